@@ -125,6 +125,7 @@ HomeOriginFolderCard::~HomeOriginFolderCard() { stopLoading(); }
 
 QString HomeOriginFolderCard::countText(qint64 itemCount)
 {
+    if (itemCount == 1) return StringTable::localized(QStringLiteral("1 file"));
     return StringTable::formatted(QStringLiteral("%@ files"), {Formatters::groupedInteger(itemCount)});
 }
 

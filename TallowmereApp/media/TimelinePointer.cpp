@@ -112,6 +112,8 @@ void TimelinePointer::drag(QPointF point, bool fineHeld) {
     const double limit = m_geometry.effectiveDuration();
     const double rate = std::max(m_geometry.pixelsPerSecond(), 1.0);
     const double delta = (point.x() - previousX) / rate;
+    // The trim is reported before the seek: a host that redraws the range
+    // from its own state on every seek would otherwise put back the old one.
     const auto trimmed = [this] {
         if (m_host.trimChanged) m_host.trimChanged();
     };
@@ -133,8 +135,8 @@ void TimelinePointer::drag(QPointF point, bool fineHeld) {
         const double value = std::clamp(snap(m_rawIn, fineHeld), 0.0, std::max(ceiling, 0.0));
         m_host.writeStartTime(value);
         m_host.dragTimecodeChanged(value);
-        m_host.seek(value);
         trimmed();
+        m_host.seek(value);
         m_host.ensureVisibleX(m_geometry.x(value));
         break;
     }
@@ -145,8 +147,8 @@ void TimelinePointer::drag(QPointF point, bool fineHeld) {
         const double value = std::max(std::min(snap(m_rawOut, fineHeld), limit), floor);
         m_host.writeEndTime(value);
         m_host.dragTimecodeChanged(value);
-        m_host.seek(value);
         trimmed();
+        m_host.seek(value);
         m_host.ensureVisibleX(m_geometry.x(value));
         break;
     }
@@ -160,8 +162,8 @@ void TimelinePointer::drag(QPointF point, bool fineHeld) {
         m_host.writeEndTime(end);
         m_host.dragTimecodeChanged(start);
         const bool inside = m_slidePlayhead >= m_slideStart && m_slidePlayhead <= m_slideEnd;
-        m_host.seek(inside ? std::max(std::min(m_slidePlayhead + m_slideDelta, end), start) : start);
         trimmed();
+        m_host.seek(inside ? std::max(std::min(m_slidePlayhead + m_slideDelta, end), start) : start);
         m_host.ensureVisibleX(m_geometry.x(point.x() >= previousX ? end : start));
         break;
     }
@@ -184,8 +186,8 @@ void TimelinePointer::drag(QPointF point, bool fineHeld) {
         m_host.writeStartTime(lo);
         m_host.writeEndTime(hi);
         m_host.dragTimecodeChanged(v);
-        m_host.seek(v);
         trimmed();
+        m_host.seek(v);
         m_host.ensureVisibleX(m_geometry.x(v));
         break;
     }

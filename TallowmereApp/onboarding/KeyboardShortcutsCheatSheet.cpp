@@ -5,7 +5,6 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
@@ -102,10 +101,15 @@ QWidget* column(const KeyboardShortcutsCheatSheet::ShortcutGroup& group, double 
     for (const auto& [keys, description] : group.items) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        auto* text = new ElidedLabel(description, AppTypography::system(11.5), SystemColors::primary(), 0.85);
+        // Wrapped beside the keys, never cut: the Linux key names are wider
+        // than single glyphs and leave a column little room.
+        auto* text = new QLabel(description);
         text->setObjectName(QStringLiteral("description"));
-        // Cut to one line beside the wider Linux key names; the whole text on hover.
-        text->setToolTip(description);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setFont(AppTypography::system(11.5));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(css(color(SystemColors::primary(), 0.85))));
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(text, 1, Qt::AlignTop);
         row->addSpacing(4);
         row->addWidget(keyChip(keys), 0, Qt::AlignTop);

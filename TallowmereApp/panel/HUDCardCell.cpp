@@ -148,8 +148,9 @@ void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
     const double titleY = box.top() + titleHeight / 2;
     if (!lines.tags.isEmpty())
         x += PanelPainting::tagDots(painter, QPointF(x, titleY), lines.tags, 6, 3) + 4;
-    PanelPainting::textRun(painter, x, box.right(), titleY, lines.title, titleFont(), color(SystemColors::primary()),
-                           Qt::ElideMiddle);
+    PanelPainting::textRun(painter, x, box.right(), titleY,
+                           PanelPainting::cardTitle(lines.title, lines.wholeTitle, titleFont(), box.right() - x),
+                           titleFont(), color(SystemColors::primary()), Qt::ElideMiddle);
 
     const DetailParts& detail = lines.detail;
     const double detailY = box.top() + titleHeight + 4 + detailHeight / 2;
@@ -201,6 +202,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
            const QImage& picture) {
     Lines lines;
     lines.title = PanelRowRules::title(row, look.shield, 24);
+    lines.wholeTitle = PanelRowRules::title(row, look.shield);
     lines.detail = PanelRowRules::detail(row, look.shield);
     // Painting never touches the file: the tags as last read, the grid
     // repaints when a read lands.

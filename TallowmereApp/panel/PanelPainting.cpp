@@ -114,6 +114,23 @@ QString cellKey(const ResultRow& row, const ShieldState& shield, const CellConte
     return key;
 }
 
+QString cardTitle(const QString& compact, const QString& whole, const QFont& font, double width) {
+    if (whole.isEmpty() || textWidth(compact, font) <= width) return compact;
+    return whole;
+}
+
+QString wholeFacts(const QString& line, const QFont& font, double width) {
+    static const QString separator = QStringLiteral(" · ");
+    if (textWidth(line, font) <= width) return line;
+    QStringList facts = line.split(separator);
+    while (facts.size() > 1) {
+        facts.removeLast();
+        const QString shorter = facts.join(separator);
+        if (textWidth(shorter, font) <= width) return shorter;
+    }
+    return QFontMetricsF(font).elidedText(facts.value(0), Qt::ElideRight, width);
+}
+
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
                const QColor& colour, Qt::TextElideMode elide) {
     const double width = std::max(0.0, std::min(textWidth(text, font), right - x));

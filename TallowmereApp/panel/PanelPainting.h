@@ -73,11 +73,22 @@ bool fadesSettled(double selectedFade, double hoverFade);
 // shield's switches and the cell's own look (`look`: flags and weights).
 struct CellContent {
     QString title;
+    QString wholeTitle;  // the uncompacted name, when `title` is compacted
     DetailParts detail;
     QList<FileTag> tags;
 };
 QString cellKey(const ResultRow& row, const ShieldState& shield, const CellContent& content, const QImage& picture,
                 const QString& look);
+
+// A card's name shortened once: the compacted `compact` where it fits in
+// `width`, else `whole`, which the painter then cuts in the middle with its
+// own ellipsis (never both the compaction's and the painter's).
+QString cardTitle(const QString& compact, const QString& whole, const QFont& font, double width);
+
+// A line of facts joined by " · " that fits in `width`: whole facts from
+// the end are left out (no dangling separator or half a fact); only a first
+// fact too wide on its own is cut.
+QString wholeFacts(const QString& line, const QFont& font, double width);
 
 // `text` on the line centred at `centreY`, left-aligned from `x`, cut with
 // `elide` at `right`; answers the width used.

@@ -206,8 +206,9 @@ void paintStudio(QPainter& painter, const QRectF& rect, const Card& card, const 
     const QList<FileTag> tags = tagsOf(card.row);
     if (!tags.isEmpty()) x += PanelPainting::tagDots(painter, QPointF(x, titleMiddle), tags, 6, 3) + 5;
     const QColor titleInk = state.selected ? color(SystemColors::primary()) : color(Tokens::tokenTextLabel());
-    PanelPainting::textRun(painter, x, right, titleMiddle, GridCellRules::title(card.row, card.shield), title, titleInk,
-                           Qt::ElideMiddle);
+    const QString name = PanelPainting::cardTitle(GridCellRules::title(card.row, card.shield),
+                                                  PanelRowRules::title(card.row, card.shield), title, right - x);
+    PanelPainting::textRun(painter, x, right, titleMiddle, name, title, titleInk, Qt::ElideMiddle);
 
     const double subTop = titleTop + lineHeight(title) + 2.5;
     if (state.hovered) {
@@ -221,8 +222,9 @@ void paintStudio(QPainter& painter, const QRectF& rect, const Card& card, const 
     const QString subtitle = GridCellRules::subtitle(card.row, card.settings, override);
     if (subtitle.isEmpty()) return;
     const QFont font = subtitleFont();
-    PanelPainting::textRun(painter, left, right, subTop + lineHeight(font) / 2, subtitle, font,
-                           color(SystemColors::secondary()), Qt::ElideRight);
+    PanelPainting::textRun(painter, left, right, subTop + lineHeight(font) / 2,
+                           PanelPainting::wholeFacts(subtitle, font, right - left), font, color(SystemColors::secondary()),
+                           Qt::ElideRight);
 }
 
 void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const std::optional<QString>& override)
@@ -235,8 +237,9 @@ void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const 
     const QFont title = titleFont(false);
     const QList<FileTag> tags = tagsOf(card.row);
     const double dots = tags.isEmpty() ? 0 : PanelPainting::tagDotsWidth(int(tags.size()), 6, 3) + 3;
-    const QString name = GridCellRules::title(card.row, card.shield);
     const double textSpace = std::max(0.0, labelWidth - dots - 12);
+    const QString name = PanelPainting::cardTitle(GridCellRules::title(card.row, card.shield),
+                                                  PanelRowRules::title(card.row, card.shield), title, textSpace);
     const double nameWidth = std::min(textWidth(name, title) + 1, textSpace);
     const double pillHeight = lineHeight(title) + 4;
     const double pillTop = box.bottom() + 4 + 1;
@@ -257,7 +260,8 @@ void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const 
     if (info.isEmpty()) return;
     const QFont font = subtitleFont();
     const QRectF line(rect.center().x() - labelWidth / 2, pill.bottom() + 1 + 2, labelWidth, lineHeight(font));
-    text(painter, line, info, font, color(SystemColors::secondary()), Qt::AlignCenter, Qt::ElideRight);
+    text(painter, line, PanelPainting::wholeFacts(info, font, line.width()), font, color(SystemColors::secondary()),
+         Qt::AlignCenter, Qt::ElideRight);
 }
 
 } // namespace

@@ -139,6 +139,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Editor (⌘E)"), QStringLiteral("Open in Editor (Ctrl+E)")},
         {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
          QStringLiteral("Click to show in the file manager · Right-click to copy path")},
+        // The data reset before an uninstall, and the timeline export's count.
+        {QStringLiteral("Models and index removed. You can now move Tallow to the Trash."),
+         QStringLiteral("Models and index removed. You can now uninstall Tallow.")},
+        {QStringLiteral("%lld Clips Selected|one"), QStringLiteral("%lld Clip Selected")},
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
@@ -330,6 +334,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("%lld long files|one"), QStringLiteral("%lld long file")},
         // Counted texts of lists, badges and toasts.
         {QStringLiteral("%lld items|one"), QStringLiteral("%lld item")},
+        {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
         {QStringLiteral("%lld pages|one"), QStringLiteral("%lld page")},
         {QStringLiteral("%lld screenshots|one"), QStringLiteral("%lld screenshot")},
         {QStringLiteral("%lld images|one"), QStringLiteral("%lld image")},

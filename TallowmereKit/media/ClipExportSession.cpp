@@ -694,8 +694,13 @@ ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer 
             if (!track.resampler) {
                 AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
                 SwrContext* context = nullptr;
+                // A single channel goes to both sides at its own level: the
+                // resampler's default centre mix would make it 3 dB quieter
+                // (and miss a levelling target by as much).
+                static const double monoToBoth[2] = {1.0, 1.0};
                 if (swr_alloc_set_opts2(&context, &stereo, AV_SAMPLE_FMT_FLTP, audioRate, &decoded->ch_layout,
                                         AVSampleFormat(decoded->format), decoded->sample_rate, 0, nullptr) < 0 ||
+                    (decoded->ch_layout.nb_channels == 1 && swr_set_matrix(context, monoToBoth, 1) < 0) ||
                     swr_init(context) < 0) {
                     swr_free(&context);
                     track.done = true;

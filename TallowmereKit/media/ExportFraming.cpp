@@ -18,14 +18,6 @@ int side(double value) { return even(std::max(int(std::floor(value)), 16)); }
 // Halves away from zero, as the frame geometry wants.
 long roundAway(double value) { return std::lround(value); }
 
-QFont captionFont(int pixelSize) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (font.family().isEmpty()) font = QFont(QStringLiteral("DejaVu Sans"));
-    font.setWeight(QFont::Medium);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // Lays `text` out centred and word-wrapped in `width`, keeping whole lines
 // up to `maxHeight`; returns the laid-out height and widest line, and the
 // text that fitted (the last kept line ends in "…" when some was left out).
@@ -42,6 +34,7 @@ Measured measure(const QString& text, const QFont& font, double width, double ma
     layout.beginLayout();
     Measured result;
     double y = 0;
+    int lastStart = 0;
     int keptEnd = 0;
     bool cut = false;
     for (;;) {
@@ -55,18 +48,18 @@ Measured measure(const QString& text, const QFont& font, double width, double ma
         line.setPosition(QPointF(0, y));
         y += line.height();
         result.width = std::max(result.width, line.naturalTextWidth());
+        lastStart = line.textStart();
         keptEnd = line.textStart() + line.textLength();
     }
     layout.endLayout();
     result.height = y;
     result.text = text;
     if (cut) {
+        // Lines wrap softly, so the last kept line is found by where the
+        // layout started it; only that line gives room to the ellipsis.
         const QFontMetricsF metrics(font);
-        QString kept = text.left(keptEnd).trimmed();
-        // The last kept line gives room to the ellipsis.
-        const qsizetype lastBreak = kept.lastIndexOf(QLatin1Char('\n'));
-        const QString head = lastBreak < 0 ? QString() : kept.left(lastBreak + 1);
-        const QString tail = lastBreak < 0 ? kept : kept.mid(lastBreak + 1);
+        const QString head = text.left(lastStart);
+        const QString tail = text.mid(lastStart, keptEnd - lastStart).trimmed();
         result.text = head + metrics.elidedText(tail + QStringLiteral(" …"), Qt::ElideRight, width);
     }
     return result;
@@ -119,16 +112,28 @@ int reelFrameRate(const std::vector<double>& nominalRates) {
     return int(std::clamp(roundAway(largest), 24L, 60L));
 }
 
+QFont captionFont(int pixelSize) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (font.family().isEmpty()) font = QFont(QStringLiteral("DejaVu Sans"));
+    font.setWeight(QFont::Medium);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 CaptionLayout captionLayout(const QString& caption, QSize render) {
     const double W = render.width();
     const double H = render.height();
     CaptionLayout layout;
     layout.fontSize = int(std::max(roundAway(std::min(W, H) * 0.042), 16L));
     const QFont font = captionFont(layout.fontSize);
-    const Measured measured = measure(caption, font, 0.82 * W, 0.35 * H);
-    layout.text = measured.text;
     layout.padX = int(roundAway(layout.fontSize * 0.85));
     layout.padY = int(roundAway(layout.fontSize * 0.45));
+    // The text is drawn inside the box's paddings, and the box is at most
+    // 0.9 W: in a narrow frame that is less than 0.82 W, and text measured
+    // wider would wrap again when drawn and lose its last lines unseen.
+    const double textWidth = std::min(0.82 * W, 0.9 * W - 2.0 * layout.padX);
+    const Measured measured = measure(caption, font, textWidth, 0.35 * H);
+    layout.text = measured.text;
     const double textHeight = std::ceil(measured.height);
     const double boxWidth = std::min(2.0 * layout.padX + std::ceil(measured.width), 0.9 * W);
     const double boxHeight = 2.0 * layout.padY + textHeight;

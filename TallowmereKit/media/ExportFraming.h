@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class QFont;
+
 namespace ExportFraming {
 
 // Even(max(floor(x), 16)) of each side, per framing, for a displayed
@@ -49,6 +51,8 @@ struct CaptionLayout {
     QString text;     // the caption, elided where it did not fit
 };
 CaptionLayout captionLayout(const QString& caption, QSize render);
+// The font a caption of `pixelSize` is measured and drawn with.
+QFont captionFont(int pixelSize);
 
 // The caption drawn on a transparent premultiplied ARGB picture of `render`
 // size (white text at 0.96, box of grey 0.06 at 0.74 with a border of white

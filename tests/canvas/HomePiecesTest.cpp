@@ -112,7 +112,7 @@ TEST(HomeOriginFolderCard, TooltipCountAndAccessibilityTexts)
     source.title = QStringLiteral("Example");
     source.subtitle = QStringLiteral("example.com");
     // No singular: one file still ends in " files".
-    EXPECT_EQ(HomeOriginFolderCard::countText(1), QStringLiteral("1 files"));
+    EXPECT_EQ(HomeOriginFolderCard::countText(1), QStringLiteral("1 file"));
     EXPECT_EQ(HomeOriginFolderCard::countText(1234), QStringLiteral("1,234 files"));
     EXPECT_EQ(HomeOriginFolderCard::tooltip(source, 3, 0), QStringLiteral("Example — example.com (3 files)"));
     EXPECT_EQ(HomeOriginFolderCard::tooltip(source, 3, 1'500'000),

@@ -188,6 +188,32 @@ TEST_F(ExportEngine, LevellingBringsAQuietToneToMinus14) {
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
 }
 
+TEST_F(ExportEngine, ReencodedMonoKeepsItsLevelInEveryChannel) {
+    // A mono source spread over the two output channels at full level: each
+    // channel reads as the source did, and levelling reaches its target.
+    const QString mono = sound(folder.file("mono.wav"), "0.0709*sin(2*PI*440*t)", 4);
+    ASSERT_FALSE(mono.isEmpty());
+    const double source = dBFS(*LoudnessLevel::measureRms(mono, 0, 4));
+    struct Case {
+        const char* target;
+        ExportQuality quality;
+        bool level;
+        double expected;
+    };
+    const Case cases[] = {
+        {"kept.m4a", ExportQuality::audioOnly, false, source},
+        {"levelled.m4a", ExportQuality::passthrough, true, -14.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        VideoExporter::Segment segment = segmentOf(mono, 0, 4, folder.file(c.target), c.quality);
+        segment.normalizeAudio = c.level;
+        const ExportStatus status = exportSegment(segment);
+        ASSERT_EQ(status.kind, ExportStatus::Kind::success) << status.describe().toStdString();
+        EXPECT_NEAR(dBFS(*LoudnessLevel::measureRms(status.outputPath, 0.5, 3)), c.expected, 0.5);
+    }
+}
+
 TEST_F(ExportEngine, RefusedLosslessCopyFallsBackOnce) {
     // WMV2 cannot be copied into an MP4 file: one fallback to H.264.
     const QString film = folder.file("film.mkv");

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,30 @@ TEST(ExportValues, CaptionBoxGeometry) {
     EXPECT_LE(cut.box.width(), 0.9 * 640 + 0.01);
     EXPECT_LE(cut.textRect.height(), std::ceil(0.35 * 360) + 2);
     EXPECT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.right(10).toStdString();
+    // Whatever is kept is drawn, in narrow 9:16 frames too: the text is measured
+    // in the width it is drawn in, so drawing wraps it into no more lines than
+    // were measured, and a cut keeps every line that fits with an ellipsis on the last.
+    const QStringList captions = {QStringLiteral("the harbour tour at dusk with gulls over the old pier"),
+                                  QStringLiteral("Sunset over the harbour, gulls circling the lighthouse beside boats"),
+                                  QStringLiteral("Grandmother's birthday celebration: candles, laughter, unforgettable stories"),
+                                  QStringLiteral("beautiful sparkling fireworks brightened wonderful nighttime harbour "
+                                                 "afternoon gathering memorable")};
+    for (const QString& caption : captions)
+    for (const QSize frame : {QSize(202, 360), QSize(606, 1080), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1 in %2x%3").arg(caption).arg(frame.width()).arg(frame.height()).toStdString());
+        const ExportFraming::CaptionLayout laid = ExportFraming::captionLayout(caption, frame);
+        const QFontMetricsF metrics(ExportFraming::captionFont(laid.fontSize));
+        const QRectF drawn = metrics.boundingRect(QRectF(0, 0, laid.textRect.width(), 10000),
+                                                  Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, laid.text);
+        EXPECT_LE(drawn.height(), laid.textRect.height());
+        if (laid.text != caption) {
+            // Cut only where the lines fill the room, the kept words whole up to the ellipsis.
+            EXPECT_TRUE(laid.text.endsWith(QChar(0x2026))) << laid.text.toStdString();
+            EXPECT_GT(drawn.height(), 0.35 * frame.height() - 2 * metrics.lineSpacing());
+            EXPECT_TRUE(caption.startsWith(laid.text.chopped(1).section(' ', 0, -3))) << laid.text.toStdString();
+        }
+        EXPECT_LE(laid.box.width(), 0.9 * frame.width() + 0.01);
+    }
     EXPECT_EQ(ExportFraming::trimmedCaption(QString(" \n\t ")), std::nullopt);
     EXPECT_EQ(ExportFraming::trimmedCaption(QString("  Hi\n")), QString("Hi"));
     EXPECT_EQ(ExportFraming::trimmedCaption(std::nullopt), std::nullopt);

@@ -15,6 +15,7 @@
 #include "media/MomentStudioThumbnails.h"
 #include "media/MomentStudioTrimCard.h"
 #include "media/MomentStudioView.h"
+#include "media/TrimTimelineView.h"
 #include "support/TestSupport.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 
@@ -394,6 +395,49 @@ TEST(MomentStudioDeck, ButtonsFollowTheState)
     deck->muteButton()->click();
     EXPECT_EQ(deck->muteButton()->toolTip(), "Unmute preview audio");
     EXPECT_EQ(deck->readout()->text(), "0:10.0");
+}
+
+TEST(MomentStudioDeck, HandlesAndRangeDragInThePage)
+{
+    // The drags a hand makes on the page's own timeline, each seeking the
+    // player as it goes: the range follows the pointer, not the playhead alone.
+    Page page({videoRow("/m/a.mp4")});
+    page.players.last()->finishLoad(10);
+    MomentStudioState& state = page.state();
+    TrimTimelineView* timeline = page.view->deck()->timeline();
+    ASSERT_TRUE(timeline->isVisible());
+    const auto drag = [timeline](QPointF from, QPointF to) {
+        QTest::mousePress(timeline, Qt::LeftButton, {}, from.toPoint());
+        for (int step = 1; step <= 6; ++step) {
+            const QPointF at = from + (to - from) * (step / 6.0);
+            QMouseEvent move(QEvent::MouseMove, at, timeline->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(timeline, &move);
+        }
+        QTest::mouseRelease(timeline, Qt::LeftButton, {}, to.toPoint());
+        QApplication::processEvents();
+    };
+    const double second = timeline->geometry().x(1) - timeline->geometry().x(0);
+    ASSERT_GT(second, 10);
+
+    const double start = state.startTime();
+    const double end = state.endTime();
+    drag(timeline->geometry().inHandleRect().center(), timeline->geometry().inHandleRect().center() + QPointF(second, 0));
+    EXPECT_NEAR(state.startTime(), start + 1, 0.15);
+    EXPECT_NEAR(state.endTime(), end, 0.01);
+
+    drag(timeline->geometry().outHandleRect().center(), timeline->geometry().outHandleRect().center() - QPointF(second, 0));
+    EXPECT_NEAR(state.startTime(), start + 1, 0.15);
+    EXPECT_NEAR(state.endTime(), end - 1, 0.15);
+
+    const double slidStart = state.startTime();
+    const double slidEnd = state.endTime();
+    const QRectF in = timeline->geometry().inHandleRect();
+    const QPointF middle((timeline->geometry().startX() + timeline->geometry().endX()) / 2, in.center().y());
+    drag(middle, middle + QPointF(second, 0));
+    EXPECT_NEAR(state.startTime(), slidStart + 1, 0.15);
+    EXPECT_NEAR(state.endTime(), slidEnd + 1, 0.15);
+    EXPECT_NEAR(timeline->startTime(), state.startTime(), 1e-9);
+    EXPECT_NEAR(timeline->endTime(), state.endTime(), 1e-9);
 }
 
 TEST(MomentStudioKeys, ConditionTable)

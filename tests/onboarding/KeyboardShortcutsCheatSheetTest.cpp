@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -102,6 +103,25 @@ TEST(KeyboardShortcutsCheatSheet, EscapeDoneAndTheCrossEachCloseIt)
         }
         EXPECT_EQ(finished, 1);
         EXPECT_FALSE(sheet.isVisible());
+    }
+}
+
+TEST(KeyboardShortcutsCheatSheet, EveryDescriptionIsShownWhole)
+{
+    // The Linux key names are wider than the other platform's glyphs: a
+    // description wraps beside its keys rather than being cut to a few letters.
+    Sheet sheet(nullptr);
+    sheet.show();
+    QCoreApplication::processEvents();
+    const QList<QLabel*> descriptions = sheet.findChildren<QLabel*>(QStringLiteral("description"));
+    ASSERT_FALSE(descriptions.isEmpty());
+    for (const QLabel* label : descriptions) {
+        SCOPED_TRACE(label->text().toStdString());
+        ASSERT_GT(label->width(), 0);
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                                                               Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.height(), label->height());
+        EXPECT_LE(needed.width(), label->width());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,53 @@ TEST(PanelPainting, SwitchingBetweenListAndGridFadesTheNewViewIn) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(other.graphicsEffect(), nullptr);
     EXPECT_EQ(reduced.graphicsEffect(), nullptr);
+}
+
+TEST(PanelPainting, ACardNameIsShortenedOnce) {
+    // A name compacted to 24 characters that still does not fit is not cut a
+    // second time ("harbour......renamed.txt"): the whole name is cut once.
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString whole = QStringLiteral("harbour committee minutes for the spring meeting renamed.txt");
+    const QString compact = QStringLiteral("harbour comm...renamed.txt");
+    struct Case {
+        const char* name;
+        double width;
+        bool compacted;
+    };
+    const Case cases[] = {
+        {"room for the compacted name", metrics.horizontalAdvance(compact) + 2, true},
+        {"a narrower card", metrics.horizontalAdvance(compact) / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = PanelPainting::cardTitle(compact, whole, font, c.width);
+        EXPECT_EQ(chosen, c.compacted ? compact : whole);
+        const QString shown = metrics.elidedText(chosen, Qt::ElideMiddle, c.width);
+        EXPECT_FALSE(shown.contains(QStringLiteral("...")) && shown.contains(QChar(0x2026))) << shown.toStdString();
+    }
+    // Without a whole name (nothing was compacted) the title stays as it is.
+    EXPECT_EQ(PanelPainting::cardTitle(QStringLiteral("short.txt"), QString(), font, 1), QStringLiteral("short.txt"));
+}
+
+TEST(PanelPainting, ACardsFactsAreLeftOutWholeWhereTheyDoNotFit) {
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString facts = QStringLiteral("Document · 58 bytes · Dec 28, 2026");
+    struct Case {
+        const char* name;
+        double width;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"room for all", metrics.horizontalAdvance(facts) + 1, facts},
+        {"room for two", metrics.horizontalAdvance(QStringLiteral("Document · 58 bytes")) + 1,
+         QStringLiteral("Document · 58 bytes")},
+        {"room for one", metrics.horizontalAdvance(QStringLiteral("Document · 5")), QStringLiteral("Document")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PanelPainting::wholeFacts(facts, font, c.width), c.shown) << c.name;
+    // A first fact too wide alone is cut with an ellipsis.
+    const QString cut = PanelPainting::wholeFacts(facts, font, metrics.horizontalAdvance(QStringLiteral("Docu")));
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_FALSE(cut.contains(QStringLiteral("·")));
 }

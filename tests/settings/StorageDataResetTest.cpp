@@ -95,7 +95,7 @@ TEST(StorageDataResetTest, EmptiedFoldersGoAndMissingFoldersAreNoError)
     // A second run finds nothing and succeeds.
     EXPECT_EQ(StorageDataReset::removeData(models, index, temp.path()), std::nullopt);
     EXPECT_EQ(StorageDataReset::outcome(std::nullopt),
-              (StorageDataReset::Outcome{QStringLiteral("Models and index removed. You can now move Tallow to the Trash."),
+              (StorageDataReset::Outcome{QStringLiteral("Models and index removed. You can now uninstall Tallow."),
                                          false}));
 }
 

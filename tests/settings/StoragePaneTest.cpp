@@ -148,7 +148,7 @@ TEST(StoragePaneTest, RemoveAsksAndRunsTheResetOnlyWhenConfirmed)
         EXPECT_FALSE(f.pane->outcome()->isError);
         EXPECT_FALSE(f.pane->outcomeRow()->isHidden());
         EXPECT_EQ(f.pane->outcomeLabel()->text(),
-                  QStringLiteral("Models and index removed. You can now move Tallow to the Trash."));
+                  QStringLiteral("Models and index removed. You can now uninstall Tallow."));
     }
 }
 

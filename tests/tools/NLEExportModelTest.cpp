@@ -136,6 +136,8 @@ TEST(NLEExport, DragFileLiesInTheScratchFolderAndSaveWritesTheDocument) {
                           media(QStringLiteral("two.mov"), FileKind::video, 10, 10)});
     sheet.model().setScratchFolder(scratch);
     EXPECT_EQ(sheet.clipCountText(), QStringLiteral("2 Clips Selected"));
+    EXPECT_EQ(NLEExportSheet({media(QStringLiteral("one.mov"), FileKind::video, 12)}).clipCountText(),
+              QStringLiteral("1 Clip Selected"));
     EXPECT_EQ(sheet.runtimeText(), QStringLiteral("Total Runtime: 5.1s"));
     EXPECT_EQ(sheet.clipLines(), (QStringList{QStringLiteral("one.mov 00:12.0 → 00:17.0 (5.0s)"),
                                               QStringLiteral("two.mov 00:10.0 → 00:10.1 (0.1s)")}));
