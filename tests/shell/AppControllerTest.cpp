@@ -10,10 +10,15 @@
 #include "shelf/StagingShelfStore.h"
 #include "shell/FolderHealth.h"
 #include "studio/StudioNotifications.h"
+#include "shell/LinkQuestion.h"
 #include "shell/LoggingStandIns.h"
 #include "ShellTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -222,6 +227,40 @@ TEST(AppController, LaunchingRoutesAskFirst) {
     f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
     EXPECT_EQ(f.calls("engine open").size(), 1);
     EXPECT_EQ(f.calls("screenshot"), QStringList{"screenshot Screen -m -x"});
+}
+
+// The application's own question: Return answers it with the safe "No",
+// for a program a link asked to run and for a screen capture alike.
+TEST(AppController, ReturnOnALinksQuestionRefuses) {
+    Fixture f;
+    f.standIns.confirmer = &LinkQuestion::ask;
+    const QString script = f.dir.filePath("run.sh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    QStringList asked;
+    // Presses Return on each question as soon as it is up.
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("linkQuestion") || !box->isVisible()) return;
+        asked << box->text();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    });
+    presser.start(10);
+    f.app->handleURL(QStringLiteral("tallowmere://open?path=") + QString::fromUtf8(QUrl::toPercentEncoding(script)));
+    f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
+    presser.stop();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Open \u201Crun.sh\u201D?"))) << asked[0].toStdString();
+    EXPECT_EQ(f.calls("confirm"), (QStringList{"confirm \"Open \u201Crun.sh\u201D?\" -> no",
+                                               "confirm \"Take a screenshot?\" -> no"}));
+    EXPECT_TRUE(f.calls("engine open").isEmpty());
+    EXPECT_TRUE(f.calls("screenshot").isEmpty());
 }
 
 } // namespace
