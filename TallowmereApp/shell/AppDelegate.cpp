@@ -136,7 +136,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     // suite this copy now listens for the other copies.
     if (!m_suite) {
         m_bus = std::make_unique<InstanceBus>();
-        if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus; other copies can't reach this one"));
+        if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus, or its instance name is taken; other copies can't reach this one"));
     }
     m_signals = std::make_unique<SignalPipe>();
     connect(m_signals.get(), &SignalPipe::received, qApp, [](int number) {
