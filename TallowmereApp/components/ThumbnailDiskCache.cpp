@@ -31,7 +31,11 @@ void ThumbnailDiskCache::ensureFolder() const {
 }
 
 QString ThumbnailDiskCache::revision(const QString& path) {
-    const QFileInfo info(path);
+    return revision(path, path);
+}
+
+QString ThumbnailDiskCache::revision(const QString& statPath, const QString& path) {
+    const QFileInfo info(statPath);
     qint64 size = 0;
     double time = 0;
     if (info.exists()) {
@@ -90,6 +94,17 @@ void ThumbnailDiskCache::clear() {
     }
     QDir(m_folder).removeRecursively();
     ensureFolder();
+}
+
+void ThumbnailDiskCache::remove(const QString& key) {
+    bool removed = false;
+    for (const char* extension : {".jpg", ".png"})
+        removed = QFile::remove(m_folder + u'/' + key + QLatin1String(extension)) || removed;
+    if (!removed)
+        return;
+    // Counted again at the next save.
+    std::lock_guard guard(m_lock);
+    m_estimate.reset();
 }
 
 qint64 ThumbnailDiskCache::currentBytes() const {

@@ -28,11 +28,16 @@ public:
     // "v2:" + path + ":" + size + ":" + modification seconds (shortest form
     // with a fractional digit); size and time 0 when unreadable.
     static QString revision(const QString& path);
+    // The revision `asPath` had when it held the bytes now at `statPath` (a
+    // file moved away keeps its size and time).
+    static QString revision(const QString& statPath, const QString& asPath);
     static QString key(const QString& revision, int bucket);
 
     QImage load(const QString& key) const;
     void save(const QImage& image, const QString& key, bool isPNG);
     void clear();
+    // Removes the picture under `key`, whichever its format.
+    void remove(const QString& key);
     // Bytes of the cache files now (reads the folder).
     qint64 currentBytes() const;
 

@@ -146,7 +146,11 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
                             if (!self || image.isNull() || (live && live->isCancelled()))
                                 return finish({});
                             if (!self->m_keepOffDisk || !self->m_keepOffDisk(path)) {
-                                self->fileWork([disk, image, diskKey] {
+                                self->fileWork([disk, image, diskKey, path, revision] {
+                                    // A file moved or changed while it was drawn
+                                    // leaves no picture of its old bytes behind.
+                                    if (ThumbnailDiskCache::revision(path) != revision)
+                                        return;
                                     disk->save(image, diskKey, ThumbnailDiskCache::hasAlpha(image));
                                 });
                             }
@@ -215,6 +219,31 @@ void Thumbnails::flushMemory() {
     m_order.clear();
     m_cost = 0;
     m_revisions.clear();
+}
+
+void Thumbnails::forget(const QString& path, const QString& sameBytesAt) {
+    QStringList revisions;
+    if (const QString recorded = m_revisions.take(path); !recorded.isEmpty())
+        revisions << recorded;
+    const QString suffix = u' ' + path;
+    for (auto entry = m_cache.begin(); entry != m_cache.end();) {
+        if (!entry.key().endsWith(suffix)) {
+            ++entry;
+            continue;
+        }
+        m_cost -= entry->cost;
+        m_order.erase(entry->order);
+        entry = m_cache.erase(entry);
+    }
+    ThumbnailDiskCache* disk = &m_disk;
+    fileWork([disk, path, sameBytesAt, revisions] {
+        QStringList all = revisions;
+        if (!sameBytesAt.isEmpty())
+            all << ThumbnailDiskCache::revision(sameBytesAt, path);
+        for (const QString& revision : all)
+            for (int bucket : ThumbnailBucket::allBucketsAscending)
+                disk->remove(ThumbnailDiskCache::key(revision, bucket));
+    });
 }
 
 void Thumbnails::fullReset() {

@@ -62,6 +62,11 @@ public:
 
     void flushMemory();
     void fullReset();
+    // Forgets every picture of the file at `path` (it went into the private
+    // collection): in memory now, on disk in the background. `sameBytesAt`,
+    // when given, is where its bytes are now, which gives the revision the
+    // disk pictures were made under when this run never showed the file.
+    void forget(const QString& path, const QString& sameBytesAt = QString());
     // At quit: the render worker stops delivering, queued file work is
     // dropped and running file work is waited for, so nothing is posted to
     // the GUI thread's inbox after this returns; later loads never call

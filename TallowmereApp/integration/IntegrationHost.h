@@ -45,6 +45,8 @@ struct IntegrationHost {
     // Whether a found file may be handed out: not in a cloaked folder while
     // the shield hides them, not in the private collection while it is locked.
     std::function<bool(const QString& path)> isVisible;
+    // Seconds since 1970 that a query's date words count from; none: the clock.
+    std::function<double()> now;
 
     // The running application's links.
     static IntegrationHost live();

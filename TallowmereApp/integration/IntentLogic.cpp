@@ -5,8 +5,14 @@
 #include "components/StringTable.h"
 #include "extract/TextUnits.h"
 #include "panel/PanelEngine.h"
+#include "panel/QueryVectorComposer.h"
+#include "search/QueryParser.h"
 
+#include "Platform/Calendar.h"
+
+#include <QDateTime>
 #include <QFileInfo>
+#include <memory>
 #include <algorithm>
 #include <variant>
 
@@ -86,36 +92,52 @@ void IntentLogic::findFiles(const QString& query, qint64 limit, std::function<vo
     }
     const int count = effectiveLimit(limit);
     const IntegrationHost host = m_host;
-    engine->embedQuery(text, false, false, ResultTicket(), [host, text, count, reply](std::optional<PanelEngine::Vector> vector) {
-        // The controller may have gone while the query was embedded.
-        PanelEngine* engine = host.hasController() ? host.engine() : nullptr;
-        const auto answer = [host, text, reply](const std::vector<SearchHit>& hits) {
-            FindResult result;
-            for (const SearchHit& hit : hits) {
-                // Two hits on one path give two references, as the engine ranked them.
-                if (!QFileInfo::exists(hit.path)) continue;
-                if (host.isVisible && !host.isVisible(hit.path)) continue;
-                result.paths << hit.path;
-            }
-            const qint64 n = result.paths.size();
-            if (n == 0)
-                result.dialog = StringTable::formatted(QStringLiteral("No files matching \"%@\" were found in Tallow's index."),
-                                                       {text});
-            else if (n == 1)
-                result.dialog = StringTable::formatted(QStringLiteral("Found %lld file matching \"%@\" with Tallow."), {n, text});
-            else
-                result.dialog = StringTable::formatted(QStringLiteral("Found %lld files matching \"%@\" with Tallow."), {n, text});
-            reply(std::move(result));
-        };
-        if (!engine) {
-            answer({});
-            return;
+    // The panel's reading of the query: its date and kind words are filters.
+    const double now = m_host.now ? m_host.now() : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    const auto plan = std::make_shared<const QueryVectorComposer::Plan>(
+        QueryVectorComposer::plan(text, now, Calendar::current()));
+    const auto answer = [host, text, reply, plan](const std::vector<SearchHit>& found) {
+        FindResult result;
+        for (const SearchHit& hit : QueryParser::filterExcluding(QList<SearchHit>(found.begin(), found.end()),
+                                                                 plan->parsed.negativeText)) {
+            // Two hits on one path give two references, as the engine ranked them.
+            if (!QFileInfo::exists(hit.path)) continue;
+            if (host.isVisible && !host.isVisible(hit.path)) continue;
+            result.paths << hit.path;
         }
-        engine->search(text, vector, false, QueryFilters{}, count, false, false, ResultTicket(),
-                       [answer](Engine::SearchResult result) {
-                           // A failed search counts as no hits.
-                           if (const auto* hits = std::get_if<std::vector<SearchHit>>(&result)) answer(*hits);
-                           else answer({});
-                       });
-    });
+        const qint64 n = result.paths.size();
+        if (n == 0)
+            result.dialog = StringTable::formatted(QStringLiteral("No files matching \"%@\" were found in Tallow's index."),
+                                                   {text});
+        else if (n == 1)
+            result.dialog = StringTable::formatted(QStringLiteral("Found %lld file matching \"%@\" with Tallow."), {n, text});
+        else
+            result.dialog = StringTable::formatted(QStringLiteral("Found %lld files matching \"%@\" with Tallow."), {n, text});
+        reply(std::move(result));
+    };
+    const auto hitsOf = [answer](Engine::SearchResult result) {
+        // A failed search counts as no hits.
+        if (const auto* hits = std::get_if<std::vector<SearchHit>>(&result)) answer(*hits);
+        else answer({});
+    };
+    if (plan->parsed.isExactOnly) {
+        engine->search(plan->searchText, std::nullopt, true, plan->filters, count, plan->isCode, true, ResultTicket(),
+                       hitsOf);
+        return;
+    }
+    QueryVectorComposer::Request request;
+    request.searchText = plan->searchText;
+    request.negativeText = plan->parsed.negativeText;
+    request.code = plan->isCode;
+    QueryVectorComposer::compose(
+        *engine, request, [] { return true; }, [host, count, plan, answer, hitsOf](std::optional<PanelEngine::Vector> vector) {
+            // The controller may have gone while the query was embedded.
+            PanelEngine* engine = host.hasController() ? host.engine() : nullptr;
+            if (!engine) {
+                answer({});
+                return;
+            }
+            engine->search(plan->searchText, vector, false, plan->filters, count, plan->isCode, false, ResultTicket(),
+                           hitsOf);
+        });
 }

@@ -3,6 +3,7 @@
 
 #include "index/Model.h"
 #include "index/Vectors.h"
+#include "search/QueryParser.h"
 
 namespace {
 using Vector = QueryVectorComposer::Vector;
@@ -61,4 +62,15 @@ QString QueryVectorComposer::searchText(const QString& trimmed, const ParsedQuer
     if (!parsed.cleanText.isEmpty()) return parsed.cleanText;
     if (parsed.filters == QueryFilters()) return trimmed;
     return {};
+}
+
+QueryVectorComposer::Plan QueryVectorComposer::plan(const QString& trimmed, double now, const Calendar& calendar)
+{
+    Plan plan;
+    plan.parsed = QueryParser::parse(trimmed, now, calendar);
+    plan.searchText = searchText(trimmed, plan.parsed);
+    plan.isCode = CodeQuery::text(trimmed).has_value();
+    if (plan.isCode) plan.filters.kinds = QSet<FileKind>{FileKind::code};
+    else plan.filters = plan.parsed.filters;
+    return plan;
 }

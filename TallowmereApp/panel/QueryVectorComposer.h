@@ -1,8 +1,9 @@
 // The query vector of a search by words and meaning, shared by the search
 // panel and the browsing window: the embedding of the search text, minus a
 // little of the embedding of the excluded words, or a query picture's vector
-// with the text's embedding mixed in. Also which text such a search sends.
-// Main thread; the embeddings come back from the engine on the main thread.
+// with the text's embedding mixed in. Also how a typed query becomes a search
+// (its words, filters and kind), the same for every front end: the panel, the
+// browsing window and the command line's find. Main thread; the embeddings come back from the engine on the main thread.
 #pragma once
 
 #include "panel/PanelEngine.h"
@@ -37,4 +38,15 @@ public:
     // query, else the parse's clean text, else the whole text when the parse
     // found no filter, else nothing (the query held only filter words).
     static QString searchText(const QString& trimmed, const ParsedQuery& parsed);
+
+    // A trimmed query read as a search: the parse, the text to send, the
+    // filters (a code query's: code files only) and whether it is a code
+    // query. `now` and the calendar place its date words.
+    struct Plan {
+        ParsedQuery parsed;
+        QString searchText;
+        QueryFilters filters;
+        bool isCode = false;
+    };
+    static Plan plan(const QString& trimmed, double now, const Calendar& calendar);
 };

@@ -106,22 +106,13 @@ void SearchPanelController::queryChanged(bool preservingCurrentResults)
     }
 
     setSlashCommands({});
-    const std::optional<QString> codeText = CodeQuery::text(trimmed);
-    setIsCode(codeText.has_value());
-    const ParsedQuery parsed = QueryParser::parse(trimmed, m_clock.wallTime(), Calendar::current());
-    const QString searchText = QueryVectorComposer::searchText(trimmed, parsed);
-
-    if (codeText) {
-        QueryFilters code;
-        code.kinds = QSet<FileKind>{FileKind::code};
-        setActivePills({});
-        setActiveActionIntent(std::nullopt);
-        setActiveFilters(code);
-    } else {
-        setActivePills(parsed.pills);
-        setActiveActionIntent(parsed.actionIntent);
-        setActiveFilters(parsed.filters);
-    }
+    const QueryVectorComposer::Plan plan = QueryVectorComposer::plan(trimmed, m_clock.wallTime(), Calendar::current());
+    const ParsedQuery& parsed = plan.parsed;
+    const QString& searchText = plan.searchText;
+    setIsCode(plan.isCode);
+    setActivePills(plan.isCode ? QList<QueryPill>() : parsed.pills);
+    setActiveActionIntent(plan.isCode ? std::nullopt : parsed.actionIntent);
+    setActiveFilters(plan.filters);
 
     if (m_imageQueryState == ImageQueryState::preparing || m_imageQueryState == ImageQueryState::failed) {
         setPhase(m_imageQueryState == ImageQueryState::preparing ? SearchPhase::words : SearchPhase::failed);

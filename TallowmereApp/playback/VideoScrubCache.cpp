@@ -32,3 +32,10 @@ void VideoScrubCache::insert(const QString& key, double modified, const QImage& 
     if (frame.isNull()) return;
     m_frames.insert(key, new Entry{frame, modified});
 }
+
+void VideoScrubCache::forget(const QString& path)
+{
+    const QString prefix = path + u':';
+    for (const QString& key : m_frames.keys())
+        if (key.startsWith(prefix) && !key.mid(prefix.size()).contains(u':')) m_frames.remove(key);
+}

@@ -27,6 +27,8 @@ public:
     void insert(const QString& key, double modified, const QImage& frame);
     int count() const { return m_frames.count(); }
     void clear() { m_frames.clear(); }
+    // Drops every frame of the file at `path`.
+    void forget(const QString& path);
 
 private:
     struct Entry {

@@ -37,6 +37,19 @@ void PreviewImageCache::clear() {
     m_cost = 0;
 }
 
+void PreviewImageCache::removeKeysHolding(const QString& text) {
+    std::lock_guard guard(m_lock);
+    for (auto entry = m_entries.begin(); entry != m_entries.end();) {
+        if (!entry.key().contains(text)) {
+            ++entry;
+            continue;
+        }
+        m_cost -= entry->cost;
+        m_order.erase(entry->order);
+        entry = m_entries.erase(entry);
+    }
+}
+
 int PreviewImageCache::count() const {
     std::lock_guard guard(m_lock);
     return int(m_entries.size());

@@ -21,6 +21,8 @@ public:
     // larger than the whole cost limit is not kept either.
     void insert(const QString& key, const QImage& image);
     void clear();
+    // Removes every entry whose key holds `text`.
+    void removeKeysHolding(const QString& text);
 
     int count() const;
     // The bytes of bitmap held.

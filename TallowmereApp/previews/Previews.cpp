@@ -237,6 +237,15 @@ void Previews::clear() {
     m_pageCounts.clear();
 }
 
+void Previews::forget(const QString& path) {
+    // Picture keys hold the row's id or path; a wider match only costs a render.
+    m_cache.removeKeysHolding(path);
+    m_passages.clear();
+    const QString prefix = path + u' ';
+    for (const QString& key : m_pageCounts.keys())
+        if (key.startsWith(prefix)) m_pageCounts.remove(key);
+}
+
 std::optional<int> Previews::knownPageCount(const QString& path, double modified) const {
     const int* count = m_pageCounts.object(path + u' ' + timeText(modified));
     return count ? std::optional<int>(*count) : std::nullopt;

@@ -128,6 +128,10 @@ public:
     // Lets the rendered pictures in memory go (no window shows them any
     // more); work under way still delivers. GUI thread.
     void flushMemory() { m_cache.clear(); }
+    // Forgets what the previews hold of the file at `path` (it went into the
+    // private collection): its pictures and page counts, and the passages
+    // remembered (they are keyed by segment, and the index fetches any again).
+    void forget(const QString& path);
 
 Q_SIGNALS:
     // A PDF page or video frame render begins, on the thread doing it.

@@ -2,13 +2,17 @@
 #include "shell/AppController.h"
 
 #include "components/StringTable.h"
+#include "components/Thumbnails.h"
 #include "components/ToastManager.h"
 #include "companion/MenuBarDropHandler.h"
 #include "companion/StatusMenuController.h"
+#include "playback/VideoScrubCache.h"
+#include "previews/Previews.h"
 #include "shelf/FloatingStagingHUDController.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "studio/StudioNotifications.h"
 
 #include "Platform/AppPaths.h"
@@ -334,12 +338,19 @@ void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
     const auto path = pathOf(payload.value(CoreNotifications::objectKey));
     if (!path) return;
     if (m_services.engine) m_services.engine->deleteFileFromIndex(*path);
-    // The file now lives in the private collection: it leaves the pins and
-    // the recently opened files too, on the GUI thread where they live.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [gone = *path] {
+    const QString vaulted = payload.value(CoreNotifications::newPathKey).toString();
+    // The file now lives in the private collection: everything that lists it
+    // or keeps its content or picture forgets it, on the GUI thread where
+    // they live.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [gone = *path, vaulted] {
         PinnedFilesStore::shared().removePath(gone);
         RecentlyOpenedStore::shared().removePath(gone);
         OriginsStore::shared().removePaths({gone});
+        StagingShelfStore::shared().unstage(gone);
+        Thumbnails::shared().forget(gone, vaulted);
+        Previews::shared().forget(gone);
+        VideoScrubCache::shared().forget(gone);
+        DuplicatePreviewLoader::forget(gone);
     }, Qt::AutoConnection);
 }
 

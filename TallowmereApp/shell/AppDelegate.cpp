@@ -21,6 +21,7 @@
 #include "shell/CrashHandler.h"
 #include "shell/CrashReporter.h"
 #include "shell/InstanceBus.h"
+#include "shell/LinkQuestion.h"
 #include "shell/Launch.h"
 #include "shell/LogText.h"
 #include "shell/PrimaryInstanceLock.h"
@@ -34,7 +35,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QWidget>
@@ -136,7 +136,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     // suite this copy now listens for the other copies.
     if (!m_suite) {
         m_bus = std::make_unique<InstanceBus>();
-        if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus; other copies can't reach this one"));
+        if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus, or its instance name is taken; other copies can't reach this one"));
     }
     m_signals = std::make_unique<SignalPipe>();
     connect(m_signals.get(), &SignalPipe::received, qApp, [](int number) {
@@ -164,10 +164,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
                            + (showWindow ? QStringLiteral(", showing the window") : QString()));
     // 11-14: the engine, the controller and everything they wire.
     AppAssembly::Options options;
-    options.confirmer = [](const QString& message, const QString& detail) {
-        return QMessageBox::question(nullptr, QStringLiteral("Tallowmere"), message + QStringLiteral("\n\n") + detail)
-               == QMessageBox::Yes;
-    };
+    options.confirmer = &LinkQuestion::ask;
     m_assembly = std::make_unique<AppAssembly>(settings, std::move(options));
     AppController* app = &m_assembly->app();
     connect(app, &AppController::activationRequested, this, &AppDelegate::bringToFront);

@@ -15,6 +15,8 @@ namespace CoreNotifications {
 // Payload key of a notification's object.
 inline const QString objectKey = QStringLiteral("object");
 // Payload keys of `didMoveOrRenameFile`: the old and the new absolute path.
+// `didVaultFile` carries the file's old path as its object and its place in
+// the private collection under `newPathKey`.
 inline const QString oldPathKey = QStringLiteral("oldPath");
 inline const QString newPathKey = QStringLiteral("newPath");
 

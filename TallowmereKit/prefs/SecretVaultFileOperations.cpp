@@ -130,7 +130,11 @@ VaultItem SecretVaultManager::moveToVault(const QString& path) {
             throw;
         }
     }
-    center().post(CoreNotifications::didVaultFile, {{CoreNotifications::objectKey, path}});
+    // Where the bytes went, too: caches keyed by the file's size and time
+    // find what they hold of it from there.
+    center().post(CoreNotifications::didVaultFile,
+                  {{CoreNotifications::objectKey, path},
+                   {CoreNotifications::newPathKey, m_vaultDirectory + QLatin1Char('/') + item.vaultRelativePath}});
     return item;
 }
 

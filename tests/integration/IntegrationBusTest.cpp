@@ -5,6 +5,7 @@
 #include "IntegrationFakes.h"
 #include "shelf/ShelfTestSupport.h"
 
+#include "PrivateBus.h"
 #include "integration/IntegrationBus.h"
 #include "integration/IntegrationCommandLine.h"
 
@@ -17,37 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A bus daemon of the test's own, ended with the fixture.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(30000)) return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(30000)) {}
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        for (const QString& name : m_names) QDBusConnection::disconnectFromBus(name);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000)) m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
-    }
-    bool isUp() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString& name) {
-        m_names << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_names;
-};
 
 struct Served {
     PrivateBus daemon;

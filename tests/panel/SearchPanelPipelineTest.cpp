@@ -5,6 +5,8 @@
 #include "PanelFakes.h"
 
 #include "index/Vectors.h"
+#include "integration/IntegrationHost.h"
+#include "integration/IntentLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -277,4 +279,43 @@ TEST(SearchPanelPipeline, AVideoWhoseStillNeverComesFailsAfterTheWait)
     pending(late);
     EXPECT_EQ(rig.panel->imageQueryState(), ImageQueryState::failed);
     EXPECT_TRUE(rig.engine.indexes(Kind::embedImageData).empty());
+}
+
+// The command line's find reads a query as the panel does: the same words,
+// filters, kind of search and excluded words reach the engine.
+TEST(SearchPanelPipeline, CommandLineFindSearchesAsThePanelDoes)
+{
+    const QString queries[] = {QStringLiteral("photos from last year"), QStringLiteral("budget -draft pdf"),
+                               QStringLiteral("exact:quarterly"), QStringLiteral("code: parser")};
+    for (const QString& query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        PanelRig rig;
+        rig.codeRoots = {QStringLiteral("/home/user/src")};
+        rig.type(query);
+        const auto panelSearches = rig.engine.indexes(Kind::search);
+        ASSERT_FALSE(panelSearches.empty());
+        const FakeEngine::Call& panel = rig.engine.calls[panelSearches.back()];
+
+        FakeEngine engine;
+        IntegrationHost host;
+        host.hasController = [] { return true; };
+        host.engine = [&]() -> PanelEngine* { return &engine; };
+        host.now = [&] { return rig.clock.wallTime(); };
+        IntentLogic(host).findFiles(query, 5, [](IntentLogic::FindResult) {});
+        const auto findSearches = engine.indexes(Kind::search);
+        ASSERT_EQ(findSearches.size(), 1u);
+        const FakeEngine::Call& find = engine.calls[findSearches[0]];
+        EXPECT_EQ(find.text, panel.text);
+        EXPECT_EQ(find.filters, panel.filters);
+        EXPECT_EQ(find.exact, panel.exact);
+        EXPECT_EQ(find.code, panel.code);
+        EXPECT_EQ(find.vector.has_value(), panel.vector.has_value());
+        if (find.vector && panel.vector) EXPECT_EQ(find.vector->values, panel.vector->values);
+    }
+    // The first one is a search for pictures of last year, not for the words.
+    PanelRig rig;
+    rig.type(queries[0]);
+    ASSERT_TRUE(rig.panel->activeFilters().kinds);
+    EXPECT_EQ(*rig.panel->activeFilters().kinds, QSet<FileKind>{FileKind::image});
+    EXPECT_TRUE(rig.panel->activeFilters().minModified && rig.panel->activeFilters().maxModified);
 }

@@ -3,6 +3,13 @@
 #include "shell/AppController.h"
 
 #include "Platform/UserDefaults.h"
+#include "components/ThumbnailBucket.h"
+#include "components/ThumbnailDiskCache.h"
+#include "components/Thumbnails.h"
+#include "playback/VideoScrubCache.h"
+#include "prefs/SecretVaultManager.h"
+#include "previews/Previews.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/FloatingStagingHUDController.h"
 #include "shelf/PinnedFilesStore.h"
@@ -10,11 +17,18 @@
 #include "shelf/StagingShelfStore.h"
 #include "shell/FolderHealth.h"
 #include "studio/StudioNotifications.h"
+#include "shell/LinkQuestion.h"
 #include "shell/LoggingStandIns.h"
 #include "ShellTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -224,6 +238,40 @@ TEST(AppController, LaunchingRoutesAskFirst) {
     EXPECT_EQ(f.calls("screenshot"), QStringList{"screenshot Screen -m -x"});
 }
 
+// The application's own question: Return answers it with the safe "No",
+// for a program a link asked to run and for a screen capture alike.
+TEST(AppController, ReturnOnALinksQuestionRefuses) {
+    Fixture f;
+    f.standIns.confirmer = &LinkQuestion::ask;
+    const QString script = f.dir.filePath("run.sh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    QStringList asked;
+    // Presses Return on each question as soon as it is up.
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("linkQuestion") || !box->isVisible()) return;
+        asked << box->text();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    });
+    presser.start(10);
+    f.app->handleURL(QStringLiteral("tallowmere://open?path=") + QString::fromUtf8(QUrl::toPercentEncoding(script)));
+    f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
+    presser.stop();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Open \u201Crun.sh\u201D?"))) << asked[0].toStdString();
+    EXPECT_EQ(f.calls("confirm"), (QStringList{"confirm \"Open \u201Crun.sh\u201D?\" -> no",
+                                               "confirm \"Take a screenshot?\" -> no"}));
+    EXPECT_TRUE(f.calls("engine open").isEmpty());
+    EXPECT_TRUE(f.calls("screenshot").isEmpty());
+}
+
 } // namespace
 
 TEST(AppController, TheShelfToggleReachesTheStagingPanel) {
@@ -290,3 +338,63 @@ TEST(AppController, AVaultedFileLeavesThePinsAndTheRecentlyOpenedFiles) {
     pins.unpin(files);
     recents.clearAll();
 }
+
+// A picture moved into the private collection from the window leaves
+// nothing of its content or picture behind: not on the shelf, not in the
+// thumbnails in memory or on disk, not in the previews' caches.
+TEST(AppController, AVaultedPictureLeavesEveryPictureAndTheShelf) {
+    Fixture f;
+    const QString picture = f.dir.filePath(QStringLiteral("holiday.png"));
+    QImage drawn(320, 200, QImage::Format_RGB32);
+    drawn.fill(Qt::darkCyan);
+    ASSERT_TRUE(drawn.save(picture));
+    const auto waitFor = [](const std::function<bool()>& ready) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready() && clock.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ready();
+    };
+
+    Thumbnails& thumbnails = Thumbnails::shared();
+    ThumbnailDiskCache& disk = ThumbnailDiskCache::shared();
+    const auto show = [&](const QString& path) {
+        bool loaded = false;
+        thumbnails.load(path, 64, 2, [&](const QImage& image) { loaded = !image.isNull(); });
+        EXPECT_TRUE(waitFor([&] { return loaded; }));
+        const QString key = ThumbnailDiskCache::key(ThumbnailDiskCache::revision(path), ThumbnailBucket::bucket(64 * 2));
+        EXPECT_TRUE(waitFor([&] { return !disk.load(key).isNull(); }));
+        return key;
+    };
+    // One picture shown in an earlier run: on disk only.
+    const QString earlier = f.dir.filePath(QStringLiteral("earlier.png"));
+    ASSERT_TRUE(drawn.save(earlier));
+    const QString earlierKey = show(earlier);
+    thumbnails.flushMemory();
+    // The other shown now: in memory and on disk.
+    const QString diskKey = show(picture);
+    EXPECT_FALSE(thumbnails.cached(picture, 64, 2).isNull());
+    // Staged, previewed, scrubbed and compared.
+    StagingShelfStore& shelf = StagingShelfStore::shared();
+    shelf.stage(picture);
+    ASSERT_TRUE(shelf.isStaged(picture));
+    Previews::shared().rememberPageCount(picture, 10, 3);
+    VideoScrubCache::shared().insert(VideoScrubCache::key(picture, 1), 10, drawn);
+    DuplicatePreviewLoader::load(picture);
+    ASSERT_TRUE(DuplicatePreviewLoader::cachedResult(picture));
+
+    SecretVaultManager vault(f.dir.filePath(QStringLiteral("vault")), false);
+    vault.moveToVault(picture);
+    vault.moveToVault(earlier);
+    ASSERT_FALSE(QFile::exists(picture));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shelf.isStaged(picture));
+    EXPECT_TRUE(thumbnails.cached(picture, 64, 2).isNull());
+    EXPECT_FALSE(Previews::shared().knownPageCount(picture, 10));
+    EXPECT_TRUE(VideoScrubCache::shared().frame(VideoScrubCache::key(picture, 1), 10).isNull());
+    EXPECT_FALSE(DuplicatePreviewLoader::cachedResult(picture));
+    // The disk picture goes in the background.
+    EXPECT_TRUE(waitFor([&] { return disk.load(diskKey).isNull() && disk.load(earlierKey).isNull(); }))
+        << "a thumbnail stays on disk";
+    shelf.clear();
+}
+

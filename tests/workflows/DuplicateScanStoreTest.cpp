@@ -11,11 +11,13 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/PowerState.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -578,4 +580,119 @@ TEST(DuplicateScanScheduler, CadenceGateAndDueTime) {
     cadence = DuplicateScanCadence::off;
     scheduler.configureScheduler();
     EXPECT_FALSE(scheduler.activity());
+}
+
+// A damaged cache holds the user's dismissals and keeper choices: it is
+// copied aside and reported before a scan's save replaces it, and every save
+// is the owner's alone.
+TEST(DuplicateScanStore, DamagedCacheIsKeptAsideAndSavesAreOwnerOnly) {
+    TempFolder folder;
+    const QByteArray damaged = R"({"lastScanDate":0,"scannedFilesCount":1,"ignoredGroupKeys":["Exact Match|/a)";
+    const QString path = folder.write(DuplicateScanStore::cacheFileName, damaged);
+    QStringList lines;
+    DuplicateScanStore::Options options;
+    options.directory = folder.path();
+    options.log = [&](const QString& line) { lines << line; };
+    options.matcher = pairMatcher();
+    DuplicateScanStore store(options);
+    EXPECT_FALSE(store.lastScanDate());
+
+    QFile copy(path + QStringLiteral(".damaged"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << "no copy beside the damaged file";
+    EXPECT_EQ(copy.readAll(), damaged);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(path + QStringLiteral(" is damaged"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("kept as ") + copy.fileName())) << lines[0].toStdString();
+
+    // A scan's save replaces the file, owner-only; the copy stays.
+    FakeSource engine;
+    engine.answer = std::vector<DuplicateItem>{item(1, "/x/1", 4), item(2, "/x/2", 4)};
+    bool done = false;
+    store.startScan(engine.source(), false, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    store.flushSaves();
+    ASSERT_TRUE(DuplicateCacheFile::decode([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()));
+    struct stat facts {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0600u);
+    EXPECT_TRUE(QFile::exists(copy.fileName()));
+}
+
+namespace {
+// A store that reads its cache on a worker, as the shared one does, with the
+// scheduler wired to it as the application wires it at launch.
+struct LaunchRig {
+    TempFolder folder;
+    double clock = 1'800'000'000;
+    PowerReadings readings;
+    PowerState power{[this] { return readings; }};
+    NotificationCenter center;
+    FakeSource engine;
+    std::unique_ptr<DuplicateScanStore> store;
+    std::unique_ptr<DuplicateScanScheduler> scheduler;
+
+    void launch() {
+        DuplicateScanStore::Options options;
+        options.directory = folder.path();
+        options.now = [this] { return clock; };
+        options.power = &power;
+        options.matcher = pairMatcher();
+        options.loadInBackground = true;
+        store = std::make_unique<DuplicateScanStore>(options);
+        scheduler = std::make_unique<DuplicateScanScheduler>(
+            *store, DuplicateScanScheduler::Options{&power, [this] { return clock; },
+                                                    [] { return DuplicateScanCadence::daily; }, &center});
+        scheduler->setEngine(engine.source(), [] { return true; });
+        scheduler->configureScheduler();
+    }
+    // Until the load has landed and the launch check has run.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store->isLoaded(); }, 20000));
+        QCoreApplication::processEvents();
+    }
+};
+} // namespace
+
+TEST(DuplicateScanScheduler, LaunchKeepsTheChoicesTheCacheHolds) {
+    LaunchRig rig;
+    const DuplicateGroup kept = exactGroup("g", {item(1, "/x/1", 4), item(2, "/x/2", 4)});
+    DuplicateCacheFile::Payload payload;
+    payload.lastScanDate = rig.clock - 3600;
+    payload.groups = {kept};
+    payload.customKeepers = {{"g", 2}};
+    payload.ignoredGroupKeys = {QString("Exact Match|/y/1") + QChar(u'\0') + "/y/2"};
+    rig.folder.write(DuplicateScanStore::cacheFileName, DuplicateCacheFile::encode(payload));
+    rig.engine.answer = std::vector<DuplicateItem>{item(5, "/y/1", 8), item(6, "/y/2", 8)};
+
+    rig.launch();
+    rig.settle();
+    EXPECT_EQ(rig.engine.calls, 0) << "a scan an hour after the last one is not due";
+    EXPECT_EQ(rig.store->duplicateGroups(), std::vector<DuplicateGroup>{kept});
+    EXPECT_EQ(rig.store->customKeepers(), (DuplicateScanStore::KeeperMap{{"g", 2}}));
+    EXPECT_EQ(rig.store->ignoredGroupKeys(), payload.ignoredGroupKeys);
+
+    // A scan asked for before the file is read waits for it, so the
+    // dismissed group stays dismissed.
+    rig.scheduler.reset();
+    rig.store.reset();
+    rig.launch();
+    bool done = false;
+    rig.store->startScan(rig.engine.source(), false, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_TRUE(rig.store->duplicateGroups().empty());
+    EXPECT_EQ(rig.store->ignoredGroupKeys(), payload.ignoredGroupKeys);
+}
+
+TEST(DuplicateScanScheduler, NewUserGetsNoScanUnasked) {
+    LaunchRig rig;
+    rig.engine.answer = std::vector<DuplicateItem>{item(1, "/x/1", 4), item(2, "/x/2", 4)};
+    rig.launch();
+    rig.settle();
+    rig.scheduler->check();
+    EXPECT_EQ(rig.engine.calls, 0);
+    EXPECT_FALSE(rig.store->lastScanDate());
+    EXPECT_FALSE(QFile::exists(rig.store->cachePath()));
 }

@@ -41,51 +41,60 @@ QByteArray encode(const Payload& payload) {
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::optional<Payload> decode(const QByteArray& text) {
+std::optional<Payload> decode(const QByteArray& text, QString* why) {
+    QString reason = QStringLiteral("a member has the wrong type");
+    const auto unreadable = [&]() -> std::optional<Payload> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     try {
         const nlohmann::json object = nlohmann::json::parse(text.constData(), text.constData() + text.size());
-        if (!object.is_object()) return std::nullopt;
+        if (!object.is_object()) {
+            reason = QStringLiteral("the text is not a JSON object");
+            return unreadable();
+        }
         Payload payload;
         const nlohmann::json& date = object.at("lastScanDate");
-        if (!date.is_number()) return std::nullopt;
+        if (!date.is_number()) return unreadable();
         payload.lastScanDate = date.get<double>() + referenceDateOffset;
         const nlohmann::json& scanned = object.at("scannedFilesCount");
         const nlohmann::json& images = object.at("visualImageCount");
-        if (!scanned.is_number_integer() || !images.is_number_integer()) return std::nullopt;
+        if (!scanned.is_number_integer() || !images.is_number_integer()) return unreadable();
         payload.scannedFilesCount = scanned.get<std::int64_t>();
         payload.visualImageCount = images.get<std::int64_t>();
         const nlohmann::json& groups = object.at("groups");
-        if (!groups.is_array()) return std::nullopt;
+        if (!groups.is_array()) return unreadable();
         for (const nlohmann::json& group : groups) payload.groups.push_back(DuplicateGroup::fromJson(group));
         const nlohmann::json& custom = object.at("customKeepers");
-        if (!custom.is_object()) return std::nullopt;
+        if (!custom.is_object()) return unreadable();
         for (const auto& [groupID, itemID] : custom.items()) {
-            if (!itemID.is_number_integer()) return std::nullopt;
+            if (!itemID.is_number_integer()) return unreadable();
             payload.customKeepers[fromUtf8(groupID)] = itemID.get<std::int64_t>();
         }
         if (const auto multi = object.find("multiKeepers"); multi != object.end()) {
-            if (!multi->is_object()) return std::nullopt;
+            if (!multi->is_object()) return unreadable();
             for (const auto& [groupID, ids] : multi->items()) {
-                if (!ids.is_array()) return std::nullopt;
+                if (!ids.is_array()) return unreadable();
                 std::set<std::int64_t>& set = payload.multiKeepers[fromUtf8(groupID)];
                 for (const nlohmann::json& id : ids) {
-                    if (!id.is_number_integer()) return std::nullopt;
+                    if (!id.is_number_integer()) return unreadable();
                     set.insert(id.get<std::int64_t>());
                 }
             }
         }
         if (const auto ignored = object.find("ignoredGroupKeys"); ignored != object.end()) {
-            if (!ignored->is_array()) return std::nullopt;
+            if (!ignored->is_array()) return unreadable();
             for (const nlohmann::json& key : *ignored) {
-                if (!key.is_string()) return std::nullopt;
+                if (!key.is_string()) return unreadable();
                 payload.ignoredGroupKeys.insert(fromUtf8(key.get<std::string>()));
             }
         }
         return payload;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Malformed JSON, a missing key, a wrong type or an unknown kind: the
         // whole file is unreadable.
-        return std::nullopt;
+        reason = QString::fromUtf8(error.what());
+        return unreadable();
     }
 }
 

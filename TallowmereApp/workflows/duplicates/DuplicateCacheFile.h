@@ -3,13 +3,15 @@
 // signatures, as one compact JSON object. All seven keys are always written;
 // "multiKeepers" and "ignoredGroupKeys" may be missing on read. Any fault
 // (bad JSON, a missing key, a wrong type, an unknown group kind) makes the
-// whole text unreadable. Ids and sizes stay 64-bit integers throughout.
+// whole text unreadable, and the reader is told why. Ids and sizes stay
+// 64-bit integers throughout.
 // Pure; any thread.
 #pragma once
 
 #include "cleanup/DuplicateGroup.h"
 
 #include <QByteArray>
+#include <QString>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +33,7 @@ struct Payload {
 };
 
 QByteArray encode(const Payload& payload);
-std::optional<Payload> decode(const QByteArray& text);
+// Nothing for an unreadable text; `why`, when given, then says what is wrong.
+std::optional<Payload> decode(const QByteArray& text, QString* why = nullptr);
 
 } // namespace DuplicateCacheFile

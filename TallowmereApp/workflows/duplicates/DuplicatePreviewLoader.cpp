@@ -189,4 +189,9 @@ void clearCache() {
     cache().clear();
 }
 
+void forget(const QString& path) {
+    QMutexLocker locker(&cacheLock());
+    cache().remove(path);
+}
+
 } // namespace DuplicatePreviewLoader

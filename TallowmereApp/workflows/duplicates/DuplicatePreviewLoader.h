@@ -52,5 +52,7 @@ DuplicateTriageHelper::Dimensions probeGroupDimensions(const std::vector<Duplica
                                                        const std::atomic<bool>* cancelled = nullptr);
 // Empties the cache (tests).
 void clearCache();
+// Drops the cached preview of one file.
+void forget(const QString& path);
 
 } // namespace DuplicatePreviewLoader

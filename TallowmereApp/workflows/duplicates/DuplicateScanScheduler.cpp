@@ -21,6 +21,10 @@ DuplicateScanScheduler::DuplicateScanScheduler(DuplicateScanStore& store, Option
     : QObject(parent), m_store(store), m_options(std::move(options)) {
     m_timer.setInterval(checkIntervalMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &DuplicateScanScheduler::check);
+    // The launch check needs the last scan date, which the cache file holds.
+    connect(&m_store, &DuplicateScanStore::loaded, this, [this] {
+        if (m_activity) check();
+    });
     NotificationCenter& center = m_options.notifications ? *m_options.notifications : NotificationCenter::defaultCenter();
     QPointer<DuplicateScanScheduler> self = this;
     // Posted on the writer's thread; the activity is re-created on ours.
@@ -75,8 +79,9 @@ void DuplicateScanScheduler::configureScheduler() {
 bool DuplicateScanScheduler::isDue(double nowSeconds) const {
     if (!m_activity) return false;
     const std::optional<double> last = m_store.lastScanDate();
-    // Never scanned: the first check on mains power does it.
-    if (!last) return true;
+    // Before the cache file is read the date is unknown; never scanned, the
+    // user starts the first scan.
+    if (!m_store.isLoaded() || !last) return false;
     return nowSeconds >= *last + m_activity->interval - m_activity->tolerance;
 }
 

@@ -1,10 +1,12 @@
 // Reruns the duplicate scan in the background at the cadence the user chose
 // ("duplicateScanCadence": off, daily, every three days, weekly), only on
 // mains power, at nominal heat and outside power saving. The platform has no
-// background-activity scheduler, so a timer checks at launch and hourly
-// whether the last scan is older than the cadence's interval less its
-// tolerance (a fifth of it); the due time is the store's last scan date, so
-// it survives a restart. A firing that the conditions or a missing engine
+// background-activity scheduler, so a timer checks at launch (once the
+// store has read its cache file) and hourly whether the last scan is older
+// than the cadence's interval less its tolerance (a fifth of it); the due time
+// is the store's last scan date, so it survives a restart. A store that has
+// never scanned is never due: the first scan is the user's (the cleaner's
+// first-run screen asks for it), and the cadence reruns it. A firing that the conditions or a missing engine
 // refuse is deferred to the next check; one that finds a scan running counts
 // that scan as its own. Every cadence change (the preference posts
 // "duplicateScanCadenceChanged" on each write) re-creates the activity.

@@ -5,12 +5,12 @@
 
 #include "components/StringTable.h"
 #include "shelf/RememberedFiles.h"
+#include "shell/AppLog.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/SerialQueue.h"
-#include "Platform/WriteReplacing.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -270,12 +270,17 @@ std::optional<QString> DuplicateScanStore::scanFreshnessLabel(double nowSeconds)
 // --- the cache file
 
 namespace {
-std::optional<DuplicateCacheFile::Payload> readCache(const QString& path) {
+std::optional<DuplicateCacheFile::Payload> readCache(const QString& path, QString* damage) {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // An unreadable file leaves the store as on a first launch; it stays on
-    // disk until the next save replaces it.
-    return DuplicateCacheFile::decode(file.readAll());
+    if (!file.exists()) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *damage = QStringLiteral("can't be read: ") + file.errorString();
+        return std::nullopt;
+    }
+    QString why;
+    auto payload = DuplicateCacheFile::decode(file.readAll(), &why);
+    if (!payload) *damage = QStringLiteral("is damaged (") + why + QLatin1Char(')');
+    return payload;
 }
 } // namespace
 
@@ -283,21 +288,61 @@ struct DuplicateCachePayloadHolder {
     DuplicateCacheFile::Payload payload;
 };
 
+// What reading the file found: its payload, or why it could not be used and
+// where its copy is kept (empty: none could be made).
+struct DuplicateCacheRead {
+    std::optional<DuplicateCacheFile::Payload> payload;
+    QString damage;
+    QString copy;
+};
+
+namespace {
+DuplicateCacheRead readAndKeepDamaged(const QString& path) {
+    DuplicateCacheRead read;
+    read.payload = readCache(path, &read.damage);
+    // The copy is made before anything can save over the file.
+    if (!read.damage.isEmpty()) read.copy = RememberedFiles::keepDamagedCopy(path);
+    return read;
+}
+} // namespace
+
+void DuplicateScanStore::log(const QString& line) const {
+    if (m_options.log) m_options.log(line);
+    else AppLog::shared().write(line);
+}
+
 void DuplicateScanStore::load() {
     if (!m_options.loadInBackground) {
-        if (auto payload = readCache(m_cachePath)) apply(DuplicateCachePayloadHolder{std::move(*payload)});
+        finishLoad(readAndKeepDamaged(m_cachePath));
         return;
     }
     QPointer<DuplicateScanStore> self = this;
     std::thread([self, path = m_cachePath] {
-        auto payload = readCache(path);
-        if (!payload || !self) return;
-        QMetaObject::invokeMethod(self.data(), [self, holder = DuplicateCachePayloadHolder{std::move(*payload)}] {
-            // A scan that finished first, or a change already saved, is newer
-            // than the file.
-            if (self && !self->m_lastScanDate && !self->m_isScanning) self->apply(holder);
+        auto read = std::make_shared<DuplicateCacheRead>(readAndKeepDamaged(path));
+        if (!self) return;
+        QMetaObject::invokeMethod(self.data(), [self, read] {
+            if (self) self->finishLoad(*read);
         }, Qt::QueuedConnection);
     }).detach();
+}
+
+void DuplicateScanStore::finishLoad(const DuplicateCacheRead& read) {
+    // Nothing that would replace the file's contents has run yet: scans wait
+    // for this, and there are no groups to act on before it.
+    if (read.payload) apply(DuplicateCachePayloadHolder{*read.payload});
+    if (!read.damage.isEmpty()) {
+        m_cacheHeld = read.copy.isEmpty();
+        log(QStringLiteral("Duplicates: %1 %2; starting with no scan result%3")
+                .arg(m_cachePath, read.damage,
+                     m_cacheHeld ? QStringLiteral(" (no copy of the damaged file could be made, so it is left as it is "
+                                                  "and nothing is saved over it)")
+                                 : QStringLiteral(" (the damaged file is kept as %1)").arg(read.copy)));
+    }
+    m_loaded = true;
+    Q_EMIT loaded();
+    std::vector<PendingStart> pending = std::move(m_pendingStarts);
+    m_pendingStarts.clear();
+    for (PendingStart& start : pending) startScan(std::move(start.source), start.isScheduled, std::move(start.done));
 }
 
 void DuplicateScanStore::apply(const DuplicateCachePayloadHolder& holder) {
@@ -312,16 +357,14 @@ void DuplicateScanStore::apply(const DuplicateCachePayloadHolder& holder) {
 }
 
 void DuplicateScanStore::save() {
-    if (!m_lastScanDate) return;
+    if (!m_lastScanDate || m_cacheHeld) return;
     DuplicateCacheFile::Payload payload{*m_lastScanDate, m_scannedFilesCount, m_visualImageCount, m_duplicateGroups,
                                         m_customKeepers, m_multiKeepers, m_ignoredGroupKeys};
     m_saveQueue->async([payload = std::move(payload), path = m_cachePath] {
         // Failures are silent: the store in memory is what counts, and the
         // next save writes it again.
         try {
-            const QByteArray text = DuplicateCacheFile::encode(payload);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            writeReplacing(text, path);
+            RememberedFiles::writeFile(DuplicateCacheFile::encode(payload), path);
         } catch (const std::exception&) {
         }
     });

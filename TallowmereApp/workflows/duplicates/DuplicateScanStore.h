@@ -2,9 +2,14 @@
 // scan, the copies the user keeps in each group, the signatures of the
 // groups the user dismissed, the state of a running scan and the in-memory
 // undo history. Its durable part lives in "duplicate_cache.json"
-// (DuplicateCacheFile), loaded when the store is made and written whole, on
-// the serial queue "com.tallowmere.duplicates.save", after every change that
-// matters; nothing is written before the first scan.
+// (DuplicateCacheFile, owner-only), loaded when the store is made and written
+// whole, on the serial queue "com.tallowmere.duplicates.save", after every
+// change that matters; nothing is written before the first scan. A damaged
+// file is reported in the log and kept beside as "duplicate_cache.json.damaged"
+// before anything replaces it (when no copy can be made, the file is left
+// alone and nothing is saved over it). Until the file is read, a scan waits:
+// its result would otherwise replace the dismissals and keeper choices the
+// file holds.
 //
 // Every property has its own change signal. A whole-value assignment emits
 // only when the value really changes; the store's own in-place edits always
@@ -68,6 +73,8 @@ public:
         // store: at 10,000 groups the load costs far more than a frame);
         // otherwise in the constructor.
         bool loadInBackground = false;
+        // Where a damaged cache file is reported; none: the application log.
+        std::function<void(const QString&)> log;
     };
 
     static DuplicateScanStore& shared();
@@ -97,6 +104,9 @@ public:
     const std::vector<DuplicateUndoAction>& undoStack() const { return m_undoStack; }
     const QString& cachePath() const { return m_cachePath; }
     std::uint64_t revision() const { return m_revision; }
+    // The cache file has been read (or found missing or damaged); `loaded`
+    // tells when.
+    bool isLoaded() const { return m_loaded; }
 
     // Whole-value assignments (emit only on a change).
     void setDuplicateGroups(std::vector<DuplicateGroup> groups);
@@ -144,7 +154,8 @@ public:
     // --- scanning (DuplicateScanStoreScan.cpp)
     // Starts a scan unless one runs (or, for a scheduled one, unless on
     // mains power, at nominal heat and outside power saving); `done` runs
-    // when it has finished, failed, been cancelled or not started.
+    // when it has finished, failed, been cancelled or not started. Asked
+    // before the cache file is read, the scan starts once it is.
     void startScan(ItemSource source, bool isScheduled, std::function<void()> done = {});
     void cancelScan();
     // Drops files that no longer exist; `done` runs when it is over.
@@ -171,12 +182,22 @@ Q_SIGNALS:
     void undoStackChanged();
     // After any of the above.
     void changed();
+    // Once, when the cache file has been read.
+    void loaded();
 
 private:
     struct ScanRun;
 
+    struct PendingStart {
+        ItemSource source;
+        bool isScheduled = false;
+        std::function<void()> done;
+    };
+
     void load();
     void apply(const struct DuplicateCachePayloadHolder& payload);
+    void finishLoad(const struct DuplicateCacheRead& read);
+    void log(const QString& line) const;
     void notify(void (DuplicateScanStore::*signal)());
     template <typename T>
     void assign(T& field, T value, void (DuplicateScanStore::*signal)()) {
@@ -209,4 +230,8 @@ private:
     std::unique_ptr<SerialQueue> m_saveQueue;
     std::shared_ptr<ScanRun> m_scan;
     std::uint64_t m_revision = 0;
+    bool m_loaded = false;
+    // A damaged file that could not be copied aside: never saved over.
+    bool m_cacheHeld = false;
+    std::vector<PendingStart> m_pendingStarts;
 };

@@ -79,6 +79,10 @@ DuplicateScanStore::ItemSource DuplicateScanStore::engineSource(Engine& engine) 
 }
 
 void DuplicateScanStore::startScan(ItemSource source, bool isScheduled, std::function<void()> done) {
+    if (!m_loaded) {
+        m_pendingStarts.push_back({std::move(source), isScheduled, std::move(done)});
+        return;
+    }
     if (m_isScanning) {
         if (done) done();
         return;
@@ -197,6 +201,10 @@ void DuplicateScanStore::keepOnlyKeepersOf(const std::vector<DuplicateGroup>& gr
 }
 
 void DuplicateScanStore::cancelScan() {
+    std::vector<PendingStart> pending = std::move(m_pendingStarts);
+    m_pendingStarts.clear();
+    for (PendingStart& start : pending)
+        if (start.done) start.done();
     if (m_scan) {
         m_scan->cancelled->store(true);
         // Whoever waits for the run hears now that it is over.
