@@ -1,7 +1,7 @@
 // The exact duplicate scan on a generated tree (about 1.4 GB by default;
 // TALLOWMERE_DUP_BENCH_MB scales it): thousands of small copy groups, hard
-// links, same-size files with other bytes, and large files that differ only
-// in their last byte. Wall time, bytes read and peak memory of the scan, and
+// links, same-size files with other bytes (small and large), and large files
+// that differ only in their last byte. Wall time, bytes read and peak memory of the scan, and
 // in the same run the floor: a plain `sha256sum` of the very files the scan
 // hashes (every file with a same-size partner), with the ratio of the two.
 // Both are measured with a warm page cache and with the tree's pages dropped
@@ -79,6 +79,11 @@ struct Tree {
             data.back() = char(data.back() ^ 1);
             write(QStringLiteral("large/b%1.bin").arg(i), data);
         }
+        // Large files of one size with other bytes throughout (recordings
+        // cut to one length, disk images): told apart by their first block.
+        const int largeSameSize = std::max(2, int(8 * scale));
+        for (int i = 0; i < largeSameSize; ++i)
+            write(QStringLiteral("samesize-large/v%1.bin").arg(i), randomBytes(30 * 1024 * 1024));
         const int largeCopies = std::max(1, int(4 * scale));
         for (int i = 0; i < largeCopies; ++i) {
             const auto data = randomBytes(60 * 1024 * 1024);

@@ -163,6 +163,14 @@ std::unique_ptr<FileTable> FileTable::read(Database& db)
 
 std::uint32_t FileTable::slotOf(std::int64_t file) const
 {
+    if (m_rows == 0)
+        return noSlot;
+    // Ids are mostly dense (rows are seldom removed), so a file usually lies
+    // as far from the first slot as its id from the first id; a search
+    // looks up every candidate, so that guess saves the binary search's
+    // scattered reads.
+    if (const std::uint64_t guess = std::uint64_t(file) - std::uint64_t(m_ids[0]); guess < m_rows && m_ids[guess] == file)
+        return live(std::uint32_t(guess)) ? std::uint32_t(guess) : noSlot;
     const std::int64_t* end = m_ids + m_rows;
     const std::int64_t* at = std::lower_bound(m_ids, end, file);
     if (at == end || *at != file)
