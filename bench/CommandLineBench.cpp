@@ -1,7 +1,7 @@
 // furrow as a person types it, timed as whole processes (start to exit):
 //   version  `furrow version`, beside /bin/true started the same way (the
 //            floor: what starting any process costs on this machine)
-//   search   `furrow search` on a generated 5,000- and 20,000-file index (real
+//   search   `furrow search` on a generated 1,000- to 100,000-file index (real
 //            text cut from the copyright texts under /usr/share/doc, with a
 //            vector per file from the built-in model's source, so the query is
 //            embedded and the matrix mapped: the first run leaves the matrix
@@ -210,7 +210,7 @@ void FurrowSearchProcess(benchmark::State& state)
     for (const auto& [name, value] : phases(QStringLiteral(FURROW_PATH), search, 20))
         state.counters[name + "_ms"] = value;
 }
-BENCHMARK(FurrowSearchProcess)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FurrowSearchProcess)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file maps of `furrow search`, in this process: read from the copy
 // beside the index (what a search does while the files are unchanged) and
@@ -265,7 +265,7 @@ void FileMapsCopy(benchmark::State& state)
     state.counters["index_over_copy"] = median(fromIndex) / median(fromCopy);
     state.counters["copy_bytes"] = double(bytes.size());
 }
-BENCHMARK(FileMapsCopy)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FileMapsCopy)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,11 +1,14 @@
 // The exact duplicate scan on a generated tree (about 1.4 GB by default;
 // TALLOWMERE_DUP_BENCH_MB scales it): thousands of small copy groups, hard
-// links, same-size files with other bytes, and large files that differ only
-// in their last byte. Wall time, bytes read and peak memory of the scan, and
+// links, same-size files with other bytes (small and large), and large files
+// that differ only in their last byte. Wall time, bytes read and peak memory of the scan, and
 // in the same run the floor: a plain `sha256sum` of the very files the scan
 // hashes (every file with a same-size partner), with the ratio of the two.
 // Both are measured with a warm page cache and with the tree's pages dropped
 // from it first (posix_fadvise DONTNEED on every file: read from the disk).
+// A second floor, by CPU time: one thread that hashes the first block of each
+// of those files and then, whole, the files whose first block another file of
+// their size shares (the least a first-block prefilter must read and hash).
 #include "cleanup/DuplicateScanner.h"
 #include "cleanup/FolderCandidates.h"
 
@@ -16,10 +19,12 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <map>
 #include <random>
 
@@ -74,6 +79,11 @@ struct Tree {
             data.back() = char(data.back() ^ 1);
             write(QStringLiteral("large/b%1.bin").arg(i), data);
         }
+        // Large files of one size with other bytes throughout (recordings
+        // cut to one length, disk images): told apart by their first block.
+        const int largeSameSize = std::max(2, int(8 * scale));
+        for (int i = 0; i < largeSameSize; ++i)
+            write(QStringLiteral("samesize-large/v%1.bin").arg(i), randomBytes(30 * 1024 * 1024));
         const int largeCopies = std::max(1, int(4 * scale));
         for (int i = 0; i < largeCopies; ++i) {
             const auto data = randomBytes(60 * 1024 * 1024);
@@ -144,8 +154,65 @@ std::optional<double> runSha256sum(const QStringList& files)
     return timer.nsecsElapsed() / 1e9;
 }
 
+double cpuSeconds(const struct rusage& usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// SHA-256 of up to `limit` bytes of the file from its start (-1: all of
+// it); empty when it cannot be read.
+QByteArray digestOf(const QString& path, std::int64_t limit)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    static std::vector<char> buffer(std::size_t(4) << 20);
+    std::int64_t left = limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit;
+    while (left > 0) {
+        const ssize_t got = ::read(fd, buffer.data(), std::size_t(std::min<std::int64_t>(left, std::int64_t(buffer.size()))));
+        if (got <= 0)
+            break;
+        EVP_DigestUpdate(context, buffer.data(), std::size_t(got));
+        left -= got;
+    }
+    ::close(fd);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+}
+
+// CPU seconds (in a child of its own) of the first-block prefilter floor over
+// `files`: the first 4 KiB of each hashed, then whole the files whose size
+// and first block another file shares.
+std::optional<double> runFirstBlockFloor(const QStringList& files)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::map<std::pair<std::int64_t, QByteArray>, QStringList> byStart;
+        for (const auto& path : files)
+            byStart[{QFileInfo(path).size(), digestOf(path, 4096)}] << path;
+        std::int64_t whole = 0;
+        for (const auto& [key, paths] : byStart)
+            if (paths.size() >= 2)
+                for (const auto& path : paths)
+                    whole += digestOf(path, -1).size();
+        ::_exit(whole >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return cpuSeconds(usage);
+}
+
 struct ScanFigures {
     double seconds = 0;
+    double cpuSeconds = 0;
     std::int64_t bytesRead = 0;
     std::int64_t groups = 0;
     long peakKilobytes = 0;
@@ -181,6 +248,7 @@ std::optional<ScanFigures> runScan(const QString& root)
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !read)
         return std::nullopt;
     figures.peakKilobytes = usage.ru_maxrss;
+    figures.cpuSeconds = cpuSeconds(usage);
     return figures;
 }
 
@@ -210,6 +278,12 @@ void BM_ExactScanAgainstSha256sum(benchmark::State& state)
     state.counters["scan_cold_s"] = cold.seconds;
     state.counters["bytes_read_MB"] = double(warm.bytesRead) / 1e6;
     state.counters["peak_rss_MB"] = double(warm.peakKilobytes) / 1024;
+    state.counters["scan_cpu_s"] = warm.cpuSeconds;
+    (void)runFirstBlockFloor(files);  // warm again
+    if (const auto floor = runFirstBlockFloor(files)) {
+        state.counters["first_block_floor_cpu_s"] = *floor;
+        state.counters["scan_cpu_over_first_block_floor"] = warm.cpuSeconds / *floor;
+    }
     (void)runSha256sum(files);  // warm again
     if (const auto floor = runSha256sum(files)) {
         state.counters["sha256sum_s"] = *floor;

@@ -252,6 +252,10 @@ public:
     // Receives the one line each finished search writes; the application log
     // unless a test replaces it. The line never holds the search text.
     std::function<void(const QString&)> searchLog;
+    // Receives the timing lines of a search (word rows, final rows, final
+    // rows drawn, each in ms after the keystroke that started it); the
+    // application log unless a test replaces it. Never the search text.
+    std::function<void(const QString&)> timingLog;
     // ---- end run ----
 
     // ---- navigation (SearchModelNavigation.cpp) ----
@@ -471,6 +475,8 @@ private:
     void afterDeadline(const std::shared_ptr<RunCapture>& capture, bool hold, std::function<void()> then);
     void startSimilarityTask(const std::shared_ptr<RunCapture>& capture, ResultRow row, bool announce);
     void writeSearchLog(const QString& line) const;
+    void writeTiming(const RunCapture& capture, const QString& what) const;
+    void writeFinalTimings(const std::shared_ptr<RunCapture>& capture);
     void clearColorParts();
     void clearResultsAndReloadFeed();
     // ---- end run state ----

@@ -51,6 +51,8 @@ struct SearchModel::RunCapture {
     std::optional<QSet<FileKind>> parsedKinds;
     std::optional<ResultGroupKind> kindFilter;
     double deadline = 0;
+    // When the text was typed (the search started), for the timing lines.
+    double typedAt = 0;
     // Every stage of one search reads the same filters; nobody writes them.
     std::shared_ptr<const QueryFilters> filters;
 };
@@ -696,7 +698,8 @@ void SearchModel::run()
     base->negativeText = parsed.negativeText;
     base->parsedKinds = parsed.filters.kinds;
     base->kindFilter = m_filter;
-    base->deadline = m_clock.monotonic() + finalHoldSeconds;
+    base->typedAt = m_clock.monotonic();
+    base->deadline = base->typedAt + finalHoldSeconds;
     base->filters = std::make_shared<const QueryFilters>(filters);
 
     if (code) {
@@ -740,6 +743,7 @@ void SearchModel::startWordsStage(const std::shared_ptr<RunCapture>& capture)
                         // rows, which hold every kind while no kind filter narrows them.
                         if (!self->filter()) self->setCounts(countsOf(hits));
                         self->setResults(self->applyingRecentRenames(ResultSet(hits, capture->searchText, INT_MAX)));
+                        self->writeTiming(*capture, QStringLiteral("word rows"));
                         RunState& state = self->runState();
                         if (state.loadingDelayTask) state.loadingDelayTask->cancel();
                         state.loadingDelayTask.reset();
@@ -908,6 +912,7 @@ void SearchModel::publishMain(const std::shared_ptr<RunCapture>& capture, std::v
     if (capture->kindFilter) line += QStringLiteral(" in ") + groupTitle(*capture->kindFilter);
     line += QStringLiteral(": %1 results + %2 weaker").arg(m_results.ranked.size()).arg(m_results.weaker.size());
     writeSearchLog(line);
+    writeFinalTimings(capture);
 }
 
 void SearchModel::startCodeStage(const std::shared_ptr<RunCapture>& capture)
@@ -954,6 +959,30 @@ void SearchModel::publishCode(const std::shared_ptr<RunCapture>& capture, Engine
                        .arg(capture->searchText.size())
                        .arg(m_results.ranked.size())
                        .arg(m_results.weaker.size()));
+    writeFinalTimings(capture);
+}
+
+void SearchModel::writeFinalTimings(const std::shared_ptr<RunCapture>& capture)
+{
+    writeTiming(*capture, QStringLiteral("final rows"));
+    // Runs once the rows just set are painted: the paint events they posted
+    // come first.
+    QPointer<SearchModel> self(this);
+    m_clock.after(0, std::make_shared<PanelTask>(), [self, capture] {
+        if (self) self->writeTiming(*capture, QStringLiteral("final rows drawn"));
+    });
+}
+
+void SearchModel::writeTiming(const RunCapture& capture, const QString& what) const
+{
+    const QString line = QStringLiteral("window: [query: %1 chars]: %2 %3 ms after the last keystroke")
+                             .arg(capture.searchText.size())
+                             .arg(what)
+                             .arg(std::lround((m_clock.monotonic() - capture.typedAt) * 1000));
+    if (timingLog)
+        timingLog(line);
+    else
+        AppLog::shared().write(line);
 }
 
 void SearchModel::writeSearchLog(const QString& line) const

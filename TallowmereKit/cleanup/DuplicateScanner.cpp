@@ -1,13 +1,18 @@
-// The exact duplicate scan: size buckets, one identity per inode, whole-file
-// SHA-256 through the one file hasher (large reads in order, hashed while the
-// next piece is read), a few reading threads per device, the smallest groups
-// first, then groups by digest.
+// The exact duplicate scan: size buckets, one identity per inode, then two
+// passes over the buckets' files: a key of each file's first and last block,
+// and whole-file SHA-256 through the one file hasher (large reads in order,
+// hashed while the next piece is read) only for the files whose key another
+// file of their size shares. A few reading threads per device, the smallest
+// groups first, then groups by digest.
 #include "cleanup/DuplicateScanner.h"
 
 #include "extract/FileMetadataExtractor.h"
 #include "Platform/Error.h"
+#include "Platform/ReadableFile.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +34,17 @@ struct HashJob {
     const DuplicateItem* item = nullptr;
     std::size_t bucket = 0;
     dev_t device = 0;
+    // After the first pass: the key of the first and last block, or (for a
+    // file of at most two blocks, read whole) the digest itself.
+    std::optional<QString> key;
+    bool keyIsDigest = false;
     std::optional<QString> digest;
 };
+
+// The block read at each end of a file in the first pass. Files of the same
+// size that differ, differ in their first or last block nearly always
+// (headers, trailers, appended data), so most are told apart by these bytes.
+constexpr std::int64_t blockBytes = 4096;
 
 // Threads reading one device at once: enough to keep a solid-state disk's
 // queue busy and the hashing ahead of the reads, few enough that a spinning
@@ -70,6 +84,54 @@ std::optional<QString> sha256(const QString& path)
         // Unreadable, vanished, replaced by a folder, or a read failing part
         // way: the file takes no part in the comparison.
         return std::nullopt;
+    }
+}
+
+// Reads `length` bytes at `offset` whole; false when the file ends sooner
+// or the read fails.
+bool readAt(int descriptor, char* into, std::int64_t length, std::int64_t offset)
+{
+    while (length > 0) {
+        const ssize_t got = ::pread(descriptor, into, std::size_t(length), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        length -= got;
+        offset += got;
+    }
+    return true;
+}
+
+// SHA-256 of a file's first and last block, for a file of `size` bytes
+// (more than two blocks); none when the file cannot be read, or is no
+// longer that size.
+std::optional<QString> endsKey(const QString& path, std::int64_t size)
+{
+    const ReadableFile file(path);
+    if (!file.isOpen() || file.size() != size)
+        return std::nullopt;
+    char ends[2 * blockBytes];
+    if (!readAt(file.descriptor(), ends, blockBytes, 0)
+        || !readAt(file.descriptor(), ends + blockBytes, blockBytes, size - blockBytes))
+        return std::nullopt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(ends, sizeof ends, digest, &length, EVP_sha256(), nullptr) != 1)
+        return std::nullopt;
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+// The first pass over one file: its digest when it is small, else the key
+// of its ends.
+void readEnds(HashJob& job)
+{
+    if (job.item->size <= 2 * blockBytes) {
+        job.key = sha256(job.item->path);
+        job.keyIsDigest = true;
+    } else {
+        job.key = endsKey(job.item->path, job.item->size);
     }
 }
 
@@ -125,38 +187,94 @@ std::vector<DuplicateGroup> findExactDuplicates(const std::vector<DuplicateItem>
     std::atomic<bool> stopped{false};
     std::mutex progressLock;
     std::int64_t filesDone = 0, bytesRead = 0;
-    // A thread serves its own device and, once that is done, helps the others.
-    auto work = [&](std::size_t home) {
-        for (std::size_t turn = 0; turn < devices.size(); ++turn) {
-            Queue& queue = *devices[(home + turn) % devices.size()];
-            for (;;) {
-                const auto taken = queue.next.fetch_add(1);
-                if (taken >= queue.order->size())
-                    break;
-                if (isCancelled(cancelled)) {
-                    stopped = true;
-                    return;
-                }
-                auto& job = jobs[(*queue.order)[taken]];
-                job.digest = sha256(job.item->path);
-                if (progress) {
-                    const std::lock_guard lock(progressLock);
-                    ++filesDone;
-                    bytesRead += job.digest ? job.item->size : 0;
-                    progress(filesDone, std::int64_t(jobs.size()), bytesRead);
-                }
-            }
-        }
+    const auto report = [&](std::int64_t files, std::int64_t bytes) {
+        if (!progress)
+            return;
+        const std::lock_guard lock(progressLock);
+        filesDone += files;
+        bytesRead += bytes;
+        progress(filesDone, std::int64_t(jobs.size()), bytesRead);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threadCount = std::clamp<std::size_t>(devices.size() * threadsPerDevice, 1,
                                                             std::max<std::size_t>(cores, devices.size()));
-    if (!jobs.empty()) {
+    // Runs `step` on every job the queues name. A thread serves its own
+    // device and, once that is done, helps the others.
+    const auto runPass = [&](const auto& step) {
+        std::size_t queued = 0;
+        for (const auto& queue : devices) {
+            queue->next = 0;
+            queued += queue->order->size();
+        }
+        auto work = [&](std::size_t home) {
+            for (std::size_t turn = 0; turn < devices.size(); ++turn) {
+                Queue& queue = *devices[(home + turn) % devices.size()];
+                for (;;) {
+                    const auto taken = queue.next.fetch_add(1);
+                    if (taken >= queue.order->size())
+                        break;
+                    if (isCancelled(cancelled)) {
+                        stopped = true;
+                        return;
+                    }
+                    step(jobs[(*queue.order)[taken]]);
+                }
+            }
+        };
+        if (queued == 0)
+            return;
         std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < std::min(threadCount, jobs.size()); ++i)
+        for (std::size_t i = 1; i < std::min(threadCount, queued); ++i)
             threads.emplace_back(work, i % devices.size());
         work(0);
+    };
+
+    // The first pass: both ends of every file (small files whole).
+    runPass([&](HashJob& job) {
+        readEnds(job);
+        if (job.keyIsDigest) {
+            job.digest = job.key;
+            report(1, job.digest ? job.item->size : 0);
+        }
+    });
+    if (stopped || isCancelled(cancelled))
+        return {};
+
+    // The second pass: whole files, for those whose key is shared within
+    // their bucket; every other file is settled already.
+    std::int64_t settled = 0, endBytes = 0;
+    {
+        std::size_t begin = 0;
+        while (begin < jobs.size()) {
+            auto end = begin;
+            std::unordered_map<QString, int> keys;
+            while (end < jobs.size() && jobs[end].bucket == jobs[begin].bucket) {
+                if (jobs[end].key && !jobs[end].keyIsDigest)
+                    ++keys[*jobs[end].key];
+                ++end;
+            }
+            for (auto i = begin; i < end; ++i) {
+                auto& job = jobs[i];
+                if (job.keyIsDigest)
+                    continue;
+                const bool tied = job.key && keys[*job.key] > 1;
+                if (job.key)
+                    endBytes += 2 * blockBytes;
+                if (!tied) {
+                    job.key.reset();
+                    ++settled;
+                }
+            }
+            begin = end;
+        }
     }
+    report(settled, endBytes);
+    for (auto& [device, queue] : queues)
+        std::erase_if(queue, [&](std::size_t i) { return !jobs[i].key || jobs[i].keyIsDigest; });
+    runPass([&](HashJob& job) {
+        job.digest = sha256(job.item->path);
+        report(1, job.digest ? job.item->size : 0);
+    });
     if (stopped || isCancelled(cancelled))
         return {};
 

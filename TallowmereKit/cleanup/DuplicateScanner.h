@@ -1,6 +1,7 @@
 // Finds duplicate files among the index's candidates. The exact scan buckets
-// candidates by recorded size and hashes (SHA-256, whole file) only the
-// members of buckets with two or more files, on every core. The look-alike
+// candidates by recorded size, reads both ends of the members of buckets
+// with two or more files, and hashes (SHA-256, whole file) only those whose
+// ends another member shares, on every core. The look-alike
 // scan compares the perceptual prints of pictures against seeds, one picture
 // at a time, paced by the machine's heat; `combine` joins both lists. Called
 // from a background task of the duplicate scan store; blocks while it reads.
@@ -18,7 +19,9 @@ class PowerState;
 
 namespace DuplicateScanner {
 
-// Called from the scanning threads, one call at a time, after each hashed file.
+// Called from the scanning threads, one call at a time, after each file
+// settled (hashed whole, or told apart by its ends: those are counted at
+// once when the first pass is over).
 using Progress = std::function<void(std::int64_t filesDone, std::int64_t filesToHash, std::int64_t bytesRead)>;
 
 // Groups of byte-identical files, oldest copy first, largest reclaimable

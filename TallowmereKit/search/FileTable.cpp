@@ -3,12 +3,14 @@
 
 #include "index/Database.h"
 #include "index/Statement.h"
+#include "Platform/MappedFile.h"
 
 #include <QStringMatcher>
 #include <algorithm>
 #include <exception>
 #include <future>
 #include <limits>
+#include <stdexcept>
 #include <sqlite3.h>
 
 namespace {
@@ -45,58 +47,59 @@ void FileTable::foldInto(QStringView text, char16_t* out)
     }
 }
 
-void FileTable::readRange(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows)
-{
-    // Room for the rows of the range: all the table's or one per id.
-    const std::size_t expected = std::size_t(std::max<std::int64_t>(0, std::min(to - from + 1, rows)));
-    m_slotOf.reserve(expected);
-    m_id.reserve(expected);
-    m_path.reserve(expected);
-    m_foldedName.reserve(expected);
-    m_kind.reserve(expected);
-    m_mtime.reserve(expected);
-    m_size.reserve(expected);
-    m_live.reserve(expected);
-    // The few kind texts of the table, each looked up once.
-    std::vector<std::pair<QByteArray, std::optional<FileKind>>> kinds;
-    db.query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files WHERE id >= ? AND id <= ?"),
-             {SQLValue(from), SQLValue(to)}, [&](Statement& row) {
-                 std::optional<FileKind> kind;
-                 if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), 1))) {
-                     const QByteArrayView bytes(text, sqlite3_column_bytes(row.handle(), 1));
-                     auto known = std::find_if(kinds.begin(), kinds.end(),
-                                               [&](const auto& entry) { return entry.first == bytes; });
-                     if (known == kinds.end())
-                         known = kinds.insert(kinds.end(), {bytes.toByteArray(),
-                                                            fromText<FileKind>(QString::fromUtf8(bytes))});
-                     kind = known->second;
-                 }
-                 add(row.int64(0), kind, row.isNull(2) ? 0 : row.real(2), row.text(3).value_or(QString()),
-                     row.int64(4));
-             });
-}
+namespace {
 
-void FileTable::append(FileTable&& part)
-{
-    m_slotOf.reserve(m_slotOf.size() + part.m_id.size());
-    for (std::uint32_t slot = 0; slot < part.slotCount(); ++slot) {
-        m_slotOf.emplace(part.m_id[slot], std::uint32_t(m_id.size()));
-        m_id.push_back(part.m_id[slot]);
-        m_path.push_back(std::move(part.m_path[slot]));
-        m_foldedName.push_back(std::move(part.m_foldedName[slot]));
-        m_kind.push_back(part.m_kind[slot]);
-        m_mtime.push_back(part.m_mtime[slot]);
-        m_size.push_back(part.m_size[slot]);
-        m_live.push_back(part.m_live[slot]);
+// The rows of one id range of the files table, as read.
+struct IndexRows {
+    std::vector<std::int64_t> ids;
+    std::vector<std::int8_t> kinds;
+    std::vector<double> mtimes;
+    std::vector<QString> paths;
+    std::vector<std::int64_t> sizes;
+
+    void read(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows)
+    {
+        // Room for the rows of the range: all the table's or one per id.
+        const std::size_t expected = std::size_t(std::max<std::int64_t>(0, std::min(to - from + 1, rows)));
+        ids.reserve(expected);
+        kinds.reserve(expected);
+        mtimes.reserve(expected);
+        paths.reserve(expected);
+        sizes.reserve(expected);
+        // The few kind texts of the table, each looked up once.
+        std::vector<std::pair<QByteArray, std::optional<FileKind>>> known;
+        db.query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files WHERE id >= ? AND id <= ? ORDER BY id"),
+                 {SQLValue(from), SQLValue(to)}, [&](Statement& row) {
+                     std::optional<FileKind> kind;
+                     if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), 1))) {
+                         const QByteArrayView bytes(text, sqlite3_column_bytes(row.handle(), 1));
+                         auto found = std::find_if(known.begin(), known.end(),
+                                                   [&](const auto& entry) { return entry.first == bytes; });
+                         if (found == known.end())
+                             found = known.insert(known.end(), {bytes.toByteArray(),
+                                                                fromText<FileKind>(QString::fromUtf8(bytes))});
+                         kind = found->second;
+                     }
+                     ids.push_back(row.int64(0));
+                     kinds.push_back(kind ? std::int8_t(*kind) : std::int8_t(-1));
+                     mtimes.push_back(row.isNull(2) ? 0 : row.real(2));
+                     paths.push_back(row.text(3).value_or(QString()));
+                     sizes.push_back(row.int64(4));
+                 });
     }
-}
+};
+
+} // namespace
+
+FileTable::FileTable() = default;
+FileTable::~FileTable() = default;
 
 std::unique_ptr<FileTable> FileTable::read(Database& db)
 {
     // Ids run in ranges: a large table is read in parts on connections of
-    // their own at once (the rows are parsed and their names folded there),
-    // the first part on the caller's, and the parts joined in id order, the
-    // order of one scan of the table. A command-line search waits for this.
+    // their own at once, the first part on the caller's, and the parts
+    // taken in id order, the order of one scan of the table. A command-line
+    // search waits for this.
     std::int64_t first = 0, last = -1, rows = 0;
     // Each bound on its own: min and max in one select scan the whole table.
     db.query(QStringLiteral("SELECT (SELECT min(id) FROM files), (SELECT max(id) FROM files), "
@@ -108,99 +111,117 @@ std::unique_ptr<FileTable> FileTable::read(Database& db)
                      rows = row.int64(2);
                  }
              });
-    auto table = std::make_unique<FileTable>();
-    if (last < first) {
-        table->joinNames();
-        return table;
-    }
-    // A table of its own file (not one in memory) whose ids the sums below
-    // cannot overflow is split; parts hold the ids [from, to], to included.
-    const char* file = sqlite3_db_filename(db.handle(), "main");
-    const bool splittable = file && *file && first >= 0 && last < std::numeric_limits<std::int64_t>::max() / 2;
-    const std::int64_t parts = splittable ? std::clamp<std::int64_t>(rows / rowsPerPart, 1, maximumParts) : 1;
-    const std::int64_t step = parts > 1 ? (last - first + 1) / parts + 1 : 0;
-    const auto partEnd = [&](std::int64_t k) { return k + 1 == parts ? last : first + (k + 1) * step - 1; };
-    const QString path = splittable ? QString::fromUtf8(file) : QString();
-    std::vector<std::future<std::unique_ptr<FileTable>>> others;
-    for (std::int64_t k = 1; k < parts; ++k)
-        others.push_back(std::async(std::launch::async, [path, from = first + k * step, to = partEnd(k), rows] {
-            auto part = std::make_unique<FileTable>();
-            part->readRange(*Database::open(path, Database::Access::readOnly), from, to, rows);
-            return part;
-        }));
-    table->readRange(db, first, partEnd(0), rows);
-    // Every part is waited for before a failure of one is passed on.
-    std::vector<std::unique_ptr<FileTable>> read;
-    std::exception_ptr failure;
-    for (auto& part : others) {
-        try {
-            read.push_back(part.get());
-        } catch (...) {
-            failure = std::current_exception();
+    std::vector<std::unique_ptr<IndexRows>> parts;
+    if (last >= first) {
+        // A table of its own file (not one in memory) whose ids the sums
+        // below cannot overflow is split; parts hold the ids [from, to].
+        const char* file = sqlite3_db_filename(db.handle(), "main");
+        const bool splittable = file && *file && first >= 0 && last < std::numeric_limits<std::int64_t>::max() / 2;
+        const std::int64_t count = splittable ? std::clamp<std::int64_t>(rows / rowsPerPart, 1, maximumParts) : 1;
+        const std::int64_t step = count > 1 ? (last - first + 1) / count + 1 : 0;
+        const auto partEnd = [&](std::int64_t k) { return k + 1 == count ? last : first + (k + 1) * step - 1; };
+        const QString path = splittable ? QString::fromUtf8(file) : QString();
+        std::vector<std::future<std::unique_ptr<IndexRows>>> others;
+        for (std::int64_t k = 1; k < count; ++k)
+            others.push_back(std::async(std::launch::async, [path, from = first + k * step, to = partEnd(k), rows] {
+                auto part = std::make_unique<IndexRows>();
+                part->read(*Database::open(path, Database::Access::readOnly), from, to, rows);
+                return part;
+            }));
+        parts.push_back(std::make_unique<IndexRows>());
+        parts.back()->read(db, first, partEnd(0), rows);
+        // Every part is waited for before a failure of one is passed on.
+        std::exception_ptr failure;
+        for (auto& part : others) {
+            try {
+                parts.push_back(part.get());
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
+        if (failure)
+            std::rethrow_exception(failure);
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    for (auto& part : read)
-        table->append(std::move(*part));
-    table->joinNames();
+    // The names are folded into one buffer reused row by row.
+    QString folded;
+    auto table = std::make_unique<FileTable>();
+    table->m_bytes = encode(
+        [&](const std::function<void(const Row&)>& visit) {
+            for (const auto& part : parts)
+                for (std::size_t r = 0; r < part->ids.size(); ++r) {
+                    const QStringView name = lastComponentView(part->paths[r]);
+                    folded.resize(name.size());
+                    foldInto(name, reinterpret_cast<char16_t*>(folded.data()));
+                    visit({part->ids[r], part->mtimes[r], part->sizes[r], part->kinds[r], part->paths[r], folded});
+                }
+        },
+        QByteArray());
+    if (!table->view(table->m_bytes.constData(), std::size_t(table->m_bytes.size())))
+        throw std::logic_error("the file table's own layout does not add up");
     return table;
 }
 
-void FileTable::add(std::int64_t id, std::optional<FileKind> kind, double mtime, QString path, std::int64_t size)
+std::uint32_t FileTable::slotOf(std::int64_t file) const
 {
-    const auto [it, added] = m_slotOf.emplace(id, std::uint32_t(m_id.size()));
-    const std::uint32_t slot = it->second;
-    if (!added) {
-        m_kind[slot] = kind ? std::int8_t(*kind) : std::int8_t(-1);
-        m_mtime[slot] = mtime;
-        m_size[slot] = size;
-        setPath(slot, path);
-        return;
-    }
-    m_id.push_back(id);
-    m_foldedName.push_back(fold(lastComponentView(path)));
-    m_path.push_back(std::move(path));
-    m_kind.push_back(kind ? std::int8_t(*kind) : std::int8_t(-1));
-    m_mtime.push_back(mtime);
-    m_size.push_back(size);
-    m_live.push_back(true);
+    if (m_rows == 0)
+        return noSlot;
+    // Ids are mostly dense (rows are seldom removed), so a file usually lies
+    // as far from the first slot as its id from the first id; a search
+    // looks up every candidate, so that guess saves the binary search's
+    // scattered reads.
+    if (const std::uint64_t guess = std::uint64_t(file) - std::uint64_t(m_ids[0]); guess < m_rows && m_ids[guess] == file)
+        return live(std::uint32_t(guess)) ? std::uint32_t(guess) : noSlot;
+    const std::int64_t* end = m_ids + m_rows;
+    const std::int64_t* at = std::lower_bound(m_ids, end, file);
+    if (at == end || *at != file)
+        return noSlot;
+    const auto slot = std::uint32_t(at - m_ids);
+    return live(slot) ? slot : noSlot;
+}
+
+std::optional<FileKind> FileTable::kind(std::uint32_t slot) const
+{
+    const std::int8_t kind = m_kinds[slot];
+    return kind < 0 || kind > std::int8_t(FileKind::code) ? std::nullopt : std::optional(FileKind(kind));
+}
+
+QStringView FileTable::pathView(std::uint32_t slot) const
+{
+    if (!live(slot))
+        return {};
+    if (!m_moved.empty())
+        if (const auto it = m_moved.find(slot); it != m_moved.end())
+            return it->second.path;
+    // Bounds tested on use: a row of a damaged block reads as empty.
+    const std::uint64_t from = m_pathAt[slot], to = m_pathAt[slot + 1];
+    return from < to && to <= m_pathUnits ? QStringView(m_paths + from, qsizetype(to - from - 1)) : QStringView();
+}
+
+QStringView FileTable::foldedNameView(std::uint32_t slot) const
+{
+    if (!live(slot))
+        return {};
+    if (!m_moved.empty())
+        if (const auto it = m_moved.find(slot); it != m_moved.end())
+            return it->second.foldedName;
+    const std::uint64_t from = m_nameAt[slot], to = m_nameAt[slot + 1];
+    return from < to && to <= m_nameUnits ? QStringView(m_names + from + 1, qsizetype(to - from - 1)) : QStringView();
 }
 
 void FileTable::setPath(std::uint32_t slot, const QString& path)
 {
-    m_path[slot] = path;
-    m_foldedName[slot] = fold(lastComponentView(path));
-    m_joined = false;
+    m_moved[slot] = {path, fold(lastComponentView(path))};
 }
 
 void FileTable::remove(std::int64_t file)
 {
-    const auto it = m_slotOf.find(file);
-    if (it == m_slotOf.end())
+    const std::uint32_t slot = slotOf(file);
+    if (slot == noSlot)
         return;
-    m_live[it->second] = false;
-    m_path[it->second].clear();
-    m_foldedName[it->second].clear();
-    m_slotOf.erase(it);
-    m_joined = false;
-}
-
-void FileTable::joinNames() const
-{
-    qsizetype length = 0;
-    for (const QString& name : m_foldedName)
-        length += name.size() + 1;
-    m_joinedNames.clear();
-    m_joinedNames.reserve(length);
-    m_nameStart.clear();
-    m_nameStart.reserve(m_foldedName.size());
-    for (const QString& name : m_foldedName) {
-        m_nameStart.push_back(m_joinedNames.size());
-        m_joinedNames += QChar(u'\0');
-        m_joinedNames += name;
-    }
-    m_joined = true;
+    if (m_dead.empty())
+        m_dead.assign(m_rows, false);
+    m_dead[slot] = true;
+    m_moved.erase(slot);
 }
 
 std::vector<std::uint32_t> FileTable::namesMatching(const QString& foldedPrefix,
@@ -208,36 +229,38 @@ std::vector<std::uint32_t> FileTable::namesMatching(const QString& foldedPrefix,
 {
     std::vector<std::uint32_t> slots;
     const auto holdsNul = [](const QString& text) { return text.contains(QChar(u'\0')); };
+    const auto matches = [&](QStringView name) {
+        return name.startsWith(foldedPrefix)
+               || (!foldedParts.empty() && std::all_of(foldedParts.begin(), foldedParts.end(),
+                                                       [&](const QString& part) { return name.contains(part); }));
+    };
     if (foldedPrefix.isEmpty() || holdsNul(foldedPrefix)
         || std::any_of(foldedParts.begin(), foldedParts.end(),
                        [&](const QString& part) { return part.isEmpty() || holdsNul(part); })) {
         // Texts the joined names cannot be searched for: name by name.
         forEach([&](std::uint32_t slot) {
-            const QString& name = m_foldedName[slot];
-            bool holds = name.startsWith(foldedPrefix);
-            if (!holds && !foldedParts.empty())
-                holds = std::all_of(foldedParts.begin(), foldedParts.end(),
-                                    [&](const QString& part) { return name.contains(part); });
-            if (holds)
+            if (matches(foldedNameView(slot)))
                 slots.push_back(slot);
         });
         return slots;
     }
-    if (!m_joined)
-        joinNames();
-    const QStringView joined(m_joinedNames);
+    // The block's names, each after a NUL; a moved slot's name in the block
+    // is its old one, so moved slots are tested on their own.
+    const QStringView joined(m_names, qsizetype(m_nameUnits > 0 ? m_nameUnits - 1 : 0));
     const auto slotAt = [&](qsizetype offset) {
-        return std::uint32_t(std::upper_bound(m_nameStart.begin(), m_nameStart.end(), offset) - m_nameStart.begin() - 1);
+        const auto* at = std::upper_bound(m_nameAt, m_nameAt + m_rows, std::uint64_t(offset));
+        return std::uint32_t(std::max<std::ptrdiff_t>(at - m_nameAt - 1, 0));
     };
     const auto nameEnd = [&](std::uint32_t slot) {
-        return slot + 1 < m_nameStart.size() ? m_nameStart[slot + 1] : joined.size();
+        return std::clamp<qsizetype>(qsizetype(m_nameAt[slot + 1]), 0, joined.size());
     };
+    const auto taken = [&](std::uint32_t slot) { return live(slot) && (m_moved.empty() || !m_moved.contains(slot)); };
     // Names starting with the prefix: the prefix right after a NUL.
     const QString startMark = QChar(u'\0') + foldedPrefix;
     const QStringMatcher startMatcher(startMark, Qt::CaseSensitive);
     for (qsizetype at = startMatcher.indexIn(joined, 0); at >= 0; at = startMatcher.indexIn(joined, at + 1)) {
         const std::uint32_t slot = slotAt(at);
-        if (m_live[slot])
+        if (taken(slot))
             slots.push_back(slot);
     }
     if (!foldedParts.empty()) {
@@ -246,15 +269,23 @@ std::vector<std::uint32_t> FileTable::namesMatching(const QString& foldedPrefix,
         const std::size_t prefixed = slots.size();
         for (qsizetype at = first.indexIn(joined, 0); at >= 0;) {
             const std::uint32_t slot = slotAt(at);
-            const QStringView name = joined.mid(m_nameStart[slot] + 1, nameEnd(slot) - m_nameStart[slot] - 1);
+            const QStringView name = foldedNameView(slot);
             const bool holdsAll = std::all_of(foldedParts.begin() + 1, foldedParts.end(),
                                               [&](const QString& part) { return name.contains(part); });
-            if (m_live[slot] && holdsAll
+            if (taken(slot) && holdsAll
                 && !std::binary_search(slots.begin(), slots.begin() + std::ptrdiff_t(prefixed), slot))
                 slots.push_back(slot);
-            at = first.indexIn(joined, nameEnd(slot));
+            at = first.indexIn(joined, std::max(nameEnd(slot), at + 1));
         }
         std::inplace_merge(slots.begin(), slots.begin() + std::ptrdiff_t(prefixed), slots.end());
+    }
+    if (!m_moved.empty()) {
+        const auto unmoved = std::ptrdiff_t(slots.size());
+        for (const auto& [slot, moved] : m_moved)
+            if (live(slot) && matches(moved.foldedName))
+                slots.push_back(slot);
+        std::sort(slots.begin() + unmoved, slots.end());
+        std::inplace_merge(slots.begin(), slots.begin() + unmoved, slots.end());
     }
     return slots;
 }

@@ -1,22 +1,29 @@
 // The searcher's picture of the files table: per file its path, kind,
 // modification time and size, plus the case-folded last path component the
-// name sweep tests, in dense arrays indexed by a slot given when the table is
-// read. A table is read whole (on any thread, through any connection to the
-// index) and then only edited by its owning searcher for moves and removals,
-// so a new one can be read aside while searches go on with the old one.
+// name sweep tests, indexed by a slot given when the table is read. The rows
+// lie in one block laid out as the copy beside the index lays them out (ids
+// rising, so a file's slot is found by binary search): a table read from
+// that copy uses the mapped file in place, one read from the index the same
+// layout in memory. A table is read whole (on any thread, through any
+// connection to the index) and then only edited by its owning searcher for
+// moves and removals, which lie over the block; so a new one can be read
+// aside while searches go on with the old one.
 #pragma once
 
 #include "index/Model.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 class Database;
+class MappedFile;
 
 class FileTable {
 public:
@@ -30,35 +37,37 @@ public:
     static constexpr std::int64_t rowsPerPart = 4096;
     static constexpr std::int64_t maximumParts = 4;
 
-    // The slot of a file, noSlot when the table does not hold it.
-    std::uint32_t slotOf(std::int64_t file) const
-    {
-        const auto it = m_slotOf.find(file);
-        return it == m_slotOf.end() ? noSlot : it->second;
-    }
-    bool contains(std::int64_t file) const { return m_slotOf.contains(file); }
+    FileTable();
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    // The slot of a live file, noSlot when the table does not hold it.
+    std::uint32_t slotOf(std::int64_t file) const;
+    bool contains(std::int64_t file) const { return slotOf(file) != noSlot; }
     // Slots run from 0 to slotCount(); a removed file leaves its slot dead.
-    std::uint32_t slotCount() const { return std::uint32_t(m_id.size()); }
-    bool live(std::uint32_t slot) const { return m_live[slot]; }
-    std::int64_t id(std::uint32_t slot) const { return m_id[slot]; }
-    const QString& path(std::uint32_t slot) const { return m_path[slot]; }
+    std::uint32_t slotCount() const { return m_rows; }
+    bool live(std::uint32_t slot) const { return m_dead.empty() || !m_dead[slot]; }
+    std::int64_t id(std::uint32_t slot) const { return m_ids[slot]; }
+    // The path as a string of its own; pathView is the table's own units,
+    // valid while the table lives and the slot is not moved.
+    QString path(std::uint32_t slot) const { return pathView(slot).toString(); }
+    QStringView pathView(std::uint32_t slot) const;
     // The kind, absent when the stored text names no kind.
-    std::optional<FileKind> kind(std::uint32_t slot) const
-    {
-        return m_kind[slot] < 0 ? std::nullopt : std::optional(FileKind(m_kind[slot]));
-    }
-    double mtime(std::uint32_t slot) const { return m_mtime[slot]; }
-    std::int64_t size(std::uint32_t slot) const { return m_size[slot]; }
+    std::optional<FileKind> kind(std::uint32_t slot) const;
+    double mtime(std::uint32_t slot) const { return m_mtimes[slot]; }
+    std::int64_t size(std::uint32_t slot) const { return m_sizes[slot]; }
     // The last path component, each code point simply case-folded: a
     // case-sensitive test of it against a text folded by `fold` answers as
     // Qt's case-insensitive test of the component against that text.
-    const QString& foldedName(std::uint32_t slot) const { return m_foldedName[slot]; }
+    QString foldedName(std::uint32_t slot) const { return foldedNameView(slot).toString(); }
+    QStringView foldedNameView(std::uint32_t slot) const;
 
     // By file id: the path, or absent when the table does not hold the file.
-    const QString* pathOf(std::int64_t file) const
+    std::optional<QString> pathOf(std::int64_t file) const
     {
         const std::uint32_t slot = slotOf(file);
-        return slot == noSlot ? nullptr : &m_path[slot];
+        return slot == noSlot ? std::nullopt : std::optional(path(slot));
     }
 
     void setPath(std::uint32_t slot, const QString& path);
@@ -87,8 +96,9 @@ public:
     // SystemError when it can't.
     void writeBeside(const QString& path, const QString& stamp) const;
     // The table the file holds when it was written for exactly `stamp` and
-    // is whole: its size, layout and checksum agree and every kind is known.
-    // Nothing otherwise (no file, another stamp, a damaged or cut file).
+    // is whole: its format, size, layout and checksum agree. Nothing
+    // otherwise (no file, another stamp, a copy of an older format, a damaged
+    // or cut file): the caller reads the index and writes the copy anew.
     static std::unique_ptr<FileTable> readBeside(const QString& path, const QString& stamp);
     // The checksum the copies beside an index carry, over `length` bytes (a
     // multiple of 8).
@@ -99,30 +109,49 @@ public:
     void forEach(Visit visit) const
     {
         for (std::uint32_t slot = 0; slot < slotCount(); ++slot)
-            if (m_live[slot])
+            if (live(slot))
                 visit(slot);
     }
 
 private:
-    // Adds the rows with ids from `from` to `to`, both included, of a table
-    // of `rows` rows.
-    void readRange(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows);
-    // Takes the slots of `part`, whose ids are all above this table's.
-    void append(FileTable&& part);
-    void add(std::int64_t id, std::optional<FileKind> kind, double mtime, QString path, std::int64_t size);
+    struct Row {
+        std::int64_t id;
+        double mtime;
+        std::int64_t size;
+        std::int8_t kind;
+        QStringView path;
+        QStringView foldedName;
+    };
+    // Calls its argument for every row, ids rising.
+    using Rows = std::function<void(const std::function<void(const Row&)>&)>;
+    // The rows in the copy's layout, for `stamp`.
+    static QByteArray encode(const Rows& rows, const QByteArray& stamp);
+    // Points the table at the rows of a block in that layout (the checksum
+    // already tested); false when the block's parts do not add up to its size.
+    bool view(const char* base, std::size_t size);
 
-    std::unordered_map<std::int64_t, std::uint32_t> m_slotOf;
-    std::vector<std::int64_t> m_id;
-    std::vector<QString> m_path;
-    std::vector<QString> m_foldedName;
-    std::vector<std::int8_t> m_kind;
-    std::vector<double> m_mtime;
-    std::vector<std::int64_t> m_size;
-    std::vector<bool> m_live;
-    // Every folded name after a NUL, one after the other in slot order, and
-    // where each starts (its NUL); remade after an edit when next searched.
-    void joinNames() const;
-    mutable QString m_joinedNames;
-    mutable std::vector<qsizetype> m_nameStart;
-    mutable bool m_joined = false;
+    // The block: a mapped copy, or bytes of its own.
+    std::unique_ptr<MappedFile> m_mapping;
+    QByteArray m_bytes;
+    std::uint32_t m_rows = 0;
+    const std::int64_t* m_ids = nullptr;
+    const double* m_mtimes = nullptr;
+    const std::int64_t* m_sizes = nullptr;
+    // Where each row's path starts in m_paths (each followed by a NUL), and
+    // one more; where each row's name starts in m_names (each after a NUL;
+    // the last followed by one), and one more.
+    const std::uint64_t* m_pathAt = nullptr;
+    const std::uint64_t* m_nameAt = nullptr;
+    const std::int8_t* m_kinds = nullptr;
+    const char16_t* m_paths = nullptr;
+    std::size_t m_pathUnits = 0;
+    const char16_t* m_names = nullptr;
+    std::size_t m_nameUnits = 0;
+    // The edits over the block: dead slots (none while empty), and the moved
+    // slots' paths and folded names.
+    std::vector<bool> m_dead;
+    struct Moved {
+        QString path, foldedName;
+    };
+    std::unordered_map<std::uint32_t, Moved> m_moved;
 };

@@ -176,7 +176,7 @@ std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString
         if (row == noRow)
             continue;
         const std::int64_t file = m_slotFile[slot];
-        const QString* path = m_files->pathOf(file);
+        const std::optional<QString> path = m_files->pathOf(file);
         if (path && FileNameMatch::match(*path, lowered, queryTerms).isMatch)
             continue;
         samples.push_back({file, m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
@@ -306,7 +306,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
             return noName;
         if (const auto it = names.find(file); it != names.end())
             return it->second;
-        const QString* path = m_files->pathOf(file);
+        const std::optional<QString> path = m_files->pathOf(file);
         return names.emplace(file, FileNameMatch::match(path ? *path : QString(), lowered, words.terms)).first->second;
     };
     const FileTable& files = *m_files;
@@ -505,7 +505,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         for (const RankedFile& entry : ranked) {
             if (kept.size() >= std::size_t(std::max(limit, 0)))
                 break;
-            const QString* path = m_files->pathOf(entry.file);
+            const std::optional<QString> path = m_files->pathOf(entry.file);
             if (!path)
                 continue;
             const auto palette = ColorPaletteExtractor::extract(*path);

@@ -91,7 +91,7 @@ std::vector<SearchHit> Searcher::findSimilar(std::int64_t segment, const std::op
     std::optional<QString> leaveOut = path;
     if (segment >= 1 && !path && segmentFile) {
         adoptFilesAside(false);
-        const QString* found = m_files->pathOf(*segmentFile);
+        const std::optional<QString> found = m_files->pathOf(*segmentFile);
         leaveOut = found ? std::optional<QString>(*found) : std::nullopt;
     }
 

@@ -158,3 +158,80 @@ TEST(DuplicateScanner, CancelledScanReturnsNothing)
         f.items, &later, [&](std::int64_t, std::int64_t, std::int64_t) { later = true; });
     EXPECT_TRUE(groups.empty());
 }
+
+// Same-size files that differ in one byte somewhere, or not at all: the
+// answer is the whole-file comparison's wherever the byte lies, for sizes
+// around the blocks read at each end first.
+TEST(DuplicateScanner, OneByteApartAnywhere)
+{
+    struct Case {
+        std::int64_t size;
+        std::int64_t changed;  // -1: identical
+    };
+    const std::vector<Case> cases{
+        {1, -1},           {1, 0},           {4096, 4095},         {4097, 4096},       {8192, 8191},
+        {8193, 4096},      {8193, 8192},     {20000, 10000},       {20000, 4095},      {20000, 15904},
+        {20000, -1},       {300000, 150000}, {300000, 299999},     {300000, 0},        {300000, -1},
+    };
+    for (const auto& [size, changed] : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << size << ", changed at " << changed);
+        Fixture f;
+        QByteArray bytes(qsizetype(size), '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 % 251);
+        f.add("a", bytes, 1);
+        f.add("b", bytes, 2);
+        const QByteArray original = bytes;
+        if (changed >= 0)
+            bytes[qsizetype(changed)] = char(bytes[qsizetype(changed)] ^ 0x20);
+        f.add("c", bytes, 3);
+        const auto groups = DuplicateScanner::findExactDuplicates(f.items);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(names(groups[0]), changed < 0 ? (std::vector<QString>{"a", "b", "c"})
+                                                : (std::vector<QString>{"a", "b"}));
+        EXPECT_EQ(groups[0].id,
+                  "exact-" + QString::fromLatin1(QCryptographicHash::hash(original, QCryptographicHash::Sha256).toHex().left(12)));
+    }
+}
+
+// Files told apart by their first or last block are not read whole.
+TEST(DuplicateScanner, EndsTellFilesApartWithoutReadingThem)
+{
+    Fixture f;
+    QByteArray bytes(4 * 1024 * 1024, 'm');
+    f.add("a", bytes, 1);
+    bytes.front() = 'x';
+    f.add("b", bytes, 2);
+    bytes.front() = 'm';
+    bytes.back() = 'x';
+    f.add("c", bytes, 3);
+    std::int64_t read = 0, done = 0, total = 0;
+    const auto groups = DuplicateScanner::findExactDuplicates(f.items, nullptr, [&](auto files, auto all, auto bytes) {
+        done = files;
+        total = all;
+        read = bytes;
+    });
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(total, 3);
+    EXPECT_LE(read, 3 * 2 * 4096);
+}
+
+// A file removed after its ends were read but before it is read whole is
+// left out; its copies still group.
+TEST(DuplicateScanner, FileVanishingMidScan)
+{
+    Fixture f;
+    const QByteArray bytes(100000, 'v');
+    f.add("a", bytes, 1);
+    f.add("b", bytes, 2);
+    const auto gone = f.add("c", bytes, 3).path;
+    bool removed = false;
+    const auto groups = DuplicateScanner::findExactDuplicates(f.items, nullptr, [&](auto, auto, auto) {
+        if (!removed)
+            removed = QFile::remove(gone);
+    });
+    EXPECT_TRUE(removed);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(names(groups[0]), (std::vector<QString>{"a", "b"}));
+}

@@ -5,6 +5,7 @@
 #include "search/FileTable.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +52,7 @@ TEST(FileTable, ReadsEveryFileAndKeepsSlotsThroughMovesAndRemovals)
     EXPECT_EQ(table->foldedName(slot), "summary.txt");
     EXPECT_EQ(*table->pathOf(a), index.path("docs/Summary.txt"));
     table->remove(b);
-    EXPECT_EQ(table->pathOf(b), nullptr);
+    EXPECT_FALSE(table->pathOf(b));
     EXPECT_EQ(table->slotOf(123456), FileTable::noSlot);
     int live = 0;
     table->forEach([&](std::uint32_t) { ++live; });
@@ -388,4 +389,54 @@ TEST(FileTable, CopyMadeUnderAConcurrentWriterHoldsOneMoment)
     expectSameTable(*FileTable::read(index.store->db()), quiet->fileMaps(), "after the writer");
     RecordProperty("reads", reads);
     RecordProperty("from_copy", fromCopy);
+}
+
+// A copy of an earlier format, or one whose checksum was made to agree over
+// offsets that point outside it, is never a crash: the earlier format is read
+// around and made anew by the next searcher, the sealed damage reads as
+// empty rows (never past the copy's end).
+TEST(FileTable, CopiesOfAnotherFormatOrSealedDamageAreSafe)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 30; ++i)
+        index.addFile(QStringLiteral("d/Note %1.txt").arg(i), FileKind::doc, 10 + i, i);
+    const QString copy = FileTable::pathBeside(index.store->file());
+    const auto loaded = [&] { return std::make_unique<Searcher>(index.store, Searcher::ShortLived{}); };
+    EXPECT_FALSE(loaded()->fileMapsFromCopy());
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const auto seal = [](QByteArray bytes) {
+        qToLittleEndian<quint64>(FileTable::besideChecksum(bytes.constData() + 32, std::size_t(bytes.size()) - 32),
+                                 bytes.data() + 24);
+        return bytes;
+    };
+
+    QByteArray earlier = whole;
+    earlier[7] = '\1';
+    writeBytes(copy, seal(earlier));
+    EXPECT_FALSE(loaded()->fileMapsFromCopy());
+    const auto remade = loaded();
+    EXPECT_TRUE(remade->fileMapsFromCopy());
+    expectSameTable(*FileTable::read(index.store->db()), remade->fileMaps(), "after the earlier format");
+
+    const std::string stamp = index.store->meta(IndexSchema::filesStampKey).value_or(QString()).toStdString();
+    const std::size_t rows = 30, pathAt = 104 + rows * 24, nameAt = pathAt + (rows + 1) * 8;
+    QByteArray damaged = whole;
+    for (std::size_t r = 3; r < 9; ++r) {
+        qToLittleEndian<quint64>(quint64(1) << 40, damaged.data() + pathAt + r * 8);
+        qToLittleEndian<quint64>(quint64(0) - 2, damaged.data() + nameAt + r * 8);
+    }
+    writeBytes(copy, seal(damaged));
+    const auto table = FileTable::readBeside(copy, QString::fromStdString(stamp));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->slotCount(), rows);
+    for (std::uint32_t slot = 0; slot < rows; ++slot) {
+        EXPECT_LE(table->pathView(slot).size(), 100);
+        EXPECT_LE(table->foldedNameView(slot).size(), 100);
+    }
+    EXPECT_EQ(table->path(0), index.path("d/Note 0.txt"));
+    const auto found = table->namesMatching(QStringLiteral("note"), {QStringLiteral("note")});
+    EXPECT_LE(found.size(), rows);
 }

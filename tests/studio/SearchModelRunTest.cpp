@@ -62,6 +62,33 @@ TEST(SearchModelRun, PreviewAtOnceFinalRowsNotBeforeTheHold)
     EXPECT_FALSE(rig.log.front().contains(QStringLiteral("tax")));
 }
 
+// Each search times its way from the keystroke to the word rows, the final
+// rows and their drawing, without the search text.
+TEST(SearchModelRun, TimingLinesFromTheKeystrokeToTheDrawnRows)
+{
+    StudioModelRig rig;
+    SearchModel& model = *rig.model;
+    model.setQuery(QStringLiteral("tax receipt"));
+    rig.clock.advance(0.015);
+    rig.engine.answerSearch(rig.openWords().front(), hitsAt({a, b}));
+    rig.clock.advance(0.02);
+    rig.engine.answerSearch(rig.openMain().front(), hitsAt({c}));
+    EXPECT_EQ(rig.timings, QStringList{QStringLiteral("window: [query: 11 chars]: word rows 15 ms after the last keystroke")});
+    rig.clock.advance(0.2);
+    EXPECT_EQ(rig.timings, (QStringList{QStringLiteral("window: [query: 11 chars]: word rows 15 ms after the last keystroke"),
+                                        QStringLiteral("window: [query: 11 chars]: final rows 120 ms after the last keystroke"),
+                                        QStringLiteral("window: [query: 11 chars]: final rows drawn 120 ms after the last keystroke")}));
+
+    // The next keystroke counts from itself.
+    rig.timings.clear();
+    model.setQuery(QStringLiteral("tax receipts"));
+    rig.clock.advance(0.13);
+    rig.engine.answerSearch(rig.openMain().front(), hitsAt({a}));
+    rig.clock.advance(0.01);
+    ASSERT_EQ(rig.timings.size(), 2);
+    EXPECT_EQ(rig.timings.back(), QStringLiteral("window: [query: 12 chars]: final rows drawn 130 ms after the last keystroke"));
+}
+
 TEST(SearchModelRun, LatePreviewNeverReplacesFinalRows)
 {
     StudioModelRig rig;

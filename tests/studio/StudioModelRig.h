@@ -21,6 +21,7 @@ struct StudioModelRig {
         if (seed) seed(*defaults);
         model = std::make_unique<SearchModel>(engine, clock, *defaults);
         model->searchLog = [this](const QString& line) { log.append(line); };
+        model->timingLog = [this](const QString& line) { timings.append(line); };
         QObject::connect(model.get(), &SearchModel::changed,
                          [this](SearchModel::Field field) { announced.push_back(field); });
     }
@@ -56,6 +57,7 @@ struct StudioModelRig {
     FakeClock clock;
     std::unique_ptr<SearchModel> model;
     QStringList log;
+    QStringList timings;
     std::vector<SearchModel::Field> announced;
 };
 

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The application's BLAS thread pool, run by ctest (under dbus-run-session):
+# a launch keeps no pool of its own, and one whose environment names a count
+# gets exactly that many threads. Counted once the launch line is out, as
+# the threads that carry the main thread's name (BLAS pool threads do; Qt's
+# and GLib's name themselves), the fewest over a few looks.
+set -euo pipefail
+app="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-blas-threads.XXXXXX")"
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
+       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+# Threads named like the main thread of a launch with OPENBLAS_NUM_THREADS=$1
+# (empty: unset).
+count() {
+  local log="$work/launch-$1.log" pid fewest=-1 look n main task
+  if [ -n "$1" ]; then
+    OPENBLAS_NUM_THREADS="$1" "$app" -debugQuitAfter 120 > "$log" 2>&1 &
+  else
+    env -u OPENBLAS_NUM_THREADS "$app" -debugQuitAfter 120 > "$log" 2>&1 &
+  fi
+  pid=$!
+  pids+=("$pid")
+  for _ in $(seq 600); do grep -q "launch pid" "$log" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  grep -q "launch pid" "$log" || { echo "blas-threads check: no launch line" >&2; cat "$log" >&2; exit 1; }
+  main="$(cat "/proc/$pid/comm")"
+  for look in 1 2 3 4 5; do
+    n=0
+    for task in /proc/"$pid"/task/*; do [ "$(cat "$task/comm" 2>/dev/null)" = "$main" ] && n=$((n + 1)); done
+    if [ "$fewest" -lt 0 ] || [ "$n" -lt "$fewest" ]; then fewest=$n; fi
+    sleep 0.06
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$fewest"
+}
+
+processors="$(nproc)"
+if [ "$processors" -lt 2 ]; then echo "blas-threads check: one processor, nothing to tell apart"; exit 0; fi
+asked=$(( processors < 4 ? processors : 4 ))
+plain="$(count "")"
+pooled="$(count "$asked")"
+if [ $((pooled - plain)) -ne $((asked - 1)) ]; then
+  echo "blas-threads check: $plain threads without the setting, $pooled with $asked: a pool runs unasked" >&2
+  exit 1
+fi
+echo "blas-threads check: ok ($plain threads, $pooled with $asked)"
