@@ -70,7 +70,11 @@ const Row table[] = {
     // stays 0.45: lower, the results of one unrelated query in five would
     // carry a stranger. Below it, a weaker match needs no such strictness, as
     // it shows only under the results of a query that has no better answer:
-    // at 0.35, nine descriptions in ten reach their document.
+    // at 0.35, nine descriptions in ten reach their document (the verb's
+    // suggestion here; 0.38 with 150 software texts added). The vector
+    // bonus keeps its start at z 4.25: descriptions reach their document at
+    // z 3.0 (median) among 57 files and 5.8 among 207, where the best
+    // unrelated file of a query stands at 3.8 (median) and 5.1 (p90).
     {"tallowmere-use-lite-768", "eddb853", 4.25,
      "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10, 0.35},
     {"tallowmere-use-lite-768", "47dccb9", 4.25,

@@ -76,6 +76,9 @@ struct Described {
 // query, and the share of them at or above a least cosine.
 struct Recall {
     std::map<QString, std::vector<double>> cosines;
+    // Their z-scores among the index's rows: where the vector bonus starts
+    // (the table's z) against how far described documents stand out.
+    std::map<QString, std::vector<double>> zScores;
     // Where the document has no vector rows: it can never be found by meaning.
     std::size_t unindexed = 0;
 
@@ -259,8 +262,10 @@ int run(const QStringList& args)
                                              [&](const auto& s) { return s.file == described[d].file; });
             if (sample == samples.end())
                 ++recall.unindexed;
-            else
+            else {
                 recall.cosines[described[d].kind].push_back(sample->cosine);
+                recall.zScores[described[d].kind].push_back(sample->z);
+            }
         }
 
         std::map<Modality, std::vector<double>> zByModality, cosineByModality;
@@ -312,10 +317,12 @@ int run(const QStringList& args)
 
         // Both sides against a least cosine of text rows: the unrelated
         // queries letting a file through and the descriptions reaching their
-        // document. A weaker match needs no gate as strict as a result's:
-        // it is shown below the results, and only when the query has no
-        // better answer, so its least cosine is where no more than one
-        // unrelated query in ten would meet one, rounded up to a hundredth.
+        // document. A weaker match needs no gate as strict as a result's: it
+        // is shown below the results, and only when the query has no better
+        // answer. Its least cosine is where nine descriptions in ten reach
+        // their document (rounded down to a hundredth), raised where needed
+        // so that no more than one unrelated query in three meets one
+        // (rounded up); without described documents there is no suggestion.
         std::vector<double> bestTextPerQuery;
         for (const auto& samples : samplesByQuery) {
             double bestText = -1;
@@ -324,7 +331,11 @@ int run(const QStringList& args)
                     bestText = std::max(bestText, sample.cosine);
             bestTextPerQuery.push_back(bestText);
         }
-        const double suggestedGuess = std::ceil(percentile(bestTextPerQuery, 90) * 100.0) / 100.0;
+        std::optional<double> suggestedGuess;
+        if (const auto found = recall.cosines.find(QStringLiteral("description")); found != recall.cosines.end()
+            && !found->second.empty())
+            suggestedGuess = std::max(std::floor(percentile(found->second, 10) * 100.0) / 100.0,
+                                      std::ceil(percentile(bestTextPerQuery, 100.0 * 2 / 3) * 100.0) / 100.0);
         const auto currentText = current ? current->cosineFor(Modality::text) : std::nullopt;
         const auto currentGuess = current ? current->guessCosineFor(Modality::text) : std::nullopt;
         std::vector<double> sides;
@@ -380,7 +391,7 @@ int run(const QStringList& args)
                     table.push_back(row);
                 }
                 nlohmann::json atGate = nlohmann::json::object(), atGuess = nlohmann::json::object(),
-                               medians = nlohmann::json::object();
+                               medians = nlohmann::json::object(), zOfDescribed = nlohmann::json::object();
                 for (const QString& kind : kindsOrder) {
                     const auto& values = recall.cosines[kind];
                     if (currentText)
@@ -388,15 +399,17 @@ int run(const QStringList& args)
                     if (currentGuess)
                         atGuess[kind.toStdString()] = Recall::share(values, *currentGuess);
                     medians[kind.toStdString()] = percentile(values, 50);
+                    zOfDescribed[kind.toStdString()] = toJson(summarise(recall.zScores[kind]));
                 }
                 both["described"] = {{"queries", described.size()},
                                      {"withoutVectors", recall.unindexed},
                                      {"medianCosine", medians},
+                                     {"z", zOfDescribed},
                                      {"recallAtGate", atGate},
                                      {"recallAtWeakerMatch", atGuess},
                                      {"bothSides", table}};
             }
-            both["suggestedWeakerMatchCosine"] = suggestedGuess;
+            both["suggestedWeakerMatchCosine"] = suggestedGuess ? nlohmann::json(*suggestedGuess) : nlohmann::json(nullptr);
             both["currentWeakerMatchCosine"] = currentGuess ? nlohmann::json(*currentGuess) : nlohmann::json(nullptr);
             out << QString::fromStdString(both.dump(2)) << '\n';
             return 0;
@@ -429,7 +442,8 @@ int run(const QStringList& args)
         }
         out << "unrelated pairs passing the gate in use " << passingPairs << " of " << allZ.size()
             << "; queries letting an unrelated file through " << leakingQueries << " of " << topZ.size() << '\n';
-        out << "suggested least cosine of a weaker match, text rows " << QString::number(suggestedGuess, 'f', 2)
+        out << "suggested least cosine of a weaker match, text rows "
+            << (suggestedGuess ? QString::number(*suggestedGuess, 'f', 2) : QStringLiteral("none (needs --described)"))
             << " (in use: " << (currentGuess ? QString::number(*currentGuess, 'f', 2) : QStringLiteral("none")) << ")\n";
         if (arguments.described) {
             const auto percent = [](double share) {
@@ -451,7 +465,11 @@ int run(const QStringList& args)
                 out << '\n';
             }
             out << "(unrelated: the share of unrelated queries meeting a file at that cosine; the other columns:\n"
-                   " the share of each kind of query whose document reaches it)\n";
+                   " the share of each kind of query whose document reaches it)\n\n";
+            for (const QString& kind : kindsOrder)
+                out << line(QStringLiteral("z of the document, %1").arg(kind), summarise(recall.zScores[kind]));
+            out << "(the vector bonus starts at z " << (current ? QString::number(current->z, 'f', 2) : QStringLiteral("2.00"))
+                << ")\n";
         }
         return 0;
     } catch (const std::exception& error) {

@@ -91,6 +91,8 @@ TEST(MeaningGate, TheCalibrationVerbMeasuresDescriptionsAsWellAsUnrelatedPairs)
     const QJsonObject side = report["described"].toObject();
     EXPECT_EQ(side["queries"].toInt(), 90);
     EXPECT_EQ(side["withoutVectors"].toInt(), 0);
+    EXPECT_TRUE(report["suggestedWeakerMatchCosine"].isDouble());
+    EXPECT_EQ(side["z"]["description"]["count"].toInt(), 30);
     const QJsonArray table = side["bothSides"].toArray();
     ASSERT_GE(table.size(), 5);
     // Words find their documents far more often than descriptions do; every
