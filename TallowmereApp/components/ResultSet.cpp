@@ -77,7 +77,15 @@ ResultSet::ResultSet(const std::vector<SearchHit>& hits, const QString& query, i
     const int cap = std::max(rowsPerGroup, 0);
     ranked.reserve(hits.size());
     QHash<int, size_t> groupIndex;
+    // The searcher's guesses that score below half of the first hit are the
+    // weaker matches, folded under the results in every view; the first hit
+    // is never one, so a page with hits always has a ranked row.
+    const double first = hits.empty() ? 0 : hits.front().score;
     for (const SearchHit& hit : hits) {
+        if (hit.isSemanticGuess && first > 0 && hit.score < first * 0.5) {
+            weaker.emplace_back(hit, terms);
+            continue;
+        }
         ranked.emplace_back(hit, terms);
         const ResultGroupKind kind = ResultGroupKinds::groupOf(hit.kind);
         auto found = groupIndex.constFind(int(kind));

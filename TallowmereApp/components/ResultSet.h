@@ -1,6 +1,8 @@
 // A search's hits as the result views show them: every hit as a row in
 // ranked order, and the same rows grouped by kind of result, each group
-// capped at the caller's number of rows while keeping its full count. After
+// capped at the caller's number of rows while keeping its full count; the
+// searcher's guesses scoring below half of the first hit are kept apart as
+// the weaker matches. After
 // a move or rename the set rewrites the affected rows in place. A plain
 // value; built in one pass over the hits.
 #pragma once

@@ -12,6 +12,8 @@ struct Row {
     // Least cosines of text and picture rows; 0 where none is measured.
     double textCosine = 0;
     double pictureCosine = 0;
+    // Least cosine of a weaker match on text rows; 0 where none is measured.
+    double textGuessCosine = 0;
 };
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
@@ -26,7 +28,8 @@ const Row table[] = {
     // z median 0.64, p99 3.07, p99.9 4.17, max 5.64. A sentence encoder finds
     // paraphrases among those files by design, so the largest of them is not
     // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
-    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.45},
+    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.45, 0,
+     0.35},
     // Pictures with words: the detector's classes join each picture's vector
     // (with the detector installed, and without it, where pictures keep their
     // looks alone). Text vectors are those of the rows above, so their gates
@@ -48,10 +51,34 @@ const Row table[] = {
     // encoder, so its text cosine holds for each; picture vectors with
     // detected objects were not measured, so their rows keep the z gate.
     // Feature hashing has no measured cosine yet and keeps the z gate.
+    //
+    // Both sides of the text gate, measured with `furrow meaning-gate
+    // --described tests/search/data/described-documents.json` on 47dccb9
+    // over the set's 30 everyday documents and the worker's development set
+    // (57 files, 64 unrelated queries, 90 queries about a document): the
+    // share of unrelated queries meeting a file, and of descriptions
+    // (sharing no word with their document) and misspellings reaching it,
+    //   least cosine   unrelated  descriptions  misspellings
+    //   0.30                63%           97%           57%
+    //   0.35                31%           90%           53%
+    //   0.40                19%           70%           37%
+    //   0.45                 8%           50%           23%
+    //   0.50                 5%           30%           17%
+    // (many of the "unrelated" default queries are about documents of the
+    // set, such as insurance, receipts and birthdays, and the set's own 16
+    // unrelated queries meet a file at 0.38 at the p90). The gate of a result
+    // stays 0.45: lower, the results of one unrelated query in five would
+    // carry a stranger. Below it, a weaker match needs no such strictness, as
+    // it shows only under the results of a query that has no better answer:
+    // at 0.35, nine descriptions in ten reach their document (the verb's
+    // suggestion here; 0.38 with 150 software texts added). The vector
+    // bonus keeps its start at z 4.25: descriptions reach their document at
+    // z 3.0 (median) among 57 files and 5.8 among 207, where the best
+    // unrelated file of a query stands at 3.8 (median) and 5.1 (p90).
     {"tallowmere-use-lite-768", "eddb853", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10},
+     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10, 0.35},
     {"tallowmere-use-lite-768", "47dccb9", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45},
+     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45, 0, 0.35},
 };
 
 } // namespace
@@ -67,6 +94,8 @@ std::optional<MeaningGate> MeaningGate::forModel(const QString& model, const QSt
                 gate.cosine[std::size_t(Modality::text)] = row.textCosine;
             if (row.pictureCosine > 0)
                 gate.cosine[std::size_t(Modality::image)] = row.pictureCosine;
+            if (row.textGuessCosine > 0)
+                gate.guessCosine[std::size_t(Modality::text)] = row.textGuessCosine;
             return gate;
         }
     return std::nullopt;

@@ -28,7 +28,13 @@ struct MeaningGate {
     // best row (indexed by Modality); absent where the z gate applies.
     std::array<std::optional<double>, allModalities.size()> cosine{};
 
+    // Least cosine of a weaker match by the same modality: evidence below
+    // the gate but at or above this comes back below the results, marked a
+    // guess, when the query has no better answer; absent where none is measured.
+    std::array<std::optional<double>, allModalities.size()> guessCosine{};
+
     std::optional<double> cosineFor(Modality modality) const { return cosine[std::size_t(modality)]; }
+    std::optional<double> guessCosineFor(Modality modality) const { return guessCosine[std::size_t(modality)]; }
 
     // The measured gate of one embedder: its model name and revision (the
     // first seven characters of the revision are enough).

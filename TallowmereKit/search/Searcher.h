@@ -38,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -200,6 +201,9 @@ public:
         Modality modality = Modality::none;
     };
     std::vector<MeaningSample> meaningOnlyEvidence(const QString& text, const std::vector<float>& queryVector);
+    // The same for every file, whatever words it holds: the pairs of a
+    // description and the document it describes.
+    std::vector<MeaningSample> meaningEvidence(const std::vector<float>& queryVector);
     // Dot product of the query with every loaded row, in row order.
     std::vector<float> score(const std::vector<float>& query);
     static std::map<Modality, double> modalityMeans(std::span<const float> scores,
@@ -322,7 +326,11 @@ private:
     struct RankedFile {
         std::int64_t file = 0;
         double score = 0;
+        // A weaker match below the meaning gate, shown as a guess.
+        bool guess = false;
     };
+    // The most weaker matches one search adds.
+    static constexpr int maxGuesses = 5;
     class FileFilter;
     class CandidateSet;
     // The vector evidence of one search: the best row of every file and its
@@ -375,6 +383,9 @@ private:
     // m_slotBest and m_slotZ; with `everyFilePasses` false, only files whose
     // m_slotPasses is set. Returns the number of files with a best row.
     std::size_t scoreBestRows(const std::vector<float>& query, bool everyFilePasses);
+    // The best row of each file that `kept` accepts, by file.
+    std::vector<MeaningSample> bestRowSamples(const std::vector<float>& queryVector,
+                                              const std::function<bool(std::int64_t)>& kept);
     void loadFileMaps();
     void loadVectors();
     bool loadMappedVectors(const QString& stamp);

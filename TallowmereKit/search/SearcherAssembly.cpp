@@ -178,7 +178,7 @@ std::vector<Searcher::PendingHit> Searcher::assemble(const std::vector<RankedFil
                      kept.haveLocation = hit.loc.has_value();
                  });
 
-        hit.isSemanticGuess = !wordHit && (evidence ? evidence->z : 0.0) < 3.2;
+        hit.isSemanticGuess = entry.guess || (!wordHit && (evidence ? evidence->z : 0.0) < 3.2);
         hit.score = entry.score;
         if (evidence) {
             hit.z = evidence->z;

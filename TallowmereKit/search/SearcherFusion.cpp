@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -149,9 +150,8 @@ std::size_t Searcher::scoreBestRows(const std::vector<float>& query, bool everyF
 std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString& text,
                                                                    const std::vector<float>& queryVector)
 {
-    std::vector<MeaningSample> samples;
     if (!isUsableQuery(queryVector) || m_rowFile.empty())
-        return samples;
+        return {};
     std::unordered_map<std::int64_t, bool> holdsWords;
     if (const auto match = ftsQuery(text, false)) {
         try {
@@ -164,22 +164,34 @@ std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString
     }
     const QString lowered = text.trimmed().toLower();
     const QStringList queryTerms = terms(text);
+    return bestRowSamples(queryVector, [&](std::int64_t file) {
+        if (holdsWords.contains(file))
+            return false;
+        const std::optional<QString> path = m_files->pathOf(file);
+        return !(path && FileNameMatch::match(*path, lowered, queryTerms).isMatch);
+    });
+}
+
+std::vector<Searcher::MeaningSample> Searcher::meaningEvidence(const std::vector<float>& queryVector)
+{
+    if (!isUsableQuery(queryVector) || m_rowFile.empty())
+        return {};
+    return bestRowSamples(queryVector, [](std::int64_t) { return true; });
+}
+
+std::vector<Searcher::MeaningSample> Searcher::bestRowSamples(const std::vector<float>& queryVector,
+                                                              const std::function<bool(std::int64_t)>& kept)
+{
     adoptFilesAside(false);
     m_slotPasses.assign(m_slotFile.size(), 1);
-    for (const auto& [file, holds] : holdsWords)
-        if (const auto slot = m_fileSlot.find(file); slot != m_fileSlot.end())
-            m_slotPasses[slot->second] = 0;
-    const std::size_t files = scoreBestRows(queryVector, false);
-    samples.reserve(files);
+    for (std::uint32_t slot = 0; slot < m_slotFile.size(); ++slot)
+        m_slotPasses[slot] = kept(m_slotFile[slot]) ? 1 : 0;
+    std::vector<MeaningSample> samples;
+    samples.reserve(scoreBestRows(queryVector, false));
     for (std::uint32_t slot = 0; slot < m_slotBest.size(); ++slot) {
         const std::uint32_t row = m_slotBest[slot];
-        if (row == noRow)
-            continue;
-        const std::int64_t file = m_slotFile[slot];
-        const std::optional<QString> path = m_files->pathOf(file);
-        if (path && FileNameMatch::match(*path, lowered, queryTerms).isMatch)
-            continue;
-        samples.push_back({file, m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
+        if (row != noRow)
+            samples.push_back({m_slotFile[slot], m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
     }
     std::sort(samples.begin(), samples.end(),
               [](const MeaningSample& a, const MeaningSample& b) { return a.file < b.file; });
@@ -258,6 +270,13 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // term found nowhere leaves an ordinary query (the rest of its words and
     // its meaning still rank).
     bool lookup = words.identifier || isLookup(words.terms) || isLookupQuery(text, words.terms);
+    // Words joined by a hyphen or an underscore alone ("big-cat",
+    // "self-employment") make a lookup likewise only while some file holds
+    // all of them: a description with a hyphenated word is still a description.
+    const bool byTerms = words.identifier || std::any_of(words.terms.begin(), words.terms.end(), isLookupTerm);
+    if (lookup && !byTerms)
+        lookup = std::any_of(words.coverage.begin(), words.coverage.end(),
+                             [](const auto& entry) { return entry.second >= 0.999; });
     if (lookup && !words.identifier) {
         QSet<qsizetype> lookupTerms;
         for (qsizetype j = 0; j < words.terms.size(); ++j)
@@ -427,6 +446,50 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         });
     }
 
+    // Weaker matches: when nothing found so far answers the query (no file
+    // holds all its words or carries it in its name, no meaning clears the
+    // gate), the closest files by meaning below the gate, down to the
+    // embedder's least cosine of a weaker match, come back after every
+    // result as guesses. A description that shares no word with the file it
+    // describes often stays below a gate strict enough to keep unrelated
+    // files out of the results; an empty page would tell its author that
+    // meaning is not understood at all.
+    std::unordered_set<std::int64_t> guesses;
+    if (gate && !lookup && !blankText && vectors.size() > 0) {
+        const auto clears = [&](const VectorEvidence& evidence) {
+            return gatedZ(evidence) >= zGate || evidence.cosine >= 0.7;
+        };
+        const bool answered =
+            std::any_of(candidates.entries().begin(), candidates.entries().end(), [&](const CandidateSet::Entry& entry) {
+                if (coverageOf(entry.file) >= 0.999 || nameOf(entry.file).isMatch)
+                    return true;
+                const auto evidence = entry.slot == noRow ? std::nullopt : vectors.atSlot(entry.slot);
+                return evidence && clears(*evidence);
+            });
+        if (!answered) {
+            struct Guess {
+                double cosine;
+                std::int64_t file;
+                std::uint32_t slot;
+            };
+            std::vector<Guess> closest;
+            vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
+                const auto least = gate->guessCosineFor(m_rowModality[evidence.row]);
+                if (least && evidence.cosine >= *least && !clears(evidence) && !candidates.contains(file))
+                    closest.push_back({RankFusion::sortable(evidence.cosine), file, slot});
+            });
+            const std::size_t kept = std::min(closest.size(), std::size_t(std::clamp(limit, 0, maxGuesses)));
+            std::partial_sort(closest.begin(), closest.begin() + std::ptrdiff_t(kept), closest.end(),
+                              [](const Guess& a, const Guess& b) {
+                                  return a.cosine != b.cosine ? a.cosine > b.cosine : a.file < b.file;
+                              });
+            for (std::size_t k = 0; k < kept; ++k) {
+                candidates.insertAt(closest[k].slot, closest[k].file);
+                guesses.insert(closest[k].file);
+            }
+        }
+    }
+
     // Vector ranks by strength, and the fused score of every candidate, in
     // the order the candidates were found; the evidence of each is read from
     // its vector slot.
@@ -472,7 +535,23 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 total += boost->second;
         if (kindHinted(file))
             total += 1;
-        ranked.push_back({file, total});
+        ranked.push_back({file, total, guesses.contains(file)});
+    }
+    // Guesses follow every result, scoring less than half of the weakest
+    // (the result views fold what scores below half of the first); among
+    // themselves they keep the order of their own scores.
+    if (!guesses.empty()) {
+        double weakest = std::numeric_limits<double>::infinity();
+        double strongestGuess = 0;
+        for (const RankedFile& entry : ranked)
+            if (entry.guess)
+                strongestGuess = std::max(strongestGuess, entry.score);
+            else
+                weakest = std::min(weakest, entry.score);
+        if (std::isfinite(weakest) && strongestGuess > 0)
+            for (RankedFile& entry : ranked)
+                if (entry.guess)
+                    entry.score *= std::max(weakest, 0.0) * 0.49 / strongestGuess;
     }
 
     // Browse fallback: a filter-only query lists the matching files newest first.

@@ -1,13 +1,19 @@
-// `furrow meaning-gate --index DIR [--queries FILE] [--json]`: measures the
-// z-scores and cosines the embedder in use gives unrelated query and file
-// pairs in an index (the pairs where the file holds none of the query's words
-// and its name does not match), prints their distribution and the meaning
-// gate they suggest (a z-score, and per modality a least cosine, the p99.9 of
-// the cosines of unrelated pairs), next to the gate the searcher uses for
-// this embedder now. Recalibrating after a change of embedder: index a mixed
-// folder with the new embedder, run this verb on that index, and put the
-// suggested gate into the table in search/MeaningGate.cpp under the model
-// name and revision printed.
+// `furrow meaning-gate --index DIR [--queries FILE] [--described FILE] [--json]`:
+// measures the z-scores and cosines the embedder in use gives unrelated query
+// and file pairs in an index (the pairs where the file holds none of the
+// query's words and its name does not match), prints their distribution and
+// the meaning gate they suggest (a z-score, and per modality a least cosine,
+// the p99.9 of the cosines of unrelated pairs), next to the gate the searcher
+// uses for this embedder now. A gate set by unrelated pairs alone says only
+// what it keeps out: with --described (a set of documents, each with queries
+// that describe it, and unrelated queries; tests/search/data holds one) the
+// index is expected to hold the set's documents, and the verb also reports
+// how many descriptions reach their document at the gate and at the least
+// cosine of a weaker match, and the least cosine of a weaker match it
+// suggests. Recalibrating after a change of embedder: index a mixed folder
+// and the described documents with the new embedder, run this verb on that
+// index, and put the suggested figures into the table in
+// search/MeaningGate.cpp under the model name and revision printed.
 // Runs once on the main thread; the worker is a child process it ends itself.
 #include "Verb.h"
 
@@ -56,7 +62,34 @@ const char* const defaultQueries[] = {
 struct Arguments {
     QString index;
     std::optional<QString> queries;
+    std::optional<QString> described;
     bool json = false;
+};
+
+// A query of the described set and the file of the document it means.
+struct Described {
+    QString text;
+    QString kind;
+    std::int64_t file = 0;
+};
+
+// The cosine of a described document's best row for its query, by kind of
+// query, and the share of them at or above a least cosine.
+struct Recall {
+    std::map<QString, std::vector<double>> cosines;
+    // Their z-scores among the index's rows: where the vector bonus starts
+    // (the table's z) against how far described documents stand out.
+    std::map<QString, std::vector<double>> zScores;
+    // Where the document has no vector rows: it can never be found by meaning.
+    std::size_t unindexed = 0;
+
+    static double share(const std::vector<double>& values, double least)
+    {
+        if (values.empty())
+            return std::nan("");
+        return double(std::count_if(values.begin(), values.end(), [&](double c) { return c >= least; }))
+            / double(values.size());
+    }
 };
 
 double percentile(std::vector<double> values, double p)
@@ -115,15 +148,17 @@ int run(const QStringList& args)
             arguments.index = PathText::standardized(args[++i]);
         else if (args[i] == QLatin1String("--queries") && i + 1 < args.size())
             arguments.queries = args[++i];
+        else if (args[i] == QLatin1String("--described") && i + 1 < args.size())
+            arguments.described = args[++i];
         else if (args[i] == QLatin1String("--json"))
             arguments.json = true;
         else {
-            err << "usage: furrow meaning-gate --index DIR [--queries FILE] [--json]\n";
+            err << "usage: furrow meaning-gate --index DIR [--queries FILE] [--described FILE] [--json]\n";
             return 2;
         }
     }
     if (arguments.index.isEmpty()) {
-        err << "usage: furrow meaning-gate --index DIR [--queries FILE] [--json]\n";
+        err << "usage: furrow meaning-gate --index DIR [--queries FILE] [--described FILE] [--json]\n";
         return 2;
     }
     if (!QFileInfo(arguments.index + u'/' + IndexStore::mainFile).isFile()) {
@@ -145,6 +180,26 @@ int run(const QStringList& args)
         for (const char* text : defaultQueries)
             queries.append(QString::fromUtf8(text));
     }
+    // The described set: its unrelated queries join the unrelated side, its
+    // other queries are held against the documents they describe.
+    nlohmann::json describedSet;
+    if (arguments.described) {
+        QFile file(*arguments.described);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "furrow meaning-gate: cannot read " << *arguments.described << '\n';
+            return 1;
+        }
+        const QByteArray bytes = file.readAll();
+        describedSet = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        if (!describedSet.is_object() || !describedSet.contains("queries") || !describedSet["queries"].is_array()) {
+            err << "furrow meaning-gate: " << *arguments.described << " is not a described set (no \"queries\" list)\n";
+            return 1;
+        }
+        for (const auto& query : describedSet["queries"])
+            if (query.is_object() && query.value("kind", "") == "unrelated" && query.contains("text")
+                && query["text"].is_string())
+                queries.append(QString::fromStdString(query["text"].get<std::string>()));
+    }
     if (queries.isEmpty()) {
         err << "furrow meaning-gate: no queries\n";
         return 1;
@@ -164,11 +219,55 @@ int run(const QStringList& args)
                 << ", the worker makes " << info.vectorSource() << '\n';
             return 1;
         }
+        std::vector<Described> described;
+        if (arguments.described) {
+            std::map<QString, std::int64_t> fileNamed;
+            const FileTable& files = searcher.fileMaps();
+            files.forEach([&](std::uint32_t slot) { fileNamed[QFileInfo(files.path(slot)).fileName()] = files.id(slot); });
+            QStringList missing;
+            for (const auto& query : describedSet["queries"]) {
+                if (!query.is_object() || query.value("kind", "") == "unrelated" || !query.contains("document"))
+                    continue;
+                const QString document = QString::fromStdString(query.value("document", ""));
+                const auto found = fileNamed.find(document);
+                if (found == fileNamed.end()) {
+                    if (!missing.contains(document))
+                        missing.append(document);
+                    continue;
+                }
+                described.push_back({QString::fromStdString(query.value("text", "")),
+                                     QString::fromStdString(query.value("kind", "")), found->second});
+            }
+            if (!missing.isEmpty()) {
+                err << "furrow meaning-gate: the index holds no file named " << TerminalText::printable(missing.join(", "))
+                    << " (index the described set's documents with the folder)\n";
+                return 1;
+            }
+        }
         QStringList prompts;
         for (const QString& query : queries)
             prompts.append(Prompts::query(query));
+        for (const Described& query : described)
+            prompts.append(Prompts::query(query.text));
         const std::vector<std::vector<float>> vectors = worker.embedTexts(prompts);
         worker.close();
+        if (vectors.size() != std::size_t(prompts.size())) {
+            err << "furrow meaning-gate: the worker gave " << vectors.size() << " vectors for " << prompts.size()
+                << " queries\n";
+            return 1;
+        }
+        Recall recall;
+        for (std::size_t d = 0; d < described.size(); ++d) {
+            const auto samples = searcher.meaningEvidence(vectors[std::size_t(queries.size()) + d]);
+            const auto sample = std::find_if(samples.begin(), samples.end(),
+                                             [&](const auto& s) { return s.file == described[d].file; });
+            if (sample == samples.end())
+                ++recall.unindexed;
+            else {
+                recall.cosines[described[d].kind].push_back(sample->cosine);
+                recall.zScores[described[d].kind].push_back(sample->z);
+            }
+        }
 
         std::map<Modality, std::vector<double>> zByModality, cosineByModality;
         std::vector<double> allZ, allCosine, topZ, topCosine;
@@ -217,6 +316,39 @@ int run(const QStringList& args)
             leakingQueries += passing > 0 ? 1 : 0;
         }
 
+        // Both sides against a least cosine of text rows: the unrelated
+        // queries letting a file through and the descriptions reaching their
+        // document. A weaker match needs no gate as strict as a result's: it
+        // is shown below the results, and only when the query has no better
+        // answer. Its least cosine is where nine descriptions in ten reach
+        // their document (rounded down to a hundredth), raised where needed
+        // so that no more than one unrelated query in three meets one
+        // (rounded up); without described documents there is no suggestion.
+        std::vector<double> bestTextPerQuery;
+        for (const auto& samples : samplesByQuery) {
+            double bestText = -1;
+            for (const auto& sample : samples)
+                if (sample.modality == Modality::text)
+                    bestText = std::max(bestText, sample.cosine);
+            bestTextPerQuery.push_back(bestText);
+        }
+        std::optional<double> suggestedGuess;
+        if (const auto found = recall.cosines.find(QStringLiteral("description")); found != recall.cosines.end()
+            && !found->second.empty())
+            suggestedGuess = std::max(std::floor(percentile(found->second, 10) * 100.0) / 100.0,
+                                      std::ceil(percentile(bestTextPerQuery, 100.0 * 2 / 3) * 100.0) / 100.0);
+        const auto currentText = current ? current->cosineFor(Modality::text) : std::nullopt;
+        const auto currentGuess = current ? current->guessCosineFor(Modality::text) : std::nullopt;
+        std::vector<double> sides;
+        for (double least = 0.20; least < 0.605; least += 0.05)
+            sides.push_back(least);
+        const auto kindsOrder = [&] {
+            std::vector<QString> kinds;
+            for (const auto& [kind, values] : recall.cosines)
+                kinds.push_back(kind);
+            return kinds;
+        }();
+
         const Summary pooled = summarise(allZ), best = summarise(topZ), cosines = summarise(allCosine),
                       bestCosines = summarise(topCosine);
         QTextStream out(stdout);
@@ -249,7 +381,38 @@ int run(const QStringList& args)
                 {"pairsPassingCurrentGate", passingPairs},
                 {"queriesLettingAnUnrelatedFileThrough", leakingQueries},
             };
-            out << QString::fromStdString(JsonText::dump(document, 2)) << '\n';
+            nlohmann::json both = document;
+            if (arguments.described) {
+                nlohmann::json table = nlohmann::json::array();
+                for (const double least : sides) {
+                    nlohmann::json row{{"cosine", least},
+                                       {"unrelatedQueriesThrough", Recall::share(bestTextPerQuery, least)}};
+                    for (const QString& kind : kindsOrder)
+                        row["recall"][kind.toStdString()] = Recall::share(recall.cosines[kind], least);
+                    table.push_back(row);
+                }
+                nlohmann::json atGate = nlohmann::json::object(), atGuess = nlohmann::json::object(),
+                               medians = nlohmann::json::object(), zOfDescribed = nlohmann::json::object();
+                for (const QString& kind : kindsOrder) {
+                    const auto& values = recall.cosines[kind];
+                    if (currentText)
+                        atGate[kind.toStdString()] = Recall::share(values, *currentText);
+                    if (currentGuess)
+                        atGuess[kind.toStdString()] = Recall::share(values, *currentGuess);
+                    medians[kind.toStdString()] = percentile(values, 50);
+                    zOfDescribed[kind.toStdString()] = toJson(summarise(recall.zScores[kind]));
+                }
+                both["described"] = {{"queries", described.size()},
+                                     {"withoutVectors", recall.unindexed},
+                                     {"medianCosine", medians},
+                                     {"z", zOfDescribed},
+                                     {"recallAtGate", atGate},
+                                     {"recallAtWeakerMatch", atGuess},
+                                     {"bothSides", table}};
+            }
+            both["suggestedWeakerMatchCosine"] = suggestedGuess ? nlohmann::json(*suggestedGuess) : nlohmann::json(nullptr);
+            both["currentWeakerMatchCosine"] = currentGuess ? nlohmann::json(*currentGuess) : nlohmann::json(nullptr);
+            out << QString::fromStdString(JsonText::dump(both, 2)) << '\n';
             return 0;
         }
         out << "embedder " << info.model << " revision " << info.revision << '\n'
@@ -280,6 +443,35 @@ int run(const QStringList& args)
         }
         out << "unrelated pairs passing the gate in use " << passingPairs << " of " << allZ.size()
             << "; queries letting an unrelated file through " << leakingQueries << " of " << topZ.size() << '\n';
+        out << "suggested least cosine of a weaker match, text rows "
+            << (suggestedGuess ? QString::number(*suggestedGuess, 'f', 2) : QStringLiteral("none (needs --described)"))
+            << " (in use: " << (currentGuess ? QString::number(*currentGuess, 'f', 2) : QStringLiteral("none")) << ")\n";
+        if (arguments.described) {
+            const auto percent = [](double share) {
+                return std::isnan(share) ? QStringLiteral("   -") : QStringLiteral("%1%").arg(share * 100, 3, 'f', 0);
+            };
+            out << '\n' << "described documents: " << described.size() << " queries";
+            if (recall.unindexed > 0)
+                out << ", " << recall.unindexed << " of them about a document without vectors";
+            out << "\n" << QStringLiteral("%1").arg(QStringLiteral("least cosine"), -14)
+                << QStringLiteral("%1").arg(QStringLiteral("unrelated"), 10);
+            for (const QString& kind : kindsOrder)
+                out << QStringLiteral(" %1").arg(kind, 12);
+            out << '\n';
+            for (const double least : sides) {
+                out << QStringLiteral("%1").arg(QString::number(least, 'f', 2), -14)
+                    << QStringLiteral("%1").arg(percent(Recall::share(bestTextPerQuery, least)), 10);
+                for (const QString& kind : kindsOrder)
+                    out << QStringLiteral(" %1").arg(percent(Recall::share(recall.cosines[kind], least)), 12);
+                out << '\n';
+            }
+            out << "(unrelated: the share of unrelated queries meeting a file at that cosine; the other columns:\n"
+                   " the share of each kind of query whose document reaches it)\n\n";
+            for (const QString& kind : kindsOrder)
+                out << line(QStringLiteral("z of the document, %1").arg(kind), summarise(recall.zScores[kind]));
+            out << "(the vector bonus starts at z " << (current ? QString::number(current->z, 'f', 2) : QStringLiteral("2.00"))
+                << ")\n";
+        }
         return 0;
     } catch (const std::exception& error) {
         err << "furrow meaning-gate: " << QString::fromUtf8(error.what()) << '\n';

@@ -36,6 +36,35 @@ TEST(ResultSet, GroupsInOrderOfFirstRowsWithCapsAndTotals) {
     EXPECT_TRUE(ResultSet({}, "x", 6) == ResultSet::empty());
 }
 
+// The searcher's guesses below half of the first hit's score are the weaker
+// matches; a guess that leads, or one close to the first, stays ranked.
+TEST(ResultSet, GuessesFarBelowTheFirstHitAreTheWeakerMatches) {
+    const auto scored = [](const QString& path, double score, bool guess) {
+        SearchHit h = hit(path, FileKind::doc);
+        h.score = score;
+        h.isSemanticGuess = guess;
+        return h;
+    };
+    const ResultSet set({scored("/a/toast.txt", 1.6, false), scored("/a/name.txt", 0.9, true),
+                         scored("/a/plain.txt", 0.3, false), scored("/a/note.txt", 0.2, true)},
+                        "note to a friend", 6);
+    ASSERT_EQ(set.ranked.size(), 3u);
+    EXPECT_EQ(set.ranked[1].url, "/a/name.txt");
+    EXPECT_EQ(set.ranked[2].url, "/a/plain.txt");
+    ASSERT_EQ(set.weaker.size(), 1u);
+    EXPECT_EQ(set.weaker[0].url, "/a/note.txt");
+    EXPECT_TRUE(set.weaker[0].isSemanticGuess);
+    EXPECT_EQ(set.weaker[0].terms, QStringList({"note", "friend"}));
+    EXPECT_EQ(set.groups[0].total, 3);
+
+    // Only guesses: the first leads the results, the far weaker one folds.
+    const ResultSet guesses({scored("/a/tax.txt", 0.4, true), scored("/a/minutes.txt", 0.1, true)}, "money", 6);
+    ASSERT_EQ(guesses.ranked.size(), 1u);
+    EXPECT_EQ(guesses.ranked[0].url, "/a/tax.txt");
+    ASSERT_EQ(guesses.weaker.size(), 1u);
+    EXPECT_EQ(guesses.weaker[0].url, "/a/minutes.txt");
+}
+
 TEST(ResultSet, GroupKindTextsAndKinds) {
     for (ResultGroupKind kind : allResultGroupKinds)
         EXPECT_EQ(ResultGroupKinds::fromText(ResultGroupKinds::toText(kind)), kind);

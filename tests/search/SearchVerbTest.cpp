@@ -239,3 +239,54 @@ TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
     EXPECT_TRUE(lines[2].startsWith("      | ")) << lines[2].toStdString();
     EXPECT_FALSE(lines[2].trimmed().startsWith('/'));
 }
+
+// Six notes of a new user's folder, each looked for by a description that
+// shares none of its words: no description meets an empty page, and each
+// finds its note first, by a result or a guess. The thank-you note is the
+// exception held to a non-empty page only: the encoder puts its description
+// at cosine 0.24 to it, below what unrelated queries reach, and the wedding
+// toast (which holds "friend") answers first. Unrelated queries stay empty.
+TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
+{
+    TempFolder home;
+    QFile set(QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/described-documents.json"));
+    ASSERT_TRUE(set.open(QIODevice::ReadOnly));
+    const QJsonObject described = QJsonDocument::fromJson(set.readAll()).object();
+    const QStringList notes{"apple-crumble.txt", "harbour-committee-minutes.txt", "bike-tyres.txt",
+                            "thank-you-sam.txt", "quarterly-tax.txt",            "wedding-toast.txt"};
+    for (const auto& value : described["documents"].toArray()) {
+        const QJsonObject document = value.toObject();
+        if (notes.contains(document["name"].toString()))
+            home.write("notes/" + document["name"].toString(), document["text"].toString().toUtf8());
+    }
+    ASSERT_EQ(QDir(home.file("notes")).entryList(QDir::Files).size(), notes.size());
+    QProcess indexing;
+    indexing.start(furrowPath(), {"index", home.file("notes"), "--index", home.file("index")});
+    ASSERT_TRUE(indexing.waitForFinished(300'000));
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+
+    const auto page = [&](const QString& query) {
+        const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", query});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return json(run);
+    };
+    int descriptions = 0;
+    for (const auto& value : described["queries"].toArray()) {
+        const QJsonObject query = value.toObject();
+        const QString note = query["document"].toString();
+        if (query["kind"].toString() != "description" || !notes.contains(note))
+            continue;
+        ++descriptions;
+        const QJsonObject found = page(query["text"].toString());
+        if (!found["meaning"].toString().startsWith("on"))
+            GTEST_SKIP() << "meaning search is off: " << found["meaning"].toString().toStdString();
+        const QJsonArray hits = found["hits"].toArray();
+        ASSERT_FALSE(hits.isEmpty()) << query["text"].toString().toStdString();
+        if (note != "thank-you-sam.txt")
+            EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), note)
+                << query["text"].toString().toStdString();
+    }
+    EXPECT_EQ(descriptions, notes.size());
+    for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"), QString("guitar chords")})
+        EXPECT_TRUE(page(unrelated)["hits"].toArray().isEmpty()) << unrelated.toStdString();
+}

@@ -576,3 +576,80 @@ TEST(SearcherFusion, AMeaningSearchRanksAsTheRowByRowComputation)
         ++k;
     }
 }
+
+// Meaning below the gate but above the embedder's least cosine of a weaker
+// match comes back, after every result and marked a guess, only while
+// nothing answers the query: no file holds all its words, none clears the
+// gate. Fainter meaning never comes back.
+TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
+{
+    for (const int background : {3, 1000}) {
+        SearcherTestIndex index;
+        for (int i = 0; i < background; ++i) {
+            const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+            const double c = -0.1 + 0.2 * double(i) / double(std::max(1, background - 1));
+            index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(c, 0, 2 + i % 700), 1.0);
+        }
+        const auto tax = index.addFile("quarterly.txt", FileKind::doc, 10);
+        index.addVector(tax, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40), 1.0);
+        const auto faint = index.addFile("faint.txt", FileKind::doc, 10);
+        index.addVector(faint, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.30, 0, 720), 1.0);
+        const auto toast = index.addFile("toast.txt", FileKind::doc, 10);
+        index.addText(toast, SegmentKind::chunk, "a toast to my oldest friend");
+        Searcher searcher(index.store, true);
+        MeaningGate calibrated{4.25, "test"};
+        calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+        calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+        searcher.setMeaningGate(calibrated);
+        const auto search = [&](const QString& text) {
+            return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0);
+        };
+
+        // Nothing else: the guess alone.
+        auto hits = search("money for the government");
+        ASSERT_EQ(names(hits), QStringList{"quarterly.txt"}) << background;
+        EXPECT_TRUE(hits[0].isSemanticGuess);
+        // A file holding one of the words leads; the guess follows at less
+        // than half its score.
+        hits = search("note to a friend after a dinner");
+        ASSERT_EQ(names(hits), (QStringList{"toast.txt", "quarterly.txt"})) << background;
+        EXPECT_FALSE(hits[0].isSemanticGuess);
+        EXPECT_TRUE(hits[1].isSemanticGuess);
+        EXPECT_LT(hits[1].score, hits[0].score / 2);
+        // A file holding every word answers the query: no guesses.
+        EXPECT_EQ(names(search("oldest friend")), QStringList{"toast.txt"}) << background;
+        // An embedder without a measured least cosine of a weaker match adds none.
+        searcher.setMeaningGate(MeaningGate{4.25, "test", calibrated.cosine});
+        EXPECT_TRUE(search("money for the government").empty()) << background;
+
+        // Meaning that clears the gate answers the query itself.
+        searcher.setMeaningGate(calibrated);
+        const auto lease = index.addFile("tenancy.txt", FileKind::doc, 10);
+        index.addVector(lease, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.50, 0, 721), 1.0);
+        searcher.reload();
+        EXPECT_EQ(names(search("money for the government")), QStringList{"tenancy.txt"}) << background;
+    }
+}
+
+// A hyphen makes a query a lookup (words first, meaning only when nearly
+// identical) only while some file holds all its words: a description with
+// a hyphenated word keeps its meaning.
+TEST(SearcherFusion, AHyphenatedWordMakesALookupOnlyWhileAFileHoldsTheWords)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto tax = index.addFile("quarterly.txt", FileKind::doc, 10);
+    index.addVector(tax, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.6), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    searcher.setMeaningGate(calibrated);
+    EXPECT_EQ(names(searcher.search("income from self-employment", query, std::nullopt, std::nullopt, 10, 2.0)),
+              QStringList{"quarterly.txt"});
+
+    const auto named = index.addFile("notes.txt", FileKind::doc, 10);
+    index.addText(named, SegmentKind::chunk, "income from self-employment, the forms");
+    searcher.reload();
+    EXPECT_EQ(names(searcher.search("income from self-employment", query, std::nullopt, std::nullopt, 10, 2.0)),
+              QStringList{"notes.txt"});
+}
