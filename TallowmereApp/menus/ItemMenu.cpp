@@ -33,9 +33,7 @@
 namespace {
 
 QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-// A title as the menu shows it: "&" would otherwise mark a mnemonic.
-QString shown(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
-QString title(const char* text) { return shown(say(text)); }
+QString title(const char* text) { return StringTable::asMenuText(say(text)); }
 
 const QString stageID = QStringLiteral("item.stage");
 const QString pipID = QStringLiteral("item.pip");
@@ -305,14 +303,14 @@ QMenu* ItemMenu::make(MainMenuBuilder& builder)
         },
         compareID);
     builder.addCommand(
-        menu, shown(PreviewActions::cropAndSearch().title), {},
+        menu, StringTable::asMenuText(PreviewActions::cropAndSearch().title), {},
         [b] {
             const std::optional<ResultRow> row = b->selectedRow();
             SearchModel* model = b->activeSearchModel();
             if (row && model) model->setCropTargetRow(*row);
         },
         cropID);
-    builder.addCommand(menu, shown(PreviewActions::extractPages().title), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
+    builder.addCommand(menu, StringTable::asMenuText(PreviewActions::extractPages().title), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
                        [b] { extractPages(b); }, pdfCutID);
     builder.addCommand(
         menu, title("Find Matching B-Roll Scenes"), {},
@@ -399,7 +397,7 @@ void ItemMenu::populateBins(MainMenuBuilder& builder, QMenu* menu)
         QAction* entry = builder.addCommand(menu, QString(), {}, [captured, id = id, name = name] {
             addToCollection(*captured, id, name);
         });
-        entry->setText(shown(name));
+        entry->setText(StringTable::asMenuText(name));
     }
 }
 
@@ -438,7 +436,7 @@ void ItemMenu::populateTags(MainMenuBuilder& builder, QMenu* menu)
             QAction* item = builder.addCommand(menu, QString(), {}, [b, name = tag.name, colorIndex = tag.colorIndex] {
                 toggleTagOnSelection(b, name, colorIndex);
             });
-            item->setText(shown(tag.title));
+            item->setText(StringTable::asMenuText(tag.title));
             item->setData(tag.name);
             item->setProperty("tagColor", finderTagColor(tag.name, tag.colorIndex));
             item->setCheckable(true);

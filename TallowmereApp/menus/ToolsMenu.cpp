@@ -25,9 +25,7 @@
 namespace {
 
 QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-// A title as the menu shows it: "&" would otherwise mark a mnemonic.
-QString shown(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
-QString title(const char* text) { return shown(say(text)); }
+QString title(const char* text) { return StringTable::asMenuText(say(text)); }
 
 QAction* addChecked(MainMenuBuilder& builder, QMenu* menu, const QString& title, const QKeySequence& key,
                     bool checked, std::function<void()> handler)
@@ -130,7 +128,7 @@ QMenu* ToolsMenu::make(MainMenuBuilder& builder)
 
     builder.timelineSubmenu = builder.addSubmenu(menu, title("Timeline Window"));
     for (const StudioTimelineFilter filter : StudioTimelineFilters::all)
-        builder.addCommand(builder.timelineSubmenu, shown(StudioTimelineFilters::label(filter)), {},
+        builder.addCommand(builder.timelineSubmenu, StringTable::asMenuText(StudioTimelineFilters::label(filter)), {},
                            opening(b, StudioNavSection::timeline(filter)));
     builder.addCommand(menu, title("Origins…"), {}, opening(b, StudioNavSection::sources()));
     menu->addSeparator();

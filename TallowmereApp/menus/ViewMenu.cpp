@@ -24,9 +24,7 @@
 
 namespace {
 
-// A title as the menu shows it: "&" would otherwise mark a mnemonic.
-QString shown(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
-QString title(const char* text) { return shown(StringTable::localized(QString::fromUtf8(text))); }
+QString title(const char* text) { return StringTable::asMenuText(StringTable::localized(QString::fromUtf8(text))); }
 
 const QString gridID = QStringLiteral("view.grid");
 const QString listID = QStringLiteral("view.list");
@@ -204,7 +202,7 @@ void ViewMenu::populateSort(MainMenuBuilder& builder, QMenu* menu)
     QActionGroup* orders = choices(menu);
     for (const StudioSortOrder order : StudioSortOrders::all) {
         // The order already chosen is left alone: no change is announced.
-        addChecked(builder, menu, shown(StringTable::localized(StudioSortOrders::rawValue(order))), order == current,
+        addChecked(builder, menu, StringTable::asMenuText(StringTable::localized(StudioSortOrders::rawValue(order))), order == current,
                    onModel(&builder, [order](SearchModel& model) {
                        if (model.sortOrder() != order) model.setSortOrder(order);
                    }),
@@ -221,7 +219,7 @@ void ViewMenu::populateGroup(MainMenuBuilder& builder, QMenu* menu)
     QActionGroup* modes = choices(menu);
     for (const ItemGroupMode mode : allItemGroupModes) {
         // Assigned also when unchanged: the setter stores the choice again.
-        addChecked(builder, menu, shown(StringTable::localized(toText(mode))), mode == current,
+        addChecked(builder, menu, StringTable::asMenuText(StringTable::localized(toText(mode))), mode == current,
                    onModel(&builder, [mode](SearchModel& model) { model.setGroupMode(mode); }), modes);
     }
 }

@@ -250,14 +250,6 @@ void openInEditor(const QString& folder, const Services& services)
     });
 }
 
-// A title as a menu shows it: "&" is the mnemonic marker there ("File Info
-// & Specs", "Crop & Search…", an application's name).
-QString menuText(const QString& title)
-{
-    QString text = title;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
 {
     QPointer<PreviewActions> target(&bar);
@@ -271,11 +263,11 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
         }
         const QIcon icon = item.symbol.isEmpty() ? QIcon() : QIcon(SymbolIcons::pixmap(item.symbol, 16, ink, menu->devicePixelRatioF()));
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(icon, menuText(item.title));
+            QMenu* sub = menu->addMenu(icon, StringTable::asMenuText(item.title));
             fill(sub, item.submenu, bar);
             continue;
         }
-        QAction* action = menu->addAction(icon, menuText(item.title));
+        QAction* action = menu->addAction(icon, StringTable::asMenuText(item.title));
         action->setIconVisibleInMenu(!item.symbol.isEmpty());
         if (item.destructive) action->setProperty("destructive", true);
         QObject::connect(action, &QAction::triggered, menu, [target, item, row, services = defaultServices()] {

@@ -67,8 +67,6 @@ bool isInMultiSelection(const ResultRow& row, const std::vector<ResultRow>& sele
            std::any_of(selected.begin(), selected.end(), [&row](const ResultRow& other) { return other.id == row.id; });
 }
 
-// Titles are shown as they are: an "&" is no mnemonic marker.
-QString menuText(QString title) { return title.replace(u'&', QStringLiteral("&&")); }
 
 QIcon tagDot(const QString& name, int colorIndex)
 {
@@ -373,17 +371,17 @@ void addItems(QMenu* menu, const std::vector<Item>& items, const std::shared_ptr
             continue;
         }
         if (item.command == Command::openWith) {
-            QMenu* sub = menu->addMenu(menuText(item.title));
+            QMenu* sub = menu->addMenu(StringTable::asMenuText(item.title));
             OpenWithMenu::fill(*sub, c->row.url, c->now().urls(), c->dialogParent);
             continue;
         }
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(menuText(item.title));
+            QMenu* sub = menu->addMenu(StringTable::asMenuText(item.title));
             addItems(sub, item.submenu, c);
             continue;
         }
         // A tag's check mark sits at the right edge, where shortcuts go.
-        QAction* action = menu->addAction(menuText(item.title) + (item.checked ? QStringLiteral("\t✓") : QString()));
+        QAction* action = menu->addAction(StringTable::asMenuText(item.title) + (item.checked ? QStringLiteral("\t✓") : QString()));
         action->setEnabled(item.enabled);
         if (!item.shortcut.isEmpty()) {
             // Shown only: the keys belong to the window's key table.

@@ -205,7 +205,7 @@ void FloatingBatchActionBar::fillCollectionMenu()
     for (const ProjectCollection& collection : collections) {
         const QUuid id = collection.id;
         // The user's own name, verbatim: no mnemonic ampersands.
-        QAction* entry = m_collectionMenu->addAction(QString(collection.name).replace(u'&', QStringLiteral("&&")));
+        QAction* entry = m_collectionMenu->addAction(StringTable::asMenuText(collection.name));
         connect(entry, &QAction::triggered, this, [search, id] { search->addSelectedToBin(id); });
     }
     if (!collections.empty()) m_collectionMenu->addSeparator();

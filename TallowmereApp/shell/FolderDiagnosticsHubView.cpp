@@ -1,5 +1,6 @@
 // FolderDiagnosticsHubView: Qt widgets; the folder list is rebuilt on change.
 #include "shell/FolderDiagnosticsHubView.h"
+#include "components/StringTable.h"
 
 #include "onboarding/PermissionAssistantController.h"
 
@@ -111,7 +112,7 @@ FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppControlle
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch();
-    auto* quickstart = new QPushButton(tr("Add Desktop & Downloads").replace(QLatin1Char(0x26), QStringLiteral("&&")));
+    auto* quickstart = new QPushButton(StringTable::asMenuText(tr("Add Desktop & Downloads")));
     quickstart->setDefault(true);
     quickstart->setToolTip(tr("Instantly index your Desktop and Downloads folders."));
     connect(quickstart, &QPushButton::clicked, this, [this] { m_app.addQuickstartFolders(); });

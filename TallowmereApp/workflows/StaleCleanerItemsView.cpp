@@ -592,7 +592,8 @@ QStringList StaleCleanerItemsView::menuTexts(int row) {
     QMenu menu;
     fillMenu(menu, row);
     QStringList texts;
-    for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    // As the menu draws them: mnemonic markers taken out, "&&" shown as "&".
+    for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->iconText());
     return texts;
 }
 
@@ -608,9 +609,9 @@ void StaleCleanerItemsView::fillMenu(QMenu& menu, int row) {
         const bool selected = m_model.selectedDownloadIDs().contains(item.id);
         menu.addAction(selected ? localized(QStringLiteral("Deselect")) : localized(QStringLiteral("Select")), this,
                        [model, id = item.id] { model->toggleDownloadSelection(id); });
-        menu.addAction(localized(QStringLiteral("Keep & Ignore in Future")), this, [model, item] { model->keepDownloads({item}); });
+        menu.addAction(StringTable::asMenuText(localized(QStringLiteral("Keep & Ignore in Future"))), this, [model, item] { model->keepDownloads({item}); });
         menu.addSeparator();
-        menu.addAction(localized(QStringLiteral("Review & Move to Trash…")), this, [model, item] {
+        menu.addAction(StringTable::asMenuText(localized(QStringLiteral("Review & Move to Trash…"))), this, [model, item] {
             if (model->selectedDownloadIDs().contains(item.id) && model->selectedDownloadIDs().size() > 1)
                 model->requestTrashReview(model->visibleSelectedDownloads());
             else

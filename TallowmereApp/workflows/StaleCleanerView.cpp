@@ -165,9 +165,7 @@ public:
                 std::int64_t bytes = 0;
                 for (const auto& item : matched) bytes += item.size;
                 const bool selected = ForgottenDownloadsEngine::isGroupSelected(matched, m_model.selectedDownloadIDs());
-                // "&" is a mnemonic marker in a button's text.
-                QString title = StaleCleaner::title(group);
-                title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                const QString title = StringTable::asMenuText(StaleCleaner::title(group));
                 auto* row = new QPushButton(QStringLiteral("%1%2    %3").arg(selected ? QStringLiteral("✓ ") : QString(), title,
                                                                              Formatters::byteCount(bytes)));
                 row->setFlat(true);

@@ -539,4 +539,6 @@ QString formatted(const QString& key, const QList<Argument>& arguments) {
     return out;
 }
 
+QString asMenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
 } // namespace StringTable

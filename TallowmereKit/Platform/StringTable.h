@@ -29,4 +29,8 @@ QString localized(const QString& key);
 QString formatted(const QString& key, std::initializer_list<Argument> arguments);
 QString formatted(const QString& key, const QList<Argument>& arguments);
 
+// `text` as a menu item, button or tab shows it: each "&" doubled, so Qt
+// draws the ampersand instead of taking the next letter as a mnemonic.
+QString asMenuText(QString text);
+
 } // namespace StringTable
