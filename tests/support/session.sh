@@ -8,7 +8,7 @@
 #                               programs and bus services; the exit handler
 #   session_bus_start           a private session bus (DBUS_SESSION_BUS_ADDRESS)
 #                               that can start only the services in
-#                               "$work/share/dbus-1/services"; with
+#                               "$work/share/own/dbus-1/services"; with
 #                               TALLOWMERE_TEST_DESKTOP_BUS set, the machine's
 #                               own services too (the desktop portal among them)
 #   session_track PID...        ends PID with the rest at exit
@@ -37,23 +37,27 @@ session_begin() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-    XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_DIRS="$work/share"
+    XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_DATA_DIRS="$work/share/own:$work/share/local:$work/share/system"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" \
-    "$work/share/dbus-1/services"
+    "$work/share/own/dbus-1/services"
   chmod 700 "$XDG_RUNTIME_DIR"
   session_share_system_data
 }
 
-# The machine's shared data (MIME types, icons, fonts, sounds) stays visible;
-# its installed programs and bus services do not, so neither a program that
-# happens to match a query nor the desktop portal changes what a check sees.
+# The machine's shared data (MIME types, icons, sounds) stays visible, in
+# its usual order; its installed programs and bus services do not, so
+# neither a program that happens to match a query nor the desktop portal
+# changes what a check sees. A check adds its own below "$work/share/own".
 session_share_system_data() {
-  local dir entry
-  for dir in /usr/local/share /usr/share; do
-    [ -d "$dir" ] || continue
-    for entry in "$dir"/*; do
+  local from to entry
+  for from in /usr/local/share:local /usr/share:system; do
+    to="$work/share/${from#*:}"; from="${from%%:*}"
+    mkdir -p "$to"
+    for entry in "$from"/*; do
+      [ -e "$entry" ] || continue
       case "${entry##*/}" in applications | dbus-1 | flatpak) continue ;; esac
-      [ -e "$work/share/${entry##*/}" ] || ln -s "$entry" "$work/share/${entry##*/}"
+      ln -s "$entry" "$to/${entry##*/}"
     done
   done
 }
@@ -62,7 +66,7 @@ session_track() { pids+=("$@"); }
 session_track_app() { app_pids+=("$@"); }
 
 session_bus_start() {
-  local services="<servicedir>$work/share/dbus-1/services</servicedir>"
+  local services="<servicedir>$work/share/own/dbus-1/services</servicedir>"
   [ -z "${TALLOWMERE_TEST_DESKTOP_BUS:-}" ] || services="$services<standard_session_servicedirs/>"
   cat > "$work/session-bus.conf" << EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
