@@ -27,9 +27,13 @@
 #                               waits for a line matching PATTERN (grep -E)
 #                               in FILE (the application's log unless given)
 # With TALLOWMERE_E2E_KEEP set the folder stays (its path is printed).
+# A check killed outright (a test runner's timeout) cannot run its handler:
+# the next check to begin ends what it left running and removes its folder.
 
 session_begin() {
+  session_sweep_abandoned
   work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-${1:-check}.XXXXXX")"
+  printf '%s %s\n' "$$" "$(session_start_time "$$")" > "$work/.session-owner"
   pids=()
   app_pids=()
   session_bus_address=""
@@ -59,6 +63,25 @@ session_share_system_data() {
       case "${entry##*/}" in applications | dbus-1 | flatpak) continue ;; esac
       ln -s "$entry" "$to/${entry##*/}"
     done
+  done
+}
+
+# The start time of process $1 (with its id, it names the process for good).
+session_start_time() { sed 's/.*) //' "/proc/$1/stat" 2> /dev/null | awk '{ print $20 }'; }
+
+# The folders of this user's checks whose shell is gone.
+session_sweep_abandoned() {
+  local folder owner started
+  for folder in "${TMPDIR:-/tmp}"/tallowmere-*.??????; do
+    [ -O "$folder" ] && [ -f "$folder/.session-owner" ] || continue
+    read -r owner started < "$folder/.session-owner" || continue
+    [ -n "$owner" ] && [ "$(session_start_time "$owner")" = "$started" ] && continue
+    (
+      work="$folder" pids=() app_pids=()
+      session_stop_all
+      session_unmount
+      rm -rf "$folder" 2> /dev/null || echo "note: could not remove $folder, left by an ended check" >&2
+    )
   done
 }
 
@@ -174,6 +197,7 @@ session_end() {
   session_stop_all
   session_unmount
   if [ -n "${TALLOWMERE_E2E_KEEP:-}" ]; then
+    rm -f "$work/.session-owner"
     echo "kept: $work" >&2
     exit "$status"
   fi
