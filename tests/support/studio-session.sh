@@ -51,12 +51,16 @@ studio_session_start() {
   x_session_display
   x_session_app -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view"
   timeout 120 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
-  # The window answers again once the application's first look over the
-  # folders ends (and its rows are made anew): wait for an answer after it.
-  session_wait 80 answered_after_sync ||
-    fail "the search for $1 did not answer after the first sync ($(log | grep -E 'window: |sync: ' | tail -3 | tr '\n' ' '))"
+  # The window answers again (its rows made anew, the selection reset) when
+  # the application's first look over the folders has ended and its status
+  # says how many files are indexed: wait for an answer after that.
+  session_wait 80 answered_after_indexing ||
+    fail "the search for $1 did not answer after the first sync ($(log | grep -E 'window: |status: ' | tail -3 | tr '\n' ' '))"
+  # Still a pause: a later answer (a change the folder watcher reports) can
+  # reset the selection, and the log says nothing when the rows are final.
+  sleep 1
 }
-answered_after_sync() { log | awk '/ sync: / { s = 1 } s && /window: .*results/ { found = 1 } END { exit !found }'; }
+answered_after_indexing() { log | awk '/ status: .* indexed/ { s = 1 } s && /window: .*results/ { found = 1 } END { exit !found }'; }
 
 # The browsing window (`win`), activated, once its results show the item
 # named $1.
@@ -66,4 +70,5 @@ studio_session_window() {
   win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
   [ -n "$win" ] || fail "the window is not shown"
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+  sleep 0.5
 }
