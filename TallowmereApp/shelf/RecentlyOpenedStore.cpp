@@ -313,6 +313,7 @@ void RecentlyOpenedStore::syncSystemRecentFiles(int limit) {
     request.limit = limit;
     request.known = m_openedPathSet;
     request.volumeRoots = m_services.volumeRoots.value_or(RememberedFiles::defaultVolumeRoots());
+    if (m_services.recentSkippedPlaces) request.skippedPlaces = *m_services.recentSkippedPlaces;
     // The shield's state at the start decides; its folder test may run on any thread.
     request.isVisible = [shield, active = shield->isActive()](const QString& path) {
         return shield->isItemVisible(path, active);

@@ -38,6 +38,9 @@ struct RememberedFilesServices {
     // The desktop's list of recently used files that an empty list of
     // recently opened files is filled from; none: the user's own.
     std::optional<QString> recentlyUsedFile;
+    // The folders whose files the import from that list never takes; none:
+    // the system and volatile ones (SystemRecentFiles::systemPlaces).
+    std::optional<QStringList> recentSkippedPlaces;
 };
 
 namespace RememberedFiles {

@@ -12,16 +12,20 @@
 
 namespace SystemRecentFiles {
 
-bool isSkippedPlace(const QString& path, const QStringList& volumeRoots) {
+QStringList systemPlaces() {
+    static const QStringList places{QStringLiteral("/System/Library"), QStringLiteral("/usr"),
+                                    QStringLiteral("/private"),        QStringLiteral("/Library/Caches"),
+                                    QStringLiteral("/proc"),           QStringLiteral("/sys"),
+                                    QStringLiteral("/run"),            QStringLiteral("/tmp"),
+                                    QStringLiteral("/var")};
+    return places;
+}
+
+bool isSkippedPlace(const QString& path, const QStringList& volumeRoots, const QStringList& skippedPlaces) {
     for (const QString& root : volumeRoots)
         if (!root.isEmpty() && path.startsWith(root + QLatin1Char('/'))) return path.contains(QLatin1String("/."));
-    static const QStringList prefixes{QStringLiteral("/System/Library"), QStringLiteral("/usr"),
-                                      QStringLiteral("/private"),        QStringLiteral("/Library/Caches"),
-                                      QStringLiteral("/proc"),           QStringLiteral("/sys"),
-                                      QStringLiteral("/run"),            QStringLiteral("/tmp"),
-                                      QStringLiteral("/var")};
-    for (const QString& prefix : prefixes)
-        if (path.startsWith(prefix)) return true;
+    for (const QString& prefix : skippedPlaces)
+        if (!prefix.isEmpty() && path.startsWith(prefix)) return true;
     return path.contains(QLatin1String("/."));
 }
 
@@ -34,7 +38,7 @@ std::optional<std::vector<RecentlyOpenedItem>> collect(const Request& request) {
         if (int(found.size()) >= request.limit) break;
         const QString path = PathText::standardized(entry.path);
         if (request.known.contains(path) || taken.contains(path)) continue;
-        if (isSkippedPlace(path, request.volumeRoots)) continue;
+        if (isSkippedPlace(path, request.volumeRoots, request.skippedPlaces)) continue;
         if (request.isVisible && !request.isVisible(path)) continue;
         const QFileInfo info(path);
         if (!info.exists()) continue;

@@ -23,19 +23,24 @@ namespace SystemRecentFiles {
 // How far back the import looks: 30 days.
 inline constexpr double window = 2'592'000;
 
+// The system and volatile folders whose files are never imported.
+QStringList systemPlaces();
+
 struct Request {
     QString listFile;             // the desktop's list (RecentlyUsedList's form)
     double now = 0;               // seconds since 1970
     int limit = 40;
     QSet<QString> known;          // paths remembered already, skipped
     QStringList volumeRoots;      // drives below these stay importable
+    QStringList skippedPlaces = systemPlaces();  // files below these are never taken
     std::function<bool(const QString&)> isVisible;  // the privacy shield's filter
 };
 
-// True when a listed path is never imported: below a system or volatile
-// folder (plain text prefixes, so "/usrdata" counts too; the user's own
-// drives below /run/media are the exception), or hidden ("/." anywhere).
-bool isSkippedPlace(const QString& path, const QStringList& volumeRoots);
+// True when a listed path is never imported: below one of `skippedPlaces`
+// (plain text prefixes, so "/usrdata" counts for "/usr" too; the user's own
+// drives below `volumeRoots` are the exception), or hidden ("/." anywhere).
+bool isSkippedPlace(const QString& path, const QStringList& volumeRoots,
+                    const QStringList& skippedPlaces = systemPlaces());
 
 // The files to import, in the list's order, at most `limit`; none when the
 // list cannot be read (missing, unreadable, malformed).

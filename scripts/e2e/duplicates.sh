@@ -8,21 +8,16 @@
 # from the page's own log lines (-debugStudioLog): "debug: duplicates: ...;
 # name@x,y". Prints "ok" and exits 0 on success.
 set -euo pipefail
-# One session bus for both copies, so the link reaches the running one.
-if [ -z "${TALLOWMERE_E2E_BUS:-}" ]; then
-  export TALLOWMERE_E2E_BUS=1
-  exec dbus-run-session -- bash "$0" "$@"
-fi
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
+. "$here/tests/support/x-session.sh"  # session_begin, x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
 shots="${TALLOWMERE_E2E_SHOTS:-}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+session_begin e2e
+session_bus_start
 demo="$work/home"
 pictures="$demo/Pictures"
-mkdir -p "$pictures/Trip" "$pictures/Downloads" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$pictures/Trip" "$pictures/Downloads"
 # One picture and its byte-identical copy (the copy is newer, so the older
 # one is kept), and a file of its own.
 ffmpeg -hide_banner -loglevel error -nostdin -f lavfi -i testsrc=size=640x480 -frames:v 1 -q:v 3 "$pictures/Trip/beach.jpg"
@@ -39,7 +34,7 @@ status=0
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
-  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  trap session_stop_all EXIT
   log() { cat "$work/index/app.log" 2> /dev/null || true; }
   shot() {
     [ -n "$shots" ] || return 0
@@ -72,7 +67,7 @@ status=0
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
   "$app" -roots "$pictures" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
+    -debugStudioLog YES > "$work/app.out" 2>&1 & session_track_app $!
   for _ in $(seq 450); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
   sleep 2
   timeout 120 "$app" "tallowmere://duplicates" >> "$work/app.out" 2>&1 \

@@ -9,14 +9,14 @@
 # the folders the run made gone. Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
+. "$here/tests/support/x-session.sh"  # session_begin, x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
-trap '[ -n "${TALLOWMERE_E2E_KEEP:-}" ] || rm -rf "$work"' EXIT
-demo="$work/home"
+session_begin e2e
+session_bus_start
+demo="$HOME"
 mess="$demo/Downloads"
-mkdir -p "$mess/Projects" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$mess/Projects"
 files=(notes.txt todo.md budget.csv report.pdf song.mp3 archive.zip photo.png)
 for f in "${files[@]}"; do printf 'Organizer end-to-end fixture %s\n' "$f" > "$mess/$f"; done
 printf 'kept\n' > "$mess/Projects/inside.txt"
@@ -24,48 +24,45 @@ printf 'kept\n' > "$mess/Projects/inside.txt"
 loose() { find "$mess" -maxdepth 1 -type f | wc -l; }
 # With TALLOWMERE_E2E_KEEP set the work folder stays, with pictures of the steps.
 shot() { [ -z "${TALLOWMERE_E2E_KEEP:-}" ] || ffmpeg -loglevel error -y -f x11grab -video_size 1280x900 -i "$DISPLAY" -frames:v 1 "$work/$1.png" || true; }
-(
-  export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-  pids=()
-  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
-  # The first free display unless one is named: checks may run side by side.
-  x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
-  x_wm_start
-  dbus-run-session -- "$app" -defaultsSuite E2E -roots "$mess" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES -debugOrganizerFolder "$mess" "tallowmere://organizer" > "$work/app.out" 2>&1 & pids+=($!)
-  win=""
-  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-  [ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
-  sleep 2
-  geometry="$(xdotool getwindowgeometry --shell "$win")" || { echo "no geometry for $win on $DISPLAY" >&2; exit 1; }
-  eval "$geometry"
-  # The Organize button sits at the trailing end of the action bar; the
-  # review is ready once the question opens.
-  dialog=""
-  for _ in $(seq 90); do
-    xdotool mousemove --window "$win" "$((WIDTH - 80))" "$((HEIGHT - 26))" click 1
-    sleep 0.5
-    dialog="$(xdotool search --onlyvisible --name 'Move .* files into' 2> /dev/null | head -1 || true)"
-    [ -n "$dialog" ] && break
-    sleep 0.5
-  done
-  shot review
-  [ -n "$dialog" ] || { echo "no confirmation" >&2; tail -20 "$work/app.out" >&2; exit 1; }
-  xdotool windowactivate --sync "$dialog" 2> /dev/null || true
-  xdotool key Return
-  for _ in $(seq 300); do [ "$(loose)" = 0 ] && break; sleep 0.2; done
-  sleep 1
-  shot done
-  cp -r "$mess" "$work/after-run"
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+# The first free display unless one is named: checks may run side by side.
+x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
+x_wm_start
+"$app" -defaultsSuite E2E -roots "$mess" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugOrganizerFolder "$mess" "tallowmere://organizer" > "$work/app.out" 2>&1 &
+session_track_app $!
+win=""
+for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+[ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+sleep 2
+geometry="$(xdotool getwindowgeometry --shell "$win")" || { echo "no geometry for $win on $DISPLAY" >&2; exit 1; }
+eval "$geometry"
+# The Organize button sits at the trailing end of the action bar; the
+# review is ready once the question opens.
+dialog=""
+for _ in $(seq 90); do
+  xdotool mousemove --window "$win" "$((WIDTH - 80))" "$((HEIGHT - 26))" click 1
   sleep 0.5
-  xdotool key --window "$win" ctrl+z
-  for _ in $(seq 300); do [ "$(loose)" = 7 ] && break; sleep 0.2; done
-  sleep 1
-  shot undone
-)
+  dialog="$(xdotool search --onlyvisible --name 'Move .* files into' 2> /dev/null | head -1 || true)"
+  [ -n "$dialog" ] && break
+  sleep 0.5
+done
+shot review
+[ -n "$dialog" ] || { echo "no confirmation" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+xdotool windowactivate --sync "$dialog" 2> /dev/null || true
+xdotool key Return
+for _ in $(seq 300); do [ "$(loose)" = 0 ] && break; sleep 0.2; done
+sleep 1
+shot done
+cp -r "$mess" "$work/after-run"
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+sleep 0.5
+xdotool key --window "$win" ctrl+z
+for _ in $(seq 300); do [ "$(loose)" = 7 ] && break; sleep 0.2; done
+sleep 1
+shot undone
+session_stop_all
 # After the run: no loose file, each in a folder, the existing folder untouched.
 after="$work/after-run"
 [ -d "$after" ] || { echo "the run did not finish" >&2; tail -20 "$work/app.out" >&2; exit 1; }

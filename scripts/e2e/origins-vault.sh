@@ -18,11 +18,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
-[ -n "${TALLOWMERE_E2E_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+. "$here/tests/support/session.sh"  # session_begin, session_bus_start
+session_begin e2e
+session_bus_start
 demo="$work/home"
 downloads="$demo/Downloads"
-mkdir -p "$downloads" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$downloads"
 for n in 1 2 3 4 5 6; do
   printf 'Quarterly report %s from the example site.\n' "$n" > "$downloads/report-$n.txt"
   # A line end that a text conversion would change, so "byte for byte" means it.
@@ -46,7 +47,7 @@ set -euo pipefail
 app="$TALLOWMERE_APP_PATH"; work="$TALLOWMERE_WORK"; downloads="$TALLOWMERE_DOWNLOADS"
 log="$work/app.out"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+trap session_stop_all EXIT
 fail() { echo "$1" >&2; tail -25 "$log" >&2 || true; exit 1; }
 # The last line of the log after line $since that matches, waited for up to
 # three times $2 tenths of a second (a loaded machine under the sanitizers is
@@ -72,7 +73,7 @@ route() { timeout 120 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
 x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
 x_wm_start
 "$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
-  -debugLoginPasswordFile "$work/login-password" > "$log" 2>&1 & pids+=($!)
+  -debugLoginPasswordFile "$work/login-password" > "$log" 2>&1 & session_track_app $!
 win=""
 for _ in $(seq 450); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "no browsing window"
@@ -164,7 +165,7 @@ await 'debug: vault: unlocked items=0 busy=0 ' 300 > /dev/null || fail "the file
 for _ in $(seq 900); do [ -e "$downloads/$moved" ] && break; sleep 0.1; done
 [ -e "$downloads/$moved" ] || fail "$moved did not come back to the downloads folder"
 DRIVE
-dbus-run-session -- bash "$work/drive.sh"
+bash "$work/drive.sh"
 
 # After the restore: all six are back, each byte for byte as it was, and the
 # collection holds nothing but its registry.

@@ -10,14 +10,14 @@
 # kept. Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
+. "$here/tests/support/x-session.sh"  # session_begin, x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
-trap '[ -n "${TALLOWMERE_E2E_KEEP:-}" ] && cp -r "$work" "$TALLOWMERE_E2E_KEEP"; rm -rf "$work"' EXIT
+session_begin e2e
+session_bus_start
 demo="$work/home"
 downloads="$demo/Downloads"
-mkdir -p "$downloads/photos-2023" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$downloads/photos-2023"
 printf '!<arch>\ndebian-binary\n' > "$downloads/harbour-editor_2.1_amd64.deb"
 printf 'PK\003\004 photos' > "$downloads/photos-2023.zip"
 printf 'beach' > "$downloads/photos-2023/beach.jpg"
@@ -36,12 +36,12 @@ wait_log() {  # PATTERN [TRIES]
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
-  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  trap session_stop_all EXIT
   # The first free display unless one is named: checks may run side by side.
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
-  dbus-run-session -- "$app" -defaultsSuite E2E -roots "$downloads" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & pids+=($!)
+  "$app" -defaultsSuite E2E -roots "$downloads" -onboarded YES -indexDir "$work/index" \
+    -debugStudioLog YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & session_track_app $!
   win=""
   for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || { echo "no browsing window" >&2; tail -20 "$log" >&2; exit 1; }

@@ -6,13 +6,13 @@
 # (its page count and size through pdfinfo). Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
+. "$here/tests/support/x-session.sh"  # session_begin, x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+session_begin e2e
+session_bus_start
 demo="$work/home"
-mkdir -p "$demo/Documents" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$demo/Documents"
 for n in 1 2 3 4 5 6 7; do printf 'Harbour survey note %s: the quay, the pier and the lighthouse.\n' "$n" > "$demo/Documents/harbour-$n.txt"; done
 "$furrow" index "$demo/Documents" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
 target="$work/out/Harbour Sheet.pdf"
@@ -21,12 +21,12 @@ mkdir -p "$work/out"
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
-  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  trap session_stop_all EXIT
   # The first free display unless one is named: checks may run side by side.
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
-  dbus-run-session -- "$app" -defaultsSuite E2E -roots "$demo/Documents" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
+  "$app" -defaultsSuite E2E -roots "$demo/Documents" -onboarded YES -indexDir "$work/index" \
+    -debugStudioLog YES > "$work/app.out" 2>&1 & session_track_app $!
   win=""
   for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }

@@ -33,7 +33,7 @@ trayer --edge top --align right --widthtype request --heighttype pixel --height 
 sleep 1
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock that a second copy hands its drop to.
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & session_track_app $!
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }

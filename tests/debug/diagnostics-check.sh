@@ -8,11 +8,11 @@
 # commands act on the add-folders sheet.
 set -euo pipefail
 app="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-diagnostics.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
-       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME/Documents/Receipts" "$HOME/Pictures" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../support/session.sh"
+session_begin diagnostics
+session_bus_start
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME/Documents/Receipts" "$HOME/Pictures"
 fail() { echo "diagnostics check: $1" >&2; echo "--- $2" >&2; cat "$2" >&2 || true; exit 1; }
 expect() { grep -qF -- "$2" "$1" || fail "missing line: $2" "$1"; }
 

@@ -11,20 +11,18 @@
 # Usage: panel-search-check.sh TALLOWMERE FURROW CLIPBOARD_TOOL
 set -euo pipefail
 app="$1"; furrow="$2"; clipboard="$3"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"
-pids=()
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../support/x-session.sh"  # its x_session_end cleans up
-trap x_session_end EXIT
+. "$here/../support/x-session.sh"
+# Its own home, data folders and bus; the machine's installed programs are
+# not among the data folders, so none of them matches the query.
+x_session_begin panel-search
 log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || true; exit 1; }
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-       XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$work/docs" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/docs"
 # The dry-run open names the application that claims plain text: the run
 # brings its own, so the check does not depend on what the machine has.
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_DATA_HOME/applications"
 printf '[Desktop Entry]\nType=Application\nName=Test Editor\nExec=true %%f\nMimeType=text/plain;\n' \
   > "$XDG_DATA_HOME/applications/test-editor.desktop"
 printf '[Default Applications]\ntext/plain=test-editor.desktop\n' > "$XDG_CONFIG_HOME/mimeapps.list"
@@ -38,9 +36,7 @@ export QT_QPA_PLATFORM=xcb
 if command -v openbox > /dev/null; then x_wm_start; fi
 
 "$clipboard" copy "the user's own copy" > "$work/clipboard.out" 2>&1 & pids+=($!)
-deadline=$((SECONDS + 60))
-until grep -q copied "$work/clipboard.out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
-grep -q copied "$work/clipboard.out" || fail "the other program did not take the desktop's clipboard"
+session_wait_log 60 copied "$work/clipboard.out" || fail "the other program did not take the desktop's clipboard"
 
 status=0
 timeout 200 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \

@@ -30,7 +30,7 @@ before="$(cd "$work" && find docs -type f -print0 | sort -z | xargs -0 sha256sum
 x_session_display 1280x800
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock and publishes its requests on the bus.
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & session_track_app $!
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }

@@ -11,12 +11,11 @@ set -euo pipefail
 app="${1:?usage: moment-studio-check.sh TALLOWMERE FURROW [OUTDIR]}"
 furrow="${2:?usage: moment-studio-check.sh TALLOWMERE FURROW [OUTDIR]}"
 out="${3:-}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/moment-studio-e2e.XXXXXX")"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/../support/x-session.sh"  # session_begin, x_server_start, x_wm_start
+session_begin moment-studio
+session_bus_start
 home="$work/home"; media="$home/Videos"
-mkdir -p "$media" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$media"
 ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=6" \
   -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$media/harbour.mp4"
 ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "smptebars=size=640x360:rate=25:duration=4" \
@@ -25,14 +24,11 @@ before="$(cd "$media" && find . -type f -printf '%p %s %T@\n' | sort)"
 export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
 "$furrow" index "$media" --index "$work/index" > /dev/null 2>&1 || true
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-for _ in $(seq 600); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & pids+=($!)
+# A display of our own, chosen by the server.
+x_server_start 1280x900
+x_wm_start
+"$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
 log() { cat "$work/index/app.log" 2> /dev/null || true; }
 win=""
 for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done

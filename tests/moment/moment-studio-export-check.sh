@@ -17,12 +17,11 @@ set -euo pipefail
 app="${1:?usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]}"
 furrow="${2:?usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]}"
 out="${3:-}"
-work="$(mktemp -d "${TMPDIR:-/tmp}/moment-studio-export-e2e.XXXXXX")"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/../support/x-session.sh"  # session_begin, x_server_start, x_wm_start
+session_begin moment-export
+session_bus_start
 home="$work/home"; media="$home/Footage"; videos="$home/Videos"; picked="$work/Picked exports"
-mkdir -p "$media" "$videos" "$picked" "$work/runtime" && chmod 700 "$work/runtime"
+mkdir -p "$media" "$videos" "$picked"
 ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=3" \
   -f lavfi -i "sine=frequency=440:duration=3" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest \
   "$media/harbour.mp4"
@@ -34,15 +33,10 @@ export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XD
   XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
 "$furrow" index "$media" --index "$work/index" > /dev/null 2>&1 || true
 # A display of our own, chosen by the server.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 & pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-for _ in $(seq 600); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & pids+=($!)
+x_server_start 1280x900
+x_wm_start
+"$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
 log() { cat "$work/index/app.log" 2> /dev/null || true; }
 # Photographs the screen as "$out/$1.png" when OUTDIR was given.
 shot() {

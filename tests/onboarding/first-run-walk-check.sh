@@ -25,8 +25,8 @@ printf 'Captions for the harbour photographs, written by the ferry pier.\n' > "$
 
 x_session_display 1400x900
 
-"$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
-app_pid="${pids[2]}"
+"$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" > "$work/app.out" 2>&1 & session_track_app $!
+app_pid="${app_pids[-1]}"
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
 win=""
 for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done

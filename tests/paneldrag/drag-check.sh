@@ -6,11 +6,10 @@
 # sanitizers is slow), with generous deadlines.
 set -euo pipefail
 source_program="$1"; receiver_program="$2"
-work="$(mktemp -d)"
-pids=()
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../support/x-session.sh"  # its x_session_end cleans up
-trap x_session_end EXIT
+. "$here/../support/x-session.sh"  # session_begin and its exit handler
+session_begin drag
+session_bus_start
 
 mkdir -p "$work/files"
 printf 'one' > "$work/files/first file.txt"

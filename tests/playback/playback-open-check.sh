@@ -96,7 +96,7 @@ x_session_display
 # The standard settings (in the private XDG folders above): a second copy
 # hands its link to this one.
 "$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugViewMode grid > "$work/app.out" 2>&1 & pids+=($!)
+  -debugStudioLog YES -debugViewMode grid > "$work/app.out" 2>&1 & session_track_app $!
 for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
 

@@ -24,7 +24,7 @@ printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread
 x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
  
-app_pid="${pids[-1]}"
+app_pid="${app_pids[-1]}"
 
 timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 # The newest line naming where the cards sit: "name@x,y; name@x,y; …".

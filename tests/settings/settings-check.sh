@@ -130,7 +130,7 @@ xdotool type --delay 40 "bak, tmp"
 xdotool key Return
 stored=""
 for _ in $(seq 80); do
-  stored="$(grep -rl '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1)"
+  stored="$(grep -rl --exclude='*.tmp-*' '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1)"
   [ -n "$stored" ] && break; sleep 0.25
 done
 [ -n "$stored" ] || fail "the typed types never reached the stored settings"

@@ -51,10 +51,10 @@ QByteArray xbel(const std::vector<Bookmark>& bookmarks) {
     return (text + QStringLiteral("</xbel>\n")).toUtf8();
 }
 
-// Files outside /tmp, which the import never takes: below the working folder
-// (the build tree).
+// The files in a temporary folder wherever that is; its folder "system"
+// stands for the system folders the import never takes.
 struct Desk {
-    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/recent-XXXXXX")};
+    QTemporaryDir dir;
     UserDefaults defaults{QStringLiteral("SystemRecentTest"), path("defaults")};
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
     QString make(const QString& relative) const {
@@ -64,6 +64,7 @@ struct Desk {
         file.write("data");
         return path(relative);
     }
+    QStringList systemPlaces() const { return {path("system")}; }
     QString listFile() const { return path("recently-used.xbel"); }
     void writeList(const std::vector<Bookmark>& bookmarks) const {
         QFile file(listFile());
@@ -76,6 +77,7 @@ struct Desk {
         services.shield = shield;
         services.log = [](const QString&) {};
         services.recentlyUsedFile = listFile();
+        services.recentSkippedPlaces = systemPlaces();
         return std::make_unique<RecentlyOpenedStore>(path("store"), services);
     }
 };
@@ -174,6 +176,7 @@ TEST(SystemRecentFiles, WhatIsNeverTaken) {
     QDir().mkpath(desk.path("plain"));
     desk.writeList({
         {desk.make(".config/a.txt"), recent, {}, {}},
+        {desk.make("system/lib/c.txt"), recent, {}, {}},
         {desk.make("secret/b.txt"), recent, {}, {}},
         {desk.path("missing.txt"), recent, {}, {}},
         {desk.path("plain"), recent, {}, {}},
@@ -203,6 +206,7 @@ TEST(SystemRecentFiles, DatedByTheVisitThenTheListedChangeThenTheFile) {
     desk.writeList({{a, visited, modified, added}, {b, {}, modified, added}, {c, {}, {}, added}});
     SystemRecentFiles::Request request;
     request.listFile = desk.listFile();
+    request.skippedPlaces = desk.systemPlaces();
     request.now = now();
     const auto found = SystemRecentFiles::collect(request);
     ASSERT_TRUE(found.has_value());

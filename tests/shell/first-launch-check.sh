@@ -8,11 +8,10 @@
 # first run.
 set -euo pipefail
 app="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-first-launch.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
-       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME/Documents/Letters" "$HOME/Pictures" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../support/session.sh"
+session_begin first-launch
+session_bus_start
+mkdir -p "$HOME/Documents/Letters" "$HOME/Pictures"
 printf 'Dear Ann, thank you for the lovely weekend.\n' > "$HOME/Documents/Letters/ann.txt"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fail() { echo "first-launch check: $*" >&2; echo "--- $2" >&2; cat "$2" >&2 || true; exit 1; }

@@ -7,13 +7,10 @@
 # session marker is cleared.
 set -euo pipefail
 app="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-second-copy.XXXXXX")"
+. "$(dirname "$0")/../support/session.sh"
+session_begin second-copy
+session_bus_start
 first=""
-cleanup() { [ -n "$first" ] && kill -KILL "$first" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
-       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fail() { echo "second-copy check: $*" >&2; echo "--- first copy's output" >&2; cat "$work/first.log" >&2 || true; exit 1; }
 wait_for() {  # PATTERN FILE SECONDS
@@ -26,6 +23,7 @@ wait_for() {  # PATTERN FILE SECONDS
 
 "$app" -onboarded YES > "$work/first.log" 2>&1 &
 first=$!
+session_track_app "$first"
 wait_for "launch: opened by hand" "$work/first.log" 60 || fail "the first copy did not start"
 lock="$XDG_DATA_HOME/Tallowmere/.primary-instance.lock"
 [ -f "$lock" ] || fail "no lock file at $lock"

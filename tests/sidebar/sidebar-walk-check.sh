@@ -25,7 +25,7 @@ x_session_display 1400x900
 
 launch() {
   "$app" -onboarded YES -roots "$work/fx/notes" -indexDir "$work/index" -debugWindow studio -debugStudioLog YES \
-    > "$work/app.out" 2>&1 & pids+=($!)
+    > "$work/app.out" 2>&1 & session_track_app $!
   app_pid=$!
 }
 # The latest place of a sidebar control, from the log: "x y".

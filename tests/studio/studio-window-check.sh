@@ -64,7 +64,7 @@ xdotool key alt+F4
 for _ in $(seq 80); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
 sleep 0.5
-kill -0 "${pids[2]}" 2> /dev/null || fail "closing the window ended the application"
+kill -0 "${app_pids[-1]}" 2> /dev/null || fail "closing the window ended the application"
 timeout 120 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
 for _ in $(seq 160); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "a link did not open the window again"

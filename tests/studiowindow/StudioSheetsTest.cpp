@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
 #include <QPushButton>
@@ -125,8 +126,9 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         ASSERT_EQ(sheets->openSheet(c.sheet), nullptr);
         c.set();
         ASSERT_TRUE(c.isSet());
-        QDialog* dialog = sheets->openSheet(c.sheet);
-        ASSERT_NE(dialog, nullptr);
+        // Guarded: the closed sheet is deleted, and a new one may take its address.
+        const QPointer<QDialog> dialog = sheets->openSheet(c.sheet);
+        ASSERT_TRUE(dialog);
         EXPECT_STREQ(dialog->metaObject()->className(), c.dialogClass);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
@@ -135,10 +137,12 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         EXPECT_FALSE(c.isSet());
         EXPECT_EQ(sheets->openSheet(c.sheet), nullptr);
         settle();
+        EXPECT_TRUE(dialog.isNull()) << "the closed sheet was not deleted";
         // Asking again opens a fresh sheet.
         c.set();
-        ASSERT_NE(sheets->openSheet(c.sheet), nullptr);
-        EXPECT_NE(sheets->openSheet(c.sheet), dialog);
+        const QPointer<QDialog> reopened = sheets->openSheet(c.sheet);
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(reopened->isVisible());
         pressEscape(sheets->openSheet(c.sheet));
         EXPECT_FALSE(c.isSet());
         settle();

@@ -9,9 +9,10 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
 
-# A private work folder, display and data folders; cleaned up on exit.
+# A private work folder, display, data folders and bus; all ended and
+# removed on exit.
 studio_session_begin() {
-  x_session_begin
+  x_session_begin studio
   docs="$work/docs"
   mkdir -p "$docs"
 }
@@ -36,7 +37,10 @@ log() { cat "$work/index/app.log" 2> /dev/null || true; }
 # "x y" out of the newest line that starts with "debug: $1: ", for the item $2.
 place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
   | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-wait_place() { for _ in $(seq "${3:-240}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
+# Waits (at most $3 quarter seconds, 240 unless given) until the window has
+# logged where item $2 of $1 sits.
+placed() { [ -n "$(place "$1" "$2")" ]; }
+wait_place() { session_wait "$(( (${3:-240} + 3) / 4 ))" placed "$1" "$2"; }
 
 # Indexes "$docs" with furrow, starts the display, openbox and the
 # application in the result layout $2 (list unless given), searches for $1
@@ -47,10 +51,16 @@ studio_session_start() {
   x_session_display
   x_session_app -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view"
   timeout 120 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
-  # The search answers twice (names first, then meaning): wait for its last word.
-  for _ in $(seq 320); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+  # The window answers again (its rows made anew, the selection reset) when
+  # the application's first look over the folders has ended and its status
+  # says how many files are indexed: wait for an answer after that.
+  session_wait 80 answered_after_indexing ||
+    fail "the search for $1 did not answer after the first sync ($(log | grep -E 'window: |status: ' | tail -3 | tr '\n' ' '))"
+  # Still a pause: a later answer (a change the folder watcher reports) can
+  # reset the selection, and the log says nothing when the rows are final.
   sleep 1
 }
+answered_after_indexing() { log | awk '/ status: .* indexed/ { s = 1 } s && /window: .*results/ { found = 1 } END { exit !found }'; }
 
 # The browsing window (`win`), activated, once its results show the item
 # named $1.
@@ -59,6 +69,6 @@ studio_session_window() {
     fail "the $session_view view shows no item $1 ($(log | grep "debug: studio $session_view" | tail -1))"
   win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
   [ -n "$win" ] || fail "the window is not shown"
-  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
   sleep 0.5
 }

@@ -1,7 +1,9 @@
 # Sourced by the end-to-end checks that drive the real application under Xvfb
-# with openbox and xdotool.
-#   x_session_begin            a private work folder (`work`) and data folders,
-#                              all cleaned up on exit
+# with openbox and xdotool; session.sh (sourced here) gives the scratch
+# folder, the private bus and the exit handler that ends it all.
+#   x_session_begin            session_begin and session_bus_start: a private
+#                              work folder (`work`), home, data folders and bus,
+#                              all ended and removed on exit
 #   x_session_display [WxH]    starts the display (1600x1000 unless given) and
 #                              openbox, and waits for both
 #   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
@@ -15,31 +17,22 @@
 #   x_wm_start                 starts openbox and waits until it manages the
 #                              screen; needs `pids`
 
+. "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
 x_session_begin() {
-  work="$(mktemp -d)"
+  session_begin "${1:-x-session}"
   # The display: set by x_server_start (TALLOWMERE_TEST_DISPLAY names a fixed one).
-  display="${1:-}"
-  pids=()
-  trap x_session_end EXIT
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-  mkdir -p "$HOME"
+  display=""
+  session_bus_start
 }
 
-# The application saves its settings as it quits: wait for every child to end
-# before removing the folder it writes into.
-x_session_end() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
+# The older name of the exit handler.
+x_session_end() { session_end; }
 
 x_session_display() {
   x_server_start "${1:-1600x1000}" "${TALLOWMERE_TEST_DISPLAY:-}"
   export QT_QPA_PLATFORM=xcb
   x_wm_start
-  sleep 0.5
 }
 
 # The server takes the first free display and says which (-displayfd), so
@@ -80,11 +73,10 @@ x_wm_start() {
   done
 }
 
+# The application is ended first at exit, with time to save its settings.
 x_session_app() {
-  "$app" "$@" > "$work/app.out" 2>&1 & pids+=($!)
-  local deadline=$((SECONDS + 90))
-  until grep -q 'hotkey' "$work/index/app.log" 2> /dev/null || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.2; done
-  sleep 2
+  "$app" "$@" > "$work/app.out" 2>&1 & app_pids+=($!)
+  session_wait_log 90 'hotkey' || echo "note: the application did not report its hot key" >&2
 }
 
 wait_until() {

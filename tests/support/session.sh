@@ -1,0 +1,225 @@
+# Sourced by every end-to-end check that starts programs of its own (a bus,
+# an X server, a window manager, the application): a private scratch folder
+# with its own home, data, runtime folder and session bus, and one exit
+# handler that ends all of it and removes the folder on any machine.
+#   session_begin [NAME]        the scratch folder (`work`, under $TMPDIR) with
+#                               HOME, the XDG folders and XDG_RUNTIME_DIR in it,
+#                               and XDG_DATA_DIRS without the machine's own
+#                               programs and bus services; the exit handler
+#   session_bus_start           a private session bus (DBUS_SESSION_BUS_ADDRESS)
+#                               that can start only the services in
+#                               "$work/share/own/dbus-1/services"; with
+#                               TALLOWMERE_TEST_DESKTOP_BUS set, the machine's
+#                               own services too (the desktop portal among them)
+#   session_track PID...        ends PID with the rest at exit
+#   session_track_app PID       the application: ended first, given time to save
+#   session_stop_all            ends what session_end ends, leaving the folder
+#                               (for checks that look at the disk afterwards)
+#   session_end                 the exit handler: ends the application first
+#                               (it saves its settings as it quits), then every
+#                               other program the check started or the bus
+#                               activated, unmounts what they mounted in the
+#                               folder (the document portal's FUSE file system)
+#                               and removes the folder; a folder it cannot
+#                               remove fails the check, naming what is left
+#   session_wait SECONDS CMD... runs CMD until it succeeds, at most SECONDS
+#   session_wait_log SECONDS PATTERN [FILE]
+#                               waits for a line matching PATTERN (grep -E)
+#                               in FILE (the application's log unless given)
+# With TALLOWMERE_E2E_KEEP set the folder stays (its path is printed).
+# A check killed outright (a test runner's timeout) cannot run its handler:
+# the next check to begin ends what it left running and removes its folder.
+
+session_begin() {
+  session_sweep_abandoned
+  work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-${1:-check}.XXXXXX")"
+  printf '%s %s\n' "$$" "$(session_start_time "$$")" > "$work/.session-owner"
+  pids=()
+  app_pids=()
+  session_bus_address=""
+  trap session_end EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+    XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_DATA_DIRS="$work/share/own:$work/share/local:$work/share/system"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" \
+    "$work/share/own/dbus-1/services"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  session_share_system_data
+}
+
+# The machine's shared data (MIME types, icons, sounds) stays visible, in
+# its usual order; its installed programs and bus services do not, so
+# neither a program that happens to match a query nor the desktop portal
+# changes what a check sees. A check adds its own below "$work/share/own".
+session_share_system_data() {
+  local from to entry
+  for from in /usr/local/share:local /usr/share:system; do
+    to="$work/share/${from#*:}"; from="${from%%:*}"
+    mkdir -p "$to"
+    for entry in "$from"/*; do
+      [ -e "$entry" ] || continue
+      case "${entry##*/}" in applications | dbus-1 | flatpak) continue ;; esac
+      ln -s "$entry" "$to/${entry##*/}"
+    done
+  done
+}
+
+# The start time of process $1 (with its id, it names the process for good).
+session_start_time() { sed 's/.*) //' "/proc/$1/stat" 2> /dev/null | awk '{ print $20 }'; }
+
+# The folders of this user's checks whose shell is gone.
+session_sweep_abandoned() {
+  local folder owner started
+  for folder in "${TMPDIR:-/tmp}"/tallowmere-*.??????; do
+    [ -O "$folder" ] && [ -f "$folder/.session-owner" ] || continue
+    read -r owner started < "$folder/.session-owner" || continue
+    [ -n "$owner" ] && [ "$(session_start_time "$owner")" = "$started" ] && continue
+    (
+      work="$folder" pids=() app_pids=()
+      session_stop_all
+      session_unmount
+      rm -rf "$folder" 2> /dev/null || echo "note: could not remove $folder, left by an ended check" >&2
+    )
+  done
+}
+
+session_track() { pids+=("$@"); }
+session_track_app() { app_pids+=("$@"); }
+
+session_bus_start() {
+  local services="<servicedir>$work/share/own/dbus-1/services</servicedir>"
+  [ -z "${TALLOWMERE_TEST_DESKTOP_BUS:-}" ] || services="$services<standard_session_servicedirs/>"
+  cat > "$work/session-bus.conf" << EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  $services
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  rm -f "$work/session-bus.address"
+  dbus-daemon --config-file="$work/session-bus.conf" --nofork --nopidfile --print-address=3 \
+    3> "$work/session-bus.address" > "$work/session-bus.out" 2>&1 &
+  pids+=($!)
+  session_wait 60 test -s "$work/session-bus.address" ||
+    { echo "the session bus did not start:" >&2; cat "$work/session-bus.out" >&2; return 1; }
+  session_bus_address="$(head -n 1 "$work/session-bus.address")"
+  export DBUS_SESSION_BUS_ADDRESS="$session_bus_address"
+  unset DBUS_STARTER_ADDRESS DBUS_STARTER_BUS_TYPE
+}
+
+# The check's own shell and the shells it runs in: never ended here.
+session_own_shells() {
+  local p=$BASHPID
+  while [ -n "$p" ] && [ "$p" -gt 1 ]; do
+    echo "$p"
+    p="$(awk '{ print $4 }' "/proc/$p/stat" 2> /dev/null)" || break
+  done
+}
+
+# Every process the check started: the children of the tracked ones, and
+# whatever carries the scratch folder in its environment (a service the bus
+# activated, a program that left its parent).
+session_started() {
+  local own p
+  own=" $(session_own_shells | tr '\n' ' ') "
+  {
+    printf '%s\n' "${pids[@]}" "${app_pids[@]}"
+    local frontier=("${pids[@]}" "${app_pids[@]}") next
+    while [ "${#frontier[@]}" -gt 0 ]; do
+      next=()
+      for p in "${frontier[@]}"; do
+        for c in $(cat /proc/"$p"/task/*/children 2> /dev/null); do echo "$c"; next+=("$c"); done
+      done
+      frontier=("${next[@]}")
+    done
+    grep -lzF "$work/" /proc/[0-9]*/environ 2> /dev/null | cut -d/ -f3
+  } | sort -un | while read -r p; do
+    [ -n "$p" ] && [ "${own/ $p /}" = "$own" ] && kill -0 "$p" 2> /dev/null && echo "$p"
+  done
+}
+
+# Sends TERM to PIDs and waits for them (at most SECONDS); KILL to the rest.
+session_stop() {
+  local seconds="$1"; shift
+  [ $# -gt 0 ] || return 0
+  kill -TERM "$@" 2> /dev/null || true
+  local deadline=$((SECONDS + seconds)) p alive
+  while :; do
+    alive=()
+    for p in "$@"; do kill -0 "$p" 2> /dev/null && alive+=("$p"); done
+    [ "${#alive[@]}" -gt 0 ] || break
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -KILL "${alive[@]}" 2> /dev/null || true
+      break
+    fi
+    sleep 0.1
+  done
+  for p in "$@"; do wait "$p" 2> /dev/null || true; done
+}
+
+# The mount points below the scratch folder, deepest first.
+session_mounts() {
+  awk -v top="$work/" '{ gsub(/\\040/, " ", $5); if (index($5, top) == 1) print $5 }' /proc/self/mountinfo |
+    sort -r
+}
+
+session_unmount() {
+  local point
+  while read -r point; do
+    fusermount3 -u -z "$point" 2> /dev/null || fusermount -u -z "$point" 2> /dev/null ||
+      umount -l "$point" 2> /dev/null || echo "note: could not unmount $point" >&2
+  done < <(session_mounts)
+}
+
+session_stop_all() {
+  # The application first, with time to save; then the rest (twice: a
+  # service may be activated while the application quits).
+  session_stop 20 $(for p in "${app_pids[@]}"; do kill -0 "$p" 2> /dev/null && echo "$p"; done)
+  session_stop 10 $(session_started)
+  session_stop 5 $(session_started)
+  app_pids=()
+  pids=()
+}
+
+session_end() {
+  local status=$? left
+  trap - EXIT INT TERM
+  [ -n "${work:-}" ] && [ -d "$work" ] || exit "$status"
+  session_stop_all
+  session_unmount
+  if [ -n "${TALLOWMERE_E2E_KEEP:-}" ]; then
+    rm -f "$work/.session-owner"
+    echo "kept: $work" >&2
+    exit "$status"
+  fi
+  if ! rm -rf "$work" 2> "$work.rm-errors"; then
+    left="$(head -5 "$work.rm-errors")"
+    echo "FAIL: the scratch folder $work could not be removed:" >&2
+    echo "$left" >&2
+    session_mounts | sed 's/^/  still mounted: /' >&2
+    rm -f "$work.rm-errors"
+    exit 1
+  fi
+  rm -f "$work.rm-errors"
+  exit "$status"
+}
+
+session_wait() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+session_log_has() { grep -qE -- "$1" "$2" 2> /dev/null; }
+session_wait_log() { session_wait "$1" session_log_has "$2" "${3:-$work/index/app.log}"; }
