@@ -2,8 +2,8 @@
 // jobs), timed as a whole process over 3,000 small text files, beside its
 // floor measured in the same run: one transaction inserting the same texts
 // into a full-text table of the same definition, plus, with the encoder, the
-// encoder's floating-point operations for those texts at OpenBLAS sgemm's
-// best all-core rate (SgemmFloor). The worker embeds with its
+// encoder's floating-point operations for those texts at the cores the process
+// may use times OpenBLAS sgemm's one-core rate (SgemmFloor). The worker embeds with its
 // sentence encoder when its model files are present (encoder=1) and by
 // feature hashing alone otherwise (encoder=0); both are run.
 // Printed: index_s, floor_s (fts_s + encoder_floor_s), index_over_floor, files_per_s.
@@ -115,7 +115,7 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     QTemporaryDir corpus;
     const QStringList texts = makeCorpus(corpus.path(), documents);
     double indexSeconds = 0, fts = 0;
-    // The encoder's share of the floor: its work at the best all-core rate.
+    // The encoder's share of the floor: its work at cores x the one-core rate.
     const double encoderFloor =
         encoder && SgemmFloor::measured().allCoresGflops > 0 ? encoderFlops(texts) / (SgemmFloor::measured().allCoresGflops * 1e9) : 0.0;
     for (auto _ : state) {

@@ -1,11 +1,12 @@
 #include "SgemmFloor.h"
 
+#include "Platform/ProcessorCount.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,7 +18,7 @@ QJsonArray medianRows(const QString& coreType, const QString& filter) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("OPENBLAS_CORETYPE"));
     if (!coreType.isEmpty()) environment.insert(QStringLiteral("OPENBLAS_CORETYPE"), coreType);
-    environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(QThread::idealThreadCount()));
+    environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(ProcessorCount::usable()));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -49,13 +50,21 @@ SgemmFloor measure() {
             if (oneCore && busy > best.oneCoreGflops) {
                 best.oneCoreGflops = busy;
                 best.oneCoreType = label;
-            } else if (!oneCore && wall > best.allCoresGflops) {
-                best.allCoresGflops = wall;
+            } else if (!oneCore && wall > best.allCoresMeasuredGflops) {
+                best.allCoresMeasuredGflops = wall;
                 best.allCoresType = label;
             }
             if (!oneCore) best.allCoresPerBusyCore = std::max(best.allCoresPerBusyCore, busy);
         }
     }
+    // The all-core floor is what every core the process may use would make
+    // at the one-core rate: OpenBLAS's own threaded figure falls short of
+    // it (its threads meet the machine's other work and each other), so a
+    // ratio against it would flatter whatever is measured.
+    best.cores = ProcessorCount::usable();
+    best.allCoresGflops = best.oneCoreGflops * best.cores;
+    std::fprintf(stderr, "sgemm floor: %u cores x %.1f GFLOP/s = %.1f GFLOP/s (threaded OpenBLAS: %.1f)\n", best.cores,
+                 best.oneCoreGflops, best.allCoresGflops, best.allCoresMeasuredGflops);
     return best;
 }
 

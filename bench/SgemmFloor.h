@@ -2,8 +2,8 @@
 // the calling benchmark's run: bench_SgemmFloor is started once per core type
 // (the one OpenBLAS detects, Haswell's AVX2 kernel and SkylakeX's AVX-512
 // kernel, each in that child's environment only) and the highest figure is
-// kept, for one core and for all cores apart. Zero when the program is
-// missing or fails.
+// kept for one core; the all-core floor is that rate times the cores the
+// process may use (ProcessorCount). Zero when the program is missing or fails.
 // Figures on a shared machine: each rate is given per second of wall time
 // and per second of processor time the process used (its busy cores), the
 // latter what one core achieves however many other processes compete.
@@ -15,8 +15,10 @@
 
 struct SgemmFloor {
     double oneCoreGflops = 0;   // per busy core, best over one window and a pass of eight
-    double allCoresGflops = 0;  // wall, best over passes of 1,024 and 4,096 rows
+    double allCoresGflops = 0;          // cores x oneCoreGflops
+    double allCoresMeasuredGflops = 0;  // threaded OpenBLAS, wall, best over passes of 1,024 and 4,096 rows
     double allCoresPerBusyCore = 0;
+    unsigned cores = 0;
     QString oneCoreType, allCoresType;
 
     // Measured once per process, on first use.

@@ -1,12 +1,14 @@
 // The floor the worker's math is measured against: OpenBLAS sgemm at the
 // sentence encoder's shapes (every dense product of its two layers for M
-// token rows), on one core and on every core, as GFLOP/s over the whole mix.
+// token rows), on one core and on every core the process may use, as GFLOP/s over the whole mix.
 // OpenBLAS picks its kernel by the core type it detects or is told
 // (OPENBLAS_CORETYPE); the other benchmarks run this program once per core
 // type worth trying (SgemmFloor.h) and keep the best figure.
 // Printed per row count: GFLOPs (wall) and GFLOPs_per_busy_core (per second
 // of the process's processor time).
 #include "SgemmFloor.h"
+
+#include "Platform/ProcessorCount.h"
 
 #include <benchmark/benchmark.h>
 #include <cblas.h>
@@ -29,7 +31,7 @@ constexpr Shape encoderShapes[] = {{256, 768}, {256, 256}, {256, 512}, {512, 153
 
 void EncoderShapes(benchmark::State& state) {
     const int m = int(state.range(0));
-    const int threads = state.range(1) == 0 ? 1 : int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = state.range(1) == 0 ? 1 : int(ProcessorCount::usable());
     openblas_set_num_threads(threads);
     std::mt19937 random(5);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);

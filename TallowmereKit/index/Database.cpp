@@ -197,16 +197,35 @@ void Database::beginGroup() {
     if (m_inGroup) throw Failure(QStringLiteral("a group of transactions is already open"));
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     m_inGroup = true;
+    m_groupEnd.clear();
+}
+
+void Database::runAtGroupEnd(const QString& sql, std::vector<SQLValue> values) {
+    if (!m_inGroup) {
+        run(sql, values);
+        return;
+    }
+    m_groupEnd.emplace_back(sql, std::move(values));
+}
+
+void Database::runGroupEnd() {
+    std::vector<std::pair<QString, std::vector<SQLValue>>> held = std::move(m_groupEnd);
+    m_groupEnd.clear();
+    for (const auto& [sql, values] : held) run(sql, values);
 }
 
 void Database::commitGroup() {
     if (!m_inGroup) return;
     m_inGroup = false;
-    if (sqlite3_get_autocommit(m_handle))
+    if (sqlite3_get_autocommit(m_handle)) {
+        m_groupEnd.clear();
         throw Failure(QStringLiteral("the group's transaction was rolled back: ") + errorMessage());
+    }
     try {
+        runGroupEnd();
         execute(QStringLiteral("COMMIT"));
     } catch (...) {
+        m_groupEnd.clear();
         rollbackQuietly();
         throw;
     }
@@ -215,5 +234,6 @@ void Database::commitGroup() {
 void Database::rollbackGroup() {
     if (!m_inGroup) return;
     m_inGroup = false;
+    m_groupEnd.clear();
     rollbackQuietly();
 }

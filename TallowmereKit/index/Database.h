@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct fts5_api;
@@ -65,6 +66,15 @@ public:
     // Undoes the group's writes; never throws.
     void rollbackGroup();
     bool inGroup() const { return m_inGroup; }
+    // As run(), but inside a group the statement waits for the group's
+    // COMMIT and runs just before it, once every transaction's savepoint is
+    // released, and only if the transaction that asked for it kept its
+    // writes. For full-text rows: FTS5 writes its pending terms out as a
+    // segment of its own at every savepoint, so a group of many small
+    // transactions would leave as many small segments, each merged again
+    // later; held to the end, they are written out once. Nothing in the
+    // group may read or delete such a row before its COMMIT.
+    void runAtGroupEnd(const QString& sql, std::vector<SQLValue> values);
 
     std::int64_t lastInsertID() const;
     sqlite3* handle() const { return m_handle; }
@@ -99,14 +109,20 @@ private:
     // kept when there is room, otherwise finalized.
     void giveBack(const QString& sql, sqlite3_stmt* statement);
 
+    // Runs the statements held for the group's end (runAtGroupEnd).
+    void runGroupEnd();
+
     sqlite3* m_handle;
     std::unordered_map<QString, CachedStatement> m_cache;
     bool m_inGroup = false;
+    std::vector<std::pair<QString, std::vector<SQLValue>>> m_groupEnd;
 };
 
 template <typename Body>
 auto Database::transaction(Body&& body) -> decltype(body()) {
     if (m_inGroup) {
+        // What this transaction holds for the group's end goes with its writes.
+        const size_t held = m_groupEnd.size();
         execute(QStringLiteral("SAVEPOINT grouped"));
         try {
             if constexpr (std::is_void_v<decltype(body())>) {
@@ -120,6 +136,7 @@ auto Database::transaction(Body&& body) -> decltype(body()) {
             }
         } catch (...) {
             rollbackToSavepointQuietly();
+            m_groupEnd.resize(held);
             throw;
         }
     }

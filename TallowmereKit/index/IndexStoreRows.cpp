@@ -97,9 +97,11 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
                vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
     const std::int64_t segment = m_db->lastInsertID();
     if (text && !text->isEmpty()) {
+        // Inside a group of jobs, written at the group's end (runAtGroupEnd):
+        // the full-text index then writes one segment for the whole group.
         const QString body = SearchText::normalized(*text);
-        m_db->run(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
-                  {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
+        m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
+                            {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
     }
     return segment;
 }

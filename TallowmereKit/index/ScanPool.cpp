@@ -1,13 +1,15 @@
 // Persistent scan threads. See ScanPool.h.
 #include "index/ScanPool.h"
 
-#include <algorithm>
+#include "Platform/ProcessorCount.h"
+
 #include <system_error>
 
 ScanPool& ScanPool::shared()
 {
-    // Never destroyed: its threads wait until the process ends.
-    static ScanPool* const pool = new ScanPool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    // Never destroyed: its threads wait until the process ends. One thread
+    // fewer than the cores the process may use: the caller takes parts too.
+    static ScanPool* const pool = new ScanPool(ProcessorCount::usable() - 1);
     return *pool;
 }
 

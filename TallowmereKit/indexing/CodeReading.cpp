@@ -14,26 +14,29 @@ void Indexer::prepareCode(const Job& job, const IndexOptions& options, Prepared&
     prepared.payload.value = CodeExtractor::read(job.files.front().path, options);
 }
 
-QStringList Indexer::codePrompts(const CodeExtractor::File& read, std::vector<size_t>* withWords) {
-    QStringList prompts;
+Indexer::PiecePrompts Indexer::codePrompts(const CodeExtractor::File& read) {
+    PiecePrompts prompts;
     for (size_t i = 0; i < read.pieces.size(); ++i) {
         if (!SearchText::hasWords(read.pieces[i].text)) continue;
-        if (withWords) withWords->push_back(i);
-        prompts << CodeReading::prompt(read.title, read.pieces[i].text);
+        prompts.pieces.push_back(int(i));
+        prompts.texts << CodeReading::prompt(read.title, read.pieces[i].text);
     }
     return prompts;
 }
 
 Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File& read) {
+    return code(file, read, codePrompts(read));
+}
+
+Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File& read, const PiecePrompts& prompts) {
     if (read.pieces.empty()) {
         m_store->finish(file.id, QStringLiteral("skipped"), QStringLiteral("no code"), {});
         return {QStringLiteral("skipped"), QStringLiteral("no code")};
     }
-    std::vector<size_t> withWords;
-    const std::vector<std::vector<float>> vectors = embedTexts(codePrompts(read, &withWords));
+    const std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
     std::map<size_t, const std::vector<float>*> vectorOf;
-    for (size_t i = 0; i < withWords.size() && i < vectors.size(); ++i)
-        if (!vectors[i].empty()) vectorOf[withWords[i]] = &vectors[i];
+    for (size_t i = 0; i < prompts.pieces.size() && i < vectors.size(); ++i)
+        if (!vectors[i].empty()) vectorOf[size_t(prompts.pieces[i])] = &vectors[i];
 
     const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
     m_store->db().transaction([&] {
@@ -54,7 +57,7 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
     });
     QString note = QStringLiteral("%1 stretches, ").arg(read.pieces.size())
         + (read.cells ? QStringLiteral("%1 cells").arg(*read.cells) : QStringLiteral("%1 lines").arg(read.lines));
-    const size_t keywordsOnly = read.pieces.size() - withWords.size();
+    const size_t keywordsOnly = read.pieces.size() - prompts.pieces.size();
     if (keywordsOnly > 0) note += QStringLiteral(", %1 for keywords only").arg(keywordsOnly);
     return {QStringLiteral("done"), note};
 }

@@ -91,30 +91,34 @@ void Indexer::prepareDoc(const Job& job, const IndexOptions& options, Prepared& 
     prepared.payload.value = doc;
 }
 
-QStringList Indexer::docPrompts(const FileRecord& file, const QStringList& chunks, std::vector<int>* withWords) {
+Indexer::PiecePrompts Indexer::docPrompts(const FileRecord& file, const QStringList& chunks) {
     const QString title = QFileInfo(file.path).completeBaseName();
     const QString context = chunks.isEmpty() ? QString() : chunks.front().left(DocReading::contextLimit).trimmed();
-    QStringList prompts;
+    PiecePrompts prompts;
     for (int i = 0; i < chunks.size(); ++i) {
         if (!SearchText::hasWords(chunks[i])) continue;
-        if (withWords) withWords->push_back(i);
-        prompts << Prompts::document(title, context, chunks[i]);
+        prompts.pieces.push_back(i);
+        prompts.texts << Prompts::document(title, context, chunks[i]);
     }
     return prompts;
 }
 
 Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters,
                              bool later, const std::optional<TextPlace>& next) {
+    return doc(file, chunks, read, total, characters, later, next, docPrompts(file, chunks));
+}
+
+Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters,
+                             bool later, const std::optional<TextPlace>& next, const PiecePrompts& prompts) {
     if (total < 1) {
         m_store->finish(file.id, QStringLiteral("skipped"), QStringLiteral("no text"), {});
         return {QStringLiteral("skipped"), QStringLiteral("no text")};
     }
     const int cap = std::min(m_options.maxChunks, total);
-    std::vector<int> withWords;
-    const std::vector<std::vector<float>> vectors = embedTexts(docPrompts(file, chunks, &withWords));
+    const std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
     std::map<int, const std::vector<float>*> vectorOf;
-    for (size_t i = 0; i < withWords.size() && i < vectors.size(); ++i)
-        if (!vectors[i].empty()) vectorOf[withWords[i]] = &vectors[i];
+    for (size_t i = 0; i < prompts.pieces.size() && i < vectors.size(); ++i)
+        if (!vectors[i].empty()) vectorOf[prompts.pieces[i]] = &vectors[i];
 
     const bool partial = read.upper < cap;
     m_store->db().transaction([&] {
@@ -148,7 +152,7 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
     if (later) note = QStringLiteral("chunks %1\u2013%2 of %3").arg(read.lower + 1).arg(read.upper).arg(cap);
     else if (partial) note = QStringLiteral("%1 of %2 chunks").arg(chunks.size()).arg(cap);
     else note = QStringLiteral("%1 chunks").arg(chunks.size());
-    const qsizetype keywordsOnly = chunks.size() - qsizetype(withWords.size());
+    const qsizetype keywordsOnly = chunks.size() - qsizetype(prompts.pieces.size());
     if (keywordsOnly > 0) note += QStringLiteral(", %1 for keywords only").arg(keywordsOnly);
     return {partial ? QStringLiteral("partial") : QStringLiteral("done"), note};
 }

@@ -227,6 +227,7 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
         case FileKind::video: prepareVideo(job, options, folder, prepared); break;
         case FileKind::code: prepareCode(job, options, prepared); break;
         }
+        prepared.prompts = promptsOf(prepared);
     } catch (const ReadCancelled&) {
         prepared.outcomes.clear();
         prepared.payload = {};

@@ -141,6 +141,15 @@ public:
         bool operator==(const Payload&) const = default;
     };
 
+    // The texts a text or code job's writer embeds, made once as the job is
+    // read: a prompt for each chunk or stretch that has words, and its place
+    // among the payload's chunks or stretches.
+    struct PiecePrompts {
+        QStringList texts;
+        std::vector<int> pieces;
+        bool operator==(const PiecePrompts&) const = default;
+    };
+
     struct Prepared {
         std::vector<FileRecord> batch;
         std::optional<Range> step;
@@ -148,6 +157,7 @@ public:
         std::map<int, Outcome> outcomes;  // slot -> decided during preparation
         Payload payload;
         bool cancelled = false;  // the reading was abandoned (cancelReading, or the run ended)
+        PiecePrompts prompts;    // for a text or code payload
     };
 
     // What a reader or writer reports for one file: the state and a note for its event.
@@ -275,11 +285,15 @@ public:
                const std::optional<QString>& title, bool later);
     Result doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters, bool later,
                const std::optional<TextPlace>& next = std::nullopt);
+    // As above with the chunks' prompts made already (by promptsOf).
+    Result doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters, bool later,
+               const std::optional<TextPlace>& next, const PiecePrompts& prompts);
     Result audio(const FileRecord& file, const std::vector<MediaPiece>& pieces, double duration,
                  const std::optional<AudioMetadata>& metadata);
     Result video(const FileRecord& file, const std::vector<MediaPiece>& frames, const std::vector<MediaPiece>& sound,
                  double duration);
     Result code(const FileRecord& file, const CodeExtractor::File& read);
+    Result code(const FileRecord& file, const CodeExtractor::File& read, const PiecePrompts& prompts);
 
     // --- embedder and fingerprint
     // Starts the embedding worker on a thread of its own, so that its start
@@ -292,8 +306,10 @@ public:
     void adopt(const QString& fingerprint);
     void closeWorker();
     bool workerIsRunning() const { return m_worker != nullptr; }
-    // Embedding split into short requests (see textsPerRequest).
+    // Embedding split into short requests (see textsPerRequest). A file's
+    // prompts (`file` given) take the vectors embedded ahead for them.
     std::vector<std::vector<float>> embedTexts(const QStringList& texts);
+    std::vector<std::vector<float>> embedTexts(std::int64_t file, const PiecePrompts& prompts);
     std::vector<Embedding> embedImages(const QStringList& paths, int budget);
 
     // Closes the embedder and removes the scratch folder.
@@ -354,10 +370,19 @@ private:
                      const std::function<bool(const Prepared&)>& skip);
     // Whether a job is a whole text or code file, the kind written in groups.
     static bool isSmallDocument(const Job& job);
-    // The texts a prepared job's writer will embed, in its order.
-    static QStringList textsToEmbed(const Prepared& prepared);
-    static QStringList docPrompts(const FileRecord& file, const QStringList& chunks, std::vector<int>* withWords);
-    static QStringList codePrompts(const CodeExtractor::File& read, std::vector<size_t>* withWords);
+    // The prompts of a text or code payload (on the preparation queue).
+    static PiecePrompts promptsOf(const Prepared& prepared);
+    static PiecePrompts docPrompts(const FileRecord& file, const QStringList& chunks);
+    static PiecePrompts codePrompts(const CodeExtractor::File& read);
+    // A prompt embedded ahead of its writer: the file and the piece it is for.
+    struct AheadKey {
+        std::int64_t file = 0;
+        int piece = 0;
+        bool operator==(const AheadKey&) const = default;
+        friend size_t qHash(const AheadKey& key, size_t seed = 0) { return qHashMulti(seed, key.file, key.piece); }
+    };
+    // Appends the prompts of `read` not embedded ahead yet, and their keys.
+    void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
     // Makes sure the texts of `prepared` are embedded (taking them from the
     // embedding in flight, or embedding them with those of the jobs after it
     // that are read already), then starts embedding the texts of the read
@@ -409,12 +434,12 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     int m_jobsPrepared = 0;
     Timings m_timings;
-    // Vectors embedded ahead of their writers, by text (see embedAhead).
-    QHash<QString, std::vector<float>> m_embeddedAhead;
+    // Vectors embedded ahead of their writers (see embedAhead).
+    QHash<AheadKey, std::vector<float>> m_embeddedAhead;
     // Jobs left to write without embedding ahead after a worker died on it.
     int m_embedAheadHeld = 0;
-    // The embedding in flight (texts and their vectors), made on a thread of
+    // The embedding in flight (what it is for and the vectors), made on a thread of
     // its own with the worker, which nothing else uses meanwhile.
-    std::future<std::pair<QStringList, std::vector<std::vector<float>>>> m_embedding;
-    QSet<QString> m_embeddingTexts;
+    std::future<std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>> m_embedding;
+    QSet<AheadKey> m_embeddingKeys;
 };

@@ -6,7 +6,6 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "Platform/FileSystem.h"
-#include "search/SearchText.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,13 +89,14 @@ std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
                 } else if constexpr (std::is_same_v<T, Payload::Pdf>) {
                     results[0] = pdf(first, payload.pages, payload.read, payload.total, payload.title, later);
                 } else if constexpr (std::is_same_v<T, Payload::Doc>) {
-                    results[0] = doc(first, payload.chunks, payload.read, payload.total, payload.characters, later, payload.next);
+                    results[0] = doc(first, payload.chunks, payload.read, payload.total, payload.characters, later,
+                                     payload.next, prepared.prompts);
                 } else if constexpr (std::is_same_v<T, Payload::Audio>) {
                     results[0] = audio(first, payload.pieces, payload.duration, payload.metadata);
                 } else if constexpr (std::is_same_v<T, Payload::Video>) {
                     results[0] = video(first, payload.frames, payload.sound, payload.duration);
                 } else if constexpr (std::is_same_v<T, Payload::Code>) {
-                    results[0] = code(first, payload);
+                    results[0] = code(first, payload, prepared.prompts);
                 }
             },
             prepared.payload.value);
@@ -133,8 +133,7 @@ void Indexer::measure(const Prepared& prepared, double seconds) {
             } else if constexpr (std::is_same_v<T, Payload::Pdf>) {
                 m_measured.add(QStringLiteral("pdfPage"), double(payload.pages.size()), seconds);
             } else if constexpr (std::is_same_v<T, Payload::Doc>) {
-                int withWords = 0;
-                for (const QString& chunk : payload.chunks) withWords += SearchText::hasWords(chunk) ? 1 : 0;
+                const size_t withWords = prepared.prompts.pieces.size();
                 if (withWords > 0) m_measured.add(QStringLiteral("docChunk"), double(withWords), seconds);
             } else if constexpr (std::is_same_v<T, Payload::Audio>) {
                 m_measured.add(QStringLiteral("audioSecond"), payload.duration, seconds);

@@ -90,34 +90,36 @@ void Indexer::closeWorker() {
 std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
     std::vector<std::vector<float>> vectors;
     if (texts.isEmpty()) return vectors;
-    // Texts embedded ahead (a group of small documents) are not sent again.
+    vectors.reserve(size_t(texts.size()));
+    Embedder& worker = fullWorker();
+    const double start = IndexerMarker::now();
+    for (qsizetype at = 0; at < texts.size(); at += textsPerRequest)
+        for (auto& vector : worker.embedTexts(texts.mid(at, textsPerRequest))) vectors.push_back(std::move(vector));
+    // One vector (or none, empty) for each text asked for.
+    vectors.resize(size_t(texts.size()));
+    m_timings.embedding += IndexerMarker::now() - start;
+    m_timings.embeddingInAll += IndexerMarker::now() - start;
+    return vectors;
+}
+
+std::vector<std::vector<float>> Indexer::embedTexts(std::int64_t file, const PiecePrompts& prompts) {
+    // Pieces embedded ahead (a group of small documents) are not sent again.
+    std::vector<std::vector<float>> vectors(size_t(prompts.texts.size()));
     QStringList missing;
     std::vector<size_t> places;
-    vectors.resize(size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (qsizetype i = 0; i < prompts.texts.size(); ++i) {
         // Taken out once used: the table holds only what is still to be written.
-        const auto found = m_embeddedAhead.find(texts[i]);
+        const auto found = m_embeddedAhead.find(AheadKey{file, prompts.pieces[size_t(i)]});
         if (found != m_embeddedAhead.end()) {
             vectors[size_t(i)] = std::move(*found);
             m_embeddedAhead.erase(found);
         } else {
-            missing << texts[i];
+            missing << prompts.texts[i];
             places.push_back(size_t(i));
         }
     }
-    if (missing.isEmpty()) return vectors;
-    Embedder& worker = fullWorker();
-    const double start = IndexerMarker::now();
-    size_t next = 0;
-    for (qsizetype at = 0; at < missing.size(); at += textsPerRequest) {
-        std::vector<std::vector<float>> part = worker.embedTexts(missing.mid(at, textsPerRequest));
-        for (auto& vector : part) {
-            if (next < places.size()) vectors[places[next]] = std::move(vector);
-            ++next;
-        }
-    }
-    m_timings.embedding += IndexerMarker::now() - start;
-    m_timings.embeddingInAll += IndexerMarker::now() - start;
+    std::vector<std::vector<float>> made = embedTexts(missing);
+    for (size_t k = 0; k < places.size() && k < made.size(); ++k) vectors[places[k]] = std::move(made[k]);
     return vectors;
 }
 

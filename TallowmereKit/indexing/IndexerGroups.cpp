@@ -16,11 +16,21 @@ bool Indexer::isSmallDocument(const Job& job) {
     return !job.step && (kind == FileKind::doc || kind == FileKind::code);
 }
 
-QStringList Indexer::textsToEmbed(const Prepared& prepared) {
+Indexer::PiecePrompts Indexer::promptsOf(const Prepared& prepared) {
     if (const auto* doc = std::get_if<Payload::Doc>(&prepared.payload.value))
-        return doc->total < 1 ? QStringList() : docPrompts(prepared.batch.front(), doc->chunks, nullptr);
-    if (const auto* code = std::get_if<Payload::Code>(&prepared.payload.value)) return codePrompts(*code, nullptr);
+        return doc->total < 1 ? PiecePrompts() : docPrompts(prepared.batch.front(), doc->chunks);
+    if (const auto* code = std::get_if<Payload::Code>(&prepared.payload.value)) return codePrompts(*code);
     return {};
+}
+
+void Indexer::addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const {
+    const std::int64_t file = read.batch.front().id;
+    for (size_t i = 0; i < read.prompts.pieces.size(); ++i) {
+        const AheadKey key{file, read.prompts.pieces[i]};
+        if (m_embeddedAhead.contains(key)) continue;
+        keys.push_back(key);
+        texts << read.prompts.texts[qsizetype(i)];
+    }
 }
 
 void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared_ptr<PendingBatch>>& ahead) {
@@ -36,9 +46,10 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
             return;
         }
     }
-    QStringList texts = textsToEmbed(prepared);
+    const std::int64_t file = prepared.batch.front().id;
+    const PiecePrompts& own = prepared.prompts;
     bool inFlight = false;
-    for (const QString& text : texts) inFlight = inFlight || m_embeddingTexts.contains(text);
+    for (int piece : own.pieces) inFlight = inFlight || m_embeddingKeys.contains(AheadKey{file, piece});
     if (inFlight) {
         settleEmbedding(ahead.size());
         if (m_embedAheadHeld > 0) {
@@ -47,7 +58,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         }
     }
     bool known = true;
-    for (const QString& text : texts) known = known && m_embeddedAhead.contains(text);
+    for (int piece : own.pieces) known = known && m_embeddedAhead.contains(AheadKey{file, piece});
     if (!known) {
         settleEmbedding(ahead.size());
         if (m_embedAheadHeld > 0) {
@@ -59,20 +70,20 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         // first request, or the first after a worker failed): the worker
         // gets a full matrix from the start. The jobs after those go to the
         // embedding that overlaps this job's writing.
-        texts.removeDuplicates();
+        QStringList texts;
+        std::vector<AheadKey> keys;
+        addNotEmbedded(prepared, texts, keys);
         for (const auto& pending : ahead) {
             if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
                 || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 break;
             const Prepared& read = pending->ready.get();
             if (read.cancelled) break;
-            for (const QString& text : textsToEmbed(read))
-                if (!m_embeddedAhead.contains(text) && !texts.contains(text)) texts << text;
+            addNotEmbedded(read, texts, keys);
         }
         try {
             const std::vector<std::vector<float>> vectors = embedTexts(texts);
-            for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)
-                m_embeddedAhead.insert(texts[i], vectors[size_t(i)]);
+            for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i) m_embeddedAhead.insert(keys[i], vectors[i]);
         } catch (const WorkerError& error) {
             // A worker that cannot start fails every job alike. One that
             // dies on a text of this job is started again by its writer,
@@ -89,22 +100,22 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     // embedded while this job and those before them are written, and the
     // jobs after them are read meanwhile for the next request.
     QStringList next;
+    std::vector<AheadKey> keys;
     for (const auto& pending : ahead) {
         if (next.size() >= textsPerRequest || !isSmallDocument(pending->job)
             || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             break;
         const Prepared& read = pending->ready.get();
         if (read.cancelled) break;
-        for (const QString& text : textsToEmbed(read))
-            if (!m_embeddedAhead.contains(text)) next << text;
+        addNotEmbedded(read, next, keys);
     }
-    next.removeDuplicates();
     // A full request's worth, started while the jobs before them are still
     // being written; or the last of the stretch of small documents read ahead.
     if (next.isEmpty() || (next.size() < textsPerRequest && ahead.size() >= 2 * size_t(groupJobs))) return;
     Embedder& worker = fullWorker();
-    for (const QString& text : next) m_embeddingTexts.insert(text);
-    m_embedding = std::async(std::launch::async, [&worker, next, lowered = background, &all = m_timings.embeddingInAll] {
+    for (const AheadKey& key : keys) m_embeddingKeys.insert(key);
+    m_embedding = std::async(std::launch::async, [&worker, next, keys = std::move(keys), lowered = background,
+                                                  &all = m_timings.embeddingInAll] {
         if (lowered) CPUPriority::lowerCallingThread();
         const double start = IndexerMarker::now();
         struct Timed {
@@ -116,20 +127,20 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         vectors.reserve(size_t(next.size()));
         for (qsizetype at = 0; at < next.size(); at += textsPerRequest)
             for (auto& vector : worker.embedTexts(next.mid(at, textsPerRequest))) vectors.push_back(std::move(vector));
-        return std::make_pair(next, std::move(vectors));
+        return std::make_pair(keys, std::move(vectors));
     });
 }
 
 void Indexer::settleEmbedding(size_t jobsAhead) {
     if (!m_embedding.valid()) return;
     auto flight = std::move(m_embedding);
-    m_embeddingTexts.clear();
+    m_embeddingKeys.clear();
     const double start = IndexerMarker::now();
     try {
-        auto [texts, vectors] = flight.get();
+        auto [keys, vectors] = flight.get();
         m_timings.embedding += IndexerMarker::now() - start;
-        for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)
-            m_embeddedAhead.insert(texts[i], std::move(vectors[size_t(i)]));
+        for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
+            m_embeddedAhead.insert(keys[i], std::move(vectors[i]));
     } catch (const WorkerError& error) {
         // As in a failed embedding of this job's own texts: the writers of
         // the jobs it covered send their own texts to a new worker.
@@ -142,7 +153,7 @@ void Indexer::settleEmbedding(size_t jobsAhead) {
 void Indexer::abandonEmbedding() {
     if (!m_embedding.valid()) return;
     auto flight = std::move(m_embedding);
-    m_embeddingTexts.clear();
+    m_embeddingKeys.clear();
     try {
         flight.get();
     } catch (...) {

@@ -19,8 +19,9 @@ bool isDropped(char32_t c) {
         || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0xFEFF;
 }
 
-bool isLetter(char32_t c) {
-    switch (QChar::category(c)) {
+// Letters and the marks that combine with them.
+bool isLetterCategory(QChar::Category category) {
+    switch (category) {
     case QChar::Letter_Uppercase: case QChar::Letter_Lowercase: case QChar::Letter_Titlecase:
     case QChar::Letter_Modifier: case QChar::Letter_Other:
     case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
@@ -31,17 +32,10 @@ bool isLetter(char32_t c) {
 }
 
 bool isAlphanumeric(char32_t c) {
-    if (isLetter(c)) return true;
+    if (c < 0x80) return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') || (c >= U'0' && c <= U'9');
     const auto category = QChar::category(c);
-    return category == QChar::Number_DecimalDigit || category == QChar::Number_Letter || category == QChar::Number_Other;
-}
-
-// White space and line breaks: category Z, U+0009 to U+000D and U+0085.
-bool isSpaceOrBreak(char32_t c) {
-    if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
-    const auto category = QChar::category(c);
-    return category == QChar::Separator_Space || category == QChar::Separator_Line
-        || category == QChar::Separator_Paragraph;
+    return isLetterCategory(category) || category == QChar::Number_DecimalDigit || category == QChar::Number_Letter
+        || category == QChar::Number_Other;
 }
 
 bool inflectingScalar(char32_t c) { return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0900 && c <= 0x0DFF); }
@@ -152,10 +146,32 @@ QString normalized(const QString& text) {
 }
 
 bool hasWords(const QString& text) {
+    // Judged for every chunk of every file read: plain ASCII is settled
+    // without a category lookup, and everything else with one lookup per
+    // character, read straight from the UTF-16 (a lone surrogate counts as
+    // other, as U+FFFD would).
     qsizetype letters = 0, others = 0;
-    for (char32_t c : QStringView(text).toUcs4()) {
-        if (isSpaceOrBreak(c)) continue;
-        if (isLetter(c)) ++letters;
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    while (at < end) {
+        const char16_t unit = at->unicode();
+        ++at;
+        if (unit < 0x80) {
+            if ((unit | 0x20) >= u'a' && (unit | 0x20) <= u'z') ++letters;
+            else if (unit != u' ' && (unit < 0x09 || unit > 0x0D)) ++others;
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && at < end && at->isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, at->unicode());
+            ++at;
+        }
+        if (c == 0x85) continue;
+        const auto category = QChar::category(c);
+        if (category == QChar::Separator_Space || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            continue;
+        if (isLetterCategory(category)) ++letters;
         else ++others;
     }
     return letters >= 1 && others <= 4 * letters;

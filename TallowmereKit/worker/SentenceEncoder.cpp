@@ -319,80 +319,184 @@ __attribute__((target("avx512f"))) void attendAvx512(const float* q, const float
 // value for AVX2 through the stack (a store and reload per step), which
 // made the attention slower than all the layer's products. Every product is
 // a multiply then an add (never fused), in the same order as above.
-// Scores: one query row against 64 keys in 8 registers, then 16 at a time;
-// context: 32 dimensions in 4 registers, then 8 at a time (the depth is a
-// multiple of 8: 64 or 128), the rest one by one.
+// Query rows are taken two at a time, so that each key and value loaded
+// serves both and eight sums grow side by side (an add's latency is hidden
+// only behind eight independent ones): scores two rows against 32 keys, then
+// against the last 16; context two rows by 32 dimensions, then 8 (the depth
+// is a multiple of 8: 64 or 128), the rest one by one. A last odd row goes
+// alone: 64 keys in 8 registers, then 16; 32 dimensions, then 8. Each sum
+// still adds its products in the same order, so the pairing changes no bit.
+__attribute__((target("avx2"))) inline void scoreRowAvx2(const float* query, float scale, const float* keys, size_t padded,
+                                                         size_t depth, float* scores) {
+    size_t j0 = 0;
+    for (; j0 + 64 <= padded; j0 += 64) {
+        __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+        const float* row = keys + j0;
+        for (size_t d = 0; d < depth; ++d, row += padded) {
+            const __m256 x = _mm256_set1_ps(query[d] * scale);
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
+            s2 = _mm256_add_ps(s2, _mm256_mul_ps(x, _mm256_loadu_ps(row + 16)));
+            s3 = _mm256_add_ps(s3, _mm256_mul_ps(x, _mm256_loadu_ps(row + 24)));
+            s4 = _mm256_add_ps(s4, _mm256_mul_ps(x, _mm256_loadu_ps(row + 32)));
+            s5 = _mm256_add_ps(s5, _mm256_mul_ps(x, _mm256_loadu_ps(row + 40)));
+            s6 = _mm256_add_ps(s6, _mm256_mul_ps(x, _mm256_loadu_ps(row + 48)));
+            s7 = _mm256_add_ps(s7, _mm256_mul_ps(x, _mm256_loadu_ps(row + 56)));
+        }
+        float* out = scores + j0;
+        _mm256_storeu_ps(out, s0);
+        _mm256_storeu_ps(out + 8, s1);
+        _mm256_storeu_ps(out + 16, s2);
+        _mm256_storeu_ps(out + 24, s3);
+        _mm256_storeu_ps(out + 32, s4);
+        _mm256_storeu_ps(out + 40, s5);
+        _mm256_storeu_ps(out + 48, s6);
+        _mm256_storeu_ps(out + 56, s7);
+    }
+    for (; j0 < padded; j0 += 16) {
+        __m256 s0 = _mm256_setzero_ps(), s1 = s0;
+        const float* row = keys + j0;
+        for (size_t d = 0; d < depth; ++d, row += padded) {
+            const __m256 x = _mm256_set1_ps(query[d] * scale);
+            s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
+            s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
+        }
+        _mm256_storeu_ps(scores + j0, s0);
+        _mm256_storeu_ps(scores + j0 + 8, s1);
+    }
+}
+
+__attribute__((target("avx2"))) inline void scorePairAvx2(const float* a, const float* b, float scale, const float* keys,
+                                                          size_t padded, size_t depth, float* scoresA, float* scoresB) {
+    size_t j0 = 0;
+    for (; j0 + 32 <= padded; j0 += 32) {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
+        const float* row = keys + j0;
+        for (size_t d = 0; d < depth; ++d, row += padded) {
+            const __m256 x = _mm256_set1_ps(a[d] * scale), y = _mm256_set1_ps(b[d] * scale);
+            const __m256 k0 = _mm256_loadu_ps(row), k1 = _mm256_loadu_ps(row + 8);
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, k0));
+            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, k0));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, k1));
+            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, k1));
+            const __m256 k2 = _mm256_loadu_ps(row + 16), k3 = _mm256_loadu_ps(row + 24);
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(x, k2));
+            b2 = _mm256_add_ps(b2, _mm256_mul_ps(y, k2));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(x, k3));
+            b3 = _mm256_add_ps(b3, _mm256_mul_ps(y, k3));
+        }
+        _mm256_storeu_ps(scoresA + j0, a0);
+        _mm256_storeu_ps(scoresA + j0 + 8, a1);
+        _mm256_storeu_ps(scoresA + j0 + 16, a2);
+        _mm256_storeu_ps(scoresA + j0 + 24, a3);
+        _mm256_storeu_ps(scoresB + j0, b0);
+        _mm256_storeu_ps(scoresB + j0 + 8, b1);
+        _mm256_storeu_ps(scoresB + j0 + 16, b2);
+        _mm256_storeu_ps(scoresB + j0 + 24, b3);
+    }
+    for (; j0 < padded; j0 += 16) {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, b0 = a0, b1 = a0;
+        const float* row = keys + j0;
+        for (size_t d = 0; d < depth; ++d, row += padded) {
+            const __m256 x = _mm256_set1_ps(a[d] * scale), y = _mm256_set1_ps(b[d] * scale);
+            const __m256 k0 = _mm256_loadu_ps(row), k1 = _mm256_loadu_ps(row + 8);
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, k0));
+            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, k0));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, k1));
+            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, k1));
+        }
+        _mm256_storeu_ps(scoresA + j0, a0);
+        _mm256_storeu_ps(scoresA + j0 + 8, a1);
+        _mm256_storeu_ps(scoresB + j0, b0);
+        _mm256_storeu_ps(scoresB + j0 + 8, b1);
+    }
+}
+
+__attribute__((target("avx2"))) inline void contextRowAvx2(const float* scores, const float* v, size_t stride, size_t n,
+                                                           size_t depth, float* out) {
+    size_t d0 = 0;
+    for (; d0 + 32 <= depth; d0 += 32) {
+        __m256 c0 = _mm256_setzero_ps(), c1 = c0, c2 = c0, c3 = c0;
+        const float* value = v + d0;
+        for (size_t j = 0; j < n; ++j, value += stride) {
+            const __m256 weight = _mm256_set1_ps(scores[j]);
+            c0 = _mm256_add_ps(c0, _mm256_mul_ps(weight, _mm256_loadu_ps(value)));
+            c1 = _mm256_add_ps(c1, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 8)));
+            c2 = _mm256_add_ps(c2, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 16)));
+            c3 = _mm256_add_ps(c3, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 24)));
+        }
+        _mm256_storeu_ps(out + d0, c0);
+        _mm256_storeu_ps(out + d0 + 8, c1);
+        _mm256_storeu_ps(out + d0 + 16, c2);
+        _mm256_storeu_ps(out + d0 + 24, c3);
+    }
+    for (; d0 + 8 <= depth; d0 += 8) {
+        __m256 c0 = _mm256_setzero_ps();
+        const float* value = v + d0;
+        for (size_t j = 0; j < n; ++j, value += stride) c0 = _mm256_add_ps(c0, _mm256_mul_ps(_mm256_set1_ps(scores[j]), _mm256_loadu_ps(value)));
+        _mm256_storeu_ps(out + d0, c0);
+    }
+    for (size_t d = d0; d < depth; ++d) {
+        float sum = 0.0f;
+        for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
+        out[d] = sum;
+    }
+}
+
+__attribute__((target("avx2"))) inline void contextPairAvx2(const float* scoresA, const float* scoresB, const float* v,
+                                                            size_t stride, size_t n, size_t depth, float* outA, float* outB) {
+    size_t d0 = 0;
+    for (; d0 + 32 <= depth; d0 += 32) {
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
+        const float* value = v + d0;
+        for (size_t j = 0; j < n; ++j, value += stride) {
+            const __m256 x = _mm256_set1_ps(scoresA[j]), y = _mm256_set1_ps(scoresB[j]);
+            const __m256 v0 = _mm256_loadu_ps(value), v1 = _mm256_loadu_ps(value + 8);
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, v0));
+            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, v0));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, v1));
+            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, v1));
+            const __m256 v2 = _mm256_loadu_ps(value + 16), v3 = _mm256_loadu_ps(value + 24);
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(x, v2));
+            b2 = _mm256_add_ps(b2, _mm256_mul_ps(y, v2));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(x, v3));
+            b3 = _mm256_add_ps(b3, _mm256_mul_ps(y, v3));
+        }
+        _mm256_storeu_ps(outA + d0, a0);
+        _mm256_storeu_ps(outA + d0 + 8, a1);
+        _mm256_storeu_ps(outA + d0 + 16, a2);
+        _mm256_storeu_ps(outA + d0 + 24, a3);
+        _mm256_storeu_ps(outB + d0, b0);
+        _mm256_storeu_ps(outB + d0 + 8, b1);
+        _mm256_storeu_ps(outB + d0 + 16, b2);
+        _mm256_storeu_ps(outB + d0 + 24, b3);
+    }
+    if (d0 < depth) {
+        // The tail dimensions, row by row (never reached at depths 64 and 128).
+        contextRowAvx2(scoresA, v + d0, stride, n, depth - d0, outA + d0);
+        contextRowAvx2(scoresB, v + d0, stride, n, depth - d0, outB + d0);
+    }
+}
+
+// `scores` holds two rows of n rounded up to 16 here.
 __attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
                                                 float scale, float* context, size_t contextStride, float* keys, float* scores) {
     const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
     transposeKeys(k, stride, n, depth, padded, keys);
-    for (size_t i = 0; i < n; ++i) {
-        const float* query = q + i * stride;
-        size_t j0 = 0;
-        for (; j0 + 64 <= padded; j0 += 64) {
-            __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
-            const float* row = keys + j0;
-            for (size_t d = 0; d < depth; ++d, row += padded) {
-                const __m256 x = _mm256_set1_ps(query[d] * scale);
-                s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
-                s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
-                s2 = _mm256_add_ps(s2, _mm256_mul_ps(x, _mm256_loadu_ps(row + 16)));
-                s3 = _mm256_add_ps(s3, _mm256_mul_ps(x, _mm256_loadu_ps(row + 24)));
-                s4 = _mm256_add_ps(s4, _mm256_mul_ps(x, _mm256_loadu_ps(row + 32)));
-                s5 = _mm256_add_ps(s5, _mm256_mul_ps(x, _mm256_loadu_ps(row + 40)));
-                s6 = _mm256_add_ps(s6, _mm256_mul_ps(x, _mm256_loadu_ps(row + 48)));
-                s7 = _mm256_add_ps(s7, _mm256_mul_ps(x, _mm256_loadu_ps(row + 56)));
-            }
-            float* out = scores + j0;
-            _mm256_storeu_ps(out, s0);
-            _mm256_storeu_ps(out + 8, s1);
-            _mm256_storeu_ps(out + 16, s2);
-            _mm256_storeu_ps(out + 24, s3);
-            _mm256_storeu_ps(out + 32, s4);
-            _mm256_storeu_ps(out + 40, s5);
-            _mm256_storeu_ps(out + 48, s6);
-            _mm256_storeu_ps(out + 56, s7);
-        }
-        for (; j0 < padded; j0 += 16) {
-            __m256 s0 = _mm256_setzero_ps(), s1 = s0;
-            const float* row = keys + j0;
-            for (size_t d = 0; d < depth; ++d, row += padded) {
-                const __m256 x = _mm256_set1_ps(query[d] * scale);
-                s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
-                s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
-            }
-            _mm256_storeu_ps(scores + j0, s0);
-            _mm256_storeu_ps(scores + j0 + 8, s1);
-        }
+    float* const scoresB = scores + padded;
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const float* a = q + i * stride;
+        scorePairAvx2(a, a + stride, scale, keys, padded, depth, scores, scoresB);
         softmax(scores, n);
+        softmax(scoresB, n);
         float* out = context + i * contextStride;
-        size_t d0 = 0;
-        for (; d0 + 32 <= depth; d0 += 32) {
-            __m256 c0 = _mm256_setzero_ps(), c1 = c0, c2 = c0, c3 = c0;
-            const float* value = v + d0;
-            for (size_t j = 0; j < n; ++j, value += stride) {
-                const __m256 weight = _mm256_set1_ps(scores[j]);
-                c0 = _mm256_add_ps(c0, _mm256_mul_ps(weight, _mm256_loadu_ps(value)));
-                c1 = _mm256_add_ps(c1, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 8)));
-                c2 = _mm256_add_ps(c2, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 16)));
-                c3 = _mm256_add_ps(c3, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 24)));
-            }
-            _mm256_storeu_ps(out + d0, c0);
-            _mm256_storeu_ps(out + d0 + 8, c1);
-            _mm256_storeu_ps(out + d0 + 16, c2);
-            _mm256_storeu_ps(out + d0 + 24, c3);
-        }
-        for (; d0 + 8 <= depth; d0 += 8) {
-            __m256 c0 = _mm256_setzero_ps();
-            const float* value = v + d0;
-            for (size_t j = 0; j < n; ++j, value += stride) c0 = _mm256_add_ps(c0, _mm256_mul_ps(_mm256_set1_ps(scores[j]), _mm256_loadu_ps(value)));
-            _mm256_storeu_ps(out + d0, c0);
-        }
-        for (size_t d = d0; d < depth; ++d) {
-            float sum = 0.0f;
-            for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
-            out[d] = sum;
-        }
+        contextPairAvx2(scores, scoresB, v, stride, n, depth, out, out + contextStride);
+    }
+    if (i < n) {
+        scoreRowAvx2(q + i * stride, scale, keys, padded, depth, scores);
+        softmax(scores, n);
+        contextRowAvx2(scores, v, stride, n, depth, context + i * contextStride);
     }
 }
 #endif
@@ -452,7 +556,7 @@ struct SentenceEncoder::Scratch {
             keys.resize(parts);
         }
         for (unsigned part = 0; part < parts; ++part) {
-            grow(scores[part], size_t(maxTokens) + 16);
+            grow(scores[part], 2 * (size_t(maxTokens) + 16)); // two query rows at a time (attendAvx2)
             grow(keys[part], (size_t(maxTokens) + 16) * 128);
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <sys/xattr.h>
 
 namespace {
@@ -99,6 +100,47 @@ TEST(IndexRows, SegmentsStoreTextAndVectorsAsGiven) {
                                             std::nullopt, QStringLiteral("\uFB01ne"), unitVector());
     EXPECT_EQ(one(s.db(), "SELECT body || '|' || original FROM fts WHERE rowid = ?", {changed}),
               QStringLiteral("fine|\uFB01ne"));
+}
+
+// A group of jobs, each its own transaction, adds one segment of one page to
+// the full-text index, not one per job or per row (the index writes its
+// pending terms out at every savepoint, a statement's own included). A job
+// that fails takes its full-text rows with it; other connections see nothing
+// before the group's COMMIT.
+TEST(IndexRows, AGroupOfJobsAddsOneFullTextSegment) {
+    const auto pages = [](Database& db) { return one(db, "SELECT count(*) FROM fts_data").toInt(); };
+    const auto write = [](IndexStore& store, std::int64_t file, int job) {
+        store.addSegment(file, SegmentKind::chunk, Modality::text, double(job), std::nullopt, std::nullopt,
+                         QStringLiteral("harbour ledger note %1 lantern market").arg(job), std::nullopt);
+    };
+    Store s;
+    s.db().execute(QStringLiteral("INSERT INTO fts(fts, rank) VALUES('automerge', 0)"));
+    const std::int64_t file = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+    const IndexStore reader(s.folder.path(), IndexStore::mainFile);
+    const int before = pages(s.db());
+
+    s.db().beginGroup();
+    for (int job = 0; job < 12; ++job) {
+        if (job == 5) {
+            EXPECT_THROW(s.db().transaction([&] {
+                             write(s.store, file, 99);
+                             throw std::runtime_error("this file failed");
+                         }),
+                         std::runtime_error);
+        }
+        s.db().transaction([&] {
+            write(s.store, file, job);
+            write(s.store, file, 100 + job);
+        });
+    }
+    EXPECT_EQ(one(reader.db(), "SELECT count(*) FROM fts WHERE fts MATCH 'lantern'"), QStringLiteral("0"));
+    s.db().commitGroup();
+
+    EXPECT_EQ(one(reader.db(), "SELECT count(*) FROM fts WHERE fts MATCH 'lantern'"), QStringLiteral("24"));
+    EXPECT_EQ(one(reader.db(), "SELECT count(*) FROM fts WHERE fts MATCH '99'"), QStringLiteral("0"));
+    EXPECT_EQ(one(reader.db(), "SELECT count(*) FROM fts f JOIN segments s ON s.id = f.rowid WHERE s.kind = 'chunk'"),
+              QStringLiteral("24"));
+    EXPECT_EQ(pages(s.db()), before + 1);
 }
 
 TEST(IndexRows, VectorsThatCannotBeScoredAreRefused) {

@@ -39,6 +39,33 @@ TEST(SearchTextHasWords, LettersMustBeAtLeastAFifthOfTheNonSpace) {
     for (const Case& c : cases) EXPECT_EQ(SearchText::hasWords(QString::fromUtf8(c.text)), c.words) << c.text;
 }
 
+// Outside ASCII: letters of other scripts, letters and symbols written as
+// surrogate pairs, combining marks (letters), separators of every kind
+// (neither), lone surrogates and controls (others).
+TEST(SearchTextHasWords, CountsEveryScriptByCharacterNotCodeUnit) {
+    struct Case { QString text; bool words; };
+    const Case cases[] = {
+        {QStringLiteral("\U0001D400"), true},                            // one letter, two code units
+        {QStringLiteral("\U0001D400 1234"), true},                       // 1 letter, 4 others
+        {QStringLiteral("\U0001D400 12345"), false},                     // 1 letter, 5 others
+        {QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600x"), false},  // 5 symbols, 1 letter
+        {QStringLiteral("\U0001F600\U0001F600\U0001F600\U0001F600x"), true},
+        {QStringLiteral("\U00020000\u4E2D\u6587"), true},               // CJK, beyond and inside the first plane
+        {QStringLiteral("e\u0301!!!!!!!!"), true},                      // a mark counts as a letter: 2 to 8
+        {QStringLiteral("e\u0301!!!!!!!!!"), false},
+        {QStringLiteral("\u20DD"), true},                                // an enclosing mark alone
+        {QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u043C\u0438\u0440"), true},
+        {QStringLiteral("\u00A0\u2028\u2029\u3000\u0085\u1680"), false},  // separators only
+        {QStringLiteral("x\u00A0\u2028\u2029\u3000\u0085\u0001\u0002\u0003\u0004"), true},
+        {QStringLiteral("x\u0001\u0002\u0003\u0004\u007F"), false},  // controls are others
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00) + QChar(0xD801) + QChar(0xDFFF), true},
+        {QString(QChar(0xD800)) + QChar(0xD800) + QChar(0xDC00) + QStringLiteral("!!!") + QChar(0xDFFF), false},
+        {QStringLiteral("\u0661\u0662\u0663\u0664\u0665"), false},  // Arabic-Indic digits
+        {QStringLiteral("\u00E9\u00DF\u01C5\u02B0"), true},           // lower, upper-less, title, modifier
+    };
+    for (const Case& c : cases) EXPECT_EQ(SearchText::hasWords(c.text), c.words) << c.text.toStdString();
+}
+
 TEST(SearchTextMatches, WholeWordsIgnoringCaseAndDiacritics) {
     EXPECT_TRUE(SearchText::matches("run", "running late").empty());
     EXPECT_EQ(matchedTexts("run", "Run, run!"), (QStringList{"Run", "run"}));
