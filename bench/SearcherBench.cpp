@@ -13,6 +13,7 @@
 // the bare FTS5 ranking of the same words (MATCH ... ORDER BY bm25 LIMIT 20)
 // and the ratios to it.
 #include "index/IndexStore.h"
+#include "Platform/ProcessorCount.h"
 #include "index/Statement.h"
 #include "index/VectorStorage.h"
 #include "index/Vectors.h"
@@ -65,7 +66,7 @@ double memoryCopyBandwidth()
     static const double measured = [] {
         const std::size_t bytes = std::size_t(1) << 30;
         std::vector<char> from(bytes, 1), to(bytes, 0);
-        const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = ProcessorCount::usable();
         double best = 0;
         for (int run = 0; run < 3; ++run) {
             const auto start = Clock::now();
@@ -151,7 +152,7 @@ void MeaningSearch(benchmark::State& state)
     state.counters["bandwidth_over_scan"] = bandwidth / achieved;
     state.counters["bytes_per_row"] =
         double(storage->bytes - VectorStorage::blockBytes) / double(storage->rows);
-    state.counters["threads"] = double(std::thread::hardware_concurrency());
+    state.counters["threads"] = double(ProcessorCount::usable());
 }
 BENCHMARK(MeaningSearch)->Arg(100'000)->Arg(500'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

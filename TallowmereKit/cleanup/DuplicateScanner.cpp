@@ -5,6 +5,7 @@
 // file of their size shares. A few reading threads per device, the smallest
 // groups first, then groups by digest.
 #include "cleanup/DuplicateScanner.h"
+#include "Platform/ProcessorCount.h"
 
 #include "extract/FileMetadataExtractor.h"
 #include "Platform/Error.h"
@@ -195,7 +196,7 @@ std::vector<DuplicateGroup> findExactDuplicates(const std::vector<DuplicateItem>
         bytesRead += bytes;
         progress(filesDone, std::int64_t(jobs.size()), bytesRead);
     };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = ProcessorCount::usable();
     const std::size_t threadCount = std::clamp<std::size_t>(devices.size() * threadsPerDevice, 1,
                                                             std::max<std::size_t>(cores, devices.size()));
     // Runs `step` on every job the queues name. A thread serves its own
