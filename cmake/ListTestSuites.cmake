@@ -27,9 +27,16 @@ endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
+set(suite "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    list(APPEND suites "${CMAKE_MATCH_1}")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    if(NOT DEFINED cases_${suite})
+      set(cases_${suite} 0)
+    endif()
+  elseif(suite AND line MATCHES "^  [^ ]")
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
@@ -41,6 +48,9 @@ foreach(suite IN LISTS suites)
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
     " TIMEOUT ${TEST_TIMEOUT}"
+    # Until a run has recorded each test's time, CTest starts the suites with
+    # the most cases first, so no long suite is left to run alone at the end.
+    " COST ${cases_${suite}}"
     " ENVIRONMENT [==[${environment}]==]"
     " ENVIRONMENT_MODIFICATION [==[${TEST_ENVIRONMENT_MODIFICATION}]==])\n")
 endforeach()
