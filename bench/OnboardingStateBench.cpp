@@ -6,7 +6,7 @@
 #include "onboarding/OnboardingState.h"
 
 #include "index/FolderSelection.h"
-#include "menus/HotkeyCenter.h"
+#include "hotkeys/HotkeyCenter.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
 #include "Platform/UserDefaults.h"

@@ -1,11 +1,11 @@
 // The collection page over the window model and the shared collections
 // store: the missing and empty placeholders, the columns with their counts,
 // selection and inspector, and the card grid's single removal item.
-#include "canvas/CollectionBinCanvas.h"
+#include "studio/canvas/CollectionBinCanvas.h"
 
-#include "canvas/CanvasPlaceholderView.h"
-#include "canvas/CardGridView.h"
-#include "canvas/CollectionBinColumnsView.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"

@@ -1,7 +1,7 @@
-#include "canvas/StudioMediaCanvas.h"
-#include "canvas/CanvasLoadCoordinator.h"
-#include "canvas/CardGridView.h"
-#include "shell/IndexStatus.h"
+#include "studio/canvas/StudioMediaCanvas.h"
+#include "studio/canvas/CanvasLoadCoordinator.h"
+#include "studio/canvas/CardGridView.h"
+#include "appcore/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The timeline page over the window model the application builds: header
 // texts and controls per scope, the four content states, and what its
 // buttons and menus do to the model and the recently-opened store.
-#include "canvas/TimelineCanvasView.h"
+#include "studio/canvas/TimelineCanvasView.h"
 
-#include "canvas/CanvasPlaceholderView.h"
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/canvas/CardGridView.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "tools/SegmentedPicker.h"

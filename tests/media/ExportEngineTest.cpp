@@ -493,7 +493,7 @@ TEST(ExportClipVerb, ExportsAClipAndAGifWithoutTheWindow) {
     EXPECT_NEAR(ffprobe(folder.file("reel.mp4")).duration(), 2.5, 0.1);
 }
 
-#include "media/VideoClipExporter.h"
+#include "collections/VideoClipExporter.h"
 
 TEST(VideoClipExporter, TheCollectionsBatchWritesThroughTheExporter) {
     const TempFolder folder;

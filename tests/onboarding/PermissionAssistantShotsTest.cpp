@@ -11,7 +11,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
 #include "support/TestSupport.h"

@@ -14,7 +14,7 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandRegistry.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
 #include <QAbstractButton>

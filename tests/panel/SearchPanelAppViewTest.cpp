@@ -12,8 +12,8 @@
 #include "components/StringTable.h"
 #include "components/StudioToastView.h"
 #include "components/ToastManager.h"
-#include "menus/HotkeyCenter.h"
-#include "menus/HotkeyPickerWindow.h"
+#include "hotkeys/HotkeyCenter.h"
+#include "hotkeys/HotkeyPickerWindow.h"
 #include "panel/ActionHeroCard.h"
 #include "panel/CommandListRow.h"
 #include "panel/FileManagerFolders.h"
@@ -30,8 +30,8 @@
 #include "panel/VisualCompareWindow.h"
 #include "engine/Engine.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "appcore/AppModel.h"
+#include "appcore/AppSettings.h"
 #include "shell/LoggingStandIns.h"
 
 #include <QAbstractButton>

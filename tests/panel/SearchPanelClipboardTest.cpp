@@ -5,7 +5,7 @@
 // getting the panel's keys and file menu.
 #include "PanelFakes.h"
 
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/CommandListRow.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelGeometry.h"

@@ -8,8 +8,8 @@
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/FolderHealth.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/FolderHealth.h"
+#include "appcore/StudioNotifications.h"
 #include "shell/LoggingStandIns.h"
 #include "ShellTestSupport.h"
 

@@ -2,11 +2,11 @@
 // grouping with collapsed groups, the click and selection rules, and the
 // selection as file actions read it.
 #include "panel/PanelFakes.h"
-#include "studio/FinderTagColor.h"
-#include "studio/SearchModel.h"
-#include "studio/StudioNotifications.h"
-#include "studio/StudioRowFilter.h"
-#include "studio/StudioRowOrder.h"
+#include "studio/model/FinderTagColor.h"
+#include "studio/model/SearchModel.h"
+#include "appcore/StudioNotifications.h"
+#include "studio/model/StudioRowFilter.h"
+#include "studio/model/StudioRowOrder.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"

@@ -8,13 +8,13 @@
 // the test's own.
 #include "StudioWindowRig.h"
 #include "components/RowFactsCache.h"
-#include "panel/FileDragSource.h"
+#include "files/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/ListEntryModel.h"
-#include "studio/ListHeaderView.h"
-#include "studio/ListRowDelegate.h"
-#include "studio/StudioMultiColumnListView.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/ListHeaderView.h"
+#include "studio/model/ListRowDelegate.h"
+#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/window/StudioCentreView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "components/Formatters.h"
 #include "extract/CodeExtractor.h"
 #include "panel/PanelPainting.h"
-#include "studio/ListCellRules.h"
-#include "studio/ListColumnLayout.h"
-#include "studio/ListHeaderView.h"
-#include "studio/ListSortRules.h"
+#include "studio/model/ListCellRules.h"
+#include "studio/model/ListColumnLayout.h"
+#include "studio/model/ListHeaderView.h"
+#include "studio/model/ListSortRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>

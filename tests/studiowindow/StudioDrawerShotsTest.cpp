@@ -2,7 +2,7 @@
 // a web origin, the way the window shows it; checks that every picture holds
 // drawn content and, when TALLOWMERE_SHOTS names a folder, writes the
 // pictures there (drawer-<tab>-<light|dark>.png) for a look by eye.
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include "StudioWindowRig.h"
 
@@ -11,7 +11,7 @@
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "files/FileInfoDrawer.h"
-#include "studiowindow/QuickFileSpecsCard.h"
+#include "studio/window/QuickFileSpecsCard.h"
 #include "tags/FinderTag.h"
 
 #include "Platform/FileAttributes.h"
