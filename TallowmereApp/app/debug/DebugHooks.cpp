@@ -1,5 +1,6 @@
 // DebugHooks: the dispatcher, the window scenario and the timed actions.
 #include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "studio/model/StudioEnums.h"
 
 #include "Platform/AppPaths.h"
@@ -245,7 +246,7 @@ Target open(const QString& target, const QString& option, AppController& control
     } else {
         controller.showBrowsingWindow();
     }
-    if (logsStudioRows() && window) SidebarLayoutLog::follow(window->window());
+    if (DebugLogSwitches::studioRows() && window) SidebarLayoutLog::follow(window->window());
     result.writer = [window](const QString& file) { return Snapshot::write(window ? window->window() : nullptr, file); };
     result.close = [window] {
         if (window && window->window()) window->window()->close();
@@ -396,16 +397,6 @@ void runOnboarding(AppController& controller) {
 }
 
 } // namespace
-
-bool logsPreviews() {
-    static const bool logs = boolArgument(QStringLiteral("debugPreviewLog"));
-    return logs;
-}
-
-bool logsStudioRows() {
-    static const bool logs = boolArgument(QStringLiteral("debugStudioLog"));
-    return logs;
-}
 
 void logStudioRows(SearchModel& model) {
     auto pending = std::make_shared<bool>(false);

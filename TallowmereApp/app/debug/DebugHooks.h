@@ -20,14 +20,8 @@ namespace DebugHooks {
 // True when any launch argument that drives the interface is given.
 bool drivesUI();
 void run(AppController& controller);
-// "-debugPreviewLog YES": the preview column writes what it shows (the
-// passage with its marks) to app.log, for the end-to-end checks.
-bool logsPreviews();
-// "-debugStudioLog YES": the browsing window's model logs the first rows it
-// shows ("debug: studio rows: a, b, c") after each change of its lists, and
-// the selected row ("debug: studio selection: a"), for checks that drive
-// the window.
-bool logsStudioRows();
+// With "-debugStudioLog YES" (DebugLogSwitches::studioRows()), logs the
+// model's first rows and its selection after each change.
 void logStudioRows(SearchModel& model);
 // With it too, the clipboard history logs how many entries it holds after
 // each change ("debug: clipboard history: 2 entries").

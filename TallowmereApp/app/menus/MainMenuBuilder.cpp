@@ -9,7 +9,7 @@
 #include "menus/ViewMenu.h"
 #include "menus/WindowMenu.h"
 
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "Platform/StringTable.h"
 #include "panel/SearchPanelController.h"
 #include "appcore/AppLog.h"
@@ -63,7 +63,7 @@ QMenuBar* MainMenuBuilder::constructMainMenu(QWidget* parent)
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
     }
     dropDoubledKeys(bar);
-    if (DebugHooks::logsStudioRows()) logPlaces(bar);
+    if (DebugLogSwitches::studioRows()) logPlaces(bar);
     return bar;
 }
 

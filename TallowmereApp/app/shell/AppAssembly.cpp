@@ -2,8 +2,10 @@
 #include "shell/AppAssembly.h"
 
 #include "capture/ScreenshotCaptureRequests.h"
+#include "studio/window/StudioKeyServices.h"
 #include "components/ToastManager.h"
 
+#include "appcore/DebugLogSwitches.h"
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "panel/ClipboardHistoryStore.h"
@@ -121,15 +123,15 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
         if (ruleText == message) ToastManager::shared().show(message, icon);
         else ToastManager::shared().showQuoting(message, ruleText, icon);
     };
-    ScreenshotCaptureRequests::install();
+    StudioKeyServices::screenCapture() = &ScreenshotCaptureRequests::take;
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);
     // A defaults-suite run neither restores nor saves the window's frame.
     m_window->setSavesFrame(!AppSettings::activeSuite());
     m_windowLink->attach(*m_window);
-    if (DebugHooks::logsStudioRows()) DebugHooks::logStudioRows(*m_studio);
-    if (DebugHooks::logsStudioRows()) DebugHooks::logClipboardHistory(ClipboardHistoryStore::shared());
+    if (DebugLogSwitches::studioRows()) DebugHooks::logStudioRows(*m_studio);
+    if (DebugLogSwitches::studioRows()) DebugHooks::logClipboardHistory(ClipboardHistoryStore::shared());
     // While the window is up, the model re-runs its search after the index
     // changed (it waits for the indexer to pause).
     m_lastStatus = m_app->model().status();

@@ -44,7 +44,6 @@
 namespace {
 
 QPointer<AppController> sharedController;
-std::optional<bool> offscreenOverride;
 
 QString name(const QString& path) {
     return LogText::lastComponent(path);
@@ -110,6 +109,7 @@ AppController::AppController(const AppSettings& settings, ShellServices services
         m_services.engine->onStatus = [this](const IndexStatus& status) { statusArrived(status); };
     }
     sharedController = this;
+    becomeShared();
     setupObservers();
     // Becoming active re-tests the folders the engine could not read or find;
     // the answers come back through FolderHealth.
@@ -131,19 +131,6 @@ AppController::~AppController() {
 
 AppController* AppController::shared() {
     return sharedController.data();
-}
-
-bool AppController::offscreen() {
-    if (offscreenOverride) return *offscreenOverride;
-    static const bool value = [] {
-        const auto argument = UserDefaults::standard().launchArgument(QStringLiteral("debugOffscreen"));
-        return argument && argument->is_boolean() && argument->get<bool>();
-    }();
-    return value;
-}
-
-void AppController::setOffscreenForTesting(bool value) {
-    offscreenOverride = value;
 }
 
 void AppController::toast(const QString& message, const QString& icon) {
@@ -675,6 +662,13 @@ void AppController::searchByPicture(const QString& path) {
     if (!m_services.window) return;
     showBrowsingWindow();
     if (m_companionLinks.searchByPicture) m_companionLinks.searchByPicture(path);
+}
+
+bool AppController::searchByPictureFromOutside(const QString& path) {
+    if (!m_companionLinks.searchByPicture) return false;
+    showBrowsingWindow();
+    m_companionLinks.searchByPicture(path);
+    return true;
 }
 
 void AppController::showFeatureGuide() {

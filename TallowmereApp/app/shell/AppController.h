@@ -11,6 +11,7 @@
 #include "Platform/NotificationCenter.h"
 #include "engine/ModelDownload.h"
 #include "hotkeys/HotkeyCenter.h"
+#include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "shell/PowerPolicy.h"
 #include "appcore/ShellLinks.h"
@@ -31,7 +32,7 @@ class SettingsBackend;
 class SettingsState;
 class StatusMenuController;
 
-class AppController : public QObject {
+class AppController : public QObject, public AppLink {
     Q_OBJECT
 public:
     using FolderPicker = std::function<void(QWidget* window, const QString& prompt,
@@ -59,16 +60,17 @@ public:
     static ModelDownload::Config downloadConfig(const AppSettings& settings);
     ~AppController() override;
 
+    // The controller of this run (AppLink::shared() as this class); offscreen()
+    // and setOffscreenForTesting() are AppLink's.
     static AppController* shared();
-    // "-debugOffscreen YES": windows are made but never shown.
-    static bool offscreen();
     // Brings a window forward (restored when minimized); offscreen runs only
     // lay it out.
     static void presentWindow(QWidget* window);
-    static void setOffscreenForTesting(bool value);
 
-    AppModel& model() { return *m_model; }
+    AppModel& model() override { return *m_model; }
     PowerPolicy& power() { return *m_power; }
+    bool onACPower() override { return m_power->onAC(); }
+    void refreshPower(std::function<void()> then) override { m_power->refresh(std::move(then)); }
     ModelDownload& download() { return *m_download; }
     // The summon hot key's one registration; the hot-key picker re-registers
     // through it.
@@ -124,14 +126,15 @@ public:
     // Windows.
     void showOnboarding();
     void showSettings(const QString& tab);
-    void showBrowsingWindow();
+    void showBrowsingWindow() override;
     // The browsing window, presented, searching for files that look like
     // the file at `path`; nothing without a browsing window.
-    void searchByPicture(const QString& path);
+    void searchByPicture(const QString& path) override;
+    bool searchByPictureFromOutside(const QString& path) override;
     // The browsing window on the feature guide, recorded in its history.
     void showFeatureGuide();
     // The browsing window on the moment studio with `rows` staged; nothing without a browsing window.
-    void openMomentStudio(const std::vector<ResultRow>& rows);
+    void openMomentStudio(const std::vector<ResultRow>& rows) override;
     void showPanel();
     void findRelated(const QString& path);
     void onboardingClosed();

@@ -3,7 +3,6 @@
 
 #include "capture/ScreenshotFloatingThumbnailController.h"
 #include "capture/ScreenshotCaptureEngine.h"
-#include "studio/window/StudioKeyServices.h"
 
 namespace ScreenshotCaptureRequests {
 
@@ -21,7 +20,5 @@ void take(const QString& prefix, const QStringList& flags) {
                                                       capture->file, capture->picture);
                                               });
 }
-
-void install() { StudioKeyServices::screenCapture() = &take; }
 
 } // namespace ScreenshotCaptureRequests

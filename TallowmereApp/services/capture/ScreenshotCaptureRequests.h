@@ -1,9 +1,9 @@
 // The application's own captures as its menus, keys, sidebar and URL command
 // ask for them: a prefix ("Area", "Screen", "Window") and the capture tool's
 // flags ("-i" area, "-m" screen, "-w" window), taken through the shared
-// capture engine and shown on the floating card. `install()` hands this to
-// the browsing window's key commands and sidebar; the shell's capture call
-// is wired by the application assembly. GUI thread.
+// capture engine and shown on the floating card. The application assembly
+// hands `take` to the browsing window's key commands and sidebar and wires
+// the shell's capture call. GUI thread.
 #pragma once
 
 #include <QString>
@@ -16,6 +16,5 @@ bool isInteractive(const QStringList& flags);
 
 // Takes the capture; a picture shows on the card, a cancel shows nothing.
 void take(const QString& prefix, const QStringList& flags);
-void install();
 
 } // namespace ScreenshotCaptureRequests

@@ -14,10 +14,11 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
 #include "Platform/StringTable.h"
 
 #include <QDesktopServices>
+#include <QLocale>
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
@@ -50,11 +51,8 @@ ScreenshotCardActions::Services ScreenshotCardActions::Services::standard() {
     };
     // The browsing window searches by the screenshot's file.
     services.searchByPicture = [](const QImage&, const QString& path) {
-        AppController* app = AppController::shared();
-        if (!app || path.isEmpty() || !app->companionLinks().searchByPicture) return false;
-        app->showBrowsingWindow();
-        app->companionLinks().searchByPicture(path);
-        return true;
+        AppLink* app = AppLink::shared();
+        return app && !path.isEmpty() && app->searchByPictureFromOutside(path);
     };
     services.share = [](const QString& path, QWidget* anchor) {
         if (!anchor) return;

@@ -14,7 +14,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
 
@@ -64,10 +64,10 @@ ScreenshotServices ScreenshotServices::standard() {
 
     services.origins = &OriginsSink::store();
     services.isPrivacyShieldActive = [] {
-        return AppController::shared() != nullptr && PrivacyShieldStore::shared().isActive();
+        return AppLink::shared() != nullptr && PrivacyShieldStore::shared().isActive();
     };
     services.autoStageScreenshots = [] {
-        if (AppController* controller = AppController::shared()) return controller->model().settings().autoStageScreenshots;
+        if (AppLink* controller = AppLink::shared()) return controller->model().settings().autoStageScreenshots;
         return AppSettings::defaults().boolValue(QStringLiteral("autoStageScreenshots")).value_or(false);
     };
     services.stage = [](const ResultRow& row) { StagingShelfStore::shared().stage(row); };

@@ -6,7 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/OffGuiThread.h"
 #include "components/PlatformFlags.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 
@@ -277,7 +277,7 @@ void FileIdentityCard::readIcon()
     // The name's guess shows at once; the detected type's icon follows.
     m_detected = false;
     m_tile->setFallbackSymbol(kindSymbol(m_row.kind));
-    m_tile->setIcon(PanelPainting::fileIcon(m_row.url, m_row.isFolder));
+    m_tile->setIcon(PictureDrawing::fileIcon(m_row.url, m_row.isFolder));
     const quint64 generation = ++m_iconGeneration;
     const QString path = m_row.url;
     if (path.isEmpty()) return;  // the placeholder row of a drawer without a file

@@ -4,7 +4,7 @@
 // compact form, File Info) show once their sheet is registered.
 #include "previews/MoreActionsMenu.h"
 
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
 #include "components/StringTable.h"
@@ -338,7 +338,7 @@ QMenu* build(PreviewActions& bar, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     fill(menu, items(bar.row(), factsFor(bar.row(), bar.compact(), bar.fileActions().shield())), bar);
-    if (DebugHooks::logsStudioRows()) {
+    if (DebugLogSwitches::studioRows()) {
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
             QTimer::singleShot(100, menu, [menu] {
                 QStringList places;
@@ -357,7 +357,7 @@ QMenu* build(PreviewActions& bar, QWidget* parent)
 
 void logPlaces(PreviewActions& bar)
 {
-    if (!DebugHooks::logsStudioRows()) return;
+    if (!DebugLogSwitches::studioRows()) return;
     auto* timer = new QTimer(&bar);
     auto last = std::make_shared<QString>();
     auto lastTool = std::make_shared<QString>();

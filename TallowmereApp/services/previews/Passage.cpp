@@ -5,7 +5,7 @@
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
@@ -136,7 +136,7 @@ void Passage::render() {
     const Shown next = shown(shownSource, Previews::markingWords(m_row));
     const bool changed = !(next == m_shown) || m_view->document()->isEmpty();
     m_shown = next;
-    if (DebugHooks::logsPreviews()) {
+    if (DebugLogSwitches::previews()) {
         // The host rebuilds the column often; only a new picture is logged.
         static QString lastLogged;
         const QString line = QStringLiteral("debug: preview passage of %1%2: %3")

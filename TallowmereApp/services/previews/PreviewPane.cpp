@@ -23,7 +23,7 @@
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"
 #include "components/OffGuiThread.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 
 #include <QFileInfo>
@@ -292,7 +292,7 @@ void PreviewPane::probeFile() {
         [this, name](bool there) {
             m_fileChecked = true;
             m_missing->setVisible(!there);
-            if (!there && DebugHooks::logsPreviews())
+            if (!there && DebugLogSwitches::previews())
                 AppLog::shared().write(QStringLiteral("debug: preview of %1: original file is missing").arg(name));
             Q_EMIT fileCheckedChanged(there);
         },

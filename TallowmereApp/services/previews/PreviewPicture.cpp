@@ -7,7 +7,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "extract/OCR.h"
 #include "extract/libraries/PdfDocument.h"
 #include "previews/OCRHighlightOverlay.h"
@@ -175,7 +175,7 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         VideoStillControls::attach(this, row, isPrivacyShieldActive, [this] { return isBlurred(); });
     updateTextOverlay();
     arrange();
-    if (DebugHooks::logsPreviews()) {
+    if (DebugLogSwitches::previews()) {
         // The host rebuilds the column often; only a new row is logged.
         static QString lastLogged;
         static const char* names[] = {"audio moment", "code lines", "passage", "picture", "icon"};

@@ -2,7 +2,7 @@
 #include "previews/VaultMoveQuestion.h"
 
 #include "components/StringTable.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 
 #include <QLabel>
@@ -40,7 +40,7 @@ void ask(const QString& fileName, QWidget* parent, QObject* context, std::functi
     });
     box->open();
     // Where the two buttons are, for the end-to-end checks that press them.
-    if (DebugHooks::logsStudioRows())
+    if (DebugLogSwitches::studioRows())
         QTimer::singleShot(300, box, [box, move, cancel] {
             QStringList places;
             for (QPushButton* button : {move, cancel}) {

@@ -8,7 +8,8 @@
 #include "shelf/FloatingStagingHUDPanel.h"
 #include "shelf/FloatingStagingHUDView.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ bool FloatingStagingHUDController::isPresented() const {
 void FloatingStagingHUDController::show() {
     const bool allowed = m_services.showAllowed
                              ? m_services.showAllowed()
-                             : (AppController::shared() && AppController::shared()->model().settings().showFloatingStagingHUD);
+                             : (AppLink::shared() && AppLink::shared()->model().settings().showFloatingStagingHUD);
     if (!allowed) return;
     if (shelf().stagedRows().isEmpty()) return;
     forceShow();

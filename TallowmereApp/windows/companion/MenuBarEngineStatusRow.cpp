@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 
 #include <QFontMetricsF>
@@ -37,8 +37,8 @@ MenuBarEngineStatusRow::MenuBarEngineStatusRow(AppModel& model, std::function<vo
     : QWidget(parent), m_model(model), m_onPauseChanged(std::move(onPauseChanged)),
       m_onIndexNow(std::move(onIndexNow)) {
     m_onACPower = [] {
-        AppController* controller = AppController::shared();
-        return controller ? controller->power().onAC() : true;
+        AppLink* controller = AppLink::shared();
+        return controller ? controller->onACPower() : true;
     };
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -175,10 +175,10 @@ void MenuBarEngineStatusRow::resizeEvent(QResizeEvent*) {
 void MenuBarEngineStatusRow::showEvent(QShowEvent*) {
     // A fresh power reading, taken by the policy off the main thread; the
     // row redraws when it arrives and meanwhile shows the last one.
-    AppController* controller = AppController::shared();
+    AppLink* controller = AppLink::shared();
     if (!controller) return;
     QPointer<MenuBarEngineStatusRow> self(this);
-    controller->power().refresh([self] {
+    controller->refreshPower([self] {
         if (self) self->refresh();
     });
 }

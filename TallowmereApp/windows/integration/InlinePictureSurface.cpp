@@ -4,7 +4,7 @@
 #include "components/ActivitySpinner.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "previews/CheckerboardPattern.h"
 
 #include <QMouseEvent>
@@ -91,7 +91,7 @@ void InlinePictureSurface::paintEvent(QPaintEvent*)
     if (m_iconSide > 0) {
         const QRectF box(QPointF(width() / 2.0 - m_iconSide / 2, height() / 2.0 - m_iconSide / 2),
                          QSizeF(m_iconSide, m_iconSide));
-        PanelPainting::drawFileIcon(painter, box, m_iconPath, false);
+        PictureDrawing::drawFileIcon(painter, box, m_iconPath, false);
     }
 }
 

@@ -3,11 +3,11 @@
 #include "studio/canvas/CanvasSymbols.h"
 #include "components/ComponentPainter.h"
 #include "media/MomentStudioState.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "media/ExportPlayerView.h"
 #include "components/StringTable.h"
@@ -359,7 +359,7 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     connect(m_handOff, &QPushButton::clicked, this, [this] {
         const ResultRow row = MomentStudioState::handOffRow(m_model.sourcePath(), m_model.startTime(), m_model.endTime());
         closeSheet();
-        if (AppController* app = AppController::shared()) app->openMomentStudio({row});
+        if (AppLink* app = AppLink::shared()) app->openMomentStudio({row});
     });
     auto* scaffold = new StudioSheetScaffold(content, m_handOff, m_pages, footer, this);
     auto* column = new QVBoxLayout(this);
@@ -386,7 +386,7 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
         if (button != m_save && button != m_done) button->setAutoDefault(false);
     refresh();
     m_model.load();
-    if (DebugHooks::logsStudioRows()) logPlaces();
+    if (DebugLogSwitches::studioRows()) logPlaces();
 }
 
 void ExportClipSheet::logPlaces() {

@@ -7,6 +7,7 @@
 #include "components/StringTable.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/VideoScrubView.h"
 #include "tags/FinderTag.h"
 
@@ -74,13 +75,13 @@ void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look
     // hovered over the resting look (clear when cardless, else the tile).
     const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
     if (weights.resting > 0 && !look.cardless)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), weights.resting),
+        PictureDrawing::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), weights.resting),
                                   color(Tokens::hudTileBorder(), weights.resting), 0.5);
     if (weights.hovered > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * weights.hovered),
+        PictureDrawing::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * weights.hovered),
                                   color(SystemColors::primary(), 0.08 * weights.hovered), 0.5);
     if (weights.selected > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), weights.selected),
+        PictureDrawing::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), weights.selected),
                                   color(Tokens::hudCardSelectedBorder(), weights.selected), 1.25);
 }
 
@@ -88,21 +89,21 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
                const QImage& picture) {
     const bool blur = PanelRowRules::shouldBlurThumbnail(row, look.shield, look.hovered, look.selected);
     if (row.isApplication() || row.isFolder) {
-        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
+        PictureDrawing::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
         const double side = iconSide(cardSize);
         const QRectF icon(hero.center().x() - side / 2, hero.center().y() - side / 2, side, side);
-        PanelPainting::blurred(
+        PictureDrawing::blurred(
             painter, icon, row.isApplication() && blur ? 8 : 0,
-            [&](QPainter& p, const QRectF& r) { PanelPainting::drawFileIcon(p, r, row.url, row.isFolder); },
+            [&](QPainter& p, const QRectF& r) { PictureDrawing::drawFileIcon(p, r, row.url, row.isFolder); },
             QStringLiteral("appicon:") + row.url);
         return;
     }
     if (row.kind == FileKind::code) {
-        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
+        PictureDrawing::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
         const QFont font = AppTypography::system(10, QFont::Bold, AppTypography::Design::monospaced);
         const double textHeight = QFontMetricsF(font).height();
         const double top = hero.center().y() - (40 + 4 + textHeight) / 2;
-        PanelPainting::drawFileIcon(painter, QRectF(hero.center().x() - 20, top, 40, 40), row.url, false);
+        PictureDrawing::drawFileIcon(painter, QRectF(hero.center().x() - 20, top, 40, 40), row.url, false);
         text(painter, QRectF(hero.left(), top + 44, hero.width(), textHeight), QFileInfo(row.url).suffix().toUpper(),
              font, color(SystemColors::secondary()), Qt::AlignCenter);
         return;
@@ -110,7 +111,7 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
     // Videos show their scrub frame (or their still) fitted inside the area;
     // the image kinds their thumbnail with the place badge.
     if (row.kind == FileKind::video) {
-        PanelPainting::blurred(
+        PictureDrawing::blurred(
             painter, hero, blur ? 8 : 0,
             [&](QPainter& p, const QRectF& r) { VideoScrubView::paint(p, r, row.url, picture, look.selected); },
             QStringLiteral("video:") + row.url + u':' + QString::number(picture.cacheKey()) + u':' +
@@ -123,14 +124,14 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
 void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, const HUDCardLook& look, double cardSize,
                const QImage& picture) {
     if (look.selected)
-        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.16)), 5, QPointF(0, 2));
+        PictureDrawing::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.16)), 5, QPointF(0, 2));
     else
-        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.07)), 2.5, QPointF(0, 1));
+        PictureDrawing::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.07)), 2.5, QPointF(0, 1));
     // The hero's contents stay clear of the tile's rounded corners, so the
     // tile needs no clip.
-    PanelPainting::roundedBox(painter, area, 12, color(Tokens::hudTileSurface()), Qt::transparent, 0);
+    PictureDrawing::roundedBox(painter, area, 12, color(Tokens::hudTileSurface()), Qt::transparent, 0);
     paintHero(painter, area, row, look, cardSize, picture);
-    PanelPainting::roundedBox(painter, area, 12, Qt::transparent,
+    PictureDrawing::roundedBox(painter, area, 12, Qt::transparent,
                               color(look.selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
                               look.selected ? 1.5 : 0.5);
     if (const auto badge = tileBadge(row))
@@ -220,7 +221,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
         flags += flag ? u'1' : u'0';
     flags += u':' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
     // The tile's shadow reaches beyond the card's edge.
-    PanelPainting::cachedLayer(painter, rect, 16, look.opacity,
+    PictureDrawing::cachedLayer(painter, rect, 16, look.opacity,
                                PanelPainting::cellKey(row, look.shield, lines, picture, flags), draw);
 }
 

@@ -3,7 +3,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 #include <QFontMetricsF>
 
@@ -39,26 +39,26 @@ void paint(QPainter& painter, const QRectF& area, const QString& url, const QIma
            const std::optional<QString>& badge) {
     const QString key = QStringLiteral("hero:") + url + u':' + QString::number(picture.cacheKey()) + u':' +
                         QString::number(int(selected)) + u':' + badge.value_or(QString());
-    PanelPainting::blurred(painter, area, blur ? 10 : 0, [&](QPainter& p, const QRectF& r) {
+    PictureDrawing::blurred(painter, area, blur ? 10 : 0, [&](QPainter& p, const QRectF& r) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!picture.isNull()) {
             const QRectF box = pictureRect(r, picture.size());
             if (selected)
-                PanelPainting::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.18)), 5, QPointF(0, 1.5));
+                PictureDrawing::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.18)), 5, QPointF(0, 1.5));
             else
-                PanelPainting::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.09)), 2.5, QPointF(0, 1.5));
-            PanelPainting::drawRounded(p, box, picture, 8, false);
-            PanelPainting::roundedBox(p, box, 8, Qt::transparent,
+                PictureDrawing::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.09)), 2.5, QPointF(0, 1.5));
+            PictureDrawing::drawRounded(p, box, picture, 8, false);
+            PictureDrawing::roundedBox(p, box, 8, Qt::transparent,
                                       color(selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
                                       selected ? 1.5 : 0.5);
             if (badge)
                 glassBadgePill(p, QPointF(box.right() - 6, box.top() + 6), *badge, true);
         } else {
-            PanelPainting::roundedBox(p, r, 8, color(Tokens::hudTileSurface()), Qt::transparent, 0);
+            PictureDrawing::roundedBox(p, r, 8, color(Tokens::hudTileSurface()), Qt::transparent, 0);
             const QRectF icon(r.center().x() - 22, r.center().y() - 22, 44, 44);
-            PanelPainting::drawFileIcon(p, icon, url, false, 0.4);
+            PictureDrawing::drawFileIcon(p, icon, url, false, 0.4);
         }
         p.restore();
     }, key);

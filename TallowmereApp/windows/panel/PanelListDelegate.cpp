@@ -7,6 +7,7 @@
 #include "components/StringTable.h"
 #include "panel/PanelListView.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/PanelRow.h"
 #include "panel/WeakerRow.h"
 #include "tags/FinderTag.h"
@@ -74,7 +75,7 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             // beside the row, 8 pt from the trailing edge.
             const QString number = QString::number(item.landedIndex + 1);
             const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-            const QPixmap caps = PanelPainting::widgetPicture(QStringLiteral("keycaps:") + number, ratio, [&] {
+            const QPixmap caps = PictureDrawing::widgetPicture(QStringLiteral("keycaps:") + number, ratio, [&] {
                 return new Keycaps({StringTable::localized(QString(QChar(0x2318))), number}, keycapSize);
             });
             const QSizeF size = caps.deviceIndependentSize();
@@ -110,7 +111,7 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         PanelRowLook opaque = look;
         opaque.opacity = 1.0;
         // The blurred thumbnail spreads past the row's edge.
-        PanelPainting::cachedLayer(*painter, rowRect, 8, look.opacity,
+        PictureDrawing::cachedLayer(*painter, rowRect, 8, look.opacity,
                                    PanelPainting::cellKey(item.row, look.shield, content, picture, flags),
                                    [&](QPainter& p, const QRectF& r) { PanelRow::paint(p, r, item.row, opaque, picture); });
         break;

@@ -1,13 +1,12 @@
 // Drawing helpers of the panel's painted cells, shared by the list rows and
-// the result cards: content drawn through a blur, whole cells and rounded
-// boxes kept as pictures so that scrolling copies instead of rasterising,
-// the fade weights of a cell's looks, runs of text on one line, the
-// desktop's icon for a file, the small dots of a file's tags, shared widgets
-// (key caps, place badges) rendered once into cached pictures, and what the
-// two result views need of their viewport (repaints on the shield's
-// switches, a scroll bar in the panel's appearance). GUI thread.
+// the result cards: the fade weights of a cell's looks and the key naming
+// its content, runs of text on one line, the small dots of a file's tags,
+// and what the two result views need of their viewport (repaints on the
+// shield's switches, a scroll bar in the panel's appearance). The cached
+// pictures they draw with are PictureDrawing's. GUI thread.
 #pragma once
 
+#include "components/PictureDrawing.h"
 #include "components/StudioAnimation.h"
 #include "panel/PanelRowRules.h"
 #include "tags/FileTag.h"
@@ -29,19 +28,6 @@ class PanelViewState;
 class ThumbnailSlots;
 
 namespace PanelPainting {
-
-// Runs `draw` into `rect` of `painter`, blurred by `radius` points when the
-// radius is positive (the edges fade out: the blur is not opaque). A
-// non-empty `cacheKey` (naming everything `draw` shows) keeps the blurred
-// result for the next paint of the same content and size.
-void blurred(QPainter& painter, const QRectF& rect, double radius,
-             const std::function<void(QPainter&, const QRectF&)>& draw, const QString& cacheKey = {});
-// Draws what `draw` paints into `rect` (plus `margin` around it, for
-// shadows and blurs) through a picture kept under `key`, which must name
-// everything the drawing shows: the first paint renders it, later paints of
-// the same key copy it. `opacity` applies to the layer as a whole.
-void cachedLayer(QPainter& painter, const QRectF& rect, double margin, double opacity, const QString& key,
-                 const std::function<void(QPainter&, const QRectF&)>& draw);
 
 // The state a result cell is drawn in: a list row's or a card's.
 struct CellLook {
@@ -84,35 +70,13 @@ QString cellKey(const ResultRow& row, const ShieldState& shield, const CellConte
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
                const QColor& colour, Qt::TextElideMode elide = Qt::ElideNone);
 
-// `image` drawn into `target`, scaled smoothly once and then kept for that
-// size, so that scrolling paints copies instead of rescaling.
-void drawScaled(QPainter& painter, const QRectF& target, const QImage& image);
-// The picture cut to `shape` (a rounded rectangle of `radius` at
-// `target`): filled (cropped to the square's proportions) or stretched,
-// rendered once per size.
-void drawRounded(QPainter& painter, const QRectF& target, const QImage& image, double radius, bool fill);
-// A rounded rectangle filled and edged inside its outline with `width`,
-// without clipping; rendered once per size and look.
-void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
-                double width);
-// A soft shadow under a rounded rectangle, rendered once per size and look.
-void roundedShadow(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour, double radius,
-                   QPointF offset);
-// The desktop's icon for the file's type (a folder icon for folders); a
-// null icon when the theme has none.
-QIcon fileIcon(const QString& path, bool isFolder);
 // The colour of a tag's label number (none, grey, green, purple, blue,
 // yellow, red, orange).
 QColor tagColor(int colorIndex);
-// The icon fitted into `rect`, else a plain sheet with the kind's symbol.
-void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bool isFolder, double opacity = 1.0);
 // Dots of the tags' colours, `dotSize` wide, at most `maxDots`, 2.5 apart
 // (drawn by TagDotsView); answers the width drawn.
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots);
 double tagDotsWidth(int count, double dotSize, int maxDots);
-// A widget drawn into a transparent picture at `ratio`, cached by `key`
-// (which must name everything that changes its look).
-QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWidget*()>& make);
 
 // Hands a result view's viewport pointer events to `gestures` and sets the
 // hovered entry through `hover` (given the pointer, or none when it left);

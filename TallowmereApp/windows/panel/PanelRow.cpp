@@ -5,6 +5,7 @@
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/ThumbnailView.h"
 #include "tags/FinderTag.h"
 
@@ -27,20 +28,20 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
     // Background and border: the selected fill, else the hover fill, fading.
     const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
     if (weights.hovered > 0)
-        PanelPainting::roundedBox(painter, rect, 8, color(Studio::hoverBackground(), weights.hovered), Qt::transparent, 0);
+        PictureDrawing::roundedBox(painter, rect, 8, color(Studio::hoverBackground(), weights.hovered), Qt::transparent, 0);
     if (weights.selected > 0)
-        PanelPainting::roundedBox(painter, rect, 8, color(Tokens::hudRowSelectedFill(), weights.selected),
+        PictureDrawing::roundedBox(painter, rect, 8, color(Tokens::hudRowSelectedFill(), weights.selected),
                                   color(Tokens::hudRowSelectedBorder(), weights.selected), 0.5);
 
     // Thumbnail.
     const QRectF thumb = thumbnailRect(rect);
     const bool blur = PanelRowRules::shouldBlurThumbnail(row, look.shield, look.hovered, look.selected);
     const QImage shown = row.kind == FileKind::code ? QImage() : picture;
-    PanelPainting::blurred(
+    PictureDrawing::blurred(
         painter, thumb, blur ? 8 : 0,
         [&](QPainter& p, const QRectF& r) { ThumbnailView::paint(p, r, row.url, row.isFolder, shown); },
         QStringLiteral("row:") + row.url + u':' + QString::number(shown.cacheKey()));
-    PanelPainting::roundedBox(painter, thumb, 6, Qt::transparent, color(SystemColors::primary(), 0.08), 0.5);
+    PictureDrawing::roundedBox(painter, thumb, 6, Qt::transparent, color(SystemColors::primary(), 0.08), 0.5);
 
     // Marked check at the trailing edge.
     double right = rect.right() - horizontalInset;
@@ -67,7 +68,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QPixmap badge;
     if (place)
-        badge = PanelPainting::widgetPicture(QStringLiteral("place:") + *place, ratio,
+        badge = PictureDrawing::widgetPicture(QStringLiteral("place:") + *place, ratio,
                                              [&] { return new PlaceBadge(*place, false); });
     double trailing = 0;
     if (!tags.isEmpty())

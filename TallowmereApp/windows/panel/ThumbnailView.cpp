@@ -2,7 +2,7 @@
 #include "panel/ThumbnailView.h"
 
 #include "components/ComponentPainter.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 #include <QPainter>
 #include <cmath>
@@ -24,10 +24,10 @@ QSize ThumbnailView::sizeHint() const { return QSize(int(std::ceil(m_side)), int
 void ThumbnailView::paint(QPainter& painter, const QRectF& rect, const QString& url, bool isFolder,
                           const QImage& picture) {
     if (!picture.isNull())
-        PanelPainting::drawRounded(painter, rect, picture, cornerRadius(rect.width()), true);
+        PictureDrawing::drawRounded(painter, rect, picture, cornerRadius(rect.width()), true);
     else
         // The icon sits 2 pt inside the square, clear of its rounded corners.
-        PanelPainting::drawFileIcon(painter, rect.adjusted(2, 2, -2, -2), url, isFolder);
+        PictureDrawing::drawFileIcon(painter, rect.adjusted(2, 2, -2, -2), url, isFolder);
 }
 
 void ThumbnailView::paintEvent(QPaintEvent*) {

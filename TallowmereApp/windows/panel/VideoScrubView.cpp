@@ -3,7 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "panel/HUDImageThumbnail.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 using namespace ComponentPainter;
 
@@ -22,8 +22,8 @@ void paint(QPainter& painter, const QRectF& area, const QString& url, const QIma
         return;
     }
     const QRectF box = fittedRect(area, frame.deviceIndependentSize());
-    PanelPainting::drawRounded(painter, box, frame, 8, false);
-    PanelPainting::roundedBox(painter, box, 8, Qt::transparent,
+    PictureDrawing::drawRounded(painter, box, frame, 8, false);
+    PictureDrawing::roundedBox(painter, box, 8, Qt::transparent,
                               color(selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
                               selected ? 1.5 : 0.5);
 }

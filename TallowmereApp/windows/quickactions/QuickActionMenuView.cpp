@@ -3,7 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/Surfaces.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/PanelSheetPresenter.h"
 #include "components/PanelSymbols.h"
 #include "panel/SearchPanelController.h"
@@ -207,7 +207,7 @@ void QuickActionMenuView::paintEvent(QPaintEvent*)
     painter.fillRect(header, color(SystemColors::primary(), 0.04));
     painter.restore();
     const ResultRow& row = m_menu.row();
-    PanelPainting::drawFileIcon(painter, QRectF(header.left() + 12, header.center().y() - 11, 22, 22), row.url, row.isFolder);
+    PictureDrawing::drawFileIcon(painter, QRectF(header.left() + 12, header.center().y() - 11, 22, 22), row.url, row.isFolder);
     const double textLeft = header.left() + 12 + 22 + 8;
     const double textWidth = closeButtonRect().left() - 8 - textLeft;
     text(painter, QRectF(textLeft, header.top() + 8, textWidth, 15), m_menu.nameLine(),

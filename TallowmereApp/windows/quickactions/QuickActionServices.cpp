@@ -14,7 +14,7 @@
 #include "playback/FloatingReferenceController.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
 #include "appcore/AppSettings.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
@@ -54,7 +54,7 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
     };
     // The browsing window searches by the row's picture.
     services.findSimilar = [](const ResultRow& row) {
-        if (AppController* app = AppController::shared()) app->searchByPicture(row.url);
+        if (AppLink* app = AppLink::shared()) app->searchByPicture(row.url);
     };
     services.trashed = [p](const ResultRow& row) {
         if (p) p->pruneTrashed({row.id});

@@ -6,7 +6,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
@@ -110,7 +110,7 @@ SettingsPageView::SettingsPageView(SettingsState& state, SettingsBackend& backen
     connect(&m_state, &SettingsState::highlightChanged, this, [this](const std::optional<QString>& entryId) {
         if (m_pane) m_pane->setHighlight(entryId);
         debugLog(QStringLiteral("highlight: ") + entryId.value_or(QStringLiteral("none")));
-        if (entryId && DebugHooks::logsStudioRows()) logRowPlace(*entryId);
+        if (entryId && DebugLogSwitches::studioRows()) logRowPlace(*entryId);
     });
     connect(m_sidebar, &SettingsSidebarList::queryChanged, this, [this](const QString& query) {
         debugLog(QStringLiteral("search: \"%1\" %2 results").arg(query).arg(m_sidebar->matches().size()));
@@ -168,7 +168,7 @@ void SettingsPageView::logRowPlace(const QString& entryId)
 // "-debugStudioLog YES": what the page shows, for the end-to-end checks.
 void SettingsPageView::debugLog(const QString& line)
 {
-    if (DebugHooks::logsStudioRows()) AppLog::shared().write(QStringLiteral("debug: settings ") + line);
+    if (DebugLogSwitches::studioRows()) AppLog::shared().write(QStringLiteral("debug: settings ") + line);
 }
 
 void SettingsPageView::buildTopBar()

@@ -7,7 +7,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -258,7 +258,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
     paintCheckbox(painter, QRectF(rect.left() + padding - 2, rect.top(), 16, rect.height()), selected);
     int left = rect.left() + padding + 24;
     if (m_style == Style::columnList) {
-        const QIcon icon = PanelPainting::fileIcon(pathOf(row), false);
+        const QIcon icon = PictureDrawing::fileIcon(pathOf(row), false);
         icon.paint(&painter, QRect(left, rect.top() + (rect.height() - 16) / 2, 16, 16));
         left += 24;
         QFont font = AppTypography::system(12, focused ? QFont::DemiBold : QFont::Normal);
@@ -280,7 +280,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
     QFont mono = AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced);
     if (isDownloads()) {
         const StaleDownloadItem& item = m_model.visibleDownload(std::size_t(row));
-        PanelPainting::fileIcon(item.url, false).paint(&painter, QRect(left, rect.top() + (rect.height() - 18) / 2, 18, 18));
+        PictureDrawing::fileIcon(item.url, false).paint(&painter, QRect(left, rect.top() + (rect.height() - 18) / 2, 18, 18));
         left += 28;
         painter.setFont(nameFont);
         painter.setPen(token(SystemColors::primary()));
@@ -365,7 +365,7 @@ QPixmap StaleCleanerItemsView::placeholder(const QString& path, qreal ratio) {
     made.fill(Qt::transparent);
     QPainter painter(&made);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QIcon icon = PanelPainting::fileIcon(path, false);
+    const QIcon icon = PictureDrawing::fileIcon(path, false);
     if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
         ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(0, 0, 48, 48), 40, tint);
     else icon.paint(&painter, QRect(0, 0, 48, 48));
@@ -383,7 +383,7 @@ QPixmap StaleCleanerItemsView::dragImage(int row) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage image = shownThumbnail(path);
     if (image.isNull()) {
-        PanelPainting::fileIcon(path, false).paint(&painter, QRect(0, 0, 44, 44));
+        PictureDrawing::fileIcon(path, false).paint(&painter, QRect(0, 0, 44, 44));
         return pixmap;
     }
     QSizeF size = image.size();

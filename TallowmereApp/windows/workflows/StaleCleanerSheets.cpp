@@ -7,7 +7,7 @@
 #include "components/ElidedLabel.h"
 #include "components/Formatters.h"
 #include "components/StringTable.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -71,7 +71,7 @@ private:
 
 QLabel* iconLabel(const QString& path, int side) {
     auto* icon = new QLabel;
-    icon->setPixmap(PanelPainting::fileIcon(path, false).pixmap(side, side));
+    icon->setPixmap(PictureDrawing::fileIcon(path, false).pixmap(side, side));
     icon->setFixedSize(side, side);
     return icon;
 }

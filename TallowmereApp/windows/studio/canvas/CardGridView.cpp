@@ -12,6 +12,7 @@
 #include "components/StudioAnimation.h"
 #include "files/FileDragSource.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 // >>> scrub
 #include "panel/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
@@ -685,7 +686,7 @@ void CardGridView::paintScrub(QPainter& painter, int index, bool selected)
     // A card that blurs its picture keeps its blurred still under the pointer.
     if (!frame.isNull() && !blurred && !playing) {
         if (settings.studio)
-            PanelPainting::drawRounded(painter, box, frame, 8, true);
+            PictureDrawing::drawRounded(painter, box, frame, 8, true);
         else
             VideoScrubView::paint(painter, box, row.url, frame, selected);
     }

@@ -2,7 +2,7 @@
 #include "studio/model/GalleryThumbnailDelegate.h"
 
 #include "components/DesignTokens.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "studio/model/GalleryFilmstripModel.h"
 #include "studio/model/GalleryThumbnails.h"
 
@@ -54,7 +54,7 @@ void GalleryThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->setClipPath(clip);
         painter->drawImage(target, picture);
     } else {
-        PanelPainting::drawFileIcon(*painter, square, row.url, row.isFolder);
+        PictureDrawing::drawFileIcon(*painter, square, row.url, row.isFolder);
     }
     painter->restore();
 }

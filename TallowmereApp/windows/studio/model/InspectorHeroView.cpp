@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "studio/model/InspectorPdfPager.h"
 
 #include <QPainter>
@@ -148,7 +148,7 @@ void InspectorHeroView::paintEvent(QPaintEvent*)
         ComponentPainter::symbol(painter, QStringLiteral("folder.fill"), box, 80, mono);
         return;
     case DefaultIcon::file:
-        PanelPainting::drawFileIcon(painter, QRectF((box.width() - 128) / 2.0, (box.height() - 128) / 2.0, 128, 128),
+        PictureDrawing::drawFileIcon(painter, QRectF((box.width() - 128) / 2.0, (box.height() - 128) / 2.0, 128, 128),
                                     m_row.url, m_row.isFolder);
         return;
     }

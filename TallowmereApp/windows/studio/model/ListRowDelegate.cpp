@@ -6,6 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/ListCellRules.h"
 #include "studio/model/ListColumnLayout.h"
@@ -199,7 +200,7 @@ void ListRowDelegate::paintRow(QPainter& painter, const QRectF& rect, const List
     if (row.isFolder)
         drawSymbol(painter, QStringLiteral("folder.fill"), parts.icon, 13, color(SystemColors::accent()));
     else
-        PanelPainting::drawFileIcon(painter, parts.icon, row.url, false);
+        PictureDrawing::drawFileIcon(painter, parts.icon, row.url, false);
 
     const ShieldState shield = ShieldState::current(PrivacyShieldStore::shared().isActive());
     const double middle = rect.center().y();

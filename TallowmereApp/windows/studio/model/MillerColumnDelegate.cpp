@@ -6,6 +6,7 @@
 #include "components/RowFactsCache.h"
 #include "components/SymbolIcons.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/PanelRowRules.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/MillerColumnModel.h"
@@ -88,7 +89,7 @@ void MillerColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (row.isFolder)
         drawSymbol(*painter, QStringLiteral("folder.fill"), icon, 14, Tokens::tokenIconMono().current());
     else
-        PanelPainting::drawFileIcon(*painter, icon, row.url, false);
+        PictureDrawing::drawFileIcon(*painter, icon, row.url, false);
     x += 16 + 8;
 
     // The chevron and the dots come off the right; the name takes the rest.

@@ -2,7 +2,7 @@
 #include "studio/model/StudioGalleryView.h"
 
 #include "components/DesignTokens.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppLog.h"
 #include "studio/model/GalleryFilmstrip.h"
@@ -46,7 +46,7 @@ StudioGalleryView::StudioGalleryView(StudioWindowContext& context, std::optional
     for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
                         &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
         connect(&shield, signal, this, [this] { scheduleReload(); });
-    if (DebugHooks::logsStudioRows())
+    if (DebugLogSwitches::studioRows())
         connect(m_strip, &GalleryFilmstrip::cellsMoved, this, [this] {
             QTimer::singleShot(0, this, [this] { logCells(); });
         });

@@ -5,7 +5,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -642,7 +642,7 @@ void StudioMillerColumnView::refresh()
         m_inspector->hide();
     }
     layoutStrip();
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
 }
 
 void StudioMillerColumnView::layoutStrip()
@@ -699,7 +699,7 @@ void StudioMillerColumnView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
     layoutStrip();
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
 }
 
 bool StudioMillerColumnView::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/RowFactsCache.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "files/FileDragSource.h"
 #include "panel/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -449,7 +449,7 @@ void StudioMultiColumnListView::resizeEvent(QResizeEvent* event)
 
 void StudioMultiColumnListView::scheduleLog()
 {
-    if (!DebugHooks::logsStudioRows() || m_logPending) return;
+    if (!DebugLogSwitches::studioRows() || m_logPending) return;
     m_logPending = true;
     QTimer::singleShot(0, this, [this] {
         m_logPending = false;

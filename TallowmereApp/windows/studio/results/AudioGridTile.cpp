@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/WaveformBarView.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "playback/PreviewPlayback.h"
 
 #include <QFontMetricsF>
@@ -132,7 +132,7 @@ void paintCorner(QPainter& painter, const QRectF& tile, const CornerLabel& label
     }
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPixmap badge =
-        PanelPainting::widgetPicture(QStringLiteral("timecode:") + label.text + u':' + QString::number(int(selected)),
+        PictureDrawing::widgetPicture(QStringLiteral("timecode:") + label.text + u':' + QString::number(int(selected)),
                                      ratio, [&] { return new TimecodeBadge(label.text, selected); });
     const QSizeF size = QSizeF(badge.size()) / badge.devicePixelRatio();
     painter.drawPixmap(QPointF(tile.right() - 4 - size.width(), tile.bottom() - 4 - size.height()), badge);
@@ -152,7 +152,7 @@ void paint(QPainter& painter, const QRectF& tile, const ResultRow& row, bool sel
                                  : color(SystemColors::primary(), hovered ? 0.12 : 0.07);
     fillAndStroke(painter, shape, fill, edge, 0.5);
     if (!artwork.isNull()) {
-        PanelPainting::drawRounded(painter, tile, artwork, 10, true);
+        PictureDrawing::drawRounded(painter, tile, artwork, 10, true);
         fillAndStroke(painter, shape, Qt::transparent, color(SystemColors::primary(), 0.10), 0.5);
     } else {
         paintPlaceholder(painter, tile, selected, play, phase);

@@ -7,7 +7,7 @@
 #include "components/MarkedExcerpt.h"
 #include "components/StringTable.h"
 #include "components/StudioCardFamily.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "prefs/PrivacyMasker.h"
 
 #include <QTextLayout>
@@ -91,12 +91,12 @@ QString ellipsis()
 // A badge widget as a cached picture.
 QPixmap placePicture(const QString& place, double ratio)
 {
-    return PanelPainting::widgetPicture(QStringLiteral("place:") + place, ratio,
+    return PictureDrawing::widgetPicture(QStringLiteral("place:") + place, ratio,
                                         [&] { return new PlaceBadge(place, false); });
 }
 QPixmap reasonPicture(const MatchBadge& badge, double ratio)
 {
-    return PanelPainting::widgetPicture(QStringLiteral("reason:") + badge.label + u'|' + badge.systemImage, ratio,
+    return PictureDrawing::widgetPicture(QStringLiteral("reason:") + badge.label + u'|' + badge.systemImage, ratio,
                                         [&] { return new MatchReasonBadge(badge, false); });
 }
 
@@ -155,7 +155,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Co
                   color(card.border));
 
     const QRectF content = rect.adjusted(paddingX, paddingY, -paddingX, -paddingY);
-    PanelPainting::drawFileIcon(painter, QRectF(content.left(), content.top(), iconSide, iconSide), row.url,
+    PictureDrawing::drawFileIcon(painter, QRectF(content.left(), content.top(), iconSide, iconSide), row.url,
                                 row.isFolder);
 
     const double left = content.left() + iconSide + columnGap;

@@ -8,6 +8,7 @@
 #include "components/StringTable.h"
 #include "components/WaveformBarView.h"
 #include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "panel/VideoScrubView.h"
 #include "studio/results/AudioGridTile.h"
 #include "studio/results/GridCellPictures.h"
@@ -76,13 +77,13 @@ void paintIconStack(QPainter& painter, const QRectF& box, const Card& card)
     const double top = finder ? box.bottom() - stackHeight : box.center().y() - stackHeight / 2;
     const QRectF padded(box.center().x() - fitted / 2 - padX, top, fitted + 2 * padX, fitted + 2 * padY);
     if (finder && (card.state.selected || card.state.hovered))
-        PanelPainting::roundedBox(painter, padded, 10, primary(card.state.selected ? 0.13 : 0.04), Qt::transparent, 0);
+        PictureDrawing::roundedBox(painter, padded, 10, primary(card.state.selected ? 0.13 : 0.04), Qt::transparent, 0);
     const QRectF iconRect = padded.adjusted(padX, padY, -padX, -padY);
     const QIcon icon = card.pictures.icon(card.row);
     if (!icon.isNull())
         icon.paint(&painter, iconRect.toAlignedRect());
     else
-        PanelPainting::drawFileIcon(painter, iconRect, card.row.url, card.row.isFolder);
+        PictureDrawing::drawFileIcon(painter, iconRect, card.row.url, card.row.isFolder);
     if (place) {
         const double width = textWidth(*place, placeFont) + 12;
         const QRectF pill(box.center().x() - width / 2, padded.bottom() + 6, width, lineHeight(placeFont) + 3);
@@ -103,7 +104,7 @@ void paintVideo(QPainter& painter, const QRectF& box, const Card& card)
         VideoScrubView::paint(painter, box, card.row.url, still, false);
         return;
     }
-    PanelPainting::drawRounded(painter, box, still, 8, true);
+    PictureDrawing::drawRounded(painter, box, still, 8, true);
 }
 
 // The picture area's content, before the blur and the decorations.
@@ -160,7 +161,7 @@ void paintMaskedLabel(QPainter& painter, const QRectF& box)
 
 void paintPlaceBadge(QPainter& painter, const QRectF& box, const QString& place)
 {
-    const QPixmap badge = PanelPainting::widgetPicture(QStringLiteral("timecode:") + place + QStringLiteral(":0"),
+    const QPixmap badge = PictureDrawing::widgetPicture(QStringLiteral("timecode:") + place + QStringLiteral(":0"),
                                                        ratioOf(painter), [&] { return new TimecodeBadge(place, false); });
     const QSizeF size = QSizeF(badge.size()) / badge.devicePixelRatio();
     painter.drawPixmap(QPointF(box.right() - 6 - size.width(), box.bottom() - 6 - size.height()), badge);
@@ -174,7 +175,7 @@ void paintThumbnail(QPainter& painter, const QRectF& box, const Card& card)
     if (card.blur) {
         // Whatever the area shows goes through the blur: drawn each time,
         // since a blurred card is rare and its content may still arrive.
-        PanelPainting::blurred(painter, box, 14, [&](QPainter& p, const QRectF& r) { paintPicture(p, r, card); });
+        PictureDrawing::blurred(painter, box, 14, [&](QPainter& p, const QRectF& r) { paintPicture(p, r, card); });
         paintMaskedLabel(painter, box);
     } else {
         paintPicture(painter, box, card);
@@ -188,7 +189,7 @@ QList<FileTag> tagsOf(const ResultRow& row) { return RowFactsCache::shared().tag
 void paintStudio(QPainter& painter, const QRectF& rect, const Card& card, const std::optional<QString>& override)
 {
     const GridCellState& state = card.state;
-    PanelPainting::roundedBox(painter, rect, 12,
+    PictureDrawing::roundedBox(painter, rect, 12,
                               color(GridCellRules::itemFill(state.selected, state.hovered, state.windowActive)),
                               color(GridCellRules::itemBorder(state.selected, state.hovered, state.windowActive)), 0.5);
     const QRectF box = GridCell::thumbnailBox(rect, card.row, card.cardHeight, card.settings);
@@ -248,7 +249,7 @@ void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const 
     if (state.selected) {
         const TokenColor fill =
             state.windowActive ? Tokens::tokenLabelPill() : SystemColors::unemphasizedSelectedContentBackground();
-        PanelPainting::roundedBox(painter, pill, 5, color(fill), Qt::transparent, 0);
+        PictureDrawing::roundedBox(painter, pill, 5, color(fill), Qt::transparent, 0);
         ink = state.windowActive ? QColor(Qt::white) : color(SystemColors::primary());
     }
     text(painter, pill.adjusted(6, 0, -6, 0), name, title, ink, Qt::AlignCenter, Qt::ElideMiddle);

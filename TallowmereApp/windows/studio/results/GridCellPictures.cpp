@@ -7,7 +7,7 @@
 #include "components/GuiThreadInbox.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
@@ -106,7 +106,7 @@ std::optional<QString> GridCellPictures::snippet(const ResultRow& row)
 
 QIcon GridCellPictures::icon(const ResultRow& row)
 {
-    if (row.isFolder && !row.isApplication()) return PanelPainting::fileIcon(row.url, true);
+    if (row.isFolder && !row.isApplication()) return PictureDrawing::fileIcon(row.url, true);
     const auto found = m_iconNames.constFind(row.url);
     if (found == m_iconNames.constEnd()) {
         m_iconNames.insert(row.url, QString());
@@ -126,7 +126,7 @@ QIcon GridCellPictures::icon(const ResultRow& row)
         if (!named.isNull()) return named;
     }
     const QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    return generic.isNull() ? PanelPainting::fileIcon(row.url, false) : generic;
+    return generic.isNull() ? PictureDrawing::fileIcon(row.url, false) : generic;
 }
 
 double GridCellPictures::wavePhase() const

@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/DocumentCardPreview.h"
 #include "components/StringTable.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 
 #include <QFontMetricsF>
 #include <QPixmapCache>
@@ -74,9 +74,9 @@ void paintFilled(QPainter& painter, const QRectF& box, const Body& body)
     const QRectF frame = box.adjusted(inset, inset, -inset, -inset);
     const QRectF image(frame.topLeft(), frame.size().expandedTo(QSizeF(1, 1)));
     if (!body.studio && body.selected)
-        PanelPainting::roundedBox(painter, image.adjusted(-3, -3, 3, 3), 9, primary(0.13), Qt::transparent, 0);
-    PanelPainting::drawRounded(painter, image, body.image, 6, true);
-    PanelPainting::roundedBox(painter, image, 6, Qt::transparent, color(Tokens::tokenSeparator()), 0.5);
+        PictureDrawing::roundedBox(painter, image.adjusted(-3, -3, 3, 3), 9, primary(0.13), Qt::transparent, 0);
+    PictureDrawing::drawRounded(painter, image, body.image, 6, true);
+    PictureDrawing::roundedBox(painter, image, 6, Qt::transparent, color(Tokens::tokenSeparator()), 0.5);
 }
 
 void paintFittedFinder(QPainter& painter, const QRectF& box, const Body& body)
@@ -87,9 +87,9 @@ void paintFittedFinder(QPainter& painter, const QRectF& box, const Body& body)
     const QRectF image(area.center().x() - fitted.width() / 2, area.bottom() - fitted.height(), fitted.width(),
                        fitted.height());
     if (body.selected)
-        PanelPainting::roundedBox(painter, image.adjusted(-4, -4, 4, 4), 8, primary(0.13), Qt::transparent, 0);
-    PanelPainting::drawRounded(painter, image, body.image, 3.5, false);
-    PanelPainting::roundedBox(painter, image, 3.5, Qt::transparent, color(Tokens::tokenSeparator()), 0.5);
+        PictureDrawing::roundedBox(painter, image.adjusted(-4, -4, 4, 4), 8, primary(0.13), Qt::transparent, 0);
+    PictureDrawing::drawRounded(painter, image, body.image, 3.5, false);
+    PictureDrawing::roundedBox(painter, image, 3.5, Qt::transparent, color(Tokens::tokenSeparator()), 0.5);
 }
 
 void paintFittedStudio(QPainter& painter, const QRectF& box, const Body& body)
@@ -98,16 +98,16 @@ void paintFittedStudio(QPainter& painter, const QRectF& box, const Body& body)
     painter.setClipPath(rounded(box, 8));
     // The back: the same still filling the box, blurred, faint, under a veil.
     painter.setOpacity(0.24);
-    PanelPainting::blurred(
-        painter, box, 26, [&](QPainter& p, const QRectF& r) { PanelPainting::drawRounded(p, r, body.image, 0, true); },
+    PictureDrawing::blurred(
+        painter, box, 26, [&](QPainter& p, const QRectF& r) { PictureDrawing::drawRounded(p, r, body.image, 0, true); },
         QStringLiteral("cardback:") + QString::number(body.image.cacheKey()));
     painter.setOpacity(1);
     painter.fillRect(box, color(SystemColors::controlBackground(), 0.55));
     const QRectF area = box.adjusted(6, 6, -6, -6);
     const QSizeF fitted = QSizeF(body.image.size()).scaled(area.size(), Qt::KeepAspectRatio).expandedTo(QSizeF(1, 1));
     const QRectF image(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-    PanelPainting::roundedShadow(painter, image, 0, QColor(0, 0, 0, int(255 * 0.32)), 5, QPointF(0, 2));
-    PanelPainting::drawScaled(painter, image, body.image);
+    PictureDrawing::roundedShadow(painter, image, 0, QColor(0, 0, 0, int(255 * 0.32)), 5, QPointF(0, 2));
+    PictureDrawing::drawScaled(painter, image, body.image);
     painter.restore();
 }
 
@@ -119,9 +119,9 @@ void paintIcon(QPainter& painter, const QRectF& box, const ResultRow& row, const
         // Standing on the bottom of the box, padded 8 across and 6 down.
         icon.moveBottom(box.bottom() - 6);
         if (body.selected)
-            PanelPainting::roundedBox(painter, icon.adjusted(-8, -6, 8, 6), 10, primary(0.13), Qt::transparent, 0);
+            PictureDrawing::roundedBox(painter, icon.adjusted(-8, -6, 8, 6), 10, primary(0.13), Qt::transparent, 0);
     }
-    PanelPainting::drawFileIcon(painter, icon, row.url, row.isFolder);
+    PictureDrawing::drawFileIcon(painter, icon, row.url, row.isFolder);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "studio/canvas/CardGridView.h"
 #include "components/RowFactsCache.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "search/ItemClassifier.h"
 #include "studio/model/SearchModel.h"
@@ -75,19 +75,19 @@ void ResultsGrid::reload()
         m_grid->setSections(sectionsFor(search, search.applySort(search.results().ranked)));
     m_grid->setFold(search.displayOrder(search.results().weaker), search.showWeaker(),
                     [&search] { search.setShowWeaker(!search.showWeaker()); });
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
 }
 
 void ResultsGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
 }
 
 void ResultsGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
 }
 
 void ResultsGrid::logCards()

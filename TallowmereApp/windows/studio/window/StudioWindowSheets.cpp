@@ -5,7 +5,8 @@
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
-#include "shell/AppController.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
 #include "studio/model/SearchModel.h"
 #include "studio/model/RenameItemSheet.h"
 #include "studio/window/SaveSmartBinSheet.h"
@@ -166,7 +167,7 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
     QWidget* parent = m_window ? m_window->window() : nullptr;
     if (sheet == Sheet::saveSmartBin) return new SaveSmartBinSheet(search, parent);
     if (sheet == Sheet::cheatSheet) {
-        AppController* app = AppController::shared();
+        AppLink* app = AppLink::shared();
         return new KeyboardShortcutsCheatSheet(app ? &app->model() : nullptr, parent);
     }
 

@@ -33,7 +33,7 @@
 
 #include "Platform/AppPaths.h"
 #include "appcore/AppLog.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "files/AppWorkspace.h"
 #include "files/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -135,7 +135,7 @@ void DuplicateCleanerView::refresh() {
     rebuildContent();
     rebuildActionBar();
     syncQuickLookIfVisible();
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
 // "-debugStudioLog YES": what the page shows and where its controls are (in
@@ -802,9 +802,9 @@ void DuplicateCleanerView::openComparison(const QString& groupID, const Duplicat
     // Closing the comparison gives the keyboard back to the page.
     connect(sheet, &QDialog::finished, this, [this] {
         setFocus(Qt::OtherFocusReason);
-        if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+        if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
     });
-    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+    if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
 namespace {

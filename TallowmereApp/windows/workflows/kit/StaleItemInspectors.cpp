@@ -13,7 +13,7 @@
 #include "extract/OCR.h"
 #include "integration/DownloadInlinePreviewView.h"
 #include "files/FileManagerReveal.h"
-#include "panel/PanelPainting.h"
+#include "components/PictureDrawing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "search/ApplicationCatalog.h"
@@ -162,7 +162,7 @@ void clear(QLayout* column) {
 class IconArea : public QWidget {
 public:
     IconArea(const QString& path, int height, std::function<void()> onDoubleClick)
-        : m_icon(PanelPainting::fileIcon(path, false)), m_onDoubleClick(std::move(onDoubleClick)) {
+        : m_icon(PictureDrawing::fileIcon(path, false)), m_onDoubleClick(std::move(onDoubleClick)) {
         setFixedHeight(height);
     }
 

@@ -27,7 +27,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 
 #include <QGridLayout>
@@ -257,7 +257,7 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     });
     // "-debugStudioLog YES": what the page shows and where its cards are,
     // for the end-to-end checks that click them; written when it changes.
-    if (DebugHooks::logsStudioRows()) {
+    if (DebugLogSwitches::studioRows()) {
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] {
             if (!isVisible()) return;

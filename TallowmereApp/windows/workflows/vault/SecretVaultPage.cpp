@@ -10,7 +10,7 @@
 #include "components/StudioAnimation.h"
 #include "components/StudioInspectorButtons.h"
 #include "studio/window/StudioFadeIn.h"
-#include "debug/DebugHooks.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "workflows/kit/VaultItemInspector.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -188,7 +188,7 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     });
     // "-debugStudioLog YES": the page's state and where its rows are, for
     // the end-to-end checks; written when it changes.
-    if (DebugHooks::logsStudioRows()) {
+    if (DebugLogSwitches::studioRows()) {
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] {
             if (!isVisible()) return;
