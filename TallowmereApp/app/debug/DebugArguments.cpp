@@ -4,7 +4,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
-#include "shell/AppDelegate.h"
+#include "appcore/AppQuit.h"
 #include "appcore/AppLog.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ void after(double seconds, std::function<void()> action) {
 void quitIfAsked() {
     if (boolArgument(QStringLiteral("debugQuit"))) {
         AppLog::shared().write(QStringLiteral("debug: quitting"));
-        AppDelegate::quit();
+        AppQuit::quit();
     }
 }
 

@@ -18,7 +18,7 @@
 #include "onboarding/OnboardingState.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppController.h"
-#include "shell/AppDelegate.h"
+#include "appcore/AppQuit.h"
 #include "appcore/AppLog.h"
 #include "shell/CrashReporter.h"
 #include "shell/FolderDiagnosticsHubView.h"
@@ -304,7 +304,7 @@ void scheduleQuitAfter() {
         if (AppController* app = AppController::shared(); app && app->statusMenu())
             AppLog::shared().write(QStringLiteral("debug: menu ") + app->statusMenu()->describeMenu());
         AppLog::shared().write(QStringLiteral("debug: quitting"));
-        AppDelegate::quit();
+        AppQuit::quit();
     });
 }
 
@@ -388,7 +388,7 @@ void runOnboarding(AppController& controller) {
         QPointer<OnboardingController> onboarding = controller.onboarding();
         if (!onboarding) {
             AppLog::shared().write(QStringLiteral("first launch: onboarding didn't open (folders or onboarded already set?)"));
-            AppDelegate::quit();
+            AppQuit::quit();
             return;
         }
         stamp(QStringLiteral("onboarding open"));

@@ -6,7 +6,7 @@
 #include "Platform/StringTable.h"
 
 #include "shell/AppController.h"
-#include "shell/AppDelegate.h"
+#include "appcore/AppQuit.h"
 #include "studio/window/StudioAppLink.h"
 
 #include <QApplication>
@@ -48,6 +48,6 @@ QMenu* AppMenu::make(MainMenuBuilder& builder)
             if (window->isVisible() && window->isWindow()) window->showMinimized();
     });
     menu->addSeparator();
-    builder.addCommand(menu, QStringLiteral("Quit Tallow"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] { AppDelegate::quit(); });
+    builder.addCommand(menu, QStringLiteral("Quit Tallow"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] { AppQuit::quit(); });
     return menu;
 }

@@ -1,5 +1,6 @@
 // AppDelegate: the start-up and shut-down sequences.
 #include "shell/AppDelegate.h"
+#include "appcore/AppQuit.h"
 
 #include "Platform/UserDefaults.h"
 #include "cleanup/InterruptedWork.h"
@@ -141,7 +142,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     m_signals = std::make_unique<SignalPipe>();
     connect(m_signals.get(), &SignalPipe::received, qApp, [](int number) {
         AppLog::shared().write(QStringLiteral("launch: signal %1, quitting").arg(number));
-        AppDelegate::quit();
+        AppQuit::quit();
     });
     CrashHandler::install(CrashHandler::reportsDirectory(), QStringLiteral(TALLOWMERE_VERSION), QStringLiteral(TALLOWMERE_VERSION));
 
@@ -227,28 +228,6 @@ void AppDelegate::openURLs(const QStringList& urls) {
         AppLog::shared().write(QStringLiteral("url: ") + url);
         m_assembly->app().handleURL(url);
     }
-}
-
-int AppDelegate::closeModalDialogs() {
-    int closed = 0;
-    // Each turned-down dialog hands the modality to the one below it.
-    for (int guard = 0; guard < 32; ++guard) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) break;
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-        else modal->close();
-        if (QApplication::activeModalWidget() == modal) modal->hide();
-        ++closed;
-    }
-    return closed;
-}
-
-void AppDelegate::quit() {
-    closeModalDialogs();
-    QApplication::quit();
-    // A dialog's loop returns to code that may go on before the main loop
-    // sees the quit: ask again once the main loop runs.
-    QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
 }
 
 void AppDelegate::bringToFront() {

@@ -40,12 +40,6 @@ public:
     // The paths after "--drop" (up to the next argument that begins with
     // "-"), made absolute against the working folder, in order.
     static QStringList dropPathsIn(const QStringList& arguments);
-    // Ends the run: every open modal dialog is turned down first (each runs
-    // an event loop of its own that would hold the quit), then the
-    // application quits. A signal, the debug hooks and the menus quit so.
-    static void quit();
-    // Turns down the modal dialogs on screen, the topmost first; how many.
-    static int closeModalDialogs();
 
     AppController* app() const;
 

@@ -16,8 +16,8 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/MenuBarPreferences.h"
 #include "prefs/PreferenceStorage.h"
-#include "shell/AppController.h"
-#include "shell/AppDelegate.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppQuit.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
 
@@ -52,10 +52,10 @@ bool sameProgress(std::optional<double> a, std::optional<double> b) {
 // The desktop's tray when there is one and the run shows windows; else a
 // tray that shows nothing (said once in the log).
 std::unique_ptr<StatusTray> defaultTray() {
-    if (!AppController::offscreen() && QSystemTrayIcon::isSystemTrayAvailable())
+    if (!AppLink::offscreen() && QSystemTrayIcon::isSystemTrayAvailable())
         return std::make_unique<SystemStatusTray>();
     static bool told = false;
-    if (!told && !AppController::offscreen()) {
+    if (!told && !AppLink::offscreen()) {
         told = true;
         AppLog::shared().write(QStringLiteral("tray: the desktop shows no system tray; the tray item stays hidden"));
     }
@@ -223,7 +223,7 @@ QList<StatusMenuItem> StatusMenuController::menuItems() {
     quitItem.key = quit;
     quitItem.title = say(quit);
     quitItem.shortcut = QKeySequence(Qt::CTRL | Qt::Key_Q);
-    quitItem.action = m_services.quit ? m_services.quit : std::function<void()>(&AppDelegate::quit);
+    quitItem.action = m_services.quit ? m_services.quit : std::function<void()>(&AppQuit::quit);
     items << quitItem;
     return items;
 }
@@ -346,7 +346,7 @@ StatusMenuPopup* StatusMenuController::openPopup(const QRect& anchor) {
     };
     *popup = made;
     m_popup = made;
-    if (AppController::offscreen()) {
+    if (AppLink::offscreen()) {
         // Made and laid out, never shown.
         made->ensurePolished();
         made->adjustSize();
