@@ -14,7 +14,7 @@
 #include "panel/PanelEngine.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 #include "panel/SlashCommandRegistry.h"
 
 #include <QApplication>

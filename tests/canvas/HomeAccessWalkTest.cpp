@@ -2,7 +2,7 @@
 // real AppController with a scripted folder picker: one request at a time
 // for each folder the engine reports unreadable, stopping at the first
 // refusal, and the count of grants handed back.
-#include "studio/window/AppControllerStudioLink.h"
+#include "shell/AppControllerStudioLink.h"
 
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"

@@ -10,7 +10,7 @@
 #include "panel/ChromeStateScreen.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelRootRules.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandRegistry.h"
 #include "shell/AppController.h"

@@ -14,7 +14,7 @@
 #include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
 #include "panel/SearchPanelBridge.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "prefs/PrivacyShieldStore.h"

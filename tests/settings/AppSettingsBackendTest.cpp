@@ -6,7 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "files/CodeEditor.h"
 #include "hotkeys/HotkeyCenter.h"
-#include "settings/AppSettingsBackend.h"
+#include "shell/AppSettingsBackend.h"
 
 #include "capture/ScreenshotWatcher.h"
 #include "shell/AppController.h"

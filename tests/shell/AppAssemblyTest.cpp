@@ -23,7 +23,7 @@
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
 #include "studio/model/SearchModel.h"
-#include "studio/window/AppControllerStudioLink.h"
+#include "shell/AppControllerStudioLink.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"

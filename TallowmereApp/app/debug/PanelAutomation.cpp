@@ -8,7 +8,7 @@
 #include "debug/SyntheticInput.h"
 #include "extract/TextUnits.h"
 #include "panel/PanelFileActions.h"
-#include "panel/SearchPanel.h"
+#include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelWindow.h"

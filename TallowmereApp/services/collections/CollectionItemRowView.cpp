@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 
 #include <QPainter>
 #include <algorithm>

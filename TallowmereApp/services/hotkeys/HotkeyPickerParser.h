@@ -4,7 +4,7 @@
 // Any thread.
 #pragma once
 
-#include "panel/SearchShortcutPreset.h"
+#include "hotkeys/SearchShortcutPreset.h"
 
 namespace HotkeyPickerParser {
 

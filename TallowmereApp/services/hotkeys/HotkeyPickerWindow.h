@@ -6,7 +6,7 @@
 // One window, reused. GUI thread.
 #pragma once
 
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "panel/PanelPainting.h"
 #include "components/PictureDrawing.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "tags/FinderTag.h"
 
 #include <QFontMetricsF>

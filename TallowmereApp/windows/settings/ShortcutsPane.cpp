@@ -5,7 +5,7 @@
 #include "components/AppTypography.h"
 #include "components/SmoothActionButton.h"
 #include "hotkeys/HotkeyPickerParser.h"
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 #include "settings/SettingsAnchor.h"
 #include "settings/SettingsBackend.h"
 #include "settings/SettingsKeyCaps.h"

@@ -14,7 +14,7 @@
 #include "files/FileDragGesture.h"
 #include "files/FileDragSource.h"
 #include "files/FileMenuActions.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/SearchModel.h"
 #include "studio/model/StudioColumnInspectorView.h"

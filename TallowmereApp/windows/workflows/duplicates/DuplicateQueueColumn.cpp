@@ -11,7 +11,7 @@
 #include "files/FileManagerReveal.h"
 #include "previews/QuickLookCoordinator.h"
 #include "components/ThumbnailSlots.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "components/Surfaces.h"
 
 #include <QContextMenuEvent>

@@ -9,7 +9,7 @@
 #include "components/Formatters.h"
 #include "components/ResultRow.h"
 #include "components/SymbolIcons.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 
 #include <QDir>
 #include <QLabel>

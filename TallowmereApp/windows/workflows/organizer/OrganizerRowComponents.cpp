@@ -8,7 +8,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 
 #include <QApplication>

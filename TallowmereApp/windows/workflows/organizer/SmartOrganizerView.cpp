@@ -14,7 +14,7 @@
 #include "components/StudioWorkflowTopBar.h"
 #include "components/SymbolIcons.h"
 #include "files/FileManagerReveal.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/QuickLookCoordinator.h"

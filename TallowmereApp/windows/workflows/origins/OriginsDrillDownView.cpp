@@ -13,7 +13,7 @@
 #include "components/StudioGridViewSettingsBar.h"
 #include "files/FileDragGesture.h"
 #include "files/FileDragSource.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/SearchModel.h"

@@ -6,7 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/Formatters.h"
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
 

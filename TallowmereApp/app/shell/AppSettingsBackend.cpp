@@ -1,5 +1,5 @@
 // AppSettingsBackend: the settings page's calls into the running application.
-#include "settings/AppSettingsBackend.h"
+#include "shell/AppSettingsBackend.h"
 
 #include "capture/ScreenshotWatcher.h"
 
@@ -24,7 +24,7 @@
 #include "appcore/AppLog.h"
 #include "enginelink/EngineAdapter.h"
 #include "desktop/LaunchAtLogin.h"
-#include "studio/window/AppControllerStudioLink.h"
+#include "shell/AppControllerStudioLink.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The application's panel root view over the controller and the model.
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelFileActions.h"

@@ -1,5 +1,5 @@
 // The hot-key picker's presets.
-#include "panel/SearchShortcutPreset.h"
+#include "hotkeys/SearchShortcutPreset.h"
 
 #include "components/StringTable.h"
 

@@ -1,5 +1,5 @@
 // The small square picture of a file.
-#include "panel/ThumbnailView.h"
+#include "components/ThumbnailView.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PictureDrawing.h"

@@ -1,5 +1,5 @@
 // The search panel's assembly in the running application.
-#include "panel/SearchPanel.h"
+#include "shell/SearchPanel.h"
 
 #include "components/ToastManager.h"
 #include "index/Model.h"
@@ -9,7 +9,7 @@
 #include "hotkeys/HotkeyPickerWindow.h"
 #include "panel/ClipboardHistoryStore.h"
 #include "panel/SearchPanelBridge.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/VisualCompareWindow.h"

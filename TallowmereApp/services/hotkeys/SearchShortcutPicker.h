@@ -6,7 +6,7 @@
 // "Active:" badge for 0.9 s and is announced. GUI thread.
 #pragma once
 
-#include "panel/SearchShortcutPreset.h"
+#include "hotkeys/SearchShortcutPreset.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,5 @@
 // The hot-key picker.
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 
 #include "components/AppTypography.h"
 #include "components/Badges.h"

@@ -1,5 +1,5 @@
 // AppControllerStudioLink: the window's requests carried out by AppController.
-#include "studio/window/AppControllerStudioLink.h"
+#include "shell/AppControllerStudioLink.h"
 
 #include "components/Thumbnails.h"
 #include "integration/DownloadPreviewPage.h"
