@@ -1,5 +1,6 @@
 // AppDelegate: the start-up and shut-down sequences.
 #include "shell/AppDelegate.h"
+#include "shell/IntegrationHostLive.h"
 #include "appcore/AppQuit.h"
 
 #include "Platform/UserDefaults.h"
@@ -188,7 +189,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     // The intents and the Services entries on the session bus: the primary
     // copy only (a development run with its own settings stays off the bus).
     if (m_bus) {
-        m_integration = std::make_unique<IntegrationBus>(IntegrationHost::live());
+        m_integration = std::make_unique<IntegrationBus>(IntegrationHostLive::live());
         QString error;
         if (!m_integration->publish(QDBusConnection::sessionBus(), &error)) {
             AppLog::shared().write(QStringLiteral("launch: no intents on the session bus (") + error + QLatin1Char(')'));

@@ -4,9 +4,8 @@
 // exist, the window, bringing the application forward, the shelf and its
 // floating panel, toasts, the engine and the privacy filters. Each is a
 // small function so that the request logic runs in tests against recording
-// fakes; `live()` wires them to the application controller of the moment
-// (read at each call, so a request after the controller is gone finds none).
-// Main thread.
+// fakes; the shell wires them to the application controller of the moment
+// (IntegrationHostLive). Main thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -46,8 +45,6 @@ struct IntegrationHost {
     // the shield hides them, not in the private collection while it is locked.
     std::function<bool(const QString& path)> isVisible;
 
-    // The running application's links.
-    static IntegrationHost live();
     // The visibility test over a shield and a private collection, read at
     // each call (the shield's switch on the main thread).
     static std::function<bool(const QString&)> visibilityTest(PrivacyShieldStore& shield, SecretVaultManager& vault);
