@@ -10,7 +10,7 @@
 #include "components/ToastManager.h"
 #include "studio/model/InspectorAddTagButton.h"
 #include "components/InspectorNewTagField.h"
-#include "studio/model/InspectorTagChip.h"
+#include "components/InspectorTagChip.h"
 #include "studio/model/StudioInspectorTagsSection.h"
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"

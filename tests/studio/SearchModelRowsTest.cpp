@@ -2,7 +2,7 @@
 // grouping with collapsed groups, the click and selection rules, and the
 // selection as file actions read it.
 #include "panel/PanelFakes.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "studio/model/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/model/StudioRowFilter.h"

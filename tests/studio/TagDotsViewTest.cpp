@@ -3,7 +3,7 @@
 // maxDots, no overflow mark) and the tooltip naming every tag, checked on
 // pixels of a painted picture. The registry is the shared one over a file
 // this test writes.
-#include "studio/model/TagDotsView.h"
+#include "components/TagDotsView.h"
 #include "panel/PanelPainting.h"
 #include "tags/FinderTagRegistry.h"
 

@@ -16,7 +16,7 @@
 #include "previews/VaultMoveQuestion.h"
 #include "studio/menus/ResultFilingMenus.h"
 #include "shelf/PinnedFilesStore.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "studio/model/SearchModel.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"

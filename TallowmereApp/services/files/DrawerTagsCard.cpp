@@ -9,7 +9,7 @@
 #include "prefs/CoreNotifications.h"
 #include "components/FlowRow.h"
 #include "components/InspectorNewTagField.h"
-#include "studio/model/InspectorTagChip.h"
+#include "components/InspectorTagChip.h"
 #include "files/TagWriteQueue.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"

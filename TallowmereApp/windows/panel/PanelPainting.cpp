@@ -1,7 +1,7 @@
 // Cell looks and keys, text runs and tag dots for painted cells; the result
 // views' shield repaints and scroll bar.
 #include "panel/PanelPainting.h"
-#include "studio/model/TagDotsView.h"
+#include "components/TagDotsView.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"

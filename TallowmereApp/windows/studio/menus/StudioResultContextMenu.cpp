@@ -19,7 +19,7 @@
 #include "files/ResultPictureActions.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "studio/model/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioWindowContext.h"

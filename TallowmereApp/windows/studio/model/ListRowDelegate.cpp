@@ -10,7 +10,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/ListCellRules.h"
 #include "studio/model/ListColumnLayout.h"
-#include "studio/model/TagDotsView.h"
+#include "components/TagDotsView.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

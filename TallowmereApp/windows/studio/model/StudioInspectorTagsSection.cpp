@@ -12,7 +12,7 @@
 #include "components/FlowRow.h"
 #include "studio/model/InspectorAddTagButton.h"
 #include "components/InspectorNewTagField.h"
-#include "studio/model/InspectorTagChip.h"
+#include "components/InspectorTagChip.h"
 #include "studio/model/SearchModel.h"
 #include "files/TagWriteQueue.h"
 #include "tags/FinderTag.h"

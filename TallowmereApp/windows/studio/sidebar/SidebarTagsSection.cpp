@@ -8,7 +8,7 @@
 #include "appcore/AppSettings.h"
 #include "studio/sidebar/SidebarAllTagsButton.h"
 #include "studio/sidebar/SidebarTagItemRow.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "studio/model/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include "tags/FinderTag.h"

@@ -8,7 +8,7 @@
 #include "extract/FileMetadataExtractor.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "appcore/StudioNotifications.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"

@@ -1,9 +1,9 @@
 // TagDotsView: see TagDotsView.h.
-#include "studio/model/TagDotsView.h"
+#include "components/TagDotsView.h"
 
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 

@@ -1,10 +1,10 @@
 // The tag chip's look.
-#include "studio/model/InspectorTagChip.h"
+#include "components/InspectorTagChip.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 
 #include <QFontMetricsF>
 #include <cmath>

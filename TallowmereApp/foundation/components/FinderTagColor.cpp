@@ -1,5 +1,5 @@
 // Tag colours of the browsing window (see the header).
-#include "studio/model/FinderTagColor.h"
+#include "components/FinderTagColor.h"
 
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
