@@ -16,7 +16,7 @@
 
 namespace {
 
-using MenuItem = StudioInspectorTagsSection::MenuItem;
+using MenuItem = TagAddMenu::Item;
 
 QString symbolOf(const std::vector<MenuItem>& items, const QString& title)
 {

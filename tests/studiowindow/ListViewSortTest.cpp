@@ -7,7 +7,7 @@
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "extract/CodeExtractor.h"
-#include "panel/PanelPainting.h"
+#include "components/FinderTagColor.h"
 #include "studio/model/ListCellRules.h"
 #include "studio/model/ListColumnLayout.h"
 #include "studio/model/ListHeaderView.h"
@@ -178,9 +178,9 @@ TEST(ListCellRules, SizeDateAndSectionColours)
     row.modified = 1'500'000'000;  // July 2017
     EXPECT_TRUE(ListCellRules::modifiedText(row).contains(QStringLiteral("2017")));
 
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("Grey")), PanelPainting::tagColor(1));
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("gray")), PanelPainting::tagColor(1));
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("RED")), PanelPainting::tagColor(6));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("Grey")), tagLabelColor(1));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("gray")), tagLabelColor(1));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("RED")), tagLabelColor(6));
     EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("teal")),
               ComponentPainter::color(SystemColors::secondary()));
 }

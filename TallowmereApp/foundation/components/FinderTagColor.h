@@ -11,3 +11,6 @@
 // Without `colorIndex`, the standard index of a colour name and then the tag
 // registry's index are used.
 QColor finderTagColor(const QString& name, std::optional<int> colorIndex);
+// The colour of a tag's label number (none, grey, green, purple, blue,
+// yellow, red, orange).
+QColor tagLabelColor(int colorIndex);

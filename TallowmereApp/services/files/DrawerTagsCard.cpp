@@ -193,16 +193,16 @@ void DrawerTagsCard::toggleTag(const QString& name, int colorIndex)
 
 // MARK: the menu
 
-std::vector<StudioInspectorTagsSection::MenuItem> DrawerTagsCard::menuItems() const
+std::vector<TagAddMenu::Item> DrawerTagsCard::menuItems() const
 {
-    return StudioInspectorTagsSection::menuItems(m_fileTags, FinderTagRegistry::shared().allTags());
+    return TagAddMenu::items(m_fileTags, FinderTagRegistry::shared().allTags());
 }
 
 QMenu* DrawerTagsCard::makeTagMenu(QWidget* parent)
 {
-    using Item = StudioInspectorTagsSection::MenuItem;
+    using Item = TagAddMenu::Item;
     QPointer<DrawerTagsCard> self(this);
-    QMenu* menu = StudioInspectorTagsSection::makeMenu(menuItems(), this, [self](const Item& item) {
+    QMenu* menu = TagAddMenu::make(menuItems(), this, [self](const Item& item) {
         if (!self) return;
         if (item.kind == Item::Kind::newTag) self->openNewTagField();
         else self->toggleTag(item.name, item.colorIndex);

@@ -12,7 +12,7 @@
 #include "Platform/NotificationCenter.h"
 #include "components/ResultRow.h"
 #include "files/DrawerCard.h"
-#include "studio/model/StudioInspectorTagsSection.h"
+#include "components/TagAddMenu.h"
 #include "tags/FileTag.h"
 
 #include <optional>
@@ -40,7 +40,7 @@ public:
     void toggleTag(const QString& name, int colorIndex);
 
     // The menu's entries for the current tags and the registry's known tags.
-    std::vector<StudioInspectorTagsSection::MenuItem> menuItems() const;
+    std::vector<TagAddMenu::Item> menuItems() const;
     QMenu* makeTagMenu(QWidget* parent);
     // "Add Tag" while the file has no tags, "Add" otherwise.
     QString addButtonTitle() const;

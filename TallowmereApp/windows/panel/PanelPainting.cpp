@@ -71,14 +71,6 @@ double textRun(QPainter& painter, double x, double right, double centreY, const 
     return width;
 }
 
-QColor tagColor(int index) {
-    // The label colours by their stored number: none, grey, green, purple,
-    // blue, yellow, red, orange.
-    static const char* const colours[] = {"#8E8E93", "#8E8E93", "#34C759", "#AF52DE",
-                                          "#007AFF", "#FFCC00", "#FF3B30", "#FF9500"};
-    return Tokens::hex(colours[FinderTag::clampColorIndex(index)]);
-}
-
 // One painter for every tag-dot row: the list rows, the panel rows and the cards.
 double tagDotsWidth(int count, double dotSize, int maxDots) {
     return TagDotsView::width(count, dotSize, maxDots);

@@ -70,9 +70,6 @@ QString cellKey(const ResultRow& row, const ShieldState& shield, const CellConte
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
                const QColor& colour, Qt::TextElideMode elide = Qt::ElideNone);
 
-// The colour of a tag's label number (none, grey, green, purple, blue,
-// yellow, red, orange).
-QColor tagColor(int colorIndex);
 // Dots of the tags' colours, `dotSize` wide, at most `maxDots`, 2.5 apart
 // (drawn by TagDotsView); answers the width drawn.
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots);

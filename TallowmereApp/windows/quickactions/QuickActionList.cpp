@@ -3,7 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "panel/PanelPainting.h"
+#include "components/FinderTagColor.h"
 #include "tags/FinderTag.h"
 
 #include <QHelpEvent>
@@ -141,7 +141,7 @@ void QuickActionList::paintEvent(QPaintEvent*)
             for (int i = 0; i < int(tags.size()); ++i) {
                 const QRectF dot = dotRect(r, i);
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(PanelPainting::tagColor(tags[std::size_t(i)].colorIndex()));
+                painter.setBrush(tagLabelColor(tags[std::size_t(i)].colorIndex()));
                 painter.drawEllipse(dot);
                 if (m_menu.carriesTag(tags[std::size_t(i)])) symbol(painter, QStringLiteral("checkmark"), dot, 8, Qt::white);
             }

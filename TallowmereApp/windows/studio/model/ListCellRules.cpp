@@ -6,7 +6,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "extract/CodeExtractor.h"
-#include "panel/PanelPainting.h"
+#include "components/FinderTagColor.h"
 #include "Platform/RelativeDateFormat.h"
 
 #include <memory>
@@ -83,7 +83,7 @@ QColor sectionIconColor(const QString& name)
                                                         {"blue", 4},   {"purple", 3}, {"gray", 1},   {"grey", 1}};
     const QString lower = name.toLower();
     for (const auto& [colourName, labelIndex] : named)
-        if (lower == QLatin1String(colourName)) return PanelPainting::tagColor(labelIndex);
+        if (lower == QLatin1String(colourName)) return tagLabelColor(labelIndex);
     return ComponentPainter::color(SystemColors::secondary());
 }
 

@@ -133,58 +133,17 @@ void StudioInspectorTagsSection::rebuildChips()
 
 QString StudioInspectorTagsSection::addMenuTitle() const { return m_addButton->title(); }
 
-std::vector<StudioInspectorTagsSection::MenuItem> StudioInspectorTagsSection::menuItems(const std::vector<FileTag>& tags,
-                                                                                       const QList<FinderTagItem>& known)
-{
-    std::vector<MenuItem> items;
-    const auto mark = [&](const QString& name) { return carries(tags, name) ? QStringLiteral("checkmark") : QStringLiteral("tag"); };
-    for (const FinderTag standard : FinderTag::allCases())
-        items.push_back({MenuItem::Kind::standard, say(standard.rawValue()), mark(standard.rawValue()), standard.rawValue(),
-                         standard.colorIndex()});
-    std::vector<MenuItem> others;
-    for (const FinderTagItem& item : known) {
-        bool isStandard = false;
-        for (const QString& name : FinderTag::standardNames()) isStandard = isStandard || FinderTag::areTagsEqual(item.name, name);
-        if (!isStandard) others.push_back({MenuItem::Kind::known, item.name, mark(item.name), item.name, item.colorIndex});
-    }
-    if (!others.empty()) {
-        items.push_back({});
-        items.insert(items.end(), others.begin(), others.end());
-    }
-    items.push_back({});
-    items.push_back({MenuItem::Kind::newTag, say(QStringLiteral("New Tag…")), QStringLiteral("plus"), {}, 0});
-    return items;
-}
-
 QMenu* StudioInspectorTagsSection::makeAddMenu(QWidget* parent)
 {
     const QList<FinderTagItem> known = m_services.knownTags ? m_services.knownTags() : FinderTagRegistry::shared().allTags();
     QPointer<StudioInspectorTagsSection> self(this);
-    QMenu* menu = makeMenu(menuItems(m_tags, known), this, [self](const MenuItem& item) {
+    QMenu* menu = TagAddMenu::make(TagAddMenu::items(m_tags, known), this, [self](const MenuItem& item) {
         if (!self) return;
         if (item.kind == MenuItem::Kind::newTag) self->openNewTagField();
         else self->toggleFinderTag(item.name, item.colorIndex);
     });
     menu->setParent(parent, menu->windowFlags());
     menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
-    return menu;
-}
-
-QMenu* StudioInspectorTagsSection::makeMenu(const std::vector<MenuItem>& items, QWidget* parent,
-                                            const std::function<void(const MenuItem&)>& chosen)
-{
-    auto* menu = new QMenu(parent);
-    const QColor ink = ComponentPainter::color(SystemColors::primary());
-    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    for (const MenuItem& item : items) {
-        if (item.kind == MenuItem::Kind::divider) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, ratio)), item.title);
-        action->setData(item.symbol);
-        QObject::connect(action, &QAction::triggered, menu, [chosen, item] { chosen(item); });
-    }
     return menu;
 }
 

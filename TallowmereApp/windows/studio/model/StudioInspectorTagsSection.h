@@ -13,6 +13,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
+#include "components/TagAddMenu.h"
 #include "tags/FileTag.h"
 #include "tags/FinderTagItem.h"
 
@@ -69,25 +70,9 @@ public:
     void submitNewTag();
 
     // One entry of the add menu.
-    struct MenuItem {
-        enum class Kind { standard, known, divider, newTag };
-        Kind kind = Kind::divider;
-        QString title;
-        QString symbol;  // "checkmark", "tag" or "plus"; empty for a divider
-        QString name;    // the tag name written
-        int colorIndex = 0;
-        bool operator==(const MenuItem&) const = default;
-    };
-    // The seven standard tags, a divider and the other known tags (those not
-    // the same tag as a standard one) when there are any, a divider and
-    // "New Tag…".
-    static std::vector<MenuItem> menuItems(const std::vector<FileTag>& tags, const QList<FinderTagItem>& known);
+    using MenuItem = TagAddMenu::Item;
     // A fresh add menu for the current tags.
     QMenu* makeAddMenu(QWidget* parent);
-    // A menu of `items` (symbols drawn for `parent`'s screen); `chosen` gets
-    // the item picked. The file information drawer's tags card uses it too.
-    static QMenu* makeMenu(const std::vector<MenuItem>& items, QWidget* parent,
-                           const std::function<void(const MenuItem&)>& chosen);
     QString addMenuTitle() const;
 
 Q_SIGNALS:
