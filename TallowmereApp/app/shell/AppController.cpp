@@ -403,7 +403,7 @@ bool AppController::addFolder(const QString& path, QWidget* window) {
         }
     }
     applyFolders(m_model->settings().roots + QStringList{path}, std::nullopt, std::nullopt);
-    if (checkFolderAccess(path)) {
+    if (FolderDiagnostic::hasAccess(path)) {
         const QString key = QStringLiteral("Added '%1' \u2014 indexing started");
         toast(key.arg(name(path)), QStringLiteral("folder.badge.plus"), key.arg(QString()));
     } else
@@ -496,16 +496,12 @@ void AppController::removeCodeFolder(const QString& path) {
     applyCodeFolders(roots, excluded);
 }
 
-bool AppController::checkFolderAccess(const QString& path) {
-    return !FolderDiagnostic::diagnose(path).has_value();
-}
-
 // Linux has no per-folder grant panel: the user fixes permissions outside the
 // application (chmod, a mount), then confirms; the folder is tested again.
 void AppController::unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion) {
     QPointer<AppController> self(this);
     pickFolders(window, tr("Grant Access"), [self, path, completion](const QStringList& picked) {
-        if (!self || picked.isEmpty() || !checkFolderAccess(path)) {
+        if (!self || picked.isEmpty() || !FolderDiagnostic::hasAccess(path)) {
             if (completion) completion(false);
             return;
         }

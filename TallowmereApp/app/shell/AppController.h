@@ -13,6 +13,7 @@
 #include "hotkeys/HotkeyCenter.h"
 #include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
+#include "onboarding/OnboardingLink.h"
 #include "shell/PowerPolicy.h"
 #include "appcore/ShellLinks.h"
 #include "shell/UrlRoute.h"
@@ -32,7 +33,7 @@ class SettingsBackend;
 class SettingsState;
 class StatusMenuController;
 
-class AppController : public QObject, public AppLink {
+class AppController : public QObject, public AppLink, public OnboardingLink {
     Q_OBJECT
 public:
     using FolderPicker = std::function<void(QWidget* window, const QString& prompt,
@@ -67,17 +68,19 @@ public:
     // lay it out.
     static void presentWindow(QWidget* window);
 
+    QObject& context() override { return *this; }
     AppModel& model() override { return *m_model; }
     PowerPolicy& power() { return *m_power; }
     bool onACPower() override { return m_power->onAC(); }
     void refreshPower(std::function<void()> then) override { m_power->refresh(std::move(then)); }
-    ModelDownload& download() { return *m_download; }
+    ModelDownload& download() override { return *m_download; }
     // The summon hot key's one registration; the hot-key picker re-registers
     // through it.
     HotkeyCenter& hotkeys() { return *m_hotkeyCenter; }
     // While set, a press of the hot key calls it instead of toggling the panel.
     std::function<void()> hotkeyTester;
-    const ShellServices& services() const { return m_services; }
+    void setHotkeyTester(std::function<void()> tester) override { hotkeyTester = std::move(tester); }
+    const ShellServices& services() const override { return m_services; }
     // The searches that outside requests run (the find intent): the browsing
     // window's engine link, set by the assembly; null before.
     PanelEngine* searchEngine() const { return m_searchEngine; }
@@ -102,7 +105,7 @@ public:
 
     // Folder application.
     void applyFolders(const QStringList& folders, const std::optional<QStringList>& excluded,
-                      const std::optional<QStringList>& types);
+                      const std::optional<QStringList>& types) override;
     void applyCodeFolders(const QStringList& folders, const QStringList& excluded);
     // Searched folder edits.
     bool addFolder(const QString& path, QWidget* window = nullptr);
@@ -114,9 +117,8 @@ public:
     void setExcluded(const QStringList& folders);
     void removeCodeFolder(const QString& path);
     // Access.
-    static bool checkFolderAccess(const QString& path);
-    void unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion);
-    bool recheckUnreadableRoots();
+    void unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion) override;
+    bool recheckUnreadableRoots() override;
     void volumeChanged(const std::optional<QString>& path);
     // Settings through the controller.
     void setExcludedTypes(const QString& text);
@@ -137,12 +139,13 @@ public:
     void openMomentStudio(const std::vector<ResultRow>& rows) override;
     void showPanel();
     void findRelated(const QString& path);
-    void onboardingClosed();
+    void onboardingClosed() override;
+    void requestActivation() override { Q_EMIT activationRequested(); }
     // The first-run window's controller while the first run is on screen.
     OnboardingController* onboarding() const { return m_onboarding.get(); }
     void chooseFolders();
     void chooseCodeFolders();
-    void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then);
+    void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
     // The folder dialog pickFolders() runs: several folders may be chosen.
     static QFileDialog* makeFolderDialog(QWidget* window, const QString& prompt);
     void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }

@@ -23,6 +23,8 @@ struct FolderDiagnostic {
 
     // None when something exists at the path and it can be listed as a folder.
     static std::optional<FolderDiagnostic> diagnose(const QString& path);
+    // Whether the folder at `path` can be listed (no diagnosis).
+    static bool hasAccess(const QString& path) { return !diagnose(path).has_value(); }
     // The chosen folders with a problem, in the order of `roots`; a folder in
     // `unavailableRoots` that can be listed after all is one the indexer can't
     // read, reported as permissionDenied.

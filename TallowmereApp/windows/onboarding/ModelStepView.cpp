@@ -11,7 +11,12 @@
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingText.h"
 #include "onboarding/OnboardingView.h"
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,12 @@
 
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingView.h"
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -28,7 +33,7 @@ private:
 
 } // namespace
 
-OnboardingController::OnboardingController(AppController& app, std::unique_ptr<OnboardingState> state, QObject* parent)
+OnboardingController::OnboardingController(OnboardingLink& app, std::unique_ptr<OnboardingState> state, QObject* parent)
     : QObject(parent), m_app(app), m_state(std::move(state)) {
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -69,7 +74,7 @@ QWidget* OnboardingController::makeWindow() {
 }
 
 void OnboardingController::windowWillClose() {
-    m_app.hotkeyTester = nullptr;
+    m_app.setHotkeyTester(nullptr);
     if (QWidget* window = m_window.data()) {
         m_window = nullptr;
         window->deleteLater();

@@ -1,20 +1,20 @@
-// The first-run window: made once per walk by AppController::showOnboarding
+// The first-run window: made once per walk by the controller (showOnboarding)
 // with its OnboardingState, 740 x 500, not resizable. Its closing removes the
-// hot-key tester and ends the first run (AppController::onboardingClosed).
+// hot-key tester and ends the first run (OnboardingLink::onboardingClosed).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
-class AppController;
+class OnboardingLink;
 class OnboardingState;
 class QWidget;
 
 class OnboardingController : public QObject {
     Q_OBJECT
 public:
-    OnboardingController(AppController& app, std::unique_ptr<OnboardingState> state, QObject* parent = nullptr);
+    OnboardingController(OnboardingLink& app, std::unique_ptr<OnboardingState> state, QObject* parent = nullptr);
     ~OnboardingController() override;
 
     OnboardingState& state() const { return *m_state; }
@@ -28,7 +28,7 @@ public:
 private:
     void windowWillClose();
 
-    AppController& m_app;
+    OnboardingLink& m_app;
     std::unique_ptr<OnboardingState> m_state;
     QPointer<QWidget> m_window;
 };

@@ -7,7 +7,12 @@
 #include "hotkeys/KeyCombo.h"
 #include "onboarding/PopSound.h"
 #include "prefs/GeneralPreferences.h"
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 #include "desktop/AppIconManager.h"
 #include "appcore/AppLog.h"
 #include "appcore/LogText.h"
@@ -61,7 +66,7 @@ std::optional<OnboardingState::Step> OnboardingState::stepNamed(const QString& n
     return std::nullopt;
 }
 
-OnboardingState::OnboardingState(AppController& app, QObject* parent) : QObject(parent), m_app(app) {
+OnboardingState::OnboardingState(OnboardingLink& app, QObject* parent) : QObject(parent), m_app(app) {
     const AppSettings settings = app.model().settings();
     const QStringList found = candidates();
     QStringList rows = found;
@@ -133,7 +138,7 @@ void OnboardingState::back() {
     case Step::folders: go(Step::welcome); break;
     case Step::model: go(Step::folders); break;
     case Step::ready:
-        m_app.hotkeyTester = nullptr;
+        m_app.setHotkeyTester(nullptr);
         go(Step::model);
         break;
     }
@@ -141,14 +146,14 @@ void OnboardingState::back() {
 }
 
 // The window's closing runs to its end within close(): the tester goes and
-// AppController::onboardingClosed() ends the first run; this state lives on
+// OnboardingLink::onboardingClosed() ends the first run; this state lives on
 // until the event loop's next turn.
 void OnboardingState::finish() {
     close();
     BrowsingWindowLink* window = m_app.services().window;
     if (!window) return;
     window->show(std::nullopt, std::nullopt);
-    Q_EMIT m_app.activationRequested();
+    m_app.requestActivation();
     if (m_app.services().window) m_app.services().window->browse(QStringLiteral("library"));
 }
 
@@ -211,7 +216,7 @@ void OnboardingState::prepareAccessRows() {
     for (const QString& root : m_folders->roots()) {
         const QString path = FolderSelection::canonicalURL(root);
         rows << FolderAccessRow{path, path,
-                                AppController::checkFolderAccess(path) ? FolderAccessStatus::granted
+                                FolderDiagnostic::hasAccess(path) ? FolderAccessStatus::granted
                                                                        : FolderAccessStatus::pending};
     }
     m_accessRows = rows;
@@ -333,7 +338,7 @@ bool OnboardingState::checkFullDiskAccess() {
 bool OnboardingState::checkFullDiskAccess(const QString& home) {
     for (const char* name : {"Safari", "Mail", "Cookies"}) {
         const QString path = home + QStringLiteral("/Library/") + QLatin1String(name);
-        if (QFileInfo::exists(path) && AppController::checkFolderAccess(path)) return true;
+        if (QFileInfo::exists(path) && FolderDiagnostic::hasAccess(path)) return true;
     }
     return false;
 }
@@ -364,14 +369,14 @@ void OnboardingState::openFullDiskSettings() {}
 
 void OnboardingState::setupHotkeyTester() {
     QPointer<OnboardingState> self(this);
-    m_app.hotkeyTester = [self] {
+    m_app.setHotkeyTester([self] {
         if (!self) return;
         if (!self->m_hotkeyTested) {
             self->m_hotkeyTested = true;
             Q_EMIT self->changed();
         }
         PopSound::play();
-    };
+    });
 }
 
 QString OnboardingState::hotkeyDisplay() const {

@@ -2,7 +2,7 @@
 // (welcome, folders, model, ready), the folder choice being edited with its
 // skipped file types, whether each chosen folder can be read, and the
 // hot-key test. The window's views read it and call its operations; the
-// last step hands the choice to AppController and opens the library.
+// last step hands the choice to the application (OnboardingLink) and opens the library.
 // Main thread; every delayed step and completion holds the state weakly.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-class AppController;
+class OnboardingLink;
 class QWidget;
 
 enum class FolderAccessStatus { granted, pending, denied };
@@ -43,7 +43,7 @@ public:
     static QString stepName(Step step);
     static std::optional<Step> stepNamed(const QString& name);
 
-    explicit OnboardingState(AppController& app, QObject* parent = nullptr);
+    explicit OnboardingState(OnboardingLink& app, QObject* parent = nullptr);
     ~OnboardingState() override;
 
     // Observed state: every change emits changed().
@@ -61,7 +61,7 @@ public:
     bool hotkeyTested() const { return m_hotkeyTested; }
     const QImage& appIcon() const { return m_appIcon; }
     qint64 verificationGeneration() const { return m_verificationGeneration; }
-    AppController& app() const { return m_app; }
+    OnboardingLink& app() const { return m_app; }
 
     // Installed by OnboardingController: closes the window; hands it out.
     std::function<void()> close = [] {};
@@ -125,7 +125,7 @@ private:
     void allowNext(QList<FolderAccessRow> rows);
     void setFullDiskAccess(bool value);
 
-    AppController& m_app;
+    OnboardingLink& m_app;
     Step m_step = Step::welcome;
     bool m_isMovingForward = true;
     FolderScope m_folderScope = FolderScope::all;

@@ -16,7 +16,12 @@
 #include "onboarding/OnboardingText.h"
 #include "onboarding/ReadyStepView.h"
 #include "onboarding/WelcomeStepView.h"
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

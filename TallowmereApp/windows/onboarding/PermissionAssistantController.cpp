@@ -5,7 +5,12 @@
 #include "components/ToastManager.h"
 #include "onboarding/PermissionAssistantGrantCheck.h"
 #include "onboarding/PermissionAssistantPanel.h"
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 #include "appcore/AppLog.h"
 
 #include <QGuiApplication>
@@ -32,15 +37,15 @@ bool hasSettingsFor(PermissionTarget target)
 PermissionAssistantController::Services PermissionAssistantController::live()
 {
     Services services;
-    services.app = [] { return AppController::shared(); };
+    services.app = [] { return dynamic_cast<OnboardingLink*>(AppLink::shared()); };
     services.canOpenSettings = [](PermissionTarget target) { return hasSettingsFor(target); };
     services.openSettings = [](PermissionTarget target) {
         // A development run without windows starts no other program.
-        if (AppController::offscreen() || !hasSettingsFor(target)) return;
+        if (AppLink::offscreen() || !hasSettingsFor(target)) return;
         if (!SystemSettingsOpener::open())
             AppLog::shared().write(QStringLiteral("permissions: the desktop's privacy settings could not be opened"));
     };
-    services.testFolders = [](AppController& app, std::function<void(bool)> done) {
+    services.testFolders = [](OnboardingLink& app, std::function<void(bool)> done) {
         PermissionAssistantGrantCheck::testFolders(app, std::move(done));
     };
     services.screenRecordingGranted = [] {
@@ -111,7 +116,7 @@ void PermissionAssistantController::show(PermissionTarget requested)
     // A fade-out still running belongs to the run this request replaces.
     if (m_fade) m_fade->stop();
     m_window->setWindowOpacity(0.0);
-    if (!AppController::offscreen()) {
+    if (!AppLink::offscreen()) {
         m_window->show();
         m_window->raise();
     }
@@ -127,7 +132,7 @@ void PermissionAssistantController::show(PermissionTarget requested)
 
 void PermissionAssistantController::checkAccess()
 {
-    AppController* app = m_services.app ? m_services.app() : nullptr;
+    OnboardingLink* app = m_services.app ? m_services.app() : nullptr;
     if (!app) return;
     if (m_target == PermissionTarget::screenRecording) {
         if (m_services.screenRecordingGranted && m_services.screenRecordingGranted()) succeed();

@@ -27,7 +27,7 @@
 #include <QPointer>
 #include <functional>
 
-class AppController;
+class OnboardingLink;
 class QVariantAnimation;
 
 class PermissionAssistantController : public QObject {
@@ -36,12 +36,12 @@ public:
     // What the assistant reaches outside itself; tests replace each.
     struct Services {
         // The application controller, or null (then no test runs).
-        std::function<AppController*()> app;
+        std::function<OnboardingLink*()> app;
         // Opens the desktop's settings for a target (nothing when it has none).
         std::function<void(PermissionTarget)> openSettings;
         // Whether openSettings has anything to open for a target.
         std::function<bool(PermissionTarget)> canOpenSettings;
-        std::function<void(AppController&, std::function<void(bool)>)> testFolders;
+        std::function<void(OnboardingLink&, std::function<void(bool)>)> testFolders;
         std::function<bool()> screenRecordingGranted;
         // Runs work after a delay in seconds (the live one is QTimer).
         std::function<void(double seconds, std::function<void()>)> after;

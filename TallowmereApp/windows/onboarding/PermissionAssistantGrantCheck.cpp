@@ -2,14 +2,19 @@
 // owned by the application controller, that counts FolderHealth's answers.
 #include "onboarding/PermissionAssistantGrantCheck.h"
 
-#include "shell/AppController.h"
+#include "onboarding/OnboardingLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/ShellLinks.h"
+#include "engine/ModelDownload.h"
 #include "appcore/FolderHealth.h"
 
 #include <QSet>
 
 namespace {
 
-QStringList foldersToRead(AppController& controller)
+QStringList foldersToRead(OnboardingLink& controller)
 {
     const AppSettings& settings = controller.model().settings();
     const IndexStatus& status = controller.model().status();
@@ -21,7 +26,7 @@ QStringList foldersToRead(AppController& controller)
     return paths;
 }
 
-bool granted(AppController& app)
+bool granted(OnboardingLink& app)
 {
     app.recheckUnreadableRoots();
     const IndexStatus& status = app.model().status();
@@ -41,14 +46,14 @@ bool granted(AppController& app)
 
 namespace PermissionAssistantGrantCheck {
 
-void testFolders(AppController& app, std::function<void(bool)> done)
+void testFolders(OnboardingLink& app, std::function<void(bool)> done)
 {
     const QStringList paths = foldersToRead(app);
     if (paths.isEmpty()) {
         done(granted(app));
         return;
     }
-    auto* waiter = new QObject(&app);
+    auto* waiter = new QObject(&app.context());
     auto remaining = std::make_shared<QSet<QString>>(paths.begin(), paths.end());
     QObject::connect(&FolderHealth::shared(), &FolderHealth::answered, waiter,
                      [waiter, remaining, &app, done](const QString& path) {

@@ -13,14 +13,14 @@
 #include <QString>
 #include <functional>
 
-class AppController;
+class OnboardingLink;
 
 namespace PermissionAssistantGrantCheck {
 
 // Calls `done` once, on the GUI thread, with the answer; never after `app`
 // is gone. A folder whose check never returns (a dead network mount) keeps
 // the answer from coming: nothing is reported as granted on a guess.
-void testFolders(AppController& app, std::function<void(bool granted)> done);
+void testFolders(OnboardingLink& app, std::function<void(bool granted)> done);
 
 // True on X11 ("xcb"); false on Wayland and everywhere else.
 bool screenRecordingGranted(const QString& platformName);
