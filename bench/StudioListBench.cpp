@@ -88,7 +88,7 @@ double percentile(std::vector<double> values, double p)
 void BM_ListScrollEndToEnd(benchmark::State& state)
 {
     ListBench bench(state.range(0) == 0 ? ItemGroupMode::none : ItemGroupMode::tags);
-    StudioMultiColumnListView view(*bench.rig.context);
+    StudioMultiColumnListView view(*bench.rig.context, StudioMultiColumnListView::Rows::results());
     view.resize(900, 600);
     view.show();
     view.reload();
@@ -158,7 +158,7 @@ BENCHMARK(BM_ListScrollEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 void BM_ListRebuild(benchmark::State& state)
 {
     ListBench bench(state.range(0) == 0 ? ItemGroupMode::none : ItemGroupMode::tags);
-    StudioMultiColumnListView view(*bench.rig.context);
+    StudioMultiColumnListView view(*bench.rig.context, StudioMultiColumnListView::Rows::results());
     view.resize(900, 600);
     view.show();
     const std::vector<ResultRow> rows = makeRows();

@@ -122,7 +122,8 @@ void CollectionBinCanvas::refresh()
     }
     case Page::list:
         if (!m_list) {
-            m_list = new StudioMultiColumnListView(m_context);
+            m_list = new StudioMultiColumnListView(
+                m_context, StudioMultiColumnListView::Rows::feed([this] { return m_context.search.currentRows(); }));
             m_stack->addWidget(m_list);
         }
         m_list->reload();

@@ -33,6 +33,9 @@ public:
     CanvasPlaceholderView* placeholder() const;
     CollectionBinColumnsView* columns() const { return m_columns; }
     CardGridView* grid() const { return m_grid; }
+    // The list mode's view (null until the list mode was first shown, but
+    // always made by the media canvas).
+    StudioMultiColumnListView* list() const { return m_list; }
     // The items a card's (or a file row's) context menu starts with.
     void addCardMenuItems(QMenu& menu, const ResultRow& row);
     // Takes the row's stored item out of the collection, then re-runs the

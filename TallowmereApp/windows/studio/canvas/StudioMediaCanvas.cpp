@@ -86,7 +86,10 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
     m_blank = new CanvasFill(m_stack);
     m_blank->setObjectName(QStringLiteral("canvasBlank"));
     m_grid = new CardGridView(context, m_stack);
-    m_otherView = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_stack);
+    // The list mode lists the rows the grid shows: the section's feed.
+    m_otherView = new StudioMultiColumnListView(
+        context, StudioMultiColumnListView::Rows::feed([&context] { return context.search.sortedRecentRows(); }), nullptr,
+        m_stack);
     m_emptyFeed = new EmptyFeedView(context, m_stack);
     for (QWidget* page : {static_cast<QWidget*>(m_collection), static_cast<QWidget*>(m_timeline),
                           static_cast<QWidget*>(m_homeScroll), static_cast<QWidget*>(m_preparation), m_loading,

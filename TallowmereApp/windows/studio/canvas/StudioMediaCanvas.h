@@ -56,6 +56,9 @@ public:
     QString gridIdentity() const;
 
     CardGridView* grid() const { return m_grid; }
+    // The list mode's view (null until the list mode was first shown, but
+    // always made by the media canvas).
+    StudioMultiColumnListView* list() const { return m_otherView; }
     CanvasLoadCoordinator* loaders() const { return m_loaders; }
     QWidget* currentPage() const;
 

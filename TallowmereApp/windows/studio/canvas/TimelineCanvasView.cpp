@@ -280,7 +280,9 @@ void TimelineCanvasView::refresh()
             m_rowsStack->setCurrentWidget(m_columns);
         } else {
             if (!m_list) {
-                m_list = new StudioMultiColumnListView(m_context, std::nullopt, nullptr, m_rows);
+                m_list = new StudioMultiColumnListView(
+                    m_context, StudioMultiColumnListView::Rows::feed([this] { return m_context.search.sortedRecentRows(); }),
+                    nullptr, m_rows);
                 m_rowsStack->addWidget(m_list);
             }
             m_list->reload();

@@ -45,6 +45,9 @@ public:
     // The empty state while it shows, else none.
     CanvasPlaceholderView* emptyView() const;
     CardGridView* grid() const { return m_grid; }
+    // The list mode's view (null until the list mode was first shown, but
+    // always made by the media canvas).
+    StudioMultiColumnListView* list() const { return m_list; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -63,8 +63,23 @@ QWidget* foldWidget(int count, bool expanded, std::function<void()> toggle)
 
 } // namespace
 
-StudioMultiColumnListView::StudioMultiColumnListView(StudioWindowContext& context,
-                                                     std::optional<std::vector<ResultRow>> rows, QWidget* footer,
+StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::results() { return {}; }
+
+StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::fixed(std::vector<ResultRow> rows)
+{
+    Rows made;
+    made.m_source = [rows = std::move(rows)] { return rows; };
+    return made;
+}
+
+StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::feed(std::function<std::vector<ResultRow>()> source)
+{
+    Rows made;
+    made.m_source = source ? std::move(source) : [] { return std::vector<ResultRow>{}; };
+    return made;
+}
+
+StudioMultiColumnListView::StudioMultiColumnListView(StudioWindowContext& context, Rows rows, QWidget* footer,
                                                      QWidget* parent)
     : QWidget(parent), m_context(context), m_rows(std::move(rows)), m_footer(footer),
       m_model(new ListEntryModel(this)), m_header(new ListHeaderView(context.search, nullptr)),
@@ -199,7 +214,7 @@ void StudioMultiColumnListView::reload()
     }
 }
 
-void StudioMultiColumnListView::setRows(std::optional<std::vector<ResultRow>> rows)
+void StudioMultiColumnListView::setRows(Rows rows)
 {
     m_rows = std::move(rows);
     m_stale = true;
@@ -213,8 +228,8 @@ void StudioMultiColumnListView::rebuild()
     const ItemGroupMode mode = search.groupMode();
     const double now = search.clock().wallTime();
     ListEntryModel::Inputs inputs;
-    if (m_rows) {
-        inputs.rows = *m_rows;
+    if (!m_rows.isResults()) {
+        inputs.rows = m_rows.read();
     } else {
         // The model's display order of a grouped list is already flattened
         // by group; the sections are made from the sorted rows instead, so a

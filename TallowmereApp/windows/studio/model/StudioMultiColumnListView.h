@@ -1,7 +1,8 @@
 // The list view of results: one row per result under a header with Name,
 // Kind, Modified and Size, where Name, Modified and Size cycle the window
-// model's sort order. The rows are the caller's (in the caller's order, no
-// weaker fold) or the window's ranked results in the model's sort order;
+// model's sort order. The rows are the caller's (fixed or a feed's, in the
+// caller's order, no weaker fold) or the window's ranked results in the
+// model's sort order;
 // under a grouping mode they fall into collapsible sections (a row of two
 // tags in both), followed by the fold of weaker results and their rows
 // while it is open, then the caller's footer. The table is never narrower
@@ -37,19 +38,37 @@ struct StudioWindowContext;
 class StudioMultiColumnListView : public QWidget {
     Q_OBJECT
 public:
-    // `rows`: exactly these rows, in this order; none: the window's
-    // results. `footer` (may be null) is shown after the last row and is
-    // owned by the view.
-    explicit StudioMultiColumnListView(StudioWindowContext& context,
-                                       std::optional<std::vector<ResultRow>> rows = std::nullopt,
-                                       QWidget* footer = nullptr, QWidget* parent = nullptr);
+    // What the list shows, named at every construction so that a feed's
+    // list can't be left showing the search results (which a feed has none of).
+    class Rows {
+    public:
+        // The window's search results: the ranked rows in the model's sort
+        // order, then the fold of weaker ones.
+        static Rows results();
+        // Exactly these rows, in this order.
+        static Rows fixed(std::vector<ResultRow> rows);
+        // The rows `source` answers at each rebuild, in its order (a feed:
+        // the section's rows as its grid shows them).
+        static Rows feed(std::function<std::vector<ResultRow>()> source);
+
+        bool isResults() const { return !m_source; }
+        std::vector<ResultRow> read() const { return m_source ? m_source() : std::vector<ResultRow>{}; }
+
+    private:
+        std::function<std::vector<ResultRow>()> m_source;
+    };
+
+    // `footer` (may be null) is shown after the last row and is owned by the
+    // view.
+    StudioMultiColumnListView(StudioWindowContext& context, Rows rows, QWidget* footer = nullptr,
+                              QWidget* parent = nullptr);
     ~StudioMultiColumnListView() override;
 
     // Shows the model's state now instead of on the next turn (nothing to
     // do when nothing it lists changed).
     void reload();
-    // Another list of its own (none: the window's results again).
-    void setRows(std::optional<std::vector<ResultRow>> rows);
+    // Other rows to show.
+    void setRows(Rows rows);
 
     ListHeaderView* header() const { return m_header; }
     QListView* list() const { return m_list; }
@@ -93,7 +112,7 @@ private:
     void scheduleLog();
 
     StudioWindowContext& m_context;
-    std::optional<std::vector<ResultRow>> m_rows;
+    Rows m_rows;
     QPointer<QWidget> m_footer;
     ListEntryModel* m_model;
     ListHeaderView* m_header;

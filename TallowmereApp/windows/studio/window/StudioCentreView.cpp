@@ -157,7 +157,7 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     m_columns = new StudioMillerColumnView(context, m_area);
     m_columns->hide();
     areaLayout->addWidget(m_columns);
-    m_list = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_area);
+    m_list = new StudioMultiColumnListView(context, StudioMultiColumnListView::Rows::results(), nullptr, m_area);
     areaLayout->addWidget(m_list);
     m_area->installEventFilter(this);
     m_batchBar->hide();

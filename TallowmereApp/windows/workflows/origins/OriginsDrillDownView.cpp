@@ -312,7 +312,7 @@ OriginsDrillDownView::OriginsDrillDownView(StudioWindowContext& context, Origins
     m_grid = new CardGridView(m_context);
     m_grid->setObjectName(QStringLiteral("originsGrid"));
     m_stack->addWidget(m_grid);
-    m_list = new StudioMultiColumnListView(m_context, std::vector<ResultRow>{});
+    m_list = new StudioMultiColumnListView(m_context, StudioMultiColumnListView::Rows::fixed({}));
     m_list->setObjectName(QStringLiteral("originsList"));
     m_stack->addWidget(m_list);
     m_columns = new OriginsColumnsBrowser(m_context, m_state, m_shield);
@@ -457,7 +457,7 @@ void OriginsDrillDownView::reload()
             m_content = QStringLiteral("list");
             if (ids != m_listIDs) {
                 m_listIDs = ids;
-                m_list->setRows(visible);
+                m_list->setRows(StudioMultiColumnListView::Rows::fixed(visible));
             }
             m_stack->setCurrentWidget(m_list);
             break;
