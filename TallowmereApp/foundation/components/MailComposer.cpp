@@ -6,11 +6,20 @@
 #include "components/ToastManager.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
+#include <optional>
 
 namespace {
 
 const QString program = QStringLiteral("xdg-email");
+
+// What the GUI thread has learned of isAvailable(), once it asked.
+std::optional<bool>& knownAvailability()
+{
+    static std::optional<bool> known;
+    return known;
+}
 
 } // namespace
 
@@ -36,8 +45,28 @@ void send(const QStringList& paths)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [] {
-                ToastManager::shared().show(StringTable::localized(QStringLiteral("Could not start the mail program")),
-                                            QStringLiteral("exclamationmark.triangle"));
+                ToastManager::shared().show(failureText(), QStringLiteral("exclamationmark.triangle"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QString failureText() { return StringTable::localized(QStringLiteral("Could not start the mail program")); }
+
+void whenAvailabilityKnown(QObject* context, std::function<void(bool)> then)
+{
+    if (const auto known = knownAvailability()) {
+        then(*known);
+        return;
+    }
+    QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([guard, then = std::move(then)] {
+        const bool found = isAvailable();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, then, found] {
+                knownAvailability() = found;
+                if (guard) then(found);
             },
             Qt::QueuedConnection);
     });

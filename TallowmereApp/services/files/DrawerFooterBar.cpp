@@ -1,5 +1,6 @@
 // The drawer's footer (see the header).
 #include "files/DrawerFooterBar.h"
+#include "components/MailComposer.h"
 
 #include "Platform/ChildProcess.h"
 #include "components/OffGuiThread.h"
@@ -17,16 +18,6 @@ namespace {
 
 QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
-const QString mailComposer = QStringLiteral("xdg-email");
-
-// Whether the desktop has a mail composer; looked for once (on the pool, it
-// reads the disk) and then known for the rest of the run.
-std::optional<bool>& mailComposerFound()
-{
-    static std::optional<bool> found;
-    return found;
-}
-
 } // namespace
 
 DrawerFooterBar::DrawerFooterBar(const FileMetadataSnapshot& snapshot, const ResultRow& row, bool isPrivacyShieldActive,
@@ -42,18 +33,11 @@ DrawerFooterBar::DrawerFooterBar(const FileMetadataSnapshot& snapshot, const Res
     m_compactRow->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    if (const auto found = mailComposerFound()) {
-        setShareAvailable(*found);
-    } else {
-        setShareAvailable(false);
-        OffGuiThread::run<bool>(
-            this, [] { return !ChildProcess::findExecutable(mailComposer).isEmpty(); },
-            [this](bool found) {
-                mailComposerFound() = found;
-                setShareAvailable(found);
-                Q_EMIT shareAvailabilityKnown(found);
-            });
-    }
+    setShareAvailable(false);
+    MailComposer::whenAvailabilityKnown(this, [this](bool found) {
+        setShareAvailable(found);
+        Q_EMIT shareAvailabilityKnown(found);
+    });
 }
 
 QWidget* DrawerFooterBar::makeRow(bool compact)
@@ -140,14 +124,7 @@ void DrawerFooterBar::copyPath()
 
 void DrawerFooterBar::share()
 {
-    const QString path = m_snapshot.url;
-    // Starting a program forks and reads the disk: off the GUI thread.
-    OffGuiThread::run<bool>(
-        QCoreApplication::instance(), [path] { return ChildProcess::startDetached({mailComposer, QStringLiteral("--attach"), path}); },
-        [](bool started) {
-            if (!started)
-                ToastManager::shared().show(say("Could not start the mail program"), QStringLiteral("exclamationmark.triangle"));
-        });
+    MailComposer::send({m_snapshot.url});
 }
 
 void DrawerFooterBar::reveal() { FileManagerReveal::show({m_snapshot.url}); }

@@ -1,6 +1,7 @@
 // The preview's action bar: tool records, the pill's buttons, the two
 // arrangements, the sheets and the private-collection confirmation.
 #include "previews/PreviewActions.h"
+#include "components/MailComposer.h"
 
 #include "Platform/NotificationCenter.h"
 #include "components/AppTypography.h"
@@ -510,11 +511,8 @@ QMenu* PreviewActions::makeShareMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     const QString path = m_row.url;
     // The desktop's mail composer with the file attached, where there is one.
-    const QString mail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (!mail.isEmpty())
-        menu->addAction(say("Send by Email…"), menu, [mail, path] {
-            QProcess::startDetached(mail, {QStringLiteral("--attach"), path});
-        });
+    if (MailComposer::isAvailable())
+        menu->addAction(say("Send by Email…"), menu, [path] { MailComposer::send({path}); });
     menu->addAction(say("Copy"), this, [this] { copyFile(); });
     sizeMenu(menu);
     return menu;

@@ -1,5 +1,6 @@
 // StudioResultContextMenu: the facts, the QMenu and what each item does.
 #include "studio/menus/StudioResultContextMenu.h"
+#include "components/MailComposer.h"
 
 #include "Platform/NotificationCenter.h"
 #include "studio/canvas/CollectionBinRules.h"
@@ -149,10 +150,7 @@ void copyFiles(const Captured& c)
 
 void share(const Captured& c)
 {
-    QStringList arguments;
-    for (const QString& url : c.now().urls()) arguments << QStringLiteral("--attach") << url;
-    if (!QProcess::startDetached(QStringLiteral("xdg-email"), arguments))
-        toast(say("Could not start the mail program"), QStringLiteral("exclamationmark.triangle"));
+    MailComposer::send(c.now().urls());
 }
 
 void compress(const Captured& c)
@@ -410,7 +408,7 @@ ResultMenuFacts factsFor(const ContextualFileActionResolver& set, const SearchMo
     facts.allPinned = PinnedFilesStore::shared().areAllPinned(QList<ResultRow>(pinRows.begin(), pinRows.end()));
     facts.clickedIsStaged = StagingShelfStore::shared().isStaged(row);
     facts.folderIsCloaked = PrivacyShieldStore::shared().isCloaked(ResultMenuItems::cloakFolder(row));
-    facts.canShare = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
+    facts.canShare = MailComposer::isAvailable();
     std::vector<std::pair<QString, int>> registry;
     for (const FinderTagItem& tag : FinderTagRegistry::shared().allTags()) registry.emplace_back(tag.name, tag.colorIndex);
     facts.tags = ResultMenuItems::tagsFor(registry, [&row](const QString& name) { return FinderTag::hasTag(name, row.url); });

@@ -1,5 +1,6 @@
 // The inspector's quick actions bar and its copies (see the header).
 #include "studio/model/StudioInspectorQuickActions.h"
+#include "components/MailComposer.h"
 
 #include "Platform/Error.h"
 #include "components/StringTable.h"
@@ -189,18 +190,11 @@ StudioInspectorQuickActions::StudioInspectorQuickActions(SearchModel& search, Se
     if (m_services.canShare) {
         m_share->setEnabled(*m_services.canShare);
     } else {
-        static std::optional<bool> found;
-        m_share->setEnabled(found.value_or(false));
-        if (!found) {
-            QPointer<InspectorActionButton> share(m_share);
-            QThreadPool::globalInstance()->start([share] {
-                const bool exists = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [share, exists] {
-                    found = exists;
-                    if (share) share->setEnabled(exists);
-                });
-            });
-        }
+        m_share->setEnabled(false);
+        QPointer<InspectorActionButton> share(m_share);
+        MailComposer::whenAvailabilityKnown(m_share, [share](bool found) {
+            if (share) share->setEnabled(found);
+        });
     }
     rebuild();
 }
@@ -290,11 +284,10 @@ void StudioInspectorQuickActions::shareAction()
     ToastManager* toasts = m_services.toasts ? m_services.toasts : &ToastManager::shared();
     const QString path = m_row.url;
     QThreadPool::globalInstance()->start([share, toasts, path] {
-        const bool started = share ? share(path)
-                                   : QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path});
+        const bool started = share ? share(path) : MailComposer::start({path});
         if (started) return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [toasts] {
-            toasts->show(say("Could not start the mail program"), warningIcon);
+            toasts->show(MailComposer::failureText(), warningIcon);
         });
     });
 }
