@@ -8,7 +8,7 @@
 // the test's own.
 #include "StudioWindowRig.h"
 #include "components/RowFactsCache.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/ListEntryModel.h"
 #include "studio/model/ListHeaderView.h"

@@ -10,7 +10,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 #include "studio/window/QuickFileSpecsCard.h"
 #include "tags/FinderTag.h"
 

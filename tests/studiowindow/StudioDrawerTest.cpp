@@ -8,7 +8,7 @@
 #include "collections/CollectionRecords.h"
 #include "collections/CollectionsStore.h"
 #include "components/StudioInspectorButtons.h"
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"

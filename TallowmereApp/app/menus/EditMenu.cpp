@@ -14,7 +14,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/StillFrameCopy.h"
-#include "files/ResultPictureActions.h"
+#include "previews/ResultPictureActions.h"
 #include "studio/model/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 

@@ -8,7 +8,7 @@
 #include "components/OffGuiThread.h"
 #include "components/ResultRow.h"
 #include "components/ToastManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "playback/FloatingReferenceController.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"

@@ -6,7 +6,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "index/Model.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"

@@ -10,8 +10,8 @@
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
-#include "files/SheetFitting.h"
-#include "files/SymbolPillButton.h"
+#include "components/SheetFitting.h"
+#include "components/SymbolPillButton.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 

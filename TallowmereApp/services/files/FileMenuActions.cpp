@@ -9,7 +9,7 @@
 #include "documents/ImageSubjectCutout.h"
 #include "files/FileOperationManager.h"
 #include "files/ApplicationLauncher.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/PinnedFilesStore.h"

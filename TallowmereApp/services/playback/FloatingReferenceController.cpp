@@ -3,7 +3,7 @@
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "playback/FloatingPanelPill.h"
 #include "playback/FloatingReferencePanel.h"
 #include "playback/FloatingReferenceView.h"

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "files/ResultPictureActions.h"
+#include "previews/ResultPictureActions.h"
 
 #include <QByteArray>
 #include <QImage>

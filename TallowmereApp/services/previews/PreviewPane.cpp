@@ -13,7 +13,7 @@
 #include "components/ToastManager.h"
 #include "components/WaveformBarView.h"
 #include "extract/CodeExtractor.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"

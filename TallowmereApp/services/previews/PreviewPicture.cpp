@@ -11,7 +11,7 @@
 #include "extract/OCR.h"
 #include "extract/libraries/PdfDocument.h"
 #include "previews/OCRHighlightOverlay.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/AudioMoment.h"
 #include "previews/CodeLines.h"

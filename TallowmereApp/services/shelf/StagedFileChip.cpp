@@ -8,7 +8,7 @@
 #include "components/Surfaces.h"
 #include "components/SymbolIcons.h"
 #include "components/TactileButton.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "shelf/StagedFileChipModel.h"
 
 #include <QAction>

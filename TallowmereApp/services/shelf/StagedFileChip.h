@@ -7,7 +7,7 @@
 // thread.
 #pragma once
 
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 #include <QImage>
 #include <QPointer>

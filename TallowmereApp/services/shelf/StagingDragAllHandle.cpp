@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // files for copying only. GUI thread.
 #pragma once
 
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "components/ToastManager.h"
 #include "extract/OCR.h"
 #include "index/Rules.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "playback/FloatingReferenceController.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"

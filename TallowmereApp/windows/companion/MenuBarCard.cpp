@@ -10,8 +10,8 @@
 #include "components/Thumbnails.h"
 #include "components/ToastManager.h"
 #include "extract/OCR.h"
-#include "files/FileIdentityCard.h"
-#include "files/FileDragSource.h"
+#include "fileinfo/FileIdentityCard.h"
+#include "components/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 

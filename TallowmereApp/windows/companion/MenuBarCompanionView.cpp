@@ -20,7 +20,7 @@
 #include "components/StringTable.h"
 #include "files/ApplicationLauncher.h"
 #include "panel/ClipboardHistoryStore.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"
 #include "appcore/StudioNotifications.h"

@@ -12,7 +12,7 @@
 #include "media/ExportPlayerView.h"
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

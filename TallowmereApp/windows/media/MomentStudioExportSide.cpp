@@ -12,7 +12,7 @@
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "media/VideoExporter.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 
 #include <QPointer>
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 #include "panel/FileDragArea.h"
 
 #include "files/FileContextMenu.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "files/FileMenuActions.h"
 
 #include <QContextMenuEvent>

@@ -6,7 +6,7 @@
 // FileDragGesture, FileDragSource and FileContextMenu directly. GUI thread.
 #pragma once
 
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 #include <QString>
 #include <QStringList>

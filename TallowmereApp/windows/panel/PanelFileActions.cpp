@@ -6,7 +6,7 @@
 #include "components/ToastManager.h"
 #include "files/UndoableTrash.h"
 #include "files/FileOperationManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "search/RecentSearchesStore.h"

@@ -1,7 +1,7 @@
 // The panel's result views bound to the panel controller.
 #include "panel/PanelResultViews.h"
 
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"
 #include "panel/PanelResultAccessible.h"

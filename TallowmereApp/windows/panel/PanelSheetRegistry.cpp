@@ -8,7 +8,7 @@
 #include "components/StringTable.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 #include "integration/ImageCropSearchSheet.h"
 #include "prefs/PrivacyShieldStore.h"
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "documents/ImageSubjectCutout.h"
 #include "files/ContextualFileActionResolver.h"
 #include "files/FileOperationManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "files/FileMenuActions.h"
 #include "Platform/Error.h"
 #include "prefs/PrivacyMasker.h"

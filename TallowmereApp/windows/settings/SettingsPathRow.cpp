@@ -4,7 +4,7 @@
 #include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/SmoothActionButton.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "settings/InlineConfirmButton.h"

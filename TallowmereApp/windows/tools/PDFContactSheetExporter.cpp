@@ -13,7 +13,7 @@
 #include "extract/libraries/PdfDocument.h"
 #include "extract/libraries/PictureFile.h"
 #include "index/SafeSpecManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "previews/Previews.h"
 
 #include <QDateTime>

@@ -11,7 +11,7 @@
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "Platform/PathText.h"
 #include "previews/Previews.h"
 #include "tools/SegmentedPicker.h"

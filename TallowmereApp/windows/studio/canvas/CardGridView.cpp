@@ -10,7 +10,7 @@
 #include "components/SmoothFastScrubber.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "panel/PanelPainting.h"
 #include "components/PictureDrawing.h"
 // >>> scrub

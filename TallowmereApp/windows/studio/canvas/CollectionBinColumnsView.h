@@ -8,7 +8,7 @@
 
 #include "collections/CollectionRecords.h"
 #include "components/ResultRow.h"
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 #include <QWidget>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "files/OpenWithMenu.h"
 #include "studio/menus/ResultFilingMenus.h"
-#include "files/ResultPictureActions.h"
+#include "previews/ResultPictureActions.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "components/FinderTagColor.h"

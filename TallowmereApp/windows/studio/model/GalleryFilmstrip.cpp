@@ -4,7 +4,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "studio/menus/StudioResultContextMenu.h"
 #include "studio/model/GalleryFilmstripModel.h"
 #include "studio/model/GalleryRules.h"

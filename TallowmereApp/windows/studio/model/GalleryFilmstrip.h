@@ -14,7 +14,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 #include "panel/PanelRowRules.h"
 
 #include <QListView>

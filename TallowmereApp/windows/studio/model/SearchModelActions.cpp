@@ -18,7 +18,7 @@
 #include "files/CodeEditor.h"
 #include "files/FileOperationManager.h"
 #include "files/TerminalLauncher.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "panel/PanelEngine.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"

@@ -6,7 +6,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 // >>> opener
 #include "playback/Opener.h"
 // <<< opener

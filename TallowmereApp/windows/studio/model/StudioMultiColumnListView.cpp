@@ -6,7 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/RowFactsCache.h"
 #include "appcore/DebugLogSwitches.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "panel/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/menus/StudioResultContextMenu.h"

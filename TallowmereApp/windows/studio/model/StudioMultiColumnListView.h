@@ -20,7 +20,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 #include <QPointer>
 #include <QWidget>

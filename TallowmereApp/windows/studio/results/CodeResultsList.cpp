@@ -5,7 +5,7 @@
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "panel/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/menus/StudioCanvasContextMenu.h"

@@ -5,7 +5,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"

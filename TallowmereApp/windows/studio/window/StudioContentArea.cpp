@@ -14,7 +14,7 @@
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/StaleCleanerView.h"
 #include "previews/QuickLookCoordinator.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "Platform/UserDefaults.h"
 #include <QDesktopServices>
 #include <QUrl>

@@ -6,7 +6,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"

@@ -9,7 +9,7 @@
 #include "components/ToastManager.h"
 #include "files/CodeEditor.h"
 #include "files/TerminalLauncher.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 

@@ -35,7 +35,7 @@
 #include "appcore/AppLog.h"
 #include "appcore/DebugLogSwitches.h"
 #include "files/AppWorkspace.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/QuickLookCoordinator.h"

@@ -8,7 +8,7 @@
 #include "workflows/duplicates/DuplicateCleanerModel.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "files/AppWorkspace.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "previews/QuickLookCoordinator.h"
 #include "components/ThumbnailSlots.h"
 #include "components/ThumbnailView.h"

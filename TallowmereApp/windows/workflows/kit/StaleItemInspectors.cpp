@@ -12,7 +12,7 @@
 #include "extract/FileMetadataExtractor.h"
 #include "extract/OCR.h"
 #include "integration/DownloadInlinePreviewView.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "components/PictureDrawing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"

@@ -13,7 +13,7 @@
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "components/SymbolIcons.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "components/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"

@@ -8,7 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
 #include "components/ToastManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"

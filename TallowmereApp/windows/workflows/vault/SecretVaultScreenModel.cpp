@@ -5,7 +5,7 @@
 #include "collections/CollectionsStore.h"
 #include "components/LoginPasswordPrompt.h"
 #include "components/ToastManager.h"
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 #include "previews/QuickLookCoordinator.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultAuthenticator.h"

@@ -1,5 +1,5 @@
 // The drawer's file-system card (see the header).
-#include "files/FileSystemCard.h"
+#include "fileinfo/FileSystemCard.h"
 
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
@@ -7,9 +7,9 @@
 #include "components/AppTypography.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "files/ChecksumTask.h"
-#include "files/DrawerCapsuleButton.h"
-#include "files/DrawerClipboard.h"
+#include "fileinfo/ChecksumTask.h"
+#include "fileinfo/DrawerCapsuleButton.h"
+#include "fileinfo/DrawerClipboard.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewPane.h"
 

@@ -1,5 +1,5 @@
 // CameraExifCard: see CameraExifCard.h.
-#include "files/CameraExifCard.h"
+#include "fileinfo/CameraExifCard.h"
 
 CameraExifCard::CameraExifCard(const FileMetadataSnapshot& snapshot, QWidget* parent)
     : DrawerCard(QStringLiteral("Camera & EXIF"), QStringLiteral("camera"), parent)

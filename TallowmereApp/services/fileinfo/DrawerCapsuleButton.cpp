@@ -1,5 +1,5 @@
 // The drawer's small plain buttons (see the header).
-#include "files/DrawerCapsuleButton.h"
+#include "fileinfo/DrawerCapsuleButton.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

@@ -1,5 +1,5 @@
 // FileInfoDrawer: see FileInfoDrawer.h.
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
@@ -11,14 +11,14 @@
 #include "components/StudioInspectorHeader.h"
 #include "components/SymbolIcons.h"
 #include "extract/FileMetadataExtractor.h"
-#include "files/CameraExifCard.h"
-#include "files/DocumentMetricsCard.h"
-#include "files/DrawerFooterBar.h"
-#include "files/DrawerTagsCard.h"
-#include "files/FileIdentityCard.h"
-#include "files/FileSystemCard.h"
-#include "files/MediaSpecsCard.h"
-#include "files/ProvenanceCard.h"
+#include "fileinfo/CameraExifCard.h"
+#include "fileinfo/DocumentMetricsCard.h"
+#include "fileinfo/DrawerFooterBar.h"
+#include "fileinfo/DrawerTagsCard.h"
+#include "fileinfo/FileIdentityCard.h"
+#include "fileinfo/FileSystemCard.h"
+#include "fileinfo/MediaSpecsCard.h"
+#include "fileinfo/ProvenanceCard.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // File drags out of result cells.
-#include "files/FileDragSource.h"
+#include "components/FileDragSource.h"
 
 #include "components/Thumbnails.h"
 

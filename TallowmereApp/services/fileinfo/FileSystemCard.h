@@ -13,7 +13,7 @@
 
 #include "components/ResultRow.h"
 #include "extract/FileMetadataSnapshot.h"
-#include "files/DrawerCard.h"
+#include "fileinfo/DrawerCard.h"
 
 #include <QPointer>
 #include <optional>

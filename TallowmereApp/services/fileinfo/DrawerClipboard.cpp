@@ -1,5 +1,5 @@
 // The drawer's copies (see the header).
-#include "files/DrawerClipboard.h"
+#include "fileinfo/DrawerClipboard.h"
 
 #include "prefs/clipboard/SafeClipboard.h"
 #include "components/StringTable.h"

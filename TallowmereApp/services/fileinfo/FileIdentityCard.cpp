@@ -1,5 +1,5 @@
 // FileIdentityCard: see FileIdentityCard.h.
-#include "files/FileIdentityCard.h"
+#include "fileinfo/FileIdentityCard.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

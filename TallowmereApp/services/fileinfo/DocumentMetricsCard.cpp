@@ -1,5 +1,5 @@
 // DocumentMetricsCard: see DocumentMetricsCard.h.
-#include "files/DocumentMetricsCard.h"
+#include "fileinfo/DocumentMetricsCard.h"
 
 #include "components/StringTable.h"
 

@@ -1,5 +1,5 @@
 // The drawer's provenance card (see the header).
-#include "files/ProvenanceCard.h"
+#include "fileinfo/ProvenanceCard.h"
 
 #include "components/AppTypography.h"
 #include "components/ElidedLabel.h"

@@ -1,11 +1,11 @@
 // The drawer's tags card (see the header).
-#include "files/DrawerTagsCard.h"
+#include "fileinfo/DrawerTagsCard.h"
 
 #include "components/AppTypography.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "files/DrawerCapsuleButton.h"
+#include "fileinfo/DrawerCapsuleButton.h"
 #include "prefs/CoreNotifications.h"
 #include "components/FlowRow.h"
 #include "components/InspectorNewTagField.h"

@@ -1,5 +1,5 @@
 // MediaSpecsCard: see MediaSpecsCard.h.
-#include "files/MediaSpecsCard.h"
+#include "fileinfo/MediaSpecsCard.h"
 
 #include "components/StringTable.h"
 

@@ -1,5 +1,5 @@
 // Fitting a list sheet to its content.
-#include "files/SheetFitting.h"
+#include "components/SheetFitting.h"
 
 #include <QDialog>
 #include <QLayout>

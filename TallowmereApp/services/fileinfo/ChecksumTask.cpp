@@ -1,5 +1,5 @@
 // The drawer's on-request checksum (see the header).
-#include "files/ChecksumTask.h"
+#include "fileinfo/ChecksumTask.h"
 
 #include "Platform/Error.h"
 #include "Platform/ReadableFile.h"

@@ -11,7 +11,7 @@
 
 #include "components/ResultRow.h"
 #include "extract/FileMetadataSnapshot.h"
-#include "files/DrawerCard.h"
+#include "fileinfo/DrawerCard.h"
 
 #include <QList>
 

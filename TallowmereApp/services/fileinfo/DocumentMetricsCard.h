@@ -5,7 +5,7 @@
 #pragma once
 
 #include "extract/FileMetadataSnapshot.h"
-#include "files/DrawerCard.h"
+#include "fileinfo/DrawerCard.h"
 
 #include <QList>
 #include <QPair>

@@ -1,5 +1,5 @@
 // ResultPictureActions: desktop picture, subject cut-out, PNG and tables.
-#include "files/ResultPictureActions.h"
+#include "previews/ResultPictureActions.h"
 
 #include "Platform/Error.h"
 #include "components/OffGuiThread.h"

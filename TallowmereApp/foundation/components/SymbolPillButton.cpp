@@ -1,5 +1,5 @@
 // The symbol-and-title pill of the sheets' footers.
-#include "files/SymbolPillButton.h"
+#include "components/SymbolPillButton.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

@@ -1,4 +1,4 @@
-#include "files/DrawerCard.h"
+#include "fileinfo/DrawerCard.h"
 
 #include "Platform/StringTable.h"
 

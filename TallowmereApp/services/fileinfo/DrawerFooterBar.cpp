@@ -1,14 +1,14 @@
 // The drawer's footer (see the header).
-#include "files/DrawerFooterBar.h"
+#include "fileinfo/DrawerFooterBar.h"
 #include "components/MailComposer.h"
 
 #include "Platform/ChildProcess.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "files/DrawerCapsuleButton.h"
-#include "files/DrawerClipboard.h"
-#include "files/FileManagerReveal.h"
+#include "fileinfo/DrawerCapsuleButton.h"
+#include "fileinfo/DrawerClipboard.h"
+#include "components/FileManagerReveal.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>

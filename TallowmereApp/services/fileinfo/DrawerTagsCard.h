@@ -11,7 +11,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "components/ResultRow.h"
-#include "files/DrawerCard.h"
+#include "fileinfo/DrawerCard.h"
 #include "components/TagAddMenu.h"
 #include "tags/FileTag.h"
 

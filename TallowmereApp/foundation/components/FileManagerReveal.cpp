@@ -1,5 +1,5 @@
 // Revealing files through the file manager's D-Bus interface.
-#include "files/FileManagerReveal.h"
+#include "components/FileManagerReveal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

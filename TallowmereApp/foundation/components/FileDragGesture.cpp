@@ -1,5 +1,5 @@
 // The press, click, double click and drag rules of a result cell.
-#include "files/FileDragGesture.h"
+#include "components/FileDragGesture.h"
 
 namespace {
 
