@@ -149,7 +149,7 @@ TEST(StudioRowFilter, KindAndTextFilters)
 
 TEST(StudioTagColor, IndexThenNameThenSecondary)
 {
-    using PanelPainting::tagColor;
+    const auto tagColor = &tagLabelColor;
     EXPECT_EQ(finderTagColor(u"Work"_qs, 7), tagColor(7));
     EXPECT_EQ(finderTagColor(u"Red"_qs, 2), tagColor(2));
     EXPECT_EQ(finderTagColor(u"Grey"_qs, 0), tagColor(1));
