@@ -130,7 +130,9 @@ xdotool type --delay 40 "bak, tmp"
 xdotool key Return
 stored=""
 for _ in $(seq 80); do
-  stored="$(grep -rl --exclude='*.tmp-*' '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1)"
+  # A poll that finds the settings without the typed types yet is no failure:
+  # grep's "no match" must not end the script under pipefail.
+  stored="$(grep -rl --exclude='*.tmp-*' '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1 || true)"
   [ -n "$stored" ] && break; sleep 0.25
 done
 [ -n "$stored" ] || fail "the typed types never reached the stored settings"
