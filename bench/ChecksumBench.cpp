@@ -10,7 +10,7 @@
 // 1 MiB chunks into QCryptographicHash on one thread.
 #include "WidgetBenchMain.h"
 
-#include "files/FileSystemCard.h"
+#include "fileinfo/FileSystemCard.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

@@ -12,7 +12,7 @@
 #include "Platform/UserDefaults.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
-#include "studiowindow/StudioBinsDrawer.h"
+#include "studio/window/StudioBinsDrawer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -14,9 +14,9 @@
 
 #include "companion/MenuBarCompanionView.h"
 #include "panel/ClipboardHistoryStore.h"
-#include "panel/HistoryPasteboard.h"
+#include "files/HistoryPasteboard.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

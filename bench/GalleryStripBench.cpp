@@ -7,9 +7,9 @@
 // Time per open is also given per row, time per scroll step with its worst.
 #include "components/Thumbnails.h"
 #include "previews/PreviewPicture.h"
-#include "studio/GalleryFilmstrip.h"
-#include "studio/GalleryThumbnails.h"
-#include "studio/StudioGalleryView.h"
+#include "studio/model/GalleryFilmstrip.h"
+#include "studio/model/GalleryThumbnails.h"
+#include "studio/model/StudioGalleryView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QScrollBar>

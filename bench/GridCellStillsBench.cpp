@@ -8,11 +8,11 @@
 //   scrolled one viewport at a time through the cards' painter: the cells
 //   painted and the still loads started per scroll step must not grow with
 //   the rows; the time per step is set against a 16 ms frame.
-#include "canvas/CardGridLayout.h"
-#include "canvas/CardGridView.h"
-#include "results/GridCell.h"
-#include "results/GridCellPictures.h"
-#include "results/MomentStillLoader.h"
+#include "studio/canvas/CardGridLayout.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/results/GridCell.h"
+#include "studio/results/GridCellPictures.h"
+#include "studio/results/MomentStillLoader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

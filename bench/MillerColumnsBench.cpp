@@ -4,11 +4,11 @@
 // the longest stall of the GUI thread meanwhile, seen by a 5 ms heartbeat
 // timer; and how many times an open column reads its folder again while the
 // index's searchable count changes ten times a second for three seconds.
-#include "shell/AppModel.h"
-#include "studio/FolderEnumerator.h"
-#include "studio/MillerColumn.h"
-#include "studio/MillerDirectoryColumn.h"
-#include "studio/StudioMillerColumnView.h"
+#include "appcore/AppModel.h"
+#include "studio/model/FolderEnumerator.h"
+#include "studio/model/MillerColumn.h"
+#include "studio/model/MillerDirectoryColumn.h"
+#include "studio/model/StudioMillerColumnView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

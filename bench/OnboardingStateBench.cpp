@@ -6,7 +6,8 @@
 #include "onboarding/OnboardingState.h"
 
 #include "index/FolderSelection.h"
-#include "menus/HotkeyCenter.h"
+#include "hotkeys/HotkeyCenter.h"
+#include "appcore/FolderDiagnostic.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
 #include "Platform/UserDefaults.h"
@@ -71,7 +72,7 @@ void BM_AccessCheckFloor(benchmark::State& state) {
     Home& h = home();
     QStringList folders = OnboardingState::standardFolders(h.dir.path()) + h.roots;
     for (auto _ : state)
-        for (const QString& folder : folders) benchmark::DoNotOptimize(AppController::checkFolderAccess(folder));
+        for (const QString& folder : folders) benchmark::DoNotOptimize(FolderDiagnostic::hasAccess(folder));
     state.SetItemsProcessed(state.iterations() * folders.size());
 }
 BENCHMARK(BM_AccessCheckFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -4,7 +4,7 @@
 // associations while it is built would stall). The GUI thread's share is
 // the fill itself plus putting the answer into the menu (the items); its
 // ratio to the blocking lookup should stay far below 1.
-#include "resultmenus/OpenWithMenu.h"
+#include "files/OpenWithMenu.h"
 
 #include <QApplication>
 #include <QDir>

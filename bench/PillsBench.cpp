@@ -3,7 +3,7 @@
 // through it, the code keyword near the end), built into pills once per
 // recognition run. Reports the time per call and per kilobyte; the joined
 // text is built and each of the four patterns matched once per call.
-#include "integration/DataPillDetector.h"
+#include "previews/DataPillDetector.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -12,7 +12,7 @@
 
 #include "components/ResultRow.h"
 #include "playback/PreviewPlayback.h"
-#include "shell/AppLog.h"
+#include "appcore/AppLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // chosen for 500 selected files (the writes run on a worker, so the stall is
 // the hand-off alone), against the floor of writing those tags in place, and
 // the cost of building the item list of a menu on three selected files.
-#include "resultmenus/ResultFilingMenus.h"
-#include "resultmenus/ResultMenuItems.h"
+#include "studio/menus/ResultFilingMenus.h"
+#include "studio/menus/ResultMenuItems.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

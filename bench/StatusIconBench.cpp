@@ -7,10 +7,10 @@
 #include "WidgetBenchMain.h"
 #include "companion/StatusMenuController.h"
 #include "companion/StatusTray.h"
-#include "menus/StatusIcon.h"
+#include "components/StatusIcon.h"
 #include "panel/ClipboardHistoryStore.h"
-#include "panel/HistoryPasteboard.h"
-#include "shell/AppModel.h"
+#include "files/HistoryPasteboard.h"
+#include "appcore/AppModel.h"
 
 #include <QElapsedTimer>
 #include <QMimeData>

@@ -18,7 +18,7 @@
 #include "settings/SettingsState.h"
 #include "settings/StorageDataReset.h"
 #include "settings/StoragePane.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QDir>
 #include <QFile>

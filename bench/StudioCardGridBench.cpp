@@ -4,8 +4,8 @@
 // once with memcpy), the first paint of a 780 x 560 viewport, and a page of
 // scrolling through the middle of the grid; the cards painted per paint
 // must not grow with the rows.
-#include "canvas/CardGridLayout.h"
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CardGridLayout.h"
+#include "studio/canvas/CardGridView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "components/QueryImageSource.h"
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
-#include "studio/SearchModel.h"
+#include "studio/model/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 #include "QuietPanelFakes.h"

@@ -6,8 +6,8 @@
 // frame to our budget of 16 ms; the floor is a paint of the same viewport
 // filled and nothing else. Also the rebuild of the list after new results.
 #include "components/RowFactsCache.h"
-#include "studio/ListEntryModel.h"
-#include "studio/StudioMultiColumnListView.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/StudioMultiColumnListView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ double percentile(std::vector<double> values, double p)
 void BM_ListScrollEndToEnd(benchmark::State& state)
 {
     ListBench bench(state.range(0) == 0 ? ItemGroupMode::none : ItemGroupMode::tags);
-    StudioMultiColumnListView view(*bench.rig.context);
+    StudioMultiColumnListView view(*bench.rig.context, StudioMultiColumnListView::Rows::results());
     view.resize(900, 600);
     view.show();
     view.reload();
@@ -158,7 +158,7 @@ BENCHMARK(BM_ListScrollEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 void BM_ListRebuild(benchmark::State& state)
 {
     ListBench bench(state.range(0) == 0 ? ItemGroupMode::none : ItemGroupMode::tags);
-    StudioMultiColumnListView view(*bench.rig.context);
+    StudioMultiColumnListView view(*bench.rig.context, StudioMultiColumnListView::Rows::results());
     view.resize(900, 600);
     view.show();
     const std::vector<ResultRow> rows = makeRows();

@@ -9,7 +9,7 @@
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
 #include "search/QueryParser.h"
-#include "studio/SearchModel.h"
+#include "studio/model/SearchModel.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

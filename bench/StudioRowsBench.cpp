@@ -6,8 +6,8 @@
 #include "panel/PanelEngine.h"
 #include "Platform/UserDefaults.h"
 #include "components/RowFactsCache.h"
-#include "studio/SearchModel.h"
-#include "studio/StudioRowOrder.h"
+#include "studio/model/SearchModel.h"
+#include "studio/model/StudioRowOrder.h"
 #include "QuietPanelFakes.h"
 
 #include <QCollator>

@@ -17,7 +17,7 @@
 #include "Platform/UserDefaults.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
-#include "studiowindow/StudioBinsDrawer.h"
+#include "studio/window/StudioBinsDrawer.h"
 
 #include <QApplication>
 #include <QCursor>

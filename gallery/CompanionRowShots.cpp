@@ -17,8 +17,8 @@
 #include "components/TactileButton.h"
 #include "prefs/MenuBarPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "shell/AppModel.h"
-#include "shell/FolderHealth.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 #include "shelf/StagingShelfStore.h"
 
 #include <QApplication>

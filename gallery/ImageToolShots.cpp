@@ -13,7 +13,7 @@
 #include "extract/OCR.h"
 #include "integration/CropPictureArea.h"
 #include "integration/ImageCropSearchSheet.h"
-#include "integration/OCRHighlightOverlay.h"
+#include "previews/OCRHighlightOverlay.h"
 #include "previews/PreviewPicture.h"
 
 #include <QApplication>

@@ -7,14 +7,14 @@
 // made on an in-memory clipboard, read through the panel controller.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
-#include "menus/HotkeyPickerParser.h"
+#include "hotkeys/HotkeyPickerParser.h"
 #include "panel/ClipboardHistoryStore.h"
-#include "panel/HistoryPasteboard.h"
+#include "files/HistoryPasteboard.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelEngine.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 #include "panel/SlashCommandRegistry.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // failure) in light and dark, writing smart-rename-<state>-<light|dark>.png
 // and pdf-cut-<state>-<light|dark>.png. Files are made in a scratch folder.
 #include "components/PlatformFlags.h"
-#include "organizer/SmartRenameSheet.h"
+#include "workflows/organizer/SmartRenameSheet.h"
 #include "tools/PDFCutSheet.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "canvas/CanvasLoadCoordinator.h"
+#include "studio/canvas/CanvasLoadCoordinator.h"
 #include "panel/PanelFakes.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // light and dark, over the canvas colour; checks that each picture holds
 // drawn content and, when TALLOWMERE_SHOTS names a folder, writes them there
 // (<name>-<light|dark>.png) for a look by eye.
-#include "canvas/EmptyFeedView.h"
-#include "canvas/LibraryPreparationView.h"
+#include "studio/canvas/EmptyFeedView.h"
+#include "studio/canvas/LibraryPreparationView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/ApplicationAppearance.h"

@@ -1,4 +1,4 @@
-#include "canvas/CardGridLayout.h"
+#include "studio/canvas/CardGridLayout.h"
 
 #include <gtest/gtest.h>
 

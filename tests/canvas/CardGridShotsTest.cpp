@@ -2,8 +2,8 @@
 // grouped by modification date and an audio feed; checks that each picture
 // holds drawn content and, when TALLOWMERE_SHOTS names a folder, writes
 // feed-grouped-<look>.png and feed-audio-<look>.png there for a look by eye.
-#include "canvas/CardGridView.h"
-#include "canvas/StudioMediaCanvas.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/canvas/StudioMediaCanvas.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"

@@ -1,4 +1,4 @@
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CardGridView.h"
 #include "components/SmoothFastScrubber.h"
 #include "playback/FakePlaybackBackend.h"
 #include "Platform/NotificationCenter.h"
@@ -6,7 +6,7 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
-#include "results/GridCell.h"
+#include "studio/results/GridCell.h"
 #include "extract/MediaFixtures.h"
 #include "studiowindow/StudioWindowRig.h"
 

@@ -1,11 +1,13 @@
 // The collection page over the window model and the shared collections
 // store: the missing and empty placeholders, the columns with their counts,
 // selection and inspector, and the card grid's single removal item.
-#include "canvas/CollectionBinCanvas.h"
+#include "studio/canvas/CollectionBinCanvas.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/StudioMultiColumnListView.h"
 
-#include "canvas/CanvasPlaceholderView.h"
-#include "canvas/CardGridView.h"
-#include "canvas/CollectionBinColumnsView.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -37,6 +39,16 @@ void click(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = 
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(target, &release);
+}
+
+// The names of the rows a list view shows, in its order.
+std::vector<QString> listed(const StudioMultiColumnListView* view)
+{
+    std::vector<QString> names;
+    if (!view) return names;
+    for (const ListEntry& entry : view->entries().entries())
+        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
+    return names;
 }
 
 struct BinPage {
@@ -131,6 +143,22 @@ TEST(CollectionBinCanvas, EmptyPlaceholderNamesTheCollectionInEveryViewMode)
     page.rig.search->setQuery(u" \t"_qs);
     page.settle();
     EXPECT_EQ(page.view->page(), CollectionBinRules::Page::grid);
+}
+
+// The list mode lists the collection's files, as the grid does.
+TEST(CollectionBinCanvas, TheListModeListsTheCollectionsFiles)
+{
+    BinPage page;
+    const ProjectCollection trip = page.make(u"Trip"_qs, {page.file(u"beach.jpg"_qs, 2000), page.file(u"map.pdf"_qs, 5000)});
+    page.rig.search->setViewMode(StudioViewMode::list);
+    page.show(trip.id);
+    page.settle();
+    ASSERT_EQ(page.view->page(), CollectionBinRules::Page::list);
+    ASSERT_NE(page.view->list(), nullptr);
+    page.view->list()->reload();
+    std::vector<QString> names = listed(page.view->list());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{u"beach.jpg"_qs, u"map.pdf"_qs}));
 }
 
 TEST(CollectionBinCanvas, ColumnsCountStoredAndShownItemsAndNavigate)

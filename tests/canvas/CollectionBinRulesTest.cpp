@@ -1,6 +1,6 @@
 // The collection page's decisions: which page shows, the placeholder texts,
 // the counts and which stored item "Remove from Collection" takes out.
-#include "canvas/CollectionBinRules.h"
+#include "studio/canvas/CollectionBinRules.h"
 
 #include <gtest/gtest.h>
 

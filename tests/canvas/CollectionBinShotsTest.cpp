@@ -1,10 +1,10 @@
 // Pictures of the collection page in columns with the inspector open,
 // light and dark.
-#include "canvas/CollectionBinCanvas.h"
+#include "studio/canvas/CollectionBinCanvas.h"
 
 #include "CanvasPageShots.h"
 
-#include "canvas/CollectionBinColumnsView.h"
+#include "studio/canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
 
 #include <QFile>

@@ -2,15 +2,15 @@
 // its remembered page 4, and a picture under the privacy shield) and alone at
 // its narrowest, light and dark. The canvas must host the real inspector and
 // hand it the selected row.
-#include "canvas/CollectionBinCanvas.h"
+#include "studio/canvas/CollectionBinCanvas.h"
 
 #include "CanvasPageShots.h"
 
-#include "canvas/CollectionBinColumnsView.h"
+#include "studio/canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"
-#include "studio/StudioColumnInspectorView.h"
+#include "studio/model/StudioColumnInspectorView.h"
 
 #include <QPageSize>
 #include <QPainter>

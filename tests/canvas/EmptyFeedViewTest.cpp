@@ -1,7 +1,7 @@
 // The empty feed: which of its four screens shows, with which texts and
 // controls, and what each control asks of the window model and the
 // application controller; and the preparation state's symbol.
-#include "canvas/EmptyFeedView.h"
+#include "studio/canvas/EmptyFeedView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QTemporaryDir>

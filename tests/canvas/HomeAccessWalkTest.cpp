@@ -2,11 +2,11 @@
 // real AppController with a scripted folder picker: one request at a time
 // for each folder the engine reports unreadable, stopping at the first
 // refusal, and the count of grants handed back.
-#include "studiowindow/AppControllerStudioLink.h"
+#include "shell/AppControllerStudioLink.h"
 
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
 #include "HomeTestSupport.h"

@@ -3,11 +3,11 @@
 // the privacy shield; and the pinned band expanded. Checks each picture
 // holds drawn content and, when TALLOWMERE_SHOTS names a folder, writes
 // home-<state>-<light|dark>.png there for a look by eye.
-#include "canvas/HomeLaunchpadView.h"
+#include "studio/canvas/HomeLaunchpadView.h"
 
-#include "canvas/HomeLinkButton.h"
-#include "canvas/HomePinnedRows.h"
-#include "canvas/HomeShowcaseBand.h"
+#include "studio/canvas/HomeLinkButton.h"
+#include "studio/canvas/HomePinnedRows.h"
+#include "studio/canvas/HomeShowcaseBand.h"
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"

@@ -1,12 +1,12 @@
 // The home's small pieces: the greeting by hour, the status line in two
 // locales, the showcase modes' names, the switch's offers under the shield,
 // the section header's subtitle and the origin card's texts.
-#include "canvas/HomeOriginFolderCard.h"
-#include "canvas/HomeSectionHeader.h"
-#include "canvas/HomeShowcaseSwitcher.h"
-#include "canvas/HomeTexts.h"
+#include "studio/canvas/HomeOriginFolderCard.h"
+#include "studio/canvas/HomeSectionHeader.h"
+#include "studio/canvas/HomeShowcaseSwitcher.h"
+#include "studio/canvas/HomeTexts.h"
 #include "components/TactileButton.h"
-#include "studio/HomeShowcase.h"
+#include "studio/model/HomeShowcase.h"
 
 #include "Platform/Calendar.h"
 

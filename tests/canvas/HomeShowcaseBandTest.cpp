@@ -3,12 +3,12 @@
 // when the band leaves the home, Show All / Show Less with unpinning, the
 // shield's Recent-only band, the related band's waiting, empty and anchor
 // states, and the cards' and switch's calls into the model.
-#include "canvas/HomeCardGrid.h"
-#include "canvas/HomePinnedRows.h"
-#include "canvas/HomeShowcaseBand.h"
-#include "canvas/HomeShowcaseSwitcher.h"
-#include "canvas/HomeStatePanel.h"
-#include "canvas/HomeLinkButton.h"
+#include "studio/canvas/HomeCardGrid.h"
+#include "studio/canvas/HomePinnedRows.h"
+#include "studio/canvas/HomeShowcaseBand.h"
+#include "studio/canvas/HomeShowcaseSwitcher.h"
+#include "studio/canvas/HomeStatePanel.h"
+#include "studio/canvas/HomeLinkButton.h"
 #include "components/TactileButton.h"
 #include "panel/FileDragArea.h"
 #include "prefs/PrivacyShieldStore.h"

@@ -2,8 +2,8 @@
 // states are tried, the exact reason comparisons and the schedule's time in
 // the user's locale; and the test of whether the preparation state owns the
 // centre, over every section.
-#include "canvas/LibraryPreparationPresentation.h"
-#include "canvas/LibraryPreparationView.h"
+#include "studio/canvas/LibraryPreparationPresentation.h"
+#include "studio/canvas/LibraryPreparationView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The welcome page shown while no folder is chosen: its texts with and
 // without a search shortcut, its buttons and Return, as the browsing
 // window's centre shows it.
-#include "canvas/LibraryPreparationView.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/canvas/LibraryPreparationView.h"
+#include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAbstractButton>

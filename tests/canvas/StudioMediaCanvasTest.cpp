@@ -1,7 +1,9 @@
-#include "canvas/StudioMediaCanvas.h"
-#include "canvas/CanvasLoadCoordinator.h"
-#include "canvas/CardGridView.h"
-#include "shell/IndexStatus.h"
+#include "studio/canvas/StudioMediaCanvas.h"
+#include "studio/canvas/CanvasLoadCoordinator.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/StudioMultiColumnListView.h"
+#include "appcore/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,16 @@ AppSettings withFolders(bool groupByDate = true)
     settings.roots = {QStringLiteral("/home/someone/Pictures")};
     settings.groupRecentByDate = groupByDate;
     return settings;
+}
+
+// The names of the rows a list view shows, in its order.
+std::vector<QString> listed(const StudioMultiColumnListView* view)
+{
+    std::vector<QString> names;
+    if (!view) return names;
+    for (const ListEntry& entry : view->entries().entries())
+        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
+    return names;
 }
 
 } // namespace
@@ -102,6 +114,32 @@ TEST(StudioMediaCanvas, ShowsThePagesOfTheSection)
     search.setNavSection(StudioNavSection::library());
     canvas.refresh();
     EXPECT_EQ(canvas.content(), Content::home);
+}
+
+// The list mode of a section's feed lists the rows its grid shows (not the
+// search results, which a feed without a query has none of).
+TEST(StudioMediaCanvas, TheListModeListsTheFeedsRows)
+{
+    StudioWindowRig rig({}, withFolders());
+    SearchModel& search = *rig.search;
+    search.setNavSection(StudioNavSection::tag(QStringLiteral("Red")));
+    search.setAllRecentRows(feed(3));
+    search.setIsRecentFetching(false);
+    search.setIsRecentLoading(false);
+    search.setViewMode(StudioViewMode::list);
+    StudioMediaCanvas canvas(*rig.context);
+    canvas.resize(800, 600);
+    canvas.show();
+    for (const StudioNavSection& section :
+         {StudioNavSection::tag(QStringLiteral("Red")), StudioNavSection::library(ResultGroupKind::images)}) {
+        search.setNavSection(section);
+        search.setAllRecentRows(feed(3));
+        canvas.refresh();
+        ASSERT_EQ(canvas.content(), Content::otherViewMode);
+        ASSERT_EQ(canvas.currentPage(), canvas.list());
+        canvas.list()->reload();
+        EXPECT_EQ(listed(canvas.list()), (std::vector<QString>{u"file-0"_qs, u"file-1"_qs, u"file-2"_qs}));
+    }
 }
 
 TEST(StudioMediaCanvas, GroupingFollowsTheModeThenTheDateSetting)

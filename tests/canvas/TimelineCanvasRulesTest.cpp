@@ -1,6 +1,6 @@
 // The timeline page's decisions: the content state, the count subtitle and
 // the empty state's symbol and buttons for each scope and window.
-#include "canvas/TimelineCanvasRules.h"
+#include "studio/canvas/TimelineCanvasRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pictures of the timeline page: a week of files in the grid and the empty
 // past-24-hours window, light and dark.
-#include "canvas/TimelineCanvasView.h"
+#include "studio/canvas/TimelineCanvasView.h"
 
 #include "CanvasPageShots.h"
 

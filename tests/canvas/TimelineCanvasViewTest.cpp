@@ -1,10 +1,12 @@
 // The timeline page over the window model the application builds: header
 // texts and controls per scope, the four content states, and what its
 // buttons and menus do to the model and the recently-opened store.
-#include "canvas/TimelineCanvasView.h"
+#include "studio/canvas/TimelineCanvasView.h"
 
-#include "canvas/CanvasPlaceholderView.h"
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/StudioMultiColumnListView.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "tools/SegmentedPicker.h"
@@ -43,6 +45,16 @@ QStringList buttonTitles(CanvasPlaceholderView* view)
     if (view)
         for (QAbstractButton* button : view->buttons()) titles.append(button->text());
     return titles;
+}
+
+// The names of the rows a list view shows, in its order.
+std::vector<QString> listed(const StudioMultiColumnListView* view)
+{
+    std::vector<QString> names;
+    if (!view) return names;
+    for (const ListEntry& entry : view->entries().entries())
+        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
+    return names;
 }
 
 struct TimelinePage {
@@ -120,6 +132,22 @@ TEST(TimelineCanvasView, HeaderAndContentFollowTheAddedFeed)
     page.view->show();
     EXPECT_EQ(page.view->content(), Content::rows);
     EXPECT_EQ(page.view->subtitle(), u"1 file modified within past 7 days"_qs);
+}
+
+// The list mode lists the timeline's rows, as the grid does.
+TEST(TimelineCanvasView, TheListModeListsTheTimelinesRows)
+{
+    TimelinePage page;
+    SearchModel& search = *page.rig.search;
+    search.setViewMode(StudioViewMode::list);
+    search.setAllRecentRows({fileRow(u"/p/a.jpg"_qs), fileRow(u"/p/b.jpg"_qs)});
+    page.finishEmptyLoad();
+    page.view->refresh();
+    ASSERT_NE(page.view->list(), nullptr);
+    page.view->list()->reload();
+    std::vector<QString> names = listed(page.view->list());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{u"a.jpg"_qs, u"b.jpg"_qs}));
 }
 
 TEST(TimelineCanvasView, EmptyStateButtonsMoveTheWindowAndRecordHistory)

@@ -4,7 +4,7 @@
 // only on the xcb platform with a display (skipped offscreen):
 //   xvfb-run -a -s '-screen 0 1440x900x24' env QT_QPA_PLATFORM=xcb \
 //     build/debug/tests/capture/capture_tests --gtest_filter='ScreenCaptureX11Test.*'
-#include "screenshots/ScreenshotCaptureEngine.h"
+#include "capture/ScreenshotCaptureEngine.h"
 
 #include "support/TestSupport.h"
 

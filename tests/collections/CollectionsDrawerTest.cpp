@@ -7,7 +7,7 @@
 #include "collections/CollectionsUITestSupport.h"
 #include "collections/ItemAvailability.h"
 #include "panel/PanelTestSupport.h"
-#include "studiowindow/StudioBinsDrawer.h"
+#include "studio/window/StudioBinsDrawer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

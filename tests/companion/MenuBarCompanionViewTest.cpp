@@ -14,7 +14,7 @@
 #include "panel/PanelServiceFakes.h"
 #include "prefs/PreferenceStorage.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "support/TestSupport.h"

@@ -6,8 +6,8 @@
 #include "companion/CompanionProgressBar.h"
 #include "components/ComponentPainter.h"
 #include "components/TactileButton.h"
-#include "shell/AppModel.h"
-#include "shell/FolderHealth.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 
 #include <gtest/gtest.h>
 

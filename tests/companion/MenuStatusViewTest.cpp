@@ -2,8 +2,8 @@
 // states, and the block following the model.
 #include "companion/MenuStatusView.h"
 
-#include "shell/AppModel.h"
-#include "shell/FolderHealth.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 
 #include <gtest/gtest.h>
 

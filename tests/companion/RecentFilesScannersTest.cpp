@@ -1,7 +1,7 @@
 // The recent-file scanners over folders made in a temporary folder (dates
 // set with setFileTime), and over a scripted provider where the listing
 // order or the number of attribute reads matters.
-#include "companion/RecentFilesScanners.h"
+#include "shelf/RecentFilesScanners.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,13 +13,13 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "debug/StatusPictures.h"
-#include "menus/StatusIcon.h"
+#include "components/StatusIcon.h"
 #include "panel/ClipboardHistoryStore.h"
 #include "panel/PanelServiceFakes.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

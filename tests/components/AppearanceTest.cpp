@@ -8,7 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "shell/AppSettings.h"
+#include "appcore/AppSettings.h"
 
 #include <QApplication>
 #include <QDBusConnection>

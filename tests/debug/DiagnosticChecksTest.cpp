@@ -5,8 +5,8 @@
 #include "debug/DiagnosticChecks.h"
 
 #include "companion/StatusMenuController.h"
-#include "shell/AppModel.h"
-#include "shell/LaunchAtLogin.h"
+#include "appcore/AppModel.h"
+#include "desktop/LaunchAtLogin.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "debug/FolderChoicesCommands.h"
 
 #include "index/FolderSelection.h"
-#include "shell/FolderChoices.h"
+#include "folders/FolderChoices.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // the progress wedge and the greyed paused logo; and the status menu's header.
 #include "debug/StatusPictures.h"
 
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QFile>
 #include <QImage>

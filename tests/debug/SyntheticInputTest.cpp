@@ -2,7 +2,7 @@
 // steps, and the Hangul composition as the panel's field receives it.
 #include "debug/SyntheticInput.h"
 
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/PanelSearchField.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 
 #include "../panel/PanelFakes.h"
 #include "support/TestSupport.h"
-#include "shell/AppLog.h"
+#include "appcore/AppLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

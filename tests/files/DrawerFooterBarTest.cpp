@@ -2,10 +2,10 @@
 // snapshots, both copies with and without the shield's markers and their
 // spoken confirmations, the full or compact row by width, and sharing that
 // is offered only where the desktop has a mail composer.
-#include "files/DrawerFooterBar.h"
+#include "fileinfo/DrawerFooterBar.h"
 
 #include "Platform/ChildProcess.h"
-#include "files/DrawerCapsuleButton.h"
+#include "fileinfo/DrawerCapsuleButton.h"
 #include "DrawerCardsFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // colours (Gray and Grey are one tag), the new-tag field (trimmed names,
 // blanks, a carried name removed, kept across rows), a change made elsewhere
 // reaching the card, the newest row winning, and a failed write reported.
-#include "files/DrawerTagsCard.h"
+#include "fileinfo/DrawerTagsCard.h"
 
 #include "support/TestSupport.h"
 #include "tags/FinderTag.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using MenuItem = StudioInspectorTagsSection::MenuItem;
+using MenuItem = TagAddMenu::Item;
 
 QString symbolOf(const std::vector<MenuItem>& items, const QString& title)
 {

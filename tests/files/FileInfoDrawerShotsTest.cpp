@@ -4,12 +4,12 @@
 // picture holds drawn content and the cards a photograph brings, and, when
 // TALLOWMERE_SHOTS names a folder, writes drawer-photo-<light|dark>.png
 // there for a look by eye.
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "files/FileIdentityCard.h"
+#include "fileinfo/FileIdentityCard.h"
 #include "panel/PanelTestSupport.h"
 #include "support/TestSupport.h"
 

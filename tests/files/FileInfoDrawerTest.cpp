@@ -3,14 +3,14 @@
 // camera and document cards, the name masking of the identity card, the
 // empty and loading states, and the load order when the row changes while
 // an older extraction is still running.
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 
 #include "components/StudioInspectorButtons.h"
-#include "files/CameraExifCard.h"
-#include "files/DocumentMetricsCard.h"
-#include "files/DrawerFooterBar.h"
-#include "files/FileIdentityCard.h"
-#include "files/MediaSpecsCard.h"
+#include "fileinfo/CameraExifCard.h"
+#include "fileinfo/DocumentMetricsCard.h"
+#include "fileinfo/DrawerFooterBar.h"
+#include "fileinfo/FileIdentityCard.h"
+#include "fileinfo/MediaSpecsCard.h"
 #include "panel/PanelSheetPresenter.h"
 #include "panel/PanelTestSupport.h"
 #include "prefs/PrivacyShieldStore.h"

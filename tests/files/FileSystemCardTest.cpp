@@ -3,9 +3,9 @@
 // request: the digest of real files, a row change that drops and stops the
 // running read, a second file that never shows the first one's checksum,
 // and a file gone before the read that brings "Calculate" back with a reason.
-#include "files/FileSystemCard.h"
+#include "fileinfo/FileSystemCard.h"
 
-#include "files/ChecksumTask.h"
+#include "fileinfo/ChecksumTask.h"
 #include "Platform/Error.h"
 #include "extract/ReadCancellation.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 // downloading application, the domains, at most two recorded addresses, or
 // that nothing was recorded), the addresses masked under the shield, and the
 // addresses the extractor reads from the download attributes of a real file.
-#include "files/ProvenanceCard.h"
+#include "fileinfo/ProvenanceCard.h"
 
 #include "Platform/FileAttributes.h"
 #include "components/ElidedLabel.h"

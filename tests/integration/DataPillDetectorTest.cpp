@@ -1,7 +1,7 @@
 // The pills found in recognised text: every detector's edges in one table,
 // the order and the cap of seven, what each pill's click does, and the
 // colour parser.
-#include "integration/DataPillDetector.h"
+#include "previews/DataPillDetector.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // picture, the recognition identity, dropping late results of superseded
 // runs (with a recogniser held shut until the test opens it), loading from
 // a file, and the copy report.
-#include "integration/NormalisedBox.h"
-#include "integration/OCRHighlightModel.h"
+#include "previews/NormalisedBox.h"
+#include "previews/OCRHighlightModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

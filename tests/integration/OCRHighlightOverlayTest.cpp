@@ -3,7 +3,7 @@
 // a picture without text, the pill bar with the switch off, a click on a
 // box copying its line, paging clearing the old page at once, and the room
 // left for the preview's own bottom controls.
-#include "integration/OCRHighlightOverlay.h"
+#include "previews/OCRHighlightOverlay.h"
 
 #include "components/TactileButton.h"
 #include "prefs/PrivacyShieldStore.h"

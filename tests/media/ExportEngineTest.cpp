@@ -548,7 +548,7 @@ TEST(ExportClipVerb, SweepsScratchClipsOfKilledExports) {
     EXPECT_EQ(QDir(scratch).entryList(QDir::Files).size(), 2);  // its own scratch clip went too
 }
 
-#include "media/VideoClipExporter.h"
+#include "collections/VideoClipExporter.h"
 
 TEST(VideoClipExporter, TheCollectionsBatchWritesThroughTheExporter) {
     const TempFolder folder;

@@ -1,10 +1,10 @@
 // The desktop's own shortcuts over fixture listings: both accelerator forms,
 // which desktops' settings count, the sentence per feature, and the shared
 // table that is read once and again only when asked.
-#include "menus/DesktopShortcutReader.h"
-#include "menus/DesktopShortcuts.h"
-#include "menus/HotkeyCenter.h"
-#include "menus/KeyCombo.h"
+#include "hotkeys/DesktopShortcutReader.h"
+#include "hotkeys/DesktopShortcuts.h"
+#include "hotkeys/HotkeyCenter.h"
+#include "hotkeys/KeyCombo.h"
 
 #include <QHash>
 #include <atomic>

@@ -3,7 +3,7 @@
 // "refused" or "unavailable: <reason>". With --until FILE it keeps the grab,
 // prints "pressed" for each press and ends once FILE exists (status 3 when
 // that takes more than 80 s); without, it ends at once.
-#include "menus/GlobalHotkey.h"
+#include "hotkeys/GlobalHotkey.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // The summon hot key's combinations: parsing, canonical and Linux texts,
 // the key-event form, and the centre's registration states over a fake
 // registrar.
-#include "menus/DesktopShortcutReader.h"
-#include "menus/DesktopShortcuts.h"
-#include "menus/HotkeyCenter.h"
-#include "menus/KeyCombo.h"
-#include "menus/KeyPosition.h"
+#include "hotkeys/DesktopShortcutReader.h"
+#include "hotkeys/DesktopShortcuts.h"
+#include "hotkeys/HotkeyCenter.h"
+#include "hotkeys/KeyCombo.h"
+#include "hotkeys/KeyPosition.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -241,7 +241,7 @@ TEST(HotkeyCenter, WhatTheControllerReports) {
 
 } // namespace
 
-#include "menus/HotkeyPickerParser.h"
+#include "hotkeys/HotkeyPickerParser.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "panel/PanelFakes.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
-#include "studio/SearchModel.h"
-#include "studiowindow/SearchWindowController.h"
+#include "studio/model/SearchModel.h"
+#include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAction>

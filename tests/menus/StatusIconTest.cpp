@@ -1,5 +1,5 @@
 // Where the status icon's progress wedge ends, for progress in and out of range.
-#include "menus/StatusIcon.h"
+#include "components/StatusIcon.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

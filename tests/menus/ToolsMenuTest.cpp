@@ -7,8 +7,8 @@
 #include "menus/ToolsMenu.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "shell/AppSettings.h"
-#include "studio/StudioNavSection.h"
+#include "appcore/AppSettings.h"
+#include "studio/model/StudioNavSection.h"
 
 #include <gtest/gtest.h>
 

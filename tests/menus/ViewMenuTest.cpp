@@ -7,8 +7,8 @@
 #include "menus/ViewMenu.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
-#include "shell/AppSettings.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/AppSettings.h"
+#include "appcore/StudioNotifications.h"
 
 #include <gtest/gtest.h>
 

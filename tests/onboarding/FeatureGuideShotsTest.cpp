@@ -13,7 +13,7 @@
 #include "components/PlatformFlags.h"
 #include "onboarding/FeatureGuideDemoPanel.h"
 #include "onboarding/FeatureGuideMockupGeometry.h"
-#include "studiowindow/StudioContentArea.h"
+#include "studio/window/StudioContentArea.h"
 
 #include "support/TestSupport.h"
 #include <QDir>

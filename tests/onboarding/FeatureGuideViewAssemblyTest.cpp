@@ -6,10 +6,10 @@
 #include "Platform/UserDefaults.h"
 #include "onboarding/FeatureGuideTryOutRow.h"
 #include "shell/AppAssembly.h"
-#include "shell/AppLog.h"
-#include "studio/SearchModel.h"
-#include "studiowindow/SearchWindow.h"
-#include "studiowindow/SearchWindowController.h"
+#include "appcore/AppLog.h"
+#include "studio/model/SearchModel.h"
+#include "studio/window/SearchWindow.h"
+#include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "onboarding/FeatureGuideSurface.h"
 #include "onboarding/FeatureGuideTabStrip.h"
 #include "onboarding/FeatureGuideTryOutRow.h"
-#include "studiowindow/StudioContentArea.h"
+#include "studio/window/StudioContentArea.h"
 
 #include <QApplication>
 #include <QEnterEvent>

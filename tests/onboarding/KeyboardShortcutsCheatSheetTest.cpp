@@ -3,7 +3,7 @@
 // closing keys.
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
-#include "menus/HotkeyCenter.h"
+#include "hotkeys/HotkeyCenter.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
 

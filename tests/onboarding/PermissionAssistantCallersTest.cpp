@@ -6,7 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/FolderDiagnosticsHubView.h"
-#include "shell/FolderHealth.h"
+#include "appcore/FolderHealth.h"
 #include "shell/FoldersPageView.h"
 #include "shell/LoggingStandIns.h"
 

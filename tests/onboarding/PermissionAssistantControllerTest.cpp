@@ -65,7 +65,7 @@ struct Rig {
         services.app = [this] { return withApp ? app.get() : nullptr; };
         services.openSettings = [this](PermissionTarget target) { opened << target; };
         services.canOpenSettings = [](PermissionTarget) { return true; };
-        services.testFolders = [this](AppController&, std::function<void(bool)> done) {
+        services.testFolders = [this](OnboardingLink&, std::function<void(bool)> done) {
             ++folderTests;
             if (folderAnswer) done(*folderAnswer);
             else held = std::move(done);

@@ -11,7 +11,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
 #include "support/TestSupport.h"
@@ -62,7 +62,7 @@ TEST(PermissionAssistantShots, WaitingGrantedAndTheCheatSheetInBothAppearances)
     // Showing a window makes the application active, which tests the grant:
     // the folders read only once the granted picture is due.
     bool grant = false;
-    services.testFolders = [&grant](AppController&, std::function<void(bool)> done) { done(grant); };
+    services.testFolders = [&grant](OnboardingLink&, std::function<void(bool)> done) { done(grant); };
     services.after = [](double, std::function<void()>) {};
     PermissionAssistantController assistant(services);
     app.model().setHotkey(QStringLiteral("Ctrl+Alt+Space"));

@@ -2,7 +2,7 @@
 // start-up registration: the preview's PDF tool opens on the page the
 // preview shows, and a sheet that closes tells the bar.
 #include "components/SmoothActionButton.h"
-#include "organizer/SmartRenameSheet.h"
+#include "workflows/organizer/SmartRenameSheet.h"
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PreviewSheets.h"
 #include "tools/PDFCutSheet.h"

@@ -2,14 +2,14 @@
 // checks of the typed name, clashes and their numbered names, the rename with
 // its announcement and notification, a file that vanishes, and how arriving
 // suggestions fill the field.
-#include "organizer/SmartRenameSheet.h"
+#include "workflows/organizer/SmartRenameSheet.h"
 
 #include "Platform/NotificationCenter.h"
 #include "components/ResultRow.h"
 #include "components/SmoothActionButton.h"
-#include "organizer/RenameSuggestionChip.h"
+#include "workflows/organizer/RenameSuggestionChip.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // symbol only without previews, the card asking for only three thumbnails
 // while it is on screen and fading them in, and the hover spread that reduce
 // motion switches off.
-#include "canvas/HomeOriginFolderCard.h"
-#include "canvas/OriginFolderPocket.h"
+#include "studio/canvas/HomeOriginFolderCard.h"
+#include "studio/canvas/OriginFolderPocket.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"

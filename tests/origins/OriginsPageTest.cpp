@@ -6,7 +6,7 @@
 #include "workflows/origins/OriginsPage.h"
 #include "workflows/origins/OriginsScreenState.h"
 
-#include "canvas/HomeOriginFolderCard.h"
+#include "studio/canvas/HomeOriginFolderCard.h"
 #include "components/StatusStateView.h"
 #include "components/ApplicationAppearance.h"
 #include "components/Formatters.h"
@@ -16,7 +16,7 @@
 #include "studio/StudioModelRig.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "workflows/origins/OriginsDrillDownView.h"
-#include "studio/StudioColumnInspectorView.h"
+#include "studio/model/StudioColumnInspectorView.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The file context menu's items for each kind of click.
-#include "panel/FileContextMenu.h"
+#include "files/FileContextMenu.h"
 
 #include <gtest/gtest.h>
 

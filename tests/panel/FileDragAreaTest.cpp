@@ -1,8 +1,8 @@
 // The overlay of widget cells and the QMenu of the file context menu; they
 // need a widget application, which the panel suite's entry point provides.
-#include "panel/FileContextMenu.h"
+#include "files/FileContextMenu.h"
 #include "panel/FileDragArea.h"
-#include "panel/FileMenuActions.h"
+#include "files/FileMenuActions.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // Dragging files out of result cells: what a drag carries, its picture's
 // fan, and the press, click and drag rules.
-#include "panel/FileDragGesture.h"
-#include "panel/FileDragSource.h"
+#include "components/FileDragGesture.h"
+#include "components/FileDragSource.h"
 
 #include <QMimeData>
 #include <QUrl>

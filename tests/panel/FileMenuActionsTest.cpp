@@ -1,7 +1,7 @@
 // What the file context menu's items do and say: duplicates and the desktop
 // picture off the GUI thread, trash with its undo, copies of paths, and the
 // programs "Open With" and "Open in Terminal" start.
-#include "panel/FileMenuActions.h"
+#include "files/FileMenuActions.h"
 
 #include "PanelTestSupport.h"
 #include "Platform/Error.h"

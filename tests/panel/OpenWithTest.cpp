@@ -1,6 +1,6 @@
 // "Open With": Exec lines expanded into argument lists with no shell, and
 // the applications the desktop's MIME associations name.
-#include "panel/ApplicationLauncher.h"
+#include "files/ApplicationLauncher.h"
 
 #include "Platform/DesktopEntry.h"
 #include "Platform/MimeApplications.h"

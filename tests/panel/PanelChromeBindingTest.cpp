@@ -10,11 +10,11 @@
 #include "panel/ChromeStateScreen.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelRootRules.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandRegistry.h"
 #include "shell/AppController.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The panel's key tables: one table of named cases, each a panel state, a key
 // press and the command it must give (or that the key goes on to the field).
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/PanelKeyMap.h"
 
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "PanelFakes.h"
 
 #include "panel/PanelContentArea.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "previews/Passage.h"
 #include "previews/PreviewPane.h"

@@ -9,7 +9,7 @@
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/SearchPanelBridge.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"

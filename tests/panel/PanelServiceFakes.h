@@ -5,7 +5,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "panel/HistoryPasteboard.h"
+#include "files/HistoryPasteboard.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "support/TestSupport.h"
 

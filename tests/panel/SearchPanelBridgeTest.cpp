@@ -6,7 +6,7 @@
 
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelSearchField.h"
-#include "panel/SearchPanel.h"
+#include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelWindow.h"
 

@@ -5,7 +5,7 @@
 // getting the panel's keys and file menu.
 #include "PanelFakes.h"
 
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/CommandListRow.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelGeometry.h"
@@ -14,7 +14,7 @@
 #include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
 #include "panel/SearchPanelBridge.h"
-#include "panel/SearchPanelRoot.h"
+#include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "prefs/PrivacyShieldStore.h"

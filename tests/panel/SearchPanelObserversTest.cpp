@@ -4,10 +4,10 @@
 // and the decoding of a video's still off the main thread.
 #include "PanelFakes.h"
 
-#include "panel/PanelVideoStill.h"
+#include "components/PanelVideoStill.h"
 #include "Platform/UserDefaults.h"
 #include "prefs/CoreNotifications.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>

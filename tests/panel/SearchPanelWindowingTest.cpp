@@ -5,7 +5,7 @@
 #include "PanelFakes.h"
 
 #include "panel/PanelGeometry.h"
-#include "panel/SearchPanel.h"
+#include "shell/SearchPanel.h"
 #include "prefs/GeneralPreferences.h"
 
 #include <gtest/gtest.h>

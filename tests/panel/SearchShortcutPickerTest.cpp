@@ -1,6 +1,6 @@
 // The hot-key picker's calls on its host, in order, and what it shows, over
 // a small stand-in parser (Ctrl, Alt or Meta needed unless an F-key).
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Lazy thumbnails of painted cells over a scratch thumbnail service with a
 // counting renderer: load keys, icon-only cells, restarts on a new date or
 // scale, the card style's memory hit, and superseded loads dropped.
-#include "panel/ThumbnailSlots.h"
+#include "components/ThumbnailSlots.h"
 
 #include "components/Thumbnails.h"
 

@@ -11,7 +11,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
-#include "shell/AppLog.h"
+#include "appcore/AppLog.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -25,7 +25,7 @@
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
 #include "previews/QuickLookWindow.h"
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include <QDir>
 #include <QHBoxLayout>

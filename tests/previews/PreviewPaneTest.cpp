@@ -16,7 +16,7 @@
 #include "previews/Previews.h"
 #include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
-#include "results/ColorPaletteBar.h"
+#include "components/ColorPaletteBar.h"
 
 #include <QApplication>
 #include <QClipboard>

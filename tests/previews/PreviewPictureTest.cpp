@@ -14,7 +14,7 @@
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 
 #include <QAbstractButton>
 #include <QApplication>

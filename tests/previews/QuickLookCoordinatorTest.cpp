@@ -6,7 +6,7 @@
 #include "PreviewsFixture.h"
 
 #include "panel/PanelFakes.h"
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/SearchPanelBridge.h"
@@ -17,7 +17,7 @@
 #include "extract/MediaFixtures.h"
 #include "playback/PlayerView.h"
 #include "playback/QtPlaybackBackend.h"
-#include "shell/AppLog.h"
+#include "appcore/AppLog.h"
 #include "previews/QuickLookWindow.h"
 
 #include <QFile>

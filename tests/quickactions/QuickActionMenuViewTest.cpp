@@ -5,7 +5,7 @@
 // factory offers only the sheets the panel has.
 #include "QuickActionsFixture.h"
 
-#include "menus/KeyPosition.h"
+#include "hotkeys/KeyPosition.h"
 #include "panel/PanelFakes.h"
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelKeyPress.h"

@@ -5,8 +5,8 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "panel/PanelTestSupport.h"
-#include "resultmenus/OpenWithMenu.h"
-#include "resultmenus/StudioCanvasContextMenu.h"
+#include "files/OpenWithMenu.h"
+#include "studio/menus/StudioCanvasContextMenu.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "support/TestSupport.h"
 

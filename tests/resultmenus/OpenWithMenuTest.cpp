@@ -2,9 +2,9 @@
 // by name, the default marked in its place, the placeholder when nothing
 // opens the file), which files an application opens, the lookup kept off
 // the GUI thread, and "Other…" opening and recording only when a choice is made.
-#include "resultmenus/OpenWithMenu.h"
+#include "files/OpenWithMenu.h"
 
-#include "panel/FileMenuActions.h"
+#include "files/FileMenuActions.h"
 #include "panel/PanelTestSupport.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // What the window refreshes after tags change from the result menu.
-#include "resultmenus/ResultFilingMenus.h"
+#include "studio/menus/ResultFilingMenus.h"
 
 #include "studiowindow/StudioWindowRig.h"
 

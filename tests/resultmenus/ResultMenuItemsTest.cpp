@@ -1,6 +1,6 @@
 // The result menu's item list per kind of result and size of selection,
 // written out as "title|shortcut|enabled|role" lines.
-#include "resultmenus/ResultMenuItems.h"
+#include "studio/menus/ResultMenuItems.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and "Tags" submenus beside it) and two selected pictures; checks that each
 // picture holds the menu and, when TALLOWMERE_SHOTS names a folder, writes
 // result-menu-image-<look>.png and result-menu-2selected-<look>.png there.
-#include "resultmenus/StudioResultContextMenu.h"
+#include "studio/menus/StudioResultContextMenu.h"
 
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"

@@ -2,7 +2,7 @@
 // clipboard and the one toast it says, the transient wording while the
 // shield is on, the page a table is read from, the work kept off the GUI
 // thread, and a failure leaving the clipboard as it was.
-#include "resultmenus/ResultPictureActions.h"
+#include "previews/ResultPictureActions.h"
 
 #include "Platform/Error.h"
 #include "Platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 // thread, skips taken names and never overwrites, the folder it needs (none
 // in the applications section), and the view, sort and grouping choices
 // written to the window model.
-#include "resultmenus/StudioCanvasContextMenu.h"
+#include "studio/menus/StudioCanvasContextMenu.h"
 
 #include "components/FakeScheduler.h"
 #include "components/ToastManager.h"

@@ -1,6 +1,6 @@
 // The result menu as the window builds it, over the window's model and the
 // shared stores: what each item acts on and what it tells the user.
-#include "resultmenus/StudioResultContextMenu.h"
+#include "studio/menus/StudioResultContextMenu.h"
 
 #include "collections/CollectionsStore.h"
 #include "components/ToastManager.h"
@@ -9,7 +9,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "tags/FinderTag.h"
 

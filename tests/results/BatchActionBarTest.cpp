@@ -1,7 +1,7 @@
 // The floating bar over a multiple selection: when Compare shows, what the
 // two menus hold for each selection, and what their items hand to the
 // window model and the stores.
-#include "results/FloatingBatchActionBar.h"
+#include "studio/results/FloatingBatchActionBar.h"
 
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"

@@ -6,10 +6,10 @@
 #include "collections/CollectionsStore.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
-#include "results/ColorPaletteBar.h"
-#include "results/FloatingBatchActionBar.h"
+#include "components/ColorPaletteBar.h"
+#include "studio/results/FloatingBatchActionBar.h"
 #include "shelf/StagingShelfStore.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioHeaderTestSupport.h"
 
 #include "support/TestSupport.h"

@@ -3,14 +3,14 @@
 // drawn selected until the user picks another, clicks that ignore modifier
 // keys, double-click open, the weaker fold, scrolling to the model's
 // selection, and the code placeholder in both of its forms.
-#include "results/CodeResultsList.h"
+#include "studio/results/CodeResultsList.h"
 
-#include "results/CodeOffOrHint.h"
-#include "results/CodeResultRow.h"
-#include "results/WeakerToggle.h"
-#include "panel/ChromeGlyph.h"
+#include "studio/results/CodeOffOrHint.h"
+#include "studio/results/CodeResultRow.h"
+#include "studio/results/WeakerToggle.h"
+#include "components/ChromeGlyph.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QFile>

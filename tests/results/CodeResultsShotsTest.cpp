@@ -3,10 +3,10 @@
 // folder, writes code-list, code-off, code-hint, chips-all, chips-code and
 // time-range (with its menu open), each in light and dark. Without it the
 // test is skipped.
-#include "results/CodeOffOrHint.h"
-#include "results/CodeResultsList.h"
-#include "results/KindFilters.h"
-#include "results/StudioTimeRangeMenu.h"
+#include "studio/results/CodeOffOrHint.h"
+#include "studio/results/CodeResultsList.h"
+#include "studio/results/KindFilters.h"
+#include "studio/results/StudioTimeRangeMenu.h"
 
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"

@@ -1,8 +1,8 @@
 // The palette bar under a picture's preview and the colour swatch strip of
 // the filter popover: which buckets get dots, the texts, what a click
 // copies, the late results of a quick switch, and the swatches' looks.
-#include "results/ColorPaletteBar.h"
-#include "results/ColorSwatchStrip.h"
+#include "components/ColorPaletteBar.h"
+#include "studio/results/ColorSwatchStrip.h"
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"

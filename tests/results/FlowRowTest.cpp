@@ -1,7 +1,7 @@
 // The wrapping row: where lines break, the size it asks for, where its
 // children go (also centred and overhanging), and the same through the
 // layout with real widgets.
-#include "results/FlowRow.h"
+#include "components/FlowRow.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // icons, the shield's blurred and masked cards, and an audio feed with one
 // take playing. Checks each picture holds drawn content and, when
 // TALLOWMERE_SHOTS names a folder, writes card-<state>-<look>.png there.
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CardGridView.h"
 #include "playback/FakePlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/PrivacyShieldStore.h"

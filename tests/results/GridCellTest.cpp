@@ -2,11 +2,11 @@
 // blur rule, tooltip and accessible text under the privacy shield, sizes of
 // icons, labels and audio tiles, the card's painted height against the
 // height the grid reserves, the audio tile's play states and its button.
-#include "results/AudioGridTile.h"
-#include "results/GridCell.h"
-#include "results/GridCellPictures.h"
-#include "results/GridCellRules.h"
-#include "results/MomentThumbnail.h"
+#include "studio/results/AudioGridTile.h"
+#include "studio/results/GridCell.h"
+#include "studio/results/GridCellPictures.h"
+#include "studio/results/GridCellRules.h"
+#include "studio/results/MomentThumbnail.h"
 
 #include "Platform/UserDefaults.h"
 #include "components/PlatformFlags.h"

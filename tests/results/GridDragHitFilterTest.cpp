@@ -1,4 +1,4 @@
-#include "results/GridDragHitFilter.h"
+#include "studio/results/GridDragHitFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Colours from six hex digits: the accepted spellings, the sign rule of the
 // number read, and everything that is no colour.
-#include "results/HexColor.h"
+#include "components/HexColor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // model state (filter × code query × query text × counts × code folders),
 // the tooltips' digits, the toggle rule, and the row over the window model
 // the application builds, including its place in the header.
-#include "results/KindFilters.h"
+#include "studio/results/KindFilters.h"
 
-#include "results/KindFilterChip.h"
-#include "studiowindow/StudioHeaderView.h"
+#include "studio/results/KindFilterChip.h"
+#include "studio/window/StudioHeaderView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // one 40-point band share a load, late answers of a superseded load are
 // dropped, and the visibility scan (off the GUI thread) marks a fully clear
 // picture transparent but never an opaque one, however dark.
-#include "results/MomentStillLoader.h"
-#include "results/MomentThumbnail.h"
+#include "studio/results/MomentStillLoader.h"
+#include "studio/results/MomentThumbnail.h"
 
 #include "documents/ImageVisibility.h"
 

@@ -4,13 +4,13 @@
 // or running with a folder out of reach. Each picture must hold drawn
 // content; when TALLOWMERE_SHOTS names a folder they are written there as
 // <state>-<look>.png for a look by eye.
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CardGridView.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
-#include "results/ResultsGrid.h"
-#include "shell/IndexStatus.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/results/ResultsGrid.h"
+#include "appcore/IndexStatus.h"
+#include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
-#include "canvas/CardGridView.h"
+#include "studio/canvas/CardGridView.h"
 #include "components/RowFactsCache.h"
 #include "components/SmoothFastScrubber.h"
-#include "results/ResultsGrid.h"
-#include "results/WeakerToggle.h"
+#include "studio/results/ResultsGrid.h"
+#include "studio/results/WeakerToggle.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAccessible>

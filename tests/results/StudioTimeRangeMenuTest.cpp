@@ -1,7 +1,7 @@
 // The timeline's range drop-down: the six windows in order with one check
 // mark on the window the owner passed, the choice reported to the owner,
 // and a label and check that move only when the owner passes a new window.
-#include "results/StudioTimeRangeMenu.h"
+#include "studio/results/StudioTimeRangeMenu.h"
 
 #include <QAction>
 #include <QMenu>

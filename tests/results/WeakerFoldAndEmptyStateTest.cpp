@@ -1,7 +1,7 @@
-#include "results/EmptyState.h"
-#include "results/WeakerToggle.h"
-#include "shell/IndexStatus.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/results/EmptyState.h"
+#include "studio/results/WeakerToggle.h"
+#include "appcore/IndexStatus.h"
+#include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAbstractButton>

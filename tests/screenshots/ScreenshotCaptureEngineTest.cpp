@@ -2,7 +2,7 @@
 // its fallback to maim with a stand-in runner: the program gets an argument
 // list, the picture lands in the scratch folder under its capture name, and
 // a cancelled or missing tool gives nothing.
-#include "screenshots/ScreenshotCaptureEngine.h"
+#include "capture/ScreenshotCaptureEngine.h"
 
 #include "support/TestSupport.h"
 

@@ -5,12 +5,12 @@
 #include "support/TestSupport.h"
 #include "Platform/UserDefaults.h"
 #include "files/CodeEditor.h"
-#include "menus/HotkeyCenter.h"
-#include "settings/AppSettingsBackend.h"
+#include "hotkeys/HotkeyCenter.h"
+#include "shell/AppSettingsBackend.h"
 
 #include "capture/ScreenshotWatcher.h"
 #include "shell/AppController.h"
-#include "shell/AppSettings.h"
+#include "appcore/AppSettings.h"
 #include "shell/LoggingStandIns.h"
 
 #include <QCoreApplication>

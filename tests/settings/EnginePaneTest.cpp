@@ -10,7 +10,7 @@
 #include "settings/SettingsStatusLabel.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsToggleRow.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

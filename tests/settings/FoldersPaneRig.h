@@ -9,8 +9,8 @@
 #include "settings/FoldersPane.h"
 #include "settings/SettingsContext.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
-#include "shell/FolderHealth.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,9 +17,9 @@
 #include "settings/SettingsContext.h"
 #include "settings/SettingsPane.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
-#include "studio/SearchModel.h"
+#include "appcore/AppModel.h"
+#include "appcore/AppSettings.h"
+#include "studio/model/SearchModel.h"
 #include "support/TestSupport.h"
 #include "tools/SegmentedPicker.h"
 

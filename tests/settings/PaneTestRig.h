@@ -12,7 +12,7 @@
 #include "settings/SettingsContext.h"
 #include "settings/SettingsPane.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
 #include <QApplication>
 #include <QSet>

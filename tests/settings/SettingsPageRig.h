@@ -10,8 +10,8 @@
 #include "settings/SettingsContext.h"
 #include "settings/SettingsPageView.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
-#include "studio/SearchModel.h"
+#include "appcore/AppModel.h"
+#include "studio/model/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

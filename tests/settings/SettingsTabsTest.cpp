@@ -1,5 +1,5 @@
 // The ten settings tabs: raw ids, texts, symbols and the exact id lookup.
-#include "studio/StudioEnums.h"
+#include "studio/model/StudioEnums.h"
 
 #include "Platform/StringTable.h"
 

@@ -2,7 +2,7 @@
 // every choice goes to the backend, and the reference list is fixed.
 #include "PaneTestRig.h"
 #include "support/TestSupport.h"
-#include "panel/SearchShortcutPicker.h"
+#include "hotkeys/SearchShortcutPicker.h"
 #include "settings/SettingsAnchor.h"
 #include "settings/SettingsKeyCaps.h"
 #include "settings/SettingsRowDivider.h"

@@ -6,7 +6,7 @@
 #include "RecordingSettingsBackend.h"
 #include "index/ModelFiles.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "components/SmoothActionButton.h"
 #include "settings/InlineConfirmButton.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -6,14 +6,14 @@
 #include "ShelfTestSupport.h"
 #include "panel/PanelFakes.h"
 
-#include "panel/FileContextMenu.h"
-#include "panel/FileMenuActions.h"
+#include "files/FileContextMenu.h"
+#include "files/FileMenuActions.h"
 #include "panel/PanelChromeBinding.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "appcore/AppModel.h"
+#include "appcore/AppSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // down, the topmost first, so their own event loops return and the quit can
 // reach the main loop (a signal that only asked the main loop to quit left
 // the application sitting in a dialog).
+#include "appcore/AppQuit.h"
 #include "shell/AppDelegate.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ TEST(AppDelegate, ClosingModalDialogsEndsTheirLoopsTopmostFirst) {
     // The outer dialog's loop opens the inner one; inside the inner loop the
     // dialogs are closed as the quit path closes them.
     QTimer::singleShot(0, &outer, [&] {
-        QTimer::singleShot(0, &inner, [&] { closed = AppDelegate::closeModalDialogs(); });
+        QTimer::singleShot(0, &inner, [&] { closed = AppQuit::closeModalDialogs(); });
         innerResult = inner.exec();
     });
     // A safety net so a failing test cannot hang.
@@ -32,5 +33,5 @@ TEST(AppDelegate, ClosingModalDialogsEndsTheirLoopsTopmostFirst) {
     EXPECT_EQ(innerResult, QDialog::Rejected);
     EXPECT_EQ(outerResult, QDialog::Rejected);
     EXPECT_EQ(order, (QStringList{QStringLiteral("inner"), QStringLiteral("outer")}));
-    EXPECT_EQ(AppDelegate::closeModalDialogs(), 0) << "nothing left to close";
+    EXPECT_EQ(AppQuit::closeModalDialogs(), 0) << "nothing left to close";
 }

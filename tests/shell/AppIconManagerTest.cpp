@@ -1,6 +1,6 @@
 // Icon themes: found in the search folders, loaded once, a missing or empty
 // picture leaves the icon as it was and is looked for again next time.
-#include "shell/AppIconManager.h"
+#include "desktop/AppIconManager.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The application log: the stamp, the line format, appending, rotation, and
 // whole lines from several threads.
-#include "shell/AppLog.h"
+#include "appcore/AppLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Every status text of the application model, from one table of engine
 // states, and the folder answers it takes from FolderHealth.
-#include "shell/AppModel.h"
+#include "appcore/AppModel.h"
 
-#include "shell/FolderHealth.h"
+#include "appcore/FolderHealth.h"
 
 #include "ShellTestSupport.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The settings record: every key's read rule and default, the stored forms
 // the writers use, and a development suite's own index folder.
-#include "shell/AppSettings.h"
+#include "appcore/AppSettings.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -2,7 +2,7 @@
 // the model download's state into the shell's records, and the controller
 // with the engine and the built furrow indexing a small generated folder
 // until the status reaches the model.
-#include "shell/EngineAdapter.h"
+#include "enginelink/EngineAdapter.h"
 
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"

@@ -1,6 +1,6 @@
 // The folder chooser's model with estimates given by the test: notes, runs
 // that overlap, the searched share of each row and the sheet's summary.
-#include "shell/FolderChoices.h"
+#include "folders/FolderChoices.h"
 
 #include "shell/ChooserText.h"
 

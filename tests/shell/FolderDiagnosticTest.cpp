@@ -1,6 +1,6 @@
 // Folder problems decided from the file system, and what "Clean Missing
 // Folders" removes.
-#include "shell/FolderDiagnostic.h"
+#include "appcore/FolderDiagnostic.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +61,7 @@ TEST(FolderDiagnostic, DiagnoseAllKeepsTheRootsOrder) {
 
 } // namespace
 
-#include "shell/MountWatcher.h"
+#include "folders/MountWatcher.h"
 
 namespace {
 

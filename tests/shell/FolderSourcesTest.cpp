@@ -1,8 +1,8 @@
 // Where folders come from: code folder candidates, connected drives, the
 // autostart entry, and whether a launch came at login.
 #include "shell/CodeFolders.h"
-#include "shell/ConnectedStorageDetector.h"
-#include "shell/LaunchAtLogin.h"
+#include "folders/ConnectedStorageDetector.h"
+#include "desktop/LaunchAtLogin.h"
 #include "shell/Launch.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // keys typed into the inline fields, focus moved away by clicks, the rows'
 // menus and files dropped on a row, over the shared collections store (in the
 // test program's scratch folder) and a browsing window model.
-#include "sidebar/SidebarCollectionsSection.h"
+#include "studio/sidebar/SidebarCollectionsSection.h"
 
 #include "studiowindow/StudioWindowRig.h"
 
@@ -10,13 +10,13 @@
 #include "components/ToastManager.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "sidebar/SidebarItemRow.h"
-#include "sidebar/SidebarNameField.h"
-#include "studio/StudioNavSection.h"
-#include "studiowindow/SearchWindowView.h"
-#include "sidebar/SidebarCollapsibleSectionHeader.h"
-#include "sidebar/SidebarSectionOrder.h"
-#include "sidebar/StudioSidebar.h"
+#include "studio/sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarNameField.h"
+#include "studio/model/StudioNavSection.h"
+#include "studio/window/SearchWindowView.h"
+#include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarSectionOrder.h"
+#include "studio/sidebar/StudioSidebar.h"
 
 #include "SidebarInput.h"
 #include "support/TestSupport.h"

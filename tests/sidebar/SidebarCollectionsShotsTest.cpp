@@ -4,7 +4,7 @@
 // dragged over a collection row. Checks
 // that the pictures hold drawn content and, when TALLOWMERE_SHOTS names a
 // folder, writes them there (sidebar-rename-<look>.png ...) for a look by eye.
-#include "sidebar/SidebarCollectionsSection.h"
+#include "studio/sidebar/SidebarCollectionsSection.h"
 
 #include "studiowindow/StudioWindowRig.h"
 
@@ -12,12 +12,12 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "sidebar/SidebarCollapsibleSectionHeader.h"
-#include "sidebar/SidebarItemRow.h"
-#include "sidebar/SidebarNameField.h"
-#include "sidebar/SidebarSectionOrder.h"
-#include "sidebar/StudioSidebar.h"
-#include "studio/StudioNavSection.h"
+#include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarNameField.h"
+#include "studio/sidebar/SidebarSectionOrder.h"
+#include "studio/sidebar/StudioSidebar.h"
+#include "studio/model/StudioNavSection.h"
 
 #include "SidebarInput.h"
 #include "support/TestSupport.h"

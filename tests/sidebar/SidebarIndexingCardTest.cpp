@@ -2,7 +2,7 @@
 // (symbol, button, help, the settings tab a click opens) for each state of
 // the engine, and what its button and a click on it do, through the card
 // the sidebar makes.
-#include "sidebar/SidebarIndexingCard.h"
+#include "studio/sidebar/SidebarIndexingCard.h"
 
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"

@@ -1,8 +1,8 @@
 // The sidebar's rows: what the count shows and what assistive technology
 // reads, the symbol's colour by state, the tag row's mark, drops, menu and
 // the copy of a tag's name through the privacy-aware clipboard.
-#include "sidebar/SidebarItemRow.h"
-#include "sidebar/SidebarTagItemRow.h"
+#include "studio/sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarTagItemRow.h"
 
 #include "components/ComponentPainter.h"
 #include "components/ToastManager.h"

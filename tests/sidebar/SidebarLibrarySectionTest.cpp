@@ -1,9 +1,9 @@
 // The library section: counts and marks by row, the kind-count loader's
 // coalescing and stale answers, the Code row's presence, and the Pictures
 // and Recent menus.
-#include "sidebar/SidebarLibrarySection.h"
+#include "studio/sidebar/SidebarLibrarySection.h"
 
-#include "sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarItemRow.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QMenu>

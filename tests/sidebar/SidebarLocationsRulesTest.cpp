@@ -1,5 +1,5 @@
-#include "sidebar/SidebarLocationsRules.h"
-#include "studio/StudioNavSection.h"
+#include "studio/sidebar/SidebarLocationsRules.h"
+#include "studio/model/StudioNavSection.h"
 #include "prefs/PrivacyMasker.h"
 
 #include <gtest/gtest.h>

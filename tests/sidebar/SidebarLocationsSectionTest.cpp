@@ -1,15 +1,15 @@
-#include "sidebar/SidebarDropOutline.h"
-#include "sidebar/SidebarItemRow.h"
-#include "sidebar/SidebarLocationsProbe.h"
-#include "sidebar/SidebarLocationsSection.h"
+#include "studio/sidebar/SidebarDropOutline.h"
+#include "studio/sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarLocationsProbe.h"
+#include "studio/sidebar/SidebarLocationsSection.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "shell/FolderDiagnostic.h"
-#include "shell/FolderHealth.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/FolderHealth.h"
 
 #include <QApplication>
 #include <QDir>

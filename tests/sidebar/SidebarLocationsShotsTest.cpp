@@ -3,16 +3,16 @@
 // dragged over it; checks that every picture holds drawn content and, when
 // TALLOWMERE_SHOTS names a folder, writes sidebar-locations-problems-* and
 // sidebar-locations-drop-* there for a look by eye.
-#include "sidebar/SidebarDropOutline.h"
-#include "sidebar/SidebarLocationsSection.h"
+#include "studio/sidebar/SidebarDropOutline.h"
+#include "studio/sidebar/SidebarLocationsSection.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "shell/FolderDiagnostic.h"
-#include "shell/FolderHealth.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/FolderHealth.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 // The stored section order: how a text reads, what a move stores, which
 // moves are offered, the reset text and the duplicate rule.
-#include "sidebar/SidebarSectionOrder.h"
+#include "studio/sidebar/SidebarSectionOrder.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

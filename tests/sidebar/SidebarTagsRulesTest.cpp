@@ -1,5 +1,5 @@
-#include "sidebar/SidebarTagsRules.h"
-#include "studio/StudioNavSection.h"
+#include "studio/sidebar/SidebarTagsRules.h"
+#include "studio/model/StudioNavSection.h"
 #include "prefs/PrivacyMasker.h"
 
 #include <gtest/gtest.h>

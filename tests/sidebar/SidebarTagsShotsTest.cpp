@@ -2,8 +2,8 @@
 // Tags opened on the other known tags, the page of one tag shown; checks
 // that every picture holds drawn content and, when TALLOWMERE_SHOTS names a
 // folder, writes sidebar-tags-all-* there for a look by eye.
-#include "sidebar/SidebarAllTagsButton.h"
-#include "sidebar/SidebarTagsSection.h"
+#include "studio/sidebar/SidebarAllTagsButton.h"
+#include "studio/sidebar/SidebarTagsSection.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/ApplicationAppearance.h"

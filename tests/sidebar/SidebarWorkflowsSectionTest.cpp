@@ -1,8 +1,8 @@
 // The workflows section: six rows that browse with history and are marked
 // only for their exact section.
-#include "sidebar/SidebarWorkflowsSection.h"
+#include "studio/sidebar/SidebarWorkflowsSection.h"
 
-#include "sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarItemRow.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>

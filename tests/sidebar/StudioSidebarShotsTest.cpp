@@ -3,14 +3,14 @@
 // folded sections and a hovered header; checks that each picture holds drawn
 // content and, when TALLOWMERE_SHOTS names a folder, writes
 // sidebar-<state>-<light|dark>.png there for a look by eye.
-#include "sidebar/StudioSidebar.h"
+#include "studio/sidebar/StudioSidebar.h"
 
 #include "collections/CollectionsStore.h"
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "sidebar/SidebarCollapsibleSectionHeader.h"
-#include "sidebar/SidebarLibrarySection.h"
+#include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarLibrarySection.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "support/TestSupport.h"

@@ -1,15 +1,15 @@
 // The sidebar frame: the stored order on screen, the headers' menus and
 // folds, hiding, the collections rule, the footer's settings button, and
 // that hovering lays nothing out again.
-#include "sidebar/StudioSidebar.h"
+#include "studio/sidebar/StudioSidebar.h"
 
 #include "collections/CollectionsStore.h"
-#include "shell/AppSettings.h"
-#include "sidebar/SidebarCollapsibleSectionHeader.h"
-#include "sidebar/SidebarItemRow.h"
-#include "sidebar/SidebarLibrarySection.h"
-#include "sidebar/SidebarSectionTitleButton.h"
-#include "sidebar/SidebarSectionView.h"
+#include "appcore/AppSettings.h"
+#include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarItemRow.h"
+#include "studio/sidebar/SidebarLibrarySection.h"
+#include "studio/sidebar/SidebarSectionTitleButton.h"
+#include "studio/sidebar/SidebarSectionView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAccessible>

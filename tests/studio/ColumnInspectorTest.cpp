@@ -10,14 +10,14 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"
-#include "studio/InspectorHeroRules.h"
-#include "studio/InspectorHeroView.h"
-#include "studio/InspectorInfoRows.h"
-#include "studio/InspectorPdfPager.h"
-#include "studio/StudioColumnInspectorView.h"
-#include "studio/StudioInspectorQuickActions.h"
-#include "studio/StudioInspectorTagsSection.h"
-#include "studio/StudioNotifications.h"
+#include "studio/model/InspectorHeroRules.h"
+#include "studio/model/InspectorHeroView.h"
+#include "studio/model/InspectorInfoRows.h"
+#include "studio/model/InspectorPdfPager.h"
+#include "studio/model/StudioColumnInspectorView.h"
+#include "studio/model/StudioInspectorQuickActions.h"
+#include "studio/model/StudioInspectorTagsSection.h"
+#include "appcore/StudioNotifications.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -16,8 +16,8 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PDFPreviewState.h"
-#include "studio/InspectorActionButton.h"
-#include "studio/StudioInspectorQuickActions.h"
+#include "studio/model/InspectorActionButton.h"
+#include "studio/model/StudioInspectorQuickActions.h"
 
 #include <QFile>
 #include <QMenu>

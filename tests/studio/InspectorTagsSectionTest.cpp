@@ -8,10 +8,10 @@
 #include "Platform/FileAttributes.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "studio/InspectorAddTagButton.h"
-#include "studio/InspectorNewTagField.h"
-#include "studio/InspectorTagChip.h"
-#include "studio/StudioInspectorTagsSection.h"
+#include "studio/model/InspectorAddTagButton.h"
+#include "components/InspectorNewTagField.h"
+#include "components/InspectorTagChip.h"
+#include "studio/model/StudioInspectorTagsSection.h"
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"
 
@@ -323,9 +323,9 @@ TEST_F(InspectorTagsSectionTest, AddMenuListsStandardThenOtherKnownTags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(symbols(StudioInspectorTagsSection::menuItems(c.tags, c.known)), c.expected);
+        EXPECT_EQ(symbols(TagAddMenu::items(c.tags, c.known)), c.expected);
     }
-    const std::vector<MenuItem> items = StudioInspectorTagsSection::menuItems({}, {});
+    const std::vector<MenuItem> items = TagAddMenu::items({}, {});
     EXPECT_EQ(items[6].colorIndex, 1);
     EXPECT_EQ(items[0].colorIndex, 6);
     EXPECT_EQ(items[1].colorIndex, 7);

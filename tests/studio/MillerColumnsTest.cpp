@@ -2,13 +2,13 @@
 // titles, inspector width), the folder listing of a column on real folders,
 // clicks, going left, entering folders, scroll serialisation and the
 // re-reading of folders while the index's count keeps changing.
-#include "studio/MillerColumn.h"
-#include "studio/MillerColumnModel.h"
-#include "studio/MillerColumnState.h"
-#include "studio/MillerDirectoryColumn.h"
-#include "studio/StudioColumnInspectorView.h"
-#include "studio/StudioMillerColumnView.h"
-#include "studio/StudioNotifications.h"
+#include "studio/model/MillerColumn.h"
+#include "studio/model/MillerColumnModel.h"
+#include "studio/model/MillerColumnState.h"
+#include "studio/model/MillerDirectoryColumn.h"
+#include "studio/model/StudioColumnInspectorView.h"
+#include "studio/model/StudioMillerColumnView.h"
+#include "appcore/StudioNotifications.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/ApplicationAppearance.h"

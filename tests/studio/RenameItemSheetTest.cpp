@@ -6,7 +6,7 @@
 // order of what a rename tells, Cancel telling nothing, and the folder line
 // under the privacy shield. When TALLOWMERE_SHOTS names a folder, the sheet
 // is photographed there (rename-<state>-<light|dark>.png).
-#include "studio/RenameItemSheet.h"
+#include "studio/model/RenameItemSheet.h"
 
 #include "Platform/NotificationCenter.h"
 #include "components/ApplicationAppearance.h"
@@ -17,7 +17,7 @@
 #include "files/FileOperationManager.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 #include "panel/PanelTestSupport.h"
 #include "support/TestSupport.h"
 

@@ -2,11 +2,11 @@
 // grouping with collapsed groups, the click and selection rules, and the
 // selection as file actions read it.
 #include "panel/PanelFakes.h"
-#include "studio/FinderTagColor.h"
-#include "studio/SearchModel.h"
-#include "studio/StudioNotifications.h"
-#include "studio/StudioRowFilter.h"
-#include "studio/StudioRowOrder.h"
+#include "components/FinderTagColor.h"
+#include "studio/model/SearchModel.h"
+#include "appcore/StudioNotifications.h"
+#include "studio/model/StudioRowFilter.h"
+#include "studio/model/StudioRowOrder.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -149,7 +149,7 @@ TEST(StudioRowFilter, KindAndTextFilters)
 
 TEST(StudioTagColor, IndexThenNameThenSecondary)
 {
-    using PanelPainting::tagColor;
+    const auto tagColor = &tagLabelColor;
     EXPECT_EQ(finderTagColor(u"Work"_qs, 7), tagColor(7));
     EXPECT_EQ(finderTagColor(u"Red"_qs, 2), tagColor(2));
     EXPECT_EQ(finderTagColor(u"Grey"_qs, 0), tagColor(1));

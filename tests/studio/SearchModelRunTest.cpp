@@ -6,9 +6,9 @@
 
 #include "index/Vectors.h"
 #include "panel/EnginePanelAdapter.h"
-#include "shell/AppSettings.h"
-#include "shell/EngineAdapter.h"
-#include "shell/IndexStatus.h"
+#include "appcore/AppSettings.h"
+#include "enginelink/EngineAdapter.h"
+#include "appcore/IndexStatus.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

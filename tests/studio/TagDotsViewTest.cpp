@@ -3,7 +3,8 @@
 // maxDots, no overflow mark) and the tooltip naming every tag, checked on
 // pixels of a painted picture. The registry is the shared one over a file
 // this test writes.
-#include "studio/TagDotsView.h"
+#include "components/TagDotsView.h"
+#include "components/FinderTagColor.h"
 #include "panel/PanelPainting.h"
 #include "tags/FinderTagRegistry.h"
 
@@ -82,8 +83,8 @@ TEST_F(TagDotsViewTest, RedAndWorkDrawRedAndBlueDotsWithBothNamesAsTooltip)
     EXPECT_EQ(dots.shownDots(), 2);
     EXPECT_DOUBLE_EQ(dots.size().width(), 7 + 2.5 + 7);
     const QImage image = painted(dots);
-    EXPECT_EQ(centreOf(image, 0).rgb(), PanelPainting::tagColor(6).rgb());
-    EXPECT_EQ(centreOf(image, 1).rgb(), PanelPainting::tagColor(4).rgb());
+    EXPECT_EQ(centreOf(image, 0).rgb(), tagLabelColor(6).rgb());
+    EXPECT_EQ(centreOf(image, 1).rgb(), tagLabelColor(4).rgb());
 }
 
 TEST_F(TagDotsViewTest, FiveTagsDrawThreeDotsAndNameAllFive)

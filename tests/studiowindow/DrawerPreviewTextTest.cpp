@@ -4,7 +4,7 @@
 // notice for a file gone since indexing, and one palette bar for a picture.
 // Drawn in light and dark; when TALLOWMERE_SHOTS names a folder the
 // pictures are written there (drawer-text-<state>-<light|dark>.png).
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include "StudioWindowRig.h"
 
@@ -18,7 +18,7 @@
 #include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
 #include "previews/WhyItMatched.h"
-#include "results/ColorPaletteBar.h"
+#include "components/ColorPaletteBar.h"
 
 #include "support/TestSupport.h"
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "StudioHeaderTestSupport.h"
 
 #include "components/StringTable.h"
-#include "results/ColorSwatchStrip.h"
-#include "studiowindow/StudioFilterPopover.h"
+#include "studio/results/ColorSwatchStrip.h"
+#include "studio/window/StudioFilterPopover.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,13 +8,13 @@
 // the test's own.
 #include "StudioWindowRig.h"
 #include "components/RowFactsCache.h"
-#include "panel/FileDragSource.h"
+#include "components/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/ListEntryModel.h"
-#include "studio/ListHeaderView.h"
-#include "studio/ListRowDelegate.h"
-#include "studio/StudioMultiColumnListView.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/ListHeaderView.h"
+#include "studio/model/ListRowDelegate.h"
+#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/window/StudioCentreView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -152,7 +152,7 @@ TEST_F(ListViewRowsTest, RowsComeFromTheCallerOrTheResults)
     publish({b, a}, {weak});
     rig.search->setShowWeaker(false);
 
-    StudioMultiColumnListView results(*rig.context);
+    StudioMultiColumnListView results(*rig.context, StudioMultiColumnListView::Rows::results());
     EXPECT_EQ(shown(results), (std::vector<QString>{"a.txt", "b.txt", "<fold 1>"}));
     rig.search->setShowWeaker(true);
     results.reload();
@@ -165,7 +165,7 @@ TEST_F(ListViewRowsTest, RowsComeFromTheCallerOrTheResults)
     EXPECT_FALSE(rig.search->showWeaker());
 
     // The caller's rows: as given, unsorted, no fold even with weaker results.
-    StudioMultiColumnListView given(*rig.context, std::vector<ResultRow>{b, a});
+    StudioMultiColumnListView given(*rig.context, StudioMultiColumnListView::Rows::fixed({b, a}));
     EXPECT_EQ(shown(given), (std::vector<QString>{"b.txt", "a.txt"}));
 
     // Nothing at all: header and divider over an empty list.
@@ -182,7 +182,7 @@ TEST_F(ListViewRowsTest, TagSectionsListATwoTagFileTwice)
     const ResultRow plain = file(QStringLiteral("plain.txt"));
     const ResultRow blueOnly = file(QStringLiteral("blue.txt"), {blue});
     publish({both, plain, blueOnly});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     EXPECT_EQ(shown(view), (std::vector<QString>{"[Red 1]", "both.txt", "[Blue 2]", "both.txt", "blue.txt",
                                                  "[Untagged 1]", "plain.txt"}));
 
@@ -215,7 +215,7 @@ TEST_F(ListViewRowsTest, SelectingInACollapsedSectionExpandsItAndScrollsToTheRow
     rows.push_back(target);
     publish(rows);
     rig.search->setCollapsedSections({QStringLiteral("tag-color-blue")});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     show(view, {900, 300});
     EXPECT_TRUE(view.rowRect(target.id).isNull());
 
@@ -229,7 +229,7 @@ TEST_F(ListViewRowsTest, SelectingInACollapsedSectionExpandsItAndScrollsToTheRow
 
 TEST_F(ListViewRowsTest, HoverEndsOnTheLastRowEnteredInEitherEventOrder)
 {
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     view.rowHoverEntered(QStringLiteral("A"));
     view.rowHoverExited(QStringLiteral("A"));
     view.rowHoverEntered(QStringLiteral("B"));
@@ -249,7 +249,7 @@ TEST_F(ListViewRowsTest, ClicksSelectThroughTheModelAndDoubleClickOpens)
     const ResultRow a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt")),
                     c = file(QStringLiteral("c.txt")), d = file(QStringLiteral("d.txt"));
     publish({a, b, c, d});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     show(view);
     QWidget* viewport = view.list()->viewport();
 
@@ -280,7 +280,7 @@ TEST_F(ListViewRowsTest, ADragFromAMultiSelectionCarriesEveryFile)
     const ResultRow a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt")),
                     c = file(QStringLiteral("c.txt"));
     publish({a, b, c});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     show(view);
     QStringList dragged;
     view.setDragStarter([&](const QStringList& files) { dragged = files; });
@@ -313,7 +313,7 @@ TEST_F(ListViewRowsTest, AccessibleTextFollowsTheShield)
     rig.search->setGroupMode(ItemGroupMode::none);
     const ResultRow key = file(QStringLiteral("jane.doe@example.com.txt"));
     publish({key});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     const QModelIndex index = view.entries().index(0);
     const QString open = view.entries().data(index, Qt::AccessibleTextRole).toString();
     EXPECT_TRUE(open.contains(QStringLiteral("jane.doe@example.com"))) << open.toStdString();
@@ -343,7 +343,7 @@ TEST_F(ListViewRowsTest, NarrowWindowsScrollHeaderAndRowsSidewaysTogether)
 {
     rig.search->setGroupMode(ItemGroupMode::none);
     publish({file(QStringLiteral("a.txt"))});
-    StudioMultiColumnListView view(*rig.context);
+    StudioMultiColumnListView view(*rig.context, StudioMultiColumnListView::Rows::results());
     show(view, {600, 300});
     EXPECT_GE(view.header()->width(), 700);
     EXPECT_EQ(view.header()->width(), view.list()->width());

@@ -8,8 +8,8 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
-#include "studio/StudioMultiColumnListView.h"
-#include "studiowindow/StudioCentreView.h"
+#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/window/StudioCentreView.h"
 
 #include "support/TestSupport.h"
 #include <QDir>

@@ -7,11 +7,11 @@
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "extract/CodeExtractor.h"
-#include "panel/PanelPainting.h"
-#include "studio/ListCellRules.h"
-#include "studio/ListColumnLayout.h"
-#include "studio/ListHeaderView.h"
-#include "studio/ListSortRules.h"
+#include "components/FinderTagColor.h"
+#include "studio/model/ListCellRules.h"
+#include "studio/model/ListColumnLayout.h"
+#include "studio/model/ListHeaderView.h"
+#include "studio/model/ListSortRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,9 +178,9 @@ TEST(ListCellRules, SizeDateAndSectionColours)
     row.modified = 1'500'000'000;  // July 2017
     EXPECT_TRUE(ListCellRules::modifiedText(row).contains(QStringLiteral("2017")));
 
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("Grey")), PanelPainting::tagColor(1));
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("gray")), PanelPainting::tagColor(1));
-    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("RED")), PanelPainting::tagColor(6));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("Grey")), tagLabelColor(1));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("gray")), tagLabelColor(1));
+    EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("RED")), tagLabelColor(6));
     EXPECT_EQ(ListCellRules::sectionIconColor(QStringLiteral("teal")),
               ComponentPainter::color(SystemColors::secondary()));
 }

@@ -2,12 +2,12 @@
 // its metadata and its origin, how its dates, sizes, pages and durations are
 // written, and its loader: keyed by the row, never writing for a row it no
 // longer shows, and rereading tags when any file's tags change.
-#include "studiowindow/QuickFileSpecsCard.h"
+#include "studio/window/QuickFileSpecsCard.h"
 
 #include "StudioWindowRig.h"
 
 #include "prefs/CoreNotifications.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 #include "tags/FinderTag.h"
 
 #include "Platform/Calendar.h"

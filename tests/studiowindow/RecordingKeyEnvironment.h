@@ -5,7 +5,7 @@
 #pragma once
 
 #include "collections/CollectionRecords.h"
-#include "studiowindow/StudioKeyEnvironment.h"
+#include "studio/window/StudioKeyEnvironment.h"
 
 #include <QStringList>
 

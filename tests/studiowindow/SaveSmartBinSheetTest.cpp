@@ -7,8 +7,8 @@
 #include "collections/CollectionsStore.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
-#include "studiowindow/SaveSmartBinSheet.h"
-#include "studiowindow/StudioWindowSheets.h"
+#include "studio/window/SaveSmartBinSheet.h"
+#include "studio/window/StudioWindowSheets.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -6,10 +6,10 @@
 // key events reaching the key commands through the event filter.
 #include "StudioWindowRig.h"
 #include "previews/QuickLookCoordinator.h"
-#include "studiowindow/SearchWindow.h"
-#include "studiowindow/SearchWindowController.h"
-#include "studiowindow/SearchWindowView.h"
-#include "studiowindow/StudioKeyCommands.h"
+#include "studio/window/SearchWindow.h"
+#include "studio/window/SearchWindowController.h"
+#include "studio/window/SearchWindowView.h"
+#include "studio/window/StudioKeyCommands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,14 +10,14 @@
 #include "playback/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
-#include "studiowindow/SearchWindowView.h"
-#include "studiowindow/SidebarResizeDivider.h"
-#include "studiowindow/StudioContentArea.h"
-#include "studiowindow/StudioDropHandler.h"
-#include "studiowindow/StudioHeaderView.h"
-#include "studiowindow/StudioRightDrawer.h"
-#include "studiowindow/StudioShelfOverlay.h"
-#include "studiowindow/StudioStatusBar.h"
+#include "studio/window/SearchWindowView.h"
+#include "studio/window/SidebarResizeDivider.h"
+#include "studio/window/StudioContentArea.h"
+#include "studio/window/StudioDropHandler.h"
+#include "studio/window/StudioHeaderView.h"
+#include "studio/window/StudioRightDrawer.h"
+#include "studio/window/StudioShelfOverlay.h"
+#include "studio/window/StudioStatusBar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "StudioWindowRig.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "studiowindow/SidebarResizeDivider.h"
-#include "studiowindow/StudioShellRules.h"
+#include "studio/window/SidebarResizeDivider.h"
+#include "studio/window/StudioShellRules.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,11 +4,11 @@
 #include "StudioWindowRig.h"
 
 #include "shelf/StagingShelfStore.h"
-#include "studiowindow/StudioCentreState.h"
-#include "studiowindow/StudioCentreView.h"
-#include "canvas/CardGridView.h"
-#include "results/FloatingBatchActionBar.h"
-#include "results/ResultsGrid.h"
+#include "studio/window/StudioCentreState.h"
+#include "studio/window/StudioCentreView.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/results/FloatingBatchActionBar.h"
+#include "studio/results/ResultsGrid.h"
 
 #include <QFile>
 #include <QListWidget>

@@ -5,12 +5,12 @@
 #include "components/StudioWorkflowTopBar.h"
 #include "components/TactileButton.h"
 #include "onboarding/FeatureGuideView.h"
-#include "studiowindow/StudioCentreView.h"
-#include "studiowindow/StudioContentArea.h"
+#include "studio/window/StudioCentreView.h"
+#include "studio/window/StudioContentArea.h"
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/StaleCleanerView.h"
-#include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "studio/window/StudioWorkflowPlaceholder.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 
 #include <QPointer>

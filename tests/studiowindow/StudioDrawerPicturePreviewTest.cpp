@@ -4,7 +4,7 @@
 // picture cloaked by the privacy shield and a file that is gone. When
 // TALLOWMERE_SHOTS names a folder, the drawer is photographed there
 // (drawer-picture-<state>-<light|dark>.png) for a look by eye.
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include "StudioWindowRig.h"
 
@@ -19,7 +19,7 @@
 #include "previews/PreviewPageBar.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 
 #include "support/TestSupport.h"
 #include <QDir>

@@ -2,7 +2,7 @@
 // a web origin, the way the window shows it; checks that every picture holds
 // drawn content and, when TALLOWMERE_SHOTS names a folder, writes the
 // pictures there (drawer-<tab>-<light|dark>.png) for a look by eye.
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include "StudioWindowRig.h"
 
@@ -10,8 +10,8 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "files/FileInfoDrawer.h"
-#include "studiowindow/QuickFileSpecsCard.h"
+#include "fileinfo/FileInfoDrawer.h"
+#include "studio/window/QuickFileSpecsCard.h"
 #include "tags/FinderTag.h"
 
 #include "Platform/FileAttributes.h"

@@ -1,22 +1,22 @@
 // The right drawer of the browsing window over a scripted model: the preview
 // picture's size for the stored width, what each tab shows, the close rule,
 // which shown row a collection entry picks, and the search an origin starts.
-#include "studiowindow/StudioRightDrawer.h"
+#include "studio/window/StudioRightDrawer.h"
 
 #include "StudioWindowRig.h"
 
 #include "collections/CollectionRecords.h"
 #include "collections/CollectionsStore.h"
 #include "components/StudioInspectorButtons.h"
-#include "files/FileInfoDrawer.h"
+#include "fileinfo/FileInfoDrawer.h"
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
-#include "studiowindow/StudioBinsDrawer.h"
+#include "studio/window/StudioBinsDrawer.h"
 #include "collections/CollectionDetailPane.h"
 #include "collections/CollectionItemList.h"
-#include "studiowindow/StudioDrawerRules.h"
-#include "studiowindow/StudioShellRules.h"
+#include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioShellRules.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -5,8 +5,8 @@
 // and picture data searches with no query file.
 #include "StudioWindowRig.h"
 
-#include "shell/AppLog.h"
-#include "studiowindow/StudioDropHandler.h"
+#include "appcore/AppLog.h"
+#include "studio/window/StudioDropHandler.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "components/TactileButton.h"
 #include "components/ToastManager.h"
 #include "prefs/GeneralPreferences.h"
-#include "studiowindow/StudioHeaderRules.h"
+#include "studio/window/StudioHeaderRules.h"
 
 #include <QDir>
 

@@ -7,9 +7,9 @@
 #include "components/ToastManager.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
-#include "studiowindow/StudioDrawerRules.h"
-#include "studiowindow/StudioHeaderRules.h"
-#include "studiowindow/StudioViewOptionsMenu.h"
+#include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioHeaderRules.h"
+#include "studio/window/StudioViewOptionsMenu.h"
 
 #include "Platform/NotificationCenter.h"
 

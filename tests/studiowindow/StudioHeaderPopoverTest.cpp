@@ -4,10 +4,10 @@
 
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "results/ColorSwatchStrip.h"
-#include "studiowindow/StudioFilterPopover.h"
-#include "studiowindow/StudioDrawerRules.h"
-#include "studiowindow/StudioHeaderRules.h"
+#include "studio/results/ColorSwatchStrip.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioHeaderRules.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "studiowindow/StudioViewOptionsMenu.h"
+#include "studio/window/StudioViewOptionsMenu.h"
 
 #include <QDir>
 #include <QPainter>

@@ -7,8 +7,8 @@
 #include "StudioWindowRig.h"
 
 #include "prefs/PrivacyShieldStore.h"
-#include "studiowindow/StudioFilterPopover.h"
-#include "studiowindow/StudioHeaderView.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "studio/window/StudioHeaderView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

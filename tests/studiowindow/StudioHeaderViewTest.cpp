@@ -4,9 +4,9 @@
 
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "studiowindow/StudioDrawerRules.h"
-#include "studiowindow/StudioHeaderRules.h"
-#include "studiowindow/StudioViewOptionsMenu.h"
+#include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioHeaderRules.h"
+#include "studio/window/StudioViewOptionsMenu.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioViewModePicker.h"
 

@@ -6,7 +6,7 @@
 // from key events to positions.
 #include "RecordingKeyEnvironment.h"
 #include "StudioWindowRig.h"
-#include "studiowindow/StudioKeyCommands.h"
+#include "studio/window/StudioKeyCommands.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>

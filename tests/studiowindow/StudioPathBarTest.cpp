@@ -10,7 +10,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"
-#include "studiowindow/StudioPathBar.h"
+#include "studio/window/StudioPathBar.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // reach them: drawer tab toggles and their fallback, the preview's
 // auto-reveal and its suppression, the two-way link between the preview tab
 // and `showsPreview`, and the searches other screens ask for.
-#include "studiowindow/StudioWindowReceivers.h"
+#include "studio/window/StudioWindowReceivers.h"
 
 #include "StudioWindowRig.h"
 
@@ -11,7 +11,7 @@
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
-#include "studio/StudioNotifications.h"
+#include "appcore/StudioNotifications.h"
 
 #include <QImage>
 #include <QWidget>

@@ -6,14 +6,14 @@
 #include "StudioWindowRig.h"
 
 #include "files/MoveToFolderSheet.h"
-#include "organizer/SmartRenameSheet.h"
+#include "workflows/organizer/SmartRenameSheet.h"
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
-#include "studiowindow/SaveSmartBinSheet.h"
-#include "studiowindow/StudioUnavailableSheet.h"
+#include "studio/window/SaveSmartBinSheet.h"
+#include "studio/window/StudioUnavailableSheet.h"
 #include "tools/MediaDiffSheet.h"
-#include "studiowindow/StudioWindowSheets.h"
+#include "studio/window/StudioWindowSheets.h"
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "tools/PDFCutSheet.h"
 

@@ -5,7 +5,7 @@
 #include "components/TactileButton.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "studiowindow/StudioShelfOverlay.h"
+#include "studio/window/StudioShelfOverlay.h"
 #include "shelf/StagedFileChip.h"
 #include "shelf/StagingShelfView.h"
 

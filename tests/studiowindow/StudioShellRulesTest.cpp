@@ -1,7 +1,7 @@
 // The shell's derived values: pane widths from stored widths and the window's
 // width, the home launchpad, the open drawer, the now-playing bar and the
 // toasts' height.
-#include "studiowindow/StudioShellRules.h"
+#include "studio/window/StudioShellRules.h"
 
 #include <gtest/gtest.h>
 

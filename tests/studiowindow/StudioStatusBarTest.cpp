@@ -8,9 +8,9 @@
 #include "components/StudioGridViewSettingsBar.h"
 #include "components/TactileButton.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studiowindow/StudioPathBar.h"
-#include "studiowindow/StudioStatusBar.h"
-#include "studiowindow/StudioStatusRules.h"
+#include "studio/window/StudioPathBar.h"
+#include "studio/window/StudioStatusBar.h"
+#include "studio/window/StudioStatusRules.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>

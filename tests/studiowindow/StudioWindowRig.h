@@ -6,13 +6,13 @@
 #pragma once
 
 #include "panel/PanelFakes.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
-#include "studio/SearchModel.h"
+#include "appcore/AppModel.h"
+#include "appcore/AppSettings.h"
+#include "studio/model/SearchModel.h"
 #include "studio/StudioModelRig.h"
-#include "studiowindow/StudioAppLink.h"
-#include "studiowindow/StudioWindowContext.h"
-#include "studiowindow/StudioWindowState.h"
+#include "studio/window/StudioAppLink.h"
+#include "studio/window/StudioWindowContext.h"
+#include "studio/window/StudioWindowState.h"
 
 #include "Platform/UserDefaults.h"
 

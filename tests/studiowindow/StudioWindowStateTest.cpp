@@ -1,6 +1,6 @@
 // The window's view state: drawer tab raw values and change notices.
 #include "StudioWindowRig.h"
-#include "studiowindow/SearchWindowView.h"
+#include "studio/window/SearchWindowView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,60 @@
+// The launch-argument readers and timing helpers of the debug scenarios.
+#include "debug/DebugArguments.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/UserDefaults.h"
+#include "index/FolderSelection.h"
+#include "appcore/AppQuit.h"
+#include "appcore/AppLog.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+
+namespace DebugArguments {
+
+std::optional<nlohmann::json> argument(const QString& key) {
+    return UserDefaults::standard().launchArgument(key);
+}
+
+std::optional<QString> textArgument(const QString& key) {
+    const auto value = argument(key);
+    if (!value) return std::nullopt;
+    if (value->is_string()) return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->dump());
+}
+
+bool boolArgument(const QString& key) {
+    const auto value = argument(key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+double secondsArgument(const QString& key) {
+    const auto value = argument(key);
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+QString expandTilde(const QString& path) {
+    if (path == u"~") return AppPaths::home();
+    if (path.startsWith(QStringLiteral("~/"))) return AppPaths::home() + path.mid(1);
+    return path;
+}
+
+void after(double seconds, std::function<void()> action) {
+    QTimer::singleShot(int(std::max(0.0, seconds) * 1000), qApp, std::move(action));
+}
+
+void quitIfAsked() {
+    if (boolArgument(QStringLiteral("debugQuit"))) {
+        AppLog::shared().write(QStringLiteral("debug: quitting"));
+        AppQuit::quit();
+    }
+}
+
+QStringList pathsOf(const QString& value) {
+    QStringList result;
+    for (const QString& piece : value.split(QLatin1Char(':'), Qt::SkipEmptyParts)) result << FolderSelection::canonicalURL(piece);
+    return result;
+}
+
+} // namespace DebugArguments

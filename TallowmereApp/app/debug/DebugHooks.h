@@ -1,0 +1,38 @@
+// Development runs driven from launch arguments ("-debugWindow settings:add
+// -debugSnapshot ~/shots/sheet.png -debugQuit YES"): open a window or sheet
+// by name, wait until it is ready, photograph it, confirm or close it, apply
+// folders after a delay, and quit. Every switch is read from the
+// launch-argument layer of the defaults only, so nothing stored in a suite
+// file can turn a debug scenario on. Steps are chained on the main thread.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class AppController;
+class ClipboardHistoryStore;
+class SearchModel;
+
+namespace DebugHooks {
+
+// True when any launch argument that drives the interface is given.
+bool drivesUI();
+void run(AppController& controller);
+// With "-debugStudioLog YES" (DebugLogSwitches::studioRows()), logs the
+// model's first rows and its selection after each change.
+void logStudioRows(SearchModel& model);
+// With it too, the clipboard history logs how many entries it holds after
+// each change ("debug: clipboard history: 2 entries").
+void logClipboardHistory(ClipboardHistoryStore& store);
+
+// "-debugSnapshot" with "~" expanded; with a suffix, "<path without
+// extension>-<suffix>.png". None without the argument.
+std::optional<QString> snapshotPath(const std::optional<QString>& suffix);
+std::optional<QString> snapshotPath(const QString& setting, const std::optional<QString>& suffix);
+// Polls `condition` now and then every 0.25 s until it holds or the
+// deadline passes, then calls `then` once.
+void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::function<void()> then);
+
+} // namespace DebugHooks

@@ -1,0 +1,53 @@
+// AppMenu: the items of the application menu.
+#include "menus/AppMenu.h"
+
+#include "menus/MainMenuBuilder.h"
+
+#include "Platform/StringTable.h"
+
+#include "shell/AppController.h"
+#include "appcore/AppQuit.h"
+#include "studio/window/StudioAppLink.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+} // namespace
+
+void AppMenu::checkForUpdates(MainMenuBuilder& builder)
+{
+    if (StudioAppLink* link = builder.studioLink()) link->checkForUpdates();
+}
+
+QMenu* AppMenu::make(MainMenuBuilder& builder)
+{
+    auto* menu = new QMenu(tr("Tallow"));
+    const QPointer<MainMenuBuilder> weak(&builder);
+    builder.addCommand(menu, QStringLiteral("About Tallow"), QKeySequence(), [] {
+        QMessageBox::about(QApplication::activeWindow(), tr("About Tallow"),
+                           tr("Tallow") + QStringLiteral(" ") + QCoreApplication::applicationVersion());
+    });
+    builder.addCommand(menu, QStringLiteral("Check for Updates…"), QKeySequence(), [weak] {
+        if (weak) checkForUpdates(*weak);
+    });
+    menu->addSeparator();
+    builder.addCommand(menu, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), [weak] {
+        if (!weak) return;
+        if (AppController* app = weak->app()) app->showSettings(QStringLiteral("general"));
+    });
+    menu->addSeparator();
+    builder.addCommand(menu, QStringLiteral("Hide Tallow"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isWindow()) window->showMinimized();
+    });
+    menu->addSeparator();
+    builder.addCommand(menu, QStringLiteral("Quit Tallow"), QKeySequence(Qt::CTRL | Qt::Key_Q), [] { AppQuit::quit(); });
+    return menu;
+}

@@ -1,0 +1,74 @@
+// HelpMenu: the items and the checked issue report address.
+#include "menus/HelpMenu.h"
+
+#include "menus/AppMenu.h"
+#include "menus/MainMenuBuilder.h"
+
+#include "Platform/StringTable.h"
+
+#include "Platform/UserDefaults.h"
+#include "onboarding/PermissionAssistantController.h"
+#include "shell/AppController.h"
+#include "appcore/AppSettings.h"
+#include "studio/model/SearchModel.h"
+#include "studio/window/SearchWindowController.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPointer>
+
+// The page a build reports issues to when the defaults name none.
+#ifndef TALLOWMERE_ISSUE_URL
+#define TALLOWMERE_ISSUE_URL ""
+#endif
+
+namespace {
+
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+} // namespace
+
+std::optional<QUrl> HelpMenu::issueReportURL(const QString& setting)
+{
+    const QUrl url(setting.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) return std::nullopt;
+    // Credentials in the address would go to whatever the host is.
+    if (!url.userInfo().isEmpty()) return std::nullopt;
+    return url;
+}
+
+QMenu* HelpMenu::make(MainMenuBuilder& builder)
+{
+    auto* menu = new QMenu(tr("Help"));
+    const QPointer<MainMenuBuilder> weak(&builder);
+    builder.addCommand(menu, QStringLiteral("Welcome && Setup Guide…"), QKeySequence(), [weak] {
+        if (!weak) return;
+        if (AppController* app = weak->app()) app->showOnboarding();
+    });
+    builder.addCommand(menu, QStringLiteral("Tallow Help && Quick Tour"), QKeySequence(), [weak] {
+        if (!weak) return;
+        if (AppController* app = weak->app()) app->showFeatureGuide();
+    });
+    builder.addCommand(menu, QStringLiteral("Keyboard Shortcuts Cheat Sheet"), QKeySequence(Qt::CTRL | Qt::Key_Slash),
+                       [weak] {
+                           if (!weak) return;
+                           SearchWindowController* window = weak->searchWindow();
+                           if (!window) return;
+                           window->show(std::nullopt, std::nullopt, std::nullopt);
+                           if (SearchModel* model = weak->activeSearchModel())
+                               model->setIsShowingCheatSheet(!model->isShowingCheatSheet());
+                       });
+    builder.addCommand(menu, QStringLiteral("Permission Assistant…"), QKeySequence(),
+                       [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
+    menu->addSeparator();
+    builder.addCommand(menu, QStringLiteral("Check for Updates…"), QKeySequence(), [weak] {
+        if (weak) AppMenu::checkForUpdates(*weak);
+    });
+    builder.addCommand(menu, QStringLiteral("Report an Issue / Submit Feedback…"), QKeySequence(), [] {
+        const QString setting =
+            AppSettings::defaults().text(issueReportKey).value_or(QStringLiteral(TALLOWMERE_ISSUE_URL));
+        if (const auto url = issueReportURL(setting)) QDesktopServices::openUrl(*url);
+    });
+    return menu;
+}

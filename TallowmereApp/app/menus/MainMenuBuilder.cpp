@@ -1,0 +1,311 @@
+#include "menus/MainMenuBuilder.h"
+
+#include "menus/AppMenu.h"
+#include "menus/EditMenu.h"
+#include "menus/FileMenu.h"
+#include "menus/HelpMenu.h"
+#include "menus/ItemMenu.h"
+#include "menus/ToolsMenu.h"
+#include "menus/ViewMenu.h"
+#include "menus/WindowMenu.h"
+
+#include "appcore/DebugLogSwitches.h"
+#include "Platform/StringTable.h"
+#include "panel/SearchPanelController.h"
+#include "appcore/AppLog.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shelf/RecentlyOpenedStore.h"
+#include "studio/model/SearchModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QSet>
+#include <QTimer>
+
+MainMenuBuilder& MainMenuBuilder::shared()
+{
+    static auto* builder = new MainMenuBuilder;
+    return *builder;
+}
+
+MainMenuBuilder::MainMenuBuilder(QObject* parent) : QObject(parent) {}
+MainMenuBuilder::~MainMenuBuilder() = default;
+
+QMenuBar* MainMenuBuilder::bar() const { return m_bar.data(); }
+
+void MainMenuBuilder::setSurfaces(Surfaces surfaces) { m_surfaces = std::move(surfaces); }
+
+QMenuBar* MainMenuBuilder::constructMainMenu(QWidget* parent)
+{
+    auto* bar = new QMenuBar(parent);
+    m_bar = bar;
+    QMenu* menus[] = {AppMenu::make(*this),    FileMenu::make(*this),  EditMenu::make(*this),
+                      ViewMenu::make(*this),   ItemMenu::make(*this),  ToolsMenu::make(*this),
+                      WindowMenu::make(*this), HelpMenu::make(*this)};
+    fileMenu = menus[1];
+    editMenu = menus[2];
+    viewMenu = menus[3];
+    itemMenu = menus[4];
+    toolsMenu = menus[5];
+    windowMenu = menus[6];
+    for (QMenu* menu : menus) {
+        menu->setParent(bar, menu->windowFlags());
+        bar->addMenu(menu);
+    }
+    for (QMenu* menu : {fileMenu.data(), editMenu.data(), viewMenu.data(), itemMenu.data(), toolsMenu.data(),
+                        windowMenu.data(), openRecentSubmenu.data()}) {
+        if (!menu) continue;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
+    }
+    dropDoubledKeys(bar);
+    if (DebugLogSwitches::studioRows()) logPlaces(bar);
+    return bar;
+}
+
+void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
+{
+    if (!menu) return;
+    const MenuSelectionFacts facts = selectionFacts();
+    if (menu == fileMenu) {
+        FileMenu::update(*this, facts);
+        if (openRecentSubmenu) FileMenu::populateOpenRecent(*this, openRecentSubmenu);
+    } else if (menu == openRecentSubmenu) {
+        FileMenu::populateOpenRecent(*this, menu);
+    } else if (menu == viewMenu) {
+        ViewMenu::update(*this, facts);
+    } else if (menu == itemMenu) {
+        ItemMenu::update(*this, facts);
+    } else if (menu == toolsMenu) {
+        ToolsMenu::update(*this, facts);
+    } else if (menu == windowMenu) {
+        // Only our own window list; no item of the menu changes.
+        WindowMenu::update(*this);
+    }
+}
+
+AppController* MainMenuBuilder::app() const { return m_surfaces.app ? m_surfaces.app() : nullptr; }
+
+SearchWindowController* MainMenuBuilder::searchWindow() const
+{
+    return m_surfaces.searchWindow ? m_surfaces.searchWindow() : nullptr;
+}
+
+SearchModel* MainMenuBuilder::activeSearchModel() const
+{
+    return m_surfaces.searchModel ? m_surfaces.searchModel() : nullptr;
+}
+
+SearchPanelController* MainMenuBuilder::activePanelController() const
+{
+    SearchPanelController* panel = m_surfaces.panel ? m_surfaces.panel() : nullptr;
+    if (!panel) return nullptr;
+    const bool active = m_surfaces.panelIsActive ? m_surfaces.panelIsActive() : panel->isActiveWithoutSheet();
+    return active ? panel : nullptr;
+}
+
+std::optional<ResultRow> MainMenuBuilder::activePanelRow() const
+{
+    if (m_surfaces.panelSelectedRow) {
+        // A panel given by its row alone (tests) is active when it says so.
+        const bool active = m_surfaces.panelIsActive ? m_surfaces.panelIsActive() : activePanelController() != nullptr;
+        return active ? m_surfaces.panelSelectedRow() : std::nullopt;
+    }
+    if (SearchPanelController* panel = activePanelController()) return panel->selectedRow();
+    return std::nullopt;
+}
+
+StudioAppLink* MainMenuBuilder::studioLink() const { return m_surfaces.studioLink ? m_surfaces.studioLink() : nullptr; }
+
+RecentlyOpenedStore& MainMenuBuilder::recents() const
+{
+    return m_surfaces.recents ? *m_surfaces.recents : RecentlyOpenedStore::shared();
+}
+
+PrivacyShieldStore& MainMenuBuilder::shield() const
+{
+    return m_surfaces.shield ? *m_surfaces.shield : PrivacyShieldStore::shared();
+}
+
+std::optional<ResultRow> MainMenuBuilder::selectedRow() const
+{
+    if (auto row = activePanelRow()) return row;
+    if (SearchModel* model = activeSearchModel()) return model->selectedRow();
+    return std::nullopt;
+}
+
+std::vector<ResultRow> MainMenuBuilder::selectedRows() const
+{
+    SearchModel* model = activeSearchModel();
+    return model ? model->selectedRows() : std::vector<ResultRow>{};
+}
+
+std::vector<ResultRow> MainMenuBuilder::resolvedSelectedRows() const
+{
+    if (auto row = activePanelRow()) return {*row};
+    std::vector<ResultRow> rows = selectedRows();
+    if (!rows.empty()) return rows;
+    if (auto row = selectedRow()) return {*row};
+    return {};
+}
+
+MenuSelectionFacts MainMenuBuilder::selectionFacts() const
+{
+    MenuSelectionFacts facts;
+    if (auto row = selectedRow()) {
+        facts.hasSelection = true;
+        facts.isPicture = row->kind == FileKind::screenshot || row->kind == FileKind::image;
+        facts.isPdf = row->kind == FileKind::pdf;
+        facts.isVideo = row->kind == FileKind::video;
+    }
+    if (SearchModel* model = activeSearchModel()) facts.canCompare = model->canCompareSelectedRows();
+    return facts;
+}
+
+QAction* MainMenuBuilder::addCommand(QMenu* menu, const QString& title, const QKeySequence& key,
+                                     std::function<void()> handler, const QString& identifier)
+{
+    auto* action = new QAction(StringTable::localized(title), menu);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    if (!identifier.isEmpty()) action->setObjectName(identifier);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
+        if (handler) handler();
+    });
+    menu->addAction(action);
+    return action;
+}
+
+QMenu* MainMenuBuilder::addSubmenu(QMenu* menu, const QString& title)
+{
+    auto* submenu = new QMenu(StringTable::localized(title), menu);
+    menu->addMenu(submenu);
+    return submenu;
+}
+
+QAction* MainMenuBuilder::findItem(QMenu* menu, const QString& identifier)
+{
+    if (!menu || identifier.isEmpty()) return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == identifier) return action;
+    }
+    return nullptr;
+}
+
+QList<QAction*> MainMenuBuilder::shortcutActions() const { return shortcutActionsOf(m_bar); }
+
+QList<QAction*> MainMenuBuilder::shortcutActionsOf(QMenuBar* bar)
+{
+    QList<QAction*> found;
+    if (!bar) return found;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) walk(action->menu());
+            else if (!action->shortcut().isEmpty()) found.push_back(action);
+        }
+    };
+    for (QAction* top : bar->actions()) {
+        if (top->menu()) walk(top->menu());
+    }
+    return found;
+}
+
+void MainMenuBuilder::dropDoubledKeys(QMenuBar* bar)
+{
+    QSet<QString> seen;
+    for (QAction* action : shortcutActionsOf(bar)) {
+        const QString key = action->shortcut().toString(QKeySequence::PortableText);
+        if (seen.contains(key)) action->setShortcut(QKeySequence());
+        else seen.insert(key);
+    }
+}
+
+bool MainMenuBuilder::keyMatches(const QKeyEvent& event, const QKeySequence& key)
+{
+    if (key.count() != 1) return false;
+    int code = event.key();
+    if (code == 0 || code == Qt::Key_unknown) return false;
+    Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (code == Qt::Key_Backtab) {
+        code = Qt::Key_Tab;
+        modifiers |= Qt::ShiftModifier;
+    }
+    const QKeyCombination wanted = key[0];
+    if (wanted == QKeyCombination(modifiers, Qt::Key(code))) return true;
+    // A symbol typed with Shift names the shifted character already ("+"
+    // is Shift+=); a letter, a digit or a named key keeps its Shift.
+    const bool symbol = code < Qt::Key_Escape && !(code >= Qt::Key_A && code <= Qt::Key_Z) &&
+                        !(code >= Qt::Key_0 && code <= Qt::Key_9) && code != Qt::Key_Space;
+    return symbol && (modifiers & Qt::ShiftModifier) &&
+           wanted == QKeyCombination(modifiers & ~Qt::ShiftModifier, Qt::Key(code));
+}
+
+QAction* MainMenuBuilder::actionForKey(const QKeyEvent& event) const
+{
+    for (QAction* action : shortcutActions()) {
+        if (keyMatches(event, action->shortcut())) return action;
+    }
+    return nullptr;
+}
+
+void MainMenuBuilder::refreshIdentifiedItems()
+{
+    const MenuSelectionFacts facts = selectionFacts();
+    if (fileMenu) FileMenu::update(*this, facts);
+    if (itemMenu) ItemMenu::updateItems(*this, facts);
+}
+
+void MainMenuBuilder::sendToFocus(const char* slot)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (focus->metaObject()->indexOfMethod(signature.constData()) < 0) return;
+    QMetaObject::invokeMethod(focus, slot);
+}
+
+void MainMenuBuilder::logPlaces(QMenuBar* bar)
+{
+    // Where the bar's titles and an opened menu's items are on screen, for
+    // the end-to-end checks that click them: "debug: menu bar: File@x,y; ..."
+    // and "debug: menu File: Open@x,y; ...".
+    const auto placesOf = [](QWidget* widget, const QList<QAction*>& actions, auto geometry) {
+        QStringList places;
+        for (QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QPoint centre = widget->mapToGlobal(geometry(action).center());
+            places << QStringLiteral("%1@%2,%3").arg(action->text()).arg(centre.x()).arg(centre.y());
+        }
+        return places.join(QStringLiteral("; "));
+    };
+    auto* timer = new QTimer(bar);
+    auto last = std::make_shared<QString>();
+    connect(timer, &QTimer::timeout, bar, [bar, last, placesOf] {
+        if (!bar->isVisible()) return;
+        const QString places = placesOf(bar, bar->actions(), [bar](QAction* a) { return bar->actionGeometry(a); });
+        if (places == *last) return;
+        *last = places;
+        AppLog::shared().write(QStringLiteral("debug: menu bar: ") + places);
+    });
+    timer->start(500);
+    std::function<void(QMenu*)> follow = [&](QMenu* menu) {
+        connect(menu, &QMenu::aboutToShow, menu, [menu, placesOf] {
+            QTimer::singleShot(150, menu, [menu, placesOf] {
+                const QString places =
+                    placesOf(menu, menu->actions(), [menu](QAction* a) { return menu->actionGeometry(a); });
+                AppLog::shared().write(QStringLiteral("debug: menu %1: %2").arg(menu->title(), places));
+            });
+        });
+        for (QAction* action : menu->actions())
+            if (action->menu()) follow(action->menu());
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) follow(top->menu());
+}

@@ -1,0 +1,92 @@
+// WindowMenu: the items and the window list.
+#include "menus/WindowMenu.h"
+
+#include "menus/MainMenuBuilder.h"
+
+#include "Platform/StringTable.h"
+
+#include "Platform/NotificationCenter.h"
+#include "panel/SearchPanelController.h"
+#include "appcore/StudioNotifications.h"
+#include "studio/window/SearchWindowController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+// The window list's items carry this name, so a refill finds its own.
+const QString windowListName = QStringLiteral("window.list");
+
+} // namespace
+
+QMenu* WindowMenu::make(MainMenuBuilder& builder)
+{
+    auto* menu = new QMenu(tr("Window"));
+    builder.windowMenu = menu;
+    const QPointer<MainMenuBuilder> weak(&builder);
+    builder.addCommand(menu, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
+        if (QWidget* window = QApplication::activeWindow()) window->showMinimized();
+    });
+    builder.addCommand(menu, QStringLiteral("Zoom"), QKeySequence(), [] {
+        QWidget* window = QApplication::activeWindow();
+        if (!window) return;
+        if (window->isMaximized()) window->showNormal();
+        else window->showMaximized();
+    });
+    menu->addSeparator();
+    // Ctrl+0 belongs to the View menu's "Actual Size", which comes first in
+    // the bar; this item is reached by clicking.
+    builder.addCommand(menu, QStringLiteral("Tallow Studio Window"), QKeySequence(), [weak] {
+        if (!weak) return;
+        if (SearchWindowController* window = weak->searchWindow()) window->show(std::nullopt, std::nullopt, std::nullopt);
+    });
+    builder.addCommand(menu, QStringLiteral("Tallow Bar"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space), [weak] {
+        if (!weak || !weak->surfaces().panel) return;
+        if (SearchPanelController* panel = weak->surfaces().panel()) panel->show(false);
+    });
+    builder.addCommand(menu, QStringLiteral("Smart Staging Shelf HUD"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_D),
+                       [] { NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {}); });
+    menu->addSeparator();
+    builder.addCommand(menu, QStringLiteral("Bring All to Front"), QKeySequence(), [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isWindow() && !window->isMinimized()) window->raise();
+    });
+    return menu;
+}
+
+void WindowMenu::update(MainMenuBuilder& builder)
+{
+    QMenu* menu = builder.windowMenu;
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == windowListName) delete action;
+    QWidget* active = QApplication::activeWindow();
+    bool first = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // Titled windows the user sees; menus, tooltips and toasts are not
+        // windows of their own to the user.
+        if (!window->isVisible() || window->windowTitle().isEmpty()) continue;
+        const Qt::WindowType type = window->windowType();
+        if (type != Qt::Window && type != Qt::Dialog) continue;
+        if (first) {
+            menu->addSeparator()->setObjectName(windowListName);
+            first = false;
+        }
+        QAction* item = menu->addAction(window->windowTitle());
+        item->setObjectName(windowListName);
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        QObject::connect(item, &QAction::triggered, menu, [target = QPointer<QWidget>(window)] {
+            if (!target) return;
+            if (target->isMinimized()) target->showNormal();
+            target->raise();
+            target->activateWindow();
+        });
+    }
+}

@@ -1,0 +1,218 @@
+// FolderDiagnosticsHubView: Qt widgets; the folder list is rebuilt on change.
+#include "shell/FolderDiagnosticsHubView.h"
+#include "components/StringTable.h"
+
+#include "onboarding/PermissionAssistantController.h"
+
+#include "shell/AppController.h"
+#include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
+#include "appcore/LogText.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* text(const QString& value, double points, bool bold = false, bool secondary = false) {
+    auto* label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSizeF(points * 0.75 + 1.5);
+    font.setBold(bold);
+    label->setFont(font);
+    if (secondary) label->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    return label;
+}
+
+QStyle::StandardPixmap symbol(FolderAccessIssue issue) {
+    switch (issue) {
+    case FolderAccessIssue::permissionDenied: return QStyle::SP_MessageBoxWarning;
+    case FolderAccessIssue::volumeUnmounted: return QStyle::SP_DriveHDIcon;
+    case FolderAccessIssue::pathMissing: return QStyle::SP_MessageBoxQuestion;
+    }
+    return QStyle::SP_DirIcon;
+}
+
+QLabel* picture(QStyle* style, QStyle::StandardPixmap which, int size) {
+    auto* label = new QLabel;
+    const QIcon icon = style->standardIcon(which);
+    // Themes ship these symbols small; scale up rather than show a speck.
+    QPixmap pixmap = icon.pixmap(icon.actualSize(QSize(size, size)));
+    if (pixmap.width() < size) pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(pixmap);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString tint(FolderAccessIssue issue) {
+    return issue == FolderAccessIssue::permissionDenied ? QStringLiteral("#e07b00") : QStringLiteral("#8e8e93");
+}
+
+} // namespace
+
+FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppController& app, bool compact,
+                                                   FolderHealth* health, QWidget* parent)
+    : QWidget(parent), m_model(model), m_app(app), m_compact(compact), m_health(health ? health : &FolderHealth::shared()) {
+    setObjectName(QStringLiteral("recoveryHub"));
+    auto* outer = new QVBoxLayout(this);
+    const int inset = compact ? 16 : 24;
+    outer->setContentsMargins(inset, inset, inset, inset);
+    outer->setSpacing(compact ? 12 : 20);
+    outer->addStretch();
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(picture(style(), QStyle::SP_DirLinkIcon, compact ? 28 : 42));
+    auto* title = text(tr("Let\u2019s reconnect your folders"), compact ? 16 : 22, true);
+    title->setAlignment(Qt::AlignCenter);
+    header->addWidget(title);
+    auto* subtitle = text(compact ? tr("Tallow can't access these folders. Unlock them or pick new ones.")
+                                  : tr("Tallow cannot access the folders configured for search. Fix permissions or choose a "
+                                       "folder to start searching."),
+                          compact ? 12 : 13, false, true);
+    subtitle->setWordWrap(true);
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setFixedWidth(compact ? 380 : 500);
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->addStretch();
+    subtitleRow->addWidget(subtitle);
+    subtitleRow->addStretch();
+    header->addLayout(subtitleRow);
+    outer->addLayout(header);
+
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("hubCard"));
+    card->setStyleSheet(QStringLiteral("#hubCard { background: palette(base); border: 1px solid rgba(128,128,128,0.25); border-radius: 12px; }"));
+    card->setMaximumWidth(compact ? 420 : 540);
+    card->setMinimumWidth(compact ? 360 : 480);
+    m_list = new QVBoxLayout(card);
+    const int cardInset = compact ? 10 : 14;
+    m_list->setContentsMargins(cardInset, cardInset, cardInset, cardInset);
+    m_list->setSpacing(8);
+    auto* cardRow = new QHBoxLayout;
+    cardRow->addStretch();
+    cardRow->addWidget(card);
+    cardRow->addStretch();
+    outer->addLayout(cardRow);
+
+    auto* quick = new QVBoxLayout;
+    quick->setSpacing(10);
+    quick->setContentsMargins(0, 4, 0, 0);
+    auto* quickTitle = text(tr("Quick Recovery"), 11, true, true);
+    quickTitle->setAlignment(Qt::AlignCenter);
+    quick->addWidget(quickTitle);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    auto* quickstart = new QPushButton(StringTable::asMenuText(tr("Add Desktop & Downloads")));
+    quickstart->setDefault(true);
+    quickstart->setToolTip(tr("Instantly index your Desktop and Downloads folders."));
+    connect(quickstart, &QPushButton::clicked, this, [this] { m_app.addQuickstartFolders(); });
+    buttons->addWidget(quickstart);
+    auto* choose = new QPushButton(tr("Choose Folder\u2026"));
+    connect(choose, &QPushButton::clicked, this, [this] { m_app.chooseAndAddFolder(window()); });
+    buttons->addWidget(choose);
+    auto* clean = new QPushButton(tr("Clean Missing Folders"));
+    clean->setFlat(true);
+    clean->setToolTip(tr("Remove disconnected or missing folders from your search list."));
+    connect(clean, &QPushButton::clicked, this, [this] { m_app.removeAllUnavailableFolders(); });
+    buttons->addWidget(clean);
+    m_clean = clean;
+    buttons->addStretch();
+    quick->addLayout(buttons);
+    outer->addLayout(quick);
+    outer->addStretch();
+
+    connect(&model, &AppModel::settingsChanged, this, &FolderDiagnosticsHubView::rebuild);
+    connect(&model, &AppModel::statusChanged, this, &FolderDiagnosticsHubView::rebuild);
+    connect(m_health, &FolderHealth::changed, this, &FolderDiagnosticsHubView::rebuild);
+    m_health->refresh(model.settings().roots);
+    rebuild();
+}
+
+QList<FolderDiagnostic> FolderDiagnosticsHubView::diagnostics() const {
+    const QStringList unavailable = m_model.unavailableRoots();
+    const QSet<QString> listed(unavailable.begin(), unavailable.end());
+    QList<FolderDiagnostic> result;
+    for (const QString& root : m_model.settings().roots) {
+        const auto answer = m_health->answer(root);
+        if (!listed.contains(root) && (!answer || answer->isDirectory)) continue;
+        if (answer && answer->problem) result << *answer->problem;
+        else result << FolderDiagnostic{root, FolderAccessIssue::permissionDenied};
+    }
+    return result;
+}
+
+QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
+    auto* widget = new QWidget;
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(10);
+    auto* icon = picture(style(), symbol(item.issue), 16);
+    icon->setFixedWidth(20);
+    layout->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* nameLine = new QHBoxLayout;
+    nameLine->setSpacing(6);
+    QString name = QFileInfo(item.path).fileName();
+    if (name.isEmpty()) name = item.path;
+    nameLine->addWidget(text(name, 13, true));
+    auto* badge = text(badgeText(item.issue), 11, true);
+    badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(128,128,128,0.15); border-radius: 8px; padding: 2px 6px;")
+                             .arg(tint(item.issue)));
+    nameLine->addWidget(badge);
+    nameLine->addStretch();
+    texts->addLayout(nameLine);
+    auto* path = text(LogText::abbreviated(item.path), 11, false, true);
+    const int pathWidth = m_compact ? 180 : 260;
+    path->setMaximumWidth(pathWidth);
+    path->setText(path->fontMetrics().elidedText(LogText::abbreviated(item.path), Qt::ElideMiddle, pathWidth));
+    path->setToolTip(item.path);
+    texts->addWidget(path);
+    layout->addLayout(texts, 1);
+    const QString folder = item.path;
+    if (item.issue == FolderAccessIssue::permissionDenied) {
+        auto* grant = new QPushButton(tr("Grant Access"));
+        grant->setDefault(true);
+        // Linux decides read rights outside the application: the assistant
+        // explains the steps and notices when the folder can be read.
+        connect(grant, &QPushButton::clicked, this,
+                [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
+        layout->addWidget(grant);
+    } else {
+        auto* locate = new QPushButton(tr("Locate\u2026"));
+        connect(locate, &QPushButton::clicked, this, [this, folder] { m_app.locateAndReplaceFolder(folder, window()); });
+        layout->addWidget(locate);
+    }
+    auto* remove = new QToolButton;
+    remove->setText(QStringLiteral("\u2715"));
+    remove->setAutoRaise(true);
+    remove->setFixedSize(18, 18);
+    remove->setToolTip(tr("Remove %1 from search").arg(name));
+    connect(remove, &QToolButton::clicked, this, [this, folder] { m_app.removeFolder(folder); });
+    layout->addWidget(remove);
+    return widget;
+}
+
+void FolderDiagnosticsHubView::rebuild() {
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    const QList<FolderDiagnostic> items = diagnostics();
+    bool anyMissing = false;
+    for (const FolderDiagnostic& item : items) {
+        m_list->addWidget(row(item));
+        anyMissing = anyMissing || item.issue != FolderAccessIssue::permissionDenied;
+    }
+    if (m_clean) m_clean->setVisible(anyMissing);
+}

@@ -1,0 +1,18 @@
+// The launch-argument switches that make windows write what they show to
+// app.log for the end-to-end checks. Read from the launch-argument layer of
+// the defaults only (as every debug switch is), once per run, so any window
+// or service can ask without reaching the debug scenarios above it.
+#pragma once
+
+namespace DebugLogSwitches {
+
+// "-debugPreviewLog YES": the preview column writes what it shows (the
+// passage with its marks).
+bool previews();
+// "-debugStudioLog YES": the browsing window's model logs the first rows it
+// shows ("debug: studio rows: a, b, c") after each change of its lists, and
+// the selected row ("debug: studio selection: a"); the other windows log
+// their rows' places with it too.
+bool studioRows();
+
+} // namespace DebugLogSwitches

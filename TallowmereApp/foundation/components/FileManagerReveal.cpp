@@ -1,0 +1,38 @@
+// Revealing files through the file manager's D-Bus interface.
+#include "components/FileManagerReveal.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace FileManagerReveal {
+
+void show(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const QString folder = QFileInfo(paths.first()).absolutePath();
+    auto fallback = [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        fallback();
+        return;
+    }
+    QStringList uris;
+    for (const QString& path : paths) uris << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << uris << QString();
+    // Answered later: no file manager on the bus means an error reply, and
+    // then the folder opens the ordinary way.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [fallback](QDBusPendingCallWatcher* done) {
+        if (done->isError()) fallback();
+        done->deleteLater();
+    });
+}
+
+} // namespace FileManagerReveal

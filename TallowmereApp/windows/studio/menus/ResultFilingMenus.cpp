@@ -1,0 +1,101 @@
+// The tag and collection submenus' actions.
+#include "studio/menus/ResultFilingMenus.h"
+
+#include "Platform/Error.h"
+#include "collections/CollectionsStore.h"
+#include "components/StringTable.h"
+#include "components/ToastManager.h"
+#include "studio/model/SearchModel.h"
+#include "tags/FinderTag.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace ResultFilingMenus {
+namespace {
+
+QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
+
+QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
+{
+    return StringTable::formatted(QString::fromUtf8(key), arguments);
+}
+
+} // namespace
+
+TagOutcome applyTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked)
+{
+    TagOutcome outcome;
+    outcome.added = !FinderTag::hasTag(name, clicked);
+    for (const QString& url : urls) {
+        try {
+            const bool carries = FinderTag::hasTag(name, url);
+            if (outcome.added && !carries) FinderTag::addTag(name, colorIndex, url);
+            else if (!outcome.added && carries) FinderTag::removeTag(name, url);
+            else continue;
+            ++outcome.changed;
+        } catch (const std::exception& error) {
+            ++outcome.failed;
+            outcome.lastError = failureText(error);
+        }
+    }
+    return outcome;
+}
+
+void refreshAfterTagging(SearchModel& search)
+{
+    search.clearFeedCache();
+    search.resetHomeRelatedAnchor();
+    if (search.navSection().kind() == StudioNavSection::Kind::tag) search.loadRecent(false, true);
+    else if (search.hasActiveQuery()) search.run();
+    else search.loadRecent(false, true);
+}
+
+void toggleTag(SearchModel& search, const QString& name, int colorIndex, const QStringList& urls,
+               const QString& clicked, std::function<void(const TagOutcome&)> done)
+{
+    QPointer<SearchModel> model(&search);
+    QThreadPool::globalInstance()->start([model, name, colorIndex, urls, clicked, done] {
+        const TagOutcome outcome = applyTag(name, colorIndex, urls, clicked);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model, outcome, done] {
+                if (!model) return;
+                if (outcome.changed > 0) refreshAfterTagging(*model);
+                if (outcome.changed == 0 && outcome.failed > 0)
+                    ToastManager::shared().show(says("Could not change tags: %@", {outcome.lastError}),
+                                                QStringLiteral("exclamationmark.triangle"));
+                if (done) done(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<ResultRow>& rows,
+                    const std::optional<QUuid>& collectionID)
+{
+    const bool creates = !collectionID.has_value();
+    QUuid id;
+    QString name;
+    if (creates) {
+        const ProjectCollection made = store.createCollection(say("Project Collection"));
+        id = made.id;
+        name = made.name;
+    } else {
+        id = *collectionID;
+        const ProjectCollection* found = store.collection(id);
+        name = found ? found->name : say("Collection");
+    }
+    const int added = rows.isEmpty() ? 0 : store.add(rows, id);
+    const QString icon = QStringLiteral("folder.badge.plus");
+    if (added == 1) toasts.show((creates ? say("Created & added 1 file to ") : say("Added 1 file to ")) + name, icon);
+    else if (added > 1)
+        toasts.show((creates ? says("Created & added %lld files to ", {qint64(added)})
+                             : says("Added %lld files to ", {qint64(added)})) + name,
+                    icon);
+    else if (!creates && !rows.isEmpty()) toasts.show(say("Already in ") + name, QStringLiteral("bookmark.fill"));
+    return added;
+}
+
+} // namespace ResultFilingMenus

@@ -1,0 +1,98 @@
+// StudioDropHandler: see StudioDropHandler.h.
+#include "studio/window/StudioDropHandler.h"
+
+#include "panel/PanelRootRules.h"
+#include "appcore/AppLog.h"
+#include "studio/model/SearchModel.h"
+#include "studio/window/StudioAppLink.h"
+#include "studio/window/StudioWindowContext.h"
+
+#include "Platform/PathText.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+StudioDropHandler::StudioDropHandler(StudioWindowContext& context, QObject* parent)
+    : QObject(parent), log([](const QString& line) { AppLog::shared().write(line); }), m_context(context)
+{
+}
+
+bool StudioDropHandler::accepts(const QMimeData& data) const
+{
+    return PanelRootRules::planDrop(&data).kind != PanelRootRules::DropPlan::Kind::refuse;
+}
+
+QString StudioDropHandler::refusedLine(const QString& path)
+{
+    return QStringLiteral("drop ignored unsupported file extension: ") + PathText::extensionOf(path).toLower();
+}
+
+bool StudioDropHandler::handleDrop(const QMimeData& data)
+{
+    using Plan = PanelRootRules::DropPlan;
+    const Plan plan = PanelRootRules::planDrop(&data);
+    const quint64 generation = ++m_generation;
+    QPointer<StudioDropHandler> self(this);
+    switch (plan.kind) {
+    case Plan::Kind::refuse:
+        return false;
+    case Plan::Kind::fileURL: {
+        const QString path = plan.url.toLocalFile();
+        (void)QtConcurrent::run([self, path, generation] {
+            // The file-system checks, off the main thread.
+            const PanelRootRules::DropOutcome outcome = PanelRootRules::fileDropOutcome(path);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, path, outcome, generation] {
+                    if (!self) return;
+                    switch (outcome) {
+                    case PanelRootRules::DropOutcome::addFolder:
+                        self->m_context.app.addFolder(path, nullptr);
+                        break;
+                    case PanelRootRules::DropOutcome::queryImage:
+                        self->applySearch(generation, [self, path] { self->m_context.search.setQueryImage(path); });
+                        break;
+                    case PanelRootRules::DropOutcome::nothing:
+                        if (!path.isEmpty() && self->log) self->log(refusedLine(path));
+                        break;
+                    }
+                    Q_EMIT self->dropHandled();
+                },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
+    case Plan::Kind::image: {
+        // Picture data: the bytes of an "image/..." type, else the picture Qt
+        // already holds.
+        const QByteArray bytes = plan.imageData;
+        const QImage held = bytes.isEmpty() ? qvariant_cast<QImage>(data.imageData()) : QImage();
+        (void)QtConcurrent::run([self, bytes, held, generation] {
+            const QImage picture = bytes.isEmpty() ? held : QImage::fromData(bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, picture, generation] {
+                    if (!self) return;
+                    if (!picture.isNull())
+                        self->applySearch(generation,
+                                          [self, picture] { self->m_context.search.setQueryImage(picture, std::nullopt); });
+                    Q_EMIT self->dropHandled();
+                },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
+    }
+    return false;
+}
+
+void StudioDropHandler::applySearch(quint64 generation, const std::function<void()>& search)
+{
+    if (generation < m_appliedGeneration) return;
+    m_appliedGeneration = generation;
+    search();
+}

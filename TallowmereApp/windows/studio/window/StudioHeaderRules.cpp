@@ -1,0 +1,259 @@
+// StudioHeaderRules: see StudioHeaderRules.h.
+#include "studio/window/StudioHeaderRules.h"
+
+#include "components/StringTable.h"
+#include "Platform/PathText.h"
+#include "search/ItemGrouping.h"
+#include "appcore/AppModel.h"
+#include "studio/model/SearchModel.h"
+#include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioWindowContext.h"
+#include "studio/window/StudioWindowState.h"
+
+
+namespace StudioHeaderRules {
+
+namespace {
+
+QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+bool isLibraryKind(const StudioNavSection& section, ResultGroupKind kind)
+{
+    return section.kind() == StudioNavSection::Kind::library && section.libraryKind() == kind;
+}
+
+// The kind's plural word in the filter button's help.
+QString helpWord(ResultGroupKind kind)
+{
+    switch (kind) {
+    case ResultGroupKind::screenshots: return words("Screenshots");
+    case ResultGroupKind::images: return words("Pictures");
+    case ResultGroupKind::documents: return words("Documents");
+    case ResultGroupKind::video: return words("Videos");
+    case ResultGroupKind::audio: return words("Audio");
+    case ResultGroupKind::code: return words("Code");
+    }
+    return {};
+}
+
+} // namespace
+
+bool isPreviewShown(const StudioWindowContext& context)
+{
+    if (context.search.viewMode() == StudioViewMode::columns) return context.search.showsPreview();
+    return StudioDrawerRules::isRightDrawerOpen(context) && context.state.openRightDrawerTab() == StudioRightDrawerTab::preview;
+}
+
+int toolbarLeadingInset(bool showsSidebar, bool isFullScreen)
+{
+    return showsSidebar || isFullScreen ? 0 : 64;
+}
+
+QString placeholder(const SearchModel& search)
+{
+    if (search.filter() == ResultGroupKind::code) return words("Search code…");
+    const auto browsing = search.currentBrowsingFolder();
+    if (browsing && search.effectiveSearchFolder())
+        return StringTable::formatted(QStringLiteral("Search in %@…"), {PathText::lastComponent(*browsing)});
+    if (search.navSection().kind() == StudioNavSection::Kind::timeline)
+        return search.timelineRecentScope() == TimelineRecentScope::opened ? words("Search recently opened files…")
+                                                                            : words("Search recent files…");
+    return words("Search your files…");
+}
+
+QString filterButtonHelpText(int activeFilterCount, const StudioNavSection& section)
+{
+    if (activeFilterCount == 1) return words("1 active filter (Click to modify or reset)");
+    if (activeFilterCount > 1)
+        return StringTable::formatted(QStringLiteral("%lld active filters (Click to modify or reset)"),
+                                      {qint64(activeFilterCount)});
+    const auto kind = section.libraryKind();
+    if (section.kind() != StudioNavSection::Kind::library || !kind)
+        return words("Search filters (Folder, File Type, Date, Size)");
+    if (*kind == ResultGroupKind::images) return words("Filter pictures (Folder, Date, Size, Color)");
+    return StringTable::formatted(QStringLiteral("Filter %@ (Folder, Date, Size)"), {helpWord(*kind)});
+}
+
+QString filterButtonAccessibleLabel(int activeFilterCount)
+{
+    if (activeFilterCount > 0)
+        return StringTable::formatted(QStringLiteral("Search Filters (%lld active)"), {qint64(activeFilterCount)});
+    return words("Search Filters");
+}
+
+QString previewButtonHelpText(StudioViewMode viewMode, bool showsPreview)
+{
+    if (viewMode == StudioViewMode::columns)
+        return showsPreview ? words("Hide Preview Column (⇧⌘P)") : words("Show Preview Column (⇧⌘P)");
+    return words("Preview Pane (⇧⌘P)");
+}
+
+QString viewOptionsToolTip(bool isHomeLaunchpad, StudioSortOrder sortOrder)
+{
+    if (isHomeLaunchpad || sortOrder == StudioSortOrder::relevance) return words("View Options, Sort & Tools");
+    return StringTable::formatted(QStringLiteral("View Options & Sort (%@)"),
+                                  {StudioSortOrders::shortLabel(sortOrder)});
+}
+
+bool viewOptionsFaceActive(bool isHomeLaunchpad, StudioSortOrder sortOrder, ItemGroupMode groupMode)
+{
+    return !isHomeLaunchpad && (sortOrder != StudioSortOrder::relevance || groupMode != ItemGroupMode::none);
+}
+
+QString sortMenuTitle(StudioSortOrder sortOrder)
+{
+    if (sortOrder == StudioSortOrder::relevance) return words("Sort By");
+    return StringTable::formatted(QStringLiteral("Sort By: %@"), {StudioSortOrders::shortLabel(sortOrder)});
+}
+
+QString groupMenuTitle(ItemGroupMode groupMode)
+{
+    if (groupMode == ItemGroupMode::none) return words("Use Groups");
+    return StringTable::formatted(QStringLiteral("Group: %@"), {StringTable::localized(toText(groupMode))});
+}
+
+QString privacyShieldAccessibleLabel(bool isActive)
+{
+    return isActive ? words("Privacy Shield active") : words("Privacy Shield disabled");
+}
+
+QString privacyShieldToolTip(bool isActive)
+{
+    return isActive ? words("Privacy Shield Active (⌥⌘H) · Click to Disable")
+                    : words("Enable Privacy Shield for Screen Sharing (⌥⌘H)");
+}
+
+bool keepsFilterPopoverOpen(const StudioNavSection& from, const StudioNavSection& to)
+{
+    return (isLibraryKind(from, ResultGroupKind::screenshots) && isLibraryKind(to, ResultGroupKind::images)) ||
+           (isLibraryKind(from, ResultGroupKind::images) && isLibraryKind(to, ResultGroupKind::screenshots));
+}
+
+bool shouldShowColorFilter(const StudioNavSection& section, std::optional<ResultGroupKind> activeKind)
+{
+    using Kind = StudioNavSection::Kind;
+    switch (section.kind()) {
+    case Kind::library:
+        if (const auto kind = section.libraryKind())
+            return *kind == ResultGroupKind::screenshots || *kind == ResultGroupKind::images;
+        [[fallthrough]];
+    case Kind::timeline:
+    case Kind::folder:
+    case Kind::tag:
+    case Kind::recent:
+        return !activeKind || *activeKind == ResultGroupKind::screenshots || *activeKind == ResultGroupKind::images;
+    default:
+        return false;
+    }
+}
+
+bool isFileTypeFilterActive(const StudioNavSection& section, std::optional<ResultGroupKind> activeKind)
+{
+    if (!activeKind) return false;
+    const auto sectionKind =
+        section.kind() == StudioNavSection::Kind::library ? section.libraryKind() : std::nullopt;
+    return activeKind != sectionKind;
+}
+
+QString footerStatusText(int activeFilterCount, const StudioNavSection& section)
+{
+    if (activeFilterCount == 1) return words("1 filter applied");
+    if (activeFilterCount > 1)
+        return StringTable::formatted(QStringLiteral("%lld filters applied"), {qint64(activeFilterCount)});
+    using Kind = StudioNavSection::Kind;
+    switch (section.kind()) {
+    case Kind::library:
+        if (const auto kind = section.libraryKind())
+            return StringTable::formatted(QStringLiteral("Browsing %@"), {helpWord(*kind)});
+        return words("Searching all indexed files");
+    case Kind::timeline:
+    case Kind::recent:
+        return words("Browsing recent files");
+    case Kind::folder:
+        return StringTable::formatted(QStringLiteral("Browsing %@"),
+                                      {PathText::lastComponent(section.folderPath().value_or(QString()))});
+    case Kind::tag:
+        return StringTable::formatted(QStringLiteral("Browsing tag: %@"), {section.tagName().value_or(QString())});
+    default:
+        return words("Searching all indexed files");
+    }
+}
+
+bool showsSaveButton(int activeFilterCount, const QString& query)
+{
+    return activeFilterCount > 0 || !query.isEmpty();
+}
+
+KindEntry kindEntry(ResultGroupKind kind)
+{
+    switch (kind) {
+    case ResultGroupKind::images: return {false, words("Pictures"), QStringLiteral("photo"), kind};
+    case ResultGroupKind::documents: return {false, words("Documents"), QStringLiteral("doc.text"), kind};
+    case ResultGroupKind::video: return {false, words("Videos"), QStringLiteral("film"), kind};
+    case ResultGroupKind::audio: return {false, words("Audio"), QStringLiteral("waveform"), kind};
+    case ResultGroupKind::code:
+        return {false, words("Code"), QStringLiteral("chevron.left.forwardslash.chevron.right"), kind};
+    case ResultGroupKind::screenshots:
+        return {false, words("Screenshots Only"), QStringLiteral("camera.viewfinder"), kind};
+    }
+    return {};
+}
+
+std::vector<KindEntry> fileTypeEntries(const StudioNavSection& section, bool hasCodeFolders)
+{
+    static constexpr ResultGroupKind listKinds[] = {ResultGroupKind::images, ResultGroupKind::documents,
+                                                    ResultGroupKind::video, ResultGroupKind::audio};
+    const KindEntry divider{true, {}, {}, std::nullopt};
+    const KindEntry allTypes{false, words("All File Types"), {}, std::nullopt};
+    std::vector<KindEntry> entries;
+    const auto sectionKind =
+        section.kind() == StudioNavSection::Kind::library ? section.libraryKind() : std::nullopt;
+    if (!sectionKind) {
+        entries.push_back(allTypes);
+        entries.push_back(divider);
+        for (const ResultGroupKind kind : listKinds) entries.push_back(kindEntry(kind));
+        if (hasCodeFolders) entries.push_back(kindEntry(ResultGroupKind::code));
+        return entries;
+    }
+    const ResultGroupKind own = *sectionKind;
+    QString ownTitle;
+    switch (own) {
+    case ResultGroupKind::screenshots: ownTitle = words("Screenshots Only"); break;
+    case ResultGroupKind::images: ownTitle = words("All Pictures"); break;
+    case ResultGroupKind::documents: ownTitle = words("All Documents"); break;
+    case ResultGroupKind::video: ownTitle = words("All Videos"); break;
+    case ResultGroupKind::audio: ownTitle = words("All Audio"); break;
+    case ResultGroupKind::code: ownTitle = words("All Code Files"); break;
+    }
+    entries.push_back({false, ownTitle, {}, own});
+    if (own == ResultGroupKind::images) entries.push_back(kindEntry(ResultGroupKind::screenshots));
+    entries.push_back(divider);
+    for (const ResultGroupKind kind : listKinds)
+        if (kind != own) entries.push_back(kindEntry(kind));
+    if (own != ResultGroupKind::code && hasCodeFolders) entries.push_back(kindEntry(ResultGroupKind::code));
+    entries.push_back(divider);
+    entries.push_back(allTypes);
+    return entries;
+}
+
+std::vector<TextEntry> locationEntries(const std::optional<QString>& effectiveSearchFolder, const QStringList& roots)
+{
+    std::vector<TextEntry> entries{{false, words("All Indexed Folders"), {}, {}}, {true, {}, {}, {}}};
+    if (effectiveSearchFolder && !effectiveSearchFolder->isEmpty() && !roots.contains(*effectiveSearchFolder))
+        entries.push_back({false, PathText::lastComponent(*effectiveSearchFolder), {}, *effectiveSearchFolder});
+    for (const QString& root : roots) entries.push_back({false, PathText::lastComponent(root), {}, root});
+    return entries;
+}
+
+std::vector<TextEntry> sourceEntries()
+{
+    return {{false, words("Any Source"), {}, {}},
+            {true, {}, {}, {}},
+            {false, words("GitHub"), {}, QStringLiteral("github")},
+            {false, words("Slack"), {}, QStringLiteral("slack")},
+            {false, words("Safari"), {}, QStringLiteral("safari")},
+            {false, words("Chrome"), {}, QStringLiteral("chrome")},
+            {false, words("Arc"), {}, QStringLiteral("arc")}};
+}
+
+} // namespace StudioHeaderRules

@@ -1,0 +1,435 @@
+// StudioPathBar: see StudioPathBar.h.
+#include "studio/window/StudioPathBar.h"
+
+#include "Platform/UserDefaults.h"
+#include "components/ComponentPainter.h"
+#include "components/DesignTokens.h"
+#include "components/StringTable.h"
+#include "components/SymbolIcons.h"
+#include "components/ToastManager.h"
+#include "files/CodeEditor.h"
+#include "files/TerminalLauncher.h"
+#include "components/FileManagerReveal.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QThreadPool>
+
+#include <array>
+
+namespace {
+
+QString say(const char* key)
+{
+    return StringTable::localized(QString::fromUtf8(key));
+}
+
+constexpr std::array copyStyles{PathFormatStyle::posix, PathFormatStyle::tilde, PathFormatStyle::shellEscaped,
+                                PathFormatStyle::markdown, PathFormatStyle::fileURL};
+
+QString standardised(const QString& path)
+{
+    return QDir::cleanPath(path.isEmpty() ? QStringLiteral("/") : path);
+}
+
+// `path` is `folder` or lies below it, component by component.
+bool isWithin(const QString& path, const QString& folder)
+{
+    if (folder == u"/") return true;
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+QString lastComponent(const QString& path)
+{
+    return path == u"/" ? path : path.section(u'/', -1);
+}
+
+QString folderIcon(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == u"app" ? QStringLiteral("app.dashed") : QStringLiteral("folder.fill");
+}
+
+QFont pixelFont(double pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    return font;
+}
+
+// One segment: its symbol and title on a rounded fill while hovered.
+class SegmentView : public QWidget {
+public:
+    SegmentView(const StudioPathSegment& segment, bool isLast, QWidget* parent)
+        : QWidget(parent), m_segment(segment), m_isLast(isLast)
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(StudioPathBar::segmentHelp(segment.target));
+        setAccessibleName(segment.title);
+        const QFontMetricsF metrics(titleFont());
+        const double width = 4 + 9 + 3.5 + metrics.horizontalAdvance(segment.title) + 4;
+        setFixedSize(int(std::ceil(width)), int(std::ceil(metrics.height() + 4)));
+    }
+    void setHovered(bool hovered)
+    {
+        if (m_hovered == hovered) return;
+        m_hovered = hovered;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor primary = SystemColors::primary().current();
+        if (m_hovered) {
+            QColor fill = primary;
+            fill.setAlphaF(0.06);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 4, 4);
+            painter.fillPath(shape, fill);
+        }
+        const QColor colour = m_isLast ? primary : SystemColors::secondary().current();
+        const double middle = height() / 2.0;
+        ComponentPainter::symbol(painter, m_segment.icon, QRectF(4, middle - 4.5, 9, 9), 9, colour);
+        painter.setFont(titleFont());
+        painter.setPen(colour);
+        painter.drawText(QRectF(4 + 9 + 3.5, 0, width() - 16.5, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_segment.title);
+    }
+
+private:
+    QFont titleFont() const { return pixelFont(11, m_isLast ? QFont::Medium : QFont::Normal); }
+
+    StudioPathSegment m_segment;
+    bool m_isLast;
+    bool m_hovered = false;
+};
+
+QLabel* symbolLabel(const QString& name, double pixels, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pixmap = SymbolIcons::pixmap(name, pixels, colour, ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    label->setPixmap(pixmap);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+struct StudioPathBar::Probe {
+    std::vector<StudioPathSegment> segments;
+    std::vector<bool> isFolder;
+};
+
+StudioPathBar::StudioPathBar(UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), m_defaults(defaults), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("studioPathBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_scroll->setFixedHeight(20);
+    layout->addWidget(m_scroll);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+StudioPathBar::~StudioPathBar() = default;
+
+std::vector<StudioPathSegment> StudioPathBar::segmentsFor(const QString& rawPath, const QString& rawHome,
+                                                          const std::function<bool(const QString&)>& isExistingFolder)
+{
+    const QString path = standardised(rawPath);
+    const QString home = standardised(rawHome);
+    const auto itemIcon = [&](const QString& target) {
+        return isExistingFolder(target) ? folderIcon(target) : QStringLiteral("doc.fill");
+    };
+    std::vector<StudioPathSegment> out;
+    if (home != u"/" && isWithin(path, home)) {
+        out.push_back({QStringLiteral("~"), QStringLiteral("house.fill"), home});
+        std::vector<StudioPathSegment> between;
+        QString parent = QFileInfo(path).path();
+        while (parent != u"/" && parent != home && isWithin(parent, home)) {
+            between.push_back({lastComponent(parent), folderIcon(parent), parent});
+            parent = QFileInfo(parent).path();
+        }
+        out.insert(out.end(), between.rbegin(), between.rend());
+        if (path != home) out.push_back({lastComponent(path), itemIcon(path), path});
+        return out;
+    }
+    out.push_back({say("Macintosh HD"), QStringLiteral("internaldrive"), QStringLiteral("/")});
+    const QStringList components = path.split(u'/', Qt::SkipEmptyParts);
+    QString built;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        built += u'/' + components[i];
+        const bool last = i + 1 == components.size();
+        const QString icon = last ? itemIcon(built)
+                                  : (components[i].endsWith(QStringLiteral(".app")) ? QStringLiteral("app.dashed")
+                                                                                     : QStringLiteral("folder.fill"));
+        out.push_back({components[i], icon, built});
+    }
+    return out;
+}
+
+QString StudioPathBar::segmentHelp(const QString& target)
+{
+    return target + u'\n' + say("Click to navigate · Right-click for Terminal & Editor");
+}
+
+void StudioPathBar::setLocation(const QString& path, bool redacted)
+{
+    if (path == m_path && redacted == m_redacted && (m_ready || redacted)) return;
+    m_path = path;
+    m_redacted = redacted;
+    ++m_generation;
+    m_segments.clear();
+    m_isFolder.clear();
+    m_hovered = -1;
+    if (redacted) {
+        m_ready = true;
+        rebuild();
+        Q_EMIT segmentsReady();
+        return;
+    }
+    m_ready = false;
+    rebuild();
+    // The folder checks touch the disk (a dead mount can take long): on a worker.
+    const std::uint64_t generation = m_generation;
+    const QString home = QDir::homePath();
+    QPointer<StudioPathBar> self(this);
+    QThreadPool::globalInstance()->start([self, generation, path, home] {
+        const auto isFolder = [](const QString& target) { return QFileInfo(target).isDir(); };
+        auto probe = std::make_shared<Probe>();
+        probe->segments = segmentsFor(path, home, isFolder);
+        for (const StudioPathSegment& segment : probe->segments) probe->isFolder.push_back(isFolder(segment.target));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, probe] {
+                if (!self || self->m_generation != generation) return;
+                self->m_segments = std::move(probe->segments);
+                self->m_isFolder = std::move(probe->isFolder);
+                self->m_ready = true;
+                self->rebuild();
+                Q_EMIT self->segmentsReady();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QSize StudioPathBar::sizeHint() const
+{
+    return {m_row ? m_row->width() : 0, 20};
+}
+
+QSize StudioPathBar::minimumSizeHint() const
+{
+    // The notice stays whole; a long path gives way to the bar's other items.
+    if (!m_row) return {0, 20};
+    return {m_redacted ? m_row->width() : std::min(m_row->width(), 120), 20};
+}
+
+void StudioPathBar::rebuild()
+{
+    m_segmentViews.clear();
+    auto* row = new QWidget;
+    row->setAutoFillBackground(false);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    const QColor secondary = SystemColors::secondary().current();
+    if (m_redacted) {
+        auto* notice = new QWidget(row);
+        auto* noticeLayout = new QHBoxLayout(notice);
+        noticeLayout->setContentsMargins(4, 2, 4, 2);
+        noticeLayout->setSpacing(5);
+        noticeLayout->addWidget(symbolLabel(QStringLiteral("eye.slash.fill"), 9.5, secondary, this));
+        auto* text = new QLabel(say("Path hidden by Privacy Shield"));
+        text->setFont(pixelFont(11));
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, secondary);
+        text->setPalette(palette);
+        noticeLayout->addWidget(text);
+        notice->setToolTip(say("Path details are hidden while Privacy Shield is active"));
+        notice->setObjectName(QStringLiteral("pathBarRedacted"));
+        layout->addWidget(notice);
+    } else {
+        for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            if (i > 0) {
+                QLabel* chevron = symbolLabel(QStringLiteral("chevron.right"), 7.5,
+                                              SystemColors::tertiary().current(), this);
+                layout->addWidget(chevron);
+            }
+            auto* view = new SegmentView(m_segments[i], i + 1 == m_segments.size(), row);
+            view->setProperty("segmentIndex", int(i));
+            view->installEventFilter(this);
+            layout->addWidget(view);
+            m_segmentViews.push_back(view);
+        }
+    }
+    row->adjustSize();
+    m_scroll->setWidget(row);  // deletes the previous row
+    m_row = row;
+    // Long paths scroll: the item's end stays in view.
+    if (!m_redacted) m_scroll->ensureVisible(row->width(), 0, 0, 0);
+    updateGeometry();
+}
+
+bool StudioPathBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const QVariant index = watched->property("segmentIndex");
+    if (!index.isValid()) return QWidget::eventFilter(watched, event);
+    const int position = index.toInt();
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+        setHovered(position);
+        break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        setHovered(-1);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            click(position);
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu: {
+        QMenu* menu = menuFor(position, this);
+        if (menu) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StudioPathBar::setHovered(int index)
+{
+    m_hovered = index;
+    for (std::size_t i = 0; i < m_segmentViews.size(); ++i)
+        static_cast<SegmentView*>(m_segmentViews[i])->setHovered(int(i) == index);
+}
+
+bool StudioPathBar::isFolderAt(int index) const
+{
+    return index >= 0 && std::size_t(index) < m_isFolder.size() && m_isFolder[std::size_t(index)];
+}
+
+void StudioPathBar::click(int index)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return;
+    if (isFolderAt(index) && m_onSelectFolder) {
+        m_onSelectFolder(m_segments[std::size_t(index)].target);
+        return;
+    }
+    reveal(index);
+}
+
+void StudioPathBar::openInTallow(int index)
+{
+    // Only a folder that exists can be browsed; a file's segment does nothing.
+    if (m_redacted || !isFolderAt(index) || !m_onSelectFolder) return;
+    m_onSelectFolder(m_segments[std::size_t(index)].target);
+}
+
+void StudioPathBar::openInTerminal(int index)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return;
+    // A terminal opens in a folder: a file's segment opens its parent.
+    const QString target = m_segments[std::size_t(index)].target;
+    const QString folder = isFolderAt(index) ? target : QFileInfo(target).path();
+    const auto opener = m_desktop.openInTerminal;
+    QThreadPool::globalInstance()->start([opener, folder] {
+        if (opener) opener(folder);
+        else TerminalLauncher::open(folder);
+    });
+}
+
+void StudioPathBar::openInEditor(int index)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return;
+    const QString target = m_segments[std::size_t(index)].target;
+    const std::optional<QString> editorID = m_defaults.text(QStringLiteral("codeEditor"));
+    const auto opener = m_desktop.openInEditor;
+    QThreadPool::globalInstance()->start([opener, editorID, target] {
+        if (opener) opener(editorID, target);
+        else CodeEditor::chosen(editorID).openFolder(target);
+    });
+}
+
+void StudioPathBar::copyPath(int index, PathFormatStyle style)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return;
+    copyPathText(m_segments[std::size_t(index)].target, style);
+}
+
+void StudioPathBar::copyPathText(const QString& path, PathFormatStyle style)
+{
+    // The shield's own state, not the bar's masking: with the shield on and
+    // path masking off the copy still carries the concealed markers.
+    SafeClipboard::copy(PathFormatter::format(path, style), PrivacyShieldStore::shared().isActive());
+    ToastManager::shared().show(StringTable::formatted(QStringLiteral("Copied %@"), {PathFormatter::label(style)}),
+                                QStringLiteral("link"));
+}
+
+void StudioPathBar::reveal(int index)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return;
+    const QStringList paths{m_segments[std::size_t(index)].target};
+    if (m_desktop.reveal) m_desktop.reveal(paths);
+    else FileManagerReveal::show(paths);
+}
+
+QMenu* StudioPathBar::menuFor(int index, QWidget* parent)
+{
+    if (m_redacted || index < 0 || std::size_t(index) >= m_segments.size()) return nullptr;
+    auto* menu = new QMenu(parent);
+    QPointer<StudioPathBar> self(this);
+    menu->addAction(say("Open in Tallow"), menu, [self, index] {
+        if (self) self->openInTallow(index);
+    });
+    menu->addAction(say("Open in Terminal (⌘T)"), menu, [self, index] {
+        if (self) self->openInTerminal(index);
+    });
+    menu->addAction(say("Open in Editor (⌘E)"), menu, [self, index] {
+        if (self) self->openInEditor(index);
+    });
+    menu->addSeparator();
+    QMenu* copy = menu->addMenu(say("Copy Path"));
+    for (PathFormatStyle style : copyStyles)
+        copy->addAction(PathFormatter::label(style), menu, [self, index, style] {
+            if (self) self->copyPath(index, style);
+        });
+    menu->addAction(say("Reveal in Finder"), menu, [self, index] {
+        if (self) self->reveal(index);
+    });
+    return menu;
+}

@@ -1,0 +1,923 @@
+// See StaleCleanerModel.h.
+#include "workflows/StaleCleanerModel.h"
+
+#include "cleanup/IgnoredDownloadsStore.h"
+#include "cleanup/StaleAssetsScanner.h"
+#include "Platform/Error.h"
+#include "prefs/PrivacyMasker.h"
+#include "appcore/AppLog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+QString standardized(const QString& path) {
+    return QDir::cleanPath(path);
+}
+
+DownloadScanReport scanDownloadFolder(const DownloadScanMode& mode, double now, const std::atomic<bool>* cancelled) {
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation);
+    if (folders.isEmpty()) throw TallowmereError(QStringLiteral("The file doesn’t exist."));
+    StaleAssetsScanner::DownloadScanOptions options;
+    options.ignoredStore = &IgnoredDownloadsStore::shared();
+    options.cancelled = cancelled;
+    return StaleAssetsScanner::scanSmartDownloadsChecked(folders.front(), mode, now, options);
+}
+
+template <typename Set, typename Items, typename IdOf>
+void intersectWith(Set& set, const Items& items, IdOf idOf) {
+    Set present;
+    for (const auto& item : items) present.insert(idOf(item));
+    set.intersect(present);
+}
+
+} // namespace
+
+StaleCleanerModel::StaleCleanerModel(Environment environment, StaleCleanerTab initialTab, QObject* parent)
+    : QObject(parent), m_env(std::move(environment)), m_initialTab(initialTab), m_localTab(initialTab) {
+    if (!m_env.scanDownloads) m_env.scanDownloads = scanDownloadFolder;
+    if (!m_env.trash)
+        m_env.trash = [](const std::vector<CleanupCandidate>& candidates) { return CleanupFileOperations::trash(candidates); };
+    if (!m_env.restore)
+        m_env.restore = [](const std::vector<CleanupRecord>& records) { return CleanupFileOperations::restore(records); };
+    if (!m_env.now) m_env.now = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    if (!m_env.toast)
+        m_env.toast = [](const QString& message, const QString& icon, std::optional<ToastStyle> style) {
+            ToastManager::shared().show(message, icon, style);
+        };
+    recompute();
+}
+
+StaleCleanerModel::~StaleCleanerModel() {
+    if (m_scanCancel) m_scanCancel->store(true);
+}
+
+double StaleCleanerModel::now() const {
+    return m_env.now();
+}
+
+IgnoredDownloadsStore& StaleCleanerModel::ignoredStore() const {
+    return m_env.ignoredStore ? *m_env.ignoredStore : IgnoredDownloadsStore::shared();
+}
+
+void StaleCleanerModel::toast(const QString& message, const QString& icon, std::optional<ToastStyle> style) {
+    m_env.toast(message, icon, style);
+}
+
+template <typename Result>
+void StaleCleanerModel::offGuiThread(std::function<Result()> work, std::function<void(Result)> deliver) {
+    QPointer<StaleCleanerModel> guard = this;
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        QMetaObject::invokeMethod(
+            qApp ? static_cast<QObject*>(qApp) : nullptr,
+            [guard, deliver = std::move(deliver), result] {
+                if (guard) deliver(std::move(*result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// --- tabs and view
+
+void StaleCleanerModel::setLocalTab(StaleCleanerTab tab) {
+    if (tab == m_localTab) return;
+    const StaleCleanerTab before = activeTab();
+    m_localTab = tab;
+    recompute();
+    if (activeTab() != before || !m_windowTab) rescanCurrentTab(true);
+    else Q_EMIT changed();
+}
+
+void StaleCleanerModel::setWindowTab(std::optional<StaleCleanerTab> tab) {
+    if (tab == m_windowTab) return;
+    const StaleCleanerTab before = activeTab();
+    m_windowTab = tab;
+    if (tab) m_localTab = *tab;
+    recompute();
+    if (activeTab() != before) rescanCurrentTab(true);
+    else Q_EMIT changed();
+}
+
+void StaleCleanerModel::appeared() {
+    m_localTab = m_windowTab.value_or(m_initialTab);
+    rescanCurrentTab(true);
+}
+
+void StaleCleanerModel::disappeared() {
+    if (m_scanCancel) m_scanCancel->store(true);
+    m_scanCancel.reset();
+    // The cancelled scan never answers; its loading view must not stay.
+    if (m_isLoading) {
+        ++m_generation;
+        m_isLoading = false;
+        Q_EMIT changed();
+    }
+}
+
+void StaleCleanerModel::setViewMode(StudioViewMode mode) {
+    if (mode == m_viewMode) return;
+    m_viewMode = mode;
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setShowsInspector(bool shows) {
+    if (shows == m_showsInspector) return;
+    m_showsInspector = shows;
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setShowingFilterPopover(bool showing) {
+    m_showingFilterPopover = showing;
+}
+
+void StaleCleanerModel::setShowingIgnoredSheet(bool showing) {
+    if (showing == m_showingIgnoredSheet) return;
+    m_showingIgnoredSheet = showing;
+    if (showing) Q_EMIT ignoredSheetRequested();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::clearPendingTrashReview() {
+    m_pendingReview.reset();
+    Q_EMIT changed();
+}
+
+// --- filters
+
+void StaleCleanerModel::setScreenshotHorizon(ScreenshotAgeHorizon horizon) {
+    if (horizon == m_screenshotHorizon) return;
+    m_screenshotHorizon = horizon;
+    if (activeTab() == StaleCleanerTab::screenshots) rescanCurrentTab(true);
+    else Q_EMIT changed();
+}
+
+void StaleCleanerModel::setScreenshotSortColumn(ScreenshotSortColumn column) {
+    if (column == m_screenshotSort) return;
+    m_screenshotSort = column;
+    recompute();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setDownloadHorizon(DownloadAgeHorizon horizon) {
+    if (horizon == m_downloadHorizon) return;
+    m_downloadHorizon = horizon;
+    if (activeTab() == StaleCleanerTab::downloads) rescanCurrentTab(true);
+    else Q_EMIT changed();
+}
+
+void StaleCleanerModel::setDownloadSizeHorizon(DownloadSizeHorizon horizon) {
+    if (horizon == m_filter.sizeHorizon) return;
+    m_filter.sizeHorizon = horizon;
+    recompute();
+    pruneHiddenDownloadSelections();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setSelectedDownloadCategory(std::optional<DownloadStaleCategory> category) {
+    if (category == m_filter.category) return;
+    m_filter.category = category;
+    recompute();
+    pruneHiddenDownloadSelections();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setDownloadLastOpenedFilter(DownloadLastOpenedFilter filter) {
+    if (filter == m_filter.lastOpenedFilter) return;
+    m_filter.lastOpenedFilter = filter;
+    recompute();
+    pruneHiddenDownloadSelections();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setSelectedDownloadFlagReason(std::optional<DownloadFlagReason> reason) {
+    if (reason == m_filter.flagReason) return;
+    m_filter.flagReason = reason;
+    recompute();
+    pruneHiddenDownloadSelections();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setSearchQuery(const QString& query) {
+    if (query == m_searchQuery) return;
+    m_searchQuery = query;
+    recompute();
+    if (activeTab() == StaleCleanerTab::downloads) pruneHiddenDownloadSelections();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::setSort(DownloadSortColumn column, bool ascending) {
+    if (column == m_filter.sortColumn && ascending == m_filter.sortAscending) return;
+    m_filter.sortColumn = column;
+    m_filter.sortAscending = ascending;
+    recompute();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::clickSortHeader(DownloadSortColumn column) {
+    Q_EMIT listChangeAhead(ListMotion::list);
+    if (column == m_filter.sortColumn) {
+        setSort(column, !m_filter.sortAscending);
+        return;
+    }
+    setSort(column, !(column == DownloadSortColumn::suggested || column == DownloadSortColumn::size));
+}
+
+int StaleCleanerModel::activeFilterCount() const {
+    const bool searching = !m_searchQuery.trimmed().isEmpty();
+    if (activeTab() == StaleCleanerTab::screenshots)
+        return int(m_screenshotHorizon != ScreenshotAgeHorizon::week) + int(searching);
+    return int(m_downloadHorizon != DownloadAgeHorizon::smart) + int(m_filter.category.has_value())
+           + int(m_filter.sizeHorizon != DownloadSizeHorizon::all)
+           + int(m_filter.lastOpenedFilter != DownloadLastOpenedFilter::all) + int(m_filter.flagReason.has_value())
+           + int(searching);
+}
+
+void StaleCleanerModel::resetFilters() {
+    const bool rescans = activeTab() == StaleCleanerTab::screenshots ? m_screenshotHorizon != ScreenshotAgeHorizon::week
+                                                                     : m_downloadHorizon != DownloadAgeHorizon::smart;
+    m_downloadHorizon = DownloadAgeHorizon::smart;
+    m_screenshotHorizon = ScreenshotAgeHorizon::week;
+    m_screenshotSort = ScreenshotSortColumn::oldest;
+    m_filter.category.reset();
+    m_filter.sizeHorizon = DownloadSizeHorizon::all;
+    m_filter.lastOpenedFilter = DownloadLastOpenedFilter::all;
+    m_filter.flagReason.reset();
+    m_searchQuery.clear();
+    recompute();
+    pruneHiddenDownloadSelections();
+    if (rescans) rescanCurrentTab(true);
+    else Q_EMIT changed();
+}
+
+// --- derived lists
+
+void StaleCleanerModel::recompute() {
+    m_referenceDate = now();
+    m_filteredScreenshots.clear();
+    // The screenshot search: filters only when the trimmed text is not
+    // empty, and then matches the text as typed.
+    const bool searching = !m_searchQuery.trimmed().isEmpty();
+    const QString needle = m_searchQuery.toLower();
+    const bool cloaking = bool(m_env.isCloaked);
+    for (const StaleScreenshotItem& item : m_screenshots)
+        if ((!searching || item.name().toLower().contains(needle)) && !(cloaking && m_env.isCloaked(item.path)))
+            m_filteredScreenshots.push_back(item);
+    StaleCleaner::sortScreenshots(m_filteredScreenshots, m_screenshotSort);
+    ForgottenDownloadsEngine::Filter filter = m_filter;
+    filter.searchQuery = m_searchQuery;
+    m_visibleDownloads =
+        ForgottenDownloadsEngine::filterAndSortIndices(m_downloads, m_ignored, filter, m_referenceDate, &m_nameRanks);
+    if (cloaking)
+        std::erase_if(m_visibleDownloads, [this](std::size_t index) { return m_env.isCloaked(m_downloads[index].url); });
+    m_sections = ForgottenDownloadsEngine::groupedSectionIndices(m_downloads, m_visibleDownloads, m_filter.sortColumn,
+                                                                 m_filter.sortAscending);
+}
+
+QString StaleCleanerModel::shownName(const QString& name) const {
+    return m_env.masksTitles && m_env.masksTitles() ? PrivacyMasker::mask(name) : name;
+}
+
+QString StaleCleanerModel::shownPath(const QString& path) const {
+    return m_env.masksPaths && m_env.masksPaths() ? PrivacyMasker::mask(path) : path;
+}
+
+void StaleCleanerModel::privacyChanged() {
+    recompute();
+    pruneHiddenDownloadSelections();
+    QSet<std::int64_t> visible;
+    for (const StaleScreenshotItem& item : m_filteredScreenshots) visible.insert(item.id);
+    m_selectedScreenshots.intersect(visible);
+    if (m_focusedScreenshot && !visible.contains(*m_focusedScreenshot)) m_focusedScreenshot.reset();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::refreshNow() {
+    recompute();
+    Q_EMIT changed();
+}
+
+std::vector<StaleDownloadItem> StaleCleanerModel::filteredDownloads() const {
+    std::vector<StaleDownloadItem> list;
+    list.reserve(m_visibleDownloads.size());
+    for (std::size_t index : m_visibleDownloads) list.push_back(m_downloads[index]);
+    return list;
+}
+
+std::size_t StaleCleanerModel::visibleCount() const {
+    return activeTab() == StaleCleanerTab::screenshots ? m_filteredScreenshots.size() : m_visibleDownloads.size();
+}
+
+void StaleCleanerModel::pruneHiddenDownloadSelections() {
+    QSet<QUuid> visible;
+    for (std::size_t index : m_visibleDownloads) visible.insert(m_downloads[index].id);
+    m_selectedDownloads.intersect(visible);
+    if (m_focusedDownload && !visible.contains(*m_focusedDownload))
+        m_focusedDownload = m_visibleDownloads.empty() ? std::nullopt : std::optional(visibleDownload(0).id);
+    if (m_anchor && !visible.contains(*m_anchor)) m_anchor.reset();
+}
+
+// --- scans
+
+void StaleCleanerModel::rescanCurrentTab(bool showLoading) {
+    if (m_scanCancel) m_scanCancel->store(true);
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_scanCancel = cancelled;
+    const int generation = ++m_generation;
+    const StaleCleanerTab tab = activeTab();
+    const double moment = now();
+    const double cutoff = StaleCleaner::cutoffDate(m_screenshotHorizon, moment);
+    const DownloadScanMode mode = StaleCleaner::scanMode(m_downloadHorizon, moment);
+    m_scanError.reset();
+    if (showLoading) {
+        m_selectedScreenshots.clear();
+        m_selectedDownloads.clear();
+        m_anchor.reset();
+        m_focusIsExplicit = false;
+        m_isLoading = true;
+    }
+    Q_EMIT changed();
+    const auto current = [this, generation, cancelled] { return !cancelled->load() && generation == m_generation; };
+    if (tab == StaleCleanerTab::screenshots) {
+        if (!m_env.scanScreenshots) {
+            m_scanError = QStringLiteral("The screenshot index is unavailable. Check Sources and try again.");
+            if (showLoading) m_isLoading = false;
+            Q_EMIT changed();
+            return;
+        }
+        QPointer<StaleCleanerModel> guard = this;
+        m_env.scanScreenshots(cutoff, [guard, current, showLoading](std::optional<std::vector<StaleScreenshotItem>> list) {
+            if (!guard || !current()) return;
+            StaleCleanerModel& self = *guard;
+            if (!list) {
+                self.m_scanError = QStringLiteral("The screenshot index is unavailable. Check Sources and try again.");
+            } else {
+                std::vector<StaleScreenshotItem> kept;
+                for (StaleScreenshotItem& item : *list)
+                    if (!self.m_excludedScreenshots.contains(standardized(item.path))) kept.push_back(std::move(item));
+                self.m_screenshots = std::move(kept);
+                const auto has = [&](std::int64_t id) {
+                    return std::any_of(self.m_screenshots.begin(), self.m_screenshots.end(),
+                                       [id](const StaleScreenshotItem& item) { return item.id == id; });
+                };
+                if (!self.m_focusedScreenshot || !has(*self.m_focusedScreenshot))
+                    self.m_focusedScreenshot = self.m_screenshots.empty() ? std::nullopt
+                                                                          : std::optional(self.m_screenshots.front().id);
+                if (showLoading) self.m_selectedScreenshots.clear();
+                else intersectWith(self.m_selectedScreenshots, self.m_screenshots, [](const auto& item) { return item.id; });
+                self.recompute();
+            }
+            if (showLoading) self.m_isLoading = false;
+            Q_EMIT self.changed();
+        });
+        return;
+    }
+    struct Scanned {
+        DownloadScanReport report;
+        std::vector<std::uint32_t> ranks;
+    };
+    using Outcome = std::variant<Scanned, QString>;
+    auto scan = m_env.scanDownloads;
+    offGuiThread<Outcome>(
+        [scan, mode, moment, cancelled]() -> Outcome {
+            try {
+                Scanned scanned{scan(mode, moment, cancelled.get()), {}};
+                scanned.ranks = ForgottenDownloadsEngine::nameRanks(scanned.report.candidates);
+                return scanned;
+            } catch (const TallowmereError& error) {
+                return error.message();
+            } catch (const std::exception& error) {
+                return QString::fromLocal8Bit(error.what());
+            }
+        },
+        [this, current, showLoading](Outcome outcome) {
+            if (!current()) return;
+            if (auto* message = std::get_if<QString>(&outcome)) {
+                m_scanError = *message;
+            } else {
+                auto& scanned = std::get<Scanned>(outcome);
+                auto& report = scanned.report;
+                m_downloads = std::move(report.candidates);
+                m_nameRanks = std::move(scanned.ranks);
+                m_ignored = std::move(report.ignoredItems);
+                m_totalDirectoryCount = report.totalDirectoryFilesCount;
+                recompute();
+                QSet<QUuid> visible;
+                for (std::size_t index : m_visibleDownloads) visible.insert(m_downloads[index].id);
+                if (!m_focusedDownload || !visible.contains(*m_focusedDownload))
+                    m_focusedDownload = m_visibleDownloads.empty() ? std::nullopt : std::optional(visibleDownload(0).id);
+                if (showLoading) m_selectedDownloads.clear();
+                else {
+                    m_selectedDownloads.intersect(visible);
+                    if (m_anchor && !visible.contains(*m_anchor)) m_anchor.reset();
+                }
+                AppLog::shared().write(QStringLiteral("cleaner: %1 downloads listed of %2 in the folder")
+                                           .arg(m_visibleDownloads.size())
+                                           .arg(m_totalDirectoryCount));
+            }
+            if (showLoading) m_isLoading = false;
+            Q_EMIT changed();
+        });
+}
+
+// --- selection and focus
+
+std::optional<StaleScreenshotItem> StaleCleanerModel::focusedScreenshot() const {
+    if (m_filteredScreenshots.empty()) return std::nullopt;
+    if (m_focusedScreenshot)
+        for (const StaleScreenshotItem& item : m_filteredScreenshots)
+            if (item.id == *m_focusedScreenshot) return item;
+    return m_filteredScreenshots.front();
+}
+
+std::optional<StaleDownloadItem> StaleCleanerModel::focusedDownload() const {
+    if (m_visibleDownloads.empty()) return std::nullopt;
+    if (m_focusedDownload)
+        for (std::size_t index : m_visibleDownloads)
+            if (m_downloads[index].id == *m_focusedDownload) return m_downloads[index];
+    return visibleDownload(0);
+}
+
+std::optional<std::size_t> StaleCleanerModel::focusedRow() const {
+    if (activeTab() == StaleCleanerTab::screenshots) {
+        if (!m_focusedScreenshot) return std::nullopt;
+        for (std::size_t row = 0; row < m_filteredScreenshots.size(); ++row)
+            if (m_filteredScreenshots[row].id == *m_focusedScreenshot) return row;
+        return std::nullopt;
+    }
+    if (!m_focusedDownload) return std::nullopt;
+    for (std::size_t row = 0; row < m_visibleDownloads.size(); ++row)
+        if (visibleDownload(row).id == *m_focusedDownload) return row;
+    return std::nullopt;
+}
+
+void StaleCleanerModel::toggleScreenshotSelection(std::int64_t id) {
+    if (!m_selectedScreenshots.remove(id)) m_selectedScreenshots.insert(id);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::toggleDownloadSelection(const QUuid& id) {
+    if (!m_selectedDownloads.remove(id)) m_selectedDownloads.insert(id);
+    m_anchor = id;
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::selectAllVisible() {
+    if (activeTab() == StaleCleanerTab::screenshots)
+        for (const StaleScreenshotItem& item : m_filteredScreenshots) m_selectedScreenshots.insert(item.id);
+    else
+        for (std::size_t index : m_visibleDownloads) m_selectedDownloads.insert(m_downloads[index].id);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::deselectAllVisible() {
+    if (activeTab() == StaleCleanerTab::screenshots)
+        for (const StaleScreenshotItem& item : m_filteredScreenshots) m_selectedScreenshots.remove(item.id);
+    else
+        for (std::size_t index : m_visibleDownloads) m_selectedDownloads.remove(m_downloads[index].id);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::selectSafeEphemeralScreenshots() {
+    m_selectedScreenshots.clear();
+    for (const StaleScreenshotItem& item : m_screenshots)
+        if (item.safetyVerified && !item.isProtected && !item.hasFinancialText) m_selectedScreenshots.insert(item.id);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::handleDownloadRowClick(const StaleDownloadItem& item, Qt::KeyboardModifiers modifiers) {
+    m_focusIsExplicit = true;
+    if (modifiers & Qt::ShiftModifier) {
+        const std::optional<QUuid> start = m_anchor ? m_anchor : m_focusedDownload;
+        std::vector<StaleDownloadItem> visible = filteredDownloads();
+        m_selectedDownloads.unite(ForgottenDownloadsEngine::rangeSelectionIDs(visible, start, item.id));
+        m_focusedDownload = item.id;
+        if (!m_anchor) m_anchor = item.id;
+        Q_EMIT changed();
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        if (!m_selectedDownloads.remove(item.id)) m_selectedDownloads.insert(item.id);
+    }
+    m_focusedDownload = item.id;
+    m_anchor = item.id;
+    retargetQuickLook();
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::handleScreenshotClick(const StaleScreenshotItem& item, Qt::KeyboardModifiers modifiers) {
+    m_focusIsExplicit = true;
+    if (modifiers & Qt::ControlModifier) {
+        if (!m_selectedScreenshots.remove(item.id)) m_selectedScreenshots.insert(item.id);
+    }
+    m_focusedScreenshot = item.id;
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::retargetQuickLook() {
+    // An open preview window follows the focus to the new item.
+    if (!m_env.quickLookUpdateIfVisible) return;
+    if (const auto path = focusedPath()) m_env.quickLookUpdateIfVisible(*path);
+}
+
+void StaleCleanerModel::moveFocus(int step) {
+    m_focusIsExplicit = true;
+    struct Retarget {
+        StaleCleanerModel* model;
+        ~Retarget() { model->retargetQuickLook(); }
+    } retarget{this};
+    if (activeTab() == StaleCleanerTab::screenshots) {
+        if (m_filteredScreenshots.empty()) return;
+        const std::int64_t current = m_focusedScreenshot.value_or(m_filteredScreenshots.front().id);
+        for (std::size_t row = 0; row < m_filteredScreenshots.size(); ++row)
+            if (m_filteredScreenshots[row].id == current) {
+                const auto next = std::clamp<std::ptrdiff_t>(std::ptrdiff_t(row) + step, 0,
+                                                             std::ptrdiff_t(m_filteredScreenshots.size()) - 1);
+                m_focusedScreenshot = m_filteredScreenshots[std::size_t(next)].id;
+                Q_EMIT changed();
+                return;
+            }
+        m_focusedScreenshot = m_filteredScreenshots.front().id;
+        Q_EMIT changed();
+        return;
+    }
+    if (m_visibleDownloads.empty()) return;
+    const QUuid current = m_focusedDownload.value_or(visibleDownload(0).id);
+    for (std::size_t row = 0; row < m_visibleDownloads.size(); ++row)
+        if (visibleDownload(row).id == current) {
+            const auto next =
+                std::clamp<std::ptrdiff_t>(std::ptrdiff_t(row) + step, 0, std::ptrdiff_t(m_visibleDownloads.size()) - 1);
+            m_focusedDownload = visibleDownload(std::size_t(next)).id;
+            Q_EMIT changed();
+            return;
+        }
+    m_focusedDownload = visibleDownload(0).id;
+    Q_EMIT changed();
+}
+
+std::vector<StaleScreenshotItem> StaleCleanerModel::visibleSelectedScreenshots() const {
+    std::vector<StaleScreenshotItem> list;
+    for (const StaleScreenshotItem& item : m_filteredScreenshots)
+        if (m_selectedScreenshots.contains(item.id)) list.push_back(item);
+    return list;
+}
+
+std::vector<StaleDownloadItem> StaleCleanerModel::visibleSelectedDownloads() const {
+    std::vector<StaleDownloadItem> list;
+    for (std::size_t index : m_visibleDownloads)
+        if (m_selectedDownloads.contains(m_downloads[index].id)) list.push_back(m_downloads[index]);
+    return list;
+}
+
+std::pair<int, std::int64_t> StaleCleanerModel::visibleSelectionSummary() const {
+    int count = 0;
+    std::int64_t bytes = 0;
+    if (activeTab() == StaleCleanerTab::screenshots) {
+        for (const StaleScreenshotItem& item : m_filteredScreenshots)
+            if (m_selectedScreenshots.contains(item.id)) ++count, bytes += item.size;
+    } else {
+        for (std::size_t index : m_visibleDownloads)
+            if (m_selectedDownloads.contains(m_downloads[index].id)) ++count, bytes += m_downloads[index].size;
+    }
+    return {count, bytes};
+}
+
+std::vector<StaleDownloadItem> StaleCleanerModel::quickGroupItems(DownloadQuickGroup group) const {
+    return StaleCleaner::matchingItems(group, filteredDownloads(), now());
+}
+
+std::vector<StaleDownloadItem> StaleCleanerModel::categoryItems(DownloadStaleCategory category) const {
+    std::vector<StaleDownloadItem> list;
+    for (std::size_t index : m_visibleDownloads)
+        if (m_downloads[index].category == category) list.push_back(m_downloads[index]);
+    return list;
+}
+
+void StaleCleanerModel::setGroupSelected(const std::vector<StaleDownloadItem>& items, bool selected) {
+    Q_EMIT listChangeAhead(ListMotion::list);
+    for (const StaleDownloadItem& item : items) {
+        if (selected) m_selectedDownloads.insert(item.id);
+        else m_selectedDownloads.remove(item.id);
+    }
+    Q_EMIT changed();
+}
+
+// --- actions
+
+CleanupCandidate StaleCleanerModel::candidateFor(const StaleDownloadItem& item) {
+    return {item.url, item.fileIdentity, item.modificationDate, item.size, item.cutoffDate, false};
+}
+
+void StaleCleanerModel::trashSelectedItems() {
+    if (activeTab() == StaleCleanerTab::downloads) {
+        requestTrashReview(visibleSelectedDownloads());
+        return;
+    }
+    std::vector<CleanupCandidate> candidates;
+    for (const StaleScreenshotItem& item : visibleSelectedScreenshots()) candidates.push_back(item.asCleanupCandidate());
+    trashCandidates(candidates);
+}
+
+void StaleCleanerModel::trashSelectedOrFocused() {
+    if (activeTab() == StaleCleanerTab::downloads) {
+        std::vector<StaleDownloadItem> selected = visibleSelectedDownloads();
+        if (!selected.empty()) {
+            requestTrashReview(selected);
+            return;
+        }
+        // Downloads pass the review sheet, so the first visible one may stand in.
+        if (const auto focused = focusedDownload()) requestTrashReview({*focused});
+        return;
+    }
+    if (!visibleSelectedScreenshots().empty()) {
+        trashSelectedItems();
+        return;
+    }
+    // Screenshots go without a question: only a focus the user chose (a
+    // click or an arrow key) stands in for an empty selection.
+    if (!m_selectedScreenshots.isEmpty() || !m_focusIsExplicit) return;
+    if (const auto focused = focusedScreenshot()) trashCandidates({focused->asCleanupCandidate()});
+}
+
+void StaleCleanerModel::requestTrashReview(const std::vector<StaleDownloadItem>& given) {
+    if (given.empty()) return;
+    const std::vector<StaleDownloadItem> items = given;  // may be the pending request's own
+    if (m_isOperating || m_isLoading || m_scanError) return;
+    m_pendingReview = DownloadTrashReviewRequest{QUuid::createUuid(), items};
+    QStringList names;
+    for (const StaleDownloadItem& item : items) names << item.name;
+    AppLog::shared().write(QStringLiteral("cleaner: review ") + names.join(QStringLiteral(", ")));
+    Q_EMIT changed();
+    Q_EMIT trashReviewRequested();
+}
+
+void StaleCleanerModel::confirmTrashReview(std::vector<StaleDownloadItem> kept, std::vector<StaleDownloadItem> trashed) {
+    m_pendingReview.reset();
+    if (!kept.empty()) keepDownloads(kept);
+    std::vector<CleanupCandidate> candidates;
+    for (const StaleDownloadItem& item : trashed) candidates.push_back(candidateFor(item));
+    if (!candidates.empty()) trashCandidates(candidates);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::trashCandidates(const std::vector<CleanupCandidate>& candidates) {
+    if (candidates.empty()) return;
+    if (m_isOperating || m_isLoading || m_scanError) return;
+    m_isOperating = true;
+    Q_EMIT changed();
+    auto trash = m_env.trash;
+    offGuiThread<CleanupFileOperations::TrashResult>(
+        [trash, candidates] { return trash(candidates); },
+        [this](CleanupFileOperations::TrashResult result) {
+            if (!result.records.empty()) {
+                StaleAssetsUndoAction action;
+                action.timestamp = now();
+                action.description = QStringLiteral("Cleanup");
+                action.records = result.records;
+                m_undoStack.push_back(std::move(action));
+                removeTrashedItems(result.records);
+            }
+            const int moved = int(result.records.size());
+            QString message = moved == 1 ? QStringLiteral("Moved 1 file to Trash")
+                                         : QStringLiteral("Moved %1 files to Trash").arg(moved);
+            if (result.failed >= 1)
+                message += QStringLiteral("; ")
+                           + (result.failed == 1 ? QStringLiteral("1 protected, modified, or unavailable file kept")
+                                                 : QStringLiteral("%1 protected, modified, or unavailable files kept")
+                                                       .arg(result.failed));
+            // Drawn, not only announced: a warning when files stayed behind.
+            toast(message, QStringLiteral("trash"), result.failed >= 1 ? ToastStyle::warning : ToastStyle::success);
+            AppLog::shared().write(QStringLiteral("cleaner: ") + message);
+            m_isOperating = false;
+            Q_EMIT changed();
+        });
+}
+
+void StaleCleanerModel::removeTrashedItems(const std::vector<CleanupRecord>& records) {
+    QSet<QString> paths;
+    for (const CleanupRecord& record : records) paths.insert(standardized(record.originalURL));
+    if (paths.isEmpty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
+    const std::vector<StaleDownloadItem> previousDownloads = filteredDownloads();
+    const std::vector<StaleScreenshotItem> previousScreenshots = m_filteredScreenshots;
+    QSet<QUuid> downloadIDs;
+    for (const StaleDownloadItem& item : m_downloads)
+        if (paths.contains(standardized(item.url))) downloadIDs.insert(item.id);
+    QSet<std::int64_t> screenshotIDs;
+    for (const StaleScreenshotItem& item : m_screenshots)
+        if (paths.contains(standardized(item.path))) screenshotIDs.insert(item.id);
+    if (!downloadIDs.isEmpty()) {
+        eraseDownloads([&](const StaleDownloadItem& item) { return downloadIDs.contains(item.id); });
+        m_selectedDownloads.subtract(downloadIDs);
+        if (m_anchor && downloadIDs.contains(*m_anchor)) m_anchor.reset();
+        m_totalDirectoryCount = std::max(0, m_totalDirectoryCount - int(downloadIDs.size()));
+    }
+    if (!screenshotIDs.isEmpty()) {
+        std::erase_if(m_screenshots, [&](const StaleScreenshotItem& item) { return screenshotIDs.contains(item.id); });
+        m_selectedScreenshots.subtract(screenshotIDs);
+    }
+    recompute();
+    const auto downloadID = [](const StaleDownloadItem& item) { return item.id; };
+    const auto screenshotID = [](const StaleScreenshotItem& item) { return item.id; };
+    if (!downloadIDs.isEmpty())
+        m_focusedDownload = ForgottenDownloadsEngine::nextFocusID(m_focusedDownload, downloadIDs, previousDownloads,
+                                                                  filteredDownloads(), downloadID);
+    if (!screenshotIDs.isEmpty())
+        m_focusedScreenshot = ForgottenDownloadsEngine::nextFocusID(m_focusedScreenshot, screenshotIDs,
+                                                                    previousScreenshots, m_filteredScreenshots, screenshotID);
+}
+
+void StaleCleanerModel::eraseDownloads(const std::function<bool(const StaleDownloadItem&)>& gone) {
+    // The places stay in order for the items that remain.
+    const bool ranked = m_nameRanks.size() == m_downloads.size();
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < m_downloads.size(); ++index) {
+        if (gone(m_downloads[index])) continue;
+        if (kept != index) {
+            m_downloads[kept] = std::move(m_downloads[index]);
+            if (ranked) m_nameRanks[kept] = m_nameRanks[index];
+        }
+        ++kept;
+    }
+    m_downloads.resize(kept);
+    if (ranked) m_nameRanks.resize(kept);
+    else m_nameRanks.clear();
+}
+
+void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& items) {
+    if (items.empty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
+    const std::vector<StaleDownloadItem> previous = filteredDownloads();
+    ignoredStore().ignore(items);
+    QSet<QUuid> ids;
+    for (const StaleDownloadItem& item : items) ids.insert(item.id);
+    eraseDownloads([&](const StaleDownloadItem& item) { return ids.contains(item.id); });
+    QSet<QString> ignoredPaths;
+    for (const StaleDownloadItem& item : m_ignored) ignoredPaths.insert(standardized(item.url));
+    for (const StaleDownloadItem& item : items)
+        if (!ignoredPaths.contains(standardized(item.url))) {
+            ignoredPaths.insert(standardized(item.url));
+            m_ignored.push_back(item);
+        }
+    m_selectedDownloads.subtract(ids);
+    if (m_anchor && ids.contains(*m_anchor)) m_anchor.reset();
+    recompute();
+    m_focusedDownload = ForgottenDownloadsEngine::nextFocusID(m_focusedDownload, ids, previous, filteredDownloads(),
+                                                              [](const StaleDownloadItem& item) { return item.id; });
+    const QString message =
+        items.size() == 1
+            ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(shownName(items.front().name))
+            : QStringLiteral("Kept %1 files · excluded from future suggestions").arg(qsizetype(items.size()));
+    toast(message, QStringLiteral("checkmark.shield"), ToastStyle::success);
+    AppLog::shared().write(QStringLiteral("cleaner: ") + message);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
+    Q_EMIT listChangeAhead(ListMotion::spring);
+    std::erase_if(m_screenshots, [&](const StaleScreenshotItem& each) { return each.id == item.id; });
+    m_selectedScreenshots.remove(item.id);
+    if (m_focusedScreenshot == item.id)
+        m_focusedScreenshot = m_screenshots.empty() ? std::nullopt : std::optional(m_screenshots.front().id);
+    // Remembered for this session, so the next scan does not bring it back.
+    m_excludedScreenshots.insert(standardized(item.path));
+    recompute();
+    toast(QStringLiteral("Excluded \"%1\" from cleanups").arg(shownName(item.name())), QStringLiteral("shield.fill"),
+          ToastStyle::success);
+    Q_EMIT changed();
+}
+
+void StaleCleanerModel::undoLastAction() {
+    if (m_isOperating || m_undoStack.empty()) return;
+    const StaleAssetsUndoAction action = m_undoStack.back();
+    m_isOperating = true;
+    Q_EMIT changed();
+    auto restore = m_env.restore;
+    offGuiThread<CleanupFileOperations::RestoreResult>(
+        [restore, records = action.records] { return restore(records); },
+        [this, timestamp = action.timestamp](CleanupFileOperations::RestoreResult result) {
+            m_undoStack.pop_back();
+            if (!result.failed.empty()) {
+                StaleAssetsUndoAction retry;
+                retry.timestamp = timestamp;
+                retry.description = QStringLiteral("Retry restore");
+                retry.records = result.failed;
+                m_undoStack.push_back(std::move(retry));
+            }
+            QString message = result.restored == 1 ? QStringLiteral("Restored 1 file")
+                                                   : QStringLiteral("Restored %1 files").arg(result.restored);
+            if (!result.failed.empty())
+                message += QStringLiteral("; %1 could not be restored. Undo to retry.").arg(qsizetype(result.failed.size()));
+            toast(message, QStringLiteral("arrow.uturn.backward"), result.failed.empty() ? std::optional(ToastStyle::success)
+                                                                                          : std::nullopt);
+            AppLog::shared().write(QStringLiteral("cleaner: ") + message);
+            m_isOperating = false;
+            rescanCurrentTab(false);
+        });
+}
+
+std::optional<QString> StaleCleanerModel::focusedPath() const {
+    if (activeTab() == StaleCleanerTab::screenshots) {
+        if (const auto item = focusedScreenshot()) return item->path;
+        return std::nullopt;
+    }
+    if (const auto item = focusedDownload()) return item->url;
+    return std::nullopt;
+}
+
+void StaleCleanerModel::openFocused() {
+    if (const auto path = focusedPath(); path && m_env.open) m_env.open(*path);
+}
+
+void StaleCleanerModel::revealFocused() {
+    if (const auto path = focusedPath(); path && m_env.reveal) m_env.reveal(*path);
+}
+
+void StaleCleanerModel::quickLookFocused() {
+    if (const auto path = focusedPath(); path && m_env.quickLookToggle) m_env.quickLookToggle(*path);
+}
+
+// --- keys
+
+bool StaleCleanerModel::handleKey(const KeyPress& press) {
+    const Qt::KeyboardModifiers modifiers = press.modifiers & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const QString characters = press.text.toLower();
+    const bool downloads = activeTab() == StaleCleanerTab::downloads;
+    const bool hasFocus = downloads ? focusedDownload().has_value() : focusedScreenshot().has_value();
+    const bool sheet = m_pendingReview || m_showingIgnoredSheet;
+    // Single keys. X, K and Return act once per press and only without
+    // modifiers (a held K would keep one download after another).
+    if (press.key == Qt::Key_Space && !blocked() && hasFocus) {
+        quickLookFocused();
+        return true;
+    }
+    if (press.key == Qt::Key_X && plain && !press.autoRepeat && !blocked() && hasFocus) {
+        if (downloads) toggleDownloadSelection(focusedDownload()->id);
+        else toggleScreenshotSelection(focusedScreenshot()->id);
+        return true;
+    }
+    if (press.key == Qt::Key_K && plain && !press.autoRepeat && !blocked() && hasFocus && downloads) {
+        keepDownloads({*focusedDownload()});
+        return true;
+    }
+    if ((press.key == Qt::Key_Down || press.key == Qt::Key_Up) && !sheet) {
+        moveFocus(press.key == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    const bool isReturn = press.key == Qt::Key_Return || press.key == Qt::Key_Enter;
+    if (isReturn && plain && !press.autoRepeat && !blocked() && hasFocus) {
+        openFocused();
+        return true;
+    }
+    if (press.autoRepeat) return false;
+    // The general handler.
+    if (sheet) return false;
+    if (isReturn && (modifiers & Qt::ControlModifier) && hasFocus) {
+        revealFocused();
+        return true;
+    }
+    if (press.key == Qt::Key_Y && modifiers == Qt::ControlModifier && hasFocus) {
+        quickLookFocused();
+        return true;
+    }
+    const bool isDelete = press.key == Qt::Key_Backspace || press.key == Qt::Key_Delete;
+    if (isDelete && (plain || (modifiers & Qt::ControlModifier)) && !m_showingFilterPopover) {
+        trashSelectedOrFocused();
+        return true;
+    }
+    if (press.key == Qt::Key_A && (modifiers & Qt::ControlModifier) && !m_showingFilterPopover) {
+        selectAllVisible();
+        return true;
+    }
+    if ((press.key == Qt::Key_P && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (press.key == Qt::Key_I && modifiers == Qt::ControlModifier)) {
+        setShowsInspector(!m_showsInspector);
+        return true;
+    }
+    if ((press.key == Qt::Key_D && (modifiers & Qt::ControlModifier)) || (press.key == Qt::Key_Escape && plain)) {
+        if (m_env.quickLookVisible && m_env.quickLookVisible()) {
+            if (m_env.quickLookClose) m_env.quickLookClose();
+        } else if (m_selectedScreenshots.isEmpty() && m_selectedDownloads.isEmpty()) {
+            if (onClose) onClose();
+            Q_EMIT closeRequested();
+        } else {
+            deselectAllVisible();
+        }
+        return true;
+    }
+    if (press.key == Qt::Key_BracketLeft && (modifiers & Qt::ControlModifier)) {
+        if (onClose) onClose();
+        Q_EMIT closeRequested();
+        return true;
+    }
+    Q_UNUSED(characters);
+    return false;
+}
