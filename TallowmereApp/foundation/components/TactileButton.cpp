@@ -9,9 +9,11 @@
 #include <QVariantAnimation>
 
 TactileButton::TactileButton(QSize size, std::optional<TactileButtonStyle> style, Painter paint, QWidget* parent)
-    : QAbstractButton(parent), m_size(size), m_style(style), m_paint(std::move(paint)) {
+    : QAbstractButton(parent), m_size(size.expandedTo(QSize(0, 0))), m_style(style), m_paint(std::move(paint)) {
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(size);
+    // An empty QSize() would be a fixed size of -1 × -1, which Qt refuses
+    // with a warning; a host that sizes the button later passes nothing.
+    setFixedSize(m_size);
     setAttribute(Qt::WA_Hover);
     if (m_style) {
         m_press = new QVariantAnimation(this);
@@ -30,6 +32,7 @@ void TactileButton::setPainter(Painter paint) {
 }
 
 void TactileButton::setButtonSize(QSize size) {
+    size = size.expandedTo(QSize(0, 0));
     if (size == m_size) return;
     m_size = size;
     setFixedSize(size);

@@ -65,7 +65,7 @@ PreviewCornerControls::PreviewCornerControls(const ResultRow& row, bool isPrivac
         line->addWidget(m_copy);
     }
     if (row.kind == FileKind::screenshot || row.kind == FileKind::image) {
-        m_canvas = new TactileButton(QSize(), std::nullopt, {}, this);
+        m_canvas = new TactileButton(capsuleSize(QString()), std::nullopt, {}, this);
         m_canvas->setObjectName(QStringLiteral("canvasMode"));
         m_canvas->setShape(TactileButton::Shape::capsule);
         m_canvas->setCursor(Qt::PointingHandCursor);
@@ -108,7 +108,6 @@ void PreviewCornerControls::setCanvasMode(PreviewCanvasMode mode) {
     m_canvas->setAccessibleName(canvasHelp(mode));
     m_canvas->setProperty("shownTitle", text);
     // The button keeps its ideal size, which follows the title.
-    const QSize size = capsuleSize(text);
-    m_canvas->setFixedSize(size);
+    m_canvas->setButtonSize(capsuleSize(text));
     adjustSize();
 }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Stress check of window teardown: the real application (sanitizer build)
+# opens the Cut Clip sheet on a sound file and closes it with Escape, then
+# opens the first-run window through its link, presses Return and closes it
+# with Alt+F4, round after round, as a person who wanders between the two
+# would. Each sheet loads a player of its own and drops it on close; a player
+# or window that outlives what it points into corrupts the heap, which the
+# sanitizer reports at once. After the rounds the application must still be
+# running, quit in order on Ctrl+Q, and have reported no memory error.
+# Usage: clip-sheet-stress.sh [TALLOWMERE FURROW [ROUNDS]]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${1:-${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}}"
+furrow="${2:-${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow}"
+rounds="${3:-6}"
+shots=""
+# Memory errors are what this looks for; the sound system's own allocations
+# still held at exit are not ours to judge.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$here/tests/support/studio-session.sh"
+studio_session_begin
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=9" \
+  -ac 1 -c:a aac "$docs/harbour-interview.m4a" < /dev/null
+studio_session_start harbour list
+studio_session_window harbour-interview.m4a
+
+sheet_lines() { log | grep -c 'debug: clip sheet state: ' || true; }
+# A state line newer than the first $1 lines that says $2.
+new_state() { log | grep 'debug: clip sheet state: ' | tail -n +"$(( $1 + 1 ))" | grep -q "$2"; }
+shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)" ]; }
+gone() { ! shown "$1"; }
+alive() { kill -0 "${app_pids[0]}" 2> /dev/null || fail "the application ended ($(grep -m1 -E 'ERROR: AddressSanitizer|malloc\(\)|double free' "$work/app.out" || echo 'no report'))"; }
+
+read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
+xdotool mousemove --window "$win" "$cx" "$cy" click 1
+wait_place 'studio preview tool' 'Cut Clip' 8 || xdotool key ctrl+shift+p
+wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut Clip tool"
+
+for round in $(seq "$rounds"); do
+  before="$(sheet_lines)"
+  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+  read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
+  xdotool mousemove "$tx" "$ty" click 1
+  session_wait 60 new_state "$before" 'ready=1' || fail "round $round: the Cut Clip sheet did not load its preview"
+  sheet="$(xdotool search --onlyvisible --name '^Cut Clip$' | head -1)"
+  [ -n "$sheet" ] || fail "round $round: no Cut Clip window"
+  xdotool windowactivate --sync "$sheet" 2> /dev/null || xdotool windowfocus "$sheet"
+  xdotool key Escape
+  session_wait 30 gone '^Cut Clip$' || fail "round $round: Escape did not close the sheet"
+  alive
+
+  timeout 60 "$app" "tallowmere://onboarding" >> "$work/app.out" 2>&1 || fail "round $round: the link did not reach the running copy"
+  session_wait 60 shown '^Welcome to Tallow$' || fail "round $round: no first-run window"
+  welcome="$(xdotool search --onlyvisible --name '^Welcome to Tallow$' | head -1)"
+  xdotool windowactivate --sync "$welcome" 2> /dev/null || xdotool windowfocus "$welcome"
+  xdotool key Return
+  xdotool key alt+F4
+  session_wait 30 gone '^Welcome to Tallow$' || fail "round $round: Alt+F4 did not close the first-run window"
+  alive
+done
+echo "ok: $rounds rounds of the Cut Clip sheet and the first-run window, the application still running"
+
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+xdotool key ctrl+q
+session_wait 60 eval '! kill -0 "${app_pids[0]}" 2> /dev/null' || fail "Ctrl+Q did not quit"
+status=0; wait "${app_pids[0]}" || status=$?
+app_pids=()
+grep -q -E 'ERROR: AddressSanitizer|malloc\(\)|double free|corrupted' "$work/app.out" && fail "a memory error was reported"
+[ "$status" -eq 0 ] || fail "the application exited with status $status"
+echo "ok: the application quit in order"
+echo "PASS"
