@@ -192,9 +192,14 @@ TEST(ClipExportSheet, PreviewTransportStripAndSliders) {
 
 #include "media/ExportPlayerView.h"
 
+#include "components/ApplicationStyle.h"
+#include "components/DesignTokens.h"
+
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyleFactory>
 
 TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     const TempFolder folder;
@@ -232,6 +237,34 @@ TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     ASSERT_TRUE(watcher.wait());
     EXPECT_EQ(sheet.model().phase(), ClipExportSheetModel::Phase::success);
     EXPECT_NEAR(ffprobe(folder.file("Interview_clip_1s-2s.mp4")).duration(), 1.5, 0.1);
+    // The saved view draws the filled check mark, and Done is the prominent action.
+    QStringList symbols;
+    for (QLabel* label : sheet.findChildren<QLabel*>(QStringLiteral("outcomeSymbol")))
+        symbols << label->property("symbolName").toString();
+    EXPECT_TRUE(symbols.contains("checkmark.circle.fill")) << symbols.join(',').toStdString();
+    for (QPushButton* button : sheet.findChildren<QPushButton*>())
+        EXPECT_EQ(ApplicationStyle::isProminent(button), button->text() == "Save Clip" || button->text() == "Done")
+            << button->text().toStdString();
+}
+
+// A prominent push button is filled with the accent colour; a plain one
+// keeps the desktop style's grey.
+TEST(ExportClipSheetDialog, ProminentButtonsAreFilledWithTheAccent) {
+    ApplicationStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPushButton plain(QStringLiteral("Cancel"));
+    QPushButton prominent(QStringLiteral("Save Clip"));
+    ApplicationStyle::markProminent(&prominent);
+    const QColor accent = SystemColors::accent().current();
+    auto edge = [&](QPushButton& button) {
+        button.setStyle(&style);
+        button.resize(120, 30);
+        return button.grab().toImage().pixelColor(8, 15);
+    };
+    const QColor filled = edge(prominent);
+    EXPECT_LT(std::abs(filled.red() - accent.red()) + std::abs(filled.green() - accent.green())
+                  + std::abs(filled.blue() - accent.blue()), 24) << filled.name().toStdString();
+    const QColor grey = edge(plain);
+    EXPECT_GT(std::abs(grey.blue() - accent.blue()) + std::abs(grey.red() - accent.red()), 60) << grey.name().toStdString();
 }
 
 // The sheet's own controls over a fake engine: Space and the round button

@@ -1,10 +1,59 @@
 // Fusion with indicator frames that read on dark backgrounds.
 #include "components/ApplicationStyle.h"
 
+#include "components/DesignTokens.h"
+
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOption>
 
 ApplicationStyle::ApplicationStyle(QStyle* base) : QProxyStyle(base) {}
+
+void ApplicationStyle::markProminent(QPushButton* button)
+{
+    button->setProperty("prominent", true);
+    button->update();
+}
+
+bool ApplicationStyle::isProminent(const QWidget* widget)
+{
+    return widget && qobject_cast<const QPushButton*>(widget) && widget->property("prominent").toBool();
+}
+
+void ApplicationStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button || !isProminent(widget)) return QProxyStyle::drawControl(element, option, painter, widget);
+    const bool enabled = option->state & State_Enabled;
+    if (element == CE_PushButtonBevel) {
+        QColor fill = SystemColors::accent().current();
+        if (option->state & State_Sunken) fill = fill.darker(115);
+        else if (option->state & State_MouseOver) fill = fill.lighter(108);
+        if (!enabled) fill.setAlphaF(0.45f);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 5, 5);
+        if (option->state & State_HasFocus) {
+            painter->setPen(QPen(fill.lighter(140), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+        }
+        painter->restore();
+        return;
+    }
+    if (element == CE_PushButtonLabel) {
+        QStyleOptionButton label = *button;
+        QColor text(Qt::white);
+        if (!enabled) text.setAlphaF(0.7f);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            label.palette.setColor(group, QPalette::ButtonText, text);
+        return QProxyStyle::drawControl(element, &label, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                      const QWidget* widget) const

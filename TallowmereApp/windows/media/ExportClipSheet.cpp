@@ -1,5 +1,8 @@
 #include "media/ExportClipSheet.h"
 
+#include "components/ApplicationStyle.h"
+#include "components/SymbolIcons.h"
+
 #include "studio/canvas/CanvasSymbols.h"
 #include "components/ComponentPainter.h"
 #include "media/MomentStudioState.h"
@@ -308,7 +311,7 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     QLabel* title = nullptr;
     QLabel* detail = nullptr;
     QPushButton* action = nullptr;
-    m_pages->addWidget(buildOutcome(QStringLiteral("✓"), SystemColors::green().current(), &title, &m_savedName, &action));
+    m_pages->addWidget(buildOutcome(QStringLiteral("checkmark.circle.fill"), 44, SystemColors::green().current(), &title, &m_savedName, &action));
     title->setText(QStringLiteral("Clip Saved"));
     action->setText(StringTable::localized(QStringLiteral("Show in Finder")));
     connect(action, &QPushButton::clicked, this, [this] { FileManagerReveal::show({m_model.exporter().status().outputPath}); });
@@ -316,11 +319,11 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     static_cast<QHBoxLayout*>(action->parentWidget()->layout())->addWidget(open);
     connect(open, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_model.exporter().status().outputPath)); });
-    m_pages->addWidget(buildOutcome(QStringLiteral("⚠"), QColor("#E8B400"), &title, &m_failedMessage, &action));
+    m_pages->addWidget(buildOutcome(QStringLiteral("exclamationmark.triangle.fill"), 38, QColor("#E8B400"), &title, &m_failedMessage, &action));
     title->setText(QStringLiteral("Couldn\u2019t Save the Clip"));
     action->setText(QStringLiteral("Try Again"));
     connect(action, &QPushButton::clicked, this, [this] { m_model.tryAgain(); });
-    m_pages->addWidget(buildOutcome(QStringLiteral("✕"), SystemColors::secondary().current(), &title, &detail, &action));
+    m_pages->addWidget(buildOutcome(QStringLiteral("xmark.circle"), 38, SystemColors::secondary().current(), &title, &detail, &action));
     title->setText(QStringLiteral("Stopped"));
     detail->hide();
     action->setText(QStringLiteral("Back to Clip"));
@@ -333,7 +336,9 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_save = new QPushButton(QStringLiteral("Save Clip"));
     m_save->setDefault(true);
+    ApplicationStyle::markProminent(m_save);
     m_done = new QPushButton(QStringLiteral("Done"));
+    ApplicationStyle::markProminent(m_done);
     footerRow->addWidget(m_cancel);
     footerRow->addStretch();
     footerRow->addWidget(m_save);
@@ -610,16 +615,16 @@ QWidget* ExportClipSheet::buildEditor() {
     return editor;
 }
 
-QWidget* ExportClipSheet::buildOutcome(const QString& symbolText, const QColor& colour, QLabel** title, QLabel** detail,
-                                       QPushButton** action) {
+QWidget* ExportClipSheet::buildOutcome(const QString& symbolName, double symbolPixels, const QColor& colour,
+                                       QLabel** title, QLabel** detail, QPushButton** action) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setSpacing(12);
     column->addStretch();
-    QLabel* symbol = text(symbolText, 30, QFont::Bold, false);
-    QPalette palette = symbol->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    symbol->setPalette(palette);
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("outcomeSymbol"));
+    symbol->setProperty("symbolName", symbolName);
+    symbol->setPixmap(SymbolIcons::pixmap(symbolName, symbolPixels, colour, devicePixelRatioF()));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     *title = text({}, 15, QFont::DemiBold, false);
     column->addWidget(*title, 0, Qt::AlignHCenter);

@@ -45,8 +45,8 @@ public:
 
 private:
     QWidget* buildEditor();
-    QWidget* buildOutcome(const QString& symbolText, const QColor& colour, QLabel** title, QLabel** detail,
-                          QPushButton** action);
+    QWidget* buildOutcome(const QString& symbolName, double symbolPixels, const QColor& colour, QLabel** title,
+                          QLabel** detail, QPushButton** action);
     void refresh();
     // The preview's state changed (play, mute, loop, ready, failure).
     void refreshPlayer();
