@@ -195,3 +195,36 @@ TEST(SettingsSidebarTest, AnIndexLeftOutsideShrunkenEntriesRevealsNothingUntilTh
     s.list.openSelection();
     EXPECT_EQ(s.reveals, QStringList{fewer.front().id});
 }
+
+// A click on a tab keeps the rows as they are: the row under the resting
+// pointer stays lit and no other row lights up, and the badges change in
+// place.
+TEST(SettingsSidebarTest, ATabClickLightsOnlyTheRowUnderThePointer)
+{
+    Sidebar s;
+    s.list.show();
+    QList<SettingsListRow*> rows = s.list.rows();
+    ASSERT_EQ(rows.size(), 10);
+    SettingsListRow* clicked = rows[5];
+    const QPointF inside = QRectF(clicked->rect()).center();
+    QEnterEvent enter(inside, clicked->mapTo(s.list.window(), inside), clicked->mapToGlobal(inside));
+    QCoreApplication::sendEvent(clicked, &enter);
+    clicked->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.selects.size(), 1u);
+    rows = s.list.rows();
+    ASSERT_EQ(rows.size(), 10);
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->isSelected(), i == 5);
+        EXPECT_EQ(rows[i]->isHovered(), i == 5);
+    }
+    s.list.setBadge([](SettingsTab tab) -> std::optional<SettingsListBadge> {
+        return tab == SettingsTab::privacy ? std::optional(SettingsListBadge::shieldOn) : std::nullopt;
+    });
+    EXPECT_EQ(s.list.rows()[5], clicked);
+    EXPECT_TRUE(clicked->isHovered());
+    EXPECT_EQ(s.list.rows()[int(std::find(SettingsTabs::all.begin(), SettingsTabs::all.end(), SettingsTab::privacy)
+                                - SettingsTabs::all.begin())]->badge(),
+              SettingsListBadge::shieldOn);
+}

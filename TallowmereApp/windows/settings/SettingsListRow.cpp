@@ -48,6 +48,15 @@ void SettingsListRow::setSelected(bool selected)
     update();
 }
 
+void SettingsListRow::setBadge(std::optional<SettingsListBadge> badge)
+{
+    if (badge == m_badge) return;
+    m_badge = badge;
+    updateAccessibility();
+    updateGeometry();
+    update();
+}
+
 QString SettingsListRow::accessibleValue() const
 {
     return m_badge ? SettingsListBadges::accessibilityText(*m_badge) : QString();

@@ -26,6 +26,7 @@ public:
     const std::optional<SettingsListBadge>& badge() const { return m_badge; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    void setBadge(std::optional<SettingsListBadge> badge);
     bool isHovered() const { return m_hovered; }
     // The badge's accessibility text, empty without a badge.
     QString accessibleValue() const;

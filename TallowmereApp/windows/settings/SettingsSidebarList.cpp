@@ -146,7 +146,22 @@ void SettingsSidebarList::setSelected(SettingsTab tab)
 {
     if (tab == m_selected) return;
     m_selected = tab;
-    if (!isSearching()) rebuild();
+    if (!isSearching()) refreshTabRows();
+}
+
+// The tab rows stay the same widgets while only their selection or badges
+// change: rows made anew under a resting pointer would light whichever row
+// the pointer met while the list was being laid out, and the row truly
+// under it would stay dark until the pointer moved.
+void SettingsSidebarList::refreshTabRows()
+{
+    const QList<SettingsListRow*> shown = rows();
+    if (shown.size() != int(SettingsTabs::all.size())) return rebuild();
+    for (int at = 0; at < shown.size(); ++at) {
+        const SettingsTab tab = SettingsTabs::all[size_t(at)];
+        shown[at]->setSelected(tab == m_selected);
+        shown[at]->setBadge(m_badge ? m_badge(tab) : std::nullopt);
+    }
 }
 
 void SettingsSidebarList::setEntries(std::vector<SettingsEntry> entries)
@@ -166,7 +181,7 @@ void SettingsSidebarList::setBadge(BadgeFunction badge)
 
 void SettingsSidebarList::refreshBadges()
 {
-    if (!isSearching()) rebuild();
+    if (!isSearching()) refreshTabRows();
 }
 
 QString SettingsSidebarList::query() const { return m_field->text(); }

@@ -80,6 +80,7 @@ protected:
 
 private:
     void rebuild();
+    void refreshTabRows();
     void scrollResultIntoView();
 
     SettingsTab m_selected = SettingsTab::general;
