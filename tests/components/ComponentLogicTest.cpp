@@ -13,6 +13,7 @@
 #include "components/WaveformBarView.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -149,6 +150,21 @@ TEST(Badges, MomentBarKindCountsAndKeycaps) {
     EXPECT_EQ(KindCounts::description({{FileKind::video, 0}}), "");
     EXPECT_TRUE(Keycaps::isWideCap(QString(QChar(0x2423))));
     EXPECT_EQ(Keycaps({"Ctrl", QString(QChar(0x2423))}, 12).accessibleText(), "Ctrl " + QString(QChar(0x2423)));
+}
+
+// Caps in a row that is short of room keep their whole size (the custom
+// shortcut button once drew its caps cut off at the bottom); the row grows.
+TEST(Badges, KeycapsAreNeverSqueezed) {
+    QWidget row;
+    auto* line = new QHBoxLayout(&row);
+    line->setContentsMargins(12, 7, 12, 7);
+    auto* caps = new Keycaps({"Ctrl", "Alt", "K"}, 12);
+    line->addWidget(caps);
+    row.resize(40, 12);
+    row.show();
+    line->activate();
+    EXPECT_EQ(caps->size(), caps->sizeHint());
+    EXPECT_GE(row.minimumSizeHint().height(), caps->sizeHint().height() + 14);
 }
 
 TEST(CardLooks, SelectionWinsAndAnimationTimes) {

@@ -20,6 +20,9 @@ TokenColor black(double opacity) { return {Tokens::grey(0, opacity), Tokens::gre
 Keycaps::Keycaps(QStringList caps, double size, QWidget* parent) : QWidget(parent), m_caps(std::move(caps)), m_size(size) {
     setAccessibleName(accessibleText());
     setAttribute(Qt::WA_TranslucentBackground);
+    // Caps are drawn whole or not at all: a layout short of room must not
+    // squeeze them into cut-off shapes.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 bool Keycaps::isWideCap(const QString& cap) {
