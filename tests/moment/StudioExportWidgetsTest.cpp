@@ -416,19 +416,27 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls().value(0), QUrl::fromLocalFile(video));
 }
 
-TEST(StudioExportWidgets, CardTitleIsCutWithAnEllipsisBeforeTheScope) {
+// The title and the scope share the header line while both fit; in a
+// narrow drawer the scope goes under the title, which stays whole; only a
+// title too wide on its own is cut with "…".
+TEST(StudioExportWidgets, CardTitleStaysWholeAndTheScopeGoesBelowWhenNarrow) {
     MomentStudioSectionCard card("Framing & Captions");
-    card.setTrailing(QString("Highlight reel"));
-    card.resize(600, 60);
+    card.setTrailing(QString("All 3 clips"));
+    card.resize(600, 80);
     card.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(card.shownTitle(), "Framing & Captions");
-    card.resize(170, 60);
+    EXPECT_FALSE(card.isTrailingBelow());
+    auto* scope = card.findChild<QLabel*>();
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(scope->text(), "All 3 clips");
+    card.resize(200, 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.shownTitle(), "Framing & Captions");
+    EXPECT_TRUE(card.isTrailingBelow());
+    EXPECT_GE(scope->width(), scope->sizeHint().width());
+    card.resize(90, 80);
     QCoreApplication::processEvents();
     EXPECT_TRUE(card.shownTitle().endsWith(QChar(0x2026))) << card.shownTitle().toStdString();
     EXPECT_TRUE(card.shownTitle().startsWith("Fra")) << card.shownTitle().toStdString();
-    auto* scope = card.findChild<QLabel*>();
-    ASSERT_TRUE(scope);
-    EXPECT_EQ(scope->text(), "Highlight reel");
-    EXPECT_GE(scope->width(), scope->sizeHint().width());
 }
