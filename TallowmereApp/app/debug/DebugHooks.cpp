@@ -254,6 +254,36 @@ Target open(const QString& target, const QString& option, AppController& control
     return result;
 }
 
+// After the page is ready (or given up on): the settle, the picture, the
+// add and close switches, and the quit when asked.
+void finishWindow(AppController& controller, const QString& value, const std::shared_ptr<Target>& shown) {
+    // Let layouts and repaints settle before the picture; pages
+    // whose pictures load in the background ask for longer.
+    const double settle = 0.6 + secondsArgument(QStringLiteral("debugSnapshotSettle"));
+    after(settle, [&controller, value, shown] {
+        if (const auto file = snapshotPath(std::nullopt); file && shown->writer) {
+            const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
+                                                                                        : shown->writer(*file);
+            AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: %1 \u2192 %2").arg(value, *file)
+                                                     : QStringLiteral("snapshot of %1 failed: %2").arg(value, failure));
+        }
+        if (boolArgument(QStringLiteral("debugAdd")) && shown->sheet && shown->sheet->choices()) {
+            const bool code = shown->sheet->code();
+            shown->sheet->add();
+            const AppSettings& s = controller.model().settings();
+            AppLog::shared().write(code ? QStringLiteral("debug: added; code folders %1 \u00B7 skipping %2")
+                                              .arg(LogText::list(s.codeRoots), LogText::list(s.codeExcluded))
+                                        : QStringLiteral("debug: added; folders %1 \u00B7 skipping %2")
+                                              .arg(LogText::list(s.roots), LogText::list(s.excludedFolders)));
+        }
+        if (boolArgument(QStringLiteral("debugCloseWindow")) && shown->close) {
+            shown->close();
+            AppLog::shared().write(QStringLiteral("window: closed"));
+        }
+        quitIfAsked();
+    });
+}
+
 void showWindow(const QString& value, AppController& controller) {
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     const QStringList pieces = value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -262,38 +292,20 @@ void showWindow(const QString& value, AppController& controller) {
     after(delay, [&controller, value, target, option, started] {
         auto shown = std::make_shared<Target>(open(target, option, controller));
         waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown, started] {
+            if (!shown->ready()) {
+                // Said once and not waited for again: a page that never
+                // becomes ready is photographed (and the run ended) as it is.
+                AppLog::shared().write(QStringLiteral("window: %1 not ready after 30 s").arg(value));
+                finishWindow(controller, value, shown);
+                return;
+            }
             AppLog::shared().write(QStringLiteral("window: %1 loaded in %2 ms (after a 0.5 s launch delay)")
                                        .arg(value)
                                        .arg(QDateTime::currentMSecsSinceEpoch() - started));
             if (shown->sheet && shown->sheet->choices()) actOnChoices(*shown->sheet->choices());
             else if (shown->choices) actOnChoices(*shown->choices);
-            waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown] {
-                // Let layouts and repaints settle before the picture; pages
-                // whose pictures load in the background ask for longer.
-                const double settle = 0.6 + secondsArgument(QStringLiteral("debugSnapshotSettle"));
-                after(settle, [&controller, value, shown] {
-                    if (const auto file = snapshotPath(std::nullopt); file && shown->writer) {
-                        const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
-                                                                                                    : shown->writer(*file);
-                        AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: %1 \u2192 %2").arg(value, *file)
-                                                                 : QStringLiteral("snapshot of %1 failed: %2").arg(value, failure));
-                    }
-                    if (boolArgument(QStringLiteral("debugAdd")) && shown->sheet && shown->sheet->choices()) {
-                        const bool code = shown->sheet->code();
-                        shown->sheet->add();
-                        const AppSettings& s = controller.model().settings();
-                        AppLog::shared().write(code ? QStringLiteral("debug: added; code folders %1 \u00B7 skipping %2")
-                                                          .arg(LogText::list(s.codeRoots), LogText::list(s.codeExcluded))
-                                                    : QStringLiteral("debug: added; folders %1 \u00B7 skipping %2")
-                                                          .arg(LogText::list(s.roots), LogText::list(s.excludedFolders)));
-                    }
-                    if (boolArgument(QStringLiteral("debugCloseWindow")) && shown->close) {
-                        shown->close();
-                        AppLog::shared().write(QStringLiteral("window: closed"));
-                    }
-                    quitIfAsked();
-                });
-            });
+            waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30),
+                      [&controller, value, shown] { finishWindow(controller, value, shown); });
         });
     });
 }
