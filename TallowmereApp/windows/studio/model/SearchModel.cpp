@@ -275,12 +275,8 @@ void SearchModel::refreshActiveResults()
         return;
     }
     if (hasActiveQuery()) {
-        // The same query again (tags or files changed under it): a row the
-        // user chose stays selected when it is still among the results,
-        // instead of the selection jumping to the first row.
-        const bool navigated = m_navigated;
+        // The same search again: run() keeps the row the user chose.
         run();
-        setNavigated(navigated);
         return;
     }
     loadRecent(false, true);

@@ -17,6 +17,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "search/QueryParser.h"
 #include "studio/model/StudioNavigationRules.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -263,7 +264,7 @@ void SearchModel::clearColorFilter()
 void SearchModel::browseDownloads()
 {
     QString path = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation).value(0);
-    if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/Downloads");
+    if (path.isEmpty()) path = AppPaths::home() + QStringLiteral("/Downloads");
     path = QDir::cleanPath(QUrl::fromLocalFile(path).toLocalFile());
     browse(StudioNavSection::folder(path), true);
     ToastManager::shared().show(StringTable::localized(QStringLiteral("Showing Downloads")),

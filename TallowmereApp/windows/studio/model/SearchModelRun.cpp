@@ -39,6 +39,24 @@ struct SearchModel::RunState {
     ResultGeneration tickets;
     // Stops the in-folder scan of a superseded search.
     std::shared_ptr<std::stop_source> folderScan;
+    // What the last run searched for: a run of the same search again keeps
+    // the row the user chose.
+    struct Key {
+        QString text;
+        bool code = false;
+        QString page;
+        std::optional<ResultGroupKind> kind;
+        std::optional<QString> folder;
+        SearchDateFilter date = SearchDateFilter::anytime;
+        SearchSizeFilter size = SearchSizeFilter::any;
+        std::optional<QString> source;
+        std::optional<DominantColorName> color;
+        std::optional<QString> imageURL;
+        std::optional<Engine::QueryVector> imageVector;
+        bool similarity = false;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> lastKey;
 };
 
 struct SearchModel::RunCapture {
@@ -557,10 +575,16 @@ void SearchModel::run()
     RunState& state = runState();
     cancelSearchTasks();
     if (state.task) state.task->cancel();
-    setNavigated(false);
 
     const QString text = m_query.trimmed();
     const bool code = isCode();
+    // Every re-run of the same search (the index, a tag or a file changed
+    // under it) keeps a row the user chose while it is still among the
+    // results; another search starts at its first result.
+    const RunState::Key key{text, code, m_navSection.pageID(), m_activeKind ? m_activeKind : m_filter,
+                            effectiveSearchFolder(), m_activeDate, m_activeSize, m_activeSource, m_activeColor,
+                            m_queryImageURL, m_queryImageVector, m_isSimilaritySearch};
+    if (std::exchange(state.lastKey, key) != key) setNavigated(false);
     const ParsedQuery parsed = QueryParser::parse(text, m_clock.wallTime(), Calendar::current());
     const QString searchText = QueryVectorComposer::searchText(text, parsed);
     setCodePhase(std::nullopt);
