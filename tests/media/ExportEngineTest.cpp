@@ -564,12 +564,30 @@ TEST(VideoClipExporter, TheCollectionsBatchWritesThroughTheExporter) {
     ASSERT_EQ(result.status, ClipExportResult::Status::success) << result.message.toStdString();
     EXPECT_EQ(result.outputPath, folder.file("out/clip.mp4"));
     EXPECT_EQ(ffprobe(result.outputPath).stream("video")->value("codec_name").toString(), "h264");
-    done = false;
-    exporter.exportSegment(folder.file("gone.mp4"), 0, 1, folder.file("x.mp4"), [&](const ClipExportResult& r) {
-        result = r;
-        done = true;
-    });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(result.status, ClipExportResult::Status::failed);
-    EXPECT_EQ(result.message, "Source media file not found.");
+    // Bad input is refused with a message for the user, and nothing is written.
+    struct Case {
+        const char* name;
+        QString source, destination;
+        double start, end;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no source", folder.file("gone.mp4"), folder.file("x.mp4"), 0, 1, "Source media file not found."},
+        {"over the source", source, source, 0, 1, "Cannot overwrite source file. Choose a different destination."},
+        {"start after end", source, folder.file("y.mp4"), 1.5, 0.5, "Start time must be before end time."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        done = false;
+        VideoClipExporter refusing(folder.path());
+        refusing.exportSegment(c.source, c.start, c.end, c.destination, [&](const ClipExportResult& r) {
+            result = r;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_EQ(result.status, ClipExportResult::Status::failed);
+        EXPECT_EQ(result.message, QString::fromLatin1(c.message));
+        if (c.destination != source) EXPECT_FALSE(QFileInfo::exists(c.destination));
+    }
+    EXPECT_GT(QFileInfo(source).size(), 0) << "the source stays";
 }
