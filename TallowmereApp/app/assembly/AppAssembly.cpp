@@ -1,5 +1,5 @@
 // AppAssembly: the order in which the long-lived objects are made and wired.
-#include "shell/AppAssembly.h"
+#include "assembly/AppAssembly.h"
 
 #include "capture/ScreenshotCaptureRequests.h"
 #include "studio/window/StudioKeyServices.h"
