@@ -5,36 +5,6 @@
 
 using namespace SearchRunParts;
 
-void SearchModel::setIsSimilaritySearch(const bool& value)
-{
-    store(m_isSimilaritySearch, value, Field::isSimilaritySearch);
-}
-
-void SearchModel::setSimilarityKinds(const std::optional<QSet<FileKind>>& value)
-{
-    store(m_similarityKinds, value, Field::similarityKinds);
-}
-
-void SearchModel::setSimilaritySourceRow(const std::optional<ResultRow>& value)
-{
-    store(m_similaritySourceRow, value, Field::similaritySourceRow);
-}
-
-void SearchModel::setIsSimilarityLoading(const bool& value)
-{
-    store(m_isSimilarityLoading, value, Field::isSimilarityLoading);
-}
-
-void SearchModel::setSimilarityOriginSection(const std::optional<StudioNavSection>& value)
-{
-    store(m_similarityOriginSection, value, Field::similarityOriginSection);
-}
-
-void SearchModel::setWorkflowRows(const std::optional<std::vector<ResultRow>>& value)
-{
-    store(m_workflowRows, value, Field::workflowRows);
-}
-
 void SearchModel::setQuery(const QString& value)
 {
     const QString previous = m_query;
@@ -79,11 +49,6 @@ void SearchModel::setFilter(const std::optional<ResultGroupKind>& value)
 void SearchModel::setActiveFolder(const std::optional<QString>& value)
 {
     if (store(m_activeFolder, value, Field::activeFolder) && !syncingNavigation) applyRefreshRule();
-}
-
-void SearchModel::setFolderScopeCleared(const bool& value)
-{
-    store(m_folderScopeCleared, value, Field::folderScopeCleared);
 }
 
 void SearchModel::setActiveDate(const SearchDateFilter& value)
@@ -217,52 +182,3 @@ void SearchModel::resetFilters()
         clearResultsAndReloadFeed();
 }
 
-void SearchModel::setActivePills(const QList<QueryPill>& value)
-{
-    store(m_activePills, value, Field::activePills);
-}
-
-void SearchModel::setActiveFilters(const QueryFilters& value)
-{
-    store(m_activeFilters, value, Field::activeFilters);
-}
-
-void SearchModel::setResults(const ResultSet& value)
-{
-    store(m_results, value, Field::results);
-}
-
-void SearchModel::setCounts(const GroupCounts& value)
-{
-    store(m_counts, value, Field::counts);
-}
-
-void SearchModel::setHasResults(const bool& value)
-{
-    store(m_hasResults, value, Field::hasResults);
-}
-
-void SearchModel::setIsSearchLoading(const bool& value)
-{
-    store(m_isSearchLoading, value, Field::isSearchLoading);
-}
-
-void SearchModel::setCodePhase(const std::optional<SearchPhase>& value)
-{
-    store(m_codePhase, value, Field::codePhase);
-}
-
-void SearchModel::setSearchProblem(const std::optional<Engine::SearchFailure>& value)
-{
-    store(m_searchProblem, value, Field::searchProblem);
-}
-
-void SearchModel::setShowWeaker(const bool& value)
-{
-    store(m_showWeaker, value, Field::showWeaker);
-}
-
-void SearchModel::setFolderSearchWasLimited(const bool& value)
-{
-    store(m_folderSearchWasLimited, value, Field::folderSearchWasLimited);
-}

@@ -66,21 +66,6 @@ void SearchModel::setNavSection(const StudioNavSection& value)
     applyNavigation(value, old);
 }
 
-void SearchModel::setBackStack(const QList<StudioNavSection>& value)
-{
-    store(m_backStack, value, Field::backStack);
-}
-
-void SearchModel::setForwardStack(const QList<StudioNavSection>& value)
-{
-    store(m_forwardStack, value, Field::forwardStack);
-}
-
-void SearchModel::setMomentStudioRows(const std::vector<ResultRow>& value)
-{
-    store(m_momentStudioRows, value, Field::momentStudioRows);
-}
-
 // MARK: moving between sections
 
 void SearchModel::browse(const StudioNavSection& section, bool recordHistory)
