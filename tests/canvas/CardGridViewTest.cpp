@@ -296,7 +296,7 @@ TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
     QCoreApplication::processEvents();
     const QRectF box = GridCell::thumbnailBox(g.grid.cardRect(row.id), row,
                                               CardGridLayout::cardHeight(row, g.rig.search->gridCardSize()),
-                                              GridCellSettings::read(g.rig.context->defaults));
+                                              GridCellSettings::current());
     QWidget* viewport = g.grid.viewport();
     const QPointF centre = box.center();
     QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
