@@ -1,5 +1,5 @@
 // The desktop application's entry point; the start-up order lives in AppDelegate.
-#include "shell/AppDelegate.h"
+#include "assembly/AppDelegate.h"
 
 #include "Platform/OneBlasThread.h"
 

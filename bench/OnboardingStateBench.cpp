@@ -9,7 +9,7 @@
 #include "hotkeys/HotkeyCenter.h"
 #include "appcore/FolderDiagnostic.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 #include "Platform/UserDefaults.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ void BM_OnboardingStateInit(benchmark::State& state) {
     Home& h = home();
     QTemporaryDir config;
     UserDefaults store(QStringLiteral("Bench"), config.path());
-    LoggingStandIns standIns(false);
+    ShellLinkRecorder shellLinks(false);
     AppSettings settings;
     settings.roots = h.roots;
     AppController::Parts parts;
@@ -54,7 +54,7 @@ void BM_OnboardingStateInit(benchmark::State& state) {
     };
     parts.hotkeyAvailability = [] { return std::optional<QString>(); };
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-    AppController app(settings, standIns.services(), store, calm, false, std::move(parts));
+    AppController app(settings, shellLinks.services(), store, calm, false, std::move(parts));
     qsizetype rows = 0;
     for (auto _ : state) {
         OnboardingState onboarding(app);

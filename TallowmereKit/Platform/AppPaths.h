@@ -10,8 +10,10 @@
 
 namespace AppPaths {
 
-// The current user's home folder, as the password database reports it
-// (falling back to $HOME only when the database has no entry).
+// The current user's home folder, the one notion of home everywhere: $HOME
+// when it names an absolute folder (read at each call), else the password
+// database's entry for the user. Every "~/…" shortening and every default
+// folder under home uses it.
 QString home();
 
 // $XDG_DATA_HOME/Tallowmere (default $HOME/.local/share/Tallowmere): parent of the

@@ -10,6 +10,7 @@
 #include "index/Rules.h"
 #include "Platform/PathText.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,7 @@ QString language(const QString& path) {
 }
 
 Place place(const QString& path) {
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     QString dir = QFileInfo(path).path();
     while (dir.size() > 1 && dir != home) {
         if (QFileInfo::exists(dir + QStringLiteral("/.git")) || Rules::isProjectRoot(dir)) {

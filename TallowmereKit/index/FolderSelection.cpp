@@ -149,6 +149,14 @@ QString FolderSelection::realPath(const QString& path) {
     return QFile::decodeName(resolved);
 }
 
+QStringList FolderSelection::spellings(const QStringList& folders) {
+    QStringList forms;
+    for (const QString& folder : folders)
+        for (const QString& form : {folder, realPath(folder)})
+            if (!forms.contains(form)) forms << form;
+    return forms;
+}
+
 QString FolderSelection::canonicalURL(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();

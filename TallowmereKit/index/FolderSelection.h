@@ -43,6 +43,9 @@ public:
     // Symbolic links and relative parts resolved by realpath(3), or the path
     // unchanged when that fails.
     static QString realPath(const QString& path);
+    // Each folder as given and with its links resolved (realPath), without
+    // repeats: the spellings a stored path under one of them may start with.
+    static QStringList spellings(const QStringList& folders);
     // The canonical form of a typed or stored folder path: spaces and tabs
     // trimmed, a leading "~" expanded, "." and ".." removed, then resolved by
     // realpath(3) when the path exists.

@@ -8,6 +8,7 @@
 
 #include "Platform/FileSystem.h"
 #include "Platform/SystemError.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ void refuseNewerSchema(const QString& path) {
 } // namespace
 
 IndexStore::IndexStore(const QString& directory, const QString& file, Database::Access access)
-    : m_directory(directory), m_file(directory + QLatin1Char('/') + file), m_home(QDir::homePath()) {
+    : m_directory(directory), m_file(directory + QLatin1Char('/') + file), m_home(AppPaths::home()) {
     if (access == Database::Access::readOnly) {
         if (!QFileInfo(m_file).isFile()) throw Database::Failure(QStringLiteral("no index file ") + m_file);
         refuseNewerSchema(m_file);

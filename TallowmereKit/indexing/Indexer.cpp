@@ -18,6 +18,7 @@
 #include "Platform/MarkerFile.h"
 #include "Platform/SerialQueue.h"
 #include "search/SearchText.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,7 +47,7 @@ QString makeScratch() {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir()) {
         base = qEnvironmentVariable("XDG_CACHE_HOME");
-        if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.cache");
+        if (base.isEmpty()) base = AppPaths::home() + QStringLiteral("/.cache");
         base += QStringLiteral("/Tallowmere");
     }
     QDir().mkpath(base);

@@ -1,6 +1,8 @@
 // PreferenceStorage: see PreferenceStorage.h.
 #include "prefs/PreferenceStorage.h"
 
+#include <QCoreApplication>
+
 #include "prefs/CoreNotifications.h"
 
 #include <atomic>
@@ -50,9 +52,25 @@ double leadingNumber(const QString& text) {
 
 namespace PreferenceStorage {
 
+UserDefaults& applicationDefaults() {
+    static UserDefaults* const store = [] {
+        const std::optional<QString> suite = UserDefaults::standard().text(QStringLiteral("defaultsSuite"));
+        if (suite && !suite->isEmpty() && *suite != UserDefaults::standardSuiteName()) {
+            try {
+                return new UserDefaults(*suite, UserDefaults::defaultFolder(),
+                                        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
+                                                                     : QStringList());
+            } catch (...) {
+            }
+        }
+        return &UserDefaults::standard();
+    }();
+    return *store;
+}
+
 UserDefaults& defaults() {
     if (const Targets* targets = overridden.load()) return *targets->defaults;
-    return UserDefaults::standard();
+    return applicationDefaults();
 }
 
 NotificationCenter& center() {

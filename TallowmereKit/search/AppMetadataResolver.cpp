@@ -3,6 +3,7 @@
 #include "Platform/DesktopEntry.h"
 #include "Platform/RecentlyUsedList.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,7 +41,7 @@ QStringList associations(const QString& file, const QString& group, const QStrin
 
 QStringList configFolders() {
     QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.config");
+    if (home.isEmpty()) home = AppPaths::home() + QStringLiteral("/.config");
     QStringList folders{home};
     QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     if (dirs.isEmpty()) dirs = QStringLiteral("/etc/xdg");

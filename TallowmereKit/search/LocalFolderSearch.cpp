@@ -6,6 +6,7 @@
 #include "search/ApplicationCatalog.h"
 #include "search/QueryText.h"
 #include "search/SearchText.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ public:
     Walk(const QString& query, const QueryFilters& filters, QStringList excluded, const QSet<QString>& extensions,
          std::stop_token stop)
         : m_query(query), m_filters(filters), m_excluded(std::move(excluded)), m_extensions(extensions),
-          m_stop(std::move(stop)), m_home(QDir::homePath()) {
+          m_stop(std::move(stop)), m_home(AppPaths::home()) {
         for (const QString& token : LocalFolderSearch::queryTokens(query)) m_tokens << folded(token);
     }
 

@@ -5,6 +5,7 @@
 #include "tags/FinderTag.h"
 #include "tags/ProvenanceInspector.h"
 #include "tags/SourcePlatform.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ QString expandTilde(const QString& path) {
     const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
     QString home;
     if (user.isEmpty()) {
-        home = QDir::homePath();
+        home = AppPaths::home();
     } else {
         std::vector<char> buffer(16384);
         passwd entry{};

@@ -21,6 +21,20 @@ TEST(AppPaths, FoldersFollowTheXdgConventionOncePerProcess) {
     else qputenv("XDG_DATA_HOME", saved);
 }
 
+// One home everywhere: $HOME as the desktop sets it, read at each call, the
+// account's home only while $HOME names no absolute folder.
+TEST(AppPaths, HomeIsTheDesktopsHome) {
+    const QByteArray saved = qgetenv("HOME");
+    qputenv("HOME", "/tmp/other-home/");
+    EXPECT_EQ(AppPaths::home(), QStringLiteral("/tmp/other-home"));
+    EXPECT_EQ(AppPaths::home(), QDir::homePath());
+    qunsetenv("HOME");
+    const QString account = AppPaths::home();
+    EXPECT_TRUE(account.startsWith(QLatin1Char('/'))) << account.toStdString();
+    EXPECT_NE(account, QStringLiteral("/tmp/other-home"));
+    qputenv("HOME", saved);
+}
+
 TEST(AppPaths, XdgDefaultsFollowHome) {
     EXPECT_EQ(AppPaths::xdgBaseHome("/tmp/other-home/", "/home/account"), QStringLiteral("/tmp/other-home"));
     EXPECT_EQ(AppPaths::xdgBaseHome(QByteArray(), "/home/account"), QStringLiteral("/home/account"));

@@ -92,6 +92,23 @@ TEST(CardGridView, ScrubberAndTrailingRoomFrom24Rows)
     }
 }
 
+// The cards take the style the window's model (and so View > Style and the
+// settings) chose: the studio style lays out taller cells than the plain one.
+TEST(CardGridView, CardsFollowTheChosenStyle)
+{
+    GridRig g;
+    g.rig.search->setGridCardStyle(GridCardStyle::finder);
+    g.grid.setRows(pictures(4));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(g.grid.placement().cells.empty());
+    const double plain = g.grid.placement().cells.front().rect.height();
+    g.rig.search->setGridCardStyle(GridCardStyle::studio);
+    QCoreApplication::processEvents();
+    g.grid.setRows(pictures(4));
+    EXPECT_GT(g.grid.placement().cells.front().rect.height(), plain);
+    g.rig.search->setGridCardStyle(GridCardStyle::finder);
+}
+
 TEST(CardGridView, PaintsOnlyTheVisibleCards)
 {
     GridRig g;
@@ -279,7 +296,7 @@ TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
     QCoreApplication::processEvents();
     const QRectF box = GridCell::thumbnailBox(g.grid.cardRect(row.id), row,
                                               CardGridLayout::cardHeight(row, g.rig.search->gridCardSize()),
-                                              GridCellSettings::read(g.rig.context->defaults));
+                                              GridCellSettings::current());
     QWidget* viewport = g.grid.viewport();
     const QPointF centre = box.center();
     QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -7,7 +7,7 @@
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include "HomeTestSupport.h"
 #include <QDir>
@@ -29,7 +29,7 @@ TEST(HomeAccessWalk, AsksForEachUnreadableFolderInTurnAndCountsTheGrants)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         UserDefaults store{QStringLiteral("AccessWalk"), dir.filePath(QStringLiteral("config"))};
-        LoggingStandIns standIns{false};
+        ShellLinkRecorder shellLinks{false};
         AppSettings settings;
         settings.onboarded = true;
         QStringList unreadable;
@@ -42,7 +42,7 @@ TEST(HomeAccessWalk, AsksForEachUnreadableFolderInTurnAndCountsTheGrants)
         const QString gone = dir.filePath(QStringLiteral("Gone"));  // missing, not unreadable: never asked for
         settings.roots << gone;
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-        AppController app(settings, standIns.services(), store, calm, false);
+        AppController app(settings, shellLinks.services(), store, calm, false);
         IndexStatus status;
         status.unreadableRoots = unreadable;
         app.model().setStatus(status);
@@ -78,12 +78,12 @@ TEST(HomeAccessWalk, NothingUnreadableAsksNothingAndReportsNone)
     AppController::setOffscreenForTesting(true);
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("AccessWalk"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;
     settings.roots = {dir.filePath(QStringLiteral("Missing"))};
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-    AppController app(settings, standIns.services(), store, calm, false);
+    AppController app(settings, shellLinks.services(), store, calm, false);
     int asked = 0;
     app.setFolderPicker([&](QWidget*, const QString&, std::function<void(const QStringList&)>) { ++asked; });
     AppControllerStudioLink link(app);

@@ -3,9 +3,7 @@
 // files with a fake picker, and one real clip through ffmpeg.
 #include "collections/BatchExportBanner.h"
 #include "collections/CollectionsUITestSupport.h"
-#include "collections/FFmpegClipExporter.h"
 #include "panel/PanelTestSupport.h"
-#include "Platform/ChildProcess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -224,48 +222,4 @@ TEST(CollectionExports, TimelinesAreWrittenWhereTheUserChose) {
     f.put(pictures, {f.item(f.files.path("c.png"), "image")});
     f.exports->exportTimeline(*f.store->collection(pictures), CollectionExports::Timeline::fcpxml);
     EXPECT_EQ(f.told.last(), QStringLiteral("No video clips with moments found in this collection"));
-}
-
-TEST(CollectionExports, FFmpegRendersAClipAndRefusesBadInput) {
-    const QString ffmpeg = ChildProcess::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg";
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("Trip.mp4"));
-    ChildProcess::Options make;
-    make.executable = ffmpeg;
-    make.arguments = {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=duration=6:size=160x120:rate=24",
-                      "-f", "lavfi", "-i", "sine=duration=6", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                      "-shortest", source};
-    ASSERT_TRUE(ChildProcess::run(make, 60, 1 << 20).finished());
-    const std::atomic<bool> running{false};
-    const QString out = dir.filePath(QStringLiteral("clips/Trip_clip_0s_4s.mp4"));
-    const ClipExportResult made = FFmpegClipExporter::run(ffmpeg, source, 0, 4.2, out, running);
-    ASSERT_EQ(made.status, ClipExportResult::Status::success) << made.message.toStdString();
-    EXPECT_TRUE(QFileInfo(out).size() > 0);
-    // A second run never replaces the file.
-    const ClipExportResult again = FFmpegClipExporter::run(ffmpeg, source, 0, 4.2, out, running);
-    EXPECT_EQ(again.status, ClipExportResult::Status::failed);
-    EXPECT_TRUE(QFileInfo(out).size() > 0);
-
-    struct Case {
-        const char* name;
-        QString source, destination;
-        double start, end;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"no source", dir.filePath("none.mp4"), out, 0, 1, "Source media file not found."},
-        {"over the source", source, source, 0, 1, "Cannot overwrite source file. Choose a different destination."},
-        {"start after end", source, dir.filePath("x.mp4"), 5, 2, "Start time must be before end time."},
-        {"not media", dir.filePath("clips"), dir.filePath("y.mp4"), 0, 1, "Source media file not found."},
-    };
-    for (const Case& c : cases) {
-        const ClipExportResult result = FFmpegClipExporter::run(ffmpeg, c.source, c.start, c.end, c.destination, running);
-        EXPECT_EQ(result.status, ClipExportResult::Status::failed) << c.name;
-        EXPECT_EQ(result.message, QString::fromLatin1(c.message)) << c.name;
-    }
-    const std::atomic<bool> cancelled{true};
-    EXPECT_EQ(FFmpegClipExporter::run(ffmpeg, source, 0, 3, dir.filePath("z.mp4"), cancelled).status,
-              ClipExportResult::Status::cancelled);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("z.mp4")));
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUuid>
@@ -564,12 +565,30 @@ TEST(VideoClipExporter, TheCollectionsBatchWritesThroughTheExporter) {
     ASSERT_EQ(result.status, ClipExportResult::Status::success) << result.message.toStdString();
     EXPECT_EQ(result.outputPath, folder.file("out/clip.mp4"));
     EXPECT_EQ(ffprobe(result.outputPath).stream("video")->value("codec_name").toString(), "h264");
-    done = false;
-    exporter.exportSegment(folder.file("gone.mp4"), 0, 1, folder.file("x.mp4"), [&](const ClipExportResult& r) {
-        result = r;
-        done = true;
-    });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    // A missing source is refused with a message for the user.
+    auto run = [&](const QString& from, const QString& to) {
+        done = false;
+        VideoClipExporter again(folder.path());
+        again.exportSegment(from, 0.5, 1.5, to, [&](const ClipExportResult& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+    };
+    run(folder.file("gone.mp4"), folder.file("x.mp4"));
     EXPECT_EQ(result.status, ClipExportResult::Status::failed);
     EXPECT_EQ(result.message, "Source media file not found.");
+    EXPECT_FALSE(QFileInfo::exists(folder.file("x.mp4")));
+    // The source is never written over: a clip aimed at it goes beside it.
+    const QByteArray original = [&] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    run(source, source);
+    ASSERT_EQ(result.status, ClipExportResult::Status::success) << result.message.toStdString();
+    EXPECT_NE(result.outputPath, source);
+    EXPECT_TRUE(QFileInfo::exists(result.outputPath));
+    QFile kept(source);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original) << "the source stays as it was";
 }

@@ -12,7 +12,7 @@
 #include "components/ToastManager.h"
 #include "panel/PanelFakes.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 #include "studio/model/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -34,7 +34,7 @@ struct MenuBarRig {
         defaults = std::make_unique<UserDefaults>(QStringLiteral("menus"), dir.filePath(QStringLiteral("prefs")));
         search = std::make_unique<SearchModel>(engine, clock, *defaults);
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-        app = std::make_unique<AppController>(settings, standIns.services(), *defaults, calm, false);
+        app = std::make_unique<AppController>(settings, shellLinks.services(), *defaults, calm, false);
         window = std::make_unique<SearchWindowController>(*search, app->model(), link, *defaults);
         window->setSavesFrame(false);
         MainMenuBuilder::Surfaces surfaces;
@@ -121,7 +121,7 @@ struct MenuBarRig {
     QStringList calls(const QString& prefix) const
     {
         QStringList found;
-        for (const QString& call : standIns.calls)
+        for (const QString& call : shellLinks.calls)
             if (call.startsWith(prefix)) found << call;
         return found;
     }
@@ -131,7 +131,7 @@ struct MenuBarRig {
     FakeEngine engine;
     FakeClock clock;
     std::unique_ptr<SearchModel> search;
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     RecordingAppLink link;
     std::unique_ptr<SearchWindowController> window;

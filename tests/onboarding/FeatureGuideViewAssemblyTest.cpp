@@ -5,7 +5,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "onboarding/FeatureGuideTryOutRow.h"
-#include "shell/AppAssembly.h"
+#include "assembly/AppAssembly.h"
 #include "appcore/AppLog.h"
 #include "studio/model/SearchModel.h"
 #include "studio/window/SearchWindow.h"

@@ -7,7 +7,7 @@
 #include "index/FolderSelection.h"
 #include "hotkeys/HotkeyCenter.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +49,7 @@ struct Locations {
 struct Rig {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Onboarding"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     std::deque<QString> answers;
     int dialogs = 0;
@@ -75,7 +75,7 @@ struct Rig {
             return std::make_unique<NoGrab>();
         };
         parts.hotkeyAvailability = [] { return std::optional<QString>(); };
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false, std::move(parts));
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false, std::move(parts));
         app->setFolderPicker([this](QWidget*, const QString&, std::function<void(const QStringList&)> then) {
             ++dialogs;
             if (hold) {
@@ -95,7 +95,7 @@ struct Rig {
         return FolderSelection::canonicalURL(path);
     }
     int calls(const QString& prefix) const {
-        return int(std::count_if(standIns.calls.begin(), standIns.calls.end(),
+        return int(std::count_if(shellLinks.calls.begin(), shellLinks.calls.end(),
                                  [&](const QString& call) { return call.startsWith(prefix); }));
     }
 };

@@ -255,9 +255,9 @@ TEST(OnboardingState, NextOnReadyStartsANeededDownloadAppliesTheFoldersAndOpensT
         EXPECT_EQ(rig.app->model().settings().excludedTypes, QStringList{"iso"});
         EXPECT_EQ(rig.calls(QStringLiteral("engine setFolders")), 1);
         EXPECT_EQ(closed, 1);
-        const int show = int(rig.standIns.calls.indexOf(QStringLiteral("window show query nil kind nil")));
+        const int show = int(rig.shellLinks.calls.indexOf(QStringLiteral("window show query nil kind nil")));
         ASSERT_GE(show, 0);
-        EXPECT_EQ(rig.standIns.calls.value(show + 1), QStringLiteral("window browse library"));
+        EXPECT_EQ(rig.shellLinks.calls.value(show + 1), QStringLiteral("window browse library"));
     }
 }
 

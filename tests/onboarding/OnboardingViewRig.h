@@ -11,7 +11,7 @@
 #include "onboarding/OnboardingView.h"
 #include "onboarding/PopSound.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include "shell/ShellTestSupport.h"
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ public:
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         AppController::Parts parts;
         parts.download = download(model);
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false, std::move(parts));
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false, std::move(parts));
         state = std::make_unique<OnboardingState>(*app);
         if (model == Model::downloading || model == Model::verifying || model == Model::failed) app->download().start();
     }
@@ -78,7 +78,7 @@ public:
 
     QTemporaryDir m_dir;
     UserDefaults store{QStringLiteral("OnboardingViews"), m_dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     std::unique_ptr<OnboardingState> state;
 

@@ -8,7 +8,7 @@
 #include "shell/FolderDiagnosticsHubView.h"
 #include "appcore/FolderHealth.h"
 #include "shell/FoldersPageView.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -25,12 +25,12 @@ TEST(PermissionAssistantCallers, FolderButtonsOpenTheSharedAssistantForTheFolder
     const QString folder = dir.filePath(QStringLiteral("Locked"));
     QDir().mkpath(folder);
     UserDefaults store{QStringLiteral("Callers"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;
     settings.roots = {folder};
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-    AppController app(settings, standIns.services(), store, calm, false);
+    AppController app(settings, shellLinks.services(), store, calm, false);
     FolderHealth health;
     health.setAnswerForTesting(folder, {true, FolderDiagnostic{folder, FolderAccessIssue::permissionDenied}});
     IndexStatus status;

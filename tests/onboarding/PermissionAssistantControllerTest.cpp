@@ -10,7 +10,7 @@
 #include "onboarding/PermissionAssistantPanel.h"
 #include "onboarding/PermissionAssistantView.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ void becomeActive() { Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationAct
 struct Rig {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Assistant"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     bool withApp = true;
 
@@ -60,7 +60,7 @@ struct Rig {
         AppSettings settings;
         settings.onboarded = true;
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false);
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false);
         PermissionAssistantController::Services services;
         services.app = [this] { return withApp ? app.get() : nullptr; };
         services.openSettings = [this](PermissionTarget target) { opened << target; };

@@ -9,7 +9,7 @@
 #include "components/ToastManager.h"
 #include "onboarding/PermissionTarget.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 struct Rig {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("GrantCheck"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
 
     explicit Rig(const QStringList& roots)
@@ -32,7 +32,7 @@ struct Rig {
         settings.onboarded = true;
         for (const QString& root : roots) settings.roots << folder(root);
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false);
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false);
     }
     QString folder(const QString& name)
     {

@@ -12,7 +12,7 @@
 #include "components/PlatformFlags.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include "support/TestSupport.h"
 #include <QCoreApplication>
@@ -49,11 +49,11 @@ TEST(PermissionAssistantShots, WaitingGrantedAndTheCheatSheetInBothAppearances)
 {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Shots"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-    AppController app(settings, standIns.services(), store, calm, false);
+    AppController app(settings, shellLinks.services(), store, calm, false);
 
     PermissionAssistantController::Services services;
     services.app = [&app] { return &app; };

@@ -15,7 +15,7 @@
 #include "panel/SlashCommandRegistry.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -79,12 +79,12 @@ TEST(PanelChromeBinding, PauseAndResumeButtonsReachTheEngine)
 {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Controller"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.roots = {dir.path()};
     settings.onboarded = true;
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-    AppController app(settings, standIns.services(), store, calm, false);
+    AppController app(settings, shellLinks.services(), store, calm, false);
 
     PanelRig rig;
     rig.panel->show(false);
@@ -110,7 +110,7 @@ TEST(PanelChromeBinding, PauseAndResumeButtonsReachTheEngine)
     status.paused = true;
     app.model().setStatus(status);
     ASSERT_TRUE(pressScreenAction(PanelRootRules::ScreenAction::resumeIndexing));
-    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("engine setPaused false")));
+    EXPECT_TRUE(shellLinks.calls.contains(QStringLiteral("engine setPaused false")));
 
     status.paused = false;
     status.pending = 40;
@@ -119,5 +119,5 @@ TEST(PanelChromeBinding, PauseAndResumeButtonsReachTheEngine)
     status.activity.total = 40;
     app.model().setStatus(status);
     ASSERT_TRUE(pressScreenAction(PanelRootRules::ScreenAction::pauseIndexing));
-    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("engine setPaused true")));
+    EXPECT_TRUE(shellLinks.calls.contains(QStringLiteral("engine setPaused true")));
 }

@@ -32,7 +32,7 @@
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,14 +109,14 @@ struct Application {
               settings.onboarded = true;
               return settings;
           }(),
-              standIns.services(), store,
+              shellLinks.services(), store,
               PowerPolicy::Environment{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }},
               false)
     {
     }
     QTemporaryDir dir;
     UserDefaults store;
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     AppController app;
 };
 

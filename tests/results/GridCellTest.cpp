@@ -8,7 +8,10 @@
 #include "studio/results/GridCellRules.h"
 #include "studio/results/MomentThumbnail.h"
 
+#include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "prefs/GeneralPreferences.h"
+#include "prefs/PreferenceStorage.h"
 #include "components/PlatformFlags.h"
 #include "playback/FakePlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
@@ -44,6 +47,8 @@ ShieldState shieldWith(std::initializer_list<bool ShieldState::*> on)
 
 } // namespace
 
+// The cards read the one preference store (the View menu, the settings and
+// the window's own controls write it), not a store of their own.
 TEST(GridCellSettings, MissingOrUnknownValuesGiveFinderIconsThatFit)
 {
     struct Case {
@@ -60,12 +65,14 @@ TEST(GridCellSettings, MissingOrUnknownValuesGiveFinderIconsThatFit)
         {QStringLiteral("cards"), QStringLiteral("stretch"), false, false},
         {QString(), QString(), false, false},
     };
+    NotificationCenter center;
     for (const Case& c : cases) {
         QTemporaryDir dir;
         UserDefaults defaults(QStringLiteral("cards"), dir.path());
+        PreferenceStorage::Override override(defaults, center, nullptr);
         if (c.style) defaults.setText(QStringLiteral("gridCardStyle"), *c.style);
         if (c.aspect) defaults.setText(QStringLiteral("gridImageAspectMode"), *c.aspect);
-        const GridCellSettings settings = GridCellSettings::read(defaults);
+        const GridCellSettings settings = GridCellSettings::current();
         SCOPED_TRACE(c.style.value_or(QStringLiteral("<none>")).toStdString());
         EXPECT_EQ(settings.studio, c.studio);
         EXPECT_EQ(settings.fill, c.fill);
@@ -73,12 +80,20 @@ TEST(GridCellSettings, MissingOrUnknownValuesGiveFinderIconsThatFit)
     }
     QTemporaryDir dir;
     UserDefaults defaults(QStringLiteral("cards"), dir.path());
+    PreferenceStorage::Override override(defaults, center, nullptr);
     defaults.setBool(QStringLiteral("showItemSize"), false);
     defaults.setBool(QStringLiteral("showItemDimensions"), false);
-    const GridCellSettings settings = GridCellSettings::read(defaults);
-    EXPECT_TRUE(settings.showType);
-    EXPECT_FALSE(settings.showSize);
-    EXPECT_FALSE(settings.showDimensions);
+    EXPECT_TRUE(GridCellSettings::current().showType);
+    EXPECT_FALSE(GridCellSettings::current().showSize);
+    EXPECT_FALSE(GridCellSettings::current().showDimensions);
+    // What the preference setters write is what the cards read.
+    GeneralPreferences::setGridCardStyle(GridCardStyle::studio);
+    GeneralPreferences::setGridImageAspectMode(GridImageAspectMode::fill);
+    GeneralPreferences::setShowItemType(false);
+    const GridCellSettings chosen = GridCellSettings::current();
+    EXPECT_TRUE(chosen.studio);
+    EXPECT_TRUE(chosen.fill);
+    EXPECT_FALSE(chosen.showType);
 }
 
 TEST(GridCellTexts, DimensionGateSubtitleAndInfoLine)

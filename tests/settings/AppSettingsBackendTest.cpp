@@ -11,7 +11,7 @@
 #include "capture/ScreenshotWatcher.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ class AppSettingsBackendTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Backend"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     QStringList held;            // the combinations grabbed just now
     std::optional<QString> unavailable;
     std::unique_ptr<AppController> app;
@@ -59,7 +59,7 @@ protected:
             return std::make_unique<Grab>(held, combo.spec());
         };
         parts.hotkeyAvailability = [this] { return unavailable; };
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false, std::move(parts));
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false, std::move(parts));
         app->hotkeys().registerStored(QStringLiteral("shift+cmd+space"));
         backend = std::make_unique<AppSettingsBackend>(*app);
     }

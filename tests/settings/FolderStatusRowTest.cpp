@@ -71,14 +71,22 @@ TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
     }
 }
 
+// The short path hangs from the home the desktop names ($HOME), also when
+// that is not the account's home (a private home, another session's).
 TEST(FolderStatusRowTest, NameShortPathAndKinds)
 {
-    Engine::RootSummary folder = summary(QDir::homePath() + QStringLiteral("/Documents/Letters"), false, false);
-    folder.counts.kinds = {{FileKind::pdf, 3}, {FileKind::image, 1}};
-    const FolderStatusRow::Presentation shown = FolderStatusRow::present(folder);
-    EXPECT_EQ(shown.name, QStringLiteral("Letters"));
-    EXPECT_EQ(shown.shortPath, QStringLiteral("~/Documents/Letters"));
-    EXPECT_TRUE(shown.showsKinds);
+    const QByteArray saved = qgetenv("HOME");
+    for (const QString& home : {QDir::homePath(), QStringLiteral("/tmp/elsewhere-home")}) {
+        SCOPED_TRACE(home.toStdString());
+        qputenv("HOME", home.toLocal8Bit());
+        Engine::RootSummary folder = summary(home + QStringLiteral("/Documents/Letters"), false, false);
+        folder.counts.kinds = {{FileKind::pdf, 3}, {FileKind::image, 1}};
+        const FolderStatusRow::Presentation shown = FolderStatusRow::present(folder);
+        EXPECT_EQ(shown.name, QStringLiteral("Letters"));
+        EXPECT_EQ(shown.shortPath, QStringLiteral("~/Documents/Letters"));
+        EXPECT_TRUE(shown.showsKinds);
+    }
+    qputenv("HOME", saved);
 }
 
 TEST(FolderStatusRowTest, ButtonsReachTheBackendAndTheRemoveAction)

@@ -4,7 +4,7 @@
 // person drives it: the first launch and its first-run window, the
 // add-folders sheet and its buttons,
 // the recovery hub, files moved by the application, the hot key.
-#include "shell/AppAssembly.h"
+#include "assembly/AppAssembly.h"
 #include "companion/StatusMenuController.h"
 #include "components/StudioToastView.h"
 #include "components/ToastManager.h"
@@ -23,6 +23,9 @@
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
 #include "studio/model/SearchModel.h"
+#include "studio/model/ListEntryModel.h"
+#include "studio/model/StudioMultiColumnListView.h"
+#include "collections/CollectionsStore.h"
 #include "shell/AppControllerStudioLink.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
@@ -41,6 +44,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QUrl>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -413,6 +417,68 @@ TEST(AppAssembly, LinksOpenTheBrowsingWindowAndItsSections) {
     ASSERT_NE(add, nullptr);
     add->click();
     EXPECT_TRUE(waitFor([&] { return list->count() == 2; }));
+}
+
+// The list view of the window the application builds shows the rows of every
+// feed: a library kind, a folder, the timeline and a collection (the list
+// showed the empty search results there).
+TEST(AppAssembly, TheListViewShowsTheRowsOfEveryFeed) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    QStringList files;
+    {
+        IndexStore store(run.settings.indexDirectory, IndexStore::mainFile);
+        for (const char* name : {"harbour.txt", "ledger.txt"}) {
+            const QString path = documents + QLatin1Char('/') + QString::fromLatin1(name);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("notes");
+            file.close();
+            files << path;
+            Candidate c;
+            c.path = path;
+            c.kind = FileKind::doc;
+            c.size = 5;
+            c.mtime = double(QDateTime::currentSecsSinceEpoch() - 3600);
+            store.insert(c);
+        }
+    }
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchWindowController& controller = run.assembly->window();
+    ASSERT_NE(controller.window(), nullptr);
+    SearchModel& studio = run.assembly->studio();
+    studio.setViewMode(StudioViewMode::list);
+    CollectionsStore& collections = CollectionsStore::shared();
+    const ProjectCollection trip = collections.createCollection(QStringLiteral("Trip"));
+    for (const QString& path : files) collections.add(path, trip.id);
+
+    // The names the list on screen shows.
+    auto listed = [&] {
+        QStringList names;
+        for (StudioMultiColumnListView* view : controller.window()->findChildren<StudioMultiColumnListView*>()) {
+            if (!view->isVisible()) continue;
+            view->reload();
+            for (const ListEntry& entry : view->entries().entries())
+                if (entry.kind == ListEntry::Kind::row) names << entry.row.name;
+        }
+        names.sort();
+        return names;
+    };
+    const QStringList expected{QStringLiteral("harbour.txt"), QStringLiteral("ledger.txt")};
+    const std::pair<const char*, StudioNavSection> feeds[] = {
+        {"documents", StudioNavSection::library(ResultGroupKind::documents)},
+        {"folder", StudioNavSection::folder(documents)},
+        {"timeline", StudioNavSection::timeline(StudioTimelineFilter::past7Days)},
+        {"collection", StudioNavSection::bin(trip.id)},
+    };
+    for (const auto& [name, section] : feeds) {
+        SCOPED_TRACE(name);
+        studio.browse(section);
+        EXPECT_TRUE(waitFor([&] { return listed() == expected; }, 15000)) << listed().join(QLatin1Char(',')).toStdString();
+    }
+    collections.deleteCollection(trip.id);
 }
 
 // start() makes the one tray item; its items reach the browsing window,

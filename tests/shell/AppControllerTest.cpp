@@ -18,7 +18,7 @@
 #include "appcore/FolderHealth.h"
 #include "appcore/StudioNotifications.h"
 #include "shell/LinkQuestion.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ namespace {
 struct Fixture {
     QTemporaryDir dir;
     UserDefaults store{QStringLiteral("Controller"), dir.filePath(QStringLiteral("config"))};
-    LoggingStandIns standIns{false};
+    ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     QStringList picked;
 
@@ -50,7 +50,7 @@ struct Fixture {
         settings.roots = roots;
         settings.onboarded = true;
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
-        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false);
+        app = std::make_unique<AppController>(settings, shellLinks.services(), store, calm, false);
         app->setFolderPicker([this](QWidget*, const QString&, std::function<void(const QStringList&)> then) { then(picked); });
     }
     QString folder(const QString& name) {
@@ -60,7 +60,7 @@ struct Fixture {
     }
     QStringList calls(const QString& prefix) const {
         QStringList result;
-        for (const QString& call : standIns.calls)
+        for (const QString& call : shellLinks.calls)
             if (call.startsWith(prefix)) result << call;
         return result;
     }
@@ -183,7 +183,7 @@ TEST(AppController, IndexNowOnBatteryToasts) {
     std::atomic<ThermalState> heat = ThermalState::nominal;
     AppSettings settings;
     PowerPolicy::Environment env{[&] { return lowPower.load(); }, [&] { return heat.load(); }, [] { return false; }};
-    AppController app(settings, f.standIns.services(), f.store, env, false);
+    AppController app(settings, f.shellLinks.services(), f.store, env, false);
     app.indexNowOnBattery();
     ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 1; }, 30000));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off power saver mode to index on battery\" bolt.slash");
@@ -214,7 +214,7 @@ TEST(AppController, RoutesActOnTheirTargets) {
     f.app->handleURL(QStringLiteral("tallowmere://settings?tab=roots"));
     EXPECT_TRUE(f.calls("window browse").contains("window browse settings:folders"));
     f.app->handleURL(QStringLiteral("tallowmere://panel?q=harbour"));
-    EXPECT_EQ(f.standIns.panelQuery, QStringLiteral("harbour"));
+    EXPECT_EQ(f.shellLinks.panelQuery, QStringLiteral("harbour"));
     f.app->handleURL(QStringLiteral("tallowmere://?q=tax&filter=docs"));
     EXPECT_EQ(f.calls("window show").last(), "window show query \"tax\" kind \"documents\"");
 }
@@ -231,7 +231,7 @@ TEST(AppController, LaunchingRoutesAskFirst) {
     EXPECT_TRUE(f.calls("engine open").isEmpty());
     f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
     EXPECT_TRUE(f.calls("screenshot").isEmpty());
-    f.standIns.confirmAnswer = true;
+    f.shellLinks.confirmAnswer = true;
     f.app->handleURL(url);
     f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
     EXPECT_EQ(f.calls("engine open").size(), 1);
@@ -242,7 +242,7 @@ TEST(AppController, LaunchingRoutesAskFirst) {
 // for a program a link asked to run and for a screen capture alike.
 TEST(AppController, ReturnOnALinksQuestionRefuses) {
     Fixture f;
-    f.standIns.confirmer = &LinkQuestion::ask;
+    f.shellLinks.confirmer = &LinkQuestion::ask;
     const QString script = f.dir.filePath("run.sh");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -3,7 +3,7 @@
 // reach the main loop (a signal that only asked the main loop to quit left
 // the application sitting in a dialog).
 #include "appcore/AppQuit.h"
-#include "shell/AppDelegate.h"
+#include "assembly/AppDelegate.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -6,7 +6,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellLinkRecorder.h"
 #include "support/TestSupport.h"
 #include "ShellTestSupport.h"
 
@@ -145,8 +145,8 @@ TEST(EngineAdapter, TheShellWithTheEngineIndexesAFolderAndTheModelSeesIt) {
     };
     host.helperStopGrace = 0.5;
     EngineAdapter engine(settings, QStringLiteral(FURROW_PATH), host);
-    LoggingStandIns standIns{false};
-    ShellServices services = standIns.services();
+    ShellLinkRecorder shellLinks{false};
+    ShellServices services = shellLinks.services();
     services.engine = &engine;
     UserDefaults store{QStringLiteral("EngineAdapter"), folder.file(QStringLiteral("config"))};
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};

@@ -247,6 +247,55 @@ TEST(SearchModelRun, SelectionFollowsTheNewRows)
     EXPECT_EQ(model.selection(), model.rows().front().id);
 }
 
+// A re-run of the same search (after an index update, a tag write, the undo
+// of a trash) keeps the row the user chose while it is still among the
+// results; once it is gone, or for another search, the first result leads.
+TEST(SearchModelRun, EveryReRunKeepsTheChosenRow)
+{
+    StudioModelRig rig;
+    SearchModel& model = *rig.model;
+    auto answer = [&](const QStringList& paths) {
+        for (int index : rig.engine.openSearches()) rig.engine.answerSearch(index, hitsAt(paths));
+        rig.clock.advance(1);
+    };
+    auto choose = [&](const QString& path) {
+        for (const ResultRow& row : model.rows())
+            if (row.url == path) model.select(row, Qt::NoModifier);
+    };
+    auto selectedURL = [&] { return model.selectedRow() ? model.selectedRow()->url : QString(); };
+    model.setQuery(QStringLiteral("budget"));
+    answer({a, b, c});
+    ASSERT_EQ(selectedURL(), a);
+    choose(b);
+    ASSERT_EQ(selectedURL(), b);
+
+    struct Case {
+        const char* name;
+        std::function<void()> rerun;
+    };
+    const std::vector<Case> reruns{
+        {"index update", [&] { model.handleIndexUpdated(true, false, true); rig.clock.advance(1); }},
+        {"run again", [&] { model.run(); }},
+        {"refresh of the results", [&] { model.refreshActiveResults(); }},
+    };
+    for (const Case& c : reruns) {
+        SCOPED_TRACE(c.name);
+        c.rerun();
+        answer({a, b, QStringLiteral("/docs/c.txt")});
+        EXPECT_EQ(selectedURL(), b);
+        EXPECT_EQ(model.selectedIDs().size(), 1);
+    }
+    // The chosen file left the results: the first one leads.
+    model.run();
+    answer({a, c});
+    EXPECT_EQ(selectedURL(), a);
+    // Another search starts at its first result, wherever the old row is.
+    choose(c);
+    model.setQuery(QStringLiteral("budgets"));
+    answer({a, b, c});
+    EXPECT_EQ(selectedURL(), a);
+}
+
 TEST(SearchModelRun, QueryVectorComposition)
 {
     using Vector = SearchModel::Vector;

@@ -10,7 +10,7 @@
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/StaleCleanerView.h"
-#include "studio/window/StudioWorkflowPlaceholder.h"
+#include "studio/window/StudioToolPageFrame.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 
 #include <QPointer>
@@ -63,7 +63,7 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         settle();
         QWidget* page = area.currentPage();
         ASSERT_NE(page, nullptr) << c.section.pageID().toStdString();
-        // The feature guide has its own page; the other tools show the placeholder.
+        // The feature guide has its own page; the body pages sit in the tool frame.
         const bool guide = c.section == S::featureGuide();
         EXPECT_EQ(qobject_cast<FeatureGuideView*>(page) != nullptr, guide) << c.section.pageID().toStdString();
         // The duplicate cleaner has its own page too.
@@ -78,12 +78,12 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // So has the stale downloads and screenshots cleaner.
         const bool stale = c.section.kind() == S::Kind::staleAssets;
         EXPECT_EQ(qobject_cast<StaleCleanerView*>(page) != nullptr, stale) << c.section.pageID().toStdString();
-        auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !studio && !organizer && !stale)
+        auto* frame = qobject_cast<StudioToolPageFrame*>(page);
+        EXPECT_EQ(frame != nullptr, c.workflow && !guide && !duplicates && !studio && !organizer && !stale)
             << c.section.pageID().toStdString();
-        if (placeholder) {
-            EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
-            EXPECT_EQ(placeholder->section(), c.section);
+        if (frame) {
+            EXPECT_EQ(StudioToolPageFrame::title(c.section), c.title);
+            EXPECT_EQ(frame->section(), c.section);
         }
         if (c.workflow) {
             EXPECT_FALSE(area.centreView() && area.centreView()->isVisibleTo(&area));
@@ -110,9 +110,9 @@ TEST(StudioContentArea, APageIsKeptWhileOnlyItsPayloadChanges)
     rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
     settle();
     EXPECT_EQ(area.currentPage(), settings.data());
-    auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->section(), StudioNavSection::settings(SettingsTab::privacy));
+    auto* frame = qobject_cast<StudioToolPageFrame*>(area.currentPage());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->section(), StudioNavSection::settings(SettingsTab::privacy));
 
     rig.search->browse(StudioNavSection::findDuplicates());
     settle();
@@ -120,7 +120,7 @@ TEST(StudioContentArea, APageIsKeptWhileOnlyItsPayloadChanges)
     rig.search->browse(StudioNavSection::settings(SettingsTab::general));
     settle();
     EXPECT_NE(area.currentPage(), nullptr);
-    EXPECT_EQ(qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage())->section(),
+    EXPECT_EQ(qobject_cast<StudioToolPageFrame*>(area.currentPage())->section(),
               StudioNavSection::settings(SettingsTab::general));
 }
 
@@ -133,7 +133,7 @@ TEST(StudioContentArea, CloseGoesBackOrHome)
         rig.search->applyNavigation(StudioNavSection::secretVault());
         ASSERT_TRUE(rig.search->backStack().isEmpty());
         settle();
-        auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+        auto* page = qobject_cast<StudioToolPageFrame*>(area.currentPage());
         ASSERT_NE(page, nullptr);
         page->closeButton()->click();
         EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());

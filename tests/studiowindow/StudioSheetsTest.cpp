@@ -11,7 +11,6 @@
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
 #include "studio/window/SaveSmartBinSheet.h"
-#include "studio/window/StudioUnavailableSheet.h"
 #include "tools/MediaDiffSheet.h"
 #include "studio/window/StudioWindowSheets.h"
 #include "onboarding/KeyboardShortcutsCheatSheet.h"

@@ -73,7 +73,7 @@ CrashReporter::CrashReportSummary sampleCrash() {
             "\"usedImages\":[{\"name\":\"tallowmere\"},{\"name\":\"libQt6Widgets.so.6\"},{\"name\":\"libc.so.6\"}]}\n"));
         file.close();
     }
-    return CrashReporter::parseIPS(path, 0, qEnvironmentVariable("USER"), QDir::homePath()).value_or(CrashReporter::CrashReportSummary{});
+    return CrashReporter::parseIPS(path, 0, qEnvironmentVariable("USER"), AppPaths::home()).value_or(CrashReporter::CrashReportSummary{});
 }
 
 struct Target {

@@ -9,12 +9,6 @@
 
 namespace ChooserText {
 
-QString roughDuration(double seconds) {
-    if (seconds < 90) return QStringLiteral("%1 s").arg(qint64(std::round(seconds)));
-    if (seconds < 5400) return QStringLiteral("%1 min").arg(qint64(std::round(seconds / 60)));
-    return QString::asprintf("%.1f h", seconds / 3600);
-}
-
 QString sizeText(double bytes) {
     double amount = bytes >= 10'000'000 ? std::round(bytes / 1'000'000) * 1'000'000 : bytes;
     const qint64 whole = qint64(amount);

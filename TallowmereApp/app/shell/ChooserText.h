@@ -3,13 +3,16 @@
 // home folder as "~", and the sheet's summary line.
 #pragma once
 
+#include "engine/Estimates.h"
+
 #include <QString>
 
 class FolderChoices;
 
 namespace ChooserText {
 
-QString roughDuration(double seconds);
+// The estimates' rough duration, the one way the application says one.
+using ::roughDuration;
 // KB below 1,000,000 bytes, MB below 1,000,000,000, GB above; from
 // 10,000,000 bytes on rounded to whole millions first.
 QString sizeText(double bytes);

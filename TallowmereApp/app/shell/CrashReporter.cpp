@@ -5,6 +5,7 @@
 #include "Platform/UserDefaults.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "Platform/AppPaths.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -198,7 +199,7 @@ std::optional<CrashReportSummary> latestUnreportedCrash(const QString& folder, d
         }
     }
     if (!newest) return std::nullopt;
-    return parseIPS(newest->filePath(), newestDate, qEnvironmentVariable("USER"), QDir::homePath());
+    return parseIPS(newest->filePath(), newestDate, qEnvironmentVariable("USER"), AppPaths::home());
 }
 
 void recordCleanExit(UserDefaults& defaults) {

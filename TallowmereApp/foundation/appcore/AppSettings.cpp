@@ -1,5 +1,6 @@
 // AppSettings: the read rules of every key, the writers and the appearance.
 #include "appcore/AppSettings.h"
+#include "prefs/PreferenceStorage.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -65,20 +66,7 @@ std::optional<QString> AppSettings::activeSuite() {
     return suite;
 }
 
-UserDefaults& AppSettings::defaults() {
-    static UserDefaults* store = [] {
-        if (const auto suite = activeSuite(); suite && *suite != UserDefaults::standardSuiteName()) {
-            try {
-                return new UserDefaults(*suite, UserDefaults::defaultFolder(),
-                                        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
-                                                                     : QStringList());
-            } catch (...) {
-            }
-        }
-        return &UserDefaults::standard();
-    }();
-    return *store;
-}
+UserDefaults& AppSettings::defaults() { return PreferenceStorage::applicationDefaults(); }
 
 QStringList AppSettings::folderList(const UserDefaults& store, const QString& key) {
     QStringList texts;

@@ -2,8 +2,8 @@
 // creates and wires: the index engine, the search panel, the browsing window,
 // the hot key, the settings page, toasts, opening
 // files and screen captures. Each subsystem implements its own; the
-// shell owns them through ShellServices. Until a subsystem exists,
-// LoggingStandIns answers for it and logs what it was asked. Main thread.
+// shell owns them through ShellServices; tests hand recorders instead.
+// Main thread.
 #pragma once
 
 #include "appcore/IndexStatus.h"

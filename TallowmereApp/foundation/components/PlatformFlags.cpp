@@ -5,6 +5,7 @@
 #include "components/PlatformFlags.h"
 
 #include "Platform/PowerState.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -261,7 +262,7 @@ QStringList PlatformFlags::kdeGlobalsFiles() {
     QStringList files;
     QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (home.isEmpty())
-        home = QDir::homePath() + QStringLiteral("/.config");
+        home = AppPaths::home() + QStringLiteral("/.config");
     files << home + QStringLiteral("/kdeglobals");
     QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
     if (dirs.isEmpty())

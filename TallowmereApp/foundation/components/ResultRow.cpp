@@ -10,6 +10,7 @@
 #include "search/AppMetadataResolver.h"
 #include "search/ItemClassifier.h"
 #include "tags/FinderTag.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -588,7 +589,7 @@ ResultRow ResultRow::renaming(const QString& newPath) const {
 
 QString ResultRow::tildeFolder(const QString& path) {
     const QString parent = QFileInfo(path).path();
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     if (parent == home)
         return QStringLiteral("~");
     if (home != QLatin1String("/") && parent.startsWith(home + u'/'))

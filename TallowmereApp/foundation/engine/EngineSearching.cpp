@@ -20,14 +20,6 @@
 
 namespace {
 
-QStringList spellings(const QStringList& folders) {
-    QStringList forms;
-    for (const QString& folder : folders)
-        for (const QString& form : {folder, FolderSelection::realPath(folder)})
-            if (!forms.contains(form)) forms << form;
-    return forms;
-}
-
 bool fileExists(const QString& path) { return QFileInfo::exists(path); }
 
 std::unique_ptr<Searcher> openReadOnly(const QString& directory, const QString& file) {
@@ -217,7 +209,8 @@ Engine::SearchResult Engine::searchJob(const QString& query, const std::optional
         excluded = m_excluded;
         for (const QString& type : m_excludedTypes) excludedTypes.insert(type.toLower());
     }
-    const QStringList rootForms = spellings(roots), excludedForms = spellings(excluded);
+    const QStringList rootForms = FolderSelection::spellings(roots),
+                      excludedForms = FolderSelection::spellings(excluded);
     int fetch = std::max(2 * limit, 60);
     const QString trimmed = query.trimmed();
     QSet<QString> seen;
@@ -296,7 +289,8 @@ Engine::SearchResult Engine::searchCodeJob(const QString& query, const std::opti
     if (vector && !exact) queryVector = vector->values;
     if (vector && searcher->vectorSource() && *searcher->vectorSource() != vector->source) queryVector.reset();
     if (limit <= 0) return std::vector<SearchHit>();
-    const QStringList rootForms = spellings(roots), excludedForms = spellings(excluded);
+    const QStringList rootForms = FolderSelection::spellings(roots),
+                      excludedForms = FolderSelection::spellings(excluded);
     int fetch = std::max(2 * limit, 60);
     QSet<QString> seen;
     std::vector<SearchHit> results;

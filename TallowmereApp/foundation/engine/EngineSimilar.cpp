@@ -14,14 +14,6 @@
 
 namespace {
 
-QStringList spellingsOf(const QStringList& folders) {
-    QStringList forms;
-    for (const QString& folder : folders)
-        for (const QString& form : {folder, FolderSelection::realPath(folder)})
-            if (!forms.contains(form)) forms << form;
-    return forms;
-}
-
 const QSet<FileKind> codeSet{FileKind::code};
 
 QString withoutTrailingSlash(QString path) {
@@ -59,7 +51,8 @@ void Engine::recentFiles(const std::optional<QSet<FileKind>>& kinds, const std::
             if (!code)
                 for (const QString& type : m_excludedTypes) types.insert(type.toLower());
         }
-        const QStringList rootForms = spellingsOf(roots), excludedForms = spellingsOf(excluded);
+        const QStringList rootForms = FolderSelection::spellings(roots),
+                          excludedForms = FolderSelection::spellings(excluded);
         const int page = std::min(limit + 24, 160);
         const int rounds = std::clamp(int(std::ceil(double(limit) / page)), 2, 5);
         int rowOffset = std::max(offset, 0);
@@ -184,7 +177,8 @@ void Engine::findSimilar(std::int64_t segment, const std::optional<QString>& pat
                 answer(ticket, reply, results);
                 return;
             }
-            const QStringList rootForms = spellingsOf(roots), excludedForms = spellingsOf(excluded);
+            const QStringList rootForms = FolderSelection::spellings(roots),
+                          excludedForms = FolderSelection::spellings(excluded);
             int fetch = std::max(2 * limit, 60);
             QSet<QString> seen;
             QStringList missing;

@@ -16,15 +16,6 @@
 
 namespace {
 
-// Each folder as given and with its links resolved, without repeats.
-QStringList pathForms(const QStringList& folders) {
-    QStringList forms;
-    for (const QString& folder : folders)
-        for (const QString& form : {folder, FolderSelection::realPath(folder)})
-            if (!forms.contains(form)) forms << form;
-    return forms;
-}
-
 QStringList existingFolders(const QStringList& folders) {
     QStringList kept;
     for (const QString& folder : folders)
@@ -45,8 +36,8 @@ void Engine::startWatching() {
         excluded = m_excluded;
     }
     const QStringList kept = existingFolders(roots);
-    m_watchedRoots = pathForms(kept);
-    m_watchedSkips = pathForms(excluded);
+    m_watchedRoots = FolderSelection::spellings(kept);
+    m_watchedSkips = FolderSelection::spellings(excluded);
     if (kept.isEmpty()) return;
     auto post = [this](std::function<void()> work) { dispatch(Queue::watch, std::move(work)); };
     m_watcher = FolderWatcher::create(

@@ -2,6 +2,7 @@
 #include "capture/ScreenshotFolder.h"
 
 #include "shelf/RecentFilesScanners.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ bool existsAndSafe(const QString& folder, const QString& home) {
 
 Places Places::standard() {
     Places places;
-    places.home = QDir::homePath();
+    places.home = AppPaths::home();
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     places.configHome = config.startsWith(QLatin1Char('/')) ? config : places.home + QStringLiteral("/.config");
     places.pictures = standardFolder(QStandardPaths::PicturesLocation, places.home, QStringLiteral("Pictures"));

@@ -17,6 +17,7 @@
 #include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,7 +57,7 @@ ScreenshotServices ScreenshotServices::standard() {
         return watcher ? std::shared_ptr<void>(std::move(watcher)) : nullptr;
     };
     services.screenshotDirectory = [] { return ScreenshotFolder::resolve(ScreenshotFolder::Places::standard()); };
-    services.isSafeDirectory = [](const QString& folder) { return ScreenshotFolder::isSafe(folder, QDir::homePath()); };
+    services.isSafeDirectory = [](const QString& folder) { return ScreenshotFolder::isSafe(folder, AppPaths::home()); };
     services.isScreenshot = [](const QString& path) { return Rules::isScreenshot(path); };
     services.isSuppressed = [](const QString& path) { return SafeSpecManager::shared().isSuppressed(path); };
     services.now = [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; };

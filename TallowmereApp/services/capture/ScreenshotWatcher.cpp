@@ -8,6 +8,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +89,7 @@ ScreenshotWatcher::~ScreenshotWatcher() {
 QString ScreenshotWatcher::screenshotDirectory() const { return m_services.screenshotDirectory(); }
 
 bool ScreenshotWatcher::isSafeScreenshotDirectory(const QString& folder) {
-    return ScreenshotFolder::isSafe(folder, QDir::homePath());
+    return ScreenshotFolder::isSafe(folder, AppPaths::home());
 }
 
 bool ScreenshotWatcher::isSweepTimerActive() const { return m_sweepTimer && m_sweepTimer->isActive(); }

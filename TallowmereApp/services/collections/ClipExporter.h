@@ -2,9 +2,7 @@
 // clip batch: one exporter per clip, never reused. `exportSegment` returns at
 // once and calls `done` on the GUI thread with success (the written file),
 // failed (a message for the user) or cancelled. The application's batch uses
-// `VideoClipExporter` (media/), over the core's clip exporter;
-// `FFmpegClipExporter` runs the ffmpeg program through the child-process
-// runner and is no longer used by the application.
+// `VideoClipExporter`, over the core's clip exporter; tests hand their own.
 #pragma once
 
 #include <QString>

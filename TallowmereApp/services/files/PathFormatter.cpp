@@ -2,6 +2,7 @@
 #include "files/PathFormatter.h"
 
 #include "components/StringTable.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QUrl>
@@ -34,7 +35,7 @@ QString format(const QString& path, PathFormatStyle style, const QString& home) 
     case PathFormatStyle::posix: return path;
     case PathFormatStyle::tilde: {
         // Whole folder names only: /home/alice is not under /home/al.
-        const QString folder = home.isEmpty() ? QDir::homePath() : home;
+        const QString folder = home.isEmpty() ? AppPaths::home() : home;
         if (path == folder) return QStringLiteral("~");
         if (path.startsWith(folder + u'/')) return u'~' + path.mid(folder.size());
         return path;

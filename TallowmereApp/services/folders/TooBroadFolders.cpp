@@ -26,13 +26,10 @@ std::optional<QString> refusal(const QString& path, const QString& home) {
     const QString real = resolved(path);
     if (real == QLatin1String("/"))
         return StringTable::localized(QStringLiteral("The whole disk is too broad to index — choose a folder inside it"));
-    // The account's home and the one HOME names, when they differ.
-    const QStringList homes = home.isEmpty() ? QStringList{AppPaths::home(), QDir::homePath()} : QStringList{home};
-    for (const QString& homeFolder : homes)
-        if (!homeFolder.isEmpty() && homeFolder != QLatin1String("/")
-            && (real == resolved(homeFolder) || PathText::standardized(path) == PathText::standardized(homeFolder)))
-            return StringTable::localized(
-                QStringLiteral("Your home folder is too broad to index — choose a folder inside it"));
+    const QString homeFolder = home.isEmpty() ? AppPaths::home() : home;
+    if (!homeFolder.isEmpty() && homeFolder != QLatin1String("/")
+        && (real == resolved(homeFolder) || PathText::standardized(path) == PathText::standardized(homeFolder)))
+        return StringTable::localized(QStringLiteral("Your home folder is too broad to index — choose a folder inside it"));
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "index/Rules.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ RecentFileProvider RecentFileProvider::live()
 RecentFolders RecentFolders::standard()
 {
     RecentFolders folders;
-    folders.home = QDir::homePath();
+    folders.home = AppPaths::home();
     folders.downloads = userFolder(QStandardPaths::DownloadLocation, folders.home, QStringLiteral("Downloads"));
     folders.desktop = userFolder(QStandardPaths::DesktopLocation, folders.home, QStringLiteral("Desktop"));
     folders.pictures = userFolder(QStandardPaths::PicturesLocation, folders.home, QStringLiteral("Pictures"));

@@ -107,7 +107,7 @@ QString writeFile(const QByteArray& bytes, const QString& path) {
 
 QStringList defaultVolumeRoots() {
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = QFileInfo(QDir::homePath()).fileName();
+    if (user.isEmpty()) user = QFileInfo(AppPaths::home()).fileName();
     if (user.isEmpty()) return {};
     return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user};
 }

@@ -8,6 +8,7 @@
 #include "components/ToastManager.h"
 #include "media/MomentStudioState.h"
 #include "media/VideoExporter.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 
@@ -125,7 +126,7 @@ FilePickerRequest MomentStudioExportAction::proposeSaveLocation(const MomentStud
             const qsizetype slash = above.lastIndexOf(QLatin1Char('/'));
             above = slash <= 0 ? QStringLiteral("/") : above.left(slash);
         }
-        if (above.isEmpty() || above == QLatin1String("/")) above = QDir::homePath();
+        if (above.isEmpty() || above == QLatin1String("/")) above = AppPaths::home();
         request.message = StringTable::formatted(
             QStringLiteral("The export folder \u201C%@\u201D is no longer there. Choose where to save."),
             {PathText::lastComponent(folder)});

@@ -27,6 +27,7 @@
 #include "studio/window/StudioFadeIn.h"
 #include "tools/NLEExportSheet.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "Platform/AppPaths.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -397,7 +398,7 @@ void MomentStudioView::openMediaPicker()
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilters(MomentStudioMath::supportedPickerNameFilters());
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add Media"));
-        dialog.setDirectory(QDir::homePath());
+        dialog.setDirectory(AppPaths::home());
         if (dialog.exec() == QDialog::Accepted) picked = dialog.selectedUrls();
     }
     if (!picked || picked->isEmpty()) return;

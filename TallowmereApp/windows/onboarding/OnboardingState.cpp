@@ -190,7 +190,7 @@ QStringList OnboardingState::standardFolders(const QString& home) {
 }
 
 QStringList OnboardingState::userStandardFolders() {
-    const QString home = FolderSelection::canonicalURL(QDir::homePath());
+    const QString home = FolderSelection::canonicalURL(AppPaths::home());
     QStringList result;
     for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
                                 QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,

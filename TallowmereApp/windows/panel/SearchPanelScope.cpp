@@ -8,6 +8,7 @@
 #include "index/FolderSelection.h"
 #include "Platform/PathText.h"
 #include "search/QueryParser.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,7 +78,7 @@ void SearchPanelController::clearFilters()
 void SearchPanelController::jumpToDownloads()
 {
     QString folder = m_host.downloadsFolder();
-    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/Downloads");
+    if (folder.isEmpty()) folder = AppPaths::home() + QStringLiteral("/Downloads");
     setQuery(QStringLiteral("in:\"%1\"").arg(folder));
     flash(localized(QStringLiteral("Scoped to Downloads")));
 }

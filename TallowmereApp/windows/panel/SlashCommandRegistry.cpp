@@ -3,6 +3,7 @@
 
 #include "components/StringTable.h"
 #include "extract/TextUnits.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -73,7 +74,7 @@ namespace SlashCommandRegistry {
 QString downloadsPath() {
     const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation);
     if (!locations.isEmpty() && !locations.first().isEmpty()) return locations.first();
-    return QDir::homePath() + QStringLiteral("/Downloads");
+    return AppPaths::home() + QStringLiteral("/Downloads");
 }
 
 const QList<SlashCommandItem>& commands() {

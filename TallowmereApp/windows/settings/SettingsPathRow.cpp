@@ -9,6 +9,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "settings/InlineConfirmButton.h"
 #include "settings/SettingsText.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ void SettingsPathRow::setPath(const QString& path)
 
 QString SettingsPathRow::abbreviated(const QString& path)
 {
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     if (path == home) return QStringLiteral("~");
     if (path.startsWith(home + QLatin1Char('/'))) return QStringLiteral("~") + path.mid(home.size());
     return path;

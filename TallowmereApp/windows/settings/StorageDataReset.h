@@ -15,6 +15,7 @@
 // (blocking, any thread). One reset at a time: the pane disables its buttons.
 #pragma once
 
+#include "Platform/AppPaths.h"
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -37,13 +38,13 @@ public:
     // result line. Backend, state and model must live until then (they live
     // as long as the application); the caller's pane may go meanwhile.
     static void start(SettingsBackend& backend, SettingsState& state, const AppModel& model,
-                      std::function<void(const Outcome&)> done, const QString& home = QDir::homePath());
+                      std::function<void(const Outcome&)> done, const QString& home = AppPaths::home());
 
     // Removes the known entries of both folders, models first; a folder that
     // does not exist is skipped. Gives the first problem's description, or
     // none when everything that existed is gone.
     static std::optional<QString> removeData(const QString& modelsDirectory, const QString& indexDirectory,
-                                             const QString& home = QDir::homePath());
+                                             const QString& home = AppPaths::home());
 
     // Why `folder` must not be touched ($HOME, "/", relative, not a folder),
     // or none. A folder that does not exist is no problem.

@@ -14,6 +14,7 @@
 #include "extract/libraries/PictureFile.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,7 +284,7 @@ MediaDiffModel::MediaDiffModel(DuplicateItem itemA, DuplicateItem itemB, QString
                                PrivacyShieldStore& privacy, PlatformFlags& flags, QObject* parent)
     : QObject(parent), m_itemA(std::move(itemA)), m_itemB(std::move(itemB)), m_labelA(std::move(labelA)),
       m_labelB(std::move(labelB)), m_privacy(privacy), m_flags(flags), m_decoder(&MediaDiffModel::decode),
-      m_home(QDir::homePath()) {
+      m_home(AppPaths::home()) {
     GuiThreadInbox::shared();  // made on the GUI thread before any worker posts to it
     m_flickerTimer.setInterval(blinkIntervalMs);
     connect(&m_flickerTimer, &QTimer::timeout, this, [this] {

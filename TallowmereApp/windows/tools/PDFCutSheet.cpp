@@ -19,6 +19,7 @@
 #include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
 #include "tools/ToolTextButton.h"
+#include "Platform/AppPaths.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -54,7 +55,7 @@ using PathText::lastComponent;
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString withHomeAbbreviated(const QString& path) {
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     if (path == home) return QStringLiteral("~");
     if (path.startsWith(home + QLatin1Char('/'))) return QStringLiteral("~") + path.mid(home.size());
     return path;

@@ -8,6 +8,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "components/PictureDrawing.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -454,7 +455,7 @@ void IgnoredDownloadsSheet::rebuild() {
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(4);
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     for (const IgnoredDownloadEntry& entry : m_entries) {
         auto* row = new RowFrame(0.03);
         auto* line = new QHBoxLayout(row);

@@ -1,6 +1,6 @@
-// AppPaths on Linux: the home folder from the password database and the XDG
-// base folders from the environment ($HOME for their defaults), each read
-// once per process.
+// AppPaths on Linux: the home folder as the desktop reads it ($HOME, the
+// password database's entry when that is unset), and the XDG base folders
+// from the environment, each of those read once per process.
 #include "Platform/AppPaths.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 namespace AppPaths {
 namespace {
 
-QString readHome() {
+QString accountHome() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry {};
@@ -24,7 +24,7 @@ QString readHome() {
 }
 
 QString fromEnvironment(const char* variable, const QString& fallback) {
-    static const QString base = xdgBaseHome(qgetenv("HOME"), home());
+    static const QString base = home();
     return xdgFolder(qgetenv(variable), base, fallback);
 }
 
@@ -41,8 +41,11 @@ QString xdgFolder(const QByteArray& value, const QString& homeFolder, const QStr
 }
 
 QString home() {
-    static const QString value = readHome();
-    return value;
+    // Read at every call, as every desktop program reads it, so that a
+    // program that changes $HOME (a test's private home) sees one home
+    // folder everywhere.
+    static const QString account = accountHome();
+    return xdgBaseHome(qgetenv("HOME"), account);
 }
 
 QString dataHome() {

@@ -1,5 +1,6 @@
 #include "Platform/DesktopEntry.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ std::optional<QList<QStringList>> launchArguments(const QString& exec, const QSt
 QStringList applicationFolders() {
     QStringList folders;
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = AppPaths::home() + QStringLiteral("/.local/share");
     folders << dataHome + QStringLiteral("/applications");
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");

@@ -4,6 +4,7 @@
 
 #include "Platform/DesktopEntry.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,7 +116,7 @@ QHash<QString, Installed> installedApplications(const Folders& folders, QStringL
 
 Folders Folders::fromEnvironment() {
     Folders folders;
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     folders.configFolders << absoluteOr(qEnvironmentVariable("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     folders.configFolders << absoluteList(qEnvironmentVariable("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
     folders.applicationFolders = DesktopEntry::applicationFolders();

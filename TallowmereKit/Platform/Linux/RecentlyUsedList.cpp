@@ -1,5 +1,6 @@
 #include "Platform/RecentlyUsedList.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,7 +38,7 @@ RecentlyUsedList& RecentlyUsedList::shared() {
 
 QString RecentlyUsedList::defaultFile() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !data.startsWith(QLatin1Char('/'))) data = QDir::homePath() + QStringLiteral("/.local/share");
+    if (data.isEmpty() || !data.startsWith(QLatin1Char('/'))) data = AppPaths::home() + QStringLiteral("/.local/share");
     return data + QStringLiteral("/recently-used.xbel");
 }
 

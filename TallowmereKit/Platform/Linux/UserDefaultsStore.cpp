@@ -5,6 +5,7 @@
 
 #include "Platform/Error.h"
 #include "Platform/FileSystem.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,7 +141,7 @@ UserDefaults& UserDefaults::standard() {
 
 QString UserDefaults::defaultFolder() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = AppPaths::home() + QStringLiteral("/.config");
     return base + QStringLiteral("/Tallowmere");
 }
 

@@ -223,7 +223,7 @@ void CardGridView::relayout()
             allAudio = allAudio && row.kind == FileKind::audio;
         }
     m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), any && allAudio);
-    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const GridCellSettings settings = GridCellSettings::current();
     const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };
     const int before = m_placement.columns.count;
     m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
@@ -405,7 +405,7 @@ void CardGridView::paintEvent(QPaintEvent* event)
 
     const SearchModel& search = m_context.search;
     const bool shield = PrivacyShieldStore::shared().isActive();
-    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const GridCellSettings settings = GridCellSettings::current();
     const bool active = isActiveWindow();
     const auto [first, last] = m_placement.cellsBetween(reach.top(), reach.bottom());
     m_paintedCells = 0;
@@ -549,7 +549,7 @@ void CardGridView::mousePressed(QMouseEvent* event)
         m_pressPoint.reset();
         if (GridCell::pressControl(row, QPointF(point) - rect.topLeft(), rect.size(),
                                    CardGridLayout::cardHeight(row, m_context.search.gridCardSize()),
-                                   GridCellSettings::read(m_context.defaults)))
+                                   GridCellSettings::current()))
             viewport()->update();
         return;
     }
@@ -639,7 +639,7 @@ QRectF CardGridView::scrubPicture(int index) const
 {
     const CardGridCell& cell = m_placement.cells[size_t(index)];
     const ResultRow& row = rowOf(cell);
-    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const GridCellSettings settings = GridCellSettings::current();
     const double cardHeight = CardGridLayout::cardHeight(row, m_context.search.gridCardSize());
     const QRectF box = GridCell::thumbnailBox(cell.rect, row, cardHeight, settings);
     // The studio card fills its box; the other fits the frame inside it.
@@ -676,7 +676,7 @@ void CardGridView::paintScrub(QPainter& painter, int index, bool selected)
 {
     const CardGridCell& cell = m_placement.cells[size_t(index)];
     const ResultRow& row = rowOf(cell);
-    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const GridCellSettings settings = GridCellSettings::current();
     const QRectF box =
         GridCell::thumbnailBox(cell.rect, row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()), settings);
     const QImage& frame = m_hoverScrub->scrubbedImage();

@@ -12,7 +12,7 @@
 #include "studio/model/SearchModel.h"
 #include "studio/model/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
-#include "studio/window/StudioStatusRules.h"
+#include "studio/model/IndexingDisplayRules.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QEvent>
@@ -130,7 +130,7 @@ bool LibraryPreparationView::isDisplayed(const StudioNavSection& section, const 
                                          const AppModel& model)
 {
     // The status bar decides its leading item by the same rule; one rule serves both.
-    return StudioStatusRules::libraryPreparationDisplayed(section, search, model);
+    return IndexingDisplayRules::libraryPreparationDisplayed(section, search, model);
 }
 
 LibraryPreparationPresentation LibraryPreparationView::presentationFor(const AppModel& model)

@@ -279,7 +279,10 @@ void StudioMediaCanvas::refresh()
         case Content::otherViewMode:
             if (search.viewMode() == StudioViewMode::gallery) {
                 if (!m_gallery) {
-                    m_gallery = new StudioGalleryView(m_context, std::nullopt, m_stack);
+                    // The gallery shows the rows the grid shows: the section's feed.
+                    m_gallery = new StudioGalleryView(
+                        m_context, StudioRowSource::feed([this] { return m_context.search.sortedRecentRows(); }),
+                        m_stack);
                     m_stack->addWidget(m_gallery);
                 }
                 m_gallery->reload();

@@ -267,7 +267,8 @@ void TimelineCanvasView::refresh()
             m_rowsStack->setCurrentWidget(m_grid);
         } else if (search.viewMode() == StudioViewMode::gallery) {
             if (!m_gallery) {
-                m_gallery = new StudioGalleryView(m_context, std::nullopt, m_rows);
+                m_gallery = new StudioGalleryView(
+                    m_context, StudioRowSource::feed([this] { return m_context.search.sortedRecentRows(); }), m_rows);
                 m_rowsStack->addWidget(m_gallery);
             }
             m_gallery->reload();

@@ -2,6 +2,7 @@
 #include "studio/model/MillerNavigationPath.h"
 
 #include "prefs/PrivacyShieldStore.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ bool MillerNavigationPath::isSameOrInside(const QString& path, const QString& fo
 
 QStringList MillerNavigationPath::userFolders()
 {
-    const QString home = normalized(QDir::homePath());
+    const QString home = normalized(AppPaths::home());
     QStringList folders;
     const QStandardPaths::StandardLocation locations[] = {
         QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
@@ -105,7 +106,7 @@ std::optional<MillerNavigationPath> MillerNavigationPath::resolve(const StudioNa
     }
 
     if (!base) {
-        const QString home = normalized(QDir::homePath());
+        const QString home = normalized(AppPaths::home());
         const QString user = currentUser();
         if (isSameOrInside(target, home)) {
             for (const QString& name : homeFolderNames()) {

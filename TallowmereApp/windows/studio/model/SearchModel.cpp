@@ -135,21 +135,6 @@ void SearchModel::setCompareTarget(const std::optional<ComparePair>& value)
     Q_EMIT changed(Field::compareTarget);
 }
 
-void SearchModel::setShowsSidebar(const bool& value)
-{
-    store(m_showsSidebar, value, Field::showsSidebar);
-}
-
-void SearchModel::setIsFullScreen(const bool& value)
-{
-    store(m_isFullScreen, value, Field::isFullScreen);
-}
-
-void SearchModel::setShowsPreview(const bool& value)
-{
-    store(m_showsPreview, value, Field::showsPreview);
-}
-
 void SearchModel::setGridCardSize(const double& value)
 {
     store(m_gridCardSize, value, Field::gridCardSize);
@@ -180,61 +165,6 @@ void SearchModel::setGroupMode(const ItemGroupMode& value)
 {
     store(m_groupMode, value, Field::groupMode);
     m_defaults.setText(groupModeKey, toText(value));
-}
-
-void SearchModel::setSortOrder(const StudioSortOrder& value)
-{
-    store(m_sortOrder, value, Field::sortOrder);
-}
-
-void SearchModel::setCollapsedSections(const QSet<QString>& value)
-{
-    store(m_collapsedSections, value, Field::collapsedSections);
-}
-
-void SearchModel::setColumns(const std::int64_t& value)
-{
-    store(m_columns, value, Field::columns);
-}
-
-void SearchModel::setSmartRenameTarget(const std::optional<ResultRow>& value)
-{
-    store(m_smartRenameTarget, value, Field::smartRenameTarget);
-}
-
-void SearchModel::setRenameTargetRow(const std::optional<ResultRow>& value)
-{
-    store(m_renameTargetRow, value, Field::renameTargetRow);
-}
-
-void SearchModel::setMoveToFolderTarget(const std::optional<ResultRow>& value)
-{
-    store(m_moveToFolderTarget, value, Field::moveToFolderTarget);
-}
-
-void SearchModel::setCropTargetRow(const std::optional<ResultRow>& value)
-{
-    store(m_cropTargetRow, value, Field::cropTargetRow);
-}
-
-void SearchModel::setPdfCutTargetRow(const std::optional<ResultRow>& value)
-{
-    store(m_pdfCutTargetRow, value, Field::pdfCutTargetRow);
-}
-
-void SearchModel::setShowingNLEExportSheet(const bool& value)
-{
-    store(m_showingNLEExportSheet, value, Field::showingNLEExportSheet);
-}
-
-void SearchModel::setIsShowingSaveSmartBinSheet(const bool& value)
-{
-    store(m_isShowingSaveSmartBinSheet, value, Field::isShowingSaveSmartBinSheet);
-}
-
-void SearchModel::setIsShowingCheatSheet(const bool& value)
-{
-    store(m_isShowingCheatSheet, value, Field::isShowingCheatSheet);
 }
 
 void SearchModel::zoomIn()
@@ -275,12 +205,8 @@ void SearchModel::refreshActiveResults()
         return;
     }
     if (hasActiveQuery()) {
-        // The same query again (tags or files changed under it): a row the
-        // user chose stays selected when it is still among the results,
-        // instead of the selection jumping to the first row.
-        const bool navigated = m_navigated;
+        // The same search again: run() keeps the row the user chose.
         run();
-        setNavigated(navigated);
         return;
     }
     loadRecent(false, true);

@@ -8,8 +8,10 @@
 //
 // The class is spread over several source files by concern:
 //   SearchModel.cpp            construction, view options, outside events
-//   SearchModelRun.cpp         query and filter setters, run(), the search
-//                              stages, likeness search, pill removal
+//   SearchModelFilters.cpp     query and filter setters
+//   SearchModelRun.cpp         run(), the search stages
+//   SearchModelSimilar.cpp     likeness search
+//   SearchModelPills.cpp       pill removal
 //   SearchModelNavigation.cpp  browse/applyNavigation, history, smart
 //                              collections, movement, new folders
 //   SearchModelRows.cpp        rows, ordering, grouping, selection
@@ -108,97 +110,108 @@ public:                                                                         
                                                                                                                    \
 private:                                                                                                           \
     Type m_##name __VA_OPT__(= __VA_ARGS__);
+// The table of fields below: a STUDIO_STORED_FIELD's setter only stores and
+// announces the value, and is said here once; a STUDIO_FIELD's setter has side
+// effects and lives with its concern in a source file.
+#define STUDIO_STORED_FIELD(Type, name, setter, ...)                                                              \
+public:                                                                                                            \
+    const Type& name() const { return m_##name; }                                                                 \
+    void setter(const Type& value) { store(m_##name, value, Field::name); }                                      \
+                                                                                                                   \
+private:                                                                                                           \
+    Type m_##name __VA_OPT__(= __VA_ARGS__);
 
     // Likeness search and the list a workflow page supplies.
-    STUDIO_FIELD(bool, isSimilaritySearch, setIsSimilaritySearch, false)
-    STUDIO_FIELD(std::optional<QSet<FileKind>>, similarityKinds, setSimilarityKinds)
-    STUDIO_FIELD(std::optional<ResultRow>, similaritySourceRow, setSimilaritySourceRow)
-    STUDIO_FIELD(bool, isSimilarityLoading, setIsSimilarityLoading, false)
-    STUDIO_FIELD(std::optional<StudioNavSection>, similarityOriginSection, setSimilarityOriginSection)
-    STUDIO_FIELD(std::optional<std::vector<ResultRow>>, workflowRows, setWorkflowRows)
+    STUDIO_STORED_FIELD(bool, isSimilaritySearch, setIsSimilaritySearch, false)
+    STUDIO_STORED_FIELD(std::optional<QSet<FileKind>>, similarityKinds, setSimilarityKinds)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, similaritySourceRow, setSimilaritySourceRow)
+    STUDIO_STORED_FIELD(bool, isSimilarityLoading, setIsSimilarityLoading, false)
+    STUDIO_STORED_FIELD(std::optional<StudioNavSection>, similarityOriginSection, setSimilarityOriginSection)
+    STUDIO_STORED_FIELD(std::optional<std::vector<ResultRow>>, workflowRows, setWorkflowRows)
 
     // Search text and filters.
     STUDIO_FIELD(QString, query, setQuery)
     STUDIO_FIELD(std::optional<ResultGroupKind>, filter, setFilter)
     STUDIO_FIELD(std::optional<QString>, activeFolder, setActiveFolder)
-    STUDIO_FIELD(bool, folderScopeCleared, setFolderScopeCleared, false)
+    STUDIO_STORED_FIELD(bool, folderScopeCleared, setFolderScopeCleared, false)
     STUDIO_FIELD(SearchDateFilter, activeDate, setActiveDate, SearchDateFilter::anytime)
     STUDIO_FIELD(SearchSizeFilter, activeSize, setActiveSize, SearchSizeFilter::any)
     STUDIO_FIELD(std::optional<ResultGroupKind>, activeKind, setActiveKind)
     STUDIO_FIELD(std::optional<QString>, activeSource, setActiveSource)
     STUDIO_FIELD(std::optional<DominantColorName>, activeColor, setActiveColor)
-    STUDIO_FIELD(QList<QueryPill>, activePills, setActivePills)
-    STUDIO_FIELD(QueryFilters, activeFilters, setActiveFilters)
+    STUDIO_STORED_FIELD(QList<QueryPill>, activePills, setActivePills)
+    STUDIO_STORED_FIELD(QueryFilters, activeFilters, setActiveFilters)
 
     // Results of the current search.
-    STUDIO_FIELD(ResultSet, results, setResults)
-    STUDIO_FIELD(GroupCounts, counts, setCounts)
-    STUDIO_FIELD(bool, hasResults, setHasResults, false)
-    STUDIO_FIELD(bool, isSearchLoading, setIsSearchLoading, false)
-    STUDIO_FIELD(std::optional<SearchPhase>, codePhase, setCodePhase)
-    STUDIO_FIELD(std::optional<Engine::SearchFailure>, searchProblem, setSearchProblem)
-    STUDIO_FIELD(bool, showWeaker, setShowWeaker, true)
-    STUDIO_FIELD(bool, folderSearchWasLimited, setFolderSearchWasLimited, false)
+    STUDIO_STORED_FIELD(ResultSet, results, setResults)
+    STUDIO_STORED_FIELD(GroupCounts, counts, setCounts)
+    STUDIO_STORED_FIELD(bool, hasResults, setHasResults, false)
+    STUDIO_STORED_FIELD(bool, isSearchLoading, setIsSearchLoading, false)
+    STUDIO_STORED_FIELD(std::optional<SearchPhase>, codePhase, setCodePhase)
+    STUDIO_STORED_FIELD(std::optional<Engine::SearchFailure>, searchProblem, setSearchProblem)
+    STUDIO_STORED_FIELD(bool, showWeaker, setShowWeaker, true)
+    STUDIO_STORED_FIELD(bool, folderSearchWasLimited, setFolderSearchWasLimited, false)
 
     // Navigation.
     STUDIO_FIELD(StudioNavSection, navSection, setNavSection)
-    STUDIO_FIELD(QList<StudioNavSection>, backStack, setBackStack)
-    STUDIO_FIELD(QList<StudioNavSection>, forwardStack, setForwardStack)
-    STUDIO_FIELD(std::vector<ResultRow>, momentStudioRows, setMomentStudioRows)
+    STUDIO_STORED_FIELD(QList<StudioNavSection>, backStack, setBackStack)
+    STUDIO_STORED_FIELD(QList<StudioNavSection>, forwardStack, setForwardStack)
+    STUDIO_STORED_FIELD(std::vector<ResultRow>, momentStudioRows, setMomentStudioRows)
 
     // Rows, selection and grid.
-    STUDIO_FIELD(std::optional<QString>, selection, setSelection)
-    STUDIO_FIELD(QSet<QString>, selectedIDs, setSelectedIDs)
-    STUDIO_FIELD(bool, navigated, setNavigated, false)
-    STUDIO_FIELD(std::optional<QString>, scrollTargetID, setScrollTargetID)
-    STUDIO_FIELD(std::optional<ResultRow>, previewOverride, setPreviewOverride)
-    STUDIO_FIELD(std::optional<std::vector<ResultRow>>, columnNavigationRows, setColumnNavigationRows)
+    STUDIO_STORED_FIELD(std::optional<QString>, selection, setSelection)
+    STUDIO_STORED_FIELD(QSet<QString>, selectedIDs, setSelectedIDs)
+    STUDIO_STORED_FIELD(bool, navigated, setNavigated, false)
+    STUDIO_STORED_FIELD(std::optional<QString>, scrollTargetID, setScrollTargetID)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, previewOverride, setPreviewOverride)
+    STUDIO_STORED_FIELD(std::optional<std::vector<ResultRow>>, columnNavigationRows, setColumnNavigationRows)
 
     // Section feeds.
     STUDIO_FIELD(std::vector<SearchHit>, recentHits, setRecentHits)
-    STUDIO_FIELD(std::vector<ResultRow>, allRecentRows, setAllRecentRows)
-    STUDIO_FIELD(bool, isRecentFetching, setIsRecentFetching, false)
-    STUDIO_FIELD(bool, isRecentLoading, setIsRecentLoading, false)
-    STUDIO_FIELD(std::optional<QString>, folderReadError, setFolderReadError)
-    STUDIO_FIELD(bool, tagSearchWasLimited, setTagSearchWasLimited, false)
+    STUDIO_STORED_FIELD(std::vector<ResultRow>, allRecentRows, setAllRecentRows)
+    STUDIO_STORED_FIELD(bool, isRecentFetching, setIsRecentFetching, false)
+    STUDIO_STORED_FIELD(bool, isRecentLoading, setIsRecentLoading, false)
+    STUDIO_STORED_FIELD(std::optional<QString>, folderReadError, setFolderReadError)
+    STUDIO_STORED_FIELD(bool, tagSearchWasLimited, setTagSearchWasLimited, false)
     STUDIO_FIELD(StudioTimelineFilter, recentWindow, setRecentWindow, StudioTimelineFilter::past90Days)
     STUDIO_FIELD(TimelineRecentScope, timelineRecentScope, setTimelineRecentScope, TimelineRecentScope::added)
 
     // Home section.
-    STUDIO_FIELD(std::vector<ResultRow>, homeRelatedRows, setHomeRelatedRows)
-    STUDIO_FIELD(std::optional<ResultRow>, homeRelatedAnchor, setHomeRelatedAnchor)
-    STUDIO_FIELD(bool, isHomeRelatedLoading, setIsHomeRelatedLoading, false)
+    STUDIO_STORED_FIELD(std::vector<ResultRow>, homeRelatedRows, setHomeRelatedRows)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, homeRelatedAnchor, setHomeRelatedAnchor)
+    STUDIO_STORED_FIELD(bool, isHomeRelatedLoading, setIsHomeRelatedLoading, false)
 
     // Search by picture.
-    STUDIO_FIELD(std::optional<QString>, queryImageURL, setQueryImageURL)
+    STUDIO_STORED_FIELD(std::optional<QString>, queryImageURL, setQueryImageURL)
     STUDIO_FIELD(std::optional<QImage>, queryImageThumbnail, setQueryImageThumbnail)
-    STUDIO_FIELD(std::optional<Vector>, queryImageVector, setQueryImageVector)
-    STUDIO_FIELD(ImageQueryState, imageQueryState, setImageQueryState, ImageQueryState::idle)
+    STUDIO_STORED_FIELD(std::optional<Vector>, queryImageVector, setQueryImageVector)
+    STUDIO_STORED_FIELD(ImageQueryState, imageQueryState, setImageQueryState, ImageQueryState::idle)
 
     // View options.
-    STUDIO_FIELD(bool, showsSidebar, setShowsSidebar, true)
-    STUDIO_FIELD(bool, isFullScreen, setIsFullScreen, false)
-    STUDIO_FIELD(bool, showsPreview, setShowsPreview, false)
+    STUDIO_STORED_FIELD(bool, showsSidebar, setShowsSidebar, true)
+    STUDIO_STORED_FIELD(bool, isFullScreen, setIsFullScreen, false)
+    STUDIO_STORED_FIELD(bool, showsPreview, setShowsPreview, false)
     STUDIO_FIELD(double, gridCardSize, setGridCardSize, 240)
     STUDIO_FIELD(GridImageAspectMode, gridImageAspectMode, setGridImageAspectMode, GridImageAspectMode::fit)
     STUDIO_FIELD(GridCardStyle, gridCardStyle, setGridCardStyle, GridCardStyle::studio)
     STUDIO_FIELD(StudioViewMode, viewMode, setViewMode, StudioViewMode::grid)
     STUDIO_FIELD(ItemGroupMode, groupMode, setGroupMode, ItemGroupMode::dateModified)
-    STUDIO_FIELD(StudioSortOrder, sortOrder, setSortOrder, StudioSortOrder::relevance)
-    STUDIO_FIELD(QSet<QString>, collapsedSections, setCollapsedSections)
-    STUDIO_FIELD(std::int64_t, columns, setColumns, 4)
+    STUDIO_STORED_FIELD(StudioSortOrder, sortOrder, setSortOrder, StudioSortOrder::relevance)
+    STUDIO_STORED_FIELD(QSet<QString>, collapsedSections, setCollapsedSections)
+    STUDIO_STORED_FIELD(std::int64_t, columns, setColumns, 4)
 
     // Sheets and panels the window shell shows.
-    STUDIO_FIELD(std::optional<ResultRow>, smartRenameTarget, setSmartRenameTarget)
-    STUDIO_FIELD(std::optional<ResultRow>, renameTargetRow, setRenameTargetRow)
-    STUDIO_FIELD(std::optional<ResultRow>, moveToFolderTarget, setMoveToFolderTarget)
-    STUDIO_FIELD(std::optional<ResultRow>, cropTargetRow, setCropTargetRow)
-    STUDIO_FIELD(std::optional<ResultRow>, pdfCutTargetRow, setPdfCutTargetRow)
-    STUDIO_FIELD(bool, showingNLEExportSheet, setShowingNLEExportSheet, false)
-    STUDIO_FIELD(bool, isShowingSaveSmartBinSheet, setIsShowingSaveSmartBinSheet, false)
-    STUDIO_FIELD(bool, isShowingCheatSheet, setIsShowingCheatSheet, false)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, smartRenameTarget, setSmartRenameTarget)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, renameTargetRow, setRenameTargetRow)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, moveToFolderTarget, setMoveToFolderTarget)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, cropTargetRow, setCropTargetRow)
+    STUDIO_STORED_FIELD(std::optional<ResultRow>, pdfCutTargetRow, setPdfCutTargetRow)
+    STUDIO_STORED_FIELD(bool, showingNLEExportSheet, setShowingNLEExportSheet, false)
+    STUDIO_STORED_FIELD(bool, isShowingSaveSmartBinSheet, setIsShowingSaveSmartBinSheet, false)
+    STUDIO_STORED_FIELD(bool, isShowingCheatSheet, setIsShowingCheatSheet, false)
 
 #undef STUDIO_FIELD
+#undef STUDIO_STORED_FIELD
 
 public:
     // The two files of the visual compare sheet; every assignment counts as

@@ -27,6 +27,7 @@
 #include "search/RecentSearchesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,7 +163,7 @@ QString SearchModel::actionCurrentFolder() const
 {
     if (const auto row = actionFocusedRow()) return row->isFolder ? row->url : QFileInfo(row->url).absolutePath();
     if (const auto folder = effectiveSearchFolder()) return *folder;
-    return QDir::homePath();
+    return AppPaths::home();
 }
 
 // MARK: open, reveal, folders

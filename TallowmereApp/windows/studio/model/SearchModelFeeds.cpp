@@ -109,31 +109,6 @@ void SearchModel::setRecentHits(const std::vector<SearchHit>& value)
     setAllRecentRows(rowsOf(m_recentHits));
 }
 
-void SearchModel::setAllRecentRows(const std::vector<ResultRow>& value)
-{
-    store(m_allRecentRows, value, Field::allRecentRows);
-}
-
-void SearchModel::setIsRecentFetching(const bool& value)
-{
-    store(m_isRecentFetching, value, Field::isRecentFetching);
-}
-
-void SearchModel::setIsRecentLoading(const bool& value)
-{
-    store(m_isRecentLoading, value, Field::isRecentLoading);
-}
-
-void SearchModel::setFolderReadError(const std::optional<QString>& value)
-{
-    store(m_folderReadError, value, Field::folderReadError);
-}
-
-void SearchModel::setTagSearchWasLimited(const bool& value)
-{
-    store(m_tagSearchWasLimited, value, Field::tagSearchWasLimited);
-}
-
 void SearchModel::setRecentWindow(const StudioTimelineFilter& value)
 {
     store(m_recentWindow, value, Field::recentWindow);
@@ -148,21 +123,6 @@ void SearchModel::setRecentWindow(const StudioTimelineFilter& value)
 void SearchModel::setTimelineRecentScope(const TimelineRecentScope& value)
 {
     if (store(m_timelineRecentScope, value, Field::timelineRecentScope)) handleTimelineScopeChange();
-}
-
-void SearchModel::setHomeRelatedRows(const std::vector<ResultRow>& value)
-{
-    store(m_homeRelatedRows, value, Field::homeRelatedRows);
-}
-
-void SearchModel::setHomeRelatedAnchor(const std::optional<ResultRow>& value)
-{
-    store(m_homeRelatedAnchor, value, Field::homeRelatedAnchor);
-}
-
-void SearchModel::setIsHomeRelatedLoading(const bool& value)
-{
-    store(m_isHomeRelatedLoading, value, Field::isHomeRelatedLoading);
 }
 
 void SearchModel::storeHomeShowcaseMode(HomeShowcaseMode mode)

@@ -25,11 +25,6 @@ bool isBlank(const QString& text)
 }
 } // namespace
 
-void SearchModel::setQueryImageURL(const std::optional<QString>& value)
-{
-    store(m_queryImageURL, value, Field::queryImageURL);
-}
-
 void SearchModel::setQueryImageThumbnail(const std::optional<QImage>& value)
 {
     // Pictures are told apart by their cache key: a copy of the same picture
@@ -39,16 +34,6 @@ void SearchModel::setQueryImageThumbnail(const std::optional<QImage>& value)
                       (!value || m_queryImageThumbnail->cacheKey() == value->cacheKey());
     m_queryImageThumbnail = value;
     if (!same) Q_EMIT changed(Field::queryImageThumbnail);
-}
-
-void SearchModel::setQueryImageVector(const std::optional<Vector>& value)
-{
-    store(m_queryImageVector, value, Field::queryImageVector);
-}
-
-void SearchModel::setImageQueryState(const ImageQueryState& value)
-{
-    store(m_imageQueryState, value, Field::imageQueryState);
 }
 
 void SearchModel::setQueryImagePictures(const QueryImagePictures& pictures)

@@ -17,6 +17,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "search/QueryParser.h"
 #include "studio/model/StudioNavigationRules.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,21 +64,6 @@ void SearchModel::setNavSection(const StudioNavSection& value)
     store(m_navSection, value, Field::navSection);
     if (value == old || syncingNavigation) return;
     applyNavigation(value, old);
-}
-
-void SearchModel::setBackStack(const QList<StudioNavSection>& value)
-{
-    store(m_backStack, value, Field::backStack);
-}
-
-void SearchModel::setForwardStack(const QList<StudioNavSection>& value)
-{
-    store(m_forwardStack, value, Field::forwardStack);
-}
-
-void SearchModel::setMomentStudioRows(const std::vector<ResultRow>& value)
-{
-    store(m_momentStudioRows, value, Field::momentStudioRows);
 }
 
 // MARK: moving between sections
@@ -263,7 +249,7 @@ void SearchModel::clearColorFilter()
 void SearchModel::browseDownloads()
 {
     QString path = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation).value(0);
-    if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/Downloads");
+    if (path.isEmpty()) path = AppPaths::home() + QStringLiteral("/Downloads");
     path = QDir::cleanPath(QUrl::fromLocalFile(path).toLocalFile());
     browse(StudioNavSection::folder(path), true);
     ToastManager::shared().show(StringTable::localized(QStringLiteral("Showing Downloads")),

@@ -129,36 +129,6 @@ void SearchModel::invalidateRows()
     ++m_rowsRevision;
 }
 
-void SearchModel::setSelection(const std::optional<QString>& value)
-{
-    store(m_selection, value, Field::selection);
-}
-
-void SearchModel::setSelectedIDs(const QSet<QString>& value)
-{
-    store(m_selectedIDs, value, Field::selectedIDs);
-}
-
-void SearchModel::setNavigated(const bool& value)
-{
-    store(m_navigated, value, Field::navigated);
-}
-
-void SearchModel::setScrollTargetID(const std::optional<QString>& value)
-{
-    store(m_scrollTargetID, value, Field::scrollTargetID);
-}
-
-void SearchModel::setPreviewOverride(const std::optional<ResultRow>& value)
-{
-    store(m_previewOverride, value, Field::previewOverride);
-}
-
-void SearchModel::setColumnNavigationRows(const std::optional<std::vector<ResultRow>>& value)
-{
-    store(m_columnNavigationRows, value, Field::columnNavigationRows);
-}
-
 // ---- ordering and grouping ----
 
 std::vector<ResultRow> SearchModel::applySort(std::vector<ResultRow> rows) const

@@ -16,8 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-StudioGalleryView::StudioGalleryView(StudioWindowContext& context, std::optional<std::vector<ResultRow>> rows,
-                                     QWidget* parent)
+StudioGalleryView::StudioGalleryView(StudioWindowContext& context, StudioRowSource rows, QWidget* parent)
     : QWidget(parent), m_context(context), m_rows(std::move(rows)), m_stage(new GalleryStage(context, this)),
       m_strip(new GalleryFilmstrip(context, this))
 {
@@ -52,7 +51,7 @@ StudioGalleryView::StudioGalleryView(StudioWindowContext& context, std::optional
         });
 }
 
-void StudioGalleryView::setRows(std::optional<std::vector<ResultRow>> rows)
+void StudioGalleryView::setRows(StudioRowSource rows)
 {
     m_rows = std::move(rows);
     reload();
@@ -60,7 +59,7 @@ void StudioGalleryView::setRows(std::optional<std::vector<ResultRow>> rows)
 
 std::vector<ResultRow> StudioGalleryView::shownRows() const
 {
-    return m_rows ? *m_rows : m_context.search.visibleRows();
+    return m_rows.isResults() ? m_context.search.visibleRows() : m_rows.read();
 }
 
 std::optional<ResultRow> StudioGalleryView::current() const

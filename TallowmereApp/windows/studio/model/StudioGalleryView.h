@@ -1,7 +1,7 @@
 // The gallery view of the browsing window's results: one large preview of
 // the current row with its caption (the stage) over a strip of thumbnails of
-// every shown row. It shows the rows it was given, or the window model's
-// visible rows when given none. It owns no selection: the stage shows the
+// every shown row. It shows the rows of its source: the window model's
+// visible rows for the results, else the fixed rows or the feed's. It owns no selection: the stage shows the
 // model's selected row when the shown list holds it, else the first row,
 // and every click goes back to the model as a selection or an open. It
 // follows the model and the privacy shield, rebuilt once per turn however
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
+#include "studio/model/StudioRowSource.h"
 
 #include <QWidget>
 #include <optional>
@@ -22,13 +23,12 @@ struct StudioWindowContext;
 class StudioGalleryView : public QWidget {
     Q_OBJECT
 public:
-    explicit StudioGalleryView(StudioWindowContext& context,
-                               std::optional<std::vector<ResultRow>> rows = std::nullopt, QWidget* parent = nullptr);
+    StudioGalleryView(StudioWindowContext& context, StudioRowSource rows, QWidget* parent = nullptr);
 
     // Shows the model's state now instead of on the next turn.
     void reload();
-    // Another list of its own (none: the model's visible rows again).
-    void setRows(std::optional<std::vector<ResultRow>> rows);
+    // Other rows to show.
+    void setRows(StudioRowSource rows);
 
     // The shown list and the row on the stage, as the last build read them.
     std::vector<ResultRow> shownRows() const;
@@ -46,7 +46,7 @@ private:
     void logCells();
 
     StudioWindowContext& m_context;
-    std::optional<std::vector<ResultRow>> m_rows;
+    StudioRowSource m_rows;
     GalleryStage* m_stage;
     GalleryFilmstrip* m_strip;
     bool m_reloadPending = false;

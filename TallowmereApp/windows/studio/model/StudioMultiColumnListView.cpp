@@ -63,22 +63,6 @@ QWidget* foldWidget(int count, bool expanded, std::function<void()> toggle)
 
 } // namespace
 
-StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::results() { return {}; }
-
-StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::fixed(std::vector<ResultRow> rows)
-{
-    Rows made;
-    made.m_source = [rows = std::move(rows)] { return rows; };
-    return made;
-}
-
-StudioMultiColumnListView::Rows StudioMultiColumnListView::Rows::feed(std::function<std::vector<ResultRow>()> source)
-{
-    Rows made;
-    made.m_source = source ? std::move(source) : [] { return std::vector<ResultRow>{}; };
-    return made;
-}
-
 StudioMultiColumnListView::StudioMultiColumnListView(StudioWindowContext& context, Rows rows, QWidget* footer,
                                                      QWidget* parent)
     : QWidget(parent), m_context(context), m_rows(std::move(rows)), m_footer(footer),

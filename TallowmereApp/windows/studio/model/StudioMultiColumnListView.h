@@ -21,6 +21,7 @@
 
 #include "components/ResultRow.h"
 #include "components/FileDragGesture.h"
+#include "studio/model/StudioRowSource.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,25 +39,8 @@ struct StudioWindowContext;
 class StudioMultiColumnListView : public QWidget {
     Q_OBJECT
 public:
-    // What the list shows, named at every construction so that a feed's
-    // list can't be left showing the search results (which a feed has none of).
-    class Rows {
-    public:
-        // The window's search results: the ranked rows in the model's sort
-        // order, then the fold of weaker ones.
-        static Rows results();
-        // Exactly these rows, in this order.
-        static Rows fixed(std::vector<ResultRow> rows);
-        // The rows `source` answers at each rebuild, in its order (a feed:
-        // the section's rows as its grid shows them).
-        static Rows feed(std::function<std::vector<ResultRow>()> source);
-
-        bool isResults() const { return !m_source; }
-        std::vector<ResultRow> read() const { return m_source ? m_source() : std::vector<ResultRow>{}; }
-
-    private:
-        std::function<std::vector<ResultRow>()> m_source;
-    };
+    // What the list shows: the window's results, fixed rows or a feed's.
+    using Rows = StudioRowSource;
 
     // `footer` (may be null) is shown after the last row and is owned by the
     // view.

@@ -1,7 +1,7 @@
 // GridCell: the card's looks, sizes, tooltip and accessible text.
 #include "studio/results/GridCell.h"
 
-#include "Platform/UserDefaults.h"
+#include "prefs/GeneralPreferences.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/RowFactsCache.h"
@@ -267,14 +267,14 @@ void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const 
 
 } // namespace
 
-GridCellSettings GridCellSettings::read(const UserDefaults& defaults)
+GridCellSettings GridCellSettings::current()
 {
     GridCellSettings settings;
-    settings.showType = defaults.boolValue(QStringLiteral("showItemType")).value_or(true);
-    settings.showSize = defaults.boolValue(QStringLiteral("showItemSize")).value_or(true);
-    settings.showDimensions = defaults.boolValue(QStringLiteral("showItemDimensions")).value_or(true);
-    settings.fill = defaults.text(QStringLiteral("gridImageAspectMode")).value_or(QString()) == u"fill";
-    settings.studio = defaults.text(QStringLiteral("gridCardStyle")).value_or(QString()) == u"studio";
+    settings.showType = GeneralPreferences::showItemType();
+    settings.showSize = GeneralPreferences::showItemSize();
+    settings.showDimensions = GeneralPreferences::showItemDimensions();
+    settings.fill = GeneralPreferences::gridImageAspectMode() == GridImageAspectMode::fill;
+    settings.studio = GeneralPreferences::gridCardStyle() == GridCardStyle::studio;
     return settings;
 }
 

@@ -18,16 +18,16 @@
 #include <QString>
 
 class GridCellPictures;
-class UserDefaults;
 
-// The card display settings, read from the defaults each time a grid paints.
+// The card display settings, read from the preferences (the store the View
+// menu, the settings and the window's controls write) each time a grid paints.
 struct GridCellSettings {
     bool showType = true;        // "showItemType"
     bool showSize = true;        // "showItemSize"
     bool showDimensions = true;  // "showItemDimensions"
     bool fill = false;           // "gridImageAspectMode" is "fill"
     bool studio = false;         // "gridCardStyle" is "studio"
-    static GridCellSettings read(const UserDefaults& defaults);
+    static GridCellSettings current();
     bool operator==(const GridCellSettings&) const = default;
 };
 

@@ -10,7 +10,7 @@
 #include "studio/model/SearchModel.h"
 #include "studio/model/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
-#include "studio/window/StudioStatusRules.h"
+#include "studio/model/IndexingDisplayRules.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QAbstractButton>
@@ -228,7 +228,7 @@ SidebarIndexingCard::Face SidebarIndexingCard::faceFor(const IndexStatus& status
 bool SidebarIndexingCard::shouldShow(const StudioNavSection& section, const SearchModel& search, const AppModel& model)
 {
     // The status bar asks the same question; one rule serves both.
-    return StudioStatusRules::sidebarShowsIndexingCard(section, search, model);
+    return IndexingDisplayRules::sidebarShowsIndexingCard(section, search, model);
 }
 
 SidebarIndexingCard::SidebarIndexingCard(StudioWindowContext& context, QWidget* parent)

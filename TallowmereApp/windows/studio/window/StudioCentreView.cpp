@@ -142,7 +142,7 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
       m_code(new CodeResultsList(context, m_area)),
       m_batchBar(new FloatingBatchActionBar(context.search, m_area)),
       m_canvas(new StudioMediaCanvas(context, m_area))
-      , m_gallery(new StudioGalleryView(context, std::nullopt, m_area))
+      , m_gallery(new StudioGalleryView(context, StudioRowSource::results(), m_area))
 {
     setObjectName(QStringLiteral("studioCentre"));
     auto* layout = new QVBoxLayout(this);

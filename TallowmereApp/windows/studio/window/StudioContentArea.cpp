@@ -8,7 +8,7 @@
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioWindowContext.h"
-#include "studio/window/StudioWorkflowPlaceholder.h"
+#include "studio/window/StudioToolPageFrame.h"
 #include "media/MomentStudioExportSide.h"
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
@@ -201,9 +201,9 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
     if (section.kind() == StudioNavSection::Kind::smartOrganizer)
         return new SmartOrganizerView(SmartOrganizerModel::standardEnvironment(), m_callbacks,
                                       m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
-    // The full pages of the other tools come with their own subsystems; until
-    // then each section shows the plain page that says so.
-    return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
+    // The private collection, the origins page and the folders settings: a
+    // body under the shared top bar (handPayload puts it in).
+    return new StudioToolPageFrame(section, m_callbacks, m_context.search.showsSidebar(),
                                          m_context.search.isFullScreen(), this);
 }
 
@@ -217,11 +217,11 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
         if (const auto tab = section.settingsTab()) settings->setTab(*tab);
         return;
     }
-    auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-    if (!placeholder) return;
-    placeholder->setSection(section);
+    auto* frame = qobject_cast<StudioToolPageFrame*>(page);
+    if (!frame) return;
+    frame->setSection(section);
     // The folders settings show the chosen folders and Add Folders (or the
-    // recovery hub) until the settings page exists.
+    // recovery hub) where the window has no settings model (a bare window).
     const bool folders = section.settingsTab() == SettingsTab::folders;
     // The private collection shows its own page under the top bar.
     const bool vault = section.kind() == StudioNavSection::Kind::secretVault;
@@ -231,24 +231,24 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
                              : vault     ? QStringLiteral("vault")
                              : origins   ? QStringLiteral("origins")
                                          : QString();
-    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) {
-        if (auto* page = qobject_cast<OriginsPage*>(placeholder->body())) page->setSection(section);
+    if (frame->body() && frame->body()->property("tallowmereBody").toString() == bodyKind) {
+        if (auto* page = qobject_cast<OriginsPage*>(frame->body())) page->setSection(section);
         return;
     }
     QWidget* body = nullptr;
-    if (folders) body = m_context.app.makeFoldersPage(placeholder);
-    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, placeholder);
+    if (folders) body = m_context.app.makeFoldersPage(frame);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, frame);
     else if (origins) {
         AppModel& model = m_context.model;
         auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
-                                     [&model] { return model.settings().roots; }, placeholder);
+                                     [&model] { return model.settings().roots; }, frame);
         page->setSection(section);
         body = page;
     }
     if (body) body->setProperty("tallowmereBody", bodyKind);
-    placeholder->setBody(body);
+    frame->setBody(body);
     // The origins page carries its own top bar.
-    placeholder->topBar()->setVisible(!origins);
+    frame->topBar()->setVisible(!origins);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -12,6 +12,7 @@
 #include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "Platform/AppPaths.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -217,7 +218,7 @@ void StudioPathBar::setLocation(const QString& path, bool redacted)
     rebuild();
     // The folder checks touch the disk (a dead mount can take long): on a worker.
     const std::uint64_t generation = m_generation;
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     QPointer<StudioPathBar> self(this);
     QThreadPool::globalInstance()->start([self, generation, path, home] {
         const auto isFolder = [](const QString& target) { return QFileInfo(target).isDir(); };

@@ -2,6 +2,7 @@
 #include "studio/window/StudioStatusRules.h"
 
 #include "studio/window/StudioShellRules.h"
+#include "studio/model/IndexingDisplayRules.h"
 
 #include "components/StringTable.h"
 #include "appcore/AppModel.h"
@@ -14,16 +15,6 @@ QString says(const char* key, std::initializer_list<StringTable::Argument> argum
     return StringTable::formatted(QString::fromUtf8(key), arguments);
 }
 
-bool isHeldWaitReason(const std::optional<QString>& reason)
-{
-    return reason && (*reason == u"on battery" || *reason == u"Low Power Mode" || *reason == u"Mac is warm");
-}
-
-bool allFoldersUnavailable(const AppModel& model)
-{
-    const qsizetype roots = model.settings().roots.size();
-    return roots > 0 && model.unavailableRoots().size() == roots;
-}
 
 } // namespace
 
@@ -75,8 +66,9 @@ StudioStatusLeadingItem leading(const SearchModel& search, const AppModel& model
     if (const auto folder = search.currentBrowsingFolder()) return {StudioStatusLeading::pathBar, *folder};
     if (const auto folder = search.effectiveSearchFolder()) return {StudioStatusLeading::pathBar, *folder};
     const StudioNavSection& section = search.navSection();
-    if (libraryPreparationDisplayed(section, search, model) || allFoldersUnavailable(model) ||
-        (search.showsSidebar() && sidebarShowsIndexingCard(section, search, model)))
+    if (IndexingDisplayRules::libraryPreparationDisplayed(section, search, model) ||
+        IndexingDisplayRules::allFoldersUnavailable(model) ||
+        (search.showsSidebar() && IndexingDisplayRules::sidebarShowsIndexingCard(section, search, model)))
         return {};
     return {StudioStatusLeading::indexStatus, {}};
 }
@@ -119,47 +111,6 @@ std::optional<QString> updateNotice(const std::optional<QString>& version)
 {
     if (!version) return std::nullopt;
     return says("Tallow %@ is available", {*version});
-}
-
-bool libraryPreparationDisplayed(const StudioNavSection& section, const SearchModel& search, const AppModel& model)
-{
-    using K = StudioNavSection::Kind;
-    switch (section.kind()) {
-    case K::staleAssets:
-    case K::settings:
-    case K::sources:
-    case K::smartOrganizer:
-    case K::findDuplicates:
-    case K::secretVault:
-    case K::featureGuide:
-    case K::momentStudio:
-        return false;
-    default:
-        break;
-    }
-    const qsizetype roots = model.settings().roots.size();
-    if (roots == 0) return true;
-    if (model.unavailableRoots().size() == roots && model.status().searchable == 0) return false;
-    return section.kind() == K::library && !section.libraryKind() && !search.hasActiveQuery() &&
-           model.status().searchable == 0;
-}
-
-bool sidebarShowsIndexingCard(const StudioNavSection& section, const SearchModel& search, const AppModel& model)
-{
-    if (libraryPreparationDisplayed(section, search, model)) return false;
-    if (model.progress()) return true;
-    if (model.download().phase != DownloadState::Phase::ready) return true;
-    const IndexStatus& status = model.status();
-    using A = IndexActivity::Kind;
-    const A activity = status.activity.kind;
-    if (activity == A::indexing || activity == A::finishing || activity == A::starting || activity == A::syncing)
-        return true;
-    if (isHeldWaitReason(status.waitingFor) && (status.pending >= 1 || status.unfinished >= 1 || status.code.pending >= 1))
-        return true;
-    if (status.paused) return true;
-    if (status.pending < 1 || model.isLibraryReady()) return false;
-    if (model.settings().roots.isEmpty()) return true;
-    return !allFoldersUnavailable(model);
 }
 
 } // namespace StudioStatusRules

@@ -2,9 +2,9 @@
 // and the application model: the leading item (a path bar, the index status
 // or nothing), the count text, the index status button's hint and settings
 // tab, whether the grid controls or the help button sit on the right, and
-// the update notice. Also the two tests the sidebar and the preparation page
-// share with the bar (both stay quiet about indexing where the other shows
-// it). Pure; the bar asks at every change of a value it reads.
+// the update notice. The bar stays quiet about indexing where the sidebar or
+// the preparation page shows it (IndexingDisplayRules). Pure; the bar asks at
+// every change of a value it reads.
 #pragma once
 
 #include "studio/model/StudioNavSection.h"
@@ -47,10 +47,5 @@ bool showsGridControls(const SearchModel& search, const AppModel& model);
 
 // "Tallow 2.1 is available"; nothing without a known update.
 std::optional<QString> updateNotice(const std::optional<QString>& version);
-
-// The library preparation page owns the centre for `section`.
-bool libraryPreparationDisplayed(const StudioNavSection& section, const SearchModel& search, const AppModel& model);
-// The sidebar shows its indexing card for `section`.
-bool sidebarShowsIndexingCard(const StudioNavSection& section, const SearchModel& search, const AppModel& model);
 
 } // namespace StudioStatusRules

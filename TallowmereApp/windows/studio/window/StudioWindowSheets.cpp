@@ -1,20 +1,18 @@
 // StudioWindowSheets: see StudioWindowSheets.h.
 #include "studio/window/StudioWindowSheets.h"
 
-#include "components/StringTable.h"
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
 #include "appcore/AppLink.h"
+#include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
 #include "studio/model/SearchModel.h"
 #include "studio/model/RenameItemSheet.h"
 #include "studio/window/SaveSmartBinSheet.h"
-#include "studio/window/StudioUnavailableSheet.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QDialog>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -43,8 +41,6 @@ std::optional<Sheet> sheetOf(Field field)
 }
 
 int indexOf(Sheet sheet) { return static_cast<int>(sheet); }
-
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 } // namespace
 
@@ -226,41 +222,10 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
     }
     if (QDialog* registered = PreviewSheets::makeDialog(registryName(sheet), request)) return registered;
 
-    // Not built yet: say so, and name what the tool would have worked on.
-    QStringList details;
-    switch (sheet) {
-    case Sheet::rename:
-        // The sheet the preview's bar shows too, when the registry has none.
-        return new RenameItemSheet(request.row, request.renamed, {}, parent);
-    case Sheet::smartRename:
-        return new StudioUnavailableSheet(QStringLiteral("pencil"), QStringLiteral("Rename from Contents"),
-                                          {fileName(request.row.url)}, parent);
-    case Sheet::crop:
-        return new StudioUnavailableSheet(QStringLiteral("crop"), QStringLiteral("Crop and Search"),
-                                          {fileName(request.row.url)}, parent);
-    case Sheet::pdfCut:
-        return new StudioUnavailableSheet(QStringLiteral("doc"), QStringLiteral("PDF Pages"),
-                                          {fileName(request.row.url)}, parent);
-    case Sheet::moveToFolder:
-        return new StudioUnavailableSheet(QStringLiteral("folder"), QStringLiteral("Move to Folder"),
-                                          {fileName(request.row.url)}, parent);
-    case Sheet::timelineExport:
-        details.append(StringTable::formatted(QStringLiteral("%lld files selected"),
-                                              {qint64(request.rows.size())}));
-        return new StudioUnavailableSheet(QStringLiteral("film"), QStringLiteral("Timeline Export"), details,
-                                          parent);
-    case Sheet::compare:
-        if (const auto& pair = search.compareTarget()) {
-            details.append(StringTable::localized(QStringLiteral("Version A")) + QStringLiteral(": ") +
-                           pair->first.name());
-            details.append(StringTable::localized(QStringLiteral("Version B")) + QStringLiteral(": ") +
-                           pair->second.name());
-        }
-        return new StudioUnavailableSheet(QStringLiteral("square.split.2x2"), QStringLiteral("Compare"), details,
-                                          parent);
-    case Sheet::cheatSheet:
-    case Sheet::saveSmartBin:
-        break;
-    }
+    // The rename sheet the preview's bar shows too, when the registry has
+    // none. Every other tool comes from the registry the application fills;
+    // without one the state is cleared and nothing opens.
+    if (sheet == Sheet::rename) return new RenameItemSheet(request.row, request.renamed, {}, parent);
+    AppLog::shared().write(QStringLiteral("window: no sheet registered for ") + registryName(sheet));
     return nullptr;
 }

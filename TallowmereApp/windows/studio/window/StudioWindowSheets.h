@@ -6,8 +6,8 @@
 // A tool that acts on one row is keyed by the row's id: another target row
 // replaces the open sheet, and clearing the target closes it. The tools'
 // dialogs come from the application's sheet registry (PreviewSheets); a tool
-// with nothing registered shows StudioUnavailableSheet, so a menu item never
-// opens nothing and never leaves its state set.
+// with nothing registered clears its state again, so a menu item never leaves
+// its state set.
 #pragma once
 
 #include <QObject>

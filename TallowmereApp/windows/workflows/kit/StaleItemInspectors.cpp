@@ -17,6 +17,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "search/ApplicationCatalog.h"
+#include "Platform/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -113,7 +114,7 @@ QWidget* infoRow(const QString& label, const QString& value) {
 
 QString homeTilde(const QString& path) {
     QString shown = path;
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     return home.isEmpty() ? shown : shown.replace(home, QStringLiteral("~"));
 }
 
@@ -303,7 +304,7 @@ void ScreenshotItemInspector::rebuild() {
                            AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced), SystemColors::secondary()));
     m_column->addLayout(titles);
     const QString path = item.path;
-    auto* chip = new FolderChip(shown(m_content.shownPath, folderChipText(path, QDir::homePath())),
+    auto* chip = new FolderChip(shown(m_content.shownPath, folderChipText(path, AppPaths::home())),
                                 [path] { FileManagerReveal::show({path}); });
     chip->setToolTip(localized(QStringLiteral("Reveal in Finder (⌘↩)")));
     m_column->addWidget(chip);

@@ -10,6 +10,7 @@
 #include "components/ResultRow.h"
 #include "components/SymbolIcons.h"
 #include "components/ThumbnailView.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QLabel>
@@ -156,7 +157,7 @@ QString VaultItemInspector::cameFrom(const VaultItem& item)
 {
     if (!item.isOriginalPathKnown()) return say("Unknown");
     const QString folder = originalFolder(item);
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     if (folder == home) return QStringLiteral("~");
     if (folder.startsWith(home + u'/')) return QStringLiteral("~") + folder.mid(home.size());
     return folder;

@@ -14,6 +14,7 @@
 #include "tags/NaturalOrder.h"
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerMethodMemory.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,7 +69,7 @@ SmartOrganizerModel::Environment SmartOrganizerModel::standardEnvironment()
     env.undo = [](const QUuid& id) { return SmartOrganizerEngine::shared().undo(id); };
     env.recentJournals = [] { return SmartOrganizerEngine::shared().recentJournals(); };
     env.commonFolderTable = [] {
-        const QString home = QDir::homePath();
+        const QString home = AppPaths::home();
         const std::pair<QStandardPaths::StandardLocation, const char*> rows[] = {
             {QStandardPaths::DesktopLocation, "Desktop"},
             {QStandardPaths::DownloadLocation, "Downloads"},

@@ -28,6 +28,7 @@
 #include "workflows/organizer/OrganizerFolderNameSheet.h"
 #include "workflows/organizer/OrganizerReviewList.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
+#include "Platform/AppPaths.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -584,7 +585,7 @@ QWidget* SmartOrganizerView::buildChoose()
     folders->setSpacing(8);
     auto* box = new OrganizerGroupBox;
     box->setObjectName(QStringLiteral("commonFolders"));
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     for (int i = 0; i < m.commonFolders().size(); ++i) {
         const FolderClutterInfo info = m.commonFolders()[i];
         if (i > 0) box->addRow(new OrganizerRowDivider);

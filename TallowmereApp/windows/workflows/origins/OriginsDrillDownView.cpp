@@ -319,7 +319,7 @@ OriginsDrillDownView::OriginsDrillDownView(StudioWindowContext& context, Origins
     // A file's menu in the columns is the result menu the grid's cards carry.
     m_columns->menuFor = [this](const ResultRow& row) { return m_grid->contextMenuFor(row); };
     m_stack->addWidget(m_columns);
-    m_gallery = new StudioGalleryView(m_context, std::vector<ResultRow>{});
+    m_gallery = new StudioGalleryView(m_context, StudioRowSource::fixed({}));
     m_gallery->setObjectName(QStringLiteral("originsGallery"));
     m_stack->addWidget(m_gallery);
     m_emptyHost = new QWidget;
@@ -468,7 +468,7 @@ void OriginsDrillDownView::reload()
             break;
         case StudioViewMode::gallery:
             m_content = QStringLiteral("gallery");
-            m_gallery->setRows(visible);
+            m_gallery->setRows(StudioRowSource::fixed(visible));
             m_stack->setCurrentWidget(m_gallery);
             break;
         }

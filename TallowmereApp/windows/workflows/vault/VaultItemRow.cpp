@@ -9,6 +9,7 @@
 #include "components/ThumbnailView.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
+#include "Platform/AppPaths.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -81,7 +82,7 @@ protected:
 QString VaultItemRow::shownOrigin(const QString& originalPath)
 {
     QString shown = originalPath;
-    const QString home = QDir::homePath();
+    const QString home = AppPaths::home();
     if (!home.isEmpty() && home != QLatin1String("/")) shown.replace(home, QStringLiteral("~"));
     return shown;
 }

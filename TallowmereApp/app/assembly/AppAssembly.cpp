@@ -1,5 +1,5 @@
 // AppAssembly: the order in which the long-lived objects are made and wired.
-#include "shell/AppAssembly.h"
+#include "assembly/AppAssembly.h"
 
 #include "capture/ScreenshotCaptureRequests.h"
 #include "studio/window/StudioKeyServices.h"
@@ -20,7 +20,7 @@
 #include "enginelink/EngineAdapter.h"
 #include "shell/HelperPath.h"
 #include "appcore/LogText.h"
-#include "shell/LoggingStandIns.h"
+#include "shell/ShellUiRouter.h"
 #include "folders/MountWatcher.h"
 #include "shell/StudioBrowsingLink.h"
 #include "shell/AppSettingsBackend.h"
@@ -56,16 +56,13 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     Previews::shared().setPassageHook([engine = &m_engine->engine()](qint64 segment, bool code, Previews::PassageReply reply) {
         engine->textOfSegment(segment, code, std::move(reply));
     });
-    // The controller, over the engine and stand-ins for the subsystems not
-    // built yet.
-    m_standIns = std::make_unique<LoggingStandIns>();
-    m_standIns->confirmer = std::move(options.confirmer);
+    // The controller, over the engine, the panel, the browsing window and the
+    // router of the shell's toasts, questions and captures.
+    m_ui = std::make_unique<ShellUiRouter>();
+    m_ui->confirmer = std::move(options.confirmer);
     m_windowLink = std::make_unique<StudioBrowsingLink>();
     m_panel = std::make_unique<SearchPanel>(m_engine->engine());
-    ShellServices services = m_standIns->services();
-    services.engine = m_engine.get();
-    services.panel = m_panel.get();
-    services.window = m_windowLink.get();
+    ShellServices services{m_engine.get(), m_panel.get(), m_windowLink.get(), m_ui.get()};
     // One hot-key centre: the panel's, which its picker re-registers through.
     if (!options.parts.hotkeys) {
         m_panel->setHotkeyCenter(
@@ -115,11 +112,11 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
         };
     }
     m_app->setSettingsState(m_settingsState.get(), m_settingsBackend.get());
-    m_standIns->onRefreshSettings = [state = m_settingsState.get()] { state->refresh(); };
-    m_standIns->onCaptureScreenshot = &ScreenshotCaptureRequests::take;
+    m_ui->onRefreshSettings = [state = m_settingsState.get()] { state->refresh(); };
+    m_ui->onCaptureScreenshot = &ScreenshotCaptureRequests::take;
     // The shell's toasts go to the one presenter, which the panel and the
     // browsing window draw and which speaks every message.
-    m_standIns->onToast = [](const QString& message, const QString& ruleText, const QString& icon) {
+    m_ui->onToast = [](const QString& message, const QString& ruleText, const QString& icon) {
         if (ruleText == message) ToastManager::shared().show(message, icon);
         else ToastManager::shared().showQuoting(message, ruleText, icon);
     };
@@ -200,8 +197,8 @@ AppAssembly::~AppAssembly() {
     m_mounts.reset();
     m_updates.reset();
     m_window.reset();
-    m_standIns->onRefreshSettings = nullptr;
-    m_standIns->onCaptureScreenshot = nullptr;
+    m_ui->onRefreshSettings = nullptr;
+    m_ui->onCaptureScreenshot = nullptr;
     m_app->setSettingsState(nullptr, nullptr);
     m_settingsState.reset();
     m_settingsBackend.reset();
@@ -211,7 +208,7 @@ AppAssembly::~AppAssembly() {
     m_windowLink.reset();
     m_studio.reset();
     m_studioEngine.reset();
-    m_standIns.reset();
+    m_ui.reset();
     m_panel.reset();
     DuplicateScanScheduler::shared().clearEngine();
     m_engine.reset();

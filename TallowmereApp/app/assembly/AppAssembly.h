@@ -1,6 +1,6 @@
 // The application's long-lived objects, made and wired in one place: the
 // engine (with the indexing helper found beside the application), the
-// stand-ins for subsystems not built yet, the browsing window's model and
+// router of the shell's toasts and questions, the browsing window's model and
 // controller, the search panel, the application controller, the mount
 // watcher and the update controller. The delegate makes one for the run; the
 // tests make one the same way and drive what the running application drives.
@@ -17,7 +17,7 @@
 class EngineAdapter;
 class EnginePanelAdapter;
 class SearchModel;
-class LoggingStandIns;
+class ShellUiRouter;
 class MainMenuBuilder;
 class MenuKeyGuard;
 class QMenuBar;
@@ -57,7 +57,6 @@ public:
     AppControllerStudioLink& studioLink() { return *m_studioLink; }
     // The browsing window's model, over the same engine as the panel.
     SearchModel& studio() { return *m_studio; }
-    LoggingStandIns& standIns() { return *m_standIns; }
     Updates& updates() { return *m_updates; }
     // The menu bar's builder; the bar sits in the browsing window while it
     // is open.
@@ -68,7 +67,7 @@ public:
 private:
     std::unique_ptr<EngineAdapter> m_engine;
     std::unique_ptr<SearchPanel> m_panel;
-    std::unique_ptr<LoggingStandIns> m_standIns;
+    std::unique_ptr<ShellUiRouter> m_ui;
     std::unique_ptr<EnginePanelAdapter> m_studioEngine;
     std::unique_ptr<SearchModel> m_studio;
     // The window link exists before the controller it serves; it reaches

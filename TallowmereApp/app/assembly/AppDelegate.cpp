@@ -1,5 +1,5 @@
 // AppDelegate: the start-up and shut-down sequences.
-#include "shell/AppDelegate.h"
+#include "assembly/AppDelegate.h"
 #include "shell/IntegrationHostLive.h"
 #include "appcore/AppQuit.h"
 
@@ -12,7 +12,7 @@
 #include "index/SafeSpecManager.h"
 #include "integration/IntegrationBus.h"
 #include "integration/IntegrationCommandLine.h"
-#include "shell/AppAssembly.h"
+#include "assembly/AppAssembly.h"
 #include "capture/ScreenshotWatcher.h"
 #include "prefs/GeneralPreferences.h"
 #include "shell/AppController.h"

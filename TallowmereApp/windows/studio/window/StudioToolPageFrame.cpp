@@ -1,5 +1,5 @@
-// StudioWorkflowPlaceholder: see StudioWorkflowPlaceholder.h.
-#include "studio/window/StudioWorkflowPlaceholder.h"
+// StudioToolPageFrame: see StudioToolPageFrame.h.
+#include "studio/window/StudioToolPageFrame.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -7,7 +7,6 @@
 #include "components/StringTable.h"
 #include "components/StudioWorkflowTopBar.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,9 +14,8 @@
 using StringTable::localized;
 using Kind = StudioNavSection::Kind;
 
-StudioWorkflowPlaceholder::StudioWorkflowPlaceholder(const StudioNavSection& section,
-                                                     const StudioPageCallbacks& callbacks, bool showsSidebar,
-                                                     bool isFullScreen, QWidget* parent)
+StudioToolPageFrame::StudioToolPageFrame(const StudioNavSection& section, const StudioPageCallbacks& callbacks,
+                                         bool showsSidebar, bool isFullScreen, QWidget* parent)
     : QWidget(parent), m_section(section)
 {
     WorkflowTopBarContent content;
@@ -35,28 +33,15 @@ StudioWorkflowPlaceholder::StudioWorkflowPlaceholder(const StudioNavSection& sec
     });
     m_topBar = new StudioWorkflowTopBar(content, nullptr, m_close, this);
 
-    m_note = new QLabel(localized(QStringLiteral("This page isn't available in this version yet.")));
-    m_note->setFont(AppTypography::system(13));
-    m_note->setAlignment(Qt::AlignCenter);
-    m_payload = new QLabel;
-    m_payload->setFont(AppTypography::system(12));
-    m_payload->setAlignment(Qt::AlignCenter);
-
     auto* column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_topBar);
     column->addStretch(1);
-    column->addWidget(m_note);
-    column->addSpacing(6);
-    column->addWidget(m_payload);
-    column->addStretch(1);
-    setSection(section);
-    applyColors();
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { applyColors(); });
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
 }
 
-QString StudioWorkflowPlaceholder::title(const StudioNavSection& section)
+QString StudioToolPageFrame::title(const StudioNavSection& section)
 {
     switch (section.kind()) {
     case Kind::staleAssets: return QStringLiteral("Clean Up");
@@ -71,7 +56,7 @@ QString StudioWorkflowPlaceholder::title(const StudioNavSection& section)
     }
 }
 
-QString StudioWorkflowPlaceholder::symbolName(const StudioNavSection& section)
+QString StudioToolPageFrame::symbolName(const StudioNavSection& section)
 {
     switch (section.kind()) {
     case Kind::staleAssets:
@@ -88,49 +73,22 @@ QString StudioWorkflowPlaceholder::symbolName(const StudioNavSection& section)
     }
 }
 
-QString StudioWorkflowPlaceholder::payloadText(const StudioNavSection& section)
-{
-    if (const auto tab = section.staleTab())
-        return localized(*tab == StaleCleanerTab::downloads ? QStringLiteral("Forgotten Downloads")
-                                                            : QStringLiteral("Old Screenshots"));
-    if (const auto tab = section.settingsTab()) return SettingsTabs::title(*tab);
-    if (const auto origin = section.sourceName()) return *origin;
-    return {};
-}
-
-void StudioWorkflowPlaceholder::setSection(const StudioNavSection& section)
+void StudioToolPageFrame::setSection(const StudioNavSection& section)
 {
     m_section = section;
-    const QString payload = payloadText(section);
-    m_payload->setText(payload);
-    m_payload->setVisible(!payload.isEmpty() && !m_body);
     update();
 }
 
-void StudioWorkflowPlaceholder::setBody(QWidget* body)
+void StudioToolPageFrame::setBody(QWidget* body)
 {
     if (body == m_body) return;
     delete m_body;
     m_body = body;
     if (m_body) m_column->insertWidget(1, m_body, 100);
-    m_note->setVisible(!m_body);
-    m_payload->setVisible(!m_body && !payloadText(m_section).isEmpty());
 }
 
-QString StudioWorkflowPlaceholder::noteText() const { return m_note->text(); }
-
-void StudioWorkflowPlaceholder::paintEvent(QPaintEvent*)
+void StudioToolPageFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-}
-
-void StudioWorkflowPlaceholder::applyColors()
-{
-    QPalette palette = m_note->palette();
-    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::primary()));
-    m_note->setPalette(palette);
-    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-    m_payload->setPalette(palette);
-    update();
 }
