@@ -620,6 +620,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                              [target, id] { if (target) target->setMissing(id); }});
             });
             auto* scroll = new QScrollArea;
+            // A click inside leaves the keyboard with the page (arrows, Space).
+            scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             scroll->setWidget(sheet);
@@ -833,7 +835,8 @@ void DuplicateCleanerView::confirmCleanAll() {
     QPushButton* move = box->addButton(count == 1 ? localized(QStringLiteral("Move 1 File to Trash"))
                                                   : formatted(QStringLiteral("Move %lld Files to Trash"), {count}),
                                        QMessageBox::DestructiveRole);
-    box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    // Return keeps the files: trashing takes a deliberate click.
+    box->setDefaultButton(box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole));
     headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -854,7 +857,8 @@ void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
                                 QMessageBox::NoButton, this);
     QPushButton* share = box->addButton(localized(QStringLiteral("Share Disk Space (APFS Clones)")),
                                         QMessageBox::AcceptRole);
-    box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    // Return changes nothing on disk: sharing space takes a deliberate click.
+    box->setDefaultButton(box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole));
     headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -876,6 +880,13 @@ bool DuplicateCleanerView::event(QEvent* event) {
         if (key->modifiers() == Qt::NoModifier &&
             (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
              key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+            event->accept();
+            return true;
+        }
+        // Undo and Move to Trash are the page's own while it is up, not
+        // the window's Edit and File commands.
+        if (key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_Z || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
             event->accept();
             return true;
         }
@@ -932,6 +943,11 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
     }
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Z) {
         m_model->undoLastAction();
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+        if (m_model->phase() == DuplicateCleanerModel::Phase::workspace && m_trash->isVisible() && m_trash->isEnabled())
+            m_model->trashSelected();
         return;
     }
     if (modifiers != Qt::NoModifier) return QWidget::keyPressEvent(event);
