@@ -622,7 +622,16 @@ void StaleCleanerModel::trashSelectedItems() {
     }
     std::vector<CleanupCandidate> candidates;
     for (const StaleScreenshotItem& item : visibleSelectedScreenshots()) candidates.push_back(item.asCleanupCandidate());
-    trashCandidates(candidates);
+    trashScreenshots(candidates);
+}
+
+void StaleCleanerModel::trashScreenshots(const std::vector<CleanupCandidate>& candidates) {
+    if (candidates.empty()) return;
+    if (!m_trashQuestion) return trashCandidates(candidates);
+    QPointer<StaleCleanerModel> self(this);
+    m_trashQuestion(qint64(candidates.size()), [self, candidates] {
+        if (self) self->trashCandidates(candidates);
+    });
 }
 
 void StaleCleanerModel::trashSelectedOrFocused() {
@@ -640,10 +649,11 @@ void StaleCleanerModel::trashSelectedOrFocused() {
         trashSelectedItems();
         return;
     }
-    // Screenshots go without a question: only a focus the user chose (a
-    // click or an arrow key) stands in for an empty selection.
+    // Screenshots have no review sheet: only a focus the user chose (a
+    // click or an arrow key) stands in for an empty selection, and the
+    // page's question comes first.
     if (!m_selectedScreenshots.isEmpty() || !m_focusIsExplicit) return;
-    if (const auto focused = focusedScreenshot()) trashCandidates({focused->asCleanupCandidate()});
+    if (const auto focused = focusedScreenshot()) trashScreenshots({focused->asCleanupCandidate()});
 }
 
 void StaleCleanerModel::requestTrashReview(const std::vector<StaleDownloadItem>& given) {
