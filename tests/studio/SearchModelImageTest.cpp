@@ -186,19 +186,6 @@ TEST_F(SearchModelImage, IndexedPictureUsesItsStoredVectorAndTheLoadedChip)
     EXPECT_TRUE(engine.indexes(Kind::embedImageData).empty());
 }
 
-// Dropped on a library page of one kind, a picture is searched for among
-// every kind of file: the page of all files opens, as from a workflow page.
-TEST_F(SearchModelImage, AFileQueryFromAKindsPageRunsOverAllFiles)
-{
-    for (const StudioNavSection& from : {StudioNavSection::library(ResultGroupKind::audio), StudioNavSection::secretVault()}) {
-        model.browse(from, true);
-        model.setQueryImage(path("lighthouse.png"));
-        EXPECT_EQ(model.navSection(), StudioNavSection::library()) << from.pageID().toStdString();
-        EXPECT_FALSE(model.activeFilters().kinds.has_value()) << from.pageID().toStdString();
-        model.clearQueryImage();
-    }
-}
-
 TEST_F(SearchModelImage, IndexedDocumentKeepsItsStartChip)
 {
     model.setQueryImage(path("report.docx"));

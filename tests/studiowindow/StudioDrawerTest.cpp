@@ -400,9 +400,9 @@ TEST_F(StudioDrawerTabs, TheWidestDrawerShowsTheCollectionsInTwoPanes)
 }
 
 // A click on an entry brings it to the preview tab only once a double
-// click can no longer come: the double click opens the file and the
-// collections stay on screen.
-TEST_F(StudioDrawerTabs, AnEntrysDoubleClickOpensItAndKeepsTheCollections)
+// click can no longer come, so a double click reaches the entry and opens
+// the file.
+TEST_F(StudioDrawerTabs, AnEntrysDoubleClickReachesItAndOpensTheFile)
 {
     store.createCollection(QStringLiteral("Edit"));
     std::vector<ProjectCollection> all = store.collections();
@@ -417,11 +417,14 @@ TEST_F(StudioDrawerTabs, AnEntrysDoubleClickOpensItAndKeepsTheCollections)
     UrlRecorder recorder(&opened);
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins) << "the first click of a double click leaves the entry on screen";
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     EXPECT_EQ(opened, QStringList{QStringLiteral("/studio/files/photo.jpg")});
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
+    EXPECT_EQ(rig.search->selection(), rows[3].id);
 
+    openTab(Tab::bins);
+    QCoreApplication::processEvents();
+    list = drawer->binsDrawer()->detailPane()->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig.state->openRightDrawerTab() == Tab::preview; }));

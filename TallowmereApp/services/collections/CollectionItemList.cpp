@@ -218,10 +218,14 @@ void CollectionItemList::mouseDoubleClickEvent(QMouseEvent* event) {
         Control::none)
         return;
     const CollectionItem copy = item;
-    // An open, not a selection: the pending click's selection is dropped.
+    // The click's selection is made now, then the open; the selection may
+    // take the drawer off screen, so the open is held first.
+    const std::function<void(const CollectionItem&)> open = m_host.open;
+    const bool selects = m_pendingSelect->isActive() && m_clicked && m_clicked->id == copy.id;
     m_pendingSelect->stop();
     m_clicked.reset();
-    if (m_host.open) m_host.open(copy);
+    if (selects && m_host.select) m_host.select(copy);
+    if (open) open(copy);
 }
 
 void CollectionItemList::leaveEvent(QEvent* event) {

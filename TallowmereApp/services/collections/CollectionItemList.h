@@ -6,7 +6,7 @@
 // click selects, a double click opens and a move of more than 3 px drags the
 // file out. The selection waits out the double-click interval: selecting may
 // take the drawer off screen, and the second click of an open must still
-// find the row. The right-click menu offers the entry's actions. GUI thread.
+// find the row (a double click selects, then opens). The right-click menu offers the entry's actions. GUI thread.
 #pragma once
 
 #include "collections/CollectionItemRowView.h"

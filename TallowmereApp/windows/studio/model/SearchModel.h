@@ -593,7 +593,7 @@ private:
     // ---- private state: picture (SearchModelImage.cpp) ----
     std::shared_ptr<struct QueryImagePictures> m_queryImagePictures;  // none: the live sources
     const QueryImagePictures& queryImagePictures();
-    void openAllFilesForFileQuery();
+    void leaveWorkflowForImageQuery();
     void startImagePreparation(const std::optional<QString>& path, const std::optional<QImage>& chip);
     void prepareQueryFile(std::int64_t generation, const QString& path);
     void embedQueryPicture(std::int64_t generation, const QImage& image);

@@ -62,17 +62,14 @@ const QueryImagePictures& SearchModel::queryImagePictures()
     return *m_queryImagePictures;
 }
 
-void SearchModel::openAllFilesForFileQuery()
+void SearchModel::leaveWorkflowForImageQuery()
 {
-    // A query by a file looks for every kind of file like it: from a
-    // workflow page, and from a library page of one kind (a picture dropped
-    // on Audio finds pictures too), it runs over all files.
-    if (navSection().isWorkflow() || navSection().libraryKind()) browse(StudioNavSection::library(), true);
+    if (navSection().isWorkflow()) browse(StudioNavSection::library(), true);
 }
 
 void SearchModel::setQueryImage(const QString& path)
 {
-    openAllFilesForFileQuery();
+    leaveWorkflowForImageQuery();
     const std::int64_t generation = ++imageGeneration;
     setQueryImageURL(path);
     QImage chip = queryImagePictures().cachedThumbnail(path);
@@ -86,7 +83,7 @@ void SearchModel::setQueryImage(const QString& path)
 
 void SearchModel::setQueryImage(const QImage& image, const std::optional<QString>& path)
 {
-    openAllFilesForFileQuery();
+    leaveWorkflowForImageQuery();
     const std::int64_t generation = ++imageGeneration;
     setQueryImageURL(path);
     setQueryImageThumbnail(image.isNull() ? std::nullopt : std::optional<QImage>(image));
