@@ -230,6 +230,7 @@ TEST(SmartOrganizerViewTest, StagesActionBarAndConfirmation)
     EXPECT_FALSE(r.view->primaryButton()->isVisible());
     EXPECT_NE(r.view->findChild<QWidget*>(QStringLiteral("history")), nullptr);
     EXPECT_EQ(r.view->findChildren<QAbstractButton*>(QStringLiteral("historyUndo")).size(), 1);
+    EXPECT_TRUE(r.view->findChildren<QPushButton*>(QStringLiteral("historyUndo")).isEmpty()) << "the kit's button";
 
     r.model().open(r.root);
     r.settle();

@@ -3,6 +3,7 @@
 // no-match line, Delete asking first, and a drop moving files in. With
 // TALLOWMERE_SHOTS set it photographs each state in light and dark.
 #include "workflows/vault/SecretVaultPage.h"
+#include "components/SymbolPillButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
 #include "workflows/vault/VaultLockSignals.h"
@@ -304,6 +305,11 @@ TEST(SecretVaultPageTest, InspectorTexts)
     EXPECT_FALSE(locked.showsThumbnail());
     EXPECT_TRUE(locked.quickLookButton()->isEnabled() && locked.restoreButton()->isEnabled() &&
                 locked.deleteButton()->isEnabled());
+    // The kit's own buttons, the delete one in red, no desktop push buttons.
+    EXPECT_TRUE(locked.findChildren<QPushButton*>().isEmpty());
+    auto* remove = qobject_cast<SymbolPillButton*>(locked.deleteButton());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isDestructive());
     const QPointF centre = QRectF(locked.previewPanel()->rect()).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent click(type, centre, centre, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
