@@ -37,7 +37,19 @@ APFSClonerError APFSClonerError::fileNotFound(const QString& path)
 APFSClonerError APFSClonerError::syscallFailed(int code, const QString& message)
 {
     return {Case::syscallFailed,
-            StringTable::formatted(QStringLiteral("clonefile syscall failed (%d): %@"), {qint64(code), message})};
+            StringTable::formatted(QStringLiteral("clonefile syscall failed (%d): %@"), {qint64(code), message}), code};
+}
+bool APFSClonerError::volumeCannotShare() const noexcept
+{
+    switch (m_case) {
+    case Case::notOnSameDevice:
+    case Case::unsupportedPlatform: return true;
+    case Case::syscallFailed:
+        // What the clone ioctl answers on a file system without shared blocks.
+        return m_code == EOPNOTSUPP || m_code == ENOTSUP || m_code == EXDEV || m_code == EINVAL || m_code == ENOTTY ||
+               m_code == ENOSYS;
+    default: return false;
+    }
 }
 APFSClonerError APFSClonerError::sizeMismatch(std::int64_t keeperSize, std::int64_t dupeSize)
 {

@@ -33,9 +33,14 @@ public:
         packageOrDirectoryNotSupported,
         unsupportedPlatform,
     };
-    APFSClonerError(Case errorCase, QString description)
-        : TallowmereError(std::move(description)), m_case(errorCase) {}
+    APFSClonerError(Case errorCase, QString description, int code = 0)
+        : TallowmereError(std::move(description)), m_case(errorCase), m_code(code) {}
     Case errorCase() const noexcept { return m_case; }
+    // The system's error number of a failed clone call; 0 for the others.
+    int code() const noexcept { return m_code; }
+    // The two files' volume cannot share blocks between files (another
+    // device, or a file system without clones): nothing was changed.
+    bool volumeCannotShare() const noexcept;
 
     static APFSClonerError notOnSameDevice(std::uint64_t keeperDev, std::uint64_t dupeDev);
     static APFSClonerError fileNotFound(const QString& path);
@@ -47,6 +52,7 @@ public:
 
 private:
     Case m_case;
+    int m_code = 0;
 };
 
 struct ReclaimedCloneRecord {

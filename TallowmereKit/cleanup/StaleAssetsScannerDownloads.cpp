@@ -98,8 +98,10 @@ DownloadScanReport scanSmartDownloadsChecked(const QString& directory, const Dow
         facts.duplicate = item.duplicateOfName.has_value();
         facts.installerVersion = item.installerVersion;
         facts.installedAppVersion = item.installedAppVersion;
+        // The mode chooses what to suggest; a kept file is listed as kept
+        // whatever its age, so it can always be found and released again.
         const auto cutoff = DownloadCleanupScore::selection(facts, mode, referenceDate);
-        if (!cutoff)
+        if (!cutoff && !entry.isIgnored)
             continue;
         const auto score = DownloadCleanupScore::evaluate(facts, referenceDate);
 

@@ -226,6 +226,11 @@ TEST(DownloadsScan, SmartModeIgnoredItemsRecentListAndCancellation)
     EXPECT_NEAR(*openedItem->lastAccessDate, now - 3600, 1);
     EXPECT_FALSE(openedItem->isNeverOpened());
     Q_UNUSED(old);
+    // A kept file too new for the suggestions is still listed as kept.
+    store.ignore(d.add("kept-new.pdf", 0.01));
+    const auto withNew = d.scan(DownloadScanMode::smartForgotten(), options);
+    EXPECT_EQ(withNew.ignoredItems.size(), 2u);
+    EXPECT_FALSE(find(withNew.candidates, "kept-new.pdf"));
 
     std::atomic<bool> cancelled{true};
     options.cancelled = &cancelled;

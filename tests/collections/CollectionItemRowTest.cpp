@@ -9,6 +9,7 @@
 #include "prefs/clipboard/Pasteboard.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -204,6 +205,10 @@ TEST(CollectionItemRow, ThePointerReachesTheControlsThroughTheRow) {
     EXPECT_EQ(ran, QStringList{"relink gone.mov"});  // the button, not a selection
     ran.clear();
     click(rowOf(0, false).text.center());
+    // The selection waits out the double-click interval.
+    QElapsedTimer waited;
+    waited.start();
+    while (ran.isEmpty() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ran, QStringList{"select gone.mov"});
     ran.clear();
     list.setHoveredRow(1);

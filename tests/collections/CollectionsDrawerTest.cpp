@@ -38,8 +38,8 @@ TEST(CollectionsDrawer, LayoutFollowsTheWidthOnlyWhenCollectionsExist) {
         bool collections;
         Layout layout;
     };
-    const Case cases[] = {{479, true, Layout::singlePane}, {480, true, Layout::twoPane}, {300, true, Layout::singlePane},
-                          {720, false, Layout::empty},     {479, false, Layout::empty}};
+    const Case cases[] = {{399, true, Layout::singlePane}, {400, true, Layout::twoPane}, {300, true, Layout::singlePane},
+                          {720, false, Layout::empty},     {399, false, Layout::empty}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(CollectionsDrawerModel::layoutFor(c.width, c.collections), c.layout);
@@ -48,12 +48,12 @@ TEST(CollectionsDrawer, LayoutFollowsTheWidthOnlyWhenCollectionsExist) {
     DrawerFixture f;
     f.store->createCollection(QStringLiteral("Reel"));
     StudioBinsDrawer drawer(*f.store, {}, {}, StudioBinsDrawer::Services{f.drawerServices(), {}, {}, nullptr, false});
-    drawer.resize(479, 500);
+    drawer.resize(399, 500);
     drawer.show();
     QApplication::processEvents();
     EXPECT_EQ(drawer.shownLayout(), Layout::singlePane);
     ASSERT_NE(drawer.collectionMenuButton(), nullptr);
-    drawer.resize(480, 500);
+    drawer.resize(400, 500);
     QApplication::processEvents();
     EXPECT_EQ(drawer.shownLayout(), Layout::twoPane);
     EXPECT_EQ(drawer.sidebar()->width(), CollectionsDrawerModel::sidebarWidth);

@@ -97,7 +97,8 @@ TEST(SaveToCollectionSheet, CreatingACollectionSavesTheRowIntoIt) {
 
     sheet->nameField()->setText(QStringLiteral("   "));
     EXPECT_FALSE(sheet->addButton()->isEnabled());
-    Q_EMIT sheet->nameField()->returnPressed();
+    QKeyEvent blankReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(sheet->nameField(), &blankReturn);
     EXPECT_EQ(f.store->collections().size(), 1u);
     EXPECT_TRUE(sheet->isCreating());
 
@@ -119,6 +120,39 @@ TEST(SaveToCollectionSheet, CreatingACollectionSavesTheRowIntoIt) {
     EXPECT_FALSE(sheet->isCreating());
     EXPECT_TRUE(sheet->nameField()->text().isEmpty());
     EXPECT_EQ(f.store->collections().size(), 2u);
+}
+
+// Typed as a person types: the keys go to whatever has the focus.
+TEST(SaveToCollectionSheet, TheNewRowTakesTheTypingAndReturnCreatesWithoutClosing) {
+    SheetFixture f;
+    auto sheet = f.open(pdfRowAt(f.files.make("plan.pdf"), 3));
+    sheet->show();
+    const auto type = [&sheet](const QString& text, int key = 0) {
+        QWidget* target = sheet->focusWidget() ? sheet->focusWidget() : sheet.get();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+        }
+        if (key) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+        }
+        QCoreApplication::processEvents();
+    };
+    sheet->newCollectionButton()->click();
+    type(QStringLiteral("  "), Qt::Key_Return);
+    EXPECT_TRUE(sheet->isCreating());
+    EXPECT_TRUE(f.store->collections().empty());
+    EXPECT_EQ(sheet->result(), 0);
+    type(QStringLiteral("Reel"), Qt::Key_Return);
+    ASSERT_EQ(f.store->collections().size(), 1u);
+    EXPECT_EQ(f.store->collections()[0].name, QStringLiteral("Reel"));
+    EXPECT_FALSE(sheet->isCreating());
+    EXPECT_EQ(sheet->result(), 0);
+    EXPECT_TRUE(sheet->isVisible());
+    // Back out of the row, Return is "Done" again.
+    type(QString(), Qt::Key_Return);
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }
 
 TEST(SaveToCollectionSheet, MaskedSubtitleAndReturnMeansDone) {

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +163,26 @@ TEST(DownloadInlinePreviewView, CompactTenPagePdfPagesWithinItsEnds)
     ASSERT_TRUE(waitUntil([&] { return !view.model().image().isNull(); }));
     spin(50);
     EXPECT_FALSE(view.pageCapsule()->isVisible());
+}
+
+// An unreadable PDF (here: text under a PDF's name) ends its wait with the
+// file's icon, never a spinner that turns for ever.
+TEST(DownloadInlinePreviewView, AnUnreadablePdfShowsItsIconInsteadOfASpinner)
+{
+    TempFolder folder;
+    const QString broken = folder.file(QStringLiteral("broken.pdf"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a pdf at all");
+    file.close();
+    NotificationCenter center;
+    DownloadInlinePreviewView view(broken, true, [] {}, InlinePreviewModel::Services::standard(), fakePlayback(center));
+    view.resize(300, 160);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.model().pictureFailed(); }));
+    spin(50);
+    ASSERT_NE(view.pictureSurface(), nullptr);
+    EXPECT_FALSE(view.pictureSurface()->showsSpinner());
 }
 
 TEST(DownloadInlinePreviewView, FullPdfShowsTheWholeDocument)

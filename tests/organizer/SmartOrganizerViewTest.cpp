@@ -229,7 +229,8 @@ TEST(SmartOrganizerViewTest, StagesActionBarAndConfirmation)
     EXPECT_TRUE(r.view->undoButton()->isShown());
     EXPECT_FALSE(r.view->primaryButton()->isVisible());
     EXPECT_NE(r.view->findChild<QWidget*>(QStringLiteral("history")), nullptr);
-    EXPECT_EQ(r.view->findChildren<QPushButton*>(QStringLiteral("historyUndo")).size(), 1);
+    EXPECT_EQ(r.view->findChildren<QAbstractButton*>(QStringLiteral("historyUndo")).size(), 1);
+    EXPECT_TRUE(r.view->findChildren<QPushButton*>(QStringLiteral("historyUndo")).isEmpty()) << "the kit's button";
 
     r.model().open(r.root);
     r.settle();
@@ -717,7 +718,7 @@ TEST(SmartOrganizerViewTest, KeysReachTheModel)
 TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)
 {
     QStringList committed;
-    OrganizerFolderNameSheet::Content content;
+    NameSheet::Content content;
     content.title = QStringLiteral("Move to a New Folder");
     content.commitTitle = QStringLiteral("Move");
     content.validate = [](const QString& name) -> std::optional<QString> {
@@ -728,7 +729,7 @@ TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)
     };
     content.onCommit = [&committed](const QString& name) { committed << name; };
     {
-        OrganizerFolderNameSheet sheet(content);
+        NameSheet sheet(content);
         sheet.field()->setText(QStringLiteral("   "));
         EXPECT_FALSE(sheet.commitButton()->isEnabled());
         sheet.commit();  // Return in the field still runs the check
@@ -742,7 +743,7 @@ TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)
         EXPECT_TRUE(committed.isEmpty());
     }
     {
-        OrganizerFolderNameSheet sheet(content);
+        NameSheet sheet(content);
         sheet.field()->setText(QStringLiteral("  Receipts \n"));
         sheet.commitButton()->click();
         EXPECT_EQ(committed, QStringList{QStringLiteral("Receipts")});

@@ -140,6 +140,11 @@ TEST(OriginsScreenState, FiltersSortsNarrowsAndRepairsTheSelection)
     EXPECT_EQ(s.state->activeVisibleRows().size(), 3u);
     EXPECT_TRUE(s.state->selectedFolder);
     EXPECT_EQ(s.state->totalFileCount(), 3);
+    // A file that two sources brought counts once.
+    DiscoveredSourceCluster second{files[0].source, {files[0]}};
+    second.source.id += QStringLiteral("-mail");
+    s.store->setClusters({s.store->clusters().front(), second});
+    EXPECT_EQ(s.state->totalFileCount(), 3);
 
     s.state->backToOrigins();
     EXPECT_FALSE(s.state->selectedSource);

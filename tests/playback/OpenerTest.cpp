@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -522,6 +524,22 @@ TEST(OpenerTest, RouterRowsMeanWhatTheKindsPlacesMean) {
         EXPECT_EQ(made.page(), c.page) << c.kind;
         EXPECT_EQ(Opener::codeLine(made), c.line) << c.kind;
         EXPECT_EQ(made.name, QStringLiteral("file")) << c.kind;
+    }
+    // A link's row is the file's: its size, date and folder come from disk,
+    // a video's moment is a frame's, and a kind left out is the file's.
+    QTemporaryDir scratch;
+    const QString clip = scratch.filePath(QStringLiteral("clip.mp4"));
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'v'));
+    file.close();
+    for (const char* kind : {"video", ""}) {
+        const ResultRow opened = Opener::rowAt(clip, QString::fromLatin1(kind), 7.5, std::nullopt);
+        EXPECT_EQ(opened.kind, FileKind::video) << kind;
+        EXPECT_EQ(opened.size, 4096) << kind;
+        EXPECT_NEAR(opened.modified, QFileInfo(clip).lastModified().toSecsSinceEpoch(), 2) << kind;
+        EXPECT_EQ(opened.segment, SegmentKind::frame) << kind;
+        EXPECT_EQ(opened.moment(), 7.5) << kind;
     }
     // The link's words are the terms a viewer's search is picked from.
     const ResultRow linked = Opener::rowAt(QStringLiteral("/x/report.pdf"), QStringLiteral("pdf"), 5,

@@ -15,7 +15,8 @@
 # - A double click on the PDF's card in the browsing window opens it at page
 #   3 as well.
 # Every command ends its options with "--" before the file. Afterwards the
-# fixture files are unchanged and the opens are among the recently opened.
+# fixture files are unchanged and the opens are among the recently opened,
+# the linked video with its size, date and a video's place.
 # Usage: playback-open-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -234,5 +235,26 @@ recorded() {
 }
 for _ in $(seq 160); do recorded && break; sleep 0.25; done
 recorded || fail "the three opens are not among the recently opened files on disk"
+# The video opened by its link is recorded as the file it is: its size, its
+# date and a video's place, not an empty row.
+store="$(find "$work" -name recently_opened.json 2> /dev/null | head -1)"
+python3 - "$store" "$video" << 'CHECK' || fail "the linked video is recorded without its attributes: $(cat "$store")"
+import json, sys
+found = []
+def walk(node):
+    if isinstance(node, dict):
+        if node.get("filePath") == sys.argv[2]: found.append(node)
+        for value in node.values(): walk(value)
+    elif isinstance(node, list):
+        for value in node: walk(value)
+walk(json.load(open(sys.argv[1])))
+entry = found[0]
+size = entry.get("cachedSize") or 0
+modified = str(entry.get("cachedModified", ""))
+assert size > 0, size
+assert modified and not modified.startswith(("0", "1970")), modified
+assert entry.get("segmentRaw") != "audio", entry.get("segmentRaw")
+assert entry.get("kindRaw") == "video", entry.get("kindRaw")
+CHECK
 echo "ok: the fixture files are unchanged and the three opens are recorded on disk"
 echo "PASS"

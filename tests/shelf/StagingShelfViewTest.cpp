@@ -23,6 +23,7 @@
 #include "shelf/StagingShelfView.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -243,6 +244,23 @@ TEST(StagingShelfView, ChipsLiveAsLongAsTheirRows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(view->model().chips().size(), 1);
     EXPECT_EQ(view->model().chips().first()->row().url, rig.files.path("b.txt"));
+}
+
+// Rows staged while the bar is on screen (a link from another copy of the
+// program) widen the strip at once, without a thumbnail or a hover.
+TEST(StagingShelfView, RowsStagedFromOutsideWidenTheStripAtOnce) {
+    ShelfRig rig;
+    rig.stage("a.txt");
+    auto view = rig.view();
+    view->show();
+    settle();
+    const int one = view->strip()->maximumWidth();
+    rig.stage("b.txt");
+    ASSERT_EQ(view->chips().size(), 2);
+    int chips = 0;
+    for (StagedFileChip* chip : view->chips()) chips += chip->sizeHint().width();
+    EXPECT_GT(view->strip()->maximumWidth(), one);
+    EXPECT_GE(view->strip()->maximumWidth(), chips);
 }
 
 TEST(StagingShelfView, CopiedFlashOnAFakeClock) {

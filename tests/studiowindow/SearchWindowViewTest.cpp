@@ -390,6 +390,37 @@ TEST(SearchWindowView, ThePlayingFileBringsTheNowPlayingBarAboveTheStatusRow)
     EXPECT_EQ(shown.view.bottomBlock()->height(), quietHeight);
 }
 
+// At the default width with both panes open the scrubber keeps a track to
+// drag, and a clip that ran out reads its own length, not a later time.
+TEST(SearchWindowView, TheNowPlayingBarKeepsItsScrubberBesideBothPanes)
+{
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QStringLiteral("harbour tour at dawn, long take.mp4"));
+    QFile file(clip);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    file.close();
+    auto fake = std::make_unique<FakePlaybackBackend>();
+    FakePlaybackBackend* engine = fake.get();
+    PreviewPlayback::shared().setBackend(std::move(fake));
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+    ShownView shown(rig, {1140, 740});
+    PreviewPlayback::shared().play(StagingShelfStore::rowForFile(clip), PlaybackOwner::studio);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([] { return PreviewPlayback::shared().currentRow().has_value(); }));
+    shown.settle();
+    NowPlayingBar* bar = shown.view.nowPlayingBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->rectOf(NowPlayingBar::Part::track).width(), 90);
+    EXPECT_LE(bar->rectOf(NowPlayingBar::Part::card).right(), bar->rectOf(NowPlayingBar::Part::skipBack).left());
+    Q_EMIT engine->durationFound(20);
+    engine->advance(38);
+    EXPECT_EQ(bar->elapsedText(), QStringLiteral("0:20"));
+    EXPECT_EQ(bar->totalText(), QStringLiteral("0:20"));
+    PreviewPlayback::shared().stop();
+    shown.settle();
+}
+
 // Pictures of named window states for a person to look at, written to the
 // folder TALLOWMERE_SHOTS names (skipped without it).
 TEST(SearchWindowView, Pictures)

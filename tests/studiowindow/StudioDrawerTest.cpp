@@ -15,10 +15,16 @@
 #include "studio/window/StudioBinsDrawer.h"
 #include "collections/CollectionDetailPane.h"
 #include "collections/CollectionItemList.h"
+#include "collections/CollectionsDrawerModel.h"
+#include "collections/CollectionsSidebar.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioShellRules.h"
 
+#include <QApplication>
+#include <QDesktopServices>
 #include <QListWidget>
+#include <QTest>
+#include <QUrl>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +93,18 @@ public:
 private:
     QStringList* m_log;
     bool m_visible = false;
+};
+
+// Records the files the desktop was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(QStringList* log) : m_log(log) {}
+public Q_SLOTS:
+    void open(const QUrl& url) { m_log->append(url.toLocalFile()); }
+
+private:
+    QStringList* m_log;
 };
 
 struct StudioDrawerTabs : ::testing::Test {
@@ -366,6 +384,54 @@ TEST_F(StudioDrawerTabs, TheCollectionsListHandsItsEntriesToTheDrawer)
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::preview);
 }
 
+// Dragged out to its widest, the drawer has room for the collections'
+// sidebar beside the shown collection.
+TEST_F(StudioDrawerTabs, TheWidestDrawerShowsTheCollectionsInTwoPanes)
+{
+    store.createCollection(QStringLiteral("Edit"));
+    drawer->show();
+    openTab(Tab::bins);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawer->binsDrawer()->shownLayout(), CollectionsDrawerModel::Layout::singlePane);
+    drawer->resize(int(StudioShellRules::maxRightDrawerWidth), 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawer->binsDrawer()->shownLayout(), CollectionsDrawerModel::Layout::twoPane);
+    EXPECT_TRUE(drawer->binsDrawer()->sidebar()->isVisible());
+}
+
+// A click on an entry brings it to the preview tab only once a double
+// click can no longer come, so a double click reaches the entry and opens
+// the file.
+TEST_F(StudioDrawerTabs, AnEntrysDoubleClickReachesItAndOpensTheFile)
+{
+    store.createCollection(QStringLiteral("Edit"));
+    std::vector<ProjectCollection> all = store.collections();
+    all.front().items.push_back(makeItem(QStringLiteral("photo.jpg"), {}, {}, QStringLiteral("image")));
+    store.setCollections(all);
+    drawer->show();
+    openTab(Tab::bins);
+    QCoreApplication::processEvents();
+    CollectionItemList* list = drawer->binsDrawer()->detailPane()->list();
+    const QPoint row = list->rowRect(0).toRect().topLeft() + QPoint(40, 10);
+    QStringList opened;
+    UrlRecorder recorder(&opened);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins) << "the first click of a double click leaves the entry on screen";
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/studio/files/photo.jpg")});
+    EXPECT_EQ(rig.search->selection(), rows[3].id);
+
+    openTab(Tab::bins);
+    QCoreApplication::processEvents();
+    list = drawer->binsDrawer()->detailPane()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig.state->openRightDrawerTab() == Tab::preview; }));
+    EXPECT_EQ(rig.search->selection(), rows[3].id);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 struct StudioDrawerLaunchpad : StudioDrawerTabs {
     StudioDrawerLaunchpad() : StudioDrawerTabs({}, settingsWithRoot())
     {
@@ -459,3 +525,5 @@ TEST(StudioDrawerRules, ATabChangeMovesBrieflyUnderReduceMotion)
 }
 
 } // namespace
+
+#include "StudioDrawerTest.moc"

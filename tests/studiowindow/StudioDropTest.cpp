@@ -181,6 +181,20 @@ TEST_F(StudioDrop, PictureDataSearchesWithNoQueryFile)
     EXPECT_EQ(rig.search->imageQueryState(), ImageQueryState::idle);
 }
 
+// Dropped on a kind's page (Audio), a picture is searched for among all
+// files, not only among sounds.
+TEST_F(StudioDrop, APictureDroppedOnAKindsPageSearchesAllFiles)
+{
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::audio), true);
+    rig.search->setFilter(ResultGroupKind::audio);
+    const QString picture = file(QStringLiteral("lighthouse.png"));
+    ASSERT_TRUE(drop(*urls({picture})));
+    EXPECT_EQ(rig.search->queryImageURL(), picture);
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
+    EXPECT_EQ(rig.search->filter(), std::nullopt);
+    EXPECT_FALSE(rig.search->activeFilters().kinds.has_value());
+}
+
 TEST_F(StudioDrop, APictureFileDroppedOnSettingsSearchesAllFiles)
 {
     rig.search->browse(StudioNavSection::settings(SettingsTab::general));

@@ -424,6 +424,36 @@ TEST_F(MediaDiffTest, SheetShowsEachStateAndItsControlsWork) {
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// The slider's two sides share one picture rectangle: a copy of another
+// shape still fills it to the edge on its side of the divider.
+TEST_F(MediaDiffTest, TheSlidersSidesMeetAtOneScale) {
+    auto* compare = new MediaDiffModel(item(1, QStringLiteral("/x/a.png")), item(2, QStringLiteral("/y/b.png")),
+                                       QStringLiteral("Keeping"), QStringLiteral("Extra Copy"), privacy, flags);
+    compare->setDecoder([](const QString& path) -> std::optional<MediaDiffModel::DecodedMedia> {
+        if (path.endsWith(QStringLiteral("a.png"))) return MediaDiffModel::DecodedMedia{filled(200, 100, Qt::red), 200, 100};
+        return MediaDiffModel::DecodedMedia{filled(100, 80, Qt::blue), 100, 80};
+    });
+    MediaDiffSheet sheet(compare, [] {});
+    sheet.show();
+    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    compare->setMode(Mode::split);
+    QWidget* slider = sheet.currentModeView();
+    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 100; }));
+    const QRectF picture = sheet.sliderPictureRect();
+    const QImage shot = slider->grab().toImage();
+    const auto at = [&](double x, double y) {
+        return shot.pixelColor(QPointF(x, y).toPoint() * shot.devicePixelRatio());
+    };
+    // Near the far right and near the top corner on the right: the copy.
+    for (const QPointF& point : {QPointF(picture.right() - 4, picture.center().y()), QPointF(picture.right() - 30, picture.top() + 4)}) {
+        const QColor colour = at(point.x(), point.y());
+        EXPECT_GT(colour.blue(), 200) << point.x() << "," << point.y();
+        EXPECT_LT(colour.red(), 60) << point.x() << "," << point.y();
+    }
+    const QColor left = at(picture.left() + 4, picture.center().y());
+    EXPECT_GT(left.red(), 200);
+}
+
 TEST_F(MediaDiffTest, EscapeClosesDuringALoadAndTheResultIsDropped) {
     auto* compare = new MediaDiffModel(item(1, QStringLiteral("/x/a.png")), item(2, QStringLiteral("/x/b.png")),
                                        QStringLiteral("Version A"), QStringLiteral("Version B"), privacy, flags);

@@ -1,17 +1,29 @@
-// The login-password checker the private collection unlocks through: the
+// The login-password checker the private collection unlocks through, and the
+// sheet that asks for the password: the
 // password-file stand-in that development runs install instead of PAM
 // (exact text, one trailing line break, a private file of the user only,
 // PAM's refusal wording, the typed password wiped), installing and removing
 // it, and the collection's authenticator going through whichever is in use.
 #include "Platform/LoginCheck.h"
+#include "components/LoginPasswordPrompt.h"
 #include "prefs/VaultAuthenticator.h"
 #include "prefs/VaultError.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <security/pam_appl.h>
 #include <sys/stat.h>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -118,4 +130,65 @@ TEST(LoginCheck, TheCollectionsAuthenticatorAsksTheInstalledChecker)
     // Removing it puts PAM back.
     ASSERT_NE(LoginCheck::checker(), nullptr);
     EXPECT_NE(LoginCheck::checker(), file);
+}
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 20000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+} // namespace
+
+// The prompt as the unlocking worker meets it: a sheet with a short title and
+// the reason as its heading, the keyboard in the password field, Return to
+// unlock; Escape cancels.
+TEST(LoginPasswordPrompt, ASheetWithTheReasonTakesTheTypedPassword) {
+    const QString reason = QStringLiteral("Open the Private Collection");
+    for (const bool unlock : {true, false}) {
+        std::optional<QByteArray> answer;
+        std::atomic<bool> done{false};
+        // The sheet runs its own event loop: what a person does to it is
+        // done from inside that loop, once it is on screen.
+        QString title, heading;
+        bool fieldHasKeys = false, hidden = false;
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!sheet || !sheet->isVisible()) return;
+            person.stop();
+            title = sheet->windowTitle();
+            if (auto* label = sheet->findChild<QLabel*>(QStringLiteral("reason"))) heading = label->text();
+            auto* field = qobject_cast<QLineEdit*>(sheet->focusWidget());
+            fieldHasKeys = field != nullptr;
+            if (!field) return sheet->reject();
+            hidden = field->echoMode() == QLineEdit::Password;
+            for (const QChar c : QStringLiteral("pass word")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &press);
+            }
+            QKeyEvent key(QEvent::KeyPress, unlock ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(field, &key);
+        });
+        person.start();
+        std::thread worker([&] {
+            answer = LoginPasswordPrompt::ask(reason);
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done.load(); }));
+        worker.join();
+        EXPECT_EQ(title, QStringLiteral("Unlock Private Collection"));
+        EXPECT_EQ(heading, reason);
+        EXPECT_TRUE(fieldHasKeys) << "the password field has the keyboard";
+        EXPECT_TRUE(hidden);
+        if (unlock) EXPECT_EQ(answer, QByteArray("pass word"));
+        else EXPECT_EQ(answer, std::nullopt);
+    }
 }

@@ -3,6 +3,8 @@
 // no-match line, Delete asking first, and a drop moving files in. With
 // TALLOWMERE_SHOTS set it photographs each state in light and dark.
 #include "workflows/vault/SecretVaultPage.h"
+#include "components/SymbolPillButton.h"
+#include "workflows/kit/WorkflowStateView.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
 #include "workflows/vault/VaultLockSignals.h"
 #include "workflows/vault/VaultItemRow.h"
@@ -144,12 +146,18 @@ TEST(SecretVaultPageTest, LockedListNoMatchAndLeavingLocksAgain)
 {
     PageRig rig;
     EXPECT_TRUE(rig.page->showsLockedPage());
+    // Before any attempt the footnote says what the collection does not do.
+    ASSERT_NE(rig.page->lockedState(), nullptr);
+    EXPECT_EQ(rig.page->lockedState()->content().footnote,
+              QStringLiteral("Files here aren’t encrypted on disk. Restore them before uninstalling Tallow."));
+    EXPECT_FALSE(rig.page->lockedState()->content().footnoteIsError);
     rig.authenticator->answer = false;
     int finished = 0;
     QObject::connect(rig.model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
     rig.model->unlock();
     ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
     EXPECT_TRUE(rig.page->showsLockedPage());
+    EXPECT_TRUE(rig.page->lockedState()->content().footnoteIsError);
     rig.authenticator->answer = true;
     ASSERT_TRUE(rig.unlock());
     EXPECT_FALSE(rig.page->showsLockedPage());
@@ -297,6 +305,11 @@ TEST(SecretVaultPageTest, InspectorTexts)
     EXPECT_FALSE(locked.showsThumbnail());
     EXPECT_TRUE(locked.quickLookButton()->isEnabled() && locked.restoreButton()->isEnabled() &&
                 locked.deleteButton()->isEnabled());
+    // The kit's own buttons, the delete one in red, no desktop push buttons.
+    EXPECT_TRUE(locked.findChildren<QPushButton*>().isEmpty());
+    auto* remove = qobject_cast<SymbolPillButton*>(locked.deleteButton());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isDestructive());
     const QPointF centre = QRectF(locked.previewPanel()->rect()).center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent click(type, centre, centre, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,

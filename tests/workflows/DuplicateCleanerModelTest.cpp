@@ -80,7 +80,7 @@ public:
         std::lock_guard guard(lock);
         if (!clonable.count(duplicate))
             return {0, QString("Files reside on different file systems (devices 1 vs 2); a clone needs both files on "
-                               "the same file system.")};
+                               "the same file system."), true};
         return {files[duplicate].size, std::nullopt};
     }
 };
@@ -418,11 +418,11 @@ TEST(DuplicateCleanerModel, CloneConsolidationMergesWhatItCanAndLogsTheRest) {
     rig.waitForOperation();
     EXPECT_EQ(rig.lastToast(), "Merged 2 copies on disk (saved 40 KB while keeping files)");
     ASSERT_EQ(rig.store->duplicateGroups().size(), 1u);
-    // The other group's copy lies elsewhere: its name and the cloner's text.
+    // The other group's copy lies elsewhere: the toast says so in words,
+    // the cloner's own text goes to the log.
     rig.model->consolidateGroupWithClones(rig.store->duplicateGroups()[0]);
     rig.waitForOperation();
-    EXPECT_EQ(rig.lastToast(), "b: Files reside on different file systems (devices 1 vs 2); a clone needs both files on "
-                               "the same file system.");
+    EXPECT_EQ(rig.lastToast(), "This volume can't share disk space between copies. Nothing was changed.");
     EXPECT_EQ(rig.store->duplicateGroups().size(), 1u);
     // A missing keeper is reported before anything else.
     {
@@ -433,6 +433,28 @@ TEST(DuplicateCleanerModel, CloneConsolidationMergesWhatItCanAndLogsTheRest) {
     EXPECT_EQ(rig.lastToast(), "Kept file is missing on disk");
     rig.model->consolidateExactWithClones();
     EXPECT_EQ(rig.lastToast(), "No identical files available to clone on this drive");
+}
+
+// On a file system without shared blocks (the temporary folder's, unless it
+// clones) the real cloner's refusal reads as the volume's, both files kept.
+TEST(DuplicateCleanerModel, TheRealClonerSaysTheVolumeCannotShareAndKeepsBothFiles) {
+    TempFolder folder;
+    const QString keeper = folder.file("keep.bin");
+    const QString copy = folder.file("copy.bin");
+    for (const QString& path : {keeper, copy}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(20000, 'k'));
+    }
+    Rig rig({group("real", {item(1, keeper, 20000, 1), item(2, copy, 20000, 2)})}, DuplicateFileOps::system(folder.file("Trash")));
+    const DuplicateFileOps::CloneResult probe = DuplicateFileOps::system()->clone(keeper, copy);
+    if (!probe.error) GTEST_SKIP() << "this file system clones";
+    EXPECT_TRUE(probe.volumeCannotShare) << probe.error->toStdString();
+    rig.model->consolidateGroupWithClones(rig.store->duplicateGroups()[0]);
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "This volume can't share disk space between copies. Nothing was changed.");
+    EXPECT_TRUE(QFileInfo::exists(keeper));
+    EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
 TEST(DuplicateCleanerModel, BulkKeepersChooseOldestNewestOrBestWithOneChange) {

@@ -13,6 +13,7 @@
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "prefs/PrivacyMasker.h"
+#include "workflows/kit/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowStateView.h"
@@ -36,6 +37,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QAction>
+#include <QVBoxLayout>
+#include "components/ToastManager.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +138,108 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
     EXPECT_EQ(view.trashButton()->content().title, "Move 2 to Trash · 1.8 MB");
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+// The page as a person drives it inside a window whose menus also bind
+// Ctrl+Z and Ctrl+Backspace: a click on a queue row leaves the arrows with
+// the page, Ctrl+Backspace trashes the extra copy, Ctrl+Z brings it back
+// with its toast drawn, and the window's commands never fire.
+TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    const QString keeper = folder.file("beach.jpg");
+    const QString copy = folder.file("copy/beach.jpg");
+    QDir().mkpath(folder.file("copy"));
+    for (const QString& path : {keeper, copy}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(20000, 'b'));
+    }
+    groups[0].files = {item(1, keeper, 20000, 1'700'000'000), item(2, copy, 20000, 1'750'000'000)};
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerModel::Environment env = environment();
+    env.toast = nullptr;  // the shared toasts, as the application shows them
+    env.files = DuplicateFileOps::system(folder.file("Trash"));
+    QWidget window;
+    int windowCommands = 0;
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Backspace)}) {
+        auto* command = new QAction(&window);
+        command->setShortcut(keys);
+        QObject::connect(command, &QAction::triggered, [&] { ++windowCommands; });
+        window.addAction(command);
+    }
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new DuplicateCleanerView(*store, env, {}, true, false);
+    layout->addWidget(view);
+    window.resize(1000, 640);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto queue = [&] { return view->findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    const auto typed = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+    };
+
+    QWidget* rows = queue()->scrollArea()->widget();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, queue()->rowRect(1).center().toPoint());
+    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-2"; }));
+    typed(Qt::Key_Up);
+    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
+
+    typed(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    EXPECT_TRUE(QFileInfo::exists(keeper));
+    typed(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    const std::optional<ToastItem>& toast = ToastManager::shared().currentToast();
+    ASSERT_TRUE(toast.has_value());
+    EXPECT_EQ(toast->message, "Restored 1 file from Trash");
+    EXPECT_EQ(windowCommands, 0);
+    // No tooltip of the page names a key of another platform.
+    for (QWidget* child : view->findChildren<QWidget*>())
+        EXPECT_FALSE(child->toolTip().contains(QChar(0x2318))) << child->toolTip().toStdString();
+}
+
+// The more menu at the bar's trailing end opens inside the window.
+TEST(DuplicateCleanerView, TheMoreMenuOpensInsideTheWindow) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.workspace() && view.findChild<WorkflowMoreMenu*>(); }));
+    WorkflowMoreMenu* more = view.findChild<WorkflowMoreMenu*>();
+    more->rebuildMenu();
+    const QSize size = more->pullDown()->sizeHint();
+    ASSERT_GT(size.width(), more->width());
+    const QPoint at = more->menuPosition(size);
+    const QRect window(view.mapToGlobal(QPoint(0, 0)), view.size());
+    EXPECT_LE(at.x() + size.width(), window.right() + 1);
+    EXPECT_GE(at.x(), window.left());
+    EXPECT_GT(at.y(), more->mapToGlobal(QPoint(0, 0)).y());
+}
+
+// Return on a question before a change to files keeps the files.
+TEST(DuplicateCleanerView, TheTrashAndCloneQuestionsDefaultToCancel) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+    for (const auto& ask : std::vector<std::function<void()>>{[&] { view.requestCleanAll(); },
+                                                               [&] { view.requestClone(std::nullopt); }}) {
+        ask();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole) << box->defaultButton()->text().toStdString();
+        box->reject();
+        ASSERT_TRUE(waitFor([&] { return !view.hasBlockingModal() && !view.findChild<QMessageBox*>(); }));
+    }
 }
 
 TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {

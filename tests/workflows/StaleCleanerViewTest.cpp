@@ -28,9 +28,11 @@
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -491,3 +493,72 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
 }
 
 } // namespace
+
+// Old screenshots go to the Trash only after a question whose Return keeps
+// them, as downloads pass their review sheet first.
+TEST(StaleCleanerViewTest, ScreenshotsAskBeforeTheTrashAndReturnKeepsThem) {
+    Page page(StaleCleanerTab::screenshots);
+    for (int index = 0; index < 2; ++index) {
+        const QString path = page.root.file(QStringLiteral("Screenshots/Screenshot %1.png").arg(index));
+        QDir().mkpath(QFileInfo(path).path());
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        picture.save(path);
+        StaleScreenshotItem item;
+        item.id = index + 1;
+        item.path = path;
+        item.size = QFileInfo(path).size();
+        item.modified = nowSeconds() - 40 * day;
+        item.safetyVerified = true;
+        page.screenshots.push_back(item);
+    }
+    page.show();
+    page.model->selectAllVisible();
+    page.model->trashSelectedItems();
+    ASSERT_TRUE(waitFor([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }));
+    QMessageBox* box = page.view->trashQuestion();
+    EXPECT_EQ(box->text(), QStringLiteral("Move 2 Screenshots to Trash?"));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !page.view->trashQuestion(); }));
+    page.settle();
+    EXPECT_FALSE(page.model->isOperating());
+    for (const StaleScreenshotItem& item : page.screenshots) EXPECT_TRUE(QFileInfo::exists(item.path)) << item.path.toStdString();
+}
+
+// On a desktop without an icon theme the rows and the review sheet still
+// draw an icon for every file: the kit's sheet, never an empty slot.
+TEST(StaleCleanerViewTest, FileIconsWithoutAnIconThemeAreNeverEmptySlots) {
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
+    {
+        Page page(StaleCleanerTab::downloads);
+        page.fixed = {download("b.zip", 3000, 40, DownloadStaleCategory::archive),
+                      download("a.pdf", 1000, 50, DownloadStaleCategory::document)};
+        page.model->setViewMode(StudioViewMode::list);
+        page.show();
+        page.model->selectAllVisible();
+        page.model->trashSelectedItems();
+        ASSERT_TRUE(waitFor([&] { return page.view->reviewSheet() != nullptr; }));
+        page.settle();
+        const auto icons = page.view->reviewSheet()->findChildren<QLabel*>(QStringLiteral("fileIcon"));
+        ASSERT_EQ(icons.size(), 2);
+        for (QLabel* icon : icons) {
+            const QImage picture = icon->pixmap().toImage();
+            bool drawn = false;
+            for (int y = 0; y < picture.height() && !drawn; ++y)
+                for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_TRUE(drawn);
+        }
+        page.view->reviewSheet()->reject();
+        page.settle();
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+    QIcon::setFallbackThemeName(fallback);
+}

@@ -1,7 +1,8 @@
-// The one dialog that asks for the user's own login password when the
+// The one sheet that asks for the user's own login password when the
 // private collection must be unlocked (checked through PAM by the core's
-// LoginPasswordAuthenticator). Called on the unlocking worker thread; the
-// dialog runs on the GUI thread while the worker waits.
+// LoginPasswordAuthenticator): titled "Unlock Private Collection", the
+// reason as its heading, over the active window. Called on the unlocking
+// worker thread; the sheet runs on the GUI thread while the worker waits.
 #pragma once
 
 #include <QByteArray>

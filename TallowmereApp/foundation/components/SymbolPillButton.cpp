@@ -34,7 +34,7 @@ void SymbolPillButton::paintEvent(QPaintEvent*) {
     const SmoothActionButtonStyle::Look look = m_style.look(m_hovered && isEnabled());
     fillAndStroke(painter, rounded(bounds.adjusted(0.5, 0.5, -0.5, -0.5), SmoothActionButtonStyle::cornerRadius),
                   color(look.fill), color(look.border), 1);
-    const QColor ink = color(look.foreground);
+    const QColor ink = color(m_destructive ? SystemColors::red() : look.foreground);
     const QRectF symbolRect(SmoothActionButtonStyle::horizontalMargin, (bounds.height() - m_symbolPixels) / 2,
                             m_symbolPixels, m_symbolPixels);
     painter.drawPixmap(symbolRect.topLeft(), SymbolIcons::pixmap(m_symbol, m_symbolPixels, ink, devicePixelRatioF()));

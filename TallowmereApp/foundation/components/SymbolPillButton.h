@@ -14,6 +14,9 @@ public:
     SymbolPillButton(const QString& symbol, const QString& title, double symbolPixels, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     const QString& symbol() const { return m_symbol; }
+    // Drawn in red: the button removes or deletes something.
+    void setDestructive(bool destructive) { m_destructive = destructive; update(); }
+    bool isDestructive() const { return m_destructive; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -26,4 +29,5 @@ private:
     double m_symbolPixels;
     SmoothActionButtonStyle m_style{false};
     bool m_hovered = false;
+    bool m_destructive = false;
 };

@@ -6,6 +6,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QHelpEvent>
 #include <QMenu>
@@ -13,10 +14,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 
 using StringTable::localized;
 using Control = CollectionItemRowView::Control;
@@ -33,6 +36,12 @@ CollectionItemList::CollectionItemList(CollectionItemListHost host, ItemAvailabi
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list,
                                                     [this](const QString&) { viewport()->update(); });
     connect(m_availability, &ItemAvailability::changed, viewport(), qOverload<>(&QWidget::update));
+    m_pendingSelect = new QTimer(this);
+    m_pendingSelect->setSingleShot(true);
+    connect(m_pendingSelect, &QTimer::timeout, this, [this] {
+        const std::optional<CollectionItem> item = std::exchange(m_clicked, std::nullopt);
+        if (item && m_host.select) m_host.select(*item);
+    });
     // Entering or leaving a row eases its fill over 0.12 s (0.05 s when
     // motion is reduced); the hover buttons come and go at once.
     m_hoverFade = new QVariantAnimation(this);
@@ -197,7 +206,8 @@ void CollectionItemList::mouseReleaseEvent(QMouseEvent* event) {
             runControl(control, item);
         return;
     }
-    if (m_host.select) m_host.select(item);
+    m_clicked = item;
+    m_pendingSelect->start(QApplication::doubleClickInterval());
 }
 
 void CollectionItemList::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -208,7 +218,14 @@ void CollectionItemList::mouseDoubleClickEvent(QMouseEvent* event) {
         Control::none)
         return;
     const CollectionItem copy = item;
-    if (m_host.open) m_host.open(copy);
+    // The click's selection is made now, then the open; the selection may
+    // take the drawer off screen, so the open is held first.
+    const std::function<void(const CollectionItem&)> open = m_host.open;
+    const bool selects = m_pendingSelect->isActive() && m_clicked && m_clicked->id == copy.id;
+    m_pendingSelect->stop();
+    m_clicked.reset();
+    if (selects && m_host.select) m_host.select(copy);
+    if (open) open(copy);
 }
 
 void CollectionItemList::leaveEvent(QEvent* event) {

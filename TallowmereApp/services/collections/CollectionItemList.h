@@ -4,7 +4,9 @@
 // and the thumbnail slots only while it is on screen. The row handles its
 // own pointer: a press on a trailing control runs that control; elsewhere a
 // click selects, a double click opens and a move of more than 3 px drags the
-// file out. The right-click menu offers the entry's actions. GUI thread.
+// file out. The selection waits out the double-click interval: selecting may
+// take the drawer off screen, and the second click of an open must still
+// find the row (a double click selects, then opens). The right-click menu offers the entry's actions. GUI thread.
 #pragma once
 
 #include "collections/CollectionItemRowView.h"
@@ -15,10 +17,12 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ItemAvailability;
 class QMenu;
+class QTimer;
 class QVariantAnimation;
 
 struct CollectionItemListHost {
@@ -76,5 +80,7 @@ private:
     CollectionItemRowView::Control m_pressedControl = CollectionItemRowView::Control::none;
     QPoint m_pressPoint;
     bool m_dragStarted = false;
+    QTimer* m_pendingSelect = nullptr;  // a click's selection, until a double click could come
+    std::optional<CollectionItem> m_clicked;
     std::unique_ptr<ThumbnailSlots> m_thumbnails;
 };

@@ -33,8 +33,10 @@ class CollectionsDrawerModel : public QObject {
 public:
     using Services = CollectionsDrawerServices;
     enum class Layout { empty, singlePane, twoPane };
-    // Below this width the drawer shows one pane.
-    static constexpr int twoPaneMinimumWidth = 480;
+    // Below this width the drawer shows one pane. The browsing window lets
+    // its drawer grow to 420 px, so the two panes (a 180 px sidebar beside a
+    // detail pane of at least 220 px) come within its reach.
+    static constexpr int twoPaneMinimumWidth = 400;
     static constexpr int sidebarWidth = 180;
 
     struct MenuSection {

@@ -11,6 +11,7 @@
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
 #include "components/SheetFitting.h"
+#include "components/SheetTextField.h"
 #include "components/SymbolPillButton.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -139,16 +140,7 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     creating->setSpacing(8);
     m_nameField = new QLineEdit;
     m_nameField->setPlaceholderText(StringTable::localized(QStringLiteral("Collection Name")));
-    m_nameField->setFont(AppTypography::body());
-    // A rounded field in the sheet's own colours, light or dark.
-    m_nameField->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 3px 6px; }")
-            .arg(color(SystemColors::controlBackground()).name(QColor::HexArgb),
-                 color(SystemColors::primary()).name(QColor::HexArgb),
-                 color(SystemColors::separator()).name(QColor::HexArgb)));
-    QPalette fieldPalette = m_nameField->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, color(SystemColors::tertiary()));
-    m_nameField->setPalette(fieldPalette);
+    SheetTextField::style(m_nameField);
     m_add = new SmoothActionButton(StringTable::localized(QStringLiteral("Add")), false);
     m_cancelCreating = new SmoothActionButton(StringTable::localized(QStringLiteral("Cancel")), false);
     creating->addWidget(m_nameField, 1);
@@ -160,7 +152,9 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     connect(m_nameField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_add->setEnabled(!text.trimmed().isEmpty());
     });
-    connect(m_nameField, &QLineEdit::returnPressed, this, &SaveToCollectionSheet::createAndSave);
+    // Return in the field is the field's own: it creates the collection and
+    // the sheet stays open, blank or not (see eventFilter).
+    m_nameField->installEventFilter(this);
     connect(m_add, &QAbstractButton::clicked, this, &SaveToCollectionSheet::createAndSave);
     connect(m_cancelCreating, &QAbstractButton::clicked, this, [this] { setCreating(false); });
 
@@ -277,6 +271,21 @@ void SaveToCollectionSheet::setCreating(bool creating) {
     m_creatingRow->setVisible(creating);
     m_newCollection->setVisible(!creating);
     fitHeight();
+    // The user asked for the row: what they type next goes into its field.
+    // Leaving it hands the keys back to the sheet, whose Return is "Done".
+    if (creating) m_nameField->setFocus(Qt::OtherFocusReason);
+    else m_done->setFocus(Qt::OtherFocusReason);
+}
+
+bool SaveToCollectionSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_nameField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            createAndSave();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SaveToCollectionSheet::createAndSave() {
@@ -292,12 +301,11 @@ void SaveToCollectionSheet::createAndSave() {
 }
 
 void SaveToCollectionSheet::keyPressEvent(QKeyEvent* event) {
-    // Return is the sheet's default action ("Done") except in the name
-    // field, where it creates the collection.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != m_nameField) {
+    // Return is the sheet's default action ("Done"); the name field takes
+    // its own Return before it gets here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);
 }

@@ -25,6 +25,8 @@
 namespace {
 constexpr double inset = 14;
 constexpr double gap = 12;
+// The least the scrubber's track keeps, whatever the window's width.
+constexpr double minimumTrack = 100;
 
 QColor primary(double opacity) { return ComponentPainter::color(SystemColors::primary(), opacity); }
 QColor secondary() { return ComponentPainter::color(SystemColors::secondary()); }
@@ -119,7 +121,19 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const double mid = h / 2;
     auto square = [mid](double x, double side) { return QRectF(x, mid - side / 2, side, side); };
     double x = inset;
-    const QRectF card(x, mid - 20, cardWidth(), 40);
+    const bool video = m_playback.currentRow() && m_playback.currentRow()->kind == FileKind::video;
+    // The track sits between the two time labels (at least 32 wide, 8 apart).
+    const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
+                                                                     AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true)));
+    // In a narrow window (both panes open) the card gives up width before
+    // the scrubber does: the track keeps minimumTrack while the card can
+    // shrink to its floor, its texts elided.
+    const double transport = 26 + 6 + 32 + 6 + 26;
+    const double actions = 24 + 3 * (4 + 26) + (video ? 4 + 26 : 0);
+    const double others = inset + gap + transport + gap + labels + 8 + minimumTrack + 8 + labels + gap + actions + inset;
+    const double floor = 6 + (video ? 44 : 32) + 10 + 28 + 6;
+    const double cardRoom = std::clamp(width() - others, floor, cardWidth());
+    const QRectF card(x, mid - 20, cardRoom, 40);
     if (part == Part::card) return card;
     x = card.right() + gap;
     if (part == Part::skipBack) return square(x, 26);
@@ -131,16 +145,12 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const QRectF quickLook = square(stop.left() - 4 - 26, 26);
     const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
     const QRectF mute = square(popOut.left() - 4 - 26, 26);
-    const bool video = m_playback.currentRow() && m_playback.currentRow()->kind == FileKind::video;
     const QRectF previewPane = video ? square(mute.left() - 4 - 26, 26) : QRectF();
     if (part == Part::stop) return stop;
     if (part == Part::quickLook) return quickLook;
     if (part == Part::popOut) return popOut;
     if (part == Part::mute) return mute;
     if (part == Part::previewPane) return previewPane;
-    // The track sits between the two time labels (at least 32 wide, 8 apart).
-    const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
-                                                                     AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true)));
     const double left = transportEnd + gap + labels + 8;
     const double end = (video ? previewPane : mute).left() - gap - labels - 8;
     return QRectF(left, mid - 10, std::max(0.0, end - left), 20);

@@ -320,19 +320,19 @@ std::optional<MimeApplications::Application> Opener::defaultApplicationFor(const
 
 ResultRow Opener::rowAt(const QString& path, const QString& kind, std::optional<double> location,
                         const std::optional<QString>& excerpt) {
-    ResultRow row;
-    row.id = path;
-    row.url = path;
-    row.name = QFileInfo(path).fileName();
-    row.kind = fromText<FileKind>(kind).value_or(FileKind::doc);
-    row.excerpt = excerpt;
+    // A link names a file, not a result: its size, date and folder are read
+    // from the file, as every other opened row carries them (the recently
+    // opened list keeps them), and a kind the link leaves out is the file's.
+    const FileKind fileKind = fromText<FileKind>(kind).value_or(FileKinds::classify(path));
+    ResultRow row = ResultRow::fromFile(path, fileKind, location, std::nullopt, excerpt);
+    row.matchedMeaning = false;
     // The link's words are what a PDF viewer is asked to find.
     if (excerpt) row.terms = excerpt->split(u' ', Qt::SkipEmptyParts);
     row.loc = location;
     // The place means what the kind's segments mean: a second, a page, a line.
     switch (row.kind) {
-    case FileKind::audio:
-    case FileKind::video: row.segment = SegmentKind::audio; break;
+    case FileKind::audio: row.segment = SegmentKind::audio; break;
+    case FileKind::video: row.segment = SegmentKind::frame; break;
     case FileKind::pdf: row.segment = SegmentKind::page; break;
     case FileKind::code:
         row.segment = SegmentKind::lines;

@@ -294,6 +294,10 @@ void PreviewPlayback::setIsPlaying(bool playing)
 
 void PreviewPlayback::setTime(double seconds)
 {
+    // An engine's clock runs on past the end of a clip that has finished (a
+    // last tick, a reported end); the position never reads later than the
+    // length.
+    if (m_duration > 0) seconds = std::min(seconds, m_duration);
     if (seconds == m_time) return;
     m_time = seconds;
     Q_EMIT timeChanged(seconds);

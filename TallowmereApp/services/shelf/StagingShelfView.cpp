@@ -183,6 +183,11 @@ void StagingShelfView::rebuild()
         auto* chip = new StagedFileChip(model, m_stripContent);
         connect(model, &StagedFileChipModel::changed, this, &StagingShelfView::relayoutStrip);
         m_stripLayout->addWidget(chip, 0, Qt::AlignVCenter);
+        // Shown now, not when the layout gets round to it: a hidden chip
+        // counts for nothing in the strip's width measured just below, and
+        // a strip measured empty stays empty (rows staged from outside the
+        // window change nothing else that would measure it again).
+        chip->show();
         m_chips << chip;
     }
     m_header->setFixedSize(headerSize());

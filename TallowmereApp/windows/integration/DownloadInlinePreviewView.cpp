@@ -304,6 +304,7 @@ void DownloadInlinePreviewView::refresh()
     }
     if (m_picture) {
         m_picture->setImage(m_model.image());
+        if (m_model.pictureFailed()) m_picture->setFallbackIcon(m_model.path(), 56);
         m_picture->setCheckerboard(m_builtKind == InlinePreviewKind::image && m_model.showCheckerboard(), true);
     }
     if (m_text) {

@@ -56,6 +56,7 @@ void InlinePreviewModel::setPath(const QString& path)
     ++m_generation;
     m_path = path;
     m_image = QImage();
+    m_pictureFailed = false;
     m_textExcerpt.reset();
     m_documentText.reset();
     m_documentTextAsked = false;
@@ -126,7 +127,12 @@ void InlinePreviewModel::loadThumbnail(double side)
     const quint64 generation = m_generation;
     QPointer<InlinePreviewModel> self(this);
     m_services.loadThumbnail(m_path, side, m_scale, [self, generation](const QImage& image) {
-        if (!self || generation != self->m_generation || image.isNull()) return;
+        if (!self || generation != self->m_generation) return;
+        if (image.isNull()) {
+            self->m_pictureFailed = true;
+            Q_EMIT self->changed();
+            return;
+        }
         self->m_image = image;
         Q_EMIT self->changed();
     });
@@ -140,7 +146,14 @@ void InlinePreviewModel::loadPage(int page)
     offThread<QImage>([render = m_services.renderPage, page, path, pixels] { return render(page, path, pixels); },
                       [this, page, scale](QImage image) {
                           // A page the user has already paged past is dropped.
-                          if (image.isNull() || page != m_pdfCurrentPage) return;
+                          if (page != m_pdfCurrentPage) return;
+                          if (image.isNull()) {
+                              if (m_image.isNull()) {
+                                  m_pictureFailed = true;
+                                  Q_EMIT changed();
+                              }
+                              return;
+                          }
                           image.setDevicePixelRatio(scale);
                           m_image = image;
                           Q_EMIT changed();

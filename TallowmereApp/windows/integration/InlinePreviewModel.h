@@ -62,6 +62,9 @@ public:
     void cancelLoads();
 
     const QImage& image() const { return m_image; }
+    // The picture could not be made (an unreadable PDF or picture): the
+    // view shows the file's icon instead of waiting for it.
+    bool pictureFailed() const { return m_pictureFailed; }
     int pdfTotalPages() const { return m_pdfTotalPages; }
     int pdfCurrentPage() const { return m_pdfCurrentPage; }
     const std::optional<QString>& textExcerpt() const { return m_textExcerpt; }
@@ -108,6 +111,7 @@ private:
     double m_scale = 1.0;
     quint64 m_generation = 0;
     QImage m_image;
+    bool m_pictureFailed = false;
     int m_pdfTotalPages = 1;
     int m_pdfCurrentPage = 1;
     std::optional<QString> m_textExcerpt;

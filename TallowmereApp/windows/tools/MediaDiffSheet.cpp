@@ -167,10 +167,12 @@ protected:
                 paintCheckerboard(stack, board, 9);
                 stack.restore();
             }
-            drawFitted(stack, m_model.imageB(), reader);
+            // Both sides fill the one picture rectangle, so the halves meet
+            // at the same scale even when the copies differ in size or shape.
+            if (!m_model.imageB().isNull()) stack.drawImage(picture, m_model.imageB());
             stack.save();
             stack.setClipRect(QRectF(reader.left(), 0, std::max(divider - reader.left(), 0.0), height()));
-            drawFitted(stack, m_model.imageA(), reader);
+            if (!m_model.imageA().isNull()) stack.drawImage(picture, m_model.imageA());
             stack.restore();
             const double barHeight = std::max(picture.height(), 1.0);
             stack.fillRect(QRectF(divider - 1.5, picture.center().y() - barHeight / 2, 3, barHeight), QColor(0, 0, 0, 107));

@@ -258,8 +258,8 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
     paintCheckbox(painter, QRectF(rect.left() + padding - 2, rect.top(), 16, rect.height()), selected);
     int left = rect.left() + padding + 24;
     if (m_style == Style::columnList) {
-        const QIcon icon = PictureDrawing::fileIcon(pathOf(row), false);
-        icon.paint(&painter, QRect(left, rect.top() + (rect.height() - 16) / 2, 16, 16));
+        // The themed icon, else the kit's drawn sheet: never an empty slot.
+        PictureDrawing::drawFileIcon(painter, QRectF(left, rect.top() + (rect.height() - 16) / 2, 16, 16), pathOf(row), false);
         left += 24;
         QFont font = AppTypography::system(12, focused ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
@@ -280,7 +280,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
     QFont mono = AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced);
     if (isDownloads()) {
         const StaleDownloadItem& item = m_model.visibleDownload(std::size_t(row));
-        PictureDrawing::fileIcon(item.url, false).paint(&painter, QRect(left, rect.top() + (rect.height() - 18) / 2, 18, 18));
+        PictureDrawing::drawFileIcon(painter, QRectF(left, rect.top() + (rect.height() - 18) / 2, 18, 18), item.url, false);
         left += 28;
         painter.setFont(nameFont);
         painter.setPen(token(SystemColors::primary()));
@@ -383,7 +383,7 @@ QPixmap StaleCleanerItemsView::dragImage(int row) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage image = shownThumbnail(path);
     if (image.isNull()) {
-        PictureDrawing::fileIcon(path, false).paint(&painter, QRect(0, 0, 44, 44));
+        PictureDrawing::drawFileIcon(painter, QRectF(0, 0, 44, 44), path, false);
         return pixmap;
     }
     QSizeF size = image.size();
@@ -623,7 +623,7 @@ void StaleCleanerItemsView::fillMenu(QMenu& menu, int row) {
     if (m_style == Style::grid)
         menu.addAction(localized(QStringLiteral("Exclude from Cleanup")), this, [model, item] { model->whitelistScreenshot(item); });
     menu.addAction(localized(QStringLiteral("Move to Trash")), this,
-                   [model, item] { model->trashCandidates({item.asCleanupCandidate()}); });
+                   [model, item] { model->trashScreenshots({item.asCleanupCandidate()}); });
 }
 
 void StaleCleanerItemsView::contextMenuEvent(QContextMenuEvent* event) {

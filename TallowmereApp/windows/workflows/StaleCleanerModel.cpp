@@ -1,4 +1,6 @@
-// See StaleCleanerModel.h.
+// The stale cleaner's model: its environment, derived lists, scans and
+// actions. Its view state, selection and keys are in StaleCleanerModelView,
+// StaleCleanerModelSelection and StaleCleanerModelKeys.cpp.
 #include "workflows/StaleCleanerModel.h"
 
 #include "cleanup/IgnoredDownloadsStore.h"
@@ -83,178 +85,6 @@ void StaleCleanerModel::offGuiThread(std::function<Result()> work, std::function
             },
             Qt::QueuedConnection);
     });
-}
-
-// --- tabs and view
-
-void StaleCleanerModel::setLocalTab(StaleCleanerTab tab) {
-    if (tab == m_localTab) return;
-    const StaleCleanerTab before = activeTab();
-    m_localTab = tab;
-    recompute();
-    if (activeTab() != before || !m_windowTab) rescanCurrentTab(true);
-    else Q_EMIT changed();
-}
-
-void StaleCleanerModel::setWindowTab(std::optional<StaleCleanerTab> tab) {
-    if (tab == m_windowTab) return;
-    const StaleCleanerTab before = activeTab();
-    m_windowTab = tab;
-    if (tab) m_localTab = *tab;
-    recompute();
-    if (activeTab() != before) rescanCurrentTab(true);
-    else Q_EMIT changed();
-}
-
-void StaleCleanerModel::appeared() {
-    m_localTab = m_windowTab.value_or(m_initialTab);
-    rescanCurrentTab(true);
-}
-
-void StaleCleanerModel::disappeared() {
-    if (m_scanCancel) m_scanCancel->store(true);
-    m_scanCancel.reset();
-    // The cancelled scan never answers; its loading view must not stay.
-    if (m_isLoading) {
-        ++m_generation;
-        m_isLoading = false;
-        Q_EMIT changed();
-    }
-}
-
-void StaleCleanerModel::setViewMode(StudioViewMode mode) {
-    if (mode == m_viewMode) return;
-    m_viewMode = mode;
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setShowsInspector(bool shows) {
-    if (shows == m_showsInspector) return;
-    m_showsInspector = shows;
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setShowingFilterPopover(bool showing) {
-    m_showingFilterPopover = showing;
-}
-
-void StaleCleanerModel::setShowingIgnoredSheet(bool showing) {
-    if (showing == m_showingIgnoredSheet) return;
-    m_showingIgnoredSheet = showing;
-    if (showing) Q_EMIT ignoredSheetRequested();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::clearPendingTrashReview() {
-    m_pendingReview.reset();
-    Q_EMIT changed();
-}
-
-// --- filters
-
-void StaleCleanerModel::setScreenshotHorizon(ScreenshotAgeHorizon horizon) {
-    if (horizon == m_screenshotHorizon) return;
-    m_screenshotHorizon = horizon;
-    if (activeTab() == StaleCleanerTab::screenshots) rescanCurrentTab(true);
-    else Q_EMIT changed();
-}
-
-void StaleCleanerModel::setScreenshotSortColumn(ScreenshotSortColumn column) {
-    if (column == m_screenshotSort) return;
-    m_screenshotSort = column;
-    recompute();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setDownloadHorizon(DownloadAgeHorizon horizon) {
-    if (horizon == m_downloadHorizon) return;
-    m_downloadHorizon = horizon;
-    if (activeTab() == StaleCleanerTab::downloads) rescanCurrentTab(true);
-    else Q_EMIT changed();
-}
-
-void StaleCleanerModel::setDownloadSizeHorizon(DownloadSizeHorizon horizon) {
-    if (horizon == m_filter.sizeHorizon) return;
-    m_filter.sizeHorizon = horizon;
-    recompute();
-    pruneHiddenDownloadSelections();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setSelectedDownloadCategory(std::optional<DownloadStaleCategory> category) {
-    if (category == m_filter.category) return;
-    m_filter.category = category;
-    recompute();
-    pruneHiddenDownloadSelections();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setDownloadLastOpenedFilter(DownloadLastOpenedFilter filter) {
-    if (filter == m_filter.lastOpenedFilter) return;
-    m_filter.lastOpenedFilter = filter;
-    recompute();
-    pruneHiddenDownloadSelections();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setSelectedDownloadFlagReason(std::optional<DownloadFlagReason> reason) {
-    if (reason == m_filter.flagReason) return;
-    m_filter.flagReason = reason;
-    recompute();
-    pruneHiddenDownloadSelections();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setSearchQuery(const QString& query) {
-    if (query == m_searchQuery) return;
-    m_searchQuery = query;
-    recompute();
-    if (activeTab() == StaleCleanerTab::downloads) pruneHiddenDownloadSelections();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::setSort(DownloadSortColumn column, bool ascending) {
-    if (column == m_filter.sortColumn && ascending == m_filter.sortAscending) return;
-    m_filter.sortColumn = column;
-    m_filter.sortAscending = ascending;
-    recompute();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::clickSortHeader(DownloadSortColumn column) {
-    Q_EMIT listChangeAhead(ListMotion::list);
-    if (column == m_filter.sortColumn) {
-        setSort(column, !m_filter.sortAscending);
-        return;
-    }
-    setSort(column, !(column == DownloadSortColumn::suggested || column == DownloadSortColumn::size));
-}
-
-int StaleCleanerModel::activeFilterCount() const {
-    const bool searching = !m_searchQuery.trimmed().isEmpty();
-    if (activeTab() == StaleCleanerTab::screenshots)
-        return int(m_screenshotHorizon != ScreenshotAgeHorizon::week) + int(searching);
-    return int(m_downloadHorizon != DownloadAgeHorizon::smart) + int(m_filter.category.has_value())
-           + int(m_filter.sizeHorizon != DownloadSizeHorizon::all)
-           + int(m_filter.lastOpenedFilter != DownloadLastOpenedFilter::all) + int(m_filter.flagReason.has_value())
-           + int(searching);
-}
-
-void StaleCleanerModel::resetFilters() {
-    const bool rescans = activeTab() == StaleCleanerTab::screenshots ? m_screenshotHorizon != ScreenshotAgeHorizon::week
-                                                                     : m_downloadHorizon != DownloadAgeHorizon::smart;
-    m_downloadHorizon = DownloadAgeHorizon::smart;
-    m_screenshotHorizon = ScreenshotAgeHorizon::week;
-    m_screenshotSort = ScreenshotSortColumn::oldest;
-    m_filter.category.reset();
-    m_filter.sizeHorizon = DownloadSizeHorizon::all;
-    m_filter.lastOpenedFilter = DownloadLastOpenedFilter::all;
-    m_filter.flagReason.reset();
-    m_searchQuery.clear();
-    recompute();
-    pruneHiddenDownloadSelections();
-    if (rescans) rescanCurrentTab(true);
-    else Q_EMIT changed();
 }
 
 // --- derived lists
@@ -427,188 +257,6 @@ void StaleCleanerModel::rescanCurrentTab(bool showLoading) {
         });
 }
 
-// --- selection and focus
-
-std::optional<StaleScreenshotItem> StaleCleanerModel::focusedScreenshot() const {
-    if (m_filteredScreenshots.empty()) return std::nullopt;
-    if (m_focusedScreenshot)
-        for (const StaleScreenshotItem& item : m_filteredScreenshots)
-            if (item.id == *m_focusedScreenshot) return item;
-    return m_filteredScreenshots.front();
-}
-
-std::optional<StaleDownloadItem> StaleCleanerModel::focusedDownload() const {
-    if (m_visibleDownloads.empty()) return std::nullopt;
-    if (m_focusedDownload)
-        for (std::size_t index : m_visibleDownloads)
-            if (m_downloads[index].id == *m_focusedDownload) return m_downloads[index];
-    return visibleDownload(0);
-}
-
-std::optional<std::size_t> StaleCleanerModel::focusedRow() const {
-    if (activeTab() == StaleCleanerTab::screenshots) {
-        if (!m_focusedScreenshot) return std::nullopt;
-        for (std::size_t row = 0; row < m_filteredScreenshots.size(); ++row)
-            if (m_filteredScreenshots[row].id == *m_focusedScreenshot) return row;
-        return std::nullopt;
-    }
-    if (!m_focusedDownload) return std::nullopt;
-    for (std::size_t row = 0; row < m_visibleDownloads.size(); ++row)
-        if (visibleDownload(row).id == *m_focusedDownload) return row;
-    return std::nullopt;
-}
-
-void StaleCleanerModel::toggleScreenshotSelection(std::int64_t id) {
-    if (!m_selectedScreenshots.remove(id)) m_selectedScreenshots.insert(id);
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::toggleDownloadSelection(const QUuid& id) {
-    if (!m_selectedDownloads.remove(id)) m_selectedDownloads.insert(id);
-    m_anchor = id;
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::selectAllVisible() {
-    if (activeTab() == StaleCleanerTab::screenshots)
-        for (const StaleScreenshotItem& item : m_filteredScreenshots) m_selectedScreenshots.insert(item.id);
-    else
-        for (std::size_t index : m_visibleDownloads) m_selectedDownloads.insert(m_downloads[index].id);
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::deselectAllVisible() {
-    if (activeTab() == StaleCleanerTab::screenshots)
-        for (const StaleScreenshotItem& item : m_filteredScreenshots) m_selectedScreenshots.remove(item.id);
-    else
-        for (std::size_t index : m_visibleDownloads) m_selectedDownloads.remove(m_downloads[index].id);
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::selectSafeEphemeralScreenshots() {
-    m_selectedScreenshots.clear();
-    for (const StaleScreenshotItem& item : m_screenshots)
-        if (item.safetyVerified && !item.isProtected && !item.hasFinancialText) m_selectedScreenshots.insert(item.id);
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::handleDownloadRowClick(const StaleDownloadItem& item, Qt::KeyboardModifiers modifiers) {
-    m_focusIsExplicit = true;
-    if (modifiers & Qt::ShiftModifier) {
-        const std::optional<QUuid> start = m_anchor ? m_anchor : m_focusedDownload;
-        std::vector<StaleDownloadItem> visible = filteredDownloads();
-        m_selectedDownloads.unite(ForgottenDownloadsEngine::rangeSelectionIDs(visible, start, item.id));
-        m_focusedDownload = item.id;
-        if (!m_anchor) m_anchor = item.id;
-        Q_EMIT changed();
-        return;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        if (!m_selectedDownloads.remove(item.id)) m_selectedDownloads.insert(item.id);
-    }
-    m_focusedDownload = item.id;
-    m_anchor = item.id;
-    retargetQuickLook();
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::handleScreenshotClick(const StaleScreenshotItem& item, Qt::KeyboardModifiers modifiers) {
-    m_focusIsExplicit = true;
-    if (modifiers & Qt::ControlModifier) {
-        if (!m_selectedScreenshots.remove(item.id)) m_selectedScreenshots.insert(item.id);
-    }
-    m_focusedScreenshot = item.id;
-    Q_EMIT changed();
-}
-
-void StaleCleanerModel::retargetQuickLook() {
-    // An open preview window follows the focus to the new item.
-    if (!m_env.quickLookUpdateIfVisible) return;
-    if (const auto path = focusedPath()) m_env.quickLookUpdateIfVisible(*path);
-}
-
-void StaleCleanerModel::moveFocus(int step) {
-    m_focusIsExplicit = true;
-    struct Retarget {
-        StaleCleanerModel* model;
-        ~Retarget() { model->retargetQuickLook(); }
-    } retarget{this};
-    if (activeTab() == StaleCleanerTab::screenshots) {
-        if (m_filteredScreenshots.empty()) return;
-        const std::int64_t current = m_focusedScreenshot.value_or(m_filteredScreenshots.front().id);
-        for (std::size_t row = 0; row < m_filteredScreenshots.size(); ++row)
-            if (m_filteredScreenshots[row].id == current) {
-                const auto next = std::clamp<std::ptrdiff_t>(std::ptrdiff_t(row) + step, 0,
-                                                             std::ptrdiff_t(m_filteredScreenshots.size()) - 1);
-                m_focusedScreenshot = m_filteredScreenshots[std::size_t(next)].id;
-                Q_EMIT changed();
-                return;
-            }
-        m_focusedScreenshot = m_filteredScreenshots.front().id;
-        Q_EMIT changed();
-        return;
-    }
-    if (m_visibleDownloads.empty()) return;
-    const QUuid current = m_focusedDownload.value_or(visibleDownload(0).id);
-    for (std::size_t row = 0; row < m_visibleDownloads.size(); ++row)
-        if (visibleDownload(row).id == current) {
-            const auto next =
-                std::clamp<std::ptrdiff_t>(std::ptrdiff_t(row) + step, 0, std::ptrdiff_t(m_visibleDownloads.size()) - 1);
-            m_focusedDownload = visibleDownload(std::size_t(next)).id;
-            Q_EMIT changed();
-            return;
-        }
-    m_focusedDownload = visibleDownload(0).id;
-    Q_EMIT changed();
-}
-
-std::vector<StaleScreenshotItem> StaleCleanerModel::visibleSelectedScreenshots() const {
-    std::vector<StaleScreenshotItem> list;
-    for (const StaleScreenshotItem& item : m_filteredScreenshots)
-        if (m_selectedScreenshots.contains(item.id)) list.push_back(item);
-    return list;
-}
-
-std::vector<StaleDownloadItem> StaleCleanerModel::visibleSelectedDownloads() const {
-    std::vector<StaleDownloadItem> list;
-    for (std::size_t index : m_visibleDownloads)
-        if (m_selectedDownloads.contains(m_downloads[index].id)) list.push_back(m_downloads[index]);
-    return list;
-}
-
-std::pair<int, std::int64_t> StaleCleanerModel::visibleSelectionSummary() const {
-    int count = 0;
-    std::int64_t bytes = 0;
-    if (activeTab() == StaleCleanerTab::screenshots) {
-        for (const StaleScreenshotItem& item : m_filteredScreenshots)
-            if (m_selectedScreenshots.contains(item.id)) ++count, bytes += item.size;
-    } else {
-        for (std::size_t index : m_visibleDownloads)
-            if (m_selectedDownloads.contains(m_downloads[index].id)) ++count, bytes += m_downloads[index].size;
-    }
-    return {count, bytes};
-}
-
-std::vector<StaleDownloadItem> StaleCleanerModel::quickGroupItems(DownloadQuickGroup group) const {
-    return StaleCleaner::matchingItems(group, filteredDownloads(), now());
-}
-
-std::vector<StaleDownloadItem> StaleCleanerModel::categoryItems(DownloadStaleCategory category) const {
-    std::vector<StaleDownloadItem> list;
-    for (std::size_t index : m_visibleDownloads)
-        if (m_downloads[index].category == category) list.push_back(m_downloads[index]);
-    return list;
-}
-
-void StaleCleanerModel::setGroupSelected(const std::vector<StaleDownloadItem>& items, bool selected) {
-    Q_EMIT listChangeAhead(ListMotion::list);
-    for (const StaleDownloadItem& item : items) {
-        if (selected) m_selectedDownloads.insert(item.id);
-        else m_selectedDownloads.remove(item.id);
-    }
-    Q_EMIT changed();
-}
-
 // --- actions
 
 CleanupCandidate StaleCleanerModel::candidateFor(const StaleDownloadItem& item) {
@@ -622,7 +270,16 @@ void StaleCleanerModel::trashSelectedItems() {
     }
     std::vector<CleanupCandidate> candidates;
     for (const StaleScreenshotItem& item : visibleSelectedScreenshots()) candidates.push_back(item.asCleanupCandidate());
-    trashCandidates(candidates);
+    trashScreenshots(candidates);
+}
+
+void StaleCleanerModel::trashScreenshots(const std::vector<CleanupCandidate>& candidates) {
+    if (candidates.empty()) return;
+    if (!m_trashQuestion) return trashCandidates(candidates);
+    QPointer<StaleCleanerModel> self(this);
+    m_trashQuestion(qint64(candidates.size()), [self, candidates] {
+        if (self) self->trashCandidates(candidates);
+    });
 }
 
 void StaleCleanerModel::trashSelectedOrFocused() {
@@ -640,10 +297,11 @@ void StaleCleanerModel::trashSelectedOrFocused() {
         trashSelectedItems();
         return;
     }
-    // Screenshots go without a question: only a focus the user chose (a
-    // click or an arrow key) stands in for an empty selection.
+    // Screenshots have no review sheet: only a focus the user chose (a
+    // click or an arrow key) stands in for an empty selection, and the
+    // page's question comes first.
     if (!m_selectedScreenshots.isEmpty() || !m_focusIsExplicit) return;
-    if (const auto focused = focusedScreenshot()) trashCandidates({focused->asCleanupCandidate()});
+    if (const auto focused = focusedScreenshot()) trashScreenshots({focused->asCleanupCandidate()});
 }
 
 void StaleCleanerModel::requestTrashReview(const std::vector<StaleDownloadItem>& given) {
@@ -844,80 +502,3 @@ void StaleCleanerModel::quickLookFocused() {
     if (const auto path = focusedPath(); path && m_env.quickLookToggle) m_env.quickLookToggle(*path);
 }
 
-// --- keys
-
-bool StaleCleanerModel::handleKey(const KeyPress& press) {
-    const Qt::KeyboardModifiers modifiers = press.modifiers & ~Qt::KeypadModifier;
-    const bool plain = modifiers == Qt::NoModifier;
-    const QString characters = press.text.toLower();
-    const bool downloads = activeTab() == StaleCleanerTab::downloads;
-    const bool hasFocus = downloads ? focusedDownload().has_value() : focusedScreenshot().has_value();
-    const bool sheet = m_pendingReview || m_showingIgnoredSheet;
-    // Single keys. X, K and Return act once per press and only without
-    // modifiers (a held K would keep one download after another).
-    if (press.key == Qt::Key_Space && !blocked() && hasFocus) {
-        quickLookFocused();
-        return true;
-    }
-    if (press.key == Qt::Key_X && plain && !press.autoRepeat && !blocked() && hasFocus) {
-        if (downloads) toggleDownloadSelection(focusedDownload()->id);
-        else toggleScreenshotSelection(focusedScreenshot()->id);
-        return true;
-    }
-    if (press.key == Qt::Key_K && plain && !press.autoRepeat && !blocked() && hasFocus && downloads) {
-        keepDownloads({*focusedDownload()});
-        return true;
-    }
-    if ((press.key == Qt::Key_Down || press.key == Qt::Key_Up) && !sheet) {
-        moveFocus(press.key == Qt::Key_Down ? 1 : -1);
-        return true;
-    }
-    const bool isReturn = press.key == Qt::Key_Return || press.key == Qt::Key_Enter;
-    if (isReturn && plain && !press.autoRepeat && !blocked() && hasFocus) {
-        openFocused();
-        return true;
-    }
-    if (press.autoRepeat) return false;
-    // The general handler.
-    if (sheet) return false;
-    if (isReturn && (modifiers & Qt::ControlModifier) && hasFocus) {
-        revealFocused();
-        return true;
-    }
-    if (press.key == Qt::Key_Y && modifiers == Qt::ControlModifier && hasFocus) {
-        quickLookFocused();
-        return true;
-    }
-    const bool isDelete = press.key == Qt::Key_Backspace || press.key == Qt::Key_Delete;
-    if (isDelete && (plain || (modifiers & Qt::ControlModifier)) && !m_showingFilterPopover) {
-        trashSelectedOrFocused();
-        return true;
-    }
-    if (press.key == Qt::Key_A && (modifiers & Qt::ControlModifier) && !m_showingFilterPopover) {
-        selectAllVisible();
-        return true;
-    }
-    if ((press.key == Qt::Key_P && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        || (press.key == Qt::Key_I && modifiers == Qt::ControlModifier)) {
-        setShowsInspector(!m_showsInspector);
-        return true;
-    }
-    if ((press.key == Qt::Key_D && (modifiers & Qt::ControlModifier)) || (press.key == Qt::Key_Escape && plain)) {
-        if (m_env.quickLookVisible && m_env.quickLookVisible()) {
-            if (m_env.quickLookClose) m_env.quickLookClose();
-        } else if (m_selectedScreenshots.isEmpty() && m_selectedDownloads.isEmpty()) {
-            if (onClose) onClose();
-            Q_EMIT closeRequested();
-        } else {
-            deselectAllVisible();
-        }
-        return true;
-    }
-    if (press.key == Qt::Key_BracketLeft && (modifiers & Qt::ControlModifier)) {
-        if (onClose) onClose();
-        Q_EMIT closeRequested();
-        return true;
-    }
-    Q_UNUSED(characters);
-    return false;
-}

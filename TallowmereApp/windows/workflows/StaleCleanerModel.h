@@ -191,6 +191,11 @@ public:
     // Takes copies: the lists may be the pending request's own.
     void confirmTrashReview(std::vector<StaleDownloadItem> kept, std::vector<StaleDownloadItem> trashed);
     void trashCandidates(const std::vector<CleanupCandidate>& candidates);
+    // Screenshots: the page's question first, when one is set (downloads
+    // have their review sheet), then trashCandidates.
+    void trashScreenshots(const std::vector<CleanupCandidate>& candidates);
+    using TrashQuestion = std::function<void(qint64 count, std::function<void()> proceed)>;
+    void setTrashQuestion(TrashQuestion question) { m_trashQuestion = std::move(question); }
     void keepDownloads(const std::vector<StaleDownloadItem>& items);
     void whitelistScreenshot(const StaleScreenshotItem& item);
     void undoLastAction();
@@ -279,6 +284,7 @@ private:
     // Set by a click or an arrow key: only then does Delete fall back to
     // the focused item when nothing is selected.
     bool m_focusIsExplicit = false;
+    TrashQuestion m_trashQuestion;
     bool m_showsInspector = true;
     // Screenshots excluded from cleanups during this session.
     QSet<QString> m_excludedScreenshots;

@@ -10,6 +10,7 @@
 #include "components/PictureDrawing.h"
 #include "Platform/AppPaths.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFrame>
@@ -71,9 +72,18 @@ private:
 };
 
 QLabel* iconLabel(const QString& path, int side) {
+    // The themed icon, else the kit's drawn sheet: never an empty slot.
     auto* icon = new QLabel;
-    icon->setPixmap(PictureDrawing::fileIcon(path, false).pixmap(side, side));
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    PictureDrawing::drawFileIcon(painter, QRectF(0, 0, side, side), path, false);
+    painter.end();
+    icon->setPixmap(picture);
     icon->setFixedSize(side, side);
+    icon->setObjectName(QStringLiteral("fileIcon"));
     return icon;
 }
 

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -210,6 +212,12 @@ StaleCleanerView::StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, Sea
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_model.onClose = m_callbacks.onClose;
+    // Downloads pass their review sheet; screenshots get a question of
+    // their own before they go, whose Return keeps them.
+    QPointer<StaleCleanerView> page(this);
+    m_model.setTrashQuestion([page](qint64 count, std::function<void()> proceed) {
+        if (page) page->askBeforeTrashingScreenshots(count, std::move(proceed));
+    });
     connect(&m_model, &StaleCleanerModel::changed, this, [this] {
         if (m_refreshQueued) return;
         m_refreshQueued = true;
@@ -729,6 +737,25 @@ void StaleCleanerView::rebuildActionBar() {
         m_column->addWidget(bar);
     }
     m_actionBar = bar;
+}
+
+void StaleCleanerView::askBeforeTrashingScreenshots(qint64 count, std::function<void()> proceed) {
+    if (m_trashQuestion) return;
+    const QString headline = count == 1 ? localized(QStringLiteral("Move 1 Screenshot to Trash?"))
+                                        : formatted(QStringLiteral("Move %lld Screenshots to Trash?"), {count});
+    // The headline in the body too: desktops draw no title on a sheet.
+    auto* box = new QMessageBox(QMessageBox::Warning, headline, headline, QMessageBox::NoButton, this);
+    box->setInformativeText(localized(QStringLiteral("You can put them back with Undo.")));
+    QPushButton* move = box->addButton(localized(QStringLiteral("Move to Trash")), QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_trashQuestion = box;
+    connect(box, &QMessageBox::finished, this, [this, box, move, proceed = std::move(proceed)] {
+        if (box->clickedButton() == move) proceed();
+        setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
 }
 
 void StaleCleanerView::showReviewSheet() {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class QMessageBox;
 class QVBoxLayout;
 class SearchModel;
 class StaleCleanerItemsView;
@@ -46,6 +47,7 @@ public:
     QWidget* columnsPane() const { return m_columnsPane; }
     WorkflowActionBar* actionBar() const { return m_actionBar; }
     DownloadTrashReviewSheet* reviewSheet() const { return m_review; }
+    QMessageBox* trashQuestion() const { return m_trashQuestion; }
     IgnoredDownloadsSheet* ignoredSheet() const { return m_ignoredSheet; }
     QWidget* filterPopover() const { return m_popover; }
     void openFilterPopover();
@@ -78,6 +80,8 @@ private:
     // a new one; null without a focused item.
     QWidget* makeInspector(std::optional<double> previewHeight, QWidget* current = nullptr);
     void showReviewSheet();
+    // The window-modal question before screenshots go to the Trash.
+    void askBeforeTrashingScreenshots(qint64 count, std::function<void()> proceed);
     void showIgnoredSheet();
     void fillSelectMenu(class QMenu& menu);
     void fillMoreMenu(class QMenu& menu);
@@ -99,6 +103,7 @@ private:
     QPointer<QWidget> m_paneInspector;
     WorkflowActionBar* m_actionBar = nullptr;
     QPointer<DownloadTrashReviewSheet> m_review;
+    QPointer<QMessageBox> m_trashQuestion;
     QPointer<IgnoredDownloadsSheet> m_ignoredSheet;
     QPointer<QWidget> m_popover;
     QString m_contentKey;

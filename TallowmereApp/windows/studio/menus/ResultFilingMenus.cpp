@@ -3,6 +3,7 @@
 
 #include "Platform/Error.h"
 #include "collections/CollectionsStore.h"
+#include "components/NameSheet.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "studio/model/SearchModel.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 #include <QThreadPool>
 
 namespace ResultFilingMenus {
@@ -73,13 +75,13 @@ void toggleTag(SearchModel& search, const QString& name, int colorIndex, const Q
 }
 
 int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<ResultRow>& rows,
-                    const std::optional<QUuid>& collectionID)
+                    const std::optional<QUuid>& collectionID, const std::optional<QString>& newName)
 {
     const bool creates = !collectionID.has_value();
     QUuid id;
     QString name;
     if (creates) {
-        const ProjectCollection made = store.createCollection(say("Project Collection"));
+        const ProjectCollection made = store.createCollection(newName.value_or(say("Project Collection")));
         id = made.id;
         name = made.name;
     } else {
@@ -96,6 +98,21 @@ int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<R
                     icon);
     else if (!creates && !rows.isEmpty()) toasts.show(say("Already in ") + name, QStringLiteral("bookmark.fill"));
     return added;
+}
+
+QDialog* askForCollectionName(QWidget* parent, std::function<void(const QString& name)> create)
+{
+    NameSheet::Content content;
+    content.title = say("New Collection");
+    content.message = say("The files you chose go into it. Only references are saved; the files stay where they are.");
+    content.commitTitle = say("Create");
+    content.initialName = say("Project Collection");
+    content.placeholder = say("Collection Name");
+    content.onCommit = std::move(create);
+    auto* sheet = new NameSheet(std::move(content), parent ? parent->window() : nullptr);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }
 
 } // namespace ResultFilingMenus

@@ -5,6 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
+#include "components/SheetTextField.h"
 #include "components/SymbolIcons.h"
 #include "studio/model/SearchModel.h"
 #include "tools/ToolTextButton.h"
@@ -76,15 +77,7 @@ SaveSmartBinSheet::SaveSmartBinSheet(SearchModel& search, QWidget* parent) : QDi
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("smartBinName"));
     m_name->setPlaceholderText(StringTable::localized(QStringLiteral("e.g. Invoices, Client Assets, Receipts")));
-    m_name->setFont(AppTypography::body());
-    m_name->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 3px 6px; }")
-            .arg(color(SystemColors::controlBackground()).name(QColor::HexArgb),
-                 color(SystemColors::primary()).name(QColor::HexArgb),
-                 color(SystemColors::separator()).name(QColor::HexArgb)));
-    QPalette fieldPalette = m_name->palette();
-    fieldPalette.setColor(QPalette::PlaceholderText, color(SystemColors::tertiary()));
-    m_name->setPalette(fieldPalette);
+    SheetTextField::style(m_name);
     field->addWidget(label, 0, Qt::AlignLeft);
     field->addWidget(m_name);
     stack->addLayout(field);

@@ -315,7 +315,8 @@ void SearchWindowView::layoutPanes()
     m_centre->setGeometry(sidebarRoom, 0, std::max(0, w - sidebarRoom), h);
     layoutCentre(m_centre->width(), h);
 
-    m_shelfOverlay->placeIn(rect());
+    // The shelf floats over the results, between the sidebar and the drawer.
+    m_shelfOverlay->placeIn(QRect(m_centre->x(), 0, m_content->width(), h));
     placeToast();
     m_outline->setGeometry(rect());
 }

@@ -94,5 +94,13 @@ void StudioDropHandler::applySearch(quint64 generation, const std::function<void
 {
     if (generation < m_appliedGeneration) return;
     m_appliedGeneration = generation;
+    // A dropped file or picture is a new search for anything like it: on a
+    // library page of one kind (Audio, say) the page of all files opens
+    // first, as from a workflow page, so a picture finds pictures.
+    SearchModel& model = m_context.search;
+    if (model.navSection().libraryKind()) {
+        model.browse(StudioNavSection::library(), true);
+        model.setFilter(std::nullopt);
+    }
     search();
 }

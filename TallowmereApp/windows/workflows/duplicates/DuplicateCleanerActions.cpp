@@ -401,7 +401,7 @@ void DuplicateCleanerModel::undoEntry(DuplicateUndoAction entry) {
             else
                 show({count == 1 ? localized(QStringLiteral("Restored 1 file from Trash"))
                                  : formatted(QStringLiteral("Restored %lld files from Trash"), {count}),
-                      QStringLiteral("arrow.uturn.backward"), std::nullopt, {}});
+                      QStringLiteral("arrow.uturn.backward"), std::nullopt, {}, ToastStyle::success});
             Q_EMIT changed();
             Q_EMIT operationFinished();
         });
@@ -459,6 +459,7 @@ void DuplicateCleanerModel::consolidateGroupWithClones(const DuplicateGroup& gro
         std::int64_t reclaimed = 0;
         std::set<std::int64_t> merged;
         QStringList errors;
+        bool volumeCannotShare = false;
     };
     std::shared_ptr<DuplicateFileOps> files = m_files;
     offGuiThread<Outcome>(
@@ -471,6 +472,7 @@ void DuplicateCleanerModel::consolidateGroupWithClones(const DuplicateGroup& gro
                 const DuplicateFileOps::CloneResult result = files->clone(keeper.path, item.path);
                 if (result.error) {
                     outcome.errors << item.name() + QStringLiteral(": ") + *result.error;
+                    outcome.volumeCannotShare = outcome.volumeCannotShare || result.volumeCannotShare;
                     continue;
                 }
                 outcome.reclaimed += result.reclaimedBytes;
@@ -480,10 +482,17 @@ void DuplicateCleanerModel::consolidateGroupWithClones(const DuplicateGroup& gro
         },
         [this, group, nextFocus](Outcome outcome) {
             setOperating(false);
+            // The system's wording of a failure goes to the log; the toast
+            // says what it means for the files.
+            for (const QString& error : outcome.errors) {
+                const QString line = QStringLiteral("DuplicateCleaner: clone failed for ") + error;
+                if (m_environment.log) m_environment.log(line);
+                else AppLog::shared().write(line);
+            }
             if (outcome.merged.empty()) {
-                show({outcome.errors.isEmpty()
-                          ? localized(QStringLiteral("Files must be on the same APFS volume to share space"))
-                          : outcome.errors.front(),
+                show({outcome.errors.isEmpty() || outcome.volumeCannotShare
+                          ? localized(QStringLiteral("This volume can't share disk space between copies. Nothing was changed."))
+                          : localized(QStringLiteral("Couldn't share disk space for these copies. Nothing was changed.")),
                       QStringLiteral("exclamationmark.triangle"), std::nullopt, {}});
                 Q_EMIT operationFinished();
                 return;
@@ -560,7 +569,7 @@ void DuplicateCleanerModel::consolidateExactWithClones() {
                 else AppLog::shared().write(line);
             }
             if (outcome.count == 0) {
-                show({localized(QStringLiteral("Files must be on the same APFS volume to clone")),
+                show({localized(QStringLiteral("This volume can't share disk space between copies. Nothing was changed.")),
                       QStringLiteral("exclamationmark.triangle"), std::nullopt, {}});
                 Q_EMIT operationFinished();
                 return;

@@ -394,7 +394,7 @@ void DuplicateCleanerModel::ensureValidSelection() {
 
 void DuplicateCleanerModel::show(const Toast& toast) {
     if (m_environment.toast) return m_environment.toast(toast);
-    ToastManager::shared().show(toast.message, toast.icon, std::nullopt, toast.actionTitle, toast.action);
+    ToastManager::shared().show(toast.message, toast.icon, toast.style, toast.actionTitle, toast.action);
 }
 
 QString DuplicateCleanerModel::shownName(const QString& name) const {

@@ -16,6 +16,7 @@
 // runs on worker threads through DuplicateFileOps; GUI thread otherwise.
 #pragma once
 
+#include "components/ToastManager.h"
 #include "workflows/duplicates/DuplicateFileOps.h"
 #include "workflows/duplicates/DuplicateScanStore.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
@@ -61,6 +62,9 @@ public:
         QString icon;
         std::optional<QString> actionTitle;
         std::function<void()> action;
+        // Set for a result the user waits to see (the files back from the
+        // Trash): a styled toast is drawn, not only announced.
+        std::optional<ToastStyle> style = std::nullopt;
     };
 
     struct Environment {

@@ -55,6 +55,7 @@ public:
     // keys are then left alone).
     bool hasBlockingModal() const;
     void requestCleanAll() { confirmCleanAll(); }
+    void requestClone(std::optional<DuplicateGroup> group) { confirmClone(std::move(group)); }
 
     // Picture sizes known to the page: probed, or told by the previews.
     const DuplicateTriageHelper::Dimensions& dimensions() const { return m_dimensions; }

@@ -52,6 +52,8 @@ public:
     CloneResult clone(const QString& keeper, const QString& duplicate) override {
         try {
             return {APFSCloner::consolidate(keeper, duplicate).reclaimedBytes, std::nullopt};
+        } catch (const APFSClonerError& error) {
+            return {0, QString::fromUtf8(error.what()), error.volumeCannotShare()};
         } catch (const std::exception& error) {
             return {0, QString::fromUtf8(error.what())};
         }

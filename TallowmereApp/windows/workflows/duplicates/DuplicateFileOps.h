@@ -23,7 +23,9 @@ public:
     };
     struct CloneResult {
         std::int64_t reclaimedBytes = 0;
-        std::optional<QString> error;  // the failure's text
+        std::optional<QString> error;  // the failure's text, for the log
+        // The volume cannot share space between the two files; nothing changed.
+        bool volumeCannotShare = false;
     };
 
     virtual ~DuplicateFileOps() = default;

@@ -217,6 +217,9 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    // A click on a row selects it and leaves the keyboard with the page,
+    // whose arrows walk the queue.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,7 @@
 #include "workflows/kit/VaultItemInspector.h"
 
+#include "components/SymbolPillButton.h"
+
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
 #include "Platform/StringTable.h"
@@ -9,6 +11,7 @@
 #include "components/Formatters.h"
 #include "components/ResultRow.h"
 #include "components/SymbolIcons.h"
+#include "components/SymbolPillButton.h"
 #include "components/ThumbnailView.h"
 #include "Platform/AppPaths.h"
 
@@ -16,7 +19,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using ComponentPainter::color;
@@ -112,20 +114,15 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, bool
     return made;
 }
 
-QPushButton* actionButton(const QString& title, const QString& symbol, std::function<void()> action, bool destructive)
+// The kit's own pill, light or dark, never the desktop's grey push button.
+SymbolPillButton* actionButton(const QString& title, const QString& symbol, std::function<void()> action, bool destructive)
 {
-    auto* button = new QPushButton(title);
-    const QColor tint = destructive ? color(SystemColors::red()) : color(SystemColors::primary());
-    button->setIcon(QIcon(SymbolIcons::pixmap(symbol, 13, tint, 2)));
+    auto* button = new SymbolPillButton(symbol, title, 13);
+    button->setDestructive(destructive);
     button->setMinimumHeight(28);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFocusPolicy(Qt::NoFocus);
-    if (destructive) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, tint);
-        button->setPalette(palette);
-    }
-    QObject::connect(button, &QPushButton::clicked, button, [action] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [action] {
         if (action) action();
     });
     return button;

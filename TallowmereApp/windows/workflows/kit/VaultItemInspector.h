@@ -14,7 +14,7 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 
 class VaultItemInspector : public QWidget {
     Q_OBJECT
@@ -40,9 +40,9 @@ public:
     const VaultItem& item() const { return m_item; }
     bool showsThumbnail() const { return m_fileURL.has_value(); }
     QWidget* previewPanel() const { return m_preview; }
-    QPushButton* quickLookButton() const { return m_quickLook; }
-    QPushButton* restoreButton() const { return m_restore; }
-    QPushButton* deleteButton() const { return m_delete; }
+    QAbstractButton* quickLookButton() const { return m_quickLook; }
+    QAbstractButton* restoreButton() const { return m_restore; }
+    QAbstractButton* deleteButton() const { return m_delete; }
     // "label: value" for each information row.
     QStringList informationTexts() const;
 
@@ -51,8 +51,8 @@ private:
     std::optional<QString> m_fileURL;
     Actions m_actions;
     QWidget* m_preview = nullptr;
-    QPushButton* m_quickLook = nullptr;
-    QPushButton* m_restore = nullptr;
-    QPushButton* m_delete = nullptr;
+    QAbstractButton* m_quickLook = nullptr;
+    QAbstractButton* m_restore = nullptr;
+    QAbstractButton* m_delete = nullptr;
     QStringList m_information;
 };

@@ -18,6 +18,8 @@ public:
     // Fills the menu as opening it would (tests, keyboard hosts).
     void rebuildMenu();
     QMenu* pullDown() const { return m_menu; }
+    // Where a menu of `menu` size opens, in global coordinates.
+    QPoint menuPosition(const QSize& menu) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -25,7 +25,8 @@
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/kit/WorkflowUndoButton.h"
 #include "workflows/organizer/OrganizerCopy.h"
-#include "workflows/organizer/OrganizerFolderNameSheet.h"
+#include "components/NameSheet.h"
+#include "components/SmoothActionButton.h"
 #include "workflows/organizer/OrganizerReviewList.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 #include "Platform/AppPaths.h"
@@ -652,17 +653,15 @@ QWidget* SmartOrganizerView::buildChoose()
             names->addStretch(1);
             line->addLayout(names, 1);
             line->addSpacing(12);
-            auto* show = new QPushButton(localized(QStringLiteral("Show")));
-            show->setFont(uiFont(11));
+            auto* show = new SmoothActionButton(localized(QStringLiteral("Show")), false);
             show->setToolTip(formatted(QStringLiteral("Show %@ in Finder"), {rootName}));
-            connect(show, &QPushButton::clicked, this, [root = report.root] { FileManagerReveal::show({root}); });
+            connect(show, &QAbstractButton::clicked, this, [root = report.root] { FileManagerReveal::show({root}); });
             line->addWidget(show);
-            auto* undo = new QPushButton(localized(QStringLiteral("Undo")));
-            undo->setFont(uiFont(11));
+            auto* undo = new SmoothActionButton(localized(QStringLiteral("Undo")), false);
             undo->setObjectName(QStringLiteral("historyUndo"));
             undo->setEnabled(!m.isWorking());
             undo->setToolTip(formatted(QStringLiteral("Put these %@ back where they were"), {OrganizerCopy::files(report.fileCount)}));
-            connect(undo, &QPushButton::clicked, this, [this, report] { m_model->undo(report); });
+            connect(undo, &QAbstractButton::clicked, this, [this, report] { m_model->undo(report); });
             line->addWidget(undo);
             runs->addRow(row);
         }
@@ -744,9 +743,8 @@ QWidget* SmartOrganizerView::reviewIntro()
     texts->addWidget(explanation);
     summary->addLayout(texts, 1);
     summary->addSpacing(12);
-    auto* change = new QPushButton(localized(QStringLiteral("Change Folder…")));
-    change->setFont(uiFont(11));
-    connect(change, &QPushButton::clicked, this, [this] { m_model->goToChooser(); });
+    auto* change = new SmoothActionButton(localized(QStringLiteral("Change Folder…")), false);
+    connect(change, &QAbstractButton::clicked, this, [this] { m_model->goToChooser(); });
     summary->addWidget(change, 0, Qt::AlignTop);
     intro->addLayout(summary);
     return introBox;
@@ -987,8 +985,8 @@ QWidget* SmartOrganizerView::buildDone()
         box->addRow(row);
     }
     stack->addWidget(box, 0, Qt::AlignHCenter);
-    auto* show = new QPushButton(formatted(QStringLiteral("Show %@ in Finder"), {rootName}));
-    connect(show, &QPushButton::clicked, this, [root = report.root] { FileManagerReveal::show({root}); });
+    auto* show = new SmoothActionButton(formatted(QStringLiteral("Show %@ in Finder"), {rootName}), false);
+    connect(show, &QAbstractButton::clicked, this, [root = report.root] { FileManagerReveal::show({root}); });
     stack->addWidget(show, 0, Qt::AlignHCenter);
     auto* footer = text(localized(QStringLiteral("Changed your mind? Undo puts every file back. It stays available under Recently Organized.")),
                         uiFont(11), SystemColors::tertiary(), true);
@@ -1059,7 +1057,7 @@ void SmartOrganizerView::presentModals()
     if (request && (!m_sheet || m_sheetRequest != request->id)) {
         if (m_sheet) m_sheet->deleteLater();
         using Purpose = Model::FolderNameRequest::Purpose;
-        OrganizerFolderNameSheet::Content content;
+        NameSheet::Content content;
         content.title = request->purpose == Purpose::rename ? localized(QStringLiteral("Rename Folder"))
                                                             : localized(QStringLiteral("Move to a New Folder"));
         content.message = formatted(QStringLiteral("The folder goes inside %@. If one with this name is already there, the files are added to it."),
@@ -1067,9 +1065,10 @@ void SmartOrganizerView::presentModals()
         content.commitTitle = request->purpose == Purpose::rename ? localized(QStringLiteral("Rename"))
                                                                   : localized(QStringLiteral("Move"));
         content.initialName = request->initialName;
+        content.placeholder = localized(QStringLiteral("Folder name"));
         content.validate = [this](const QString& name) { return m_model->validateFolderName(name); };
         content.onCommit = [this](const QString& name) { m_model->commitFolderName(name); };
-        auto* sheet = new OrganizerFolderNameSheet(content, this);
+        auto* sheet = new NameSheet(content, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &QDialog::rejected, this, [this] { m_model->cancelFolderNameRequest(); });
         m_sheet = sheet;

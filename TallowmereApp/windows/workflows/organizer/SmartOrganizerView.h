@@ -12,7 +12,7 @@
 #pragma once
 
 #include "studio/window/StudioPageCallbacks.h"
-#include "workflows/organizer/OrganizerFolderNameSheet.h"
+#include "components/NameSheet.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 #include "workflows/organizer/SmartOrganizerModel.h"
 
@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class OrganizerFolderNameSheet;
 class OrganizerReviewList;
 class QAbstractScrollArea;
 class QLabel;
@@ -54,7 +53,7 @@ public:
     // The review's list of the plan (null outside the review).
     OrganizerReviewList* review() const { return m_review; }
     QMessageBox* confirmation() const { return m_confirm; }
-    OrganizerFolderNameSheet* folderNameSheet() const { return m_sheet; }
+    NameSheet* folderNameSheet() const { return m_sheet; }
     bool showsDropHighlight() const { return m_dropHighlight; }
     QWidget* dropHighlight() const { return m_highlight; }
     // Whether a model change is still waiting to be drawn.
@@ -123,7 +122,7 @@ private:
     // The notice on screen (a new one fades in).
     QString m_shownNotice;
     QPointer<QMessageBox> m_confirm;
-    QPointer<OrganizerFolderNameSheet> m_sheet;
+    QPointer<NameSheet> m_sheet;
     QUuid m_sheetRequest;
     bool m_dropHighlight = false;
     bool m_refreshQueued = false;

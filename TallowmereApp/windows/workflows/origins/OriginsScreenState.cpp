@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <sys/stat.h>
@@ -68,9 +69,11 @@ std::optional<ResultRow> OriginsScreenState::selectedRow() const
 
 qint64 OriginsScreenState::totalFileCount() const
 {
-    qint64 count = 0;
-    for (const DiscoveredSourceCluster& cluster : m_store.clusters()) count += cluster.count();
-    return count;
+    // A file reached from two sources (a site and its mail, say) is one file.
+    QSet<QString> paths;
+    for (const DiscoveredSourceCluster& cluster : m_store.clusters())
+        for (const SourceFileItem& item : cluster.items) paths.insert(item.path);
+    return qint64(paths.size());
 }
 
 qint64 OriginsScreenState::totalClusterBytes() const

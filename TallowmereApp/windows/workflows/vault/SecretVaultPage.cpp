@@ -231,8 +231,11 @@ WorkflowStateContent SecretVaultPage::lockedContent() const
     content.state = WorkflowState::locked();
     content.actionTitle = say("Unlock");
     content.isBusy = m_model->isAuthenticating();
-    content.footnote = m_model->authError();
-    content.footnoteIsError = true;
+    // The error of the last attempt when there is one; otherwise what the
+    // collection is and is not, said before anyone relies on it.
+    const std::optional<QString> error = m_model->authError();
+    content.footnote = error ? *error : say("Files here aren’t encrypted on disk. Restore them before uninstalling Tallow.");
+    content.footnoteIsError = error.has_value();
     content.action = [this] { m_model->unlock(); };
     return content;
 }

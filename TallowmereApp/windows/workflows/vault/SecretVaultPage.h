@@ -51,6 +51,7 @@ public:
     QLineEdit* searchField() const;
     QString countText() const;
     bool showsLockedPage() const;
+    WorkflowStateView* lockedState() const { return m_lockedState; }
     WorkflowInspectorDrawer* drawer() const { return m_drawer; }
     VaultItemInspector* inspector() const { return m_inspector; }
     QString actionBarText() const;

@@ -1,15 +1,17 @@
-// OrganizerFolderNameSheet: see OrganizerFolderNameSheet.h.
-#include "workflows/organizer/OrganizerFolderNameSheet.h"
+// NameSheet: see NameSheet.h.
+#include "components/NameSheet.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/SheetTextField.h"
+#include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 using StringTable::localized;
@@ -25,7 +27,7 @@ void tint(QWidget* widget, const TokenColor& color)
 
 } // namespace
 
-OrganizerFolderNameSheet::OrganizerFolderNameSheet(Content content, QWidget* parent)
+NameSheet::NameSheet(Content content, QWidget* parent)
     : QDialog(parent), m_content(std::move(content))
 {
     setWindowModality(Qt::WindowModal);
@@ -45,7 +47,10 @@ OrganizerFolderNameSheet::OrganizerFolderNameSheet(Content content, QWidget* par
     message->setMinimumHeight(message->heightForWidth(360 - 40));
     column->addWidget(message);
     m_field = new QLineEdit(m_content.initialName);
-    m_field->setPlaceholderText(localized(QStringLiteral("Folder name")));
+    m_field->setPlaceholderText(m_content.placeholder);
+    SheetTextField::style(m_field);
+    m_field->selectAll();
+    m_field->setFocus(Qt::OtherFocusReason);
     column->addWidget(m_field);
     m_problem = new QLabel;
     m_problem->setFont(AppTypography::system(11));
@@ -56,10 +61,8 @@ OrganizerFolderNameSheet::OrganizerFolderNameSheet(Content content, QWidget* par
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     buttons->addStretch(1);
-    m_cancel = new QPushButton(localized(QStringLiteral("Cancel")));
-    m_cancel->setAutoDefault(false);
-    m_commit = new QPushButton(m_content.commitTitle);
-    m_commit->setDefault(true);
+    m_cancel = new SmoothActionButton(localized(QStringLiteral("Cancel")), false);
+    m_commit = new SmoothActionButton(m_content.commitTitle, true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_commit);
     column->addLayout(buttons);
@@ -70,15 +73,26 @@ OrganizerFolderNameSheet::OrganizerFolderNameSheet(Content content, QWidget* par
         m_problem->clear();
         updateButton();
     });
-    // Return in the field commits even when the button is disabled.
-    connect(m_field, &QLineEdit::returnPressed, this, &OrganizerFolderNameSheet::commit);
-    connect(m_commit, &QPushButton::clicked, this, &OrganizerFolderNameSheet::commit);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_commit, &QAbstractButton::clicked, this, &NameSheet::commit);
+    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
-void OrganizerFolderNameSheet::commit()
+void NameSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Return commits from anywhere in the sheet, the field's own included
+    // (it passes Return on); a blank name stays in the field.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        commit();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NameSheet::commit()
 {
     const QString name = m_field->text().trimmed();
+    // Without a validator of its own a blank name simply stays in the field.
+    if (name.isEmpty() && !m_content.validate) return;
     if (m_content.validate) {
         if (const auto problem = m_content.validate(name)) {
             m_problem->setText(*problem);
@@ -91,7 +105,7 @@ void OrganizerFolderNameSheet::commit()
     accept();
 }
 
-std::optional<QString> OrganizerFolderNameSheet::problem() const
+std::optional<QString> NameSheet::problem() const
 {
     if (m_problem->isHidden() || m_problem->text().isEmpty()) return std::nullopt;
     return m_problem->text();
