@@ -5,7 +5,6 @@
 #include "MenuBarRig.h"
 
 #include "collections/CollectionsStore.h"
-#include "components/NameSheet.h"
 #include "menus/ItemMenu.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
@@ -13,10 +12,7 @@
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QJsonArray>
-#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -98,14 +94,6 @@ TEST_F(ItemMenuTest, EnabledStatesFollowTheSelectedKind)
     EXPECT_TRUE(enabledIDs(menu()).contains("item.compare"));
 }
 
-// The name sheet "New Collection…" opens, while it is up.
-static NameSheet* shownNameSheet()
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* sheet = qobject_cast<NameSheet*>(top); sheet && sheet->isVisible()) return sheet;
-    return nullptr;
-}
-
 TEST_F(ItemMenuTest, NoSelectionDisablesEveryItemButTheSubmenus)
 {
     rig.hasModel = false;
@@ -114,18 +102,9 @@ TEST_F(ItemMenuTest, NoSelectionDisablesEveryItemButTheSubmenus)
     EXPECT_EQ(MainMenuBuilder::findItem(menu(), "item.pinHome")->text(), QStringLiteral("Pin to Home"));
     EXPECT_TRUE(rig.builder.projectBinsSubmenu->menuAction()->isEnabled());
     EXPECT_TRUE(rig.builder.tagsSubmenu->menuAction()->isEnabled());
-    // "New Collection…" asks for the name, then makes an empty collection,
-    // without a toast; Cancel makes none.
+    // "New Collection…" still makes an empty collection, without a toast.
     EXPECT_EQ(MenuBarRig::titles(rig.builder.projectBinsSubmenu), QStringList{"New Collection…"});
     MenuBarRig::choose(rig.builder.projectBinsSubmenu, QStringLiteral("New Collection…"));
-    ASSERT_NE(shownNameSheet(), nullptr);
-    shownNameSheet()->cancelButton()->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(CollectionsStore::shared().collections().empty());
-    MenuBarRig::choose(rig.builder.projectBinsSubmenu, QStringLiteral("New Collection…"));
-    ASSERT_NE(shownNameSheet(), nullptr);
-    EXPECT_EQ(shownNameSheet()->field()->text(), QStringLiteral("Project Collection"));
-    shownNameSheet()->commitButton()->click();
     ASSERT_EQ(CollectionsStore::shared().collections().size(), 1u);
     EXPECT_EQ(CollectionsStore::shared().collections()[0].name, QStringLiteral("Project Collection"));
     EXPECT_TRUE(CollectionsStore::shared().collections()[0].items.empty());
@@ -178,8 +157,6 @@ TEST_F(ItemMenuTest, CollectionsSubmenuListsEveryCollectionAndAddsTheRowsCapture
     // A new collection takes the captured rows; one row is counted singly.
     rig.open(menu());
     MenuBarRig::choose(bins, QStringLiteral("New Collection…"));
-    ASSERT_NE(shownNameSheet(), nullptr);
-    shownNameSheet()->commitButton()->click();
     EXPECT_EQ(rig.lastToast(), QStringLiteral("Added 1 item to Project Collection"));
     EXPECT_EQ(store.collections().back().items.size(), 1u);
 }

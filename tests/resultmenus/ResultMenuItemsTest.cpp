@@ -260,7 +260,7 @@ TEST(ResultMenuItems, TagsListTheStandardColoursThenTheOtherRegistryTags)
     EXPECT_EQ(menu->submenu[8].tagName, u"Work"_qs);
 }
 
-TEST(ResultMenuItems, NewCollectionStaysFirstAboveTheCollections)
+TEST(ResultMenuItems, CollectionsReplaceNewCollectionOnceOneExists)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     ResultMenuFacts facts = plainFacts();
@@ -270,8 +270,8 @@ TEST(ResultMenuItems, NewCollectionStaysFirstAboveTheCollections)
     facts.collections = {{QUuid::createUuid(), u"Project Collection"_qs}, {QUuid::createUuid(), u"Trip"_qs}};
     const auto two = ResultMenuItems::items(ContextualFileActionResolver(a, {}), facts);
     const ResultMenuItem* menu = find(two, u"Add to Collection"_qs);
-    EXPECT_EQ(ResultMenuItems::dump(menu->submenu), u"New Collection…||on|\n---\nProject Collection||on|\nTrip||on|\n"_qs);
-    EXPECT_EQ(menu->submenu[3].collectionID, facts.collections[1].id);
+    EXPECT_EQ(ResultMenuItems::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
+    EXPECT_EQ(menu->submenu[1].collectionID, facts.collections[1].id);
 }
 
 TEST(ResultMenuItems, CloakActsOnAFoldersOwnPathOrAFilesFolder)

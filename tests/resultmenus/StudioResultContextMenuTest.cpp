@@ -3,7 +3,6 @@
 #include "studio/menus/StudioResultContextMenu.h"
 
 #include "collections/CollectionsStore.h"
-#include "components/NameSheet.h"
 #include "components/ToastManager.h"
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
@@ -14,15 +13,11 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "tags/FinderTag.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -303,34 +298,14 @@ TEST(StudioResultContextMenu, TagsFollowTheClickedFilesCheckMarkOnEveryActedOnFi
     EXPECT_EQ(tagsOf(), (QList<bool>{false, false, true}));
 }
 
-// A new collection is named by the user: the sheet proposes a name, Cancel
-// makes nothing, and the menu keeps offering another new collection.
-TEST(StudioResultContextMenu, CollectionsAreNamedWhenCreatedThenAddedToWithTheirToasts)
+TEST(StudioResultContextMenu, CollectionsAreCreatedOnceThenAddedToWithTheirToasts)
 {
     MenuRig m;
     m.show({u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs});
     m.selectAll({0, 1});
-    const auto sheet = [] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<NameSheet*>(top); found && found->isVisible()) return found;
-        return static_cast<NameSheet*>(nullptr);
-    };
     m.trigger(0, u"Add to Collection/New Collection…"_qs);
-    ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(sheet()->field()->text(), u"Project Collection"_qs);
-    sheet()->cancelButton()->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(CollectionsStore::shared().collections().empty());
-    m.trigger(0, u"Add to Collection/New Collection…"_qs);
-    ASSERT_NE(sheet(), nullptr);
-    sheet()->field()->setText(u"  Edit Notes "_qs);
-    QKeyEvent typedReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(sheet()->field(), &typedReturn);
-    EXPECT_EQ(m.toasts.last(), u"Created & added 2 files to Edit Notes"_qs);
+    EXPECT_EQ(m.toasts.last(), u"Created & added 2 files to Project Collection"_qs);
     ASSERT_EQ(CollectionsStore::shared().collections().size(), 1u);
-    EXPECT_EQ(CollectionsStore::shared().collections().front().name, u"Edit Notes"_qs);
-    CollectionsStore::shared().renameCollection(CollectionsStore::shared().collections().front().id,
-                                                u"Project Collection"_qs);
 
     struct Case {
         std::initializer_list<int> selected;
@@ -344,7 +319,7 @@ TEST(StudioResultContextMenu, CollectionsAreNamedWhenCreatedThenAddedToWithTheir
     for (const Case& test : cases) {
         m.selectAll(test.selected);
         auto menu = m.menuFor(test.clicked);
-        EXPECT_NE(action(menu.get(), u"Add to Collection/New Collection…"_qs), nullptr);
+        EXPECT_EQ(action(menu.get(), u"Add to Collection/New Collection…"_qs), nullptr);
         action(menu.get(), u"Add to Collection/Project Collection"_qs)->trigger();
         EXPECT_EQ(m.toasts.last(), test.toast);
     }

@@ -211,20 +211,10 @@ void toggleCloak(MainMenuBuilder* builder)
     });
 }
 
-void addToNewCollectionNamed(const QList<ResultRow>& rows, const QString& name);
-
-// The user names the collection first; Cancel makes none.
 void addToNewCollection(const QList<ResultRow>& rows)
 {
-    ResultFilingMenus::askForCollectionName(QApplication::activeWindow(), [rows](const QString& name) {
-        addToNewCollectionNamed(rows, name);
-    });
-}
-
-void addToNewCollectionNamed(const QList<ResultRow>& rows, const QString& name)
-{
     CollectionsStore& store = CollectionsStore::shared();
-    const ProjectCollection made = store.createCollection(name);
+    const ProjectCollection made = store.createCollection(say("Project Collection"));
     if (rows.isEmpty()) return;
     store.add(rows, made.id);
     ToastManager::shared().show(

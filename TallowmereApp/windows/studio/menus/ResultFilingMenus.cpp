@@ -3,7 +3,6 @@
 
 #include "Platform/Error.h"
 #include "collections/CollectionsStore.h"
-#include "components/NameSheet.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "studio/model/SearchModel.h"
@@ -11,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QThreadPool>
 
 namespace ResultFilingMenus {
@@ -75,13 +73,13 @@ void toggleTag(SearchModel& search, const QString& name, int colorIndex, const Q
 }
 
 int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<ResultRow>& rows,
-                    const std::optional<QUuid>& collectionID, const std::optional<QString>& newName)
+                    const std::optional<QUuid>& collectionID)
 {
     const bool creates = !collectionID.has_value();
     QUuid id;
     QString name;
     if (creates) {
-        const ProjectCollection made = store.createCollection(newName.value_or(say("Project Collection")));
+        const ProjectCollection made = store.createCollection(say("Project Collection"));
         id = made.id;
         name = made.name;
     } else {
@@ -98,21 +96,6 @@ int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<R
                     icon);
     else if (!creates && !rows.isEmpty()) toasts.show(say("Already in ") + name, QStringLiteral("bookmark.fill"));
     return added;
-}
-
-QDialog* askForCollectionName(QWidget* parent, std::function<void(const QString& name)> create)
-{
-    NameSheet::Content content;
-    content.title = say("New Collection");
-    content.message = say("The files you chose go into it. Only references are saved; the files stay where they are.");
-    content.commitTitle = say("Create");
-    content.initialName = say("Project Collection");
-    content.placeholder = say("Collection Name");
-    content.onCommit = std::move(create);
-    auto* sheet = new NameSheet(std::move(content), parent ? parent->window() : nullptr);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
-    return sheet;
 }
 
 } // namespace ResultFilingMenus

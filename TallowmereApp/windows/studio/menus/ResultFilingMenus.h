@@ -1,7 +1,8 @@
 // What the "Tags" and "Add to Collection" submenus of the result menu do:
 // put a tag on the acted-on files or take it off, then make the window drop
 // its cached feeds and show the change; and add the acted-on rows to a
-// collection (a new one, named by the user first), confirmed by a toast. GUI thread; the tag writes run on a worker so that a large
+// collection (a new "Project Collection" when there is none), confirmed by a
+// toast. GUI thread; the tag writes run on a worker so that a large
 // selection never stalls the window.
 #pragma once
 
@@ -15,8 +16,6 @@
 #include <optional>
 
 class CollectionsStore;
-class QDialog;
-class QWidget;
 class SearchModel;
 class ToastManager;
 
@@ -46,16 +45,11 @@ void toggleTag(SearchModel& search, const QString& name, int colorIndex, const Q
 // The model's refresh after tags changed.
 void refreshAfterTagging(SearchModel& search);
 
-// Adds `rows` to the collection `collectionID`, or to a new collection
-// named `newName` (none: "Project Collection") made first when none is
-// given, and confirms with a toast ("Created & added 2 files to …", "Added
-// 1 file to …", "Already in …"). Gives the number of rows added.
+// Adds `rows` to the collection `collectionID`, or to a new "Project
+// Collection" made first when none is given, and confirms with a toast
+// ("Created & added 2 files to …", "Added 1 file to …", "Already in …").
+// Gives the number of rows added.
 int addToCollection(CollectionsStore& store, ToastManager& toasts, const QList<ResultRow>& rows,
-                    const std::optional<QUuid>& collectionID, const std::optional<QString>& newName = std::nullopt);
-
-// "New Collection…": the window-modal name sheet over `parent`, proposing
-// "Project Collection"; its commit makes the collection and hands its name
-// to `create`. Cancel makes nothing. Gives the sheet (it deletes itself).
-QDialog* askForCollectionName(QWidget* parent, std::function<void(const QString& name)> create);
+                    const std::optional<QUuid>& collectionID);
 
 } // namespace ResultFilingMenus

@@ -145,12 +145,11 @@ std::vector<Item> tagsContent(const ResultMenuFacts& facts)
 
 std::vector<Item> collectionContent(const ResultMenuFacts& facts)
 {
-    // "New Collection…" stays first however many collections there are:
-    // making one is as much a way to file the result as choosing one.
     std::vector<Item> out;
-    out.push_back(item(Command::newCollection, say("New Collection…")));
-    if (facts.collections.empty()) return out;
-    out.push_back(separator());
+    if (facts.collections.empty()) {
+        out.push_back(item(Command::newCollection, say("New Collection…")));
+        return out;
+    }
     for (const ResultMenuCollection& collection : facts.collections) {
         Item entry = item(Command::addToCollection, collection.name);
         entry.collectionID = collection.id;

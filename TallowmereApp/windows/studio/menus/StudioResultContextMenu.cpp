@@ -335,18 +335,13 @@ void perform(const Item& item, const Captured& c)
     case Command::tag:
         ResultFilingMenus::toggleTag(search, item.tagName, item.tagColorIndex, c.now().urls(), row.url);
         break;
-    case Command::newCollection: {
-        const std::vector<ResultRow> chosen = c.now().rows();
-        const QList<ResultRow> rows(chosen.begin(), chosen.end());
-        ResultFilingMenus::askForCollectionName(c.dialogParent, [rows](const QString& name) {
-            ResultFilingMenus::addToCollection(CollectionsStore::shared(), ToastManager::shared(), rows, std::nullopt, name);
-        });
-        break;
-    }
+    case Command::newCollection:
     case Command::addToCollection: {
         const std::vector<ResultRow> rows = c.now().rows();
         ResultFilingMenus::addToCollection(CollectionsStore::shared(), ToastManager::shared(),
-                                           QList<ResultRow>(rows.begin(), rows.end()), std::optional(item.collectionID));
+                                           QList<ResultRow>(rows.begin(), rows.end()),
+                                           item.command == Command::newCollection ? std::nullopt
+                                                                                  : std::optional(item.collectionID));
         break;
     }
     case Command::pin: pin(c); break;
