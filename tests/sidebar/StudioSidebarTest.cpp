@@ -6,6 +6,7 @@
 #include "collections/CollectionsStore.h"
 #include "appcore/AppSettings.h"
 #include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarIndexingCard.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarLibrarySection.h"
 #include "studio/sidebar/SidebarSectionTitleButton.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,3 +223,26 @@ TEST(StudioSidebar, HoveringLaysNothingOutAgain)
 }
 
 } // namespace
+
+// While files index, the card itself is on screen in the shown sidebar, not
+// only the slot around it.
+TEST(StudioSidebar, TheIndexingCardIsVisibleWhileFilesIndex)
+{
+    QTemporaryDir scratch;
+    AppSettings settings;
+    settings.roots = {scratch.path()};
+    StudioWindowRig rig({}, settings);
+    DownloadState ready;
+    ready.phase = DownloadState::Phase::ready;
+    rig.appModel->setDownload(ready);
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::images));
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 800);
+    sidebar.show();
+    IndexStatus status;
+    status.activity = IndexActivity::indexing(109, 1500);
+    rig.appModel->setStatus(status);
+    ASSERT_TRUE(sidebar.isIndexingCardShown());
+    EXPECT_TRUE(sidebar.indexingCard()->isVisible());
+    EXPECT_GT(sidebar.indexingCard()->height(), 0);
+}
