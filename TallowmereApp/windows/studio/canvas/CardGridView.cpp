@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
@@ -87,9 +88,17 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
                 relayout();
                 break;
             case SearchModel::Field::selection:
-                // A new selection is brought into view with the least scroll.
-                if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
-                    scrollToRow(*id, false);
+                // A new selection is brought into view with the least scroll,
+                // once the rows it belongs to are laid out: the model selects
+                // in new results before the grid is handed them.
+                if (!m_followSelection) {
+                    m_followSelection = true;
+                    QTimer::singleShot(0, this, [this] {
+                        m_followSelection = false;
+                        if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
+                            scrollToRow(*id, false);
+                    });
+                }
                 viewport()->update();
                 break;
             case SearchModel::Field::selectedIDs:
@@ -112,6 +121,8 @@ CardGridView::~CardGridView() = default;
 
 void CardGridView::setRows(std::vector<ResultRow> rows)
 {
+    // A scroll on its way was aimed at where a card sat among the old rows.
+    m_scrollAnimation->stop();
     m_sections.clear();
     m_sections.push_back(CardGridSection{QString(), std::move(rows)});
     m_grouped = false;
@@ -121,6 +132,7 @@ void CardGridView::setRows(std::vector<ResultRow> rows)
 
 void CardGridView::setSections(std::vector<CardGridSection> sections)
 {
+    m_scrollAnimation->stop();
     m_sections = std::move(sections);
     m_grouped = true;
     refreshScrubberRows();
@@ -284,7 +296,8 @@ bool CardGridView::layerTakes(const CardGridCell& cell, const QPoint& point) con
 {
     const ResultRow& row = rowOf(cell);
     const std::optional<GridDragHitTest> filter =
-        GridDragHitFilter::forRow(row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()));
+        GridDragHitFilter::forRow(row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()),
+                                  GridCellSettings::read(m_context.defaults));
     if (!filter) return true;
     const QRectF rect = cell.rect.translated(0, -verticalScrollBar()->value());
     return (*filter)(QPointF(point) - rect.topLeft(), rect.size());

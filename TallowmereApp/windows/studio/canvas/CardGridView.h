@@ -155,6 +155,7 @@ private:
     std::function<void(const QStringList&)> m_dragStarter;
     bool m_alwaysReserve = false;
     int m_paintedCells = 0;
+    bool m_followSelection = false;
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;
