@@ -127,10 +127,10 @@ TEST(ResultsGrid, ACardSizeChangeRewritesTheColumnsWithoutAWidthChange)
     EXPECT_EQ(writes, 1);
     // A reload after a change that leaves the rows alone (a selection) keeps
     // the placement: no new layout of every card on a click.
-    const CardGridCell* before = g.grid.placement().cells.data();
+    const int before = g.grid.layoutPasses();
     g.rig.search->select(g.rig.search->results().ranked[3]);
     g.view.reload();
-    EXPECT_EQ(g.grid.placement().cells.data(), before);
+    EXPECT_EQ(g.grid.layoutPasses(), before);
 }
 
 TEST(ResultsGrid, MixedKindsAreNoAudioGridButAudioCardsKeepTheirHeight)

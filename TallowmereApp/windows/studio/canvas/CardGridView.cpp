@@ -202,24 +202,24 @@ void CardGridView::setScrollIdentity(const QString& identity)
 
 void CardGridView::refreshScrubberRows()
 {
-    QSet<QString> live;
-    live.reserve(rowCount());
-    for (const CardGridSection& section : m_sections)
-        for (const ResultRow& row : section.rows) live.insert(row.id);
-    m_thumbnails->keepOnly(live);
+    // The pictures of cards no longer shown go. Only the painted cards have
+    // pictures, so the rows are looked up among those few, not gathered
+    // into a set of their own.
+    if (!m_thumbnails->isEmpty()) {
+        const QSet<QString> held = m_thumbnails->heldIDs();
+        QSet<QString> live;
+        for (const CardGridSection& section : m_sections)
+            for (const ResultRow& row : section.rows)
+                if (held.contains(row.id)) live.insert(row.id);
+        m_thumbnails->keepOnly(live);
+    }
     // The scrubber walks the rows in display order; a flat grid hands its own list.
     const bool scrubbed = rowCount() >= CardGridLayout::scrubberRows;
-    if (m_sections.size() == 1) {
-        m_scrubber->setRows(scrubbed ? m_sections.front().rows : std::vector<ResultRow>{});
-    } else {
-        std::vector<ResultRow> all;
-        if (scrubbed) {
-            all.reserve(size_t(rowCount()));
-            for (const CardGridSection& section : m_sections)
-                all.insert(all.end(), section.rows.begin(), section.rows.end());
-        }
-        m_scrubber->setRows(all);
-    }
+    // The scrubber keeps ids and times only: the rows are not copied for it.
+    std::vector<const std::vector<ResultRow>*> lists;
+    if (scrubbed)
+        for (const CardGridSection& section : m_sections) lists.push_back(&section.rows);
+    m_scrubber->setRows(lists);
     m_scrubber->setVisible(scrubbed);
     placeScrubber();
 }
@@ -238,6 +238,7 @@ void CardGridView::relayout()
     const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
     const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };
     const int before = m_placement.columns.count;
+    ++m_layoutPasses;
     m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
                                         cellHeight, m_weaker, m_weakerShown, m_alwaysReserve);
     const int page = viewport()->height();
@@ -341,8 +342,21 @@ void CardGridView::activateCell(int index, bool open)
 
 QRectF CardGridView::cardRect(const QString& id) const
 {
-    for (const CardGridCell& cell : m_placement.cells)
-        if (rowOf(cell).id == id) return cell.rect.translated(0, -verticalScrollBar()->value());
+    // The rows are searched, not the cards: a card's rect is computed only
+    // for the one found.
+    const auto rectOf = [&](int section, const std::vector<ResultRow>& rows) -> std::optional<QRectF> {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].id != id) continue;
+            const std::optional<size_t> index = m_placement.cells.indexOf(section, int(i));
+            if (!index) return std::nullopt;
+            return m_placement.cells[*index].rect.translated(0, -verticalScrollBar()->value());
+        }
+        return std::nullopt;
+    };
+    for (size_t s = 0; s < m_sections.size(); ++s)
+        if (const std::optional<QRectF> rect = rectOf(int(s), m_sections[s].rows)) return *rect;
+    if (m_weakerShown)
+        if (const std::optional<QRectF> rect = rectOf(int(m_sections.size()), m_weaker)) return *rect;
     return {};
 }
 
