@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -245,4 +247,25 @@ TEST(StudioSidebar, TheIndexingCardIsVisibleWhileFilesIndex)
     ASSERT_TRUE(sidebar.isIndexingCardShown());
     EXPECT_TRUE(sidebar.indexingCard()->isVisible());
     EXPECT_GT(sidebar.indexingCard()->height(), 0);
+}
+
+// A wheel scroll moves the rows away from a pointer that stays still: the
+// row that was under it no longer looks hovered.
+TEST(StudioSidebar, AScrollClearsTheHoverOfARowThePointerNoLongerCovers)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 260);
+    sidebar.show();
+    QScrollBar* bar = sidebar.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    SidebarItemRow* row = sidebar.findChildren<SidebarItemRow*>().front();
+    QCursor::setPos(row->mapToGlobal(row->rect().center()));
+    const QPointF centre = QRectF(row->rect()).center();
+    QEnterEvent enter(centre, centre, row->mapToGlobal(centre));
+    QCoreApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(row->isHovered());
+    bar->setValue(bar->maximum());
+    if (row->rect().contains(row->mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the pointer is still over the row";
+    EXPECT_FALSE(row->isHovered());
 }
