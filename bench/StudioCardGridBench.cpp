@@ -1,9 +1,11 @@
 // The card grid at 1,000, 10,000 and 100,000 rows, flat, grouped by date
 // and grouped by tags (every other row in two tag sections): the layout of
-// every card (per row, against the floor of copying the finished placement
-// once with memcpy), the first paint of a 780 x 560 viewport, and a page of
-// scrolling through the middle of the grid; the cards painted per paint
-// must not grow with the rows.
+// every card (per row, against the floor of looking at each row's kind once,
+// the least any layout of these rows does), the first paint of a 780 x 560
+// viewport (the rows handed over as the window hands them, moved in; per
+// row, it should fall as the rows grow, the paint being of the visible cards
+// only), and a page of scrolling through the middle of the grid; the cards
+// painted per paint must not grow with the rows.
 #include "studio/canvas/CardGridLayout.h"
 #include "studio/canvas/CardGridView.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include "WidgetBenchMain.h"
 
 namespace {
@@ -85,20 +86,21 @@ void BM_CardGridLayout(benchmark::State& state)
         placement = CardGridLayout::place(sections, group, 780, 240, false, cellHeight);
         benchmark::DoNotOptimize(placement.contentHeight);
     }
-    // The floor: one memcpy of the finished cells.
-    std::vector<CardGridCell> copy(placement.cells.size());
+    // The floor: one look at each row's kind.
     const int floorRounds = 50;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < floorRounds; ++i) {
-        std::memcpy(copy.data(), placement.cells.data(), copy.size() * sizeof(CardGridCell));
-        benchmark::ClobberMemory();
+        int audio = 0;
+        for (const CardGridSection& section : sections)
+            for (const ResultRow& row : section.rows) audio += row.kind == FileKind::audio;
+        benchmark::DoNotOptimize(audio);
     }
     const double floorSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / floorRounds;
     state.SetItemsProcessed(state.iterations() * int64_t(rows.size()));
     state.counters["ns_per_row"] = benchmark::Counter(double(rows.size()) * double(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["memcpy_floor_ns_per_row"] = floorSeconds * 1e9 / double(rows.size());
+    state.counters["floor_ns_per_row"] = floorSeconds * 1e9 / double(rows.size());
     state.counters["cells"] = double(placement.cells.size());
     state.SetLabel(groupingLabel(state.range(1)));
 }
@@ -116,15 +118,21 @@ void BM_CardGridFirstPaint(benchmark::State& state)
     grid.show();
     int painted = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ResultRow> flat = group ? std::vector<ResultRow>() : rows;
+        std::vector<CardGridSection> sections = group ? grouped(rows) : std::vector<CardGridSection>();
+        state.ResumeTiming();
         if (group)
-            grid.setSections(grouped(rows));
+            grid.setSections(std::move(sections));
         else
-            grid.setRows(rows);
+            grid.setRows(std::move(flat));
         grid.viewport()->grab();
         painted = grid.paintedCells();
     }
     state.counters["cells_painted"] = painted;
     state.counters["rows"] = double(rows.size());
+    state.counters["ns_per_row"] = benchmark::Counter(double(rows.size()) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(group ? "grouped" : "flat");
 }
 BENCHMARK(BM_CardGridFirstPaint)

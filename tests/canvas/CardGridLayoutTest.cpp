@@ -159,3 +159,64 @@ TEST(CardGridLayout, VisibleBandFindsOnlyItsCells)
     const auto [none, noneEnd] = placement.cellsBetween(placement.contentHeight + 10, placement.contentHeight + 500);
     EXPECT_EQ(none, noneEnd);
 }
+
+// The cards are computed from their runs, not stored: each card's rect and
+// every band's cards agree with a line-by-line placement of the same rows,
+// for flat and grouped grids, lines of one height and lines of two, empty
+// sections and the open fold.
+TEST(CardGridLayout, ComputedCardsAgreeWithALineByLinePlacement)
+{
+    const auto mixed = [](int count, int audioEvery) {
+        std::vector<ResultRow> rows;
+        for (int i = 0; i < count; ++i) rows.push_back(rowOf(i % audioEvery == 0 ? FileKind::audio : FileKind::image, i));
+        return rows;
+    };
+    const auto height = [](double cardHeight) { return cardHeight + 40; };
+    struct Case {
+        const char* name;
+        std::vector<Section> sections;
+        bool grouped;
+        std::vector<ResultRow> weaker;
+    };
+    const std::vector<Case> cases = {
+        {"flat pictures", {{rowsOf(FileKind::image, 23)}}, false, {}},
+        {"flat audio and pictures", {{mixed(41, 7)}}, false, {}},
+        {"grouped with an empty section", {{mixed(9, 2)}, {}, {rowsOf(FileKind::audio, 5)}, {mixed(13, 4)}}, true, {}},
+        {"flat with the open fold", {{mixed(10, 3)}}, false, mixed(6, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto placement = CardGridLayout::place(c.sections, c.grouped, 640, 200, false, height, c.weaker, true);
+        const int n = placement.columns.count;
+        // The reference: each line as tall as its tallest card, 10 apart.
+        std::vector<QRectF> expected;
+        const auto lines = [&](const std::vector<ResultRow>& rows, double top) {
+            for (size_t start = 0; start < rows.size(); start += size_t(n)) {
+                double line = 0;
+                for (size_t i = start; i < std::min(rows.size(), start + size_t(n)); ++i)
+                    line = std::max(line, height(CardGridLayout::cardHeight(rows[i], 200)));
+                for (size_t i = start; i < std::min(rows.size(), start + size_t(n)); ++i)
+                    expected.push_back(QRectF(12 + double(i - start) * (placement.columns.width + 10), top,
+                                              placement.columns.width, line));
+                top += line + 10;
+            }
+        };
+        size_t header = 0;
+        for (size_t s = 0; s < c.sections.size(); ++s) {
+            if (!c.grouped && c.sections[s].rows.empty()) continue;
+            const double top = c.grouped ? placement.headers[header++].rect.bottom() + 10
+                                         : (expected.empty() ? 12 : expected.back().bottom() + 14);
+            lines(c.sections[s].rows, top);
+        }
+        if (!c.weaker.empty()) lines(c.weaker, placement.fold->bottom() + 14);
+        ASSERT_EQ(placement.cells.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(placement.cells[i].rect, expected[i]) << i;
+        for (double top = -50; top < placement.contentHeight + 50; top += 37) {
+            const auto [first, last] = placement.cellsBetween(top, top + 120);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const bool meets = expected[i].bottom() > top && expected[i].top() < top + 120;
+                EXPECT_EQ(meets, i >= first && i < last) << "band " << top << " card " << i;
+            }
+        }
+    }
+}

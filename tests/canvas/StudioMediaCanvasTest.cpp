@@ -235,7 +235,7 @@ TEST(StudioMediaCanvas, StatusTicksLeaveTheGridAlone)
     canvas.show();
     canvas.refresh();
     ASSERT_EQ(canvas.content(), Content::grid);
-    const CardGridCell* cells = canvas.grid()->placement().cells.data();
+    const int passes = canvas.grid()->layoutPasses();
     IndexStatus status;
     for (int i = 1; i <= 20; ++i) {
         status.files = i;
@@ -243,7 +243,7 @@ TEST(StudioMediaCanvas, StatusTicksLeaveTheGridAlone)
         rig.appModel->setStatus(status);
         canvas.refresh();
     }
-    EXPECT_EQ(canvas.grid()->placement().cells.data(), cells);
+    EXPECT_EQ(canvas.grid()->layoutPasses(), passes);
     // A change of the feed does lay the grid out again.
     search.setAllRecentRows(feed(41));
     canvas.refresh();

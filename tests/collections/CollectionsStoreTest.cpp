@@ -30,7 +30,8 @@ TEST(CollectionsStore, StoredFormRoundTripsEveryField) {
     const QString movie = f.files.make("clips/Talk.mov", "0123456789");
     ResultRow row = videoRowAt(movie, 75.5);
     row.locEnd = 82;
-    row.excerpt = QStringLiteral("the matched passage");
+    // The search marks its matched words; the stored excerpt is plain text.
+    row.excerpt = QStringLiteral("the \u00ABmatched\u00BB passage");
     const ProjectCollection created = f.store->createCollection(QStringLiteral("  Launch  "));
     ASSERT_TRUE(f.store->add(row, created.id));
 

@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 #include <QThread>
+#include "documents/DesktopPictureError.h"
+
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -41,6 +43,7 @@ protected:
         services.setDesktopPicture = [this](const QString& path) {
             desktopThread = QThread::currentThread();
             if (path.endsWith(QStringLiteral(".bad"))) throw TallowmereError(QStringLiteral("the desktop refused"));
+            if (path.endsWith(QStringLiteral(".said"))) throw DesktopPictureError::executionFailed(QStringLiteral("no key"));
         };
         services.start = [this](const QString& program, const QStringList& arguments, const QString& folder) {
             started << QStringList{program, folder} + arguments;
@@ -105,6 +108,10 @@ TEST_F(FileMenuActionsTest, duplicatesAndTheDesktopPictureRunOffTheGUIThread) {
     actions->setDesktopPicture(temp.write(QStringLiteral("p.bad"), "x"));
     ASSERT_TRUE(settle(5));
     EXPECT_EQ(announced.last(), QStringLiteral("Failed to set desktop picture: the desktop refused"));
+    // An error that already says what failed is not prefixed a second time.
+    actions->setDesktopPicture(temp.write(QStringLiteral("p.said"), "x"));
+    ASSERT_TRUE(settle(6));
+    EXPECT_EQ(announced.last(), QStringLiteral("Failed to set desktop picture: no key"));
 }
 
 TEST_F(FileMenuActionsTest, aTrashOfTwoWhereOneCannotMoveOffersUndoForTheOther) {

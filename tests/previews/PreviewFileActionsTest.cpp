@@ -93,14 +93,23 @@ TEST(PreviewFileActions, QuoteFallsBackToThePassageThenThePath)
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied quote with citation"));
 
     ResultRow segment = previewRow("/d/plain.txt", FileKind::doc);
+    segment.segment = SegmentKind::chunk;
     segment.segmentID = 7;
     actions.copyQuoteWithCitation(segment);
     EXPECT_TRUE(rig.clipboardText().startsWith("> \"segment text\""));
 
     ResultRow empty = previewRow("/d/empty.txt", FileKind::doc);
+    empty.segment = SegmentKind::chunk;
     empty.segmentID = 8;  // the loader gives an empty text
     actions.copyQuoteWithCitation(empty);
     EXPECT_EQ(rig.clipboardText(), QStringLiteral("/d/empty.txt"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path"));
+
+    // Matched by its name: the name segment's folder words are no quote.
+    ResultRow named = previewRow("/tmp/fx/docs/notes.txt", FileKind::doc, "«tmp» fx docs notes");
+    named.segmentID = 7;
+    actions.copyQuoteWithCitation(named);
+    EXPECT_EQ(rig.clipboardText(), QStringLiteral("/tmp/fx/docs/notes.txt"));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path"));
     EXPECT_EQ(asked, (QList<qint64>{7, 8}));
 

@@ -1,4 +1,7 @@
 #include "studio/canvas/CardGridView.h"
+#include "playback/FakePlaybackBackend.h"
+#include "playback/PreviewPlayback.h"
+#include "studio/results/GridCell.h"
 #include "components/RowFactsCache.h"
 #include "components/SmoothFastScrubber.h"
 #include "studio/results/ResultsGrid.h"
@@ -124,10 +127,10 @@ TEST(ResultsGrid, ACardSizeChangeRewritesTheColumnsWithoutAWidthChange)
     EXPECT_EQ(writes, 1);
     // A reload after a change that leaves the rows alone (a selection) keeps
     // the placement: no new layout of every card on a click.
-    const CardGridCell* before = g.grid.placement().cells.data();
+    const int before = g.grid.layoutPasses();
     g.rig.search->select(g.rig.search->results().ranked[3]);
     g.view.reload();
-    EXPECT_EQ(g.grid.placement().cells.data(), before);
+    EXPECT_EQ(g.grid.layoutPasses(), before);
 }
 
 TEST(ResultsGrid, MixedKindsAreNoAudioGridButAudioCardsKeepTheirHeight)
@@ -261,13 +264,18 @@ TEST(ResultsGrid, DraggingOneOfSeveralSelectedCardsCarriesThemAllAndKeepsTheSele
 
 TEST(ResultsGrid, ThePlayButtonOfAnAudioCardStaysWithTheCard)
 {
+    PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
     GridRig g(900, 600);
     const std::vector<ResultRow> rows = rowsOf(2, FileKind::audio, QStringLiteral("song"));
     g.show(rows);
     int drags = 0;
     g.grid.setDragStarter([&](const QStringList&) { ++drags; });
     QWidget* viewport = g.grid.viewport();
-    const QPoint centre = g.centreOf(rows[0].id);
+    const double cardHeight = CardGridLayout::cardHeight(rows[0], 240);
+    const QPoint centre = GridCell::playButtonRect(g.grid.cardRect(rows[0].id), rows[0], cardHeight,
+                                                   GridCellSettings::read(*g.rig.defaults))
+                              .center()
+                              .toPoint();
     send(viewport, QEvent::MouseButtonPress, centre, Qt::LeftButton);
     send(viewport, QEvent::MouseMove, centre + QPoint(10, 0), Qt::LeftButton);
     send(viewport, QEvent::MouseButtonRelease, centre + QPoint(10, 0), Qt::NoButton);
@@ -285,6 +293,45 @@ TEST(ResultsGrid, ThePlayButtonOfAnAudioCardStaysWithTheCard)
     send(viewport, QEvent::MouseButtonPress, edge, Qt::LeftButton);
     send(viewport, QEvent::MouseButtonRelease, edge, Qt::NoButton);
     EXPECT_EQ(g.rig.search->selection(), rows[0].id);
+    PreviewPlayback::shared().stop();
+}
+
+// In a line with pictures the audio card's cell is taller than its own
+// card; the press lands on the button where the card draws it.
+TEST(ResultsGrid, TheDrawnPlayButtonOfAnAudioCardInAMixedLinePlaysIt)
+{
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    playback.setBackend(std::make_unique<FakePlaybackBackend>());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("take.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, '\0'));
+    file.close();
+    for (const bool studio : {false, true}) {
+        SCOPED_TRACE(studio ? "studio cards" : "file-manager cards");
+        GridRig g(900, 600);
+        g.rig.defaults->setValue(QStringLiteral("gridCardStyle"), studio ? "studio" : "finder");
+        std::vector<ResultRow> rows = rowsOf(2);
+        ResultRow song = rowsOf(1, FileKind::audio, QStringLiteral("song")).front();
+        song.url = path;
+        song.id = path;
+        rows.push_back(song);
+        g.show(rows);
+        ASSERT_FALSE(g.grid.isAudio());
+        const QRectF card = g.grid.cardRect(song.id);
+        ASSERT_GT(card.height(), GridCell::cellHeight(CardGridLayout::cardHeight(song, 240),
+                                                      GridCellSettings::read(*g.rig.defaults)));
+        const QRectF button = GridCell::playButtonRect(card, song, CardGridLayout::cardHeight(song, 240),
+                                                       GridCellSettings::read(*g.rig.defaults));
+        QWidget* viewport = g.grid.viewport();
+        send(viewport, QEvent::MouseButtonPress, button.center().toPoint(), Qt::LeftButton);
+        send(viewport, QEvent::MouseButtonRelease, button.center().toPoint(), Qt::NoButton);
+        EXPECT_TRUE(playback.isCurrent(song));
+        EXPECT_TRUE(playback.isPlaying());
+        EXPECT_FALSE(g.rig.search->selection().has_value());
+        playback.stop();
+    }
 }
 
 TEST(ResultsGrid, FollowsTheSelectionWithTheLeastScroll)
@@ -308,6 +355,33 @@ TEST(ResultsGrid, FollowsTheSelectionWithTheLeastScroll)
     g.rig.search->setSelection(std::nullopt);  // none: nothing moves
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), settled);
+}
+
+// The model selects in its new results before the grid has them: the
+// selection is brought into view in the rows the grid then shows, not by
+// where that file sat among the old ones.
+TEST(ResultsGrid, ASelectionMadeBeforeTheNewRowsArriveIsBroughtIntoViewInThem)
+{
+    GridRig g(700, 400);
+    const std::vector<ResultRow> rows = rowsOf(40);
+    g.show(rows);
+    QScrollBar* bar = g.grid.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    std::vector<ResultRow> next(rows.begin() + 20, rows.end());
+    next.insert(next.end(), rows.begin(), rows.begin() + 20);
+    ResultSet set;
+    set.ranked = next;
+    g.rig.search->setResults(set);
+    g.rig.search->select(next.front());
+    g.view.reload();
+    QElapsedTimer timer;
+    timer.start();
+    const auto inView = [&] {
+        const QRectF card = g.grid.cardRect(next.front().id);
+        return card.top() >= 0 && card.bottom() <= g.grid.viewport()->height();
+    };
+    while (!inView() && timer.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(inView()) << g.grid.cardRect(next.front().id).top();
 }
 
 TEST(ResultsGrid, EachCardIsAnAccessibleItemThatSelectsAndOpens)

@@ -6,6 +6,7 @@
 #include "collections/CollectionsStore.h"
 #include "appcore/AppSettings.h"
 #include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
+#include "studio/sidebar/SidebarIndexingCard.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarLibrarySection.h"
 #include "studio/sidebar/SidebarSectionTitleButton.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,3 +225,47 @@ TEST(StudioSidebar, HoveringLaysNothingOutAgain)
 }
 
 } // namespace
+
+// While files index, the card itself is on screen in the shown sidebar, not
+// only the slot around it.
+TEST(StudioSidebar, TheIndexingCardIsVisibleWhileFilesIndex)
+{
+    QTemporaryDir scratch;
+    AppSettings settings;
+    settings.roots = {scratch.path()};
+    StudioWindowRig rig({}, settings);
+    DownloadState ready;
+    ready.phase = DownloadState::Phase::ready;
+    rig.appModel->setDownload(ready);
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::images));
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 800);
+    sidebar.show();
+    IndexStatus status;
+    status.activity = IndexActivity::indexing(109, 1500);
+    rig.appModel->setStatus(status);
+    ASSERT_TRUE(sidebar.isIndexingCardShown());
+    EXPECT_TRUE(sidebar.indexingCard()->isVisible());
+    EXPECT_GT(sidebar.indexingCard()->height(), 0);
+}
+
+// A wheel scroll moves the rows away from a pointer that stays still: the
+// row that was under it no longer looks hovered.
+TEST(StudioSidebar, AScrollClearsTheHoverOfARowThePointerNoLongerCovers)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 260);
+    sidebar.show();
+    QScrollBar* bar = sidebar.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    SidebarItemRow* row = sidebar.findChildren<SidebarItemRow*>().front();
+    QCursor::setPos(row->mapToGlobal(row->rect().center()));
+    const QPointF centre = QRectF(row->rect()).center();
+    QEnterEvent enter(centre, centre, row->mapToGlobal(centre));
+    QCoreApplication::sendEvent(row, &enter);
+    ASSERT_TRUE(row->isHovered());
+    bar->setValue(bar->maximum());
+    if (row->rect().contains(row->mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the pointer is still over the row";
+    EXPECT_FALSE(row->isHovered());
+}

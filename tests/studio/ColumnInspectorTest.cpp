@@ -446,10 +446,15 @@ TEST_F(ColumnInspectorTest, IdentityNamesKindAndSize)
         std::optional<FileKind> snapshotKind;
         const char* title;
         const char* line;
+        const char* items = nullptr;  // the listing's count of a folder's entries
     };
     const std::vector<Case> cases = {
         {"Tool.app", FileKind::doc, 1500000, false, true, std::nullopt, "Tool", "Application · 1.5 MB"},
-        {"Photos", FileKind::doc, 0, true, false, std::nullopt, "Photos", "Document · --"},
+        {"Photos", FileKind::doc, 0, true, false, std::nullopt, "Photos", "Folder · --"},
+        {"Trip", FileKind::doc, 0, true, false, std::nullopt, "Trip", "Folder · 4 items", "4"},
+        {"Empty", FileKind::doc, 0, true, false, std::nullopt, "Empty", "Folder · 0 items", "0"},
+        {"One", FileKind::doc, 0, true, false, std::nullopt, "One", "Folder · 1 item", "1"},
+        {"photos.zip", FileKind::doc, 2000, false, false, std::nullopt, "photos.zip", "ZIP Archive · 2 KB"},
         {"empty.txt", FileKind::code, 0, false, false, std::nullopt, "empty.txt", "Code · --"},
         {"shot.png", FileKind::image, 2000, false, false, std::nullopt, "shot.png", "Image · 2 KB"},
         {"shot.png", FileKind::image, 2000, false, false, FileKind::screenshot, "shot.png", "Screenshot · 2 KB"},
@@ -460,6 +465,7 @@ TEST_F(ColumnInspectorTest, IdentityNamesKindAndSize)
         row.size = c.size;
         row.isFolder = c.folder;
         if (c.app) row.info.insert(QStringLiteral("isApp"), QStringLiteral("true"));
+        if (c.items) row.info.insert(QStringLiteral("items"), QString::fromUtf8(c.items));
         show(row);
         if (c.snapshotKind) {
             FileMetadataSnapshot snapshot;

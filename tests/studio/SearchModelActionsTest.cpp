@@ -217,6 +217,7 @@ TEST_F(SearchModelActions, QuoteAndTextCopiesHaveTheirExactShapes)
     code.loc = 3;
     code.locEnd = 4;
     ResultRow pdf = rowFor(QStringLiteral("/docs/plan.pdf"), FileKind::pdf);
+    pdf.segment = SegmentKind::page;
     pdf.segmentID = 42;
     pdf.loc = 3;
     engine.passages[42] = QStringLiteral("  first line  \r\nsecond «line»\n");
@@ -235,6 +236,13 @@ TEST_F(SearchModelActions, QuoteAndTextCopiesHaveTheirExactShapes)
 
     model->copyCitation(bare);
     EXPECT_EQ(clipboardText(), bare.url);
+    EXPECT_EQ(toasts.back(), QStringLiteral("Copied path"));
+    // Matched by its name: the name segment's folder words are no quote.
+    ResultRow named = rowFor(QStringLiteral("/tmp/fx/docs/notes.txt"));
+    named.segmentID = 42;
+    named.excerpt = QStringLiteral("«tmp» fx docs notes");
+    model->copyCitation(named);
+    EXPECT_EQ(clipboardText(), named.url);
     EXPECT_EQ(toasts.back(), QStringLiteral("Copied path"));
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
     model->copyMatchedText(bare);

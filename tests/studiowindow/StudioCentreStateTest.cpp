@@ -94,6 +94,8 @@ TEST(StudioCentreRules, NoMatchesTexts)
     EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, true), "Try saying what the code does, or a name that's in it.");
     EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, false),
               "Try describing what's in it: what you'd see or hear, or words you remember.");
+    EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, false, true),
+              "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are.");
 
     const QStringList roots{QStringLiteral("/home/u/Documents"), QStringLiteral("/media/u/Disk/Photos")};
     EXPECT_EQ(StudioCentreRules::searchedIn(QStringLiteral("/home/u/Documents/Taxes"), roots), "Searched in: Taxes");

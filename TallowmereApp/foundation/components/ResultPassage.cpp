@@ -8,6 +8,13 @@
 namespace ResultPassage {
 
 void find(const ResultRow& row, const SegmentReader& reader, std::function<void(std::optional<QString>)> use) {
+    // A file the index matched by its name has nothing to quote: its
+    // segment's text is the name and folder words the index keeps, and so is
+    // an excerpt of it.
+    if (row.segment == SegmentKind::name && row.segmentID > 0) {
+        use(std::nullopt);
+        return;
+    }
     if (row.excerpt && !row.excerpt->isEmpty()) {
         use(*row.excerpt);
         return;

@@ -20,8 +20,9 @@ namespace ResultPassage {
 using SegmentReader =
     std::function<void(qint64 segmentID, bool code, std::function<void(std::optional<QString>)> answer)>;
 
-// Calls `use` with the row's passage, or none when there is none to find (no
-// excerpt, no segment, no reader, or an empty answer).
+// Calls `use` with the row's passage, or none when there is none to find (a
+// row matched by its name, no excerpt, no segment, no reader, or an empty
+// answer).
 void find(const ResultRow& row, const SegmentReader& reader, std::function<void(std::optional<QString>)> use);
 
 struct Prepared {

@@ -167,13 +167,22 @@ QSize SmoothFastScrubber::sizeHint() const {
 }
 
 void SmoothFastScrubber::setRows(const std::vector<ResultRow>& rows) {
+    setRows(std::vector<const std::vector<ResultRow>*>{&rows});
+}
+
+void SmoothFastScrubber::setRows(const std::vector<const std::vector<ResultRow>*>& lists) {
     const size_t previous = m_ids.size();
     m_ids.clear();
     m_modified.clear();
-    for (const ResultRow& row : rows) {
-        m_ids.push_back(row.id);
-        m_modified.push_back(row.modified);
-    }
+    size_t total = 0;
+    for (const std::vector<ResultRow>* rows : lists) total += rows->size();
+    m_ids.reserve(total);
+    m_modified.reserve(total);
+    for (const std::vector<ResultRow>* rows : lists)
+        for (const ResultRow& row : *rows) {
+            m_ids.push_back(row.id);
+            m_modified.push_back(row.modified);
+        }
     setFixedWidth(isScrubberVisible() ? int(ScrubberGeometry::width) : 0);
     setVisible(isScrubberVisible());
     if (m_ids.size() == previous)

@@ -29,6 +29,8 @@ public:
     // A new row list from the host; a shorter one than the chosen index moves
     // the thumb to the bottom at once, without calling the host.
     void setRows(const std::vector<ResultRow>& rows);
+    // The same for rows held in several lists, walked in order (a grouped grid's sections).
+    void setRows(const std::vector<const std::vector<ResultRow>*>& lists);
     void jumpToIndex(int index);
 
     bool isScrubberVisible() const { return int(m_ids.size()) >= ScrubberGeometry::minimumRows; }

@@ -279,7 +279,9 @@ CollectionItem CollectionsStore::itemForRow(const ResultRow& row, double date) c
     item.moment = row.moment();
     item.momentEnd = row.locEnd;
     if (const auto page = row.page()) item.page = *page;
-    item.excerpt = row.excerpt;
+    // The search's marks around matched words belong to its results, not
+    // to the passage a collection keeps.
+    if (row.excerpt) item.excerpt = QString(*row.excerpt).remove(QChar(0x00AB)).remove(QChar(0x00BB));
     item.addedAt = date;
     item.cachedSize = row.size;
     item.cachedModified = row.modified;

@@ -168,7 +168,12 @@ void FileMenuActions::setDesktopPicture(const QString& clicked) {
             QCoreApplication::instance(),
             [self, failure] {
                 if (!self) return;
-                if (failure) self->toasts().show(says("Failed to set desktop picture: %@", {*failure}), warningIcon);
+                // The desktop's own failure already opens with what failed.
+                const QString opening = say("Failed to set desktop picture: %@").section(QStringLiteral("%@"), 0, 0);
+                if (failure)
+                    self->toasts().show(failure->startsWith(opening) ? *failure
+                                                                     : says("Failed to set desktop picture: %@", {*failure}),
+                                        warningIcon);
                 else self->toasts().show(say("Desktop picture updated"), QStringLiteral("display"));
                 Q_EMIT self->finished();
             },

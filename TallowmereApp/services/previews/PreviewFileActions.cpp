@@ -1,6 +1,8 @@
 // The preview's file actions and how each reports.
 #include "previews/PreviewFileActions.h"
 
+#include "components/ResultPassage.h"
+
 #include "Platform/Error.h"
 #include "collections/CollectionsStore.h"
 #include "components/OffGuiThread.h"  // menutools
@@ -138,20 +140,13 @@ void PreviewFileActions::copyMatchedText(const ResultRow& row)
 
 void PreviewFileActions::withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use)
 {
-    if (row.excerpt && !row.excerpt->isEmpty()) {
-        use(*row.excerpt);
-        return;
-    }
-    if (row.segmentID >= 1) {
-        auto answer = [use](std::optional<QString> text) {
-            if (text && text->isEmpty()) text.reset();
-            use(text);
-        };
-        if (m_services.passage) m_services.passage(row.segmentID, row.kind == FileKind::code, answer);
-        else Previews::shared().passage(row.segmentID, row.kind == FileKind::code, answer);
-        return;
-    }
-    use(std::nullopt);
+    const PassageLoader loader = m_services.passage;
+    ResultPassage::find(row,
+                        [loader](qint64 segmentID, bool code, std::function<void(std::optional<QString>)> answer) {
+                            if (loader) loader(segmentID, code, std::move(answer));
+                            else Previews::shared().passage(segmentID, code, std::move(answer));
+                        },
+                        std::move(use));
 }
 
 QString PreviewFileActions::citationText(const ResultRow& row, const QString& passage)

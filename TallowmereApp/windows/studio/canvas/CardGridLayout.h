@@ -12,6 +12,7 @@
 #include "studio/model/StudioNavSection.h"
 
 #include <QRectF>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -42,9 +43,78 @@ struct CardGridHeader {
     int section = 0;
 };
 
+// One run of cards in lines of the column count: a section's rows, or the
+// fold's. Lines of one height (the usual case) are placed by arithmetic;
+// a run whose lines differ (audio cards beside others) keeps each line's
+// top and height, one entry per line, never per card.
+struct CardGridRun {
+    size_t firstCell = 0;  // index of its first card among all cards
+    int count = 0;
+    int section = 0;
+    double top = 0;
+    double line = 0;                 // the height of every line, when uniform
+    std::vector<double> lineTops;    // else each line's top …
+    std::vector<double> lineHeights; // … and height
+    int lines(int columns) const { return (count + columns - 1) / columns; }
+    double lineTop(int index) const;
+    double lineHeight(int index) const;
+    double bottom(int columns) const;
+};
+
+// The placed cards, computed from their runs on demand: a card's rect is
+// found by its run and line, so nothing is stored per card and laying out
+// costs no more than looking at each row's height once.
+class CardGridCells {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = CardGridCell;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = CardGridCell;
+        Iterator(const CardGridCells* cells, size_t index) : m_cells(cells), m_index(index) {}
+        CardGridCell operator*() const { return (*m_cells)[m_index]; }
+        Iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const CardGridCells* m_cells;
+        size_t m_index;
+    };
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    CardGridCell operator[](size_t index) const;
+    CardGridCell back() const { return (*this)[m_size - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, m_size}; }
+    // The cards whose rects meet the band [top, bottom), by index.
+    std::pair<size_t, size_t> between(double top, double bottom) const;
+    // The index of the card showing row `row` of section `section`, if placed.
+    std::optional<size_t> indexOf(int section, int row) const;
+
+    // Filled by the layout.
+    void setGeometry(double left, double columnWidth, int columns);
+    void addRun(CardGridRun run);
+    const std::vector<CardGridRun>& runs() const { return m_runs; }
+
+private:
+    size_t runOf(size_t index) const;
+    std::vector<CardGridRun> m_runs;
+    size_t m_size = 0;
+    double m_left = 0;
+    double m_width = 1;
+    int m_columns = 1;
+};
+
 struct CardGridPlacement {
     CardGridColumns columns;
-    std::vector<CardGridCell> cells;  // top to bottom, left to right
+    CardGridCells cells;  // top to bottom, left to right
     std::vector<CardGridHeader> headers;
     double contentHeight = 0;
     // The fold of weaker matches under the sections, when there are any;
@@ -52,9 +122,9 @@ struct CardGridPlacement {
     // sections.
     std::optional<QRectF> fold;
 
-    // The cells whose rects meet the band [top, bottom): a binary search,
-    // so the work grows with what is visible, not with the number of rows.
-    std::pair<size_t, size_t> cellsBetween(double top, double bottom) const;
+    // The cells whose rects meet the band [top, bottom): found by the runs'
+    // arithmetic, so the work grows with what is visible, not with the rows.
+    std::pair<size_t, size_t> cellsBetween(double top, double bottom) const { return cells.between(top, bottom); }
     std::pair<size_t, size_t> headersBetween(double top, double bottom) const;
 };
 
@@ -87,6 +157,8 @@ CardGridInsets insetsFor(int rowCount, bool alwaysReserve = false);
 CardGridColumns columns(double width, const CardGridInsets& insets, double base);
 // Audio rows: card size / 240 × 86 within 68 … 104; others: card size / 100 × 72.
 double cardHeight(const ResultRow& row, double cardSize);
+double audioCardHeight(double cardSize);
+double otherCardHeight(double cardSize);
 
 // Places the sections' rows at `width`. `sections` holds the row lists;
 // `grouped` puts a header above each section. `cellHeight` gives the
@@ -112,24 +184,49 @@ CardGridPlacement CardGridLayout::place(const Sections& sections, bool grouped, 
     const CardGridInsets insets = insetsFor(total, alwaysReserve);
     CardGridPlacement placement;
     placement.columns = columns(width, insets, baseWidth(cardSize, audio));
-    placement.cells.reserve(size_t(total) + (weakerShown ? weaker.size() : 0));
     const int n = placement.columns.count;
-    const double w = placement.columns.width;
+    placement.cells.setGeometry(insets.left, placement.columns.width, n);
+    // A card's height depends on its kind alone (audio or not), so the
+    // caller's measure runs once for each of the two.
+    const double audioCell = double(cellHeight(audioCardHeight(cardSize)));
+    const double otherCell = double(cellHeight(otherCardHeight(cardSize)));
     double y = insets.top;
     bool first = true;
+    size_t placed = 0;
     // One run of cards in lines of n, the tallest card setting each line.
     const auto placeRows = [&](const std::vector<ResultRow>& rows, int s) {
-        for (int start = 0; start < int(rows.size()); start += n) {
+        CardGridRun run;
+        run.firstCell = placed;
+        run.count = int(rows.size());
+        run.section = s;
+        run.top = y;
+        placed += rows.size();
+        if (rows.empty()) return;
+        const auto tallest = [&](int start) {
             const int end = std::min(int(rows.size()), start + n);
-            double line = 0;
             for (int i = start; i < end; ++i)
-                line = std::max(line, double(cellHeight(cardHeight(rows[size_t(i)], cardSize))));
-            for (int i = start; i < end; ++i) {
-                const double x = insets.left + (i - start) * (w + spacing);
-                placement.cells.push_back({QRectF(x, y, w, line), s, i});
+                if (rows[size_t(i)].kind != FileKind::audio) return std::max(otherCell, audioCell);
+            return audioCell;
+        };
+        const int lines = run.lines(n);
+        const double firstLine = tallest(0);
+        bool uniform = true;
+        for (int line = 1; line < lines && uniform; ++line) uniform = tallest(line * n) == firstLine;
+        if (uniform) {
+            run.line = firstLine;
+        } else {
+            run.lineTops.reserve(size_t(lines));
+            run.lineHeights.reserve(size_t(lines));
+            double top = y;
+            for (int line = 0; line < lines; ++line) {
+                const double height = tallest(line * n);
+                run.lineTops.push_back(top);
+                run.lineHeights.push_back(height);
+                top += height + spacing;
             }
-            y += line + (end < int(rows.size()) ? spacing : 0);
         }
+        y = run.bottom(n);
+        placement.cells.addRun(std::move(run));
     };
     for (int s = 0; s < int(sections.size()); ++s) {
         const auto& rows = sections[size_t(s)].rows;

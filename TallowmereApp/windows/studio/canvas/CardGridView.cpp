@@ -1,53 +1,27 @@
-// Layout, painting, scrolling, zoom and mouse of the canvas card grid.
+// The card grid view: its rows, sections and fold, the layout they are
+// placed by, the scrubber, and scrolling to a card.
 #include "studio/canvas/CardGridView.h"
-
 #include "studio/canvas/CardGridAccessible.h"
-
-#include "components/AppTypography.h"
-#include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
 #include "components/SmoothFastScrubber.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "components/FileDragSource.h"
 #include "panel/PanelPainting.h"
-#include "components/PictureDrawing.h"
-// >>> scrub
-#include "panel/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
-// <<< scrub
-#include "studio/menus/StudioCanvasContextMenu.h"
-#include "studio/menus/StudioResultContextMenu.h"
 #include "studio/results/GridCell.h"
 #include "studio/results/GridCellPictures.h"
-#include "studio/results/GridDragHitFilter.h"
 #include "studio/results/WeakerToggle.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
-
-#include <QApplication>
-#include <QGesture>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QNativeGestureEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// How much one Ctrl+wheel notch (120 eighths of a degree) zooms.
-constexpr double wheelStepPerNotch = 0.1;
-
-} // namespace
 
 CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     : QAbstractScrollArea(parent), m_context(context), m_scrubber(nullptr),
@@ -87,9 +61,17 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
                 relayout();
                 break;
             case SearchModel::Field::selection:
-                // A new selection is brought into view with the least scroll.
-                if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
-                    scrollToRow(*id, false);
+                // A new selection is brought into view with the least scroll,
+                // once the rows it belongs to are laid out: the model selects
+                // in new results before the grid is handed them.
+                if (!m_followSelection) {
+                    m_followSelection = true;
+                    QTimer::singleShot(0, this, [this] {
+                        m_followSelection = false;
+                        if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
+                            scrollToRow(*id, false);
+                    });
+                }
                 viewport()->update();
                 break;
             case SearchModel::Field::selectedIDs:
@@ -112,6 +94,8 @@ CardGridView::~CardGridView() = default;
 
 void CardGridView::setRows(std::vector<ResultRow> rows)
 {
+    // A scroll on its way was aimed at where a card sat among the old rows.
+    m_scrollAnimation->stop();
     m_sections.clear();
     m_sections.push_back(CardGridSection{QString(), std::move(rows)});
     m_grouped = false;
@@ -121,6 +105,7 @@ void CardGridView::setRows(std::vector<ResultRow> rows)
 
 void CardGridView::setSections(std::vector<CardGridSection> sections)
 {
+    m_scrollAnimation->stop();
     m_sections = std::move(sections);
     m_grouped = true;
     refreshScrubberRows();
@@ -190,24 +175,24 @@ void CardGridView::setScrollIdentity(const QString& identity)
 
 void CardGridView::refreshScrubberRows()
 {
-    QSet<QString> live;
-    live.reserve(rowCount());
-    for (const CardGridSection& section : m_sections)
-        for (const ResultRow& row : section.rows) live.insert(row.id);
-    m_thumbnails->keepOnly(live);
+    // The pictures of cards no longer shown go. Only the painted cards have
+    // pictures, so the rows are looked up among those few, not gathered
+    // into a set of their own.
+    if (!m_thumbnails->isEmpty()) {
+        const QSet<QString> held = m_thumbnails->heldIDs();
+        QSet<QString> live;
+        for (const CardGridSection& section : m_sections)
+            for (const ResultRow& row : section.rows)
+                if (held.contains(row.id)) live.insert(row.id);
+        m_thumbnails->keepOnly(live);
+    }
     // The scrubber walks the rows in display order; a flat grid hands its own list.
     const bool scrubbed = rowCount() >= CardGridLayout::scrubberRows;
-    if (m_sections.size() == 1) {
-        m_scrubber->setRows(scrubbed ? m_sections.front().rows : std::vector<ResultRow>{});
-    } else {
-        std::vector<ResultRow> all;
-        if (scrubbed) {
-            all.reserve(size_t(rowCount()));
-            for (const CardGridSection& section : m_sections)
-                all.insert(all.end(), section.rows.begin(), section.rows.end());
-        }
-        m_scrubber->setRows(all);
-    }
+    // The scrubber keeps ids and times only: the rows are not copied for it.
+    std::vector<const std::vector<ResultRow>*> lists;
+    if (scrubbed)
+        for (const CardGridSection& section : m_sections) lists.push_back(&section.rows);
+    m_scrubber->setRows(lists);
     m_scrubber->setVisible(scrubbed);
     placeScrubber();
 }
@@ -226,6 +211,7 @@ void CardGridView::relayout()
     const GridCellSettings settings = GridCellSettings::current();
     const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };
     const int before = m_placement.columns.count;
+    ++m_layoutPasses;
     m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
                                         cellHeight, m_weaker, m_weakerShown, m_alwaysReserve);
     const int page = viewport()->height();
@@ -280,56 +266,28 @@ const ResultRow& CardGridView::rowOf(const CardGridCell& cell) const
     return m_sections[size_t(cell.section)].rows[size_t(cell.row)];
 }
 
-bool CardGridView::layerTakes(const CardGridCell& cell, const QPoint& point) const
-{
-    const ResultRow& row = rowOf(cell);
-    const std::optional<GridDragHitTest> filter =
-        GridDragHitFilter::forRow(row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()));
-    if (!filter) return true;
-    const QRectF rect = cell.rect.translated(0, -verticalScrollBar()->value());
-    return (*filter)(QPointF(point) - rect.topLeft(), rect.size());
-}
-
-int CardGridView::cellIndexAt(const QPoint& point) const
-{
-    const QPointF content(point.x(), point.y() + verticalScrollBar()->value());
-    const auto [first, last] = m_placement.cellsBetween(content.y(), content.y() + 0.5);
-    for (size_t i = first; i < last; ++i)
-        if (m_placement.cells[i].rect.contains(content)) return int(i);
-    return -1;
-}
-
-std::optional<ResultRow> CardGridView::rowAt(const QPoint& point) const
-{
-    const int at = cellIndexAt(point);
-    if (at < 0) return std::nullopt;
-    return rowOf(m_placement.cells[size_t(at)]);
-}
-
 QRectF CardGridView::cellRectInViewport(int index) const
 {
     return m_placement.cells[size_t(index)].rect.translated(0, -verticalScrollBar()->value());
 }
 
-bool CardGridView::isRowSelected(const ResultRow& row) const
-{
-    return m_context.search.isSelected(row);
-}
-
-void CardGridView::activateCell(int index, bool open)
-{
-    if (index < 0 || size_t(index) >= m_placement.cells.size()) return;
-    const ResultRow row = rowOf(m_placement.cells[size_t(index)]);
-    if (open)
-        m_context.search.open(row);
-    else
-        m_context.search.select(row);
-}
-
 QRectF CardGridView::cardRect(const QString& id) const
 {
-    for (const CardGridCell& cell : m_placement.cells)
-        if (rowOf(cell).id == id) return cell.rect.translated(0, -verticalScrollBar()->value());
+    // The rows are searched, not the cards: a card's rect is computed only
+    // for the one found.
+    const auto rectOf = [&](int section, const std::vector<ResultRow>& rows) -> std::optional<QRectF> {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].id != id) continue;
+            const std::optional<size_t> index = m_placement.cells.indexOf(section, int(i));
+            if (!index) return std::nullopt;
+            return m_placement.cells[*index].rect.translated(0, -verticalScrollBar()->value());
+        }
+        return std::nullopt;
+    };
+    for (size_t s = 0; s < m_sections.size(); ++s)
+        if (const std::optional<QRectF> rect = rectOf(int(s), m_sections[s].rows)) return *rect;
+    if (m_weakerShown)
+        if (const std::optional<QRectF> rect = rectOf(int(m_sections.size()), m_weaker)) return *rect;
     return {};
 }
 
@@ -371,339 +329,3 @@ void CardGridView::serveScrollTarget()
     scrollToRow(*target, false);
     search.setScrollTargetID(std::nullopt);
 }
-
-void CardGridView::zoomStep(double delta)
-{
-    SearchModel& search = m_context.search;
-    if (!m_gestureBase) {
-        m_gestureBase = search.gridCardSize();
-        m_gestureScale = 1;
-    }
-    m_gestureScale *= 1 + delta;
-    const double size = std::clamp(*m_gestureBase * m_gestureScale, SearchModel::minimumCardSize,
-                                   SearchModel::maximumCardSize);
-    search.setGridCardSize(size);
-}
-
-void CardGridView::endZoom()
-{
-    m_gestureBase.reset();
-    m_gestureScale = 1;
-}
-
-void CardGridView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(event->rect(), Tokens::finderCanvas().current());
-    const double offset = verticalScrollBar()->value();
-    const QRectF reach = QRectF(event->rect()).translated(0, offset);
-    painter.translate(0, -offset);
-
-    const auto [headerFirst, headerLast] = m_placement.headersBetween(reach.top(), reach.bottom());
-    for (size_t i = headerFirst; i < headerLast; ++i) paintHeader(painter, m_placement.headers[i]);
-
-    const SearchModel& search = m_context.search;
-    const bool shield = PrivacyShieldStore::shared().isActive();
-    const GridCellSettings settings = GridCellSettings::current();
-    const bool active = isActiveWindow();
-    const auto [first, last] = m_placement.cellsBetween(reach.top(), reach.bottom());
-    m_paintedCells = 0;
-    for (size_t i = first; i < last; ++i) {
-        const CardGridCell& cell = m_placement.cells[i];
-        if (!cell.rect.intersects(reach)) continue;
-        const ResultRow& row = rowOf(cell);
-        GridCellState state;
-        state.selected = search.isSelected(row);
-        state.hovered = m_hoveredID == row.id;
-        state.windowActive = active;
-        state.shieldActive = shield;
-        const bool weaker = size_t(cell.section) == m_sections.size();
-        if (weaker) painter.setOpacity(weakerOpacity);
-        GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
-                        *m_thumbnails);
-        // >>> scrub
-        if (row.kind == FileKind::video && m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey())
-            paintScrub(painter, int(i), state.selected);
-        // <<< scrub
-        if (weaker) painter.setOpacity(1);
-        ++m_paintedCells;
-    }
-}
-
-QString CardGridView::headerCountText(int count)
-{
-    return StringTable::formatted(QStringLiteral("(%lld)"), {qint64(count)});
-}
-
-void CardGridView::paintHeader(QPainter& painter, const CardGridHeader& header)
-{
-    // "Title (count)": the title in 13 semibold secondary, the count in the
-    // caption face with even digits, 6 apart, padded 2 aside and 4 on top.
-    const CardGridSection& section = m_sections[size_t(header.section)];
-    const QFont title = AppTypography::system(13, QFont::DemiBold);
-    const QFont count = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
-    const QString titleText = StringTable::localized(section.title);
-    const QRectF line = header.rect.adjusted(2, 4, -2, 0);
-    const double titleWidth = QFontMetricsF(title).horizontalAdvance(titleText);
-    ComponentPainter::text(painter, line, titleText, title, ComponentPainter::color(SystemColors::secondary()),
-                           Qt::AlignLeft | Qt::AlignVCenter);
-    ComponentPainter::text(painter, line.adjusted(titleWidth + 6, 0, 0, 0), headerCountText(int(section.rows.size())),
-                           count, ComponentPainter::color(Tokens::tokenTextSection()), Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void CardGridView::setHoveredID(const QString& id)
-{
-    if (id == m_hoveredID) return;
-    m_hoveredID = id;
-    viewport()->update();
-}
-
-bool CardGridView::viewportEvent(QEvent* event)
-{
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            mousePressed(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::MouseMove:
-            mouseMoved(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::MouseButtonRelease:
-            mouseReleased(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::MouseButtonDblClick:
-            mouseDoubleClicked(static_cast<QMouseEvent*>(event));
-            return true;
-        case QEvent::Leave:
-            setHoveredID({});
-            // >>> scrub
-            scrubMoved(std::nullopt);
-            // <<< scrub
-            break;
-        case QEvent::ContextMenu: {
-            auto* menu = static_cast<QContextMenuEvent*>(event);
-            showContextMenu(menu->pos(), menu->globalPos());
-            return true;
-        }
-        case QEvent::Gesture: {
-            // Touch screens: the pinch's step factor goes the same way.
-            auto* gestures = static_cast<QGestureEvent*>(event);
-            if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
-                if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) zoomStep(pinch->scaleFactor() - 1);
-                if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled) endZoom();
-                gestures->accept(pinch);
-                return true;
-            }
-            break;
-        }
-        case QEvent::NativeGesture: {
-            auto* gesture = static_cast<QNativeGestureEvent*>(event);
-            if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-                zoomStep(gesture->value());
-                return true;
-            }
-            if (gesture->gestureType() == Qt::EndNativeGesture) {
-                endZoom();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Wheel: {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            if (wheel->modifiers() & Qt::ControlModifier) {
-                const double notches = wheel->angleDelta().y() / 120.0;
-                if (notches != 0) {
-                    zoomStep(notches * wheelStepPerNotch);
-                    endZoom();
-                }
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
-void CardGridView::mousePressed(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint point = event->position().toPoint();
-    // >>> scrub
-    if (pressScrubPlay(point)) {
-        m_pressedCell = -1;
-        m_pressPoint.reset();
-        return;
-    }
-    // <<< scrub
-    m_pressedCell = cellIndexAt(point);
-    m_pressPoint = point;
-    if (m_pressedCell < 0) return;
-    const CardGridCell& cell = m_placement.cells[size_t(m_pressedCell)];
-    if (!layerTakes(cell, point)) {
-        // The card's own control (a play button) takes the press.
-        const ResultRow row = rowOf(cell);
-        const QRectF rect = cell.rect.translated(0, -verticalScrollBar()->value());
-        m_pressedCell = -1;
-        m_pressPoint.reset();
-        if (GridCell::pressControl(row, QPointF(point) - rect.topLeft(), rect.size(),
-                                   CardGridLayout::cardHeight(row, m_context.search.gridCardSize()),
-                                   GridCellSettings::current()))
-            viewport()->update();
-        return;
-    }
-    // The click is delivered on release, so a drag from one of several
-    // selected cards leaves the selection as it was.
-    m_pressModifiers =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier);
-}
-
-void CardGridView::mouseMoved(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    if (!(event->buttons() & Qt::LeftButton)) {
-        const int at = cellIndexAt(point);
-        setHoveredID(at >= 0 ? rowOf(m_placement.cells[size_t(at)]).id : QString());
-        // >>> scrub
-        scrubMoved(point);
-        // <<< scrub
-        return;
-    }
-    if (m_pressedCell < 0 || !m_pressPoint) return;
-    // A drag starts past 3 points from the press.
-    const QPoint moved = point - *m_pressPoint;
-    if (QPoint::dotProduct(moved, moved) <= 9) return;
-    const ResultRow row = rowOf(m_placement.cells[size_t(m_pressedCell)]);
-    m_pressedCell = -1;
-    m_pressPoint.reset();
-    const QStringList files = FileDragSource::draggedFiles(row.url, m_context.search.selectedURLs());
-    if (m_dragStarter)
-        m_dragStarter(files);
-    else
-        FileDragSource::start(this, files);
-}
-
-void CardGridView::mouseReleased(QMouseEvent* event)
-{
-    const int pressed = m_pressedCell;
-    m_pressedCell = -1;
-    m_pressPoint.reset();
-    if (event->button() != Qt::LeftButton || pressed < 0 || size_t(pressed) >= m_placement.cells.size()) return;
-    m_context.search.select(rowOf(m_placement.cells[size_t(pressed)]), m_pressModifiers);
-}
-
-void CardGridView::mouseDoubleClicked(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint point = event->position().toPoint();
-    const int at = cellIndexAt(point);
-    if (at < 0) return;
-    const CardGridCell& cell = m_placement.cells[size_t(at)];
-    // A double click on a play button stays with the card's control.
-    if (!layerTakes(cell, point)) return;
-    m_context.search.open(rowOf(cell));
-}
-
-QMenu* CardGridView::contextMenuFor(const ResultRow& row)
-{
-    QMenu* menu = StudioResultContextMenu::build(row, m_context, this);
-    if (m_menuExtender) {
-        auto* extra = new QMenu(menu);
-        m_menuExtender(*extra, row);
-        const QList<QAction*> added = extra->actions();
-        if (!added.isEmpty()) {
-            QAction* firstShared = menu->actions().isEmpty() ? nullptr : menu->actions().front();
-            menu->insertActions(firstShared, added);
-            if (firstShared) menu->insertSeparator(firstShared);
-        }
-    }
-    return menu;
-}
-
-void CardGridView::showContextMenu(const QPoint& point, const QPoint& global)
-{
-    const int at = cellIndexAt(point);
-    QMenu* menu = at < 0 ? StudioCanvasContextMenu::build(m_context, this)
-                         : contextMenuFor(rowOf(m_placement.cells[size_t(at)]));
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(global);
-}
-
-// >>> scrub
-QRectF CardGridView::scrubPicture(int index) const
-{
-    const CardGridCell& cell = m_placement.cells[size_t(index)];
-    const ResultRow& row = rowOf(cell);
-    const GridCellSettings settings = GridCellSettings::current();
-    const double cardHeight = CardGridLayout::cardHeight(row, m_context.search.gridCardSize());
-    const QRectF box = GridCell::thumbnailBox(cell.rect, row, cardHeight, settings);
-    // The studio card fills its box; the other fits the frame inside it.
-    if (settings.studio) return box;
-    QImage frame = m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey()
-                       ? m_hoverScrub->scrubbedImage()
-                       : QImage();
-    if (frame.isNull()) frame = m_thumbnails->still(row, cardHeight, devicePixelRatioF()).image;
-    return frame.isNull() ? box : VideoScrubView::fittedRect(box, frame.deviceIndependentSize());
-}
-
-void CardGridView::scrubMoved(std::optional<QPoint> point)
-{
-    const int at = point ? cellIndexAt(*point) : -1;
-    const ResultRow* row = at >= 0 ? &rowOf(m_placement.cells[size_t(at)]) : nullptr;
-    const QPointF content = point ? QPointF(point->x(), point->y() + verticalScrollBar()->value()) : QPointF();
-    const QRectF picture = row && row->kind == FileKind::video ? scrubPicture(at) : QRectF();
-    if (!picture.contains(content)) {
-        if (m_hoverScrub->isHovering()) m_hoverScrub->endHover();
-        return;
-    }
-    if (m_hoverScrub->hoveredKey() != row->previewKey()) updateScrubbedCell();
-    m_scrubCellRect = m_placement.cells[size_t(at)].rect;
-    m_hoverScrub->hover(*row, HoverScrubPreview::fraction(content.x() - picture.left(), picture.width()));
-}
-
-void CardGridView::updateScrubbedCell()
-{
-    if (m_scrubCellRect.isEmpty()) return;
-    viewport()->update(m_scrubCellRect.translated(0, -verticalScrollBar()->value()).toAlignedRect().adjusted(-4, -4, 4, 4));
-}
-
-void CardGridView::paintScrub(QPainter& painter, int index, bool selected)
-{
-    const CardGridCell& cell = m_placement.cells[size_t(index)];
-    const ResultRow& row = rowOf(cell);
-    const GridCellSettings settings = GridCellSettings::current();
-    const QRectF box =
-        GridCell::thumbnailBox(cell.rect, row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()), settings);
-    const QImage& frame = m_hoverScrub->scrubbedImage();
-    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    const bool blurred = shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
-    const bool playing = HoverScrubPreview::playsHere(row, PreviewPlayback::shared());
-    // A card that blurs its picture keeps its blurred still under the pointer.
-    if (!frame.isNull() && !blurred && !playing) {
-        if (settings.studio)
-            PictureDrawing::drawRounded(painter, box, frame, 8, true);
-        else
-            VideoScrubView::paint(painter, box, row.url, frame, selected);
-    }
-    m_hoverScrub->paintOverlay(painter, scrubPicture(index), row, playing, false);
-}
-
-bool CardGridView::pressScrubPlay(const QPoint& point)
-{
-    if (!m_hoverScrub->isHovering()) return false;
-    const int at = cellIndexAt(point);
-    if (at < 0) return false;
-    const ResultRow row = rowOf(m_placement.cells[size_t(at)]);
-    if (row.previewKey() != m_hoverScrub->hoveredKey() || HoverScrubPreview::playsHere(row, PreviewPlayback::shared()))
-        return false;
-    const QPointF content(point.x(), point.y() + verticalScrollBar()->value());
-    if (!HoverScrubPreview::playButtonRect(scrubPicture(at)).contains(content)) return false;
-    HoverScrubPreview::activate(row, PreviewPlayback::shared());
-    return true;
-}
-// <<< scrub

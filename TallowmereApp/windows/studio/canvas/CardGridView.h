@@ -88,8 +88,9 @@ public:
     QRectF cardRect(const QString& id) const;
     // The count beside a section's title: "(12)".
     static QString headerCountText(int count);
-    // How many cards the last paint drew.
+    // How many cards the last paint drew, and how many times the cards were laid out.
     int paintedCells() const { return m_paintedCells; }
+    int layoutPasses() const { return m_layoutPasses; }
     // >>> scrub
     // The scrub of the video card under the pointer (tests).
     const HoverScrubPreview& hoverScrub() const { return *m_hoverScrub; }
@@ -155,6 +156,8 @@ private:
     std::function<void(const QStringList&)> m_dragStarter;
     bool m_alwaysReserve = false;
     int m_paintedCells = 0;
+    int m_layoutPasses = 0;
+    bool m_followSelection = false;
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;

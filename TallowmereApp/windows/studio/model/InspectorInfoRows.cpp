@@ -3,7 +3,10 @@
 
 #include "components/Formatters.h"
 #include "components/StringTable.h"
+#include "studio/model/InspectorHeroRules.h"
 #include "studio/window/QuickFileSpecsCard.h"
+
+#include <QFileInfo>
 
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
@@ -15,12 +18,26 @@ using StringTable::localized;
 QString kindLabel(const ResultRow& row, const std::optional<FileMetadataSnapshot>& snapshot)
 {
     if (row.isApplication()) return localized(QStringLiteral("Application"));
+    // A folder and an archive are named as what they are, as the hero
+    // above them draws them, not by the kind the index files them under.
+    if (row.isFolder) return localized(QStringLiteral("Folder"));
+    if (InspectorHeroRules::defaultIcon(row) == InspectorHeroRules::DefaultIcon::archive) {
+        const QString extension = QFileInfo(row.url).suffix().toUpper();
+        return StringTable::formatted(QStringLiteral("%@ Archive"), {extension});
+    }
     return ResultRow::kindLabel(snapshot ? snapshot->kind : row.kind);
 }
 
 QString sizeText(const ResultRow& row)
 {
-    if ((row.isFolder && !row.isApplication()) || row.size < 1) return QStringLiteral("--");
+    if (row.isFolder && !row.isApplication()) {
+        // The listing counts a folder's entries; without a count, none is claimed.
+        bool counted = false;
+        const qint64 items = row.info.value(QStringLiteral("items")).toLongLong(&counted);
+        if (!counted) return QStringLiteral("--");
+        return StringTable::formatted(QStringLiteral("%lld items"), {items});
+    }
+    if (row.size < 1) return QStringLiteral("--");
     return Formatters::byteCount(row.size);
 }
 

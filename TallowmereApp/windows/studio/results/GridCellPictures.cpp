@@ -173,6 +173,15 @@ void GridCellPictures::playbackChanged()
     }
 }
 
+bool GridCellPictures::isEmpty() const { return m_stills->isEmpty() && m_artwork.isEmpty(); }
+
+QSet<QString> GridCellPictures::heldIDs() const
+{
+    QSet<QString> ids = m_stills->heldIDs();
+    for (auto it = m_artwork.cbegin(); it != m_artwork.cend(); ++it) ids.insert(it.key());
+    return ids;
+}
+
 void GridCellPictures::keepOnly(const QSet<QString>& ids)
 {
     m_stills->keepOnly(ids);

@@ -49,8 +49,11 @@ public:
     QIcon icon(const ResultRow& row);
     // Where the bars of the playing tile are in their wave (0 … π).
     double wavePhase() const;
-    // Forgets every card but those listed.
+    // Forgets every card but those listed; empty while it holds no card;
+    // the cards it holds a picture or a load for.
     void keepOnly(const QSet<QString>& ids);
+    bool isEmpty() const;
+    QSet<QString> heldIDs() const;
 
     MomentStillLoader& stills() { return *m_stills; }
 

@@ -143,6 +143,16 @@ void MomentStillLoader::start(const QString& id, Slot& slot, const ResultRow& ro
     });
 }
 
+bool MomentStillLoader::isEmpty() const { return m_shared->cards.isEmpty(); }
+
+QSet<QString> MomentStillLoader::heldIDs() const
+{
+    QSet<QString> ids;
+    ids.reserve(m_shared->cards.size());
+    for (auto it = m_shared->cards.cbegin(); it != m_shared->cards.cend(); ++it) ids.insert(it.key());
+    return ids;
+}
+
 void MomentStillLoader::keepOnly(const QSet<QString>& ids)
 {
     for (auto it = m_shared->cards.begin(); it != m_shared->cards.end();) {

@@ -59,6 +59,8 @@ public:
     Still still(const QString& id, const ResultRow& row, double cardHeight, double scale);
     // Forgets (and drops the loads of) every card but those listed.
     void keepOnly(const QSet<QString>& ids);
+    bool isEmpty() const;
+    QSet<QString> heldIDs() const;
     // Loads started since construction, and scans run (tests, benchmark).
     int loadsStarted() const { return m_loadsStarted; }
     int scansRun() const;

@@ -268,8 +268,9 @@ SidebarIndexingCard::SidebarIndexingCard(StudioWindowContext& context, QWidget* 
     connect(&PlatformFlags::shared(), &PlatformFlags::reduceMotionChanged, this, restartPulse);
     connect(&PlatformFlags::shared(), &PlatformFlags::lowPowerModeChanged, this, restartPulse);
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { refresh(); });
+    // The sidebar shows or hides the slot the card sits in; the card itself
+    // stays visible inside it.
     refresh();
-    hide();
 }
 
 void SidebarIndexingCard::refresh()

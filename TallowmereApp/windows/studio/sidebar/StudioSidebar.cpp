@@ -20,10 +20,14 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Order = SidebarSectionOrder;
@@ -89,6 +93,7 @@ StudioSidebar::StudioSidebar(StudioWindowContext& context, QWidget* parent)
     column->setAutoFillBackground(false);  // setWidget turns it on
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &StudioSidebar::refreshHoverAfterScroll);
 
     // 3. The indexing card under a half-strength rule, while it is needed.
     m_cardSlot = new QWidget(this);
@@ -289,6 +294,25 @@ void StudioSidebar::applyFolds()
         block.header->setExpanded(expanded);
         block.view->setVisible(expanded);
     }
+}
+
+void StudioSidebar::refreshHoverAfterScroll()
+{
+    // A wheel scroll moves the rows under a pointer that stays still, and no
+    // enter or leave comes until it moves: each row the pointer is no longer
+    // over is told it left, and the one now under it that it entered.
+    const QPoint global = QCursor::pos();
+    QWidget* column = m_scroll->widget();
+    for (QWidget* widget : column->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->rect().contains(widget->mapFromGlobal(global))) continue;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &leave);
+    }
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under || !column->isAncestorOf(under)) return;
+    const QPointF local = under->mapFromGlobal(QPointF(global));
+    QEnterEvent enter(local, local, QPointF(global));
+    QCoreApplication::sendEvent(under, &enter);
 }
 
 void StudioSidebar::updateIndexingCard()

@@ -82,6 +82,7 @@ private:
     void applyLayout();
     void applyFolds();
     void updateIndexingCard();
+    void refreshHoverAfterScroll();
     void updateSettingsButton();
 
     StudioWindowContext& m_context;

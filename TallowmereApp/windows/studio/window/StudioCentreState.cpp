@@ -99,11 +99,14 @@ QString noMatchesTitle(const QString& query, const std::optional<QString>& simil
     return QStringLiteral("No similar items found");
 }
 
-QString noMatchesMessage(bool folderSearchWasLimited, bool isCode)
+QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, bool likeness)
 {
     if (folderSearchWasLimited)
         return StringTable::localized(
             QStringLiteral("The folder scan reached its limit. Choose a smaller folder or a more specific filename."));
+    if (likeness)
+        return StringTable::localized(QStringLiteral(
+            "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are."));
     if (isCode) return StringTable::localized(QStringLiteral("Try saying what the code does, or a name that's in it."));
     return StringTable::localized(
         QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember."));
@@ -126,7 +129,7 @@ StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
     return StudioNoMatches{
         code ? QStringLiteral("chevron.left.forwardslash.chevron.right") : QStringLiteral("magnifyingglass"),
         noMatchesTitle(search.query(), similarityName, search.queryImageURL()),
-        noMatchesMessage(search.folderSearchWasLimited(), code),
+        noMatchesMessage(search.folderSearchWasLimited(), code, search.isSimilaritySearch()),
         searchedIn(search.effectiveSearchFolder(), model.settings().roots),
     };
 }

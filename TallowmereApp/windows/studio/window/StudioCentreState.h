@@ -65,7 +65,9 @@ StudioResultView resultView(bool isCode, StudioViewMode mode);
 // "No similar items found" forms when the trimmed query is empty.
 QString noMatchesTitle(const QString& query, const std::optional<QString>& similarityName,
                        const std::optional<QString>& queryImagePath);
-QString noMatchesMessage(bool folderSearchWasLimited, bool isCode);
+// The tip under it: a likeness search (Find Similar) gets its own, since
+// describing the file in words does not apply to it.
+QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, bool likeness = false);
 // The searched-in line: the scope folder's name, "No folders indexed", or
 // every chosen folder's name.
 QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots);
