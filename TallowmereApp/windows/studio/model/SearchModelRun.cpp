@@ -23,9 +23,9 @@
 #include "search/QueryParser.h"
 #include "appcore/AppLog.h"
 #include "studio/model/StudioNavigationRules.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -1041,10 +1041,7 @@ void SearchModel::findSimilar(const ResultRow& row, std::optional<QSet<FileKind>
         const QString path = row.url;
         QPointer<SearchModel> self(this);
         (void)QtConcurrent::run([self, picture, path] {
-            QImageReader reader(path);
-            const QSize size = reader.size();
-            if (size.isValid()) reader.setScaledSize(size.scaled(128, 128, Qt::KeepAspectRatio));
-            const QImage image = reader.read();
+            const QImage image = FittedPicture::read(path, 128);
             if (image.isNull() || !self) return;
             QMetaObject::invokeMethod(
                 self.data(),
