@@ -6,7 +6,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -15,10 +14,8 @@ bool hasColourTable(QImage::Format format) {
 }
 
 QSize bounded(const QSize& size, int maxSide) {
-    const int longer = std::max(size.width(), size.height());
-    if (maxSide <= 0 || longer <= maxSide) return size;
-    const double scale = double(maxSide) / longer;
-    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+    if (maxSide <= 0 || std::max(size.width(), size.height()) <= maxSide) return size;
+    return size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 } // namespace
