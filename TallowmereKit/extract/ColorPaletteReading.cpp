@@ -10,8 +10,7 @@
 // image readers, libheif).
 #include "extract/ColorPalette.h"
 
-#include "extract/libraries/HeifPicture.h"
-#include "extract/libraries/PictureFile.h"
+#include "extract/libraries/FittedPicture.h"
 #include "extract/StampedCache.h"
 
 #include <QColorSpace>
@@ -32,25 +31,7 @@ StampedCache<ColorPalette>& paletteCache() {
     return cache;
 }
 
-QImage loadThumbnail(const QString& path) {
-    if (HeifPicture::isHeifName(path)) return HeifPicture::decode(path);
-    const PictureFile file(path);
-    if (!file.isOpen()) return QImage();
-    const auto reader = file.reader(true);
-    reader->setAutoTransform(true);
-    const QSize full = reader->size();
-    if (full.isValid() && !full.isEmpty() && std::max(full.width(), full.height()) > thumbnailSide) {
-        // Decoders that can scale while decoding (JPEG) then decode only a
-        // fraction of the pixels.
-        reader->setScaledSize(full.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    }
-    QImage image = reader->read();
-    if (!image.isNull()) return image;
-    // Fall back to the full picture when the scaled decode failed.
-    const auto plain = file.reader(true);
-    plain->setAutoTransform(true);
-    return plain->read();
-}
+QImage loadThumbnail(const QString& path) { return FittedPicture::read(path, thumbnailSide); }
 
 } // namespace
 

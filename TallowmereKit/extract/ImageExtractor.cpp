@@ -3,6 +3,7 @@
 #include "extract/ExtractError.h"
 #include "extract/libraries/HeifReader.h"
 #include "extract/libraries/PictureDate.h"
+#include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 
 #include <QFileInfo>
@@ -19,13 +20,6 @@ namespace {
 QString freshName(const QString& folder, bool png) {
     return folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
            (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-}
-
-QSize fitted(QSize size, int maxPixel) {
-    const int longer = std::max(size.width(), size.height());
-    if (maxPixel <= 0 || longer <= maxPixel) return size;
-    const double scale = double(maxPixel) / longer;
-    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
 }
 
 // The fallback: decode by content alone (a file whose name lies about its
@@ -80,19 +74,7 @@ void write(const QImage& image, const QString& target, bool png) {
     if (!file.commit()) throw ExtractError::unreadable(QStringLiteral("can't write ") + name);
 }
 
-QImage decode(const QString& path, int maxPixel) {
-    if (HeifReader::canRead(path)) return HeifReader::read(path, maxPixel);
-    const PictureFile file(path);
-    std::unique_ptr<QImageReader> reader = file.reader();
-    if (!reader->canRead()) reader = file.reader(true);
-    reader->setAutoTransform(true);
-    const QSize stored = reader->size();
-    if (stored.isValid() && maxPixel > 0) reader->setScaledSize(fitted(stored, maxPixel));
-    QImage image = reader->read();
-    if (!image.isNull() && maxPixel > 0 && std::max(image.width(), image.height()) > maxPixel)
-        image = image.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
+QImage decode(const QString& path, int maxPixel) { return FittedPicture::read(path, maxPixel); }
 
 Prepared prepare(const QString& path, int maxPixel, int minSide, const QString& folder, bool png) {
     QSize stored;
@@ -113,9 +95,7 @@ Prepared prepare(const QString& path, int maxPixel, int minSide, const QString& 
         if (!stored.isValid()) stored = QSize(0, 0);
         if (std::max(stored.width(), stored.height()) < minSide) throw ExtractError::tooSmall(stored.width(), stored.height());
         reader->setAutoTransform(true);
-        // Scaling while decoding lets JPEG decode at a fraction of its size.
-        if (stored.width() > 0 && stored.height() > 0) reader->setScaledSize(fitted(stored, maxPixel));
-        copy = reader->read();
+        copy = FittedPicture::read(*reader, maxPixel);
     }
     if (copy.isNull()) throw ExtractError::unreadable(QStringLiteral("can't decode image"));
     const QString out = freshName(folder, png);

@@ -14,7 +14,16 @@ struct Row {
     double pictureCosine = 0;
     // Least cosine of a weaker match on text rows; 0 where none is measured.
     double textGuessCosine = 0;
+    // Least cosine of a query's closest text file for files near it to be
+    // weaker matches, and how near; 0 where none is measured.
+    double textNearGuessCosine = 0;
+    double guessMargin = 0;
 };
+
+// The sentence encoder's weaker matches near a query's closest file (its
+// text vectors are the same in every revision below); see the table.
+constexpr double nearGuess = 0.30;
+constexpr double guessMargin = 0.12;
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
 // embedder or a new revision of one gets its own row.
@@ -29,7 +38,7 @@ const Row table[] = {
     // paraphrases among those files by design, so the largest of them is not
     // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
     {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.45, 0,
-     0.35},
+     0.35, nearGuess, guessMargin},
     // Pictures with words: the detector's classes join each picture's vector
     // (with the detector installed, and without it, where pictures keep their
     // looks alone). Text vectors are those of the rows above, so their gates
@@ -76,9 +85,11 @@ const Row table[] = {
     // z 3.0 (median) among 57 files and 5.8 among 207, where the best
     // unrelated file of a query stands at 3.8 (median) and 5.1 (p90).
     {"tallowmere-use-lite-768", "eddb853", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10, 0.35},
+     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10, 0.35, nearGuess,
+     guessMargin},
     {"tallowmere-use-lite-768", "47dccb9", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45, 0, 0.35},
+     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45, 0, 0.35, nearGuess,
+     guessMargin},
 };
 
 } // namespace
@@ -96,6 +107,10 @@ std::optional<MeaningGate> MeaningGate::forModel(const QString& model, const QSt
                 gate.cosine[std::size_t(Modality::image)] = row.pictureCosine;
             if (row.textGuessCosine > 0)
                 gate.guessCosine[std::size_t(Modality::text)] = row.textGuessCosine;
+            if (row.textNearGuessCosine > 0) {
+                gate.nearGuessCosine[std::size_t(Modality::text)] = row.textNearGuessCosine;
+                gate.guessMargin = row.guessMargin;
+            }
             return gate;
         }
     return std::nullopt;

@@ -33,8 +33,20 @@ struct MeaningGate {
     // guess, when the query has no better answer; absent where none is measured.
     std::array<std::optional<double>, allModalities.size()> guessCosine{};
 
+    // A sentence encoder's cosines rank the files of one query well but are
+    // not comparable between queries: a description's document may sit a
+    // little below the query's closest file and below the least cosine above.
+    // When the closest file a page without a better answer shows anyway (one
+    // holding some of the query's words, or a weaker match) reaches
+    // `nearGuessCosine` (by its modality), files within `guessMargin` of it
+    // are weaker matches too. A page that would be empty stays empty, so an
+    // unrelated query gains no row. Absent where none is measured.
+    std::array<std::optional<double>, allModalities.size()> nearGuessCosine{};
+    double guessMargin = 0;
+
     std::optional<double> cosineFor(Modality modality) const { return cosine[std::size_t(modality)]; }
     std::optional<double> guessCosineFor(Modality modality) const { return guessCosine[std::size_t(modality)]; }
+    std::optional<double> nearGuessCosineFor(Modality modality) const { return nearGuessCosine[std::size_t(modality)]; }
 
     // The measured gate of one embedder: its model name and revision (the
     // first seven characters of the revision are enough).

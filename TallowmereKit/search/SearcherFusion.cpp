@@ -454,7 +454,8 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // describes often stays below a gate strict enough to keep unrelated
     // files out of the results; an empty page would tell its author that
     // meaning is not understood at all.
-    std::unordered_set<std::int64_t> guesses;
+    // The guesses and their cosines.
+    std::unordered_map<std::int64_t, double> guesses;
     if (gate && !lookup && !blankText && vectors.size() > 0) {
         const auto clears = [&](const VectorEvidence& evidence) {
             return gatedZ(evidence) >= zGate || evidence.cosine >= 0.7;
@@ -472,10 +473,32 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 std::int64_t file;
                 std::uint32_t slot;
             };
+            // The least cosine of a guess by modality: the embedder's own, or
+            // lower, near the closest file the page shows anyway (one holding
+            // some of the words, or a guess at that least cosine) when that
+            // one is close enough. A page that would be empty stays empty.
+            std::array<std::optional<double>, allModalities.size()> least{};
+            for (const Modality modality : allModalities)
+                least[std::size_t(modality)] = gate->guessCosineFor(modality);
+            std::array<double, allModalities.size()> closestCosine;
+            closestCosine.fill(-std::numeric_limits<double>::infinity());
+            vectors.forEach([&](std::uint32_t, std::int64_t file, const VectorEvidence& evidence) {
+                const std::size_t modality = std::size_t(m_rowModality[evidence.row]);
+                const auto& floor = least[modality];
+                if (candidates.contains(file) || (floor && evidence.cosine >= *floor))
+                    closestCosine[modality] = std::max(closestCosine[modality], evidence.cosine);
+            });
+            for (const Modality modality : allModalities) {
+                const auto near = gate->nearGuessCosineFor(modality);
+                const double best = closestCosine[std::size_t(modality)];
+                auto& floor = least[std::size_t(modality)];
+                if (near && best >= *near)
+                    floor = std::min(floor.value_or(best), best - gate->guessMargin);
+            }
             std::vector<Guess> closest;
             vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
-                const auto least = gate->guessCosineFor(m_rowModality[evidence.row]);
-                if (least && evidence.cosine >= *least && !clears(evidence) && !candidates.contains(file))
+                const auto& floor = least[std::size_t(m_rowModality[evidence.row])];
+                if (floor && evidence.cosine >= *floor && !clears(evidence) && !candidates.contains(file))
                     closest.push_back({RankFusion::sortable(evidence.cosine), file, slot});
             });
             const std::size_t kept = std::min(closest.size(), std::size_t(std::clamp(limit, 0, maxGuesses)));
@@ -485,7 +508,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                               });
             for (std::size_t k = 0; k < kept; ++k) {
                 candidates.insertAt(closest[k].slot, closest[k].file);
-                guesses.insert(closest[k].file);
+                guesses.emplace(closest[k].file, closest[k].cosine);
             }
         }
     }
@@ -539,19 +562,23 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
     // Guesses follow every result, scoring less than half of the weakest
     // (the result views fold what scores below half of the first); among
-    // themselves they keep the order of their own scores.
+    // themselves they go by meaning alone, the order they were chosen by.
     if (!guesses.empty()) {
         double weakest = std::numeric_limits<double>::infinity();
         double strongestGuess = 0;
+        double closestCosine = 0;
         for (const RankedFile& entry : ranked)
-            if (entry.guess)
+            if (entry.guess) {
                 strongestGuess = std::max(strongestGuess, entry.score);
-            else
+                closestCosine = std::max(closestCosine, guesses.at(entry.file));
+            } else {
                 weakest = std::min(weakest, entry.score);
-        if (std::isfinite(weakest) && strongestGuess > 0)
+            }
+        const double top = std::isfinite(weakest) ? std::max(weakest, 0.0) * 0.49 : strongestGuess;
+        if (closestCosine > 0 && top > 0)
             for (RankedFile& entry : ranked)
                 if (entry.guess)
-                    entry.score *= std::max(weakest, 0.0) * 0.49 / strongestGuess;
+                    entry.score = top * std::max(guesses.at(entry.file), 0.0) / closestCosine;
     }
 
     // Browse fallback: a filter-only query lists the matching files newest first.

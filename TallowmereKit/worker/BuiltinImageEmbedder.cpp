@@ -2,6 +2,7 @@
 
 #include "EmbeddingMath.h"
 
+#include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 
 #include <QImageIOHandler>
@@ -275,16 +276,10 @@ std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, 
     // they are not embedded.
     const QByteArray format = reader.format();
     if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
-    const QSize size = reader.size();
-    // Ask a decoder that can for a small copy up front (JPEG decodes at 1/2,
-    // 1/4 or 1/8 scale directly), so a huge photo never exists at full size.
-    // Other formats decode whole anyway (within Qt's allocation limit); the
-    // box average that follows shrinks them with exact integer arithmetic.
-    if (size.isValid() && boundedSize(size, maxSide) != size && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(boundedSize(size, maxSide));
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return QStringLiteral("can't read picture: ") + reader.errorString();
+    // A small copy up front (JPEG decodes at 1/2, 1/4 or 1/8 scale directly),
+    // so a huge photo never exists at full size.
+    const QImage image = FittedPicture::read(reader, maxSide);
+    if (image.isNull()) return QStringLiteral("can't read picture: ") + reader.errorString();
     return image;
 }
 

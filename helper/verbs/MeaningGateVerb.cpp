@@ -80,8 +80,25 @@ struct Recall {
     // Their z-scores among the index's rows: where the vector bonus starts
     // (the table's z) against how far described documents stand out.
     std::map<QString, std::vector<double>> zScores;
+    // The cosine of the query's closest text file, in the order of `cosines`.
+    std::map<QString, std::vector<double>> closest;
     // Where the document has no vector rows: it can never be found by meaning.
     std::size_t unindexed = 0;
+
+    // The share of queries of a kind whose document is a weaker match near
+    // the closest file (that one at `anchor` or more, the document within
+    // `margin` of it), or at `least`.
+    double nearShare(const QString& kind, double least, double anchor, double margin) const
+    {
+        const auto found = cosines.find(kind);
+        if (found == cosines.end() || found->second.empty())
+            return std::nan("");
+        const std::vector<double>& near = closest.at(kind);
+        std::size_t reached = 0;
+        for (std::size_t k = 0; k < found->second.size(); ++k)
+            reached += found->second[k] >= least || (near[k] >= anchor && found->second[k] >= near[k] - margin) ? 1 : 0;
+        return double(reached) / double(found->second.size());
+    }
 
     static double share(const std::vector<double>& values, double least)
     {
@@ -266,6 +283,11 @@ int run(const QStringList& args)
             else {
                 recall.cosines[described[d].kind].push_back(sample->cosine);
                 recall.zScores[described[d].kind].push_back(sample->z);
+                double closest = sample->cosine;
+                for (const auto& other : samples)
+                    if (other.modality == Modality::text)
+                        closest = std::max(closest, other.cosine);
+                recall.closest[described[d].kind].push_back(closest);
             }
         }
 
@@ -402,12 +424,17 @@ int run(const QStringList& args)
                     medians[kind.toStdString()] = percentile(values, 50);
                     zOfDescribed[kind.toStdString()] = toJson(summarise(recall.zScores[kind]));
                 }
+                nlohmann::json nearRecall = nlohmann::json::object();
+                if (const auto near = current ? current->nearGuessCosineFor(Modality::text) : std::nullopt; currentGuess && near)
+                    for (const QString& kind : kindsOrder)
+                        nearRecall[kind.toStdString()] = recall.nearShare(kind, *currentGuess, *near, current->guessMargin);
                 both["described"] = {{"queries", described.size()},
                                      {"withoutVectors", recall.unindexed},
                                      {"medianCosine", medians},
                                      {"z", zOfDescribed},
                                      {"recallAtGate", atGate},
                                      {"recallAtWeakerMatch", atGuess},
+                                     {"recallNearTheClosestFile", nearRecall},
                                      {"bothSides", table}};
             }
             both["suggestedWeakerMatchCosine"] = suggestedGuess ? nlohmann::json(*suggestedGuess) : nlohmann::json(nullptr);
@@ -471,6 +498,28 @@ int run(const QStringList& args)
                 out << line(QStringLiteral("z of the document, %1").arg(kind), summarise(recall.zScores[kind]));
             out << "(the vector bonus starts at z " << (current ? QString::number(current->z, 'f', 2) : QStringLiteral("2.00"))
                 << ")\n";
+            const auto near = current ? current->nearGuessCosineFor(Modality::text) : std::nullopt;
+            if (currentGuess && near) {
+                out << "\n" << "weaker matches near the query's closest file (when it is at " << QString::number(*near, 'f', 2)
+                    << " or more), besides those at " << QString::number(*currentGuess, 'f', 2) << "\n"
+                    << QStringLiteral("%1").arg(QStringLiteral("margin"), -16);
+                for (const QString& kind : kindsOrder)
+                    out << QStringLiteral(" %1").arg(kind, 12);
+                out << '\n';
+                for (const double margin : {0.0, 0.05, 0.08, 0.10, 0.12, 0.15}) {
+                    const QString label = QString::number(margin, 'f', 2)
+                        + (std::abs(margin - current->guessMargin) < 1e-9 ? QStringLiteral(" (in use)") : QString());
+                    out << QStringLiteral("%1").arg(label, -16);
+                    for (const QString& kind : kindsOrder)
+                        out << QStringLiteral(" %1").arg(percent(recall.nearShare(kind, *currentGuess, *near, margin)), 12);
+                    out << '\n';
+                }
+                out << "(the share of each kind of query whose document can be a weaker match: the closest file\n"
+                       " anchors them only where the page shows it anyway, for its words or as a weaker match\n"
+                       " itself, so an unrelated query whose page is empty gains none; its closest file reaches "
+                    << QString::number(*near, 'f', 2) << " for " << percent(Recall::share(bestTextPerQuery, *near)).trimmed()
+                    << " of them)\n";
+            }
         }
         return 0;
     } catch (const std::exception& error) {

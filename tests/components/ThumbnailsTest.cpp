@@ -1,6 +1,7 @@
 // The thumbnail service over a scratch disk cache and a counting renderer:
 // buckets, keys, the memory and disk roads, revisions, privacy, trimming
-// and waiting for idle.
+// and waiting for idle; and once with the application's own renderers.
+#include "components/ThumbnailRenderers.h"
 #include "components/Thumbnails.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <unistd.h>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -86,10 +89,10 @@ TEST(ThumbnailDiskCache, RevisionAndKeyTexts) {
     f.write("12345");
     f.close();
     setModified(path, QDateTime::fromSecsSinceEpoch(1'700'000'000));
-    EXPECT_EQ(ThumbnailDiskCache::revision(path).toStdString(), ("v2:" + path + ":5:1700000000.0").toStdString());
-    EXPECT_EQ(ThumbnailDiskCache::revision(dir.filePath("none")), "v2:" + dir.filePath("none") + ":0:0.0");
-    const QString key = ThumbnailDiskCache::key("v2:/x:1:2.5", 160);
-    EXPECT_EQ(key, QString(QCryptographicHash::hash("v2:/x:1:2.5:160", QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(ThumbnailDiskCache::revision(path).toStdString(), ("v3:" + path + ":5:1700000000.0").toStdString());
+    EXPECT_EQ(ThumbnailDiskCache::revision(dir.filePath("none")), "v3:" + dir.filePath("none") + ":0:0.0");
+    const QString key = ThumbnailDiskCache::key("v3:/x:1:2.5", 160);
+    EXPECT_EQ(key, QString(QCryptographicHash::hash("v3:/x:1:2.5:160", QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(key.size(), 64);
 }
 
@@ -228,4 +231,48 @@ TEST(Thumbnails, WhenIdleCallsBackOnce) {
     EXPECT_EQ(timedOut, 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(afterLoad, 1);
+}
+
+// A one-colour picture as image editors write it (a 1-bit PNG with one
+// palette entry) keeps its colour through the renderers and the disk cache;
+// Qt's scaled read turned it grey and a two-colour drawing into noise.
+TEST(Thumbnails, OneBitPictureKeepsItsColourOnScreenAndOnDisk) {
+    QTemporaryDir dir;
+    ThumbnailDiskCache disk{dir.filePath("cache")};
+    ThumbnailWorker worker{&ThumbnailRenderers::render};
+    Thumbnails thumbnails{disk, worker, [](const QString&) { return false; }};
+    QImage drawing(400, 300, QImage::Format_Mono);
+    drawing.setColorTable({qRgb(16, 64, 192)});
+    drawing.fill(0);
+    const QString path = dir.filePath("flat.png");
+    ASSERT_TRUE(drawing.save(path));  // Qt writes a Mono picture as a 1-bit palette PNG
+
+    const auto mean = [](const QImage& image) {
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                r += qRed(pixel), g += qGreen(pixel), b += qBlue(pixel);
+            }
+        const double n = double(image.width()) * image.height();
+        return std::array<int, 3>{int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n))};
+    };
+    QImage shown;
+    bool done = false;
+    thumbnails.load(path, 48, 2, [&](const QImage& image) {
+        shown = image;
+        done = true;
+    });
+    ASSERT_TRUE(spin([&] { return done; }));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(96, 72));
+    const std::array<int, 3> expected{16, 64, 192};
+    for (const int channel : {0, 1, 2})
+        EXPECT_NEAR(mean(shown)[channel], expected[channel], 4) << "channel " << channel;
+
+    ASSERT_TRUE(spin([&] { return QDir(disk.cacheDirectory()).entryList(QDir::Files).size() == 1; }));
+    const QImage stored = disk.load(ThumbnailDiskCache::key(ThumbnailDiskCache::revision(path), 96));
+    ASSERT_FALSE(stored.isNull());
+    for (const int channel : {0, 1, 2})
+        EXPECT_NEAR(mean(stored)[channel], expected[channel], 4) << "channel " << channel;
 }

@@ -242,10 +242,11 @@ TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
 
 // Six notes of a new user's folder, each looked for by a description that
 // shares none of its words: no description meets an empty page, and each
-// finds its note first, by a result or a guess. The thank-you note is the
-// exception held to a non-empty page only: the encoder puts its description
-// at cosine 0.24 to it, below what unrelated queries reach, and the wedding
-// toast (which holds "friend") answers first. Unrelated queries stay empty.
+// finds its note first or among the weaker rows. The encoder puts "note to
+// a friend after a dinner party" at cosine 0.24 to the thank-you note, below
+// what unrelated queries reach, while the wedding toast (which holds
+// "friend") answers first at 0.33: the note comes back as a weaker match
+// near it. Unrelated queries stay empty.
 TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
 {
     TempFolder home;
@@ -257,11 +258,12 @@ TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
     for (const auto& value : described["documents"].toArray()) {
         const QJsonObject document = value.toObject();
         if (notes.contains(document["name"].toString()))
-            home.write("notes/" + document["name"].toString(), document["text"].toString().toUtf8());
+            home.write("kept/" + document["name"].toString(), document["text"].toString().toUtf8());
     }
-    ASSERT_EQ(QDir(home.file("notes")).entryList(QDir::Files).size(), notes.size());
+    // A folder named "notes" would hold a word of the descriptions in every path.
+    ASSERT_EQ(QDir(home.file("kept")).entryList(QDir::Files).size(), notes.size());
     QProcess indexing;
-    indexing.start(furrowPath(), {"index", home.file("notes"), "--index", home.file("index")});
+    indexing.start(furrowPath(), {"index", home.file("kept"), "--index", home.file("index")});
     ASSERT_TRUE(indexing.waitForFinished(300'000));
     ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
 
@@ -282,9 +284,15 @@ TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
             GTEST_SKIP() << "meaning search is off: " << found["meaning"].toString().toStdString();
         const QJsonArray hits = found["hits"].toArray();
         ASSERT_FALSE(hits.isEmpty()) << query["text"].toString().toStdString();
-        if (note != "thank-you-sam.txt")
-            EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), note)
-                << query["text"].toString().toStdString();
+        QStringList shown, weaker;
+        for (const auto& hit : hits) {
+            const QString name = QFileInfo(hit.toObject()["path"].toString()).fileName();
+            shown << name;
+            if (hit.toObject()["isSemanticGuess"].toBool())
+                weaker << name;
+        }
+        EXPECT_TRUE(shown.first() == note || weaker.contains(note))
+            << query["text"].toString().toStdString() << ": " << shown.join(", ").toStdString();
     }
     EXPECT_EQ(descriptions, notes.size());
     for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"), QString("guitar chords")})

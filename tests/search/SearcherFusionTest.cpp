@@ -631,6 +631,58 @@ TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
     }
 }
 
+// Near the closest file a page shows anyway (one holding some of the words,
+// or a guess), a fainter file comes back as a guess too: an encoder puts a
+// description's document a little below a file that merely shares a word.
+// Guesses go by meaning among themselves, and a page with nothing to show
+// stays empty however close its closest file.
+TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 20; ++i) {
+        const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.1 - 0.01 * i, 0, 2 + i), 1.0);
+    }
+    const auto toast = index.addFile("toast.txt", FileKind::doc, 10);
+    index.addText(toast, SegmentKind::chunk, "a toast to my oldest friend");
+    index.addVector(toast, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.33, 0, 730), 1.0);
+    const auto thanks = index.addFile("thanks.txt", FileKind::doc, 10);
+    index.addVector(thanks, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.24, 0, 731), 1.0);
+    const auto faint = index.addFile("faint.txt", FileKind::doc, 10);
+    index.addVector(faint, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.18, 0, 732), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    calibrated.nearGuessCosine[std::size_t(Modality::text)] = 0.30;
+    calibrated.guessMargin = 0.12;
+    const auto search = [&](const QString& text) { return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0); };
+
+    searcher.setMeaningGate(calibrated);
+    auto hits = search("note to a friend after a dinner");
+    ASSERT_EQ(names(hits), (QStringList{"toast.txt", "thanks.txt"}));
+    EXPECT_FALSE(hits[0].isSemanticGuess);
+    EXPECT_TRUE(hits[1].isSemanticGuess);
+    // Nothing shown: the closest file (0.33) is below the least cosine of a guess.
+    EXPECT_TRUE(search("money for the government").empty());
+    // Without the rule the thank-you note stays out.
+    MeaningGate plain = calibrated;
+    plain.nearGuessCosine = {};
+    searcher.setMeaningGate(plain);
+    EXPECT_EQ(names(search("note to a friend after a dinner")), QStringList{"toast.txt"});
+    searcher.setMeaningGate(calibrated);
+
+    // A guess at the least cosine shows; the toast near it follows, by meaning.
+    const auto tax = index.addFile("quarterly.txt", FileKind::doc, 10);
+    index.addVector(tax, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 733), 1.0);
+    searcher.reload();
+    hits = search("money for the government");
+    ASSERT_EQ(names(hits), (QStringList{"quarterly.txt", "toast.txt"}));
+    EXPECT_TRUE(hits[0].isSemanticGuess && hits[1].isSemanticGuess);
+    EXPECT_GT(hits[0].score, hits[1].score);
+
+}
+
 // A hyphen makes a query a lookup (words first, meaning only when nearly
 // identical) only while some file holds all its words: a description with
 // a hyphenated word keeps its meaning.

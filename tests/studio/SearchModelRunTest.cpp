@@ -14,7 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using Field = SearchModel::Field;
@@ -657,4 +662,27 @@ TEST(SearchModelRun, EmbeddingsAnsweredLater)
     const std::size_t searches = rig.searches().size();
     rig.engine.answerVector(older, FakeEngine::vectorFor(QStringLiteral("fog")));
     EXPECT_EQ(rig.searches().size(), searches);
+}
+
+// A likeness search started on a FIFO named like a picture (a link or the
+// session bus can name any path) reads the query's picture without waiting
+// for a writer: a pool thread stuck in open() kept the application from
+// quitting.
+TEST(SearchModelRun, LikenessOfAFifoHoldsNoPoolThread)
+{
+    TempFolder folder;
+    const QString fifo = folder.file("waiting.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    StudioModelRig rig;
+    rig.model->findSimilar(rowAt(fifo, FileKind::image));
+    EXPECT_TRUE(rig.model->isSimilaritySearch());
+    if (!QThreadPool::globalInstance()->waitForDone(10'000)) {
+        // Release the reader stuck in open() before failing.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        QThreadPool::globalInstance()->waitForDone();
+        ADD_FAILURE() << "the query picture's read waited on the FIFO";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.model->queryImageThumbnail().has_value());
 }

@@ -4,10 +4,10 @@
 #include "Platform/AppPaths.h"
 #include "Platform/ChildProcess.h"
 #include "index/Rules.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -161,12 +161,9 @@ QImage render(const std::vector<Entry>& entries, const QString& path, int size, 
         const auto outcome = ChildProcess::run(options, timeoutSeconds, 64 * 1024);
         if (!outcome.finished() || outcome.exitCode != 0)
             continue;
-        QImageReader reader(output);
-        QImage image = reader.read();
+        QImage image = FittedPicture::read(output, size);
         if (image.isNull())
             continue;
-        if (qMax(image.width(), image.height()) > size)
-            image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return image;
     }
     return {};

@@ -3,13 +3,13 @@
 
 #include "Platform/AppPaths.h"
 #include "components/Formatters.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 #include <algorithm>
 #include <sys/stat.h>
@@ -44,7 +44,8 @@ QString ThumbnailDiskCache::revision(const QString& statPath, const QString& pat
         if (modified.isValid())
             time = modified.toMSecsSinceEpoch() / 1000.0;
     }
-    return QStringLiteral("v2:") + path + u':' + QString::number(size) + u':' + Formatters::shortestDouble(time);
+    // v3: pictures with a colour table were drawn black and white before.
+    return QStringLiteral("v3:") + path + u':' + QString::number(size) + u':' + Formatters::shortestDouble(time);
 }
 
 QString ThumbnailDiskCache::key(const QString& revision, int bucket) {
@@ -59,8 +60,7 @@ QImage ThumbnailDiskCache::load(const QString& key) const {
         if (!QFileInfo::exists(file))
             return {};
     }
-    QImageReader reader(file);
-    return reader.read();
+    return FittedPicture::read(file, 0);
 }
 
 bool ThumbnailDiskCache::hasAlpha(const QImage& image) {

@@ -25,7 +25,7 @@ public:
     const QString& cacheDirectory() const { return m_folder; }
     qint64 capBytes() const { return m_cap; }
 
-    // "v2:" + path + ":" + size + ":" + modification seconds (shortest form
+    // "v3:" + path + ":" + size + ":" + modification seconds (shortest form
     // with a fractional digit); size and time 0 when unreadable.
     static QString revision(const QString& path);
     // The revision `asPath` had when it held the bytes now at `statPath` (a

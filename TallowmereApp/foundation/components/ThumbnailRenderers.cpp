@@ -3,15 +3,15 @@
 
 #include "components/DesktopThumbnailers.h"
 #include "extract/libraries/AudioArtworkReader.h"
-#include "extract/libraries/HeifPicture.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
-#include "extract/libraries/PictureFile.h"
+#include "extract/libraries/FittedPicture.h"
+#include "Platform/ReadableFile.h"
 #include "index/NameSets.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QMimeDatabase>
@@ -91,6 +91,8 @@ QMimeType typeOfExtension(const QString& extension) {
 
 constexpr double pictureLimit = 4.0;
 constexpr auto mediaLimit = 2000ms;
+// Larger drawings are not drawn for a thumbnail.
+constexpr qint64 vectorByteLimit = 64ll << 20;
 
 } // namespace
 
@@ -155,33 +157,13 @@ QImage render(const QString& path, int bucket, const std::atomic<bool>& cancelle
 }
 
 QImage renderPicture(const QString& path, int maxPixelSize) {
-    return withTimeLimit(pictureLimit, [path, maxPixelSize]() -> QImage {
-        if (HeifPicture::isHeifName(path))
-            return fitted(HeifPicture::decode(path), maxPixelSize);
-        PictureFile file(path);
-        if (!file.isOpen())
-            return {};
-        std::unique_ptr<QImageReader> reader = file.reader();
-        if (!reader->canRead()) {
-            reader = file.reader(true);
-            if (!reader->canRead())
-                return {};
-        }
-        reader->setAutoTransform(true);
-        const QSize size = reader->size();
-        if (size.isValid() && qMax(size.width(), size.height()) > maxPixelSize)
-            reader->setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        return fitted(reader->read(), maxPixelSize);
-    });
+    return withTimeLimit(pictureLimit, [path, maxPixelSize]() -> QImage { return FittedPicture::read(path, maxPixelSize); });
 }
 
 // Whether the root element states a width or a height of zero, which the
 // SVG renderer would replace by its default size.
-static bool statesZeroSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader xml(&file);
+static bool statesZeroSize(const QByteArray& drawing) {
+    QXmlStreamReader xml(drawing);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             for (const char* name : {"width", "height"}) {
@@ -200,9 +182,13 @@ static bool statesZeroSize(const QString& path) {
 QImage renderVector(const QString& path, int maxPixelSize) {
     if (QFileInfo(path).suffix().toLower() != QLatin1String("svg"))
         return {};  // no drawing of other vector formats here
-    if (statesZeroSize(path))
+    // Read through ReadableFile: a FIFO or device named like a drawing is
+    // never opened for reading, which would wait for a writer.
+    ReadableFile file(path);
+    const std::optional<QByteArray> drawing = file.readAll(vectorByteLimit);
+    if (!drawing || statesZeroSize(*drawing))
         return {};
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(*drawing);
     if (!renderer.isValid())
         return {};
     const QSizeF size = renderer.defaultSize();
@@ -228,10 +214,7 @@ QImage pictureFromBytes(const QByteArray& bytes, int maxPixelSize) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qMax(size.width(), size.height()) > maxPixelSize)
-        reader.setScaledSize(size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return fitted(reader.read(), maxPixelSize);
+    return FittedPicture::read(reader, maxPixelSize);
 }
 
 QImage renderAudioArtwork(const QString& path, int maxPixelSize, const std::atomic<bool>& cancelled) {

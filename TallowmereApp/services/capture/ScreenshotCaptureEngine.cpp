@@ -8,6 +8,7 @@
 #include "components/OffGuiThread.h"
 #include "index/SafeSpecManager.h"
 #include "appcore/AppLog.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -16,7 +17,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFile>
-#include <QImageReader>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -35,8 +35,7 @@ constexpr double fullScreenLimitSeconds = 30;
 constexpr int hideSettleMilliseconds = 150;
 
 std::optional<ScreenshotCaptureEngine::Capture> readPicture(const QString& file) {
-    QImageReader reader(file);
-    QImage picture = reader.read();
+    QImage picture = FittedPicture::read(file, 0);
     if (picture.isNull()) return std::nullopt;
     return ScreenshotCaptureEngine::Capture{std::move(picture), file};
 }

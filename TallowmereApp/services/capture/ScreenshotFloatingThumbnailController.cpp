@@ -13,10 +13,10 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 #include <QTimer>
 
@@ -26,11 +26,7 @@ ScreenshotFloatingThumbnailController::Services ScreenshotFloatingThumbnailContr
     services.isEnabled = [] { return GeneralPreferences::showScreenshotFloatingHUD(); };
     services.position = [] { return GeneralPreferences::screenshotHUDPosition(); };
     services.nativeThumbnailEnabled = [] { return GeneralPreferences::isMacOSNativeThumbnailEnabled(); };
-    services.decode = [](const QString& path) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        return reader.read();
-    };
+    services.decode = [](const QString& path) { return FittedPicture::read(path, 0); };
     services.recognizeText = [](const QString& path) { return OCR::textOfImageAt(path); };
     services.isPermanent = [](const QString& path) { return ScreenshotRetentionManager::isPermanent(path); };
     services.recognitionAllowed = [] {

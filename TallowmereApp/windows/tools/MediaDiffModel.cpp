@@ -11,6 +11,7 @@
 #include "extract/libraries/HeifPicture.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
+#include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -103,10 +104,7 @@ std::optional<MediaDiffModel::DecodedMedia> decodePicture(const QString& path) {
     int width = size.isValid() ? size.width() : 0;
     int height = size.isValid() ? size.height() : 0;
     if (reader->transformation() & QImageIOHandler::TransformationRotate90) std::swap(width, height);
-    if (size.isValid() && std::max(size.width(), size.height()) > MediaDiffModel::pictureCap)
-        reader->setScaledSize(
-            size.scaled(MediaDiffModel::pictureCap, MediaDiffModel::pictureCap, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    QImage image = reader->read();
+    QImage image = FittedPicture::read(*reader, MediaDiffModel::pictureCap);
     if (image.isNull()) return std::nullopt;
     image = fitInto(image, {MediaDiffModel::pictureCap, MediaDiffModel::pictureCap});
     if (width < 1) width = image.width();

@@ -11,6 +11,7 @@
 #include "components/ToastManager.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
+#include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 #include "index/SafeSpecManager.h"
 #include "components/FileManagerReveal.h"
@@ -158,10 +159,7 @@ QImage readThumbnail(const ResultRow& row, const QSizeF& box) {
         std::unique_ptr<QImageReader> reader = file.reader();
         reader->setAutoTransform(true);
         reader->setAllocationLimit(320);
-        const QSize size = reader->size();
-        if (size.isValid() && std::max(size.width(), size.height()) > limit)
-            reader->setScaledSize(size.scaled(limit, limit, Qt::KeepAspectRatio).expandedTo({1, 1}));
-        return reader->read();
+        return FittedPicture::read(*reader, limit);
     }
     if (row.kind == FileKind::video) {
         MediaReader reader(row.url, std::chrono::seconds(10));

@@ -2,6 +2,7 @@
 // nearest a chosen file, and leaving that search again.
 #include "studio/model/SearchModel.h"
 #include "studio/model/SearchModelRunParts.h"
+#include "extract/libraries/FittedPicture.h"
 
 using namespace SearchRunParts;
 
@@ -41,10 +42,7 @@ void SearchModel::findSimilar(const ResultRow& row, std::optional<QSet<FileKind>
         const QString path = row.url;
         QPointer<SearchModel> self(this);
         (void)QtConcurrent::run([self, picture, path] {
-            QImageReader reader(path);
-            const QSize size = reader.size();
-            if (size.isValid()) reader.setScaledSize(size.scaled(128, 128, Qt::KeepAspectRatio));
-            const QImage image = reader.read();
+            const QImage image = FittedPicture::read(path, 128);
             if (image.isNull() || !self) return;
             QMetaObject::invokeMethod(
                 self.data(),

@@ -16,10 +16,10 @@
 #include "previews/Previews.h"
 #include "studio/model/InspectorActionButton.h"
 #include "studio/model/SearchModel.h"
+#include "extract/libraries/FittedPicture.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -116,9 +116,7 @@ Copy copyOf(const Services& services, const ResultRow& row, bool shieldActive)
 
 QImage readPicture(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return FittedPicture::read(path, 0);
 }
 
 } // namespace

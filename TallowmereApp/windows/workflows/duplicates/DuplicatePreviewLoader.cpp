@@ -4,6 +4,7 @@
 #include "extract/libraries/HeifPicture.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
+#include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 #include "tools/MediaDiffModel.h"
 #include "workflows/duplicates/DuplicateMediaKind.h"
@@ -85,10 +86,8 @@ DuplicatePreviewResult imagePreview(const QString& path) {
         width = stored.width();
         height = stored.height();
         if (reader->transformation() & QImageIOHandler::TransformationRotate90) std::swap(width, height);
-        if (std::max(stored.width(), stored.height()) > previewSize)
-            reader->setScaledSize(stored.scaled(previewSize, previewSize, Qt::KeepAspectRatio).expandedTo({1, 1}));
     }
-    QImage image = reader->read();
+    QImage image = FittedPicture::read(*reader, previewSize);
     if (image.isNull()) return rendered(path);
     image = fitted(image, previewSize);
     return withSizes(image, width.value_or(image.width()), height.value_or(image.height()));
