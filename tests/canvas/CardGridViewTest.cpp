@@ -101,11 +101,11 @@ TEST(CardGridView, CardsFollowTheChosenStyle)
     g.grid.setRows(pictures(4));
     QCoreApplication::processEvents();
     ASSERT_FALSE(g.grid.placement().cells.empty());
-    const double plain = g.grid.placement().cells.front().rect.height();
+    const double plain = g.grid.placement().cells[0].rect.height();
     g.rig.search->setGridCardStyle(GridCardStyle::studio);
     QCoreApplication::processEvents();
     g.grid.setRows(pictures(4));
-    EXPECT_GT(g.grid.placement().cells.front().rect.height(), plain);
+    EXPECT_GT(g.grid.placement().cells[0].rect.height(), plain);
     g.rig.search->setGridCardStyle(GridCardStyle::finder);
 }
 
