@@ -273,7 +273,7 @@ TEST(ResultsGrid, ThePlayButtonOfAnAudioCardStaysWithTheCard)
     QWidget* viewport = g.grid.viewport();
     const double cardHeight = CardGridLayout::cardHeight(rows[0], 240);
     const QPoint centre = GridCell::playButtonRect(g.grid.cardRect(rows[0].id), rows[0], cardHeight,
-                                                   GridCellSettings::read(*g.rig.defaults))
+                                                   GridCellSettings::current())
                               .center()
                               .toPoint();
     send(viewport, QEvent::MouseButtonPress, centre, Qt::LeftButton);
@@ -321,9 +321,9 @@ TEST(ResultsGrid, TheDrawnPlayButtonOfAnAudioCardInAMixedLinePlaysIt)
         ASSERT_FALSE(g.grid.isAudio());
         const QRectF card = g.grid.cardRect(song.id);
         ASSERT_GT(card.height(), GridCell::cellHeight(CardGridLayout::cardHeight(song, 240),
-                                                      GridCellSettings::read(*g.rig.defaults)));
+                                                      GridCellSettings::current()));
         const QRectF button = GridCell::playButtonRect(card, song, CardGridLayout::cardHeight(song, 240),
-                                                       GridCellSettings::read(*g.rig.defaults));
+                                                       GridCellSettings::current());
         QWidget* viewport = g.grid.viewport();
         send(viewport, QEvent::MouseButtonPress, button.center().toPoint(), Qt::LeftButton);
         send(viewport, QEvent::MouseButtonRelease, button.center().toPoint(), Qt::NoButton);
