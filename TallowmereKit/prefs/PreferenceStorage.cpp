@@ -1,8 +1,6 @@
 // PreferenceStorage: see PreferenceStorage.h.
 #include "prefs/PreferenceStorage.h"
 
-#include <QCoreApplication>
-
 #include "prefs/CoreNotifications.h"
 
 #include <atomic>
@@ -52,25 +50,9 @@ double leadingNumber(const QString& text) {
 
 namespace PreferenceStorage {
 
-UserDefaults& applicationDefaults() {
-    static UserDefaults* const store = [] {
-        const std::optional<QString> suite = UserDefaults::standard().text(QStringLiteral("defaultsSuite"));
-        if (suite && !suite->isEmpty() && *suite != UserDefaults::standardSuiteName()) {
-            try {
-                return new UserDefaults(*suite, UserDefaults::defaultFolder(),
-                                        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
-                                                                     : QStringList());
-            } catch (...) {
-            }
-        }
-        return &UserDefaults::standard();
-    }();
-    return *store;
-}
-
 UserDefaults& defaults() {
     if (const Targets* targets = overridden.load()) return *targets->defaults;
-    return applicationDefaults();
+    return UserDefaults::standard();
 }
 
 NotificationCenter& center() {

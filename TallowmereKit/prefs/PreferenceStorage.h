@@ -19,12 +19,6 @@
 
 namespace PreferenceStorage {
 
-// The application's one settings store: the suite the standard store names
-// under "defaultsSuite" (a `-defaultsSuite NAME` run keeps every setting
-// there), else the standard store. Made once per process.
-UserDefaults& applicationDefaults();
-// Where the preference stores read and write: the application's store, or
-// a test's Override.
 UserDefaults& defaults();
 NotificationCenter& center();
 // The system's screen-capture settings ("com.apple.screencapture"); none when

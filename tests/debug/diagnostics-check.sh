@@ -49,8 +49,8 @@ timeout 90 "$app" -defaultsSuite ci -onboarded YES -debugWindow settings:add -on
   -debugChoices "open:Documents;click:Pictures;click:Documents/Receipts;Open:Pictures" -debugQuit YES \
   > "$work/choices.log" 2>&1 || true
 expect "$work/choices.log" "choices: open:Documents → folders "
-# (Paths are abbreviated only under the account's own home, not this scratch one.)
-expect "$work/choices.log" "choices: click:Pictures → folders [\"$HOME/Pictures\"] · skipping [] · rows [Documents off"
-expect "$work/choices.log" "choices: click:Documents/Receipts → folders [\"$HOME/Pictures\", \"$HOME/Documents/Receipts\"] · skipping [] · rows [Documents mixed"
+# (Paths under the home the session names, this scratch one, are shortened to "~".)
+expect "$work/choices.log" "choices: click:Pictures → folders [\"~/Pictures\"] · skipping [] · rows [Documents off"
+expect "$work/choices.log" "choices: click:Documents/Receipts → folders [\"~/Pictures\", \"~/Documents/Receipts\"] · skipping [] · rows [Documents mixed"
 expect "$work/choices.log" "choices: don't know \"Open\""
 echo "diagnostics check: ok"

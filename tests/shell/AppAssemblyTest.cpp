@@ -476,7 +476,9 @@ TEST(AppAssembly, TheListViewShowsTheRowsOfEveryFeed) {
     for (const auto& [name, section] : feeds) {
         SCOPED_TRACE(name);
         studio.browse(section);
-        EXPECT_TRUE(waitFor([&] { return listed() == expected; }, 15000)) << listed().join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(waitFor([&] { return listed() == expected; }, 15000))
+            << "listed: " << listed().join(QLatin1Char(',')).toStdString() << "; the feed has "
+            << studio.sortedRecentRows().size() << " rows";
     }
     collections.deleteCollection(trip.id);
 }

@@ -148,7 +148,8 @@ struct GalleryRig {
         quiet.loadPage = [](const ResultRow&, int, double, double, QObject*, PreviewPicture::ImageReply) {};
         quiet.countPages = [](const QString&, double, QObject*, PreviewPicture::CountReply) {};
         PreviewPicture::setSource(quiet);
-        view = std::make_unique<StudioGalleryView>(*rig.context, std::move(rows));
+        view = std::make_unique<StudioGalleryView>(
+            *rig.context, rows ? StudioRowSource::fixed(std::move(*rows)) : StudioRowSource::results());
         view->filmstrip()->thumbnails().setSource(thumbnails.source());
         view->filmstrip()->setDragStarter([this](const QStringList& files) { drags.append(files.join(u'|')); });
         view->resize(1000, 700);

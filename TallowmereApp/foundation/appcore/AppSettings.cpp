@@ -1,6 +1,5 @@
 // AppSettings: the read rules of every key, the writers and the appearance.
 #include "appcore/AppSettings.h"
-#include "prefs/PreferenceStorage.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -66,7 +65,20 @@ std::optional<QString> AppSettings::activeSuite() {
     return suite;
 }
 
-UserDefaults& AppSettings::defaults() { return PreferenceStorage::applicationDefaults(); }
+UserDefaults& AppSettings::defaults() {
+    static UserDefaults* store = [] {
+        if (const auto suite = activeSuite(); suite && *suite != UserDefaults::standardSuiteName()) {
+            try {
+                return new UserDefaults(*suite, UserDefaults::defaultFolder(),
+                                        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
+                                                                     : QStringList());
+            } catch (...) {
+            }
+        }
+        return &UserDefaults::standard();
+    }();
+    return *store;
+}
 
 QStringList AppSettings::folderList(const UserDefaults& store, const QString& key) {
     QStringList texts;

@@ -150,6 +150,19 @@ StudioMultiColumnListView::StudioMultiColumnListView(StudioWindowContext& contex
             m_stale = true;
             scheduleReload();
             break;
+        case F::allRecentRows:
+        case F::recentHits:
+        case F::navSection:
+        case F::activeKind:
+        case F::filter:
+        case F::timelineRecentScope:
+        case F::recentWindow:
+            // A feed's rows follow the section's feed, which arrives after
+            // the section changed (a folder's listing, the timeline's window).
+            if (m_rows.isResults()) break;
+            m_stale = true;
+            scheduleReload();
+            break;
         case F::selection:
             m_scrollPending = true;
             scheduleReload();
