@@ -28,6 +28,8 @@
 #include <QMouseEvent>
 #include <QThreadPool>
 #include <condition_variable>
+#include "components/MailComposer.h"
+
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -190,7 +192,7 @@ TEST(StagingShelfView, ShareAllMailsEveryFileOrIsUnavailable) {
     rig.mailStarts = false;
     view->shareAllButton()->click();
     settle();
-    EXPECT_EQ(rig.log.messages.last(), "Could not start the mail program");
+    EXPECT_EQ(rig.log.messages.last(), MailComposer::failureText({a, b}));
 
     ShelfRig without;
     without.composer = false;

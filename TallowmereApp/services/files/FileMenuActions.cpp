@@ -9,6 +9,11 @@
 #include "documents/ImageSubjectCutout.h"
 #include "files/FileOperationManager.h"
 #include "files/ApplicationLauncher.h"
+#include "files/TerminalLauncher.h"
+#include "files/CodeEditor.h"
+#include "appcore/AppSettings.h"
+#include "components/MailComposer.h"
+#include "components/ProgramLaunch.h"
 #include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
@@ -19,8 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -40,25 +43,9 @@ QString nameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The session's terminal: the system's chosen one, $TERMINAL, then the
-// common ones.
-QString terminalProgram() {
-    QStringList candidates{QStringLiteral("x-terminal-emulator")};
-    if (const QString chosen = qEnvironmentVariable("TERMINAL"); !chosen.isEmpty()) candidates << chosen;
-    candidates << QStringLiteral("gnome-terminal") << QStringLiteral("konsole") << QStringLiteral("xfce4-terminal")
-               << QStringLiteral("xterm");
-    for (const QString& candidate : candidates)
-        if (const QString found = QStandardPaths::findExecutable(candidate); !found.isEmpty()) return found;
-    return {};
-}
-
 } // namespace
 
 FileMenuActions::FileMenuActions(QObject* parent) : FileMenuActions(Services{}, parent) {}
-
-QString FileMenuActions::sessionTerminal() {
-    return terminalProgram();
-}
 
 FileMenuActions::FileMenuActions(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
@@ -82,19 +69,43 @@ Pasteboard* FileMenuActions::pasteboard() const {
 void FileMenuActions::openWith(const MimeApplications::Application& application, const QStringList& targets) {
     RecentlyOpenedStore& recents = m_services.recents ? *m_services.recents : RecentlyOpenedStore::shared();
     for (const QString& target : targets) recents.recordOpen(target);
-    // Failures to start are not reported, as with every open of this menu.
+    // A spawn returns at once; a program that cannot start is told, and the
+    // rest of the request is dropped with it.
     for (const QStringList& command : ApplicationLauncher::commands(application, targets)) {
-        if (m_services.start) m_services.start(command.first(), command.mid(1), QString());
-        else QProcess::startDetached(command.first(), command.mid(1));
+        const bool started = m_services.start
+                                 ? m_services.start(command.first(), command.mid(1), QString())
+                                 : ProgramLaunch::start(command, ProgramLaunch::Purpose::openWith, application.name);
+        if (!started) {
+            ProgramLaunch::report(ProgramLaunch::Purpose::openWith, application.name, command.first());
+            return;
+        }
     }
 }
 
 void FileMenuActions::openInTerminal(const QString& clicked, bool isFolder) {
     const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
-    const QString program = m_services.terminal.isEmpty() ? terminalProgram() : m_services.terminal;
-    if (program.isEmpty()) return;
-    if (m_services.start) m_services.start(program, {}, folder);
-    else QProcess::startDetached(program, {}, folder);
+    const auto open = m_services.openTerminal;
+    QThreadPool::globalInstance()->start([open, folder] {
+        if (open) open(folder);
+        else TerminalLauncher::open(folder);
+    });
+}
+
+void FileMenuActions::openInEditor(const QString& clicked, bool isFolder) {
+    const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
+    const auto open = m_services.openEditor;
+    const std::optional<QString> editorID = AppSettings::defaults().text(QStringLiteral("codeEditor"));
+    // Finding the editor reads desktop entries and opening starts a process.
+    QThreadPool::globalInstance()->start([open, editorID, folder] {
+        if (open) open(folder);
+        else CodeEditor::chosen(editorID).openFolder(folder);
+    });
+}
+
+void FileMenuActions::share(const QStringList& targets) {
+    if (targets.isEmpty()) return;
+    if (m_services.mail) m_services.mail(targets);
+    else MailComposer::send(targets);
 }
 
 void FileMenuActions::togglePin(const QStringList& targets) {

@@ -1,5 +1,6 @@
 // What the items of the file context menu do: open with an application,
-// open a terminal in the folder, show in the file manager, archive,
+// open a terminal or the code editor in the folder, show in the file
+// manager, share by mail, archive,
 // duplicate, set the desktop picture, copy files, a path or a picture's
 // subject cut-out, and move to the Trash with undo. Each reports through a
 // toast. The items that belong to the screen showing the menu (its own open
@@ -34,10 +35,16 @@ public:
         // Sets the desktop picture (off the GUI thread; throws on failure);
         // null: DesktopPictureManager.
         std::function<void(const QString&)> setDesktopPicture;
-        // Starts a detached program; null: QProcess::startDetached.
+        // Starts a detached program; false when it could not start (then
+        // reported). Null: ProgramLaunch.
         std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)> start;
-        // The terminal program; empty: the session's (x-terminal-emulator, $TERMINAL, ...).
-        QString terminal;
+        // Opens a terminal in the folder (off the GUI thread); null: TerminalLauncher.
+        std::function<void(const QString& folder)> openTerminal;
+        // Opens the folder in the chosen code editor (off the GUI thread);
+        // null: CodeEditor with the "codeEditor" setting.
+        std::function<void(const QString& folder)> openEditor;
+        // Mails the files; null: MailComposer::send.
+        std::function<void(const QStringList& paths)> mail;
         PinnedFilesStore* pins = nullptr;        // null: the shared one
         RecentlyOpenedStore* recents = nullptr;  // null: the shared one
     };
@@ -47,6 +54,10 @@ public:
 
     void openWith(const MimeApplications::Application& application, const QStringList& targets);
     void openInTerminal(const QString& clicked, bool isFolder);
+    // The folder (the clicked one, or the file's) in the chosen code editor.
+    void openInEditor(const QString& clicked, bool isFolder);
+    // The files attached to a new mail (MailComposer); a failure is told.
+    void share(const QStringList& targets);
     void reveal(const QStringList& targets);
     void compress(const QStringList& targets);
     void duplicate(const QStringList& targets, const QString& clicked);
@@ -57,9 +68,6 @@ public:
     void trash(const QStringList& targets, const QString& clicked);
     // Unpins all when every target is pinned, else pins them; the pin toast.
     void togglePin(const QStringList& targets);
-
-    // The session's terminal program; empty when there is none.
-    static QString sessionTerminal();
 
     // The text "File Path" copies: the full path, or "~/…/<folder>/<name>"
     // while the shield is on and masks paths.
