@@ -27,6 +27,18 @@ bool isDesktopHelper(const QString& program)
            name == QLatin1String("kde-open") || name == QLatin1String("kde-open5") || name == QLatin1String("exo-open");
 }
 
+bool isFailureStatus(const QString& program, int status)
+{
+    // xdg-open and xdg-email may run the chosen program in the foreground and
+    // end with its status; only their own failures count (2: no such file,
+    // 3: no program for it, 4: it could not be started). The others hand
+    // the file over and end; a signal (a status of 128 and more) is no
+    // answer about the file.
+    const QString name = QFileInfo(program).fileName();
+    if (name.startsWith(QLatin1String("xdg-"))) return status >= 2 && status <= 4;
+    return status != 0 && status < 128;
+}
+
 QString failureText(Purpose purpose, const QString& subject, const QString& program)
 {
     const bool missing = !program.isEmpty() && ChildProcess::findExecutable(program).isEmpty();
@@ -73,7 +85,7 @@ bool start(const QStringList& arguments, Purpose purpose, const QString& subject
     const QString program = arguments.first();
     if (!isDesktopHelper(program)) return ChildProcess::startDetached(arguments);
     return ChildProcess::startDetached(arguments, [purpose, subject, program](int status) {
-        if (status != 0) report(purpose, subject, program);
+        if (isFailureStatus(program, status)) report(purpose, subject, program);
     });
 }
 

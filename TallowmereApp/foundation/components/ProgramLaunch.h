@@ -32,5 +32,7 @@ void report(Purpose purpose, const QString& subject, const QString& program);
 
 // Whether `program` is one of the desktop's helpers judged by exit status.
 bool isDesktopHelper(const QString& program);
+// Whether a helper's exit status says it found nothing to do the job.
+bool isFailureStatus(const QString& program, int status);
 
 } // namespace ProgramLaunch

@@ -284,7 +284,7 @@ std::vector<Item> panelItems(const ContextualFileActionResolver& set, const Sele
     if (offersPictureTools(set)) copyAs.submenu.push_back(item(Command::subjectCutout, say("Transparent Subject Cutout")));
     out.push_back(copyAs);
     out.push_back(separator());
-    out.push_back(entry(Command::share));
+    out.push_back(entry(Command::share, say("Share / AirDrop…")));
     out.push_back(separator());
     out.push_back(pinItem(facts.allPinned));
     out.push_back(separator());
