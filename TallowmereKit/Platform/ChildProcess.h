@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,10 @@ public:
     // Starts `arguments` (the first one looked up in PATH) in a session of its
     // own, without pipes; it is reaped whenever it ends. False when it could not start.
     static bool startDetached(const QStringList& arguments);
+    // The same, and `ended` is called on the reaping thread with the child's
+    // termination status (its exit code, or 128 + the signal that ended it)
+    // once it ends; never when it could not start.
+    static bool startDetached(const QStringList& arguments, std::function<void(int status)> ended);
 
     // `name` itself when it is an absolute path to an executable, else its
     // absolute path in PATH; empty when absent.

@@ -3,6 +3,7 @@
 
 #include "RecordingWorkspace.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(TerminalLauncher, PrefersARunningTerminalThenTheListOrder) {
@@ -43,8 +44,15 @@ TEST(TerminalLauncher, OpensTheFolderAndNamesTheTerminal) {
     EXPECT_EQ(TerminalLauncher::open(QStringLiteral("/w"), plain), QStringLiteral("Terminal"));
     EXPECT_EQ(plain.opened, QStringList{u"start /opt/x-terminal-emulator  in /w"_qs});
 
-    // No terminal at all: the folder opens in the file manager, named "Terminal".
+    // No terminal at all, none in PATH either: nothing else opens in its
+    // place (the file manager is no terminal) and no name is given.
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH"), chosen = qgetenv("TERMINAL");
+    qputenv("PATH", emptyBin.path().toUtf8());
+    qunsetenv("TERMINAL");
     RecordingWorkspace none;
-    EXPECT_EQ(TerminalLauncher::open(QStringLiteral("/w"), none), QStringLiteral("Terminal"));
-    EXPECT_EQ(none.opened, QStringList{u"plain /w"_qs});
+    EXPECT_EQ(TerminalLauncher::open(QStringLiteral("/w"), none), QString());
+    EXPECT_EQ(none.opened, QStringList{});
+    qputenv("PATH", path);
+    if (!chosen.isEmpty()) qputenv("TERMINAL", chosen);
 }

@@ -1,18 +1,24 @@
 // The file context menu's items for each kind of click.
 #include "files/FileContextMenu.h"
 
+#include "files/FileMenuActions.h"
+#include "support/MenuLines.h"
+
+#include <QMenu>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList titles(const std::vector<FileMenuEntry>& entries) {
+QStringList titles(const std::vector<SelectionAction>& entries) {
     QStringList out;
-    for (const FileMenuEntry& entry : entries) {
-        if (entry.action == FileMenuEntry::Action::separator) out << QStringLiteral("-");
+    for (const SelectionAction& entry : entries) {
+        if (entry.isSeparator()) out << QStringLiteral("-");
         else if (entry.submenu.empty()) out << entry.title;
         else {
             QStringList inner;
-            for (const FileMenuEntry& sub : entry.submenu) inner << sub.title;
+            for (const SelectionAction& sub : entry.submenu) inner << sub.title;
             out << entry.title + QStringLiteral(" [") + inner.join(QStringLiteral(", ")) + u']';
         }
     }
@@ -45,50 +51,59 @@ TEST(FileContextMenuTest, itemsPerKindOfClick) {
          image,
          {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Quick Look", "-",
           "Compress “a.png”", "Duplicate", "-", "Search Similar in Tallow", "Set Desktop Picture", "-", "Copy",
-          "Copy As [File Path, Transparent Subject Cutout]", "-", "Pin to Home", "-", "Move to Trash"}},
+          "Copy As [File Path, Transparent Subject Cutout]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"one of three marked pictures",
          "/p/b.png",
          threeMarked,
          image,
          {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Quick Look", "-",
-          "Compress 3 Items", "Duplicate 3 Items", "-", "Copy 3 Items", "Copy As [File Path]", "-", "Pin to Home", "-",
+          "Compress 3 Items", "Duplicate 3 Items", "-", "Copy 3 Items", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
           "Move 3 Items to Trash"}},
         {"an unmarked file while others are marked acts alone",
          "/p/z.txt",
          threeMarked,
          plain,
-         {"Open", "-", "Show in File Manager", "Quick Look", "-", "Compress “z.txt”", "Duplicate", "-", "Copy",
-          "Copy As [File Path]", "-", "Pin to Home", "-", "Move to Trash"}},
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-", "Compress “z.txt”", "Duplicate",
+          "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a pdf offers similar files but no desktop picture",
          "/p/report.pdf",
          none,
          pdf,
          {"Open", "-", "Show in File Manager", "Quick Look", "-", "Compress “report.pdf”", "Duplicate", "-",
-          "Search Similar in Tallow", "-", "Copy", "Copy As [File Path]", "-", "Pin to Home", "-", "Move to Trash"}},
+          "Search Similar in Tallow", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
+          "Move to Trash"}},
         {"an archive offers no compress",
          "/p/bundle.ZIP",
          none,
          plain,
          {"Open", "-", "Show in File Manager", "Quick Look", "-", "Duplicate", "-", "Copy", "Copy As [File Path]", "-",
-          "Pin to Home", "-", "Move to Trash"}},
+          "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a folder opens a terminal",
          "/p/Photos",
          none,
          folder,
-         {"Open in Tallow", "Open in Terminal", "-", "Show in File Manager", "Quick Look", "-", "Compress “Photos”",
-          "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Pin to Home", "-", "Move to Trash"}},
+         {"Open in Tallow", "Open in Terminal", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-",
+          "Compress “Photos”", "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
+          "Move to Trash"}},
         {"code opens a terminal, notes do not",
          "/p/build.sh",
          none,
          plain,
          {"Open", "Open in Terminal", "-", "Show in File Manager", "Quick Look", "-", "Compress “build.sh”",
-          "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Pin to Home", "-", "Move to Trash"}},
+          "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a long name is shortened in the middle",
          "/p/abcdefghijklmnopqrstuvwxyz0123456789.txt",
          none,
          plain,
-         {"Open", "-", "Show in File Manager", "Quick Look", "-", "Compress “abcdefghijklmnop…z0123456789.txt”",
-          "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Pin to Home", "-", "Move to Trash"}},
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-",
+          "Compress “abcdefghijklmnop…z0123456789.txt”", "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…",
+          "-", "Pin to Home", "-", "Move to Trash"}},
+        {"notes in Markdown and JSON open in the code editor, not a terminal",
+         "/p/notes.md",
+         none,
+         plain,
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-", "Compress “notes.md”",
+          "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +125,24 @@ TEST(FileContextMenuTest, targetsShortcutsAndThePreparatoryClick) {
     for (const auto& entry : entries)
         if (!entry.shortcut.isEmpty()) shortcuts << entry.title + u'=' + entry.shortcut;
     EXPECT_EQ(shortcuts, (QStringList{QStringLiteral("Duplicate=Ctrl+D"), QStringLiteral("Move to Trash=Ctrl+Backspace")}));
+}
+
+// The menu the panel shows is the model's list, drawn; the pin item carries
+// its symbol.
+TEST(FileContextMenuTest, theMenuDrawsTheModelsItems) {
+    FileMenuFacts facts{false, FileKind::image, {app("viewer.desktop", "viewer")}, app("viewer.desktop", "viewer")};
+    FileMenuActions actions;
+    for (const QStringList& selected : {QStringList{}, QStringList{QStringLiteral("/p/a.png"), QStringLiteral("/p/b.png")}}) {
+        const auto entries = FileContextMenu::entries(QStringLiteral("/p/a.png"), QStringLiteral("Open"), selected, facts);
+        std::unique_ptr<QMenu> menu(FileContextMenu::build(entries, QStringLiteral("/p/a.png"), selected, actions, nullptr));
+        EXPECT_EQ(menuLines(*menu), menuLines(entries));
+        bool pinDrawn = false;
+        for (const QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Pin to Home")) pinDrawn = !action->icon().isNull();
+        EXPECT_TRUE(pinDrawn) << "Pin to Home has its symbol";
+    }
+    for (const auto& entry : FileContextMenu::entries(QStringLiteral("/p/a.png"), QStringLiteral("Open"), {}, facts))
+        if (entry.command == SelectionAction::Command::pin) EXPECT_EQ(entry.symbol, QStringLiteral("pin"));
 }
 
 } // namespace

@@ -49,7 +49,10 @@ protected:
             started << QStringList{program, folder} + arguments;
             return true;
         };
-        services.terminal = QStringLiteral("/usr/bin/some-terminal");
+        services.openTerminal = [this](const QString& folder) {
+            std::lock_guard hold(startedLock);
+            started << QStringList{QStringLiteral("terminal"), folder};
+        };
         actions = std::make_unique<FileMenuActions>(services);
         QObject::connect(actions.get(), &FileMenuActions::finished, [this] { ++finished; });
     }
@@ -68,7 +71,12 @@ protected:
     std::unique_ptr<FileMenuActions> actions;
     MimePasteboard pasteboard;
     QStringList announced;
-    QList<QStringList> started;
+    QList<QStringList> started;  // GUI thread, and the terminal's worker under the lock
+    std::mutex startedLock;
+    qsizetype startedCount() {
+        std::lock_guard hold(startedLock);
+        return started.size();
+    }
     QThread* desktopThread = nullptr;
     int finished = 0;
 };
@@ -171,8 +179,8 @@ TEST_F(FileMenuActionsTest, openWithStartsArgumentListsWithoutAShell) {
 TEST_F(FileMenuActionsTest, aTerminalOpensInTheFileFolder) {
     actions->openInTerminal(QStringLiteral("/d/src/main.cpp"), false);
     actions->openInTerminal(QStringLiteral("/d/src"), true);
-    ASSERT_EQ(started.size(), 2);
-    EXPECT_EQ(started[0][0], QStringLiteral("/usr/bin/some-terminal"));
+    ASSERT_TRUE(waitFor([&] { return startedCount() == 2; }));
+    EXPECT_EQ(started[0][0], QStringLiteral("terminal"));
     EXPECT_EQ(started[0][1], QStringLiteral("/d/src"));
     EXPECT_EQ(started[1][1], QStringLiteral("/d/src"));
 }

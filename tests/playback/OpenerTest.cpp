@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include "components/ProgramLaunch.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -472,8 +474,7 @@ TEST(OpenerTest, ALaunchThatFailsFallsBackThenSaysSo) {
         EXPECT_EQ(desktop.started.size(), 2);
         ASSERT_EQ(desktop.toasts.size(), 1);
         EXPECT_EQ(desktop.toasts.front(),
-                  StringTable::formatted(QStringLiteral("Couldn't open %@: no application could be started"),
-                                         {QStringLiteral("“talk.m4a”")}));
+                  ProgramLaunch::failureText(ProgramLaunch::Purpose::open, QStringLiteral("talk.m4a"), QString()));
     }
     {
         // An application that does not start.

@@ -5,7 +5,7 @@
 #include "PreviewsFixture.h"
 
 #include "panel/PanelFakes.h"
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
 #include "panel/PanelPreviewActions.h"
 #include "search/Searcher.h"
 
@@ -122,7 +122,7 @@ TEST(FindSimilar, NothingSelectedAsksNothingAndLeavesSearchesAlone)
 TEST(FindSimilar, ThePanelsPreviewBarActsOnTheController)
 {
     SimilarRig rig;
-    PanelFileActions files;
+    FileMenuActions files;
     const PreviewActions::Callbacks callbacks = PanelPreviewActions::callbacks(*rig.panel, files);
     callbacks.findSimilar();
     EXPECT_FALSE(rig.engine.calls[rig.lastSimilar()].similar.kinds);

@@ -11,6 +11,7 @@
 #include "shelf/StagingShelfStore.h"
 #include "appcore/StudioNotifications.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "support/MenuLines.h"
 #include "tags/FinderTag.h"
 
 #include <QAction>
@@ -113,6 +114,31 @@ struct MenuRig {
         chosen->trigger();
     }
 };
+
+// The menu the window shows is the model's list for the window, drawn
+// (the desktop's applications under "Open With" are the window's own).
+TEST(StudioResultContextMenu, TheMenuDrawsTheModelsItems)
+{
+    MenuRig m;
+    m.show({QStringLiteral("notes.txt"), QStringLiteral("plan.md"), QStringLiteral("Photos/")});
+    const auto modelLines = [&](int at) {
+        const ContextualFileActionResolver set(m.rows[size_t(at)], m.rig.search->selectedRows());
+        return menuLines(SelectionActions::items(SelectionHost::resultMenu, set,
+                                                 StudioResultContextMenu::factsFor(set, *m.rig.search)));
+    };
+    const auto drawnLines = [&](int at) {
+        auto menu = m.menuFor(at);
+        if (QAction* openWith = action(menu.get(), QStringLiteral("Open With"))) openWith->menu()->clear();
+        return menuLines(*menu);
+    };
+    for (int at : {0, 2}) {
+        const QString drawn = drawnLines(at);
+        EXPECT_EQ(drawn, modelLines(at)) << at;
+        EXPECT_TRUE(drawn.contains(QStringLiteral("Share…|"))) << "offered whether or not a mail program is set up";
+    }
+    m.selectAll({0, 1});
+    EXPECT_EQ(drawnLines(1), modelLines(1));
+}
 
 TEST(StudioResultContextMenu, CopyPutsTheFilesOnTheClipboardAndMarksItOnlyUnderTheShield)
 {

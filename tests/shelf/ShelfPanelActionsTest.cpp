@@ -143,7 +143,7 @@ TEST(ShelfPanelActions, TheMenuTitlesThePinEntryByWhetherAllArePinned) {
     FileMenuFacts facts;
     const auto titles = [&] {
         QStringList out;
-        for (const FileMenuEntry& entry : FileContextMenu::entries(QStringLiteral("/p/a.txt"), QStringLiteral("Open"),
+        for (const SelectionAction& entry : FileContextMenu::entries(QStringLiteral("/p/a.txt"), QStringLiteral("Open"),
                                                                     {}, facts))
             out << entry.title;
         return out;

@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QThreadPool>
 #include <condition_variable>
+#include "components/MailComposer.h"
+
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -191,7 +193,7 @@ TEST(StagingShelfView, ShareAllMailsEveryFileOrIsUnavailable) {
     rig.mailStarts = false;
     view->shareAllButton()->click();
     settle();
-    EXPECT_EQ(rig.log.messages.last(), "Could not start the mail program");
+    EXPECT_EQ(rig.log.messages.last(), MailComposer::failureText({a, b}));
 
     ShelfRig without;
     without.composer = false;

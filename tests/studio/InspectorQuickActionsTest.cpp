@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
+#include "components/MailComposer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -483,7 +485,7 @@ TEST_F(InspectorQuickActionsTest, SplitRevealSimilarAndShareActOnTheRow)
     shareWorks = false;
     SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorShare")));
     ASSERT_TRUE(StudioModelRig::spinUntil([&] { return !announced.isEmpty(); }));
-    EXPECT_EQ(announced, QStringList{say("Could not start the mail program")});
+    EXPECT_EQ(announced, QStringList{MailComposer::failureText({pdf.url})});
     std::lock_guard hold(sharedLock);
     EXPECT_EQ(shared, QStringList{pdf.url});
 }

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -245,6 +246,37 @@ TEST_F(SearchWindowControllerTest, RealKeyEventsReachTheCommandsThroughTheFilter
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(&stray, &up);
     EXPECT_EQ(rig.search->selection(), rows[1].id);
+}
+
+// The keys of the desktop's file managers, as real key events on the window
+// the controller builds: the window claims them over any menu shortcut and
+// its key table acts on the selected row.
+TEST_F(SearchWindowControllerTest, TheFileManagersKeysActInTheWindow)
+{
+    showRows();
+    controller.show();
+    SearchWindow* window = controller.window();
+    rig.search->select(rows[1]);
+    rig.search->setNavigated(true);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"F2 renames", Qt::Key_F2, Qt::NoModifier, [&] { return rig.search->renameTargetRow() == rows[1]; }},
+        {"Alt+M moves to a folder", Qt::Key_M, Qt::AltModifier,
+         [&] { return rig.search->moveToFolderTarget() == rows[1]; }},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
+        override.ignore();
+        QApplication::sendEvent(window, &override);
+        EXPECT_TRUE(override.isAccepted()) << c.what;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(window, &press);
+        EXPECT_TRUE(c.acted()) << c.what;
+    }
 }
 
 // The folders settings show the chosen folders (the application's folders

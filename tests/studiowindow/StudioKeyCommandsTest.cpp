@@ -6,9 +6,11 @@
 // from key events to positions.
 #include "RecordingKeyEnvironment.h"
 #include "StudioWindowRig.h"
+#include "files/SelectionActions.h"
 #include "studio/window/StudioKeyCommands.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace {
@@ -452,6 +454,54 @@ TEST_F(KeyEffects, ThePrivacyShieldSwitchAndHidingEverything)
     EXPECT_EQ(rig.search->selection(), std::nullopt);
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
     EXPECT_EQ(environment.calls, (QStringList{"shield on", "closeQuickLook", "hideApplication"}));
+}
+
+// Every key the result menu prints, pressed in the window with the row the
+// menu was made for selected: the window's key table acts on it (the menu
+// bar's items take only what the table passes on, and the table passes on
+// none of these).
+TEST_F(KeyEffects, EveryKeyTheResultMenuPrintsActsInTheWindow)
+{
+    std::function<void(const std::vector<SelectionAction>&, QStringList&)> keysOf =
+        [&](const std::vector<SelectionAction>& items, QStringList& out) {
+            for (const SelectionAction& item : items) {
+                if (!item.shortcut.isEmpty() && !out.contains(item.shortcut)) out << item.shortcut;
+                keysOf(item.submenu, out);
+            }
+        };
+    SelectionFacts facts;
+    QStringList printed;
+    for (int index : {0, 1, 2}) {
+        const ContextualFileActionResolver set(rows[std::size_t(index)], {});
+        keysOf(SelectionActions::items(set, facts), printed);
+    }
+    const ContextualFileActionResolver two(rows[0], {rows[0], rows[1]});
+    keysOf(SelectionActions::items(two, facts), printed);
+    ASSERT_TRUE(printed.contains(QStringLiteral("F2")));
+    ASSERT_TRUE(printed.contains(QStringLiteral("Del")));
+
+    for (const QString& text : printed) {
+        for (int index : {0, 1, 2}) {
+            select(index);
+            rig.search->setNavigated(true);
+            // Compare is printed for two selected files; these two can be compared.
+            if (text == QStringLiteral("Ctrl+Alt+D")) rig.search->setSelectedIDs({rows[1].id, rows[2].id});
+            const QKeyCombination combination = QKeySequence(text, QKeySequence::PortableText)[0];
+            const std::optional<int> key = KeyPosition::of(combination.key(), combination.keyboardModifiers(), 0);
+            ASSERT_TRUE(key) << text.toStdString();
+            const StudioKeyPress press{*key, StudioKeyPress::modifiersFor(combination.keyboardModifiers())};
+            EXPECT_TRUE(commands.decide(press, commands.facts()).consumes())
+                << text.toStdString() << " does nothing on " << rows[std::size_t(index)].name.toStdString();
+        }
+    }
+
+    // The keys of the desktop's file managers reach their items' effects.
+    select(0);
+    rig.search->setNavigated(true);
+    EXPECT_TRUE(press(KeyPosition::F2));
+    EXPECT_EQ(rig.search->renameTargetRow(), rows[0]);
+    EXPECT_TRUE(press(KeyPosition::M, opt));
+    EXPECT_EQ(rig.search->moveToFolderTarget(), rows[0]);
 }
 
 // MARK: key events

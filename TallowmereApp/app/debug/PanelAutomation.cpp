@@ -7,7 +7,7 @@
 #include "debug/Snapshot.h"
 #include "debug/SyntheticInput.h"
 #include "extract/TextUnits.h"
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
 #include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelController.h"

@@ -119,7 +119,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         },
         QStringLiteral("file.duplicate"));
     builder.addCommand(
-        menu, QStringLiteral("Rename…"), QKeySequence(),
+        menu, QStringLiteral("Rename…"), key(Qt::Key_F2),
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
@@ -134,13 +134,15 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
             if (const auto row = weak->selectedRow(); model && row) model->setSmartRenameTarget(*row);
         },
         QStringLiteral("file.ocrRename"));
-    builder.addCommand(
-        menu, QStringLiteral("Move to Trash"), key(Qt::CTRL | Qt::Key_Backspace),
+    QAction* trash = builder.addCommand(
+        menu, QStringLiteral("Move to Trash"), key(Qt::Key_Delete),
         [weak] {
             if (!weak) return;
             if (SearchModel* model = weak->activeSearchModel()) model->trashSelected();
         },
         QStringLiteral("file.trash"));
+    // The Delete key is the one shown; Ctrl+Backspace stays a second key.
+    trash->setShortcuts({key(Qt::Key_Delete), key(Qt::CTRL | Qt::Key_Backspace)});
     menu->addSeparator();
 
     QMenu* exports = builder.addSubmenu(menu, QStringLiteral("Export"));

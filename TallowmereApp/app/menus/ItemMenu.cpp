@@ -129,22 +129,7 @@ void toggleTagOnSelection(MainMenuBuilder* builder, const QString& name, int col
 {
     const std::optional<ResultRow> row = builder->selectedRow();
     if (!row) return;
-    const QString url = row->url;
-    if (SearchModel* model = builder->activeSearchModel()) {
-        ResultFilingMenus::toggleTag(*model, name, colorIndex, {url}, url);
-        return;
-    }
-    QThreadPool::globalInstance()->start([name, colorIndex, url] {
-        const ResultFilingMenus::TagOutcome outcome = ResultFilingMenus::applyTag(name, colorIndex, {url}, url);
-        if (outcome.failed == 0) return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [error = outcome.lastError] {
-                ToastManager::shared().show(StringTable::formatted(QStringLiteral("Could not change tags: %@"), {error}),
-                                            QStringLiteral("exclamationmark.triangle"));
-            },
-            Qt::QueuedConnection);
-    });
+    ResultFilingMenus::toggleTag(name, colorIndex, {row->url}, row->url);
 }
 
 void pinOrUnpin(MainMenuBuilder* builder)

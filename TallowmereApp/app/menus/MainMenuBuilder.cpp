@@ -249,9 +249,10 @@ bool MainMenuBuilder::keyMatches(const QKeyEvent& event, const QKeySequence& key
 
 QAction* MainMenuBuilder::actionForKey(const QKeyEvent& event) const
 {
-    for (QAction* action : shortcutActions()) {
-        if (keyMatches(event, action->shortcut())) return action;
-    }
+    // An item may have a second key (Move to Trash: Delete, and Ctrl+Backspace).
+    for (QAction* action : shortcutActions())
+        for (const QKeySequence& key : action->shortcuts())
+            if (keyMatches(event, key)) return action;
     return nullptr;
 }
 

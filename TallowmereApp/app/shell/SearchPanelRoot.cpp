@@ -2,7 +2,7 @@
 #include "shell/SearchPanelRoot.h"
 
 #include "panel/PanelChromeBinding.h"
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
 #include "panel/PanelPlaybackBinding.h"
 #include "panel/PanelPreviewActions.h"
 #include "panel/PanelSheetPresenter.h"
@@ -55,7 +55,7 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     makers.resultList = [results] { return results->makeResultList(); };
     makers.resultGrid = [results] { return results->makeResultGrid(); };
     makers.justLandedList = [results] { return results->makeJustLandedList(); };
-    PanelFileActions* files = &bridge.fileActions();
+    FileMenuActions* files = &bridge.fileActions();
     makers.previewActions = [&controller, files](const ResultRow& row) -> QWidget* {
         return PanelPreviewActions::make(row, controller, *files);
     };

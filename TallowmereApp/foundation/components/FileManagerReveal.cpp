@@ -1,11 +1,12 @@
 // Revealing files through the file manager's D-Bus interface.
 #include "components/FileManagerReveal.h"
 
+#include "components/ProgramLaunch.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -14,7 +15,14 @@ namespace FileManagerReveal {
 void show(const QStringList& paths) {
     if (paths.isEmpty()) return;
     const QString folder = QFileInfo(paths.first()).absolutePath();
-    auto fallback = [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    const QString name = QFileInfo(paths.first()).fileName();
+    // Without a file manager on the bus the folder opens the desktop's way;
+    // a desktop with neither is told, never left silent.
+    auto fallback = [folder, name] {
+        const QStringList command{QStringLiteral("xdg-open"), folder};
+        if (!ProgramLaunch::start(command, ProgramLaunch::Purpose::reveal, name))
+            ProgramLaunch::report(ProgramLaunch::Purpose::reveal, name, command.first());
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         fallback();

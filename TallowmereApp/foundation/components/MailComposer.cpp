@@ -3,9 +3,10 @@
 
 #include "Platform/ChildProcess.h"
 #include "Platform/StringTable.h"
-#include "components/ToastManager.h"
+#include "components/ProgramLaunch.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <optional>
@@ -31,27 +32,36 @@ bool isAvailable()
     return found;
 }
 
+namespace {
+
+// The file named in the toasts: the first one, with the number of others.
+QString subjectOf(const QStringList& paths)
+{
+    const QString first = paths.isEmpty() ? QString() : QFileInfo(paths.first()).fileName();
+    if (paths.size() < 2) return first;
+    return StringTable::formatted(QStringLiteral("%@ and %lld more"), {first, qint64(paths.size() - 1)});
+}
+
+} // namespace
+
 bool start(const QStringList& paths)
 {
     QStringList arguments{program};
     for (const QString& path : paths) arguments << QStringLiteral("--attach") << path;
-    return ChildProcess::startDetached(arguments);
+    return ProgramLaunch::start(arguments, ProgramLaunch::Purpose::share, subjectOf(paths));
 }
 
 void send(const QStringList& paths)
 {
     QThreadPool::globalInstance()->start([paths] {
-        if (start(paths)) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                ToastManager::shared().show(failureText(), QStringLiteral("exclamationmark.triangle"));
-            },
-            Qt::QueuedConnection);
+        if (!start(paths)) ProgramLaunch::report(ProgramLaunch::Purpose::share, subjectOf(paths), program);
     });
 }
 
-QString failureText() { return StringTable::localized(QStringLiteral("Could not start the mail program")); }
+QString failureText(const QStringList& paths)
+{
+    return ProgramLaunch::failureText(ProgramLaunch::Purpose::share, subjectOf(paths), program);
+}
 
 void whenAvailabilityKnown(QObject* context, std::function<void(bool)> then)
 {

@@ -1,9 +1,10 @@
 // The file context menu of every result cell: which files it acts on (the
 // marked files when the clicked one is among at least two of them, else the
-// clicked file), its items with their titles, shortcuts and submenus ("Open
-// With" from the desktop's MIME associations, "Copy As"), and the QMenu made
-// from them whose items run FileMenuActions. Built anew for every right
-// click; nothing is kept between clicks.
+// clicked file), the facts its items depend on ("Open With" from the
+// desktop's MIME associations, the pins), its items (the panel's list of
+// SelectionActions) and the QMenu drawn from them whose items run
+// FileMenuActions. Built anew for every right click; nothing is kept
+// between clicks.
 //
 // GUI thread. `entries` is pure (the facts about the clicked file come in
 // as a value), so the item list can be checked without a window.
@@ -12,6 +13,7 @@
 #include "Platform/MimeApplications.h"
 #include "index/Model.h"
 #include "appcore/StudioNotifications.h"
+#include "files/SelectionActions.h"
 
 #include <QPoint>
 #include <QString>
@@ -23,34 +25,6 @@
 class FileMenuActions;
 class QMenu;
 class QWidget;
-
-struct FileMenuEntry {
-    enum class Action {
-        separator,
-        open,
-        openWith,             // submenu of applications
-        openWithApplication,  // one application
-        openInTerminal,
-        reveal,
-        quickLook,
-        compress,
-        duplicate,
-        searchSimilar,
-        setDesktopPicture,
-        copy,
-        copyAs,  // submenu
-        copyFilePath,
-        copyCutout,
-        togglePin,  // "Pin to Home" / "Unpin from Home"
-        trash,
-    };
-    Action action = Action::separator;
-    QString title;
-    QString shortcut;  // portable text ("Ctrl+D"), empty for none
-    std::vector<FileMenuEntry> submenu;
-    std::optional<MimeApplications::Application> application;
-    bool operator==(const FileMenuEntry&) const = default;
-};
 
 // What the menu needs to know: the first target (the clicked file when the
 // menu acts on one) and the applications of the clicked file.
@@ -77,11 +51,11 @@ FileMenuFacts factsFor(const QString& clicked, const QString& firstTarget, const
 FileKind kindOf(const QString& path);
 
 // The items, top to bottom, with the separators between groups.
-std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTitle, const QStringList& selected,
+std::vector<SelectionAction> entries(const QString& clicked, const QString& openTitle, const QStringList& selected,
                                    const FileMenuFacts& facts);
 
 // A menu of `entries` whose items call `actions` with what was captured now.
-QMenu* build(const std::vector<FileMenuEntry>& entries, const QString& clicked, const QStringList& targets,
+QMenu* build(const std::vector<SelectionAction>& entries, const QString& clicked, const QStringList& targets,
              FileMenuActions& actions, QWidget* parent);
 
 // The name posted (object: the panel's window) before a menu opens in the

@@ -1,6 +1,10 @@
 // The file context menu's actions and their toasts.
 #include "files/FileMenuActions.h"
 
+#include "search/RecentSearchesStore.h"
+
+#include "components/ResultPassage.h"
+
 #include "Platform/Error.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -9,6 +13,11 @@
 #include "documents/ImageSubjectCutout.h"
 #include "files/FileOperationManager.h"
 #include "files/ApplicationLauncher.h"
+#include "files/TerminalLauncher.h"
+#include "files/CodeEditor.h"
+#include "appcore/AppSettings.h"
+#include "components/MailComposer.h"
+#include "components/ProgramLaunch.h"
 #include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
@@ -18,9 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -40,25 +48,9 @@ QString nameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// The session's terminal: the system's chosen one, $TERMINAL, then the
-// common ones.
-QString terminalProgram() {
-    QStringList candidates{QStringLiteral("x-terminal-emulator")};
-    if (const QString chosen = qEnvironmentVariable("TERMINAL"); !chosen.isEmpty()) candidates << chosen;
-    candidates << QStringLiteral("gnome-terminal") << QStringLiteral("konsole") << QStringLiteral("xfce4-terminal")
-               << QStringLiteral("xterm");
-    for (const QString& candidate : candidates)
-        if (const QString found = QStandardPaths::findExecutable(candidate); !found.isEmpty()) return found;
-    return {};
-}
-
 } // namespace
 
 FileMenuActions::FileMenuActions(QObject* parent) : FileMenuActions(Services{}, parent) {}
-
-QString FileMenuActions::sessionTerminal() {
-    return terminalProgram();
-}
 
 FileMenuActions::FileMenuActions(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
@@ -75,26 +67,46 @@ PrivacyShieldStore& FileMenuActions::shield() const {
     return m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
 }
 
-Pasteboard* FileMenuActions::pasteboard() const {
-    return m_services.pasteboard;
-}
-
 void FileMenuActions::openWith(const MimeApplications::Application& application, const QStringList& targets) {
     RecentlyOpenedStore& recents = m_services.recents ? *m_services.recents : RecentlyOpenedStore::shared();
     for (const QString& target : targets) recents.recordOpen(target);
-    // Failures to start are not reported, as with every open of this menu.
+    // A spawn returns at once; a program that cannot start is told, and the
+    // rest of the request is dropped with it.
     for (const QStringList& command : ApplicationLauncher::commands(application, targets)) {
-        if (m_services.start) m_services.start(command.first(), command.mid(1), QString());
-        else QProcess::startDetached(command.first(), command.mid(1));
+        const bool started = m_services.start
+                                 ? m_services.start(command.first(), command.mid(1), QString())
+                                 : ProgramLaunch::start(command, ProgramLaunch::Purpose::openWith, application.name);
+        if (!started) {
+            ProgramLaunch::report(ProgramLaunch::Purpose::openWith, application.name, command.first());
+            return;
+        }
     }
 }
 
 void FileMenuActions::openInTerminal(const QString& clicked, bool isFolder) {
     const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
-    const QString program = m_services.terminal.isEmpty() ? terminalProgram() : m_services.terminal;
-    if (program.isEmpty()) return;
-    if (m_services.start) m_services.start(program, {}, folder);
-    else QProcess::startDetached(program, {}, folder);
+    const auto open = m_services.openTerminal;
+    QThreadPool::globalInstance()->start([open, folder] {
+        if (open) open(folder);
+        else TerminalLauncher::open(folder);
+    });
+}
+
+void FileMenuActions::openInEditor(const QString& clicked, bool isFolder) {
+    const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
+    const auto open = m_services.openEditor;
+    const std::optional<QString> editorID = AppSettings::defaults().text(QStringLiteral("codeEditor"));
+    // Finding the editor reads desktop entries and opening starts a process.
+    QThreadPool::globalInstance()->start([open, editorID, folder] {
+        if (open) open(folder);
+        else CodeEditor::chosen(editorID).openFolder(folder);
+    });
+}
+
+void FileMenuActions::share(const QStringList& targets) {
+    if (targets.isEmpty()) return;
+    if (m_services.mail) m_services.mail(targets);
+    else MailComposer::send(targets);
 }
 
 void FileMenuActions::togglePin(const QStringList& targets) {
@@ -105,7 +117,8 @@ void FileMenuActions::togglePin(const QStringList& targets) {
 }
 
 void FileMenuActions::reveal(const QStringList& targets) {
-    FileManagerReveal::show(targets);
+    if (m_services.reveal) m_services.reveal(targets);
+    else FileManagerReveal::show(targets);
 }
 
 void FileMenuActions::compress(const QStringList& targets) {
@@ -241,4 +254,199 @@ void FileMenuActions::trash(const QStringList& targets, const QString& clicked) 
         if (self) Q_EMIT self->finished();
     };
     UndoableTrash::trash(files(), toasts(), targets, std::move(hooks));
+}
+
+// MARK: paths, file items and revealing
+
+void FileMenuActions::copyPathSelected(const std::optional<ResultRow>& row) {
+    if (!row) return;
+    SafeClipboard::copy(row->url, shield().isActive(), m_services.pasteboard, &shield());
+    Q_EMIT note(say("Path Copied"));
+}
+
+void FileMenuActions::copySelected(const std::vector<ResultRow>& rows) {
+    if (rows.empty()) return;
+    QList<PasteboardObject> objects;
+    for (const ResultRow& row : rows) objects << QUrl::fromLocalFile(row.url);
+    SafeClipboard::copy(objects, shield().isActive(), m_services.pasteboard, &shield());
+    // What went to the clipboard are files, so the note speaks of files.
+    const qint64 n = qint64(rows.size());
+    if (shield().isActive())
+        Q_EMIT note(n == 1 ? say("Copied file (transient)") : says("Copied %lld files (transient)", {n}));
+    else
+        Q_EMIT note(n == 1 ? says("Copied %@", {rows.front().name}) : says("Copied %lld files", {n}));
+}
+
+void FileMenuActions::revealSelected(const std::optional<ResultRow>& row, const QString& query) {
+    if (!row) return;
+    if (!QFileInfo::exists(row->url) && !QFileInfo(row->url).isSymLink()) {
+        Q_EMIT note(say("Original file is missing or unavailable"));
+        return;
+    }
+    const QString trimmed = query.trimmed();
+    if (!shield().isActive() && !trimmed.isEmpty()) {
+        if (m_services.recordSearch) m_services.recordSearch(trimmed);
+        else RecentSearchesStore::shared().add(trimmed);
+    }
+    if (m_services.reveal) m_services.reveal({row->url});
+    else FileManagerReveal::show({row->url});
+    Q_EMIT hideRequested();
+}
+
+// MARK: trash, new folder, archive and undo
+
+void FileMenuActions::trashSelected(const std::vector<ResultRow>& rows) {
+    if (rows.empty()) return;
+    QStringList urls;
+    QHash<QString, QString> idOfPath;
+    for (const ResultRow& row : rows) {
+        urls << row.url;
+        idOfPath.insert(row.url, row.id);
+    }
+    const QString firstName = rows.front().name;
+    QPointer<FileMenuActions> self(this);
+    UndoableTrash::Hooks hooks;
+    hooks.name = firstName;
+    hooks.trashed = [self, idOfPath, total = qint64(urls.size())](const TrashOutcome& outcome) {
+        if (!self) return;
+        // Only the rows whose files really moved leave the panel's lists.
+        QSet<QString> moved;
+        for (const TrashRecord& record : outcome.records) moved.insert(idOfPath.value(record.originalURL));
+        if (outcome.cancelled) {
+            if (!moved.isEmpty()) Q_EMIT self->rowsTrashed(moved);
+            Q_EMIT self->note(say("Trash Cancelled"));
+            return;
+        }
+        if (outcome.records.empty()) {
+            if (outcome.failure) Q_EMIT self->note(say("Could not move to Trash"));
+            return;
+        }
+        if (outcome.failure) Q_EMIT self->note(says("Moved %lld of %lld items to Trash", {qint64(outcome.records.size()), total}));
+        else Q_EMIT self->note(say("Moved to Trash"));
+        Q_EMIT self->rowsTrashed(moved);
+    };
+    UndoableTrash::trash(files(), toasts(), urls, std::move(hooks));
+}
+
+void FileMenuActions::newFolderWithSelected(const std::optional<ResultRow>& row) {
+    if (!row) return;
+    const QString url = row->url;
+    const QString name = row->name;
+    QPointer<FileMenuActions> self(this);
+    files().newFolderWithSelectionAsync({url}, say("New Folder with Items"), [self, name](NewFolderOutcome outcome) {
+        if (!self) return;
+        if (outcome.move.cancelled) {
+            Q_EMIT self->note(say("Operation Cancelled"));
+            return;
+        }
+        if (outcome.folder.isEmpty() || outcome.move.error || outcome.move.records.empty()) {
+            const QString reason = outcome.move.error ? outcome.move.error->description : QString();
+            self->toasts().show(says("Could not create folder: %@", {reason}),
+                                QStringLiteral("exclamationmark.triangle.fill"));
+            return;
+        }
+        // Undo puts back this move, whatever moved after it.
+        self->toasts().show(says("Created “%@” with “%@”", {QFileInfo(outcome.folder).fileName(), name}),
+                            QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
+                            [self, name, batch = outcome.move.batch] {
+                                if (self) UndoableTrash::undoMove(self->files(), self->toasts(), batch, name);
+                            });
+    });
+}
+
+bool FileMenuActions::canUndoFileAction() const { return files().canUndo(); }
+
+void FileMenuActions::undoLastFileAction() {
+    QPointer<FileMenuActions> self(this);
+    files().undoLastActionAsync([self](UndoOutcome outcome) {
+        if (!self) return;
+        const RestoreOutcome& result = outcome.result;
+        if (result.cancelled) {
+            Q_EMIT self->note(say("Undo Cancelled"));
+            return;
+        }
+        if (result.failure) {
+            self->toasts().show(result.failure->description(), warningIcon);
+            return;
+        }
+        const QString icon = QStringLiteral("arrow.uturn.backward");
+        const qint64 n = result.restored.size();
+        if (n == 0) self->toasts().show(say("Nothing to undo"), icon);
+        else if (outcome.type == QLatin1String("move"))
+            self->toasts().show(n == 1 ? say("Restored file to previous location")
+                                       : says("Restored %lld files to previous locations", {n}),
+                                icon);
+        else
+            self->toasts().show(n == 1 ? say("Restored file from Trash") : says("Restored %lld files from Trash", {n}), icon);
+    });
+}
+
+void FileMenuActions::zipMarkedRows(const std::vector<ResultRow>& rows) {
+    if (rows.empty()) return;
+    QStringList urls;
+    for (const ResultRow& row : rows) urls << row.url;
+    QPointer<FileMenuActions> self(this);
+    files().compressItems(urls, [self](ArchiveOutcome outcome) {
+        if (!self) return;
+        if (outcome.error) {
+            self->toasts().show(outcome.error->description, warningIcon);
+            return;
+        }
+        const QString text = says("Created %@", {QFileInfo(outcome.archive).fileName()});
+        self->toasts().show(text, QStringLiteral("archivebox.fill"));
+        Q_EMIT self->note(text);
+    });
+}
+
+// MARK: quotes, text and similar files
+
+void FileMenuActions::withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use) {
+    ResultPassage::find(row, m_services.segmentText, std::move(use));
+}
+
+QString FileMenuActions::preparedPassage(const QString& passage, const ResultRow& row, bool* masked) const {
+    const ResultPassage::Prepared prepared = ResultPassage::prepare(passage, row, shield());
+    *masked = prepared.masked;
+    return prepared.text;
+}
+
+void FileMenuActions::copyCitationSelected(const std::optional<ResultRow>& row) {
+    if (!row) return;
+    QPointer<FileMenuActions> self(this);
+    const ResultRow captured = *row;
+    withPassage(captured, [self, captured](std::optional<QString> passage) {
+        if (!self) return;
+        const bool active = self->shield().isActive();
+        if (!passage) {
+            SafeClipboard::copy(captured.url, active, self->m_services.pasteboard, &self->shield());
+            Q_EMIT self->note(active ? say("Copied path (transient)") : say("Copied path"));
+            return;
+        }
+        bool masked = false;
+        const QString text = self->preparedPassage(*passage, captured, &masked);
+        const QString citation = ResultPassage::citation(text, captured);
+        SafeClipboard::copy(citation, active, self->m_services.pasteboard, &self->shield());
+        // "masked" only when the masking really ran.
+        Q_EMIT self->note(masked ? say("Copied masked quote (transient)")
+                                 : active ? say("Copied quote (transient)") : say("Copied quote with citation"));
+    });
+}
+
+void FileMenuActions::copyTextSelected(const std::optional<ResultRow>& row) {
+    if (!row) return;
+    QPointer<FileMenuActions> self(this);
+    const ResultRow captured = *row;
+    withPassage(captured, [self, captured](std::optional<QString> passage) {
+        if (!self) return;
+        if (!passage) {
+            Q_EMIT self->note(say("No text available to copy"));
+            return;
+        }
+        const bool active = self->shield().isActive();
+        bool masked = false;
+        const QString text = self->preparedPassage(*passage, captured, &masked);
+        SafeClipboard::copy(text, active, self->m_services.pasteboard, &self->shield());
+        Q_EMIT self->note(masked ? say("Copied masked text (transient)")
+                                 : active ? say("Copied text (transient)") : says("Copied text from %@", {captured.name}));
+    });
 }

@@ -4,6 +4,9 @@
 #include "components/StringTable.h"
 #include "files/AppWorkspace.h"
 
+#include "Platform/ChildProcess.h"
+#include "components/ProgramLaunch.h"
+
 namespace TerminalLauncher {
 
 namespace {
@@ -40,6 +43,16 @@ KnownTerminal preferred(AppWorkspace& workspace) {
     return present.front();
 }
 
+QString sessionTerminal() {
+    QStringList candidates{QStringLiteral("x-terminal-emulator")};
+    if (const QString chosen = qEnvironmentVariable("TERMINAL"); !chosen.isEmpty()) candidates << chosen;
+    candidates << QStringLiteral("gnome-terminal") << QStringLiteral("konsole") << QStringLiteral("xfce4-terminal")
+               << QStringLiteral("xterm");
+    for (const QString& candidate : candidates)
+        if (const QString found = ChildProcess::findExecutable(candidate); !found.isEmpty()) return found;
+    return {};
+}
+
 QString open(const QString& folder, AppWorkspace& workspace) {
     const KnownTerminal terminal = preferred(workspace);
     if (const auto app = workspace.applicationFor(terminal.id)) {
@@ -51,8 +64,11 @@ QString open(const QString& folder, AppWorkspace& workspace) {
         // arguments only say so again to those that would restore a session.
         if (!program.isEmpty() && !workspace.start(program, arguments, folder)) return terminal.name;
     }
-    workspace.openPlainly(folder);
-    return StringTable::localized(QStringLiteral("Terminal"));
+    // The session's own terminal, started in the folder.
+    if (const QString program = sessionTerminal(); !program.isEmpty() && !workspace.start(program, {}, folder))
+        return StringTable::localized(QStringLiteral("Terminal"));
+    ProgramLaunch::report(ProgramLaunch::Purpose::terminal, folder, QString());
+    return {};
 }
 
 QString open(const QString& folder) { return open(folder, AppWorkspace::system()); }

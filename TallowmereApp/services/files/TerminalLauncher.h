@@ -1,8 +1,8 @@
 // Opens a folder in a terminal and says which terminal that was. Six
 // terminals are known by bundle identifier; the preferred one is the first
 // known terminal already running, else the first installed, else the
-// desktop's own ("Terminal", x-terminal-emulator here). Without any, the
-// desktop opens the folder itself and the name is still "Terminal".
+// session's own (x-terminal-emulator, $TERMINAL, the common ones). Without
+// any, the failure is told by ProgramLaunch's toast and the name is empty.
 //
 // Lookups read desktop entries and the process table, and opening starts a
 // process: call it off the GUI thread.
@@ -24,9 +24,11 @@ namespace TerminalLauncher {
 const QList<KnownTerminal>& known();
 QList<KnownTerminal> installed(AppWorkspace& workspace);
 KnownTerminal preferred(AppWorkspace& workspace);
+// The session's terminal program; empty when there is none.
+QString sessionTerminal();
 
 // Opens `folder` in the preferred terminal; gives the name for the toast
-// "Opened in …".
+// "Opened in …", empty when none could be started.
 QString open(const QString& folder, AppWorkspace& workspace);
 QString open(const QString& folder);
 

@@ -25,7 +25,7 @@ enum Code : int {
     Nine = 25, Seven = 26, Minus = 27, Eight = 28, Zero = 29, O = 31, U = 32, I = 34, P = 35, L = 37,
     J = 38, K = 40, Comma = 43, N = 45, M = 46, Return = 36, Tab = 48, Space = 49, Delete = 51, Escape = 53,
     KeypadEnter = 76, Left = 123, Right = 124, Down = 125, Up = 126,
-    LeftBracket = 33, RightBracket = 30, Slash = 44, ForwardDelete = 117
+    LeftBracket = 33, RightBracket = 30, Slash = 44, ForwardDelete = 117, F2 = 120
 };
 
 // The position of a pressed key; none for keys no table names (keypad

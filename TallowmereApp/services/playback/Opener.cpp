@@ -16,6 +16,7 @@
 #include "shelf/RecentlyOpenedStore.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
+#include "components/ProgramLaunch.h"
 #include "components/ToastManager.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,10 @@ Opener::Services Opener::Services::live() {
     Services services;
     services.defaultApplication = [](const QString& path) { return Opener::defaultApplicationFor(path); };
     services.isInstalledApplication = [](const QString& path) { return DesktopOpen::isInstalledEntry(path); };
-    services.startDetached = [](const QStringList& arguments) { return ChildProcess::startDetached(arguments); };
+    // The desktop's opener tells only by its exit that nothing opens the file.
+    services.startDetached = [](const QStringList& arguments) {
+        return ProgramLaunch::start(arguments, ProgramLaunch::Purpose::open, QFileInfo(arguments.last()).fileName());
+    };
     services.pageTexts = [](const QString& path, int page) -> std::optional<QStringList> {
         const PdfDocument document(path);
         if (document.status() != PdfDocument::Status::ok || page < 1 || document.pageCount() < page)
@@ -430,7 +434,6 @@ void Opener::start(const QString& name, const QList<QStringList>& commands, cons
 
 void Opener::failed(const QString& name) {
     m_services.onGuiThread([toast = m_services.toast, name] {
-        toast(StringTable::formatted(QStringLiteral("Couldn't open %@: no application could be started"), {quoted(name)}),
-              warningIcon);
+        toast(ProgramLaunch::failureText(ProgramLaunch::Purpose::open, name, QString()), warningIcon);
     });
 }

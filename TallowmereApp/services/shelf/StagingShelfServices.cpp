@@ -69,10 +69,8 @@ void StagingShelfServices::sendByMail(const QStringList& paths) const
     const auto start = mailFiles;
     OffGuiThread::run<bool>(
         QCoreApplication::instance(), [start, paths] { return start(paths); },
-        [presenter](bool started) {
-            if (!started)
-                presenter->show(StringTable::localized(QStringLiteral("Could not start the mail program")),
-                                QStringLiteral("exclamationmark.triangle"));
+        [presenter, paths](bool started) {
+            if (!started) presenter->show(MailComposer::failureText(paths), QStringLiteral("exclamationmark.triangle"));
         });
 }
 

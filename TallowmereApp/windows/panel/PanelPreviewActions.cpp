@@ -1,7 +1,7 @@
 // The panel's action bar under the preview and what its callbacks do.
 #include "panel/PanelPreviewActions.h"
 
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
 
 #include <QPointer>
@@ -10,10 +10,10 @@
 
 namespace PanelPreviewActions {
 
-PreviewActions::Callbacks callbacks(SearchPanelController& controller, PanelFileActions& fileActions)
+PreviewActions::Callbacks callbacks(SearchPanelController& controller, FileMenuActions& fileActions)
 {
     QPointer<SearchPanelController> panel(&controller);
-    QPointer<PanelFileActions> files(&fileActions);
+    QPointer<FileMenuActions> files(&fileActions);
     auto on = [panel, files](auto work) {
         return [panel, files, work] {
             if (panel && files) work(*panel, *files);
@@ -25,17 +25,17 @@ PreviewActions::Callbacks callbacks(SearchPanelController& controller, PanelFile
         return std::vector<ResultRow>(rows.begin(), rows.end());
     };
     PreviewActions::Callbacks c;
-    c.open = on([](SearchPanelController& p, PanelFileActions&) { p.openSelected(); });
-    c.reveal = on([](SearchPanelController& p, PanelFileActions& f) { f.revealSelected(p.selectedRow(), p.query()); });
-    c.findSimilar = on([](SearchPanelController& p, PanelFileActions&) { p.findSimilarSelected(std::nullopt); });
+    c.open = on([](SearchPanelController& p, FileMenuActions&) { p.openSelected(); });
+    c.reveal = on([](SearchPanelController& p, FileMenuActions& f) { f.revealSelected(p.selectedRow(), p.query()); });
+    c.findSimilar = on([](SearchPanelController& p, FileMenuActions&) { p.findSimilarSelected(std::nullopt); });
     c.findMatchingBRoll =
-        on([](SearchPanelController& p, PanelFileActions&) { p.findSimilarSelected(QSet<FileKind>{FileKind::video}); });
+        on([](SearchPanelController& p, FileMenuActions&) { p.findSimilarSelected(QSet<FileKind>{FileKind::video}); });
     c.searchCroppedImage = [panel](const QImage& image) {
         if (panel) panel->setQueryImage(image, std::nullopt, std::nullopt);
     };
-    c.onTrash = on([targets](SearchPanelController& p, PanelFileActions& f) { f.trashSelected(targets(p)); });
-    c.copy = on([targets](SearchPanelController& p, PanelFileActions& f) { f.copySelected(targets(p)); });
-    c.onPrivacyCloakChanged = on([](SearchPanelController& p, PanelFileActions&) {
+    c.onTrash = on([targets](SearchPanelController& p, FileMenuActions& f) { f.trashSelected(targets(p)); });
+    c.copy = on([targets](SearchPanelController& p, FileMenuActions& f) { f.copySelected(targets(p)); });
+    c.onPrivacyCloakChanged = on([](SearchPanelController& p, FileMenuActions&) {
         if (!p.query().isEmpty()) {
             p.queryChanged(false);
         } else if (!p.recentLandedRows().isEmpty()) {
@@ -49,7 +49,7 @@ PreviewActions::Callbacks callbacks(SearchPanelController& controller, PanelFile
     return c;
 }
 
-PreviewActions* make(const ResultRow& row, SearchPanelController& panel, PanelFileActions& files)
+PreviewActions* make(const ResultRow& row, SearchPanelController& panel, FileMenuActions& files)
 {
     return new PreviewActions(row, callbacks(panel, files), true, PreviewActions::ControlSize::small);
 }

@@ -7,15 +7,15 @@
 
 #include "previews/PreviewActions.h"
 
-class PanelFileActions;
+class FileMenuActions;
 class SearchPanelController;
 
 namespace PanelPreviewActions {
 
 // Each callback reads the controller when its button is pressed and does
 // nothing once the controller or the file actions are gone.
-PreviewActions::Callbacks callbacks(SearchPanelController& panel, PanelFileActions& files);
+PreviewActions::Callbacks callbacks(SearchPanelController& panel, FileMenuActions& files);
 // The bar for `row`.
-PreviewActions* make(const ResultRow& row, SearchPanelController& panel, PanelFileActions& files);
+PreviewActions* make(const ResultRow& row, SearchPanelController& panel, FileMenuActions& files);
 
 } // namespace PanelPreviewActions

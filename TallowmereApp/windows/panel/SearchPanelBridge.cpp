@@ -66,21 +66,21 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller) : m_pane
         return ids;
     });
 
-    connect(&m_fileActions, &PanelFileActions::note, this, [this](const QString& text) { m_panel.flash(text); });
-    connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
+    connect(&m_fileActions, &FileMenuActions::note, this, [this](const QString& text) { m_panel.flash(text); });
+    connect(&m_fileActions, &FileMenuActions::rowsTrashed, this,
             [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
-    connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
+    connect(&m_fileActions, &FileMenuActions::hideRequested, this, [this] { m_panel.hide(); });
     // The context menu's own items: "Open" opens the row it was opened on
     // (selected before the menu showed), the preview retargets an open
     // preview rather than closing it, and "Search Similar" searches from
     // the clicked file.
-    connect(&m_menuActions, &FileMenuActions::openRequested, this, [this] { m_panel.openSelected(); });
-    connect(&m_menuActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
+    connect(&m_fileActions, &FileMenuActions::openRequested, this, [this] { m_panel.openSelected(); });
+    connect(&m_fileActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
         const ResultRow row = ResultRow::fromFile(path, FileKind::doc);
         m_panel.quickLook().setCurrent(path, row);
         m_panel.quickLook().showPanel(row);
     });
-    connect(&m_menuActions, &FileMenuActions::similarSearchRequested, this, &SearchPanelBridge::searchSimilarTo);
+    connect(&m_fileActions, &FileMenuActions::similarSearchRequested, this, &SearchPanelBridge::searchSimilarTo);
 }
 
 SearchPanelBridge::~SearchPanelBridge() = default;
@@ -354,7 +354,7 @@ void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& glob
     const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), selected, facts);
     // The menu takes the keyboard from the panel; the focus rules wait for it.
     m_panel.contextMenuWillOpen();
-    QMenu* menu = FileContextMenu::build(entries, row.url, targets, m_menuActions, m_view);
+    QMenu* menu = FileContextMenu::build(entries, row.url, targets, m_fileActions, m_view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     m_menu = menu;
     // Escape closing the menu gives the keyboard back to the panel.

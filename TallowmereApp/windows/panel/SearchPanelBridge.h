@@ -9,7 +9,6 @@
 
 #include "panel/PanelChromeActions.h"
 #include "files/FileMenuActions.h"
-#include "panel/PanelFileActions.h"
 #include "panel/PanelKeyMap.h"
 #include "components/ResultRow.h"
 #include "panel/SlashCommandRunner.h"
@@ -38,8 +37,9 @@ public:
     void setView(SearchPanelView* view);
     // Runs the key map over `window` and the search field of `view`.
     void watchKeys(SearchPanelWindow& window, SearchPanelView* view);
-    PanelFileActions& fileActions() { return m_fileActions; }
-    FileMenuActions& menuActions() { return m_menuActions; }
+    // The panel's file actions, for its keys and its file context menu alike.
+    FileMenuActions& fileActions() { return m_fileActions; }
+    FileMenuActions& menuActions() { return m_fileActions; }
     // The file context menu for a row, at a place on the screen.
     void showContextMenu(const ResultRow& row, const QPoint& globalPosition);
     // The last context menu the bridge opened (tests); null when none is open.
@@ -81,8 +81,7 @@ private:
     void searchSimilarTo(const QString& path);
 
     SearchPanelController& m_panel;
-    PanelFileActions m_fileActions;
-    FileMenuActions m_menuActions;
+    FileMenuActions m_fileActions;
     SlashCommandRunner m_slash;
     QPointer<SearchPanelView> m_view;
     QPointer<QMenu> m_menu;

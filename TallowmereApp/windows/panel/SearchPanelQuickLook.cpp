@@ -3,7 +3,7 @@
 // similar search whose generation moved on is dropped.
 #include "panel/SearchPanelController.h"
 
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
 #include "previews/QuickLookCoordinator.h"
 
 QuickLookCoordinator& SearchPanelController::quickLook() const
@@ -52,17 +52,17 @@ void SearchPanelController::findSimilarSelected(const std::optional<QSet<FileKin
     ++m_generation;
     const ResultTicket ticket = m_tickets.advance();
     if (m_meaningTask) m_meaningTask->cancel();
-    const SimilarSearchRequest request = PanelFileActions::similarRequest(*row, kinds);
+    const SimilarSearchRequest request = SimilarSearchRequest::forRow(*row, kinds);
     const qint64 generation = m_generation;
     auto alive = m_alive;
     m_engine.findSimilar(request, m_activeFilters, ticket,
                          [this, alive, generation, request](std::vector<SearchHit> hits) {
                              if (!*alive || generation != m_generation) return;
                              if (hits.empty()) {
-                                 flash(PanelFileActions::similarNote(0));
+                                 flash(SimilarSearchRequest::note(0));
                                  return;
                              }
                              show(QList<SearchHit>(hits.begin(), hits.end()), request.matchText, SearchPhase::meaning);
-                             flash(PanelFileActions::similarNote(qsizetype(hits.size())));
+                             flash(SimilarSearchRequest::note(qsizetype(hits.size())));
                          });
 }

@@ -216,7 +216,9 @@ ChildProcess::Outcome ChildProcess::run(const Options& options, double timeoutSe
     return outcome;
 }
 
-bool ChildProcess::startDetached(const QStringList& arguments) {
+bool ChildProcess::startDetached(const QStringList& arguments) { return startDetached(arguments, {}); }
+
+bool ChildProcess::startDetached(const QStringList& arguments, std::function<void(int status)> ended) {
     if (arguments.isEmpty()) return false;
     std::vector<QByteArray> storage;
     for (const QString& argument : arguments) storage.push_back(QFile::encodeName(argument));
@@ -232,9 +234,12 @@ bool ChildProcess::startDetached(const QStringList& arguments) {
     posix_spawnattr_destroy(&attributes);
     if (status != 0) return false;
     // Reap it whenever it ends so no zombie stays behind.
-    std::thread([child] {
-        int ignored = 0;
-        while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {}
+    std::thread([child, ended = std::move(ended)] {
+        int status = 0;
+        pid_t result = -1;
+        while ((result = waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
+        if (!ended || result != child) return;
+        ended(WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
     }).detach();
     return true;
 }

@@ -5,11 +5,10 @@
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "studio/model/SearchModel.h"
+#include "files/TagWriteQueue.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 
 namespace ResultFilingMenus {
@@ -43,26 +42,14 @@ TagOutcome applyTag(const QString& name, int colorIndex, const QStringList& urls
     return outcome;
 }
 
-void refreshAfterTagging(SearchModel& search)
+void toggleTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked,
+               std::function<void(const TagOutcome&)> done)
 {
-    search.clearFeedCache();
-    search.resetHomeRelatedAnchor();
-    if (search.navSection().kind() == StudioNavSection::Kind::tag) search.loadRecent(false, true);
-    else if (search.hasActiveQuery()) search.run();
-    else search.loadRecent(false, true);
-}
-
-void toggleTag(SearchModel& search, const QString& name, int colorIndex, const QStringList& urls,
-               const QString& clicked, std::function<void(const TagOutcome&)> done)
-{
-    QPointer<SearchModel> model(&search);
-    QThreadPool::globalInstance()->start([model, name, colorIndex, urls, clicked, done] {
+    TagWriteQueue::pool().start([name, colorIndex, urls, clicked, done] {
         const TagOutcome outcome = applyTag(name, colorIndex, urls, clicked);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [model, outcome, done] {
-                if (!model) return;
-                if (outcome.changed > 0) refreshAfterTagging(*model);
+            [outcome, done] {
                 if (outcome.changed == 0 && outcome.failed > 0)
                     ToastManager::shared().show(says("Could not change tags: %@", {outcome.lastError}),
                                                 QStringLiteral("exclamationmark.triangle"));

@@ -1,9 +1,10 @@
 // What the "Tags" and "Add to Collection" submenus of the result menu do:
-// put a tag on the acted-on files or take it off, then make the window drop
-// its cached feeds and show the change; and add the acted-on rows to a
+// put a tag on the acted-on files or take it off, on the application's one
+// tag queue (the window follows through the tag store's change notice, as it
+// does for the inspector's writes, so its selection stays); and add the acted-on rows to a
 // collection (a new "Project Collection" when there is none), confirmed by a
-// toast. GUI thread; the tag writes run on a worker so that a large
-// selection never stalls the window.
+// toast. GUI thread; the tag writes run on the queue's thread so that a
+// large selection never stalls the window and writes land in click order.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -16,7 +17,6 @@
 #include <optional>
 
 class CollectionsStore;
-class SearchModel;
 class ToastManager;
 
 namespace ResultFilingMenus {
@@ -35,15 +35,11 @@ struct TagOutcome {
 // the rest go on.
 TagOutcome applyTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked);
 
-// applyTag on a worker; back on the GUI thread the model drops its cached
-// feeds and refreshes what the window shows (the tag page's feed, else the
-// search when a query is active, else the feed). When no file could be
-// written, an error toast. `done` (tests) runs last, unless the model is gone.
-void toggleTag(SearchModel& search, const QString& name, int colorIndex, const QStringList& urls,
-               const QString& clicked, std::function<void(const TagOutcome&)> done = {});
-
-// The model's refresh after tags changed.
-void refreshAfterTagging(SearchModel& search);
+// applyTag on TagWriteQueue's thread; back on the GUI thread, when no file
+// could be written, an error toast. The windows refresh from the tag store's
+// change notice, never from here. `done` (tests) runs last.
+void toggleTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked,
+               std::function<void(const TagOutcome&)> done = {});
 
 // Adds `rows` to the collection `collectionID`, or to a new "Project
 // Collection" made first when none is given, and confirms with a toast

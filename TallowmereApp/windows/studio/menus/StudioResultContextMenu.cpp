@@ -16,11 +16,11 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/QuickLookCoordinator.h"
 #include "files/OpenWithMenu.h"
+#include "files/SelectionActionMenu.h"
 #include "studio/menus/ResultFilingMenus.h"
 #include "previews/ResultPictureActions.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "components/FinderTagColor.h"
 #include "studio/model/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioWindowContext.h"
@@ -28,14 +28,8 @@
 #include "tags/FinderTagRegistry.h"
 
 #include <QFileInfo>
-#include <QIcon>
-#include <QKeySequence>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -43,8 +37,8 @@
 namespace StudioResultContextMenu {
 namespace {
 
-using Item = ResultMenuItem;
-using Command = ResultMenuItem::Command;
+using Item = SelectionAction;
+using Command = SelectionAction::Command;
 
 QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
@@ -68,18 +62,6 @@ bool isInMultiSelection(const ResultRow& row, const std::vector<ResultRow>& sele
            std::any_of(selected.begin(), selected.end(), [&row](const ResultRow& other) { return other.id == row.id; });
 }
 
-
-QIcon tagDot(const QString& name, int colorIndex)
-{
-    QPixmap dot(16, 16);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(finderTagColor(name, colorIndex));
-    painter.drawEllipse(QRectF(4, 4, 8, 8));
-    return QIcon(dot);
-}
 
 // Everything an item's action needs, captured when the menu is built; the
 // acted-on set itself is read again when an item runs.
@@ -333,7 +315,7 @@ void perform(const Item& item, const Captured& c)
     case Command::setDesktopPicture: pictureTool(c, [row](ResultPictureActions& t) { t.setDesktopPicture(row); }); break;
     case Command::share: share(c); break;
     case Command::tag:
-        ResultFilingMenus::toggleTag(search, item.tagName, item.tagColorIndex, c.now().urls(), row.url);
+        ResultFilingMenus::toggleTag(item.tagName, item.tagColorIndex, c.now().urls(), row.url);
         break;
     case Command::newCollection:
     case Command::addToCollection: {
@@ -353,6 +335,7 @@ void perform(const Item& item, const Captured& c)
     case Command::trash: trash(c); break;
     case Command::separator:
     case Command::openWith:
+    case Command::openWithApplication:
     case Command::copyAs:
     case Command::formattedPath:
     case Command::tags:
@@ -361,55 +344,20 @@ void perform(const Item& item, const Captured& c)
     }
 }
 
-void addItems(QMenu* menu, const std::vector<Item>& items, const std::shared_ptr<const Captured>& c)
-{
-    for (const Item& item : items) {
-        if (item.isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        if (item.command == Command::openWith) {
-            QMenu* sub = menu->addMenu(StringTable::asMenuText(item.title));
-            OpenWithMenu::fill(*sub, c->row.url, c->now().urls(), c->dialogParent);
-            continue;
-        }
-        if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(StringTable::asMenuText(item.title));
-            addItems(sub, item.submenu, c);
-            continue;
-        }
-        // A tag's check mark sits at the right edge, where shortcuts go.
-        QAction* action = menu->addAction(StringTable::asMenuText(item.title) + (item.checked ? QStringLiteral("\t✓") : QString()));
-        action->setEnabled(item.enabled);
-        if (!item.shortcut.isEmpty()) {
-            // Shown only: the keys belong to the window's key table.
-            action->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
-            action->setShortcutContext(Qt::WidgetShortcut);
-        }
-        if (item.role == Item::Role::destructive) action->setProperty("destructive", true);
-        if (item.command == Command::tag) {
-            action->setIcon(tagDot(item.tagName, item.tagColorIndex));
-            action->setProperty("tagChecked", item.checked);
-        }
-        QObject::connect(action, &QAction::triggered, menu, [item, c] { perform(item, *c); });
-    }
-}
-
 } // namespace
 
-ResultMenuFacts factsFor(const ContextualFileActionResolver& set, const SearchModel& search)
+SelectionFacts factsFor(const ContextualFileActionResolver& set, const SearchModel& search)
 {
     const ResultRow& row = set.primaryRow();
-    ResultMenuFacts facts;
+    SelectionFacts facts;
     if (search.navSection().kind() == StudioNavSection::Kind::bin) facts.shownCollection = search.navSection().binID();
     const std::vector<ResultRow> pinRows = set.isSingle() ? std::vector<ResultRow>{row} : search.selectedRows();
     facts.allPinned = PinnedFilesStore::shared().areAllPinned(QList<ResultRow>(pinRows.begin(), pinRows.end()));
     facts.clickedIsStaged = StagingShelfStore::shared().isStaged(row);
-    facts.folderIsCloaked = PrivacyShieldStore::shared().isCloaked(ResultMenuItems::cloakFolder(row));
-    facts.canShare = MailComposer::isAvailable();
+    facts.folderIsCloaked = PrivacyShieldStore::shared().isCloaked(SelectionActions::cloakFolder(row));
     std::vector<std::pair<QString, int>> registry;
     for (const FinderTagItem& tag : FinderTagRegistry::shared().allTags()) registry.emplace_back(tag.name, tag.colorIndex);
-    facts.tags = ResultMenuItems::tagsFor(registry, [&row](const QString& name) { return FinderTag::hasTag(name, row.url); });
+    facts.tags = SelectionActions::tagsFor(registry, [&row](const QString& name) { return FinderTag::hasTag(name, row.url); });
     for (const ProjectCollection& collection : CollectionsStore::shared().collections())
         facts.collections.push_back({collection.id, collection.name});
     return facts;
@@ -420,7 +368,7 @@ QMenu* build(const ResultRow& row, StudioWindowContext& context, QWidget* parent
     SearchModel& search = context.search;
     if (!isInMultiSelection(row, search.selectedRows())) search.select(row);
     const ContextualFileActionResolver set(row, search.selectedRows());
-    const ResultMenuFacts facts = factsFor(set, search);
+    const SelectionFacts facts = factsFor(set, search);
 
     auto captured = std::make_shared<Captured>();
     captured->row = row;
@@ -430,13 +378,20 @@ QMenu* build(const ResultRow& row, StudioWindowContext& context, QWidget* parent
     captured->pinRows = QList<ResultRow>(pinRows.begin(), pinRows.end());
     captured->allPinned = facts.allPinned;
     captured->wasStaged = facts.clickedIsStaged;
-    captured->cloakFolder = ResultMenuItems::cloakFolder(row);
+    captured->cloakFolder = SelectionActions::cloakFolder(row);
     captured->wasCloaked = facts.folderIsCloaked;
     captured->binID = facts.shownCollection;
 
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("resultContextMenu"));
-    addItems(menu, ResultMenuItems::items(set, facts), captured);
+    SelectionActionMenu::fill(
+        *menu, SelectionActions::items(SelectionHost::resultMenu, set, facts),
+        [captured](const Item& item) { perform(item, *captured); },
+        [captured](QMenu& sub, const Item& item) {
+            if (item.command != Command::openWith) return false;
+            OpenWithMenu::fill(sub, captured->row.url, captured->now().urls(), captured->dialogParent);
+            return true;
+        });
     return menu;
 }
 

@@ -5,13 +5,13 @@
 // many forms, filing it into tags, collections, Home pins and the staging
 // shelf, the rarer tools, and moving it to the Trash. It acts on the clicked
 // row, or on the whole selection when the row is one of two or more selected.
-// The items come from ResultMenuItems; this file reads the facts they need and
+// The items come from SelectionActions; this file reads the facts they need and
 // wires each item to the model, the stores and the file actions.
 // GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
-#include "studio/menus/ResultMenuItems.h"
+#include "files/SelectionActions.h"
 
 class QMenu;
 class QWidget;
@@ -26,6 +26,6 @@ namespace StudioResultContextMenu {
 QMenu* build(const ResultRow& row, StudioWindowContext& context, QWidget* parent);
 
 // What the menu reads from the model and the shared stores as it opens.
-ResultMenuFacts factsFor(const ContextualFileActionResolver& set, const SearchModel& search);
+SelectionFacts factsFor(const ContextualFileActionResolver& set, const SearchModel& search);
 
 } // namespace StudioResultContextMenu

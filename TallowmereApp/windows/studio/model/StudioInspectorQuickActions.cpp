@@ -284,8 +284,8 @@ void StudioInspectorQuickActions::shareAction()
     QThreadPool::globalInstance()->start([share, toasts, path] {
         const bool started = share ? share(path) : MailComposer::start({path});
         if (started) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [toasts] {
-            toasts->show(MailComposer::failureText(), warningIcon);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [toasts, path] {
+            toasts->show(MailComposer::failureText(QStringList{path}), warningIcon);
         });
     });
 }

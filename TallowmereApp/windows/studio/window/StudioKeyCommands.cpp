@@ -353,7 +353,8 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
         if (mods == command && guard) return make(QStringLiteral("undoTrash"), [&search] { search.undoLastTrash(); });
         return {};
     case KeyPosition::D:
-        if (mods == (shift | command) && facts.row && guard)
+        // Ctrl+D as the menus print it; Shift+Ctrl+D as before.
+        if ((mods == command || mods == (shift | command)) && facts.row && guard)
             return make(QStringLiteral("duplicate"), [&search] { search.duplicateSelected(); });
         if (mods == (option | command) && facts.canCompare && guard)
             return make(QStringLiteral("compare"), [&search] {
@@ -376,6 +377,15 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             return make(QStringLiteral("newFolderWithSelected"), [&search] { search.newFolderWithSelected(); });
         if (mods == (shift | command) && guard)
             return make(QStringLiteral("newFolder"), [&search] { search.createNewFolder(); });
+        return {};
+    case KeyPosition::F2:
+        // Renames in place of the file managers' own F2, one file at a time.
+        if (mods == none && facts.row && !facts.multiSelection && guard)
+            return make(QStringLiteral("rename"), [&search, row = *facts.row] { search.setRenameTargetRow(row); });
+        return {};
+    case KeyPosition::M:
+        if (mods == option && facts.row && guard)
+            return make(QStringLiteral("moveToFolder"), [&search, row = *facts.row] { search.setMoveToFolderTarget(row); });
         return {};
     case KeyPosition::R:
         if ((mods == (shift | command) || mods == option) && facts.row && guard)

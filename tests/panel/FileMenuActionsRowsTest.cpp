@@ -1,6 +1,7 @@
 // The panel's actions on results: what a trash that partly fails reports and
 // prunes, its undo, and the wording of every copy.
-#include "panel/PanelFileActions.h"
+#include "files/FileMenuActions.h"
+#include "panel/SimilarSearchRequest.h"
 
 #include "PanelTestSupport.h"
 #include "Platform/Trash.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-class PanelFileActionsTest : public ::testing::Test {
+class FileMenuActionsRows : public ::testing::Test {
 protected:
     void SetUp() override {
         isolateUserFolders();
@@ -29,7 +30,7 @@ protected:
         const QString trash = temp.file(QStringLiteral("Trash"));
         files = std::make_unique<FileOperationManager>(
             [trash](const QString& path) { return Trash::moveToTrash(path, trash, true).trashedPath; });
-        PanelFileActions::Services services;
+        FileMenuActions::Services services;
         services.files = files.get();
         services.toasts = toasts.get();
         services.shield = shield.get();
@@ -39,9 +40,9 @@ protected:
         };
         services.reveal = [this](const QStringList& paths) { revealed = paths; };
         services.recordSearch = [this](const QString& query) { recorded << query; };
-        actions = std::make_unique<PanelFileActions>(services);
-        QObject::connect(actions.get(), &PanelFileActions::note, [this](const QString& text) { notes << text; });
-        QObject::connect(actions.get(), &PanelFileActions::rowsTrashed,
+        actions = std::make_unique<FileMenuActions>(services);
+        QObject::connect(actions.get(), &FileMenuActions::note, [this](const QString& text) { notes << text; });
+        QObject::connect(actions.get(), &FileMenuActions::rowsTrashed,
                          [this](const QSet<QString>& ids) { trashedIDs.unite(ids); ++trashReports; });
     }
 
@@ -61,7 +62,7 @@ protected:
     std::unique_ptr<PrivacyShieldStore> shield;
     std::unique_ptr<ToastManager> toasts;
     std::unique_ptr<FileOperationManager> files;
-    std::unique_ptr<PanelFileActions> actions;
+    std::unique_ptr<FileMenuActions> actions;
     MimePasteboard pasteboard;
     std::map<qint64, QString> segments;
     QStringList notes;
@@ -72,7 +73,7 @@ protected:
     int trashReports = 0;
 };
 
-TEST_F(PanelFileActionsTest, aTrashThatPartlyFailsReportsWhatMovedOffersUndoAndPrunesOnlyThat) {
+TEST_F(FileMenuActionsRows, aTrashThatPartlyFailsReportsWhatMovedOffersUndoAndPrunesOnlyThat) {
     ResultRow first = row(QStringLiteral("a.txt"));
     ResultRow held = row(QStringLiteral("locked/b.txt"));
     ResultRow probe = row(QStringLiteral("locked/probe.txt"));
@@ -100,7 +101,7 @@ TEST_F(PanelFileActionsTest, aTrashThatPartlyFailsReportsWhatMovedOffersUndoAndP
     EXPECT_FALSE(files->canUndo());
 }
 
-TEST_F(PanelFileActionsTest, aTrashOfOneNamesItAndATrashWhereNothingMovedSaysSo) {
+TEST_F(FileMenuActionsRows, aTrashOfOneNamesItAndATrashWhereNothingMovedSaysSo) {
     ResultRow one = row(QStringLiteral("report.pdf"));
     actions->trashSelected({one});
     ASSERT_TRUE(waitFor([&] { return trashReports > 0; }));
@@ -117,7 +118,7 @@ TEST_F(PanelFileActionsTest, aTrashOfOneNamesItAndATrashWhereNothingMovedSaysSo)
     EXPECT_EQ(trashReports, 1);
 }
 
-TEST_F(PanelFileActionsTest, newFolderArchiveAndUndoSpeakTheLinuxWording) {
+TEST_F(FileMenuActionsRows, newFolderArchiveAndUndoSpeakTheLinuxWording) {
     actions->undoLastFileAction();
     ASSERT_TRUE(waitFor([&] { return !announced.isEmpty(); }));
     EXPECT_EQ(announced.last(), QStringLiteral("Nothing to undo"));
@@ -146,7 +147,7 @@ TEST_F(PanelFileActionsTest, newFolderArchiveAndUndoSpeakTheLinuxWording) {
     EXPECT_TRUE(QFileInfo::exists(report.url));
 }
 
-TEST_F(PanelFileActionsTest, copiesAreCalledMaskedOnlyWhenMaskingRanAndFileCopiesNeverPaths) {
+TEST_F(FileMenuActionsRows, copiesAreCalledMaskedOnlyWhenMaskingRanAndFileCopiesNeverPaths) {
     struct Case {
         const char* name;
         bool shieldOn;
@@ -184,7 +185,7 @@ TEST_F(PanelFileActionsTest, copiesAreCalledMaskedOnlyWhenMaskingRanAndFileCopie
     }
 }
 
-TEST_F(PanelFileActionsTest, passagesComeFromTheExcerptThenTheSegmentElseThePath) {
+TEST_F(FileMenuActionsRows, passagesComeFromTheExcerptThenTheSegmentElseThePath) {
     ResultRow bare = row(QStringLiteral("bare.txt"));
     actions->copyCitationSelected(bare);
     EXPECT_EQ(notes.last(), QStringLiteral("Copied path"));
@@ -205,9 +206,9 @@ TEST_F(PanelFileActionsTest, passagesComeFromTheExcerptThenTheSegmentElseThePath
     EXPECT_EQ(notes.last(), QStringLiteral("No text available to copy"));
 }
 
-TEST_F(PanelFileActionsTest, revealKeepsThePanelForAMissingFileAndRemembersOnlyRealQueries) {
+TEST_F(FileMenuActionsRows, revealKeepsThePanelForAMissingFileAndRemembersOnlyRealQueries) {
     int hides = 0;
-    QObject::connect(actions.get(), &PanelFileActions::hideRequested, [&] { ++hides; });
+    QObject::connect(actions.get(), &FileMenuActions::hideRequested, [&] { ++hides; });
     ResultRow gone;
     gone.url = temp.file(QStringLiteral("deleted.txt"));
     actions->revealSelected(gone, QStringLiteral("query"));
@@ -225,20 +226,20 @@ TEST_F(PanelFileActionsTest, revealKeepsThePanelForAMissingFileAndRemembersOnlyR
     EXPECT_EQ(hides, 3);
 }
 
-TEST_F(PanelFileActionsTest, similarSearchesOfCodeStayInCode) {
+TEST_F(FileMenuActionsRows, similarSearchesOfCodeStayInCode) {
     ResultRow code = row(QStringLiteral("main.cpp"));
     code.kind = FileKind::code;
     code.segmentID = 3;
-    const auto request = PanelFileActions::similarRequest(code, std::nullopt);
+    const auto request = SimilarSearchRequest::forRow(code, std::nullopt);
     EXPECT_EQ(request.kinds, (QSet<FileKind>{FileKind::code}));
     EXPECT_EQ(request.matchText, QStringLiteral("Similar to main.cpp"));
     EXPECT_EQ(request.limit, 40);
-    EXPECT_EQ(PanelFileActions::similarRequest(code, QSet<FileKind>{FileKind::video}).kinds, QSet<FileKind>{FileKind::video});
+    EXPECT_EQ(SimilarSearchRequest::forRow(code, QSet<FileKind>{FileKind::video}).kinds, QSet<FileKind>{FileKind::video});
     ResultRow picture = row(QStringLiteral("a.png"));
     picture.kind = FileKind::image;
-    EXPECT_FALSE(PanelFileActions::similarRequest(picture, std::nullopt).kinds);
-    EXPECT_EQ(PanelFileActions::similarNote(0), QStringLiteral("No similar items found"));
-    EXPECT_EQ(PanelFileActions::similarNote(3), QStringLiteral("Found 3 similar items"));
+    EXPECT_FALSE(SimilarSearchRequest::forRow(picture, std::nullopt).kinds);
+    EXPECT_EQ(SimilarSearchRequest::note(0), QStringLiteral("No similar items found"));
+    EXPECT_EQ(SimilarSearchRequest::note(3), QStringLiteral("Found 3 similar items"));
 }
 
 } // namespace

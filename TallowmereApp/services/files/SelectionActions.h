@@ -1,16 +1,21 @@
-// The item list of the right-click menu on a result, as plain values: each
-// item's command, title, shortcut (shown in the menu only; the keys belong
-// to the window's key table), whether it is enabled, its role and its
-// submenu. Built from the acted-on set (ContextualFileActionResolver) and a
-// few facts read when the menu opens (pins, the shelf, the cloaked folder,
-// the shown collection, the tags and collections), so the whole menu can be
-// checked without a window. StudioResultContextMenu turns it into a QMenu.
+// The one model of the actions offered on a selection of files: for each
+// host that shows them (the browsing window's result menu, the panel's file
+// context menu), the items in their order, each with its command, title
+// (through the string table), key, enabled state, role, symbol and submenu.
+// Built from the acted-on set (ContextualFileActionResolver) and a few facts
+// read when the menu opens (pins, the shelf, the cloaked folder, the shown
+// collection, the tags, collections and applications), so every host's menu
+// can be checked without a window; SelectionActionMenu draws it.
 //
-// Items that do not apply are left out, never disabled.
+// A command's title, key and symbol are said once here for every host; a
+// host's list differs only in which commands it offers and where. Keys are
+// printed only: they belong to each window's key table. Items that do not
+// apply are left out, never disabled.
 #pragma once
 
 #include "files/ContextualFileActionResolver.h"
 #include "files/PathFormatter.h"
+#include "Platform/MimeApplications.h"
 
 #include <QColor>
 #include <QString>
@@ -19,12 +24,19 @@
 #include <optional>
 #include <vector>
 
-struct ResultMenuItem {
+// Where the actions are shown.
+enum class SelectionHost {
+    resultMenu,  // the browsing window's right-click menu on a result
+    panelMenu,   // the file context menu of the panel's cells (and the bins' columns)
+};
+
+struct SelectionAction {
     enum class Command {
         separator,
         removeFromCollection,
         open,
-        openWith,  // submenu filled by OpenWithMenu when the menu is made
+        openWith,  // submenu: the window's OpenWithMenu, or the facts' applications
+        openWithApplication,
         openInTerminal,
         openInEditor,
         reveal,
@@ -74,7 +86,7 @@ struct ResultMenuItem {
     bool enabled = true;
     Role role = Role::normal;
     QString symbol;  // icon name, empty for none
-    std::vector<ResultMenuItem> submenu;
+    std::vector<SelectionAction> submenu;
 
     // What some commands carry.
     PathFormatStyle style = PathFormatStyle::posix;  // formattedPathStyle
@@ -82,12 +94,14 @@ struct ResultMenuItem {
     int tagColorIndex = 0;                           // tag
     bool checked = false;                            // tag: the clicked file carries it
     QUuid collectionID;                              // addToCollection
+    std::optional<MimeApplications::Application> application;  // openWithApplication
 
     bool isSeparator() const { return command == Command::separator; }
+    bool operator==(const SelectionAction&) const = default;
 };
 
 // One tag of the "Tags" submenu.
-struct ResultMenuTag {
+struct SelectionTag {
     QString name;       // as written to files
     QString title;      // as shown (standard colours localised)
     int colorIndex = 0;
@@ -96,30 +110,39 @@ struct ResultMenuTag {
 };
 
 // One entry of the "Add to Collection" submenu.
-struct ResultMenuCollection {
+struct SelectionCollection {
     QUuid id;
     QString name;
 };
 
-// What the menu reads from the stores when it opens.
-struct ResultMenuFacts {
+// What the menu reads from the stores and the desktop when it opens.
+struct SelectionFacts {
+    QString openTitle;  // the host's own title of its open item; empty: the resolver's
     std::optional<QUuid> shownCollection;  // the collection bin the window shows
     bool allPinned = false;                // every pin row is pinned to Home
     bool clickedIsStaged = false;          // the clicked row is on the staging shelf
     bool folderIsCloaked = false;          // the folder the cloak item acts on
-    bool canShare = false;                 // a mail program can attach files
-    std::vector<ResultMenuTag> tags;
-    std::vector<ResultMenuCollection> collections;
+    // The applications that open the clicked file (the panel's "Open With").
+    QList<MimeApplications::Application> applications;
+    std::optional<MimeApplications::Application> defaultApplication;
+    std::vector<SelectionTag> tags;
+    std::vector<SelectionCollection> collections;
 };
 
-namespace ResultMenuItems {
+namespace SelectionActions {
 
-std::vector<ResultMenuItem> items(const ContextualFileActionResolver& set, const ResultMenuFacts& facts);
+std::vector<SelectionAction> items(SelectionHost host, const ContextualFileActionResolver& set,
+                                   const SelectionFacts& facts);
+// The result menu's.
+std::vector<SelectionAction> items(const ContextualFileActionResolver& set, const SelectionFacts& facts);
+
+// Every key the items and their submenus print, once each, in order.
+QStringList printedKeys(const std::vector<SelectionAction>& items);
 
 // The standard colours in their order, then the registry's other tags (those
 // equal to no standard colour) in the registry's order. `registry` holds
 // (name, colour) pairs; `carries` tells whether the clicked file has a tag.
-std::vector<ResultMenuTag> tagsFor(const std::vector<std::pair<QString, int>>& registry,
+std::vector<SelectionTag> tagsFor(const std::vector<std::pair<QString, int>>& registry,
                                    const std::function<bool(const QString&)>& carries);
 
 // The folder the cloak item acts on: a folder itself, else the file's folder.
@@ -127,6 +150,6 @@ QString cloakFolder(const ResultRow& row);
 
 // One line per item, "title|shortcut|enabled|role", submenus indented by two
 // spaces, separators as "---"; for tests and the debug hooks.
-QString dump(const std::vector<ResultMenuItem>& items, int depth = 0);
+QString dump(const std::vector<SelectionAction>& items, int depth = 0);
 
-} // namespace ResultMenuItems
+} // namespace SelectionActions

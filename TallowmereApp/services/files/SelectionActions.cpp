@@ -1,16 +1,18 @@
-// The result menu's items, their order, conditions and shortcuts.
-#include "studio/menus/ResultMenuItems.h"
+// The actions' titles, keys and symbols, and each host's items, their order and conditions.
+#include "files/SelectionActions.h"
 
 #include "components/StringTable.h"
+#include "files/OpenWithMenu.h"
+#include "Platform/PathText.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
 
-namespace ResultMenuItems {
+namespace SelectionActions {
 namespace {
 
-using Item = ResultMenuItem;
-using Command = ResultMenuItem::Command;
+using Item = SelectionAction;
+using Command = SelectionAction::Command;
 
 QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
@@ -21,6 +23,56 @@ Item item(Command command, const QString& title, const char* shortcut = "")
     made.title = title;
     made.shortcut = QString::fromUtf8(shortcut);
     return made;
+}
+
+// The commands whose title, key and symbol are the same wherever they show.
+struct Spec {
+    Command command;
+    const char* title;
+    const char* key;
+    const char* symbol;
+};
+constexpr Spec catalog[] = {
+    {Command::openWith, "Open With", "", ""},
+    {Command::openInTerminal, "Open in Terminal", "Ctrl+T", ""},
+    {Command::openInEditor, "Open in Code Editor", "Ctrl+E", ""},
+    {Command::reveal, "Reveal in Finder", "Ctrl+Return", ""},
+    {Command::duplicate, "", "Ctrl+D", ""},
+    {Command::copyAs, "Copy As", "", ""},
+    {Command::copyFilePath, "File Path", "", ""},
+    {Command::setDesktopPicture, "Set Desktop Picture", "", ""},
+    {Command::share, "Share…", "", "square.and.arrow.up"},
+};
+
+// The catalog's item for `command` (its title from the string table), or
+// one titled `title` when the catalog gives none.
+Item entry(Command command, const QString& title = {})
+{
+    for (const Spec& spec : catalog)
+        if (spec.command == command) {
+            Item made = item(command, title.isEmpty() ? say(spec.title) : title, spec.key);
+            made.symbol = QString::fromUtf8(spec.symbol);
+            return made;
+        }
+    return item(command, title);
+}
+
+// "Pin to Home" or "Unpin from Home", with its symbol.
+Item pinItem(bool allPinned)
+{
+    Item pin = item(Command::pin, allPinned ? say("Unpin from Home") : say("Pin to Home"));
+    pin.symbol = allPinned ? QStringLiteral("pin.slash") : QStringLiteral("pin");
+    return pin;
+}
+
+// In the panel a folder, or a file whose extension is a code file's, opens
+// a terminal (the panel judges by name; it has no indexed kind at hand).
+bool opensTerminal(const ContextualFileActionResolver& set)
+{
+    static const QStringList code{"swift", "ts",   "js",  "jsx", "tsx",  "py",   "rs",   "go",
+                                  "c",     "cpp",  "h",   "hpp", "java", "kt",   "rb",   "php",
+                                  "html",  "css",  "json", "yaml", "yml", "sh",  "zsh",  "sql"};
+    return set.isFolder() || set.isCode() || code.contains(PathText::extensionOf(set.primaryRow().url).toLower());
 }
 
 Item separator() { return Item{}; }
@@ -39,11 +91,10 @@ std::vector<Item> openSection(const ContextualFileActionResolver& set)
     out.push_back(item(Command::open, set.openTitle(), "Return"));
     // An application's desktop entry has no contents to show, so it has no
     // "Show Package Contents"; it opens with nothing else either.
-    if (!row.isApplication() && !set.isFolder()) out.push_back(item(Command::openWith, say("Open With")));
-    if (set.isFolder() || row.kind == FileKind::code)
-        out.push_back(item(Command::openInTerminal, say("Open in Terminal"), "Ctrl+T"));
-    if (set.canOpenInEditor()) out.push_back(item(Command::openInEditor, say("Open in Code Editor"), "Ctrl+E"));
-    out.push_back(item(Command::reveal, say("Reveal in Finder"), "Ctrl+Return"));
+    if (!row.isApplication() && !set.isFolder()) out.push_back(entry(Command::openWith));
+    if (set.isFolder() || row.kind == FileKind::code) out.push_back(entry(Command::openInTerminal));
+    if (set.canOpenInEditor()) out.push_back(entry(Command::openInEditor));
+    out.push_back(entry(Command::reveal));
     out.push_back(item(Command::quickLook, set.quickLookTitle()));
     return out;
 }
@@ -69,8 +120,8 @@ std::vector<Item> fileSection(const ContextualFileActionResolver& set)
 {
     std::vector<Item> out;
     out.push_back(item(Command::getInfo, say("Get Info"), "Ctrl+I"));
-    if (set.isSingle()) out.push_back(item(Command::rename, say("Rename…")));
-    out.push_back(item(Command::duplicate, set.duplicateTitle(), "Ctrl+D"));
+    if (set.isSingle()) out.push_back(item(Command::rename, say("Rename…"), "F2"));
+    out.push_back(entry(Command::duplicate, set.duplicateTitle()));
     if (const auto title = set.compressTitle()) out.push_back(item(Command::compress, *title));
     out.push_back(item(Command::moveToFolder, say("Move to Folder…"), "Alt+M"));
     if (!set.isSingle()) out.push_back(item(Command::newFolderWithSelection, set.newFolderTitle()));
@@ -85,7 +136,7 @@ bool offersPictureTools(const ContextualFileActionResolver& set)
 std::vector<Item> copyAsContent(const ContextualFileActionResolver& set)
 {
     std::vector<Item> out;
-    out.push_back(item(Command::copyFilePath, say("File Path")));
+    out.push_back(entry(Command::copyFilePath));
     std::vector<Item> styles;
     for (PathFormatStyle style : {PathFormatStyle::posix, PathFormatStyle::tilde, PathFormatStyle::shellEscaped,
                                   PathFormatStyle::markdown, PathFormatStyle::fileURL}) {
@@ -112,24 +163,22 @@ std::vector<Item> copyAsContent(const ContextualFileActionResolver& set)
     return out;
 }
 
-std::vector<Item> copySection(const ContextualFileActionResolver& set, const ResultMenuFacts& facts)
+std::vector<Item> copySection(const ContextualFileActionResolver& set)
 {
     std::vector<Item> out;
     out.push_back(item(Command::copy, set.copyTitle(), "Ctrl+C"));
-    out.push_back(submenu(Command::copyAs, say("Copy As"), copyAsContent(set)));
-    if (facts.canShare) {
-        Item share = item(Command::share, say("Share…"));
-        share.symbol = QStringLiteral("square.and.arrow.up");
-        out.push_back(share);
-    }
+    Item copyAs = entry(Command::copyAs);
+    copyAs.submenu = copyAsContent(set);
+    out.push_back(copyAs);
+    out.push_back(entry(Command::share));
     return out;
 }
 
-std::vector<Item> tagsContent(const ResultMenuFacts& facts)
+std::vector<Item> tagsContent(const SelectionFacts& facts)
 {
     std::vector<Item> out;
     bool customStarted = false;
-    for (const ResultMenuTag& tag : facts.tags) {
+    for (const SelectionTag& tag : facts.tags) {
         if (!tag.standard && !customStarted) {
             customStarted = true;
             if (!out.empty()) out.push_back(separator());
@@ -143,14 +192,14 @@ std::vector<Item> tagsContent(const ResultMenuFacts& facts)
     return out;
 }
 
-std::vector<Item> collectionContent(const ResultMenuFacts& facts)
+std::vector<Item> collectionContent(const SelectionFacts& facts)
 {
     std::vector<Item> out;
     if (facts.collections.empty()) {
         out.push_back(item(Command::newCollection, say("New Collection…")));
         return out;
     }
-    for (const ResultMenuCollection& collection : facts.collections) {
+    for (const SelectionCollection& collection : facts.collections) {
         Item entry = item(Command::addToCollection, collection.name);
         entry.collectionID = collection.id;
         out.push_back(entry);
@@ -158,13 +207,13 @@ std::vector<Item> collectionContent(const ResultMenuFacts& facts)
     return out;
 }
 
-std::vector<Item> moreContent(const ContextualFileActionResolver& set, const ResultMenuFacts& facts)
+std::vector<Item> moreContent(const ContextualFileActionResolver& set, const SelectionFacts& facts)
 {
     std::vector<Item> out;
     if (set.canSmartRename()) out.push_back(item(Command::smartRename, say("Smart OCR Rename…")));
     if (set.isSingle() && set.primaryRow().kind == FileKind::pdf)
         out.push_back(item(Command::pdfCut, say("Extract or Split PDF…")));
-    if (offersPictureTools(set)) out.push_back(item(Command::setDesktopPicture, say("Set Desktop Picture")));
+    if (offersPictureTools(set)) out.push_back(entry(Command::setDesktopPicture));
     if (set.isSingle()) out.push_back(item(Command::floatingReference, say("Pin to Floating PiP"), "Ctrl+P"));
     out.push_back(separator());
     out.push_back(item(Command::cloak, facts.folderIsCloaked ? say("Uncloak Folder from Privacy Shield")
@@ -172,12 +221,12 @@ std::vector<Item> moreContent(const ContextualFileActionResolver& set, const Res
     return out;
 }
 
-std::vector<Item> organizeSection(const ContextualFileActionResolver& set, const ResultMenuFacts& facts)
+std::vector<Item> organizeSection(const ContextualFileActionResolver& set, const SelectionFacts& facts)
 {
     std::vector<Item> out;
     out.push_back(submenu(Command::tags, say("Tags"), tagsContent(facts)));
     out.push_back(submenu(Command::collections, say("Add to Collection"), collectionContent(facts)));
-    out.push_back(item(Command::pin, facts.allPinned ? say("Unpin from Home") : say("Pin to Home")));
+    out.push_back(pinItem(facts.allPinned));
     // Several rows are always staged together, so their title says so
     // whatever the clicked row's own state.
     const bool removes = set.isSingle() && facts.clickedIsStaged;
@@ -192,9 +241,61 @@ void append(std::vector<Item>& to, std::vector<Item> section)
     to.push_back(separator());
 }
 
+// The panel's file context menu: opening, showing, archiving, the picture
+// tools, copying, sharing, pinning and the Trash, in its own order.
+std::vector<Item> panelItems(const ContextualFileActionResolver& set, const SelectionFacts& facts)
+{
+    std::vector<Item> out;
+    out.push_back(item(Command::open, facts.openTitle.isEmpty() ? set.openTitle() : facts.openTitle));
+    if (!facts.applications.isEmpty()) {
+        Item openWith = entry(Command::openWith);
+        // The same order and default mark as the browsing window's Open With menu.
+        for (const MimeApplications::Application& application : OpenWithMenu::sorted(facts.applications)) {
+            const bool isDefault = OpenWithMenu::isDefault(application, facts.defaultApplication);
+            Item one = item(Command::openWithApplication,
+                            isDefault ? application.name + say(" (default)") : application.name);
+            one.application = application;
+            openWith.submenu.push_back(one);
+        }
+        out.push_back(openWith);
+    }
+    // The panel has no key table of its own for these: no keys printed.
+    auto bare = [](Item made) {
+        made.shortcut.clear();
+        return made;
+    };
+    if (opensTerminal(set)) out.push_back(bare(entry(Command::openInTerminal)));
+    if (set.canOpenInEditor()) out.push_back(bare(entry(Command::openInEditor)));
+    out.push_back(separator());
+    out.push_back(bare(entry(Command::reveal)));
+    out.push_back(item(Command::quickLook, say("Quick Look")));
+    out.push_back(separator());
+    if (const auto title = set.compressTitle()) out.push_back(item(Command::compress, *title));
+    out.push_back(entry(Command::duplicate, set.duplicateTitle()));
+    const bool similar = set.canFindVisuallySimilar();
+    const bool desktopPicture = offersPictureTools(set);
+    if (similar || desktopPicture) out.push_back(separator());
+    if (similar) out.push_back(item(Command::findSimilar, say("Search Similar in Tallow")));
+    if (desktopPicture) out.push_back(entry(Command::setDesktopPicture));
+    out.push_back(separator());
+    out.push_back(item(Command::copy, set.copyTitle()));
+    Item copyAs = entry(Command::copyAs);
+    copyAs.submenu.push_back(entry(Command::copyFilePath));
+    if (offersPictureTools(set)) copyAs.submenu.push_back(item(Command::subjectCutout, say("Transparent Subject Cutout")));
+    out.push_back(copyAs);
+    out.push_back(separator());
+    out.push_back(entry(Command::share, say("Share / AirDrop…")));
+    out.push_back(separator());
+    out.push_back(pinItem(facts.allPinned));
+    out.push_back(separator());
+    // The panel's key map trashes with Ctrl+Backspace; Delete edits its field.
+    out.push_back(item(Command::trash, set.trashTitle(), "Ctrl+Backspace"));
+    return out;
+}
+
 } // namespace
 
-std::vector<ResultMenuItem> items(const ContextualFileActionResolver& set, const ResultMenuFacts& facts)
+std::vector<SelectionAction> items(const ContextualFileActionResolver& set, const SelectionFacts& facts)
 {
     std::vector<Item> out;
     if (facts.shownCollection) {
@@ -206,19 +307,41 @@ std::vector<ResultMenuItem> items(const ContextualFileActionResolver& set, const
     append(out, openSection(set));
     if (hasFindSection(set)) append(out, findSection(set));
     append(out, fileSection(set));
-    append(out, copySection(set, facts));
+    append(out, copySection(set));
     append(out, organizeSection(set, facts));
-    Item trash = item(Command::trash, set.trashTitle(), "Ctrl+Backspace");
+    // The Delete key, as in the desktop's file managers (Ctrl+Backspace works too).
+    Item trash = item(Command::trash, set.trashTitle(), "Del");
     trash.role = Item::Role::destructive;
     trash.symbol = QStringLiteral("trash");
     out.push_back(trash);
     return out;
 }
 
-std::vector<ResultMenuTag> tagsFor(const std::vector<std::pair<QString, int>>& registry,
+std::vector<SelectionAction> items(SelectionHost host, const ContextualFileActionResolver& set,
+                                   const SelectionFacts& facts)
+{
+    switch (host) {
+    case SelectionHost::resultMenu: return items(set, facts);
+    case SelectionHost::panelMenu: return panelItems(set, facts);
+    }
+    return {};
+}
+
+QStringList printedKeys(const std::vector<SelectionAction>& items)
+{
+    QStringList keys;
+    for (const Item& entry : items) {
+        if (!entry.shortcut.isEmpty() && !keys.contains(entry.shortcut)) keys << entry.shortcut;
+        for (const QString& key : printedKeys(entry.submenu))
+            if (!keys.contains(key)) keys << key;
+    }
+    return keys;
+}
+
+std::vector<SelectionTag> tagsFor(const std::vector<std::pair<QString, int>>& registry,
                                    const std::function<bool(const QString&)>& carries)
 {
-    std::vector<ResultMenuTag> out;
+    std::vector<SelectionTag> out;
     for (const FinderTag& tag : FinderTag::allCases())
         out.push_back({tag.rawValue(), StringTable::localized(tag.rawValue()), tag.colorIndex(), true,
                        carries(tag.rawValue())});
@@ -235,7 +358,7 @@ QString cloakFolder(const ResultRow& row)
     return row.isFolder ? row.url : QFileInfo(row.url).absolutePath();
 }
 
-QString dump(const std::vector<ResultMenuItem>& items, int depth)
+QString dump(const std::vector<SelectionAction>& items, int depth)
 {
     QString out;
     const QString indent(depth * 2, u' ');
@@ -252,4 +375,4 @@ QString dump(const std::vector<ResultMenuItem>& items, int depth)
     return out;
 }
 
-} // namespace ResultMenuItems
+} // namespace SelectionActions

@@ -1,6 +1,7 @@
-// The result menu's item list per kind of result and size of selection,
-// written out as "title|shortcut|enabled|role" lines.
-#include "studio/menus/ResultMenuItems.h"
+// The model of the actions on a selection: the result menu's item list per
+// kind of result and size of selection, written out as
+// "title|shortcut|enabled|role" lines, and each host's keys and items.
+#include "files/SelectionActions.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -20,24 +21,24 @@ ResultRow row(const QString& path, FileKind kind, SegmentKind segment = SegmentK
     return made;
 }
 
-ResultMenuFacts plainFacts()
+SelectionFacts plainFacts()
 {
-    ResultMenuFacts facts;
-    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
+    SelectionFacts facts;
+    facts.tags = SelectionActions::tagsFor({}, [](const QString&) { return false; });
     return facts;
 }
 
 // The top level only, one title per line ("---" for a divider).
-QString topLevel(const std::vector<ResultMenuItem>& items)
+QString topLevel(const std::vector<SelectionAction>& items)
 {
     QStringList lines;
-    for (const ResultMenuItem& item : items) lines << (item.isSeparator() ? QStringLiteral("---") : item.title);
+    for (const SelectionAction& item : items) lines << (item.isSeparator() ? QStringLiteral("---") : item.title);
     return lines.join(u'\n');
 }
 
-const ResultMenuItem* find(const std::vector<ResultMenuItem>& items, const QString& title)
+const SelectionAction* find(const std::vector<SelectionAction>& items, const QString& title)
 {
-    for (const ResultMenuItem& item : items)
+    for (const SelectionAction& item : items)
         if (item.title == title) return &item;
     return nullptr;
 }
@@ -45,7 +46,7 @@ const ResultMenuItem* find(const std::vector<ResultMenuItem>& items, const QStri
 const QString tagLines = QStringLiteral(
     "  Red||on|\n  Orange||on|\n  Yellow||on|\n  Green||on|\n  Blue||on|\n  Purple||on|\n  Gray||on|\n");
 
-TEST(ResultMenuItems, OneImageGivesEverySection)
+TEST(SelectionActions, OneImageGivesEverySection)
 {
     const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
     const QString expected = QStringLiteral(
@@ -58,7 +59,7 @@ TEST(ResultMenuItems, OneImageGivesEverySection)
                                  "Crop & Search Visual Area…||on|\n"
                                  "---\n"
                                  "Get Info|Ctrl+I|on|\n"
-                                 "Rename…||on|\n"
+                                 "Rename…|F2|on|\n"
                                  "Duplicate|Ctrl+D|on|\n"
                                  "Compress “beach.png”||on|\n"
                                  "Move to Folder…|Alt+M|on|\n"
@@ -78,6 +79,7 @@ TEST(ResultMenuItems, OneImageGivesEverySection)
                                  "  ---\n"
                                  "  Table as TSV (Numbers, Excel)||on|\n"
                                  "  Table as Markdown||on|\n"
+                                 "Share…||on|\n"
                                  "---\n"
                                  "Tags||on|\n") +
                              tagLines +
@@ -92,16 +94,61 @@ TEST(ResultMenuItems, OneImageGivesEverySection)
                                             "  ---\n"
                                             "  Cloak Folder in Privacy Shield||on|\n"
                                             "---\n"
-                                            "Move to Trash|Ctrl+Backspace|on|destructive\n");
-    EXPECT_EQ(ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(beach, {}), plainFacts())),
+                                            "Move to Trash|Del|on|destructive\n");
+    EXPECT_EQ(SelectionActions::dump(SelectionActions::items(ContextualFileActionResolver(beach, {}), plainFacts())),
               expected);
 }
 
-TEST(ResultMenuItems, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
+// Per host and kind of selection: the keys printed, and items offered or not.
+TEST(SelectionActions, EachHostsKeysAndItemsPerSelection)
+{
+    const ResultRow notes = row(QStringLiteral("/r/notes.md"), FileKind::doc);
+    const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
+    const ResultRow other = row(QStringLiteral("/r/other.png"), FileKind::image);
+    ResultRow folder = row(QStringLiteral("/r/Photos"), FileKind::doc);
+    folder.isFolder = true;
+    struct Case {
+        const char* what;
+        SelectionHost host;
+        ResultRow clicked;
+        std::vector<ResultRow> selected;
+        QStringList keys;
+        QStringList offered;
+        QStringList absent;
+    } cases[] = {
+        {"window, notes", SelectionHost::resultMenu, notes, {},
+         {"Return", "Ctrl+E", "Ctrl+Return", "Ctrl+I", "F2", "Ctrl+D", "Alt+M", "Ctrl+C", "Alt+D", "Ctrl+P", "Del"},
+         {"Open in Code Editor", "Share…", "Rename…"}, {"Open in Terminal", "Find Visually Similar"}},
+        {"window, two pictures", SelectionHost::resultMenu, beach, {beach, other},
+         {"Return", "Ctrl+Return", "Ctrl+Alt+D", "Ctrl+I", "Ctrl+D", "Alt+M", "Ctrl+C", "Alt+D", "Del"},
+         {"Compare 2 Selected Files", "Share…"}, {"Rename…"}},
+        {"panel, notes", SelectionHost::panelMenu, notes, {}, {"Ctrl+D", "Ctrl+Backspace"},
+         {"Open in Code Editor", "Share…", "Pin to Home"}, {"Open in Terminal", "Search Similar in Tallow"}},
+        {"panel, a folder", SelectionHost::panelMenu, folder, {}, {"Ctrl+D", "Ctrl+Backspace"},
+         {"Open in Terminal", "Open in Code Editor", "Share…"}, {"Set Desktop Picture"}},
+        {"panel, a picture", SelectionHost::panelMenu, beach, {}, {"Ctrl+D", "Ctrl+Backspace"},
+         {"Search Similar in Tallow", "Set Desktop Picture", "Share…"}, {"Open in Code Editor"}},
+    };
+    for (const Case& c : cases) {
+        const auto items = SelectionActions::items(c.host, ContextualFileActionResolver(c.clicked, c.selected), plainFacts());
+        EXPECT_EQ(SelectionActions::printedKeys(items), c.keys) << c.what;
+        for (const QString& title : c.offered) {
+            const SelectionAction* found = find(items, title);
+            ASSERT_NE(found, nullptr) << c.what << ": " << title.toStdString();
+            EXPECT_TRUE(found->enabled) << c.what << ": " << title.toStdString();
+        }
+        for (const QString& title : c.absent) EXPECT_EQ(find(items, title), nullptr) << c.what << ": " << title.toStdString();
+        const SelectionAction* pin = find(items, QStringLiteral("Pin to Home"));
+        ASSERT_NE(pin, nullptr) << c.what;
+        EXPECT_EQ(pin->symbol, QStringLiteral("pin")) << c.what;
+    }
+}
+
+TEST(SelectionActions, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     const ResultRow b = row(QStringLiteral("/r/b.jpg"), FileKind::image);
-    ResultMenuFacts facts = plainFacts();
+    SelectionFacts facts = plainFacts();
     facts.clickedIsStaged = true;  // the clicked row alone is staged; the item still stages both
     facts.allPinned = true;
     const QString expected = QStringLiteral(
@@ -127,6 +174,7 @@ TEST(ResultMenuItems, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
                                  "    Terminal Escaped||on|\n"
                                  "    Markdown Link||on|\n"
                                  "    File URL||on|\n"
+                                 "Share…||on|\n"
                                  "---\n"
                                  "Tags||on|\n") +
                              tagLines +
@@ -138,11 +186,11 @@ TEST(ResultMenuItems, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
                                             "  ---\n"
                                             "  Cloak Folder in Privacy Shield||on|\n"
                                             "---\n"
-                                            "Move 2 Items to Trash|Ctrl+Backspace|on|destructive\n");
-    EXPECT_EQ(ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(b, {a, b}), facts)), expected);
+                                            "Move 2 Items to Trash|Del|on|destructive\n");
+    EXPECT_EQ(SelectionActions::dump(SelectionActions::items(ContextualFileActionResolver(b, {a, b}), facts)), expected);
 }
 
-TEST(ResultMenuItems, TheOpenAndFindSectionsFollowTheKind)
+TEST(SelectionActions, TheOpenAndFindSectionsFollowTheKind)
 {
     ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
     folder.isFolder = true;
@@ -179,12 +227,12 @@ TEST(ResultMenuItems, TheOpenAndFindSectionsFollowTheKind)
          u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
     };
     for (const Case& test : cases) {
-        const auto items = ResultMenuItems::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        const auto items = SelectionActions::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
         EXPECT_TRUE(topLevel(items).startsWith(test.head)) << test.name << "\n" << topLevel(items).toStdString();
     }
 }
 
-TEST(ResultMenuItems, FileAndMoreItemsAppearOnlyWhereTheyApply)
+TEST(SelectionActions, FileAndMoreItemsAppearOnlyWhereTheyApply)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     const ResultRow zip = row(QStringLiteral("/r/bundle.zip"), FileKind::doc);
@@ -211,10 +259,10 @@ TEST(ResultMenuItems, FileAndMoreItemsAppearOnlyWhereTheyApply)
           u"Copy As/Universal PNG"_qs}},
     };
     for (const Case& test : cases) {
-        const auto items = ResultMenuItems::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        const auto items = SelectionActions::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
         const auto has = [&](const QString& path) {
             const QStringList parts = path.split(u'/');
-            const ResultMenuItem* found = find(items, parts[0]);
+            const SelectionAction* found = find(items, parts[0]);
             if (found && parts.size() == 2) found = find(found->submenu, parts[1]);
             return found != nullptr;
         };
@@ -223,66 +271,66 @@ TEST(ResultMenuItems, FileAndMoreItemsAppearOnlyWhereTheyApply)
     }
 }
 
-TEST(ResultMenuItems, ACollectionBinStartsWithOneRemoval)
+TEST(SelectionActions, ACollectionBinStartsWithOneRemoval)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
-    ResultMenuFacts inBin = plainFacts();
+    SelectionFacts inBin = plainFacts();
     inBin.shownCollection = QUuid::createUuid();
-    const auto binItems = ResultMenuItems::items(ContextualFileActionResolver(a, {}), inBin);
+    const auto binItems = SelectionActions::items(ContextualFileActionResolver(a, {}), inBin);
     ASSERT_GE(binItems.size(), 3u);
-    EXPECT_EQ(ResultMenuItems::dump({binItems[0], binItems[1], binItems[2]}),
+    EXPECT_EQ(SelectionActions::dump({binItems[0], binItems[1], binItems[2]}),
               u"Remove from Collection||on|destructive\n---\nOpen|Return|on|\n"_qs);
-    const auto outside = ResultMenuItems::items(ContextualFileActionResolver(a, {}), plainFacts());
+    const auto outside = SelectionActions::items(ContextualFileActionResolver(a, {}), plainFacts());
     EXPECT_EQ(outside.front().title, u"Open"_qs);
     EXPECT_EQ(binItems.size(), outside.size() + 2);
 }
 
-TEST(ResultMenuItems, TagsListTheStandardColoursThenTheOtherRegistryTags)
+TEST(SelectionActions, TagsListTheStandardColoursThenTheOtherRegistryTags)
 {
     // " RED " and "grey" are the standard colours under other spellings.
     const std::vector<std::pair<QString, int>> registry{
         {u" RED "_qs, 6}, {u"grey"_qs, 1}, {u"Work"_qs, 4}, {u"Blue"_qs, 4}, {u"archive"_qs, 0}};
-    const auto tags = ResultMenuItems::tagsFor(registry, [](const QString& name) { return name == u"Green"_qs || name == u"Work"_qs; });
+    const auto tags = SelectionActions::tagsFor(registry, [](const QString& name) { return name == u"Green"_qs || name == u"Work"_qs; });
     QStringList shown;
-    for (const ResultMenuTag& tag : tags) shown << tag.title + (tag.checked ? u" ✓"_qs : QString());
+    for (const SelectionTag& tag : tags) shown << tag.title + (tag.checked ? u" ✓"_qs : QString());
     EXPECT_EQ(shown, (QStringList{u"Red"_qs, u"Orange"_qs, u"Yellow"_qs, u"Green ✓"_qs, u"Blue"_qs, u"Purple"_qs,
                                   u"Gray"_qs, u"Work ✓"_qs, u"archive"_qs}));
     EXPECT_EQ(tags[3].colorIndex, 2);
     EXPECT_EQ(tags[7].colorIndex, 4);
 
-    ResultMenuFacts facts;
+    SelectionFacts facts;
     facts.tags = tags;
-    const auto items = ResultMenuItems::items(ContextualFileActionResolver(row(u"/r/a.png"_qs, FileKind::image), {}), facts);
-    const ResultMenuItem* menu = find(items, u"Tags"_qs);
+    const auto items = SelectionActions::items(ContextualFileActionResolver(row(u"/r/a.png"_qs, FileKind::image), {}), facts);
+    const SelectionAction* menu = find(items, u"Tags"_qs);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->submenu.size(), 10u);  // 7, a divider, 2
     EXPECT_TRUE(menu->submenu[7].isSeparator());
     EXPECT_EQ(menu->submenu[8].tagName, u"Work"_qs);
 }
 
-TEST(ResultMenuItems, CollectionsReplaceNewCollectionOnceOneExists)
+TEST(SelectionActions, CollectionsReplaceNewCollectionOnceOneExists)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
-    ResultMenuFacts facts = plainFacts();
-    const auto none = ResultMenuItems::items(ContextualFileActionResolver(a, {}), facts);
-    EXPECT_EQ(ResultMenuItems::dump(find(none, u"Add to Collection"_qs)->submenu), u"New Collection…||on|\n"_qs);
+    SelectionFacts facts = plainFacts();
+    const auto none = SelectionActions::items(ContextualFileActionResolver(a, {}), facts);
+    EXPECT_EQ(SelectionActions::dump(find(none, u"Add to Collection"_qs)->submenu), u"New Collection…||on|\n"_qs);
 
     facts.collections = {{QUuid::createUuid(), u"Project Collection"_qs}, {QUuid::createUuid(), u"Trip"_qs}};
-    const auto two = ResultMenuItems::items(ContextualFileActionResolver(a, {}), facts);
-    const ResultMenuItem* menu = find(two, u"Add to Collection"_qs);
-    EXPECT_EQ(ResultMenuItems::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
+    const auto two = SelectionActions::items(ContextualFileActionResolver(a, {}), facts);
+    const SelectionAction* menu = find(two, u"Add to Collection"_qs);
+    EXPECT_EQ(SelectionActions::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
     EXPECT_EQ(menu->submenu[1].collectionID, facts.collections[1].id);
 }
 
-TEST(ResultMenuItems, CloakActsOnAFoldersOwnPathOrAFilesFolder)
+TEST(SelectionActions, CloakActsOnAFoldersOwnPathOrAFilesFolder)
 {
     ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
     folder.isFolder = true;
-    EXPECT_EQ(ResultMenuItems::cloakFolder(folder), u"/r/Projects"_qs);
-    EXPECT_EQ(ResultMenuItems::cloakFolder(row(QStringLiteral("/r/Projects/plan.pdf"), FileKind::pdf)), u"/r/Projects"_qs);
-    ResultMenuFacts facts = plainFacts();
+    EXPECT_EQ(SelectionActions::cloakFolder(folder), u"/r/Projects"_qs);
+    EXPECT_EQ(SelectionActions::cloakFolder(row(QStringLiteral("/r/Projects/plan.pdf"), FileKind::pdf)), u"/r/Projects"_qs);
+    SelectionFacts facts = plainFacts();
     facts.folderIsCloaked = true;
-    const auto items = ResultMenuItems::items(ContextualFileActionResolver(folder, {}), facts);
+    const auto items = SelectionActions::items(ContextualFileActionResolver(folder, {}), facts);
     EXPECT_EQ(find(items, u"More"_qs)->submenu.back().title, u"Uncloak Folder from Privacy Shield"_qs);
 }
 
