@@ -29,6 +29,8 @@
 #include "Platform/Calendar.h"
 
 #include "support/TestSupport.h"
+#include "appcore/FolderHealth.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -191,6 +193,8 @@ TEST_F(HomeLaunchpadTest, AccessPillNamesFoldersThatAreGone)
                           Case{1, true, "2 folders can't be reached", "Folder Settings\u2026", {}, {QStringLiteral("folders")}}}) {
         SCOPED_TRACE(c.message);
         AppSettings settings = settingsWith(c.alsoLocked ? 2 : 1, c.gone);
+        // The folder checks have found the gone ones.
+        for (const QString& root : settings.roots) FolderHealth::shared().checkNow(root);
         StudioWindowRig rig({}, settings);
         IndexStatus status;
         if (c.alsoLocked) status.unreadableRoots = {settings.roots.at(1)};

@@ -183,7 +183,7 @@ TEST_F(ProcessTest, AHelperEndedDuringTheQuitIsNotRestarted) {
     Engine& engine = harness.make();
     engine.start();
     std::optional<pid_t> pid;
-    ASSERT_TRUE(waitUntil([&] { return (pid = engine.helperPidForTesting()).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1 && (pid = engine.helperPidForTesting()).has_value(); }));
     engine.beginQuit();
     ::kill(*pid, SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return harness.loggedCount(QStringLiteral("indexer: exited (143)")) == 1; }));

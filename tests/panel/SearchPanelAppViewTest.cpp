@@ -364,22 +364,26 @@ TEST(SearchPanelAppView, EveryFolderOutOfReachShowsTheRecoveryHub)
 TEST(SearchPanelAppView, EachUnlockButtonUnlocksItsOwnFolder)
 {
     Application application;
+    const QString readable = application.dir.filePath(QStringLiteral("Readable"));
     const QString first = application.dir.filePath(QStringLiteral("First"));
     const QString second = application.dir.filePath(QStringLiteral("Second"));
-    QDir().mkpath(first);
-    QDir().mkpath(second);
-    application.app.applyFolders({application.dir.path(), first, second}, std::nullopt, std::nullopt);
-    IndexStatus status = application.app.model().status();
-    status.searchable = 5;
-    status.unreadableRoots = {first, second};
-    application.app.model().setStatus(status);
+    for (const QString& folder : {readable, first, second}) QDir().mkpath(folder);
+    application.app.applyFolders({readable, first, second}, std::nullopt, std::nullopt);
     QStringList prompts;
     application.app.setFolderPicker([&](QWidget*, const QString& prompt, std::function<void(const QStringList&)> then) {
         prompts << prompt;
         then({second});
     });
     BuiltPanel panel(application);
-    panel.search(QStringLiteral("harbour"), {});
+    IndexStatus status = application.app.model().status();
+    status.searchable = 5;
+    status.unreadableRoots = {first, second};
+    application.app.model().setStatus(status);
+    // Both searches answer with nothing: the no-matches screen and its banner.
+    panel.rig.type(QStringLiteral("harbour"));
+    for (const int search : panel.rig.engine.openSearches()) panel.rig.engine.answerSearch(search, hitsAt({}));
+    panel.rig.clock.advance(0.2);
+    settle();
     QAbstractButton* unlock = nullptr;
     ASSERT_TRUE(waitFor([&] { return (unlock = buttonTitled(panel.view, QStringLiteral("Unlock Second"))) != nullptr; }));
     unlock->click();

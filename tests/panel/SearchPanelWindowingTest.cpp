@@ -9,6 +9,7 @@
 #include "prefs/GeneralPreferences.h"
 
 #include "previews/Previews.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>

@@ -7,6 +7,7 @@
 #include "studio/window/StudioCentreState.h"
 #include "studio/window/StudioCentreView.h"
 #include "recovery/FolderDiagnosticsHubView.h"
+#include "appcore/FolderHealth.h"
 #include "components/StringTable.h"
 #include "studio/canvas/CardGridView.h"
 #include "studio/results/FloatingBatchActionBar.h"
@@ -194,6 +195,8 @@ TEST_F(StudioCentreViewTest, ShowsTheStateOfTheSearch)
 TEST_F(StudioCentreViewTest, AllFoldersOutOfReachShowTheRecoveryHub)
 {
     const QString gone = folder.filePath(QStringLiteral("Gone"));
+    FolderHealth::shared().checkNow(gone);  // the folder checks have found it gone
+    rig.appModel->setStatus(IndexStatus{});
     AppSettings settings = rig.appModel->settings();
     settings.roots = {gone};
     rig.appModel->setSettings(settings);

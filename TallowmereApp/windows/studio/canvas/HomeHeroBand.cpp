@@ -9,6 +9,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 #include "appcore/FolderDiagnostic.h"
+#include "appcore/FolderHealth.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -109,9 +109,13 @@ void HomeHeroBand::refresh()
     tint(m_status, SystemColors::secondary());
     const QStringList unavailable = model.unavailableRoots();
     // A chosen folder the model calls unavailable that is still a folder is
-    // one the indexer cannot read; the others are gone.
+    // one the indexer cannot read; the others are gone (the model's folder
+    // checks run off the main thread, so a dead mount never stalls this).
     QStringList unreadable, gone;
-    for (const QString& root : unavailable) (QFileInfo(root).isDir() ? unreadable : gone) << root;
+    for (const QString& root : unavailable) {
+        const auto answer = FolderHealth::shared().answer(root);
+        (!answer || answer->isDirectory ? unreadable : gone) << root;
+    }
     m_notice = accessNotice(unreadable, gone);
     m_locateFolder = gone.value(0);
     m_pill->setMessage(m_notice.message);
