@@ -29,8 +29,6 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
-#include "fileinfo/FileInfoDrawer.h"
-#include "studio/window/StudioRightDrawer.h"
 #include "shell/Updates.h"
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
@@ -503,31 +501,6 @@ TEST(AppAssembly, ARequestForASettingsTabOpensIt) {
         NotificationCenter::defaultCenter().post(StudioNotifications::showSettingsTab,
                                                  {{CoreNotifications::objectKey, c.object}});
         EXPECT_TRUE(waitFor([&] { return run.assembly->studio().navSection() == StudioNavSection::settings(c.tab); }));
-    }
-}
-
-// An inspect link shows the file's information in the drawer, from the home
-// and from a settings page alike (where no drawer is shown).
-TEST(AppAssembly, AnInspectLinkShowsTheFilesInformation) {
-    AppRun run(true);
-    const QString documents = run.folder(QStringLiteral("Documents"));
-    const QString file = documents + QStringLiteral("/minutes.pdf");
-    QFile(file).open(QIODevice::WriteOnly);
-    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
-    run.app().start(false);
-    for (const char* from : {"home", "settings"}) {
-        SCOPED_TRACE(from);
-        run.app().handleURL(QString::fromUtf8(from) == u"home" ? QStringLiteral("tallowmere://library")
-                                                               : QStringLiteral("tallowmere://settings?tab=general"));
-        SearchWindow* window = run.assembly->window().window();
-        ASSERT_NE(window, nullptr);
-        run.app().handleURL(QStringLiteral("tallowmere://inspect?path=") + QString::fromUtf8(QUrl::toPercentEncoding(file)));
-        StudioRightDrawer* drawer = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            drawer = window->findChild<StudioRightDrawer*>();
-            return drawer && drawer->isVisibleTo(window) && drawer->shownTab() == StudioRightDrawerTab::info
-                   && drawer->infoDrawer() && drawer->infoDrawer()->row() && drawer->infoDrawer()->row()->url == file;
-        }, 10000)) << "the drawer shows no information for the file";
     }
 }
 

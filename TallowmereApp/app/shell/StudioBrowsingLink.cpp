@@ -10,8 +10,6 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 
-#include <QFileInfo>
-
 
 void StudioBrowsingLink::show(const std::optional<QString>& query, const std::optional<QString>& kind)
 {
@@ -61,13 +59,6 @@ void StudioBrowsingLink::inspect(const QString& path, const QString& kind)
 {
     if (!m_controller) return;
     m_controller->show();
-    // The information drawer opens beside results only: from a page (the
-    // settings, a cleaner) or the home it would stay shut or empty, so the
-    // window first browses the file's folder, where the file is listed.
-    SearchModel& search = m_controller->search();
-    const StudioNavSection section = search.navSection();
-    if (section.isWorkflow() || (section == StudioNavSection::library() && !search.hasActiveQuery()))
-        search.browse(StudioNavSection::folder(QFileInfo(path).absolutePath()), true);
     const FileKind fileKind = fromText<FileKind>(kind).value_or(FileKind::doc);
     const ResultRow row = ResultRow::fromFile(path, fileKind);
     NotificationCenter::defaultCenter().post(StudioNotifications::toggleFileInfo,
