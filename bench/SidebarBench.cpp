@@ -48,6 +48,8 @@ public:
     void unlockFolder(const QString&) override {}
     void locateAndReplaceFolder(const QString&, QWidget*) override {}
     void removeFolder(const QString&) override {}
+    void addQuickstartFolders() override {}
+    void removeAllUnavailableFolders() override {}
     void showOnboarding() override {}
     void chooseFolders() override {}
     void setIndexingPaused(bool) override {}

@@ -87,6 +87,32 @@ TEST(UserDefaults, reloadSeesAnotherWriter) {
     EXPECT_EQ(heard, QStringList({"k"}));
 }
 
+// A change writes its own key over the file as another process left it:
+// what `furrow defaults write` stored while the application ran survives the
+// application's next write (the one it makes when it quits), and the
+// application hears the other key.
+TEST(UserDefaults, aWriteKeepsWhatAnotherProcessWrote) {
+    TempFolder folder;
+    UserDefaults application("Tallowmere", folder.path() + "/Tallowmere");
+    application.setInteger("launches", 1);
+    QStringList heard;
+    application.addObserver([&](const QString& key) { heard << key; });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", folder.path());
+    QProcess furrow;
+    furrow.setProcessEnvironment(environment);
+    furrow.start(furrowPath(), {"defaults", "write", "Tallowmere", "maxSearchHistoryCount", "-int", "12"});
+    ASSERT_TRUE(furrow.waitForFinished(30000));
+    ASSERT_EQ(furrow.exitCode(), 0);
+    application.setBool("cleanExit", true);
+    const UserDefaults after("Tallowmere", folder.path() + "/Tallowmere");
+    EXPECT_EQ(after.integerValue("maxSearchHistoryCount"), 12);
+    EXPECT_EQ(after.boolValue("cleanExit"), true);
+    EXPECT_EQ(after.integerValue("launches"), 1);
+    EXPECT_EQ(application.integerValue("maxSearchHistoryCount"), 12);
+    EXPECT_TRUE(heard.contains("maxSearchHistoryCount"));
+}
+
 TEST(UserDefaults, fileIsWholeJsonAndPrivate) {
     TempFolder folder;
     const QString configFolder = folder.file("config/Tallowmere");

@@ -29,7 +29,10 @@
 #include "Platform/Calendar.h"
 
 #include "support/TestSupport.h"
+#include "appcore/FolderHealth.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -144,7 +147,7 @@ TEST_F(HomeLaunchpadTest, HeroGreetsAndCountsOrGivesTheSearchHint)
 TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSettings)
 {
     struct Case {
-        int missing;
+        int locked;
         const char* message;
         int granted;
         QStringList settingsTabs;
@@ -153,9 +156,9 @@ TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSe
                           Case{3, "3 folders need access permission", 0, {QStringLiteral("folders")}},
                           Case{3, "3 folders need access permission", 2, {}}}) {
         SCOPED_TRACE(c.message);
-        const AppSettings settings = settingsWith(1, c.missing);
+        const AppSettings settings = settingsWith(1 + c.locked, 0);
         StudioWindowRig rig({}, settings);
-        // The engine reports the missing ones as unreadable.
+        // The engine reports the folders after the first as unreadable.
         IndexStatus status;
         status.unreadableRoots = settings.roots.mid(1);
         rig.appModel->setStatus(status);
@@ -170,6 +173,46 @@ TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSe
         EXPECT_EQ(rig.app.settingsTabs, c.settingsTabs);
     }
     EXPECT_EQ(HomeHeroBand::accessMessage(1234), QStringLiteral("1,234 folders need access permission"));
+}
+
+// Folders that are gone are not asked for permission: the pill says what
+// happened and offers the repair that fits (locating the one that moved,
+// else the folders settings).
+TEST_F(HomeLaunchpadTest, AccessPillNamesFoldersThatAreGone)
+{
+    struct Case {
+        int gone;
+        bool alsoLocked;
+        const char* message;
+        const char* action;
+        QStringList located;
+        QStringList settingsTabs;
+    };
+    for (const Case& c : {Case{1, false, "1 folder can't be found", "Locate\u2026", {QStringLiteral("gone0")}, {}},
+                          Case{2, false, "2 folders can't be found", "Folder Settings\u2026", {}, {QStringLiteral("folders")}},
+                          Case{1, true, "2 folders can't be reached", "Folder Settings\u2026", {}, {QStringLiteral("folders")}}}) {
+        SCOPED_TRACE(c.message);
+        AppSettings settings = settingsWith(c.alsoLocked ? 2 : 1, c.gone);
+        // The folder checks have found the gone ones.
+        for (const QString& root : settings.roots) FolderHealth::shared().checkNow(root);
+        StudioWindowRig rig({}, settings);
+        IndexStatus status;
+        if (c.alsoLocked) status.unreadableRoots = {settings.roots.at(1)};
+        rig.appModel->setStatus(status);
+        HomeLaunchpadView home(*rig.context, stores());
+        HomeHealthBannerPill* pill = home.heroBand()->pill();
+        ASSERT_NE(pill, nullptr);
+        EXPECT_EQ(pill->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(pill->actionButton()->text(), QString::fromUtf8(c.action));
+        pill->actionButton()->click();
+        QStringList located;
+        for (const QString& path : rig.app.locatedFolders) located << QFileInfo(path).fileName();
+        EXPECT_EQ(located, c.located);
+        EXPECT_EQ(rig.app.settingsTabs, c.settingsTabs);
+        EXPECT_EQ(rig.app.unlockWalks, 0);
+    }
+    EXPECT_EQ(HomeHeroBand::accessNotice({}, {QStringLiteral("/mnt/Backup/Photos")}).message,
+              QStringLiteral("1 folder is on a disconnected drive"));
 }
 
 TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)

@@ -8,6 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -98,8 +101,16 @@ public Q_SLOTS:
     }
 };
 
+// Whether the application's log holds a line containing `text`.
+bool logged(const QString& text) {
+    QFile file(AppLog::shared().filePath());
+    return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+}
+
 static int appearancePortalScenario() {
     SessionScenario::Checks checks;
+    QTemporaryDir logFolder;
+    AppLog::shared().open(logFolder.path());
     // The portal lives on its own connection, so the application's calls
     // cross the bus as they do on a desktop.
     QDBusConnection portalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
@@ -130,20 +141,27 @@ static int appearancePortalScenario() {
                   QStringLiteral("the portal's dark colour scheme is read at launch"));
     QApplication::processEvents();
     checks.expect(allOf(Appearance::dark, window), QStringLiteral("palette, menus, windows and tokens are all dark"));
+    checks.expect(logged(QStringLiteral("appearance: listening to the settings portal's changes")),
+                  QStringLiteral("the portal's change signal is subscribed to"));
 
-    // The desktop switches to light: one signal, everything follows and repaints.
+    // The desktop switches to light: one signal, everything follows and
+    // repaints. The log line comes from the signal, not from the poll.
     const int before = window.paints;
     settingChanged(2);
-    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 60),
-                  QStringLiteral("SettingChanged to light is followed"));
+    checks.expect(SessionScenario::waitFor(
+                      [&] { return logged(QStringLiteral("appearance: the desktop's colour scheme changed to 2")); }, 60),
+                  QStringLiteral("the change signal arrives"));
+    checks.expect(!PlatformFlags::shared().isDark(), QStringLiteral("SettingChanged to light is followed"));
     SessionScenario::waitFor([&] { return window.paints > before; }, 5);
     checks.expect(allOf(Appearance::light, window), QStringLiteral("palette, menus, windows and tokens are all light"));
     checks.expect(window.paints > before, QStringLiteral("the switch to light repainted the window"));
 
     // Back to dark; then the user's own choice wins over the desktop.
     settingChanged(1);
-    checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 60),
-                  QStringLiteral("SettingChanged to dark is followed"));
+    checks.expect(SessionScenario::waitFor(
+                      [&] { return logged(QStringLiteral("appearance: the desktop's colour scheme changed to 1")); }, 60),
+                  QStringLiteral("the change signal to dark arrives"));
+    checks.expect(PlatformFlags::shared().isDark(), QStringLiteral("SettingChanged to dark is followed"));
     QApplication::processEvents();
     checks.expect(allOf(Appearance::dark, window), QStringLiteral("dark again everywhere"));
     AppSettings::apply(AppearanceMode::light);
@@ -152,8 +170,10 @@ static int appearancePortalScenario() {
     // "No preference" from the desktop with no other hint is light.
     AppSettings::apply(AppearanceMode::system);
     settingChanged(0);
-    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 60),
-                  QStringLiteral("no preference reads light"));
+    checks.expect(SessionScenario::waitFor(
+                      [&] { return logged(QStringLiteral("appearance: the desktop's colour scheme changed to 0")); }, 60),
+                  QStringLiteral("the change signal to no preference arrives"));
+    checks.expect(!PlatformFlags::shared().isDark(), QStringLiteral("no preference reads light"));
     return checks.result();
 }
 static const bool appearancePortalAdded = SessionScenario::add("appearance-portal", appearancePortalScenario);

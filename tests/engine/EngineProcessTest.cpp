@@ -4,6 +4,7 @@
 #include "EngineHarness.h"
 
 #include <QDir>
+#include <csignal>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -173,6 +174,23 @@ TEST_F(ProcessTest, AHelperThatIgnoresStopIsEndedAfterTheGraceAndNotRestarted) {
     EXPECT_EQ(fake.launches(), 1);
     EXPECT_EQ(harness.loggedCount(QStringLiteral("indexer: unexpected exit")), 0);
     EXPECT_EQ(engine.statusNow().activity, EngineStatus::Activity::idle());
+}
+
+// A quit ends the helper for good: a signal that reached the helper with
+// the application (a SIGTERM to the whole process group) is no crash.
+TEST_F(ProcessTest, AHelperEndedDuringTheQuitIsNotRestarted) {
+    harness.settings.roots = {folder.path()};
+    Engine& engine = harness.make();
+    engine.start();
+    std::optional<pid_t> pid;
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1 && (pid = engine.helperPidForTesting()).has_value(); }));
+    engine.beginQuit();
+    ::kill(*pid, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return harness.loggedCount(QStringLiteral("indexer: exited (143)")) == 1; }));
+    engine.drainForTesting();
+    EXPECT_EQ(fake.launches(), 1);
+    EXPECT_EQ(harness.loggedCount(QStringLiteral("indexer: unexpected exit")), 0);
+    EXPECT_FALSE(engine.helperPidForTesting().has_value());
 }
 
 TEST_F(ProcessTest, ResumingWhileTheHelperStopsStartsExactlyOneNewHelper) {

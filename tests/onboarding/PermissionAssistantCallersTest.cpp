@@ -1,11 +1,11 @@
 // The places that open the permission assistant: the folders page's
-// "Folder Access…" button and the folder diagnostics' "Grant Access" each
+// "Folder Access…" button and the folder diagnostics' "Settings…" each
 // show the one shared assistant for the folders.
 #include "onboarding/PermissionAssistantController.h"
 
 #include "Platform/UserDefaults.h"
 #include "shell/AppController.h"
-#include "shell/FolderDiagnosticsHubView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "appcore/FolderHealth.h"
 #include "shell/FoldersPageView.h"
 #include "shell/ShellLinkRecorder.h"
@@ -41,11 +41,7 @@ TEST(PermissionAssistantCallers, FolderButtonsOpenTheSharedAssistantForTheFolder
     FolderDiagnosticsHubView hub(app.model(), app, false, &health);
     const std::pair<const char*, QPushButton*> callers[] = {
         {"folders page", page.findChild<QPushButton*>(QStringLiteral("folderAccess"))},
-        {"diagnostics", [&hub]() -> QPushButton* {
-             for (QPushButton* button : hub.findChildren<QPushButton*>())
-                 if (button->text() == "Grant Access") return button;
-             return nullptr;
-         }()}};
+        {"diagnostics", hub.findChild<QPushButton*>(QStringLiteral("folderAccessSettings"))}};
     PermissionAssistantController& assistant = PermissionAssistantController::shared();
     for (const auto& [name, button] : callers) {
         SCOPED_TRACE(name);

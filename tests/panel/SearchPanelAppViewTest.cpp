@@ -28,6 +28,7 @@
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandList.h"
 #include "panel/VisualCompareWindow.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "engine/Engine.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
@@ -317,6 +318,9 @@ TEST(SearchPanelAppView, ToastsCanBeReadAndUndone)
     Application application;
     BuiltPanel panel(application);
     panel.search(QStringLiteral("harbour"), {QStringLiteral("/d/harbour.txt")});
+    // The panel grows to show the result over a short animation; the toast
+    // is read on the panel as it ends up.
+    ASSERT_TRUE(waitFor([&] { return !panel.window->isResizing() && panel.view->height() > 200; }));
     int undone = 0;
     ToastManager::shared().show(QStringLiteral("Moved “harbour.txt” to Trash"), QStringLiteral("trash"),
                                 ToastStyle::success, QStringLiteral("Undo"), [&] { ++undone; });
@@ -334,6 +338,58 @@ TEST(SearchPanelAppView, ToastsCanBeReadAndUndone)
     click(toast, undo.center().toPoint());
     EXPECT_EQ(undone, 1);
     ToastManager::shared().dismiss();
+}
+
+// With every chosen folder out of reach and nothing searchable, a search
+// in the panel shows the compact recovery hub listing each folder.
+TEST(SearchPanelAppView, EveryFolderOutOfReachShowsTheRecoveryHub)
+{
+    Application application;
+    const QString gone = application.dir.filePath(QStringLiteral("Gone"));
+    application.app.applyFolders({gone}, std::nullopt, std::nullopt);
+    BuiltPanel panel(application);
+    panel.search(QStringLiteral("harbour"), {});
+    FolderDiagnosticsHubView* hub = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        hub = panel.view->findChild<FolderDiagnosticsHubView*>();
+        return hub && hub->diagnostics().size() == 1;
+    })) << "the panel shows no recovery hub";
+    EXPECT_EQ(hub->diagnostics().front().path, gone);
+    EXPECT_EQ(hub->diagnostics().front().issue, FolderAccessIssue::pathMissing);
+    EXPECT_NE(buttonTitled(hub, QStringLiteral("Locate…")), nullptr);
+}
+
+// Each "Unlock <folder>" of the no-matches banner asks for that folder
+// alone: one request, and only its folder leaves the unreadable list.
+TEST(SearchPanelAppView, EachUnlockButtonUnlocksItsOwnFolder)
+{
+    Application application;
+    const QString readable = application.dir.filePath(QStringLiteral("Readable"));
+    const QString first = application.dir.filePath(QStringLiteral("First"));
+    const QString second = application.dir.filePath(QStringLiteral("Second"));
+    for (const QString& folder : {readable, first, second}) QDir().mkpath(folder);
+    application.app.applyFolders({readable, first, second}, std::nullopt, std::nullopt);
+    QStringList prompts;
+    application.app.setFolderPicker([&](QWidget*, const QString& prompt, std::function<void(const QStringList&)> then) {
+        prompts << prompt;
+        then({second});
+    });
+    BuiltPanel panel(application);
+    IndexStatus status = application.app.model().status();
+    status.searchable = 5;
+    status.unreadableRoots = {first, second};
+    application.app.model().setStatus(status);
+    // Both searches answer with nothing: the no-matches screen and its banner.
+    panel.rig.type(QStringLiteral("harbour"));
+    for (const int search : panel.rig.engine.openSearches()) panel.rig.engine.answerSearch(search, hitsAt({}));
+    panel.rig.clock.advance(0.2);
+    settle();
+    QAbstractButton* unlock = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (unlock = buttonTitled(panel.view, QStringLiteral("Unlock Second"))) != nullptr; }));
+    unlock->click();
+    settle();
+    EXPECT_EQ(prompts.size(), 1);
+    EXPECT_EQ(application.app.model().status().unreadableRoots, QStringList{first});
 }
 
 // Clicking a row of the slash or clipboard list leaves the keyboard with
@@ -502,6 +558,8 @@ TEST(SearchPanelAppView, APickedHotKeyIsRegisteredStoredAndPublished)
     EXPECT_EQ(application.app.model().settings().hotkey, chosen);
     EXPECT_EQ(application.app.model().hotkey(), chosen);
     EXPECT_EQ(picker->picker()->problem(), std::nullopt);
+    // Its "Active:" now names the new combination.
+    EXPECT_EQ(picker->picker()->activePreset(), std::optional<int>(2));
     picker->close();
     searchPanel.hide();
     settle();

@@ -8,6 +8,12 @@
 #include "shell/SearchPanel.h"
 #include "prefs/GeneralPreferences.h"
 
+#include "previews/Previews.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using PanelGeometry::Inputs;
@@ -151,6 +157,50 @@ TEST(SearchPanelWindowing, ToggleHideAndFade)
     rig.panel->hide();  // one fade only
     rig.window->finishFade();
     EXPECT_FALSE(rig.window->visible);
+}
+
+// Once hidden the panel lets the pictures in memory go, preview pages
+// included; a dismissal also steps the rest of the application aside.
+TEST(SearchPanelWindowing, HidingFlushesThePicturesAndDismissingStepsTheApplicationAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.drawText(40, 60, QStringLiteral("One page."));
+    }
+    ResultRow row;
+    row.id = row.url = path;
+    row.kind = FileKind::pdf;
+    row.segment = SegmentKind::page;
+    row.loc = 1;
+    QObject context;
+    bool loaded = false;
+    Previews::shared().loadPage(row, 1, 200, 1, &context, [&](const QImage&) { loaded = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(Previews::shared().cachedCount(), 0);
+
+    PanelRig rig;
+    int steppedAside = 0;
+    rig.host.hideApplication = [&] { ++steppedAside; };
+    SearchPanelController panel(rig.engine, rig.host, rig.clock);
+    FakeWindow* window = nullptr;
+    panel.setWindowFactory([&](SearchPanelController&) {
+        auto made = std::make_unique<FakeWindow>();
+        made->screen = rig.screen;
+        window = made.get();
+        return made;
+    });
+    panel.show(false);
+    ASSERT_NE(window, nullptr);
+    panel.dismiss();
+    EXPECT_EQ(steppedAside, 1);
+    window->finishFade();
+    EXPECT_FALSE(window->visible);
+    EXPECT_EQ(Previews::shared().cachedCount(), 0);
 }
 
 TEST(SearchPanelWindowing, ANoteLastsOnePointSixSecondsAfterTheLastFlash)

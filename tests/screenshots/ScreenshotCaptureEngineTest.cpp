@@ -130,6 +130,25 @@ TEST(ScreenshotCaptureEngineTest, OwnWindowsHiddenWhileCapturing) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// While an area selection waits the screen shows what to do; a full-screen
+// shot needs no hint, and the hint goes with the capture.
+TEST(ScreenshotCaptureEngineTest, AnAreaSelectionShowsItsHint) {
+    for (const bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive ? "area" : "full screen");
+        EngineRig rig;
+        bool answered = false;
+        rig.engine.capture("Area", interactive, nullptr, [&](auto) { answered = true; });
+        // With no window to hide first, the selection tool starts at once.
+        QWidget* hint = rig.engine.areaHint();
+        EXPECT_EQ(hint && hint->isVisible(), interactive);
+        QElapsedTimer timer;
+        timer.start();
+        while (!answered && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(rig.engine.areaHint(), nullptr);
+    }
+}
+
 // A private message bus for one test; disconnected and ended at the end.
 class PrivateBus {
 public:

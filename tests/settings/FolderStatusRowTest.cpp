@@ -4,7 +4,10 @@
 
 #include "RecordingSettingsBackend.h"
 
+#include "components/ElidedLabel.h"
+
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -45,11 +48,13 @@ TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
     const Case cases[] = {
         {"healthy", summary(QStringLiteral("/data/Photos"), false, false, counts(12346, 12345, 0, 0, 0, 0)), std::nullopt,
          false, false, QStringLiteral("12,345 of 12,346 indexed"), QString()},
-        {"missing", summary(QStringLiteral("/media/ann/Backup/Work"), true, false, counts(10, 10, 0, 0, 0, 0)),
+        {"missing", summary(QStringLiteral("/mnt/Backup/Work"), true, false, counts(10, 10, 0, 0, 0, 0)),
          QStringLiteral("Not connected"), false, true, kept, QString()},
+        {"deleted, on no drive", summary(QStringLiteral("/home/ann/Old Letters"), true, false), QStringLiteral("Folder Not Found"),
+         false, true, kept, QString()},
         {"unreadable", summary(QStringLiteral("/srv/locked"), false, true), QStringLiteral("No access"), true, false, kept,
          QString()},
-        {"both: badge of the missing, buttons of the unreadable", summary(QStringLiteral("/media/ann/Old"), true, true),
+        {"both: badge of the missing, buttons of the unreadable", summary(QStringLiteral("/mnt/Old/Work"), true, true),
          QStringLiteral("Not connected"), true, true, kept, QString()},
         {"phrases in order, zero left out", summary(QStringLiteral("/data/a"), false, false, counts(9, 3, 1, 0, 3, 2)),
          std::nullopt, false, false, QStringLiteral("3 of 9 indexed"),
@@ -69,6 +74,34 @@ TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
         EXPECT_EQ(shown.states, c.states);
         EXPECT_FALSE(shown.showsKinds);
     }
+}
+
+// A deleted folder gets the question-mark folder, one on an unplugged drive
+// the drive.
+TEST(FolderStatusRowTest, IconFollowsWhyTheFolderIsGone)
+{
+    using Icon = FolderStatusRow::Presentation::Icon;
+    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/home/ann/Old"), true, false)).icon, Icon::missingFolder);
+    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/mnt/Backup/Work"), true, false)).icon, Icon::drive);
+    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/srv/locked"), false, true)).icon, Icon::folder);
+}
+
+// A blocked root (here a plain file where the folder was) at the pane's
+// width: the name is readable beside the badge and both buttons, and the
+// progress line is whole.
+TEST(FolderStatusRowTest, ABlockedRowKeepsItsNameAndProgressReadable)
+{
+    RecordingSettingsBackend backend;
+    FolderStatusRow row(summary(QStringLiteral("/home/ann/notes.txt"), false, true), backend, [] {});
+    row.resize(480, row.sizeHint().height());
+    row.show();
+    QCoreApplication::processEvents();
+    auto* name = row.findChild<ElidedLabel*>(QStringLiteral("folderName"));
+    auto* progress = row.findChild<ElidedLabel*>(QStringLiteral("folderProgress"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_GE(name->shownText().size(), 5) << name->shownText().toStdString();
+    EXPECT_EQ(progress->shownText(), QStringLiteral("Kept for when it's back"));
 }
 
 // The short path hangs from the home the desktop names ($HOME), also when

@@ -218,7 +218,7 @@ TEST(FoldersPaneTest, FolderListWaitsForTheSummariesThenShowsOneRowEach)
 
     rig.backend.holdSummaries = false;
     rig.backend.mainSummaries = {{QStringLiteral("/data/a"), false, false, {}},
-                                 {QStringLiteral("/media/ann/Old"), true, false, {}}};
+                                 {QStringLiteral("/mnt/Old/Photos"), true, false, {}}};
     rig.state->refresh();
     rig.settle();
     const QList<FolderStatusRow*> rows = rig.pane->folderRows();

@@ -16,6 +16,8 @@
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingState.h"
 #include "prefs/CoreNotifications.h"
+#include "appcore/StudioNotifications.h"
+#include "Platform/NotificationCenter.h"
 #include "shell/AddFoldersController.h"
 #include "desktop/AppIconManager.h"
 #include "appcore/AppLog.h"
@@ -31,9 +33,11 @@
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
 #include "shell/Updates.h"
+#include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
 #include "menus/MainMenuBuilder.h"
 
+#include <QMenu>
 #include <QMenuBar>
 
 #include <QApplication>
@@ -51,6 +55,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -299,6 +304,63 @@ TEST(AppAssembly, ARowOfAClosedSheetStillWorksUntilTheSheetGoes) {
     EXPECT_EQ(sheet.choices(), nullptr);
 }
 
+// The Window menu's panel item carries the hot key in force: after the
+// user picks another, the old one no longer opens the panel in the window.
+TEST(AppAssembly, TheMenusPanelKeyFollowsTheChosenHotKey) {
+    AppRun run(true);
+    QMenu* menu = run.assembly->menus().windowMenu;
+    ASSERT_NE(menu, nullptr);
+    QAction* bar = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(u'&') == QStringLiteral("Tallow Bar")) bar = action;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(run.app().hotkeys().registerCombo(*KeyCombo::parse(QStringLiteral("cmd+shift+space"))));
+    EXPECT_EQ(bar->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Space")));
+    ASSERT_TRUE(run.app().hotkeys().registerCombo(*KeyCombo::parse(QStringLiteral("opt+space"))));
+    EXPECT_EQ(bar->shortcut(), QKeySequence(QStringLiteral("Alt+Space")));
+}
+
+// A click on a folder row's name toggles the row as its check box does; a
+// second click turns it back.
+TEST(AppAssembly, AClickOnAFolderRowsNameTogglesIt) {
+    AppRun run(true);
+    run.picked = {run.folder(QStringLiteral("Music"))};
+    AddFoldersController& sheet = run.app().addFoldersSheet();
+    sheet.begin(nullptr);
+    ASSERT_NE(sheet.sheet(), nullptr);
+    FolderChoices* choices = sheet.choices();
+    ASSERT_NE(choices, nullptr);
+    ASSERT_FALSE(choices->rows().isEmpty());
+    const QString row = choices->rows().front();
+    const QString name = QFileInfo(row).fileName();
+    auto nameLabel = [&]() -> QLabel* {
+        for (QLabel* label : sheet.sheet()->findChildren<QLabel*>())
+            if (label->text() == name && label->isVisibleTo(sheet.sheet())) return label;
+        return nullptr;
+    };
+    auto clickOn = [](QWidget* target) {
+        const QPoint at = target->rect().center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+    };
+    const FolderSelection::Mark before = choices->selection().mark(row);
+    sheet.sheet()->layout()->activate();
+    QLabel* label = nameLabel();
+    ASSERT_NE(label, nullptr);
+    clickOn(label);
+    EXPECT_NE(choices->selection().mark(row), before) << "the click on the name did not toggle the row";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    label = nameLabel();
+    ASSERT_NE(label, nullptr);
+    clickOn(label);
+    EXPECT_EQ(choices->selection().mark(row), before);
+    sheet.end();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // In the dark palette an unticked box has a frame that stands out from the
 // box itself.
 TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
@@ -334,9 +396,17 @@ TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
     AppSettings::apply(AppearanceMode::light);
 }
 
-// The folder dialog takes several folders at once.
+// The folder dialog takes several folders at once, and opens in the home
+// folder whatever the process's working folder is.
 TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
     AppRun run(true);
+    {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral("/"));
+        std::unique_ptr<QFileDialog> fresh(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
+        QDir::setCurrent(before);
+        EXPECT_EQ(fresh->directory().absolutePath(), QDir::homePath());
+    }
     run.folder(QStringLiteral("pick/one"));
     run.folder(QStringLiteral("pick/two"));
     std::unique_ptr<QFileDialog> dialog(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
@@ -481,6 +551,25 @@ TEST(AppAssembly, TheListViewShowsTheRowsOfEveryFeed) {
             << studio.sortedRecentRows().size() << " rows";
     }
     collections.deleteCollection(trip.id);
+}
+
+// A page's request for a settings tab opens the settings there; a request
+// naming no tab opens the general one.
+TEST(AppAssembly, ARequestForASettingsTabOpensIt) {
+    AppRun run(true);
+    run.app().start(false);
+    struct Case {
+        QVariant object;
+        SettingsTab tab;
+    };
+    for (const Case& c : {Case{QStringLiteral("privacy"), SettingsTab::privacy}, Case{QVariant(), SettingsTab::general},
+                          Case{QStringLiteral("nonsense"), SettingsTab::general}}) {
+        SCOPED_TRACE(c.object.toString().toStdString());
+        run.assembly->studio().browse(StudioNavSection::library(), true);
+        NotificationCenter::defaultCenter().post(StudioNotifications::showSettingsTab,
+                                                 {{CoreNotifications::objectKey, c.object}});
+        EXPECT_TRUE(waitFor([&] { return run.assembly->studio().navSection() == StudioNavSection::settings(c.tab); }));
+    }
 }
 
 // start() makes the one tray item; its items reach the browsing window,

@@ -144,6 +144,27 @@ TEST(CrashReporter, CopyingTheReportHonoursThePrivacyShield) {
     shield.setIsActive(wasActive);
 }
 
+// The prompt is titled as every window is, and offers "Report on GitHub"
+// only when there is an address to report to; without one, copying is the
+// default.
+TEST(CrashReporter, ThePromptOffersReportingOnlyWithAnAddress) {
+    CrashReporter::CrashReportSummary summary;
+    summary.redactedReport = QStringLiteral("Thread 0 Crashed:");
+    for (const QString& address : {QString(), QStringLiteral("https://example.org/tallow/issues/new")}) {
+        SCOPED_TRACE(address.toStdString());
+        std::unique_ptr<QWidget> prompt(CrashReporter::makeCrashPrompt(summary, address));
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Tallow"));
+        auto* report = prompt->findChild<QPushButton*>(QStringLiteral("reportCrash"));
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->isVisibleTo(prompt.get()), !address.isEmpty());
+        QPushButton* preferred = nullptr;
+        for (QPushButton* button : prompt->findChildren<QPushButton*>())
+            if (button->isDefault()) preferred = button;
+        ASSERT_NE(preferred, nullptr);
+        EXPECT_EQ(preferred->text(), address.isEmpty() ? QStringLiteral("Copy Report") : QStringLiteral("Report on GitHub"));
+    }
+}
+
 TEST(CrashReporter, ParserDefaultsAndFrames) {
     QTemporaryDir dir;
     QByteArray frames;

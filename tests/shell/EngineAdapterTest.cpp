@@ -10,7 +10,10 @@
 #include "support/TestSupport.h"
 #include "ShellTestSupport.h"
 
+#include <QTemporaryDir>
+#include <QTime>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -124,6 +127,52 @@ TEST(EngineAdapter, ConvertsTheEngineStatusAndTheDownloadState) {
         EXPECT_EQ(state.secondsLeft, 30.0);
         EXPECT_EQ(state.progressText, c.text);
     }
+}
+
+// A development run hands the helper its "debugHelperArgs" words; without a
+// development suite, nothing stored reaches the helper's command line.
+TEST(EngineAdapter, DevelopmentWordsOnlyForADevelopmentSuite) {
+    struct Case {
+        const char* name;
+        std::optional<QString> suite, words;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"both", QStringLiteral("dev"), QStringLiteral("--stall-seconds  9"), {QStringLiteral("--stall-seconds"), QStringLiteral("9")}},
+        {"words without a suite", std::nullopt, QStringLiteral("--stall-seconds 9"), {}},
+        {"a suite without words", QStringLiteral("dev"), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        UserDefaults standard(QStringLiteral("Tallowmere"), folder.path());
+        if (c.suite) standard.setText(QStringLiteral("defaultsSuite"), *c.suite);
+        if (c.words) standard.setText(QStringLiteral("debugHelperArgs"), *c.words);
+        EXPECT_EQ(EngineAdapter::developmentWords(standard), c.expected);
+    }
+}
+
+// A launch outside the indexing hours logs when indexing may start.
+TEST(EngineAdapter, ALaunchOutsideTheHoursLogsTheWait) {
+    QTemporaryDir folder;
+    AppSettings settings;
+    settings.indexDirectory = folder.filePath(QStringLiteral("index"));
+    settings.modelsDirectory = folder.filePath(QStringLiteral("models"));
+    settings.indexHoursOn = true;
+    // A window that opens in one to two hours from now.
+    const QTime now = QTime::currentTime();
+    const int minute = now.hour() * 60 + now.minute();
+    settings.indexHours = IndexHours(minute + 60, minute + 120);
+    QStringList lines;
+    std::mutex guard;  // the engine logs from its queues
+    EngineHost host;
+    host.log = [&](const QString& line) {
+        std::lock_guard lock(guard);
+        lines << line;
+    };
+    EngineAdapter adapter(settings, QString(), host);
+    std::lock_guard lock(guard);
+    EXPECT_EQ(lines.filter(QStringLiteral("schedule: indexing waits until ")).size(), 1) << lines.join(u'\n').toStdString();
 }
 
 TEST(EngineAdapter, TheShellWithTheEngineIndexesAFolderAndTheModelSeesIt) {

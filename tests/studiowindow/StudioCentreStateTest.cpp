@@ -6,6 +6,9 @@
 #include "shelf/StagingShelfStore.h"
 #include "studio/window/StudioCentreState.h"
 #include "studio/window/StudioCentreView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
+#include "appcore/FolderHealth.h"
+#include "components/StringTable.h"
 #include "studio/canvas/CardGridView.h"
 #include "studio/results/FloatingBatchActionBar.h"
 #include "studio/results/ResultsGrid.h"
@@ -187,6 +190,29 @@ TEST_F(StudioCentreViewTest, ShowsTheStateOfTheSearch)
                                              [](const auto& c) { return c.kind == FakeEngine::Kind::search; });
     EXPECT_GT(searchesAfter, searchesBefore);
     EXPECT_EQ(rig.search->query(), QStringLiteral("invoice"));
+}
+
+// With the one chosen folder gone and nothing searchable, the centre shows
+// the recovery hub, whose buttons reach the application's folder repairs.
+TEST_F(StudioCentreViewTest, AllFoldersOutOfReachShowTheRecoveryHub)
+{
+    const QString gone = folder.filePath(QStringLiteral("Gone"));
+    FolderHealth::shared().checkNow(gone);  // the folder checks have found it gone
+    rig.appModel->setStatus(IndexStatus{});
+    AppSettings settings = rig.appModel->settings();
+    settings.roots = {gone};
+    rig.appModel->setSettings(settings);
+    StudioCentreView view(*rig.context);
+    view.resize(800, 600);
+    view.refresh();
+    ASSERT_EQ(view.outer(), StudioCentreOuter::folderDiagnostics);
+    auto* hub = view.findChild<FolderDiagnosticsHubView*>();
+    ASSERT_NE(hub, nullptr) << "the centre shows its own page instead of the hub";
+    EXPECT_EQ(view.shownTexts(), (QStringList{QStringLiteral("Let\u2019s reconnect your folders"), QStringLiteral("Gone")}));
+    ASSERT_TRUE(view.pressButton(StringTable::asMenuText(QStringLiteral("Add Desktop & Downloads"))));
+    EXPECT_EQ(rig.app.quickstartCount, 1);
+    ASSERT_TRUE(view.pressButton(QStringLiteral("Choose Folder\u2026")));
+    EXPECT_EQ(rig.app.chooseFolderCount, 1);
 }
 
 TEST_F(StudioCentreViewTest, PictureQueryStatesAndLikenessLoading)

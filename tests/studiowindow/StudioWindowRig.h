@@ -102,6 +102,10 @@ public:
     void unlockFolder(const QString& path) override { unlockedFolders.append(path); }
     void locateAndReplaceFolder(const QString& oldPath, QWidget*) override { locatedFolders.append(oldPath); }
     void removeFolder(const QString& path) override { removedFolders.append(path); }
+    void addQuickstartFolders() override { ++quickstartCount; }
+    void removeAllUnavailableFolders() override { ++cleanMissingCount; }
+    int quickstartCount = 0;
+    int cleanMissingCount = 0;
     QStringList unlockedFolders;
     QStringList locatedFolders;
     QStringList removedFolders;

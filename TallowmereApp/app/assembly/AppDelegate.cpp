@@ -9,10 +9,12 @@
 #include "origins/OriginsStore.h"
 #include "debug/DevelopmentLoginCheck.h"
 #include "debug/DebugHooks.h"
+#include "menus/HelpMenu.h"
 #include "index/SafeSpecManager.h"
 #include "integration/IntegrationBus.h"
 #include "integration/IntegrationCommandLine.h"
 #include "assembly/AppAssembly.h"
+#include "enginelink/EngineAdapter.h"
 #include "capture/ScreenshotWatcher.h"
 #include "prefs/GeneralPreferences.h"
 #include "shell/AppController.h"
@@ -43,10 +45,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
-
-#ifndef TALLOWMERE_ISSUE_URL
-#define TALLOWMERE_ISSUE_URL ""
-#endif
 
 int AppDelegate::main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
@@ -141,8 +139,11 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
         if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus, or its instance name is taken; other copies can't reach this one"));
     }
     m_signals = std::make_unique<SignalPipe>();
-    connect(m_signals.get(), &SignalPipe::received, qApp, [](int number) {
+    connect(m_signals.get(), &SignalPipe::received, qApp, [this](int number) {
         AppLog::shared().write(QStringLiteral("launch: signal %1, quitting").arg(number));
+        // A signal sent to the whole process group ends the indexer at the
+        // same moment: that exit belongs to the quit, not to a crash.
+        if (m_assembly) m_assembly->engine().engine().beginQuit();
         AppQuit::quit();
     });
     CrashHandler::install(CrashHandler::reportsDirectory(), QStringLiteral(TALLOWMERE_VERSION), QStringLiteral(TALLOWMERE_VERSION));
@@ -170,6 +171,9 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     m_assembly = std::make_unique<AppAssembly>(settings, std::move(options));
     AppController* app = &m_assembly->app();
     connect(app, &AppController::activationRequested, this, &AppDelegate::bringToFront);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_assembly) m_assembly->engine().engine().beginQuit();
+    });
     if (m_bus) {
         connect(m_bus.get(), &InstanceBus::openSearchWindow, this, [this] {
             AppLog::shared().write(QStringLiteral("launch: another copy asked for the window"));
@@ -214,7 +218,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     if (!m_suite && !m_drivesUI)
         CrashReporter::recordLaunchAndCheckForCrash(UserDefaults::standard(), CrashHandler::reportsDirectory(),
                                                     [](const CrashReporter::CrashReportSummary& summary) {
-                                                        CrashReporter::presentCrashPrompt(summary, QStringLiteral(TALLOWMERE_ISSUE_URL));
+                                                        CrashReporter::presentCrashPrompt(summary, HelpMenu::issueReportAddress());
                                                     });
     DebugHooks::run(*app);
     return true;
@@ -237,6 +241,7 @@ void AppDelegate::bringToFront() {
 }
 
 void AppDelegate::willTerminate() {
+    if (m_assembly) m_assembly->engine().engine().beginQuit();
     m_integration.reset();
     if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
     // The last saves reach the disk before the process ends: the collections,

@@ -21,7 +21,7 @@
 #include "appcore/AppQuit.h"
 #include "appcore/AppLog.h"
 #include "shell/CrashReporter.h"
-#include "shell/FolderDiagnosticsHubView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "appcore/FolderHealth.h"
 #include "appcore/LogText.h"
 #include "shell/Updates.h"
@@ -190,7 +190,7 @@ Target open(const QString& target, const QString& option, AppController& control
     if (target == u"hub") {
         const bool compact = option == u"compact";
         auto* hub = new FolderDiagnosticsHubView(controller.model(), controller, compact);
-        QPointer<QWidget> window = hostWindow(hub, QStringLiteral("Tallowmere"), compact ? QSize(460, 520) : QSize(720, 600));
+        QPointer<QWidget> window = hostWindow(hub, QStringLiteral("Tallow"), compact ? QSize(460, 520) : QSize(720, 600));
         present(window);
         result.ready = [&controller] {
             for (const QString& root : controller.model().settings().roots)

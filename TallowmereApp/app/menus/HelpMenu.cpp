@@ -29,6 +29,12 @@ QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(t
 
 } // namespace
 
+QString HelpMenu::issueReportAddress()
+{
+    const QString setting = AppSettings::defaults().text(issueReportKey).value_or(QStringLiteral(TALLOWMERE_ISSUE_URL));
+    return issueReportURL(setting) ? setting.trimmed() : QString();
+}
+
 std::optional<QUrl> HelpMenu::issueReportURL(const QString& setting)
 {
     const QUrl url(setting.trimmed(), QUrl::StrictMode);
@@ -66,9 +72,7 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
         if (weak) AppMenu::checkForUpdates(*weak);
     });
     builder.addCommand(menu, QStringLiteral("Report an Issue / Submit Feedback…"), QKeySequence(), [] {
-        const QString setting =
-            AppSettings::defaults().text(issueReportKey).value_or(QStringLiteral(TALLOWMERE_ISSUE_URL));
-        if (const auto url = issueReportURL(setting)) QDesktopServices::openUrl(*url);
+        if (const auto url = issueReportURL(issueReportAddress())) QDesktopServices::openUrl(*url);
     });
     return menu;
 }

@@ -21,4 +21,8 @@ public:
     // a browser handed file:, javascript: or a custom scheme would do
     // something else entirely, so anything else opens nothing.
     static std::optional<QUrl> issueReportURL(const QString& setting);
+    // The report address in force: the stored one, else the build's; empty
+    // when neither is a valid report page (the crash prompt then offers no
+    // report button).
+    static QString issueReportAddress();
 };

@@ -6,7 +6,9 @@
 #include "Platform/StringTable.h"
 
 #include "Platform/NotificationCenter.h"
+#include "hotkeys/KeyCombo.h"
 #include "panel/SearchPanelController.h"
+#include "shell/AppController.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/SearchWindowController.h"
 
@@ -22,6 +24,16 @@ QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(t
 
 // The window list's items carry this name, so a refill finds its own.
 const QString windowListName = QStringLiteral("window.list");
+
+// The summon combination in force as a menu key (the default before one is
+// registered; none for a function key, which menus do not take).
+QKeySequence summonKey(AppController* app)
+{
+    std::optional<KeyCombo> combo = app ? app->hotkeys().combo() : std::nullopt;
+    if (!combo) combo = KeyCombo::parse(QStringLiteral("cmd+shift+space"));
+    const std::optional<QString> text = combo ? combo->menuEquivalent() : std::nullopt;
+    return text ? QKeySequence(*text, QKeySequence::PortableText) : QKeySequence();
+}
 
 } // namespace
 
@@ -46,10 +58,19 @@ QMenu* WindowMenu::make(MainMenuBuilder& builder)
         if (!weak) return;
         if (SearchWindowController* window = weak->searchWindow()) window->show(std::nullopt, std::nullopt, std::nullopt);
     });
-    builder.addCommand(menu, QStringLiteral("Tallow Bar"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space), [weak] {
+    // The panel's item carries the summon hot key in force, so inside the
+    // application the key the user chose opens the panel, and no other.
+    QAction* bar = builder.addCommand(menu, QStringLiteral("Tallow Bar"), summonKey(builder.app()), [weak] {
         if (!weak || !weak->surfaces().panel) return;
         if (SearchPanelController* panel = weak->surfaces().panel()) panel->show(false);
     });
+    if (AppController* app = builder.app()) {
+        const QPointer<QAction> item(bar);
+        const QPointer<AppController> owner(app);
+        app->hotkeys().addComboObserver([item, owner] {
+            if (item && owner) item->setShortcut(summonKey(owner.data()));
+        });
+    }
     builder.addCommand(menu, QStringLiteral("Smart Staging Shelf HUD"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_D),
                        [] { NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {}); });
     menu->addSeparator();

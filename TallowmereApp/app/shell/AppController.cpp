@@ -1,6 +1,9 @@
 // AppController: construction, start, the folder operations and the router.
 #include "shell/AppController.h"
 
+#include "components/PickerStartFolder.h"
+#include "studio/model/StudioEnums.h"
+
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
 #include "components/ToastManager.h"
@@ -277,6 +280,18 @@ void AppController::setupObservers() {
     // The floating staging panel: made here so that it hears the shelf's
     // requests from the start; the menus and the tray's shelf row toggle it.
     FloatingStagingHUDController::shared();
+    // A page asks for a settings tab (the duplicate cleaner for the privacy
+    // one): the tab named by the object, the general tab for anything else.
+    m_observers.push_back(center.addObserver(StudioNotifications::showSettingsTab,
+                                             [self](const QString&, const NotificationCenter::Payload& payload) {
+                                                 const QString named = payload.value(CoreNotifications::objectKey).toString();
+                                                 const QString tab = SettingsTabs::fromRaw(named)
+                                                                         ? named
+                                                                         : SettingsTabs::rawValue(SettingsTab::general);
+                                                 QMetaObject::invokeMethod(qApp, [self, tab] {
+                                                     if (self) self->showSettings(tab);
+                                                 }, Qt::QueuedConnection);
+                                             }));
     m_observers.push_back(center.addObserver(StudioNotifications::toggleStagingHUD,
                                              [](const QString&, const NotificationCenter::Payload&) {
                                                  FloatingStagingHUDController::shared().toggle();
@@ -785,6 +800,7 @@ QFileDialog* AppController::makeFolderDialog(QWidget* window, const QString& pro
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     dialog->setLabelText(QFileDialog::Accept, prompt);
+    dialog->setDirectory(PickerStartFolder::resolve({}));
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     for (const char* name : {"listView", "treeView"})
         if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))

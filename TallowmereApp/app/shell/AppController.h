@@ -14,6 +14,7 @@
 #include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "onboarding/OnboardingLink.h"
+#include "recovery/FolderRecoveryLink.h"
 #include "shell/PowerPolicy.h"
 #include "appcore/ShellLinks.h"
 #include "shell/UrlRoute.h"
@@ -33,7 +34,7 @@ class SettingsBackend;
 class SettingsState;
 class StatusMenuController;
 
-class AppController : public QObject, public AppLink, public OnboardingLink {
+class AppController : public QObject, public AppLink, public OnboardingLink, public FolderRecoveryLink {
     Q_OBJECT
 public:
     using FolderPicker = std::function<void(QWidget* window, const QString& prompt,
@@ -109,15 +110,16 @@ public:
     void applyCodeFolders(const QStringList& folders, const QStringList& excluded);
     // Searched folder edits.
     bool addFolder(const QString& path, QWidget* window = nullptr);
-    void chooseAndAddFolder(QWidget* window = nullptr);
-    void removeFolder(const QString& path);
-    void addQuickstartFolders();
-    void removeAllUnavailableFolders();
-    void locateAndReplaceFolder(const QString& oldPath, QWidget* window = nullptr);
+    void chooseAndAddFolder(QWidget* window = nullptr) override;
+    void removeFolder(const QString& path) override;
+    void addQuickstartFolders() override;
+    void removeAllUnavailableFolders() override;
+    void locateAndReplaceFolder(const QString& oldPath, QWidget* window = nullptr) override;
     void setExcluded(const QStringList& folders);
     void removeCodeFolder(const QString& path);
     // Access.
     void unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion) override;
+    void unlockFolder(const QString& path) override { unlockFolder(path, nullptr, nullptr); }
     bool recheckUnreadableRoots() override;
     void volumeChanged(const std::optional<QString>& path);
     // Settings through the controller.

@@ -92,6 +92,8 @@ void AppControllerStudioLink::locateAndReplaceFolder(const QString& oldPath, QWi
 }
 
 void AppControllerStudioLink::removeFolder(const QString& path) { m_app.removeFolder(path); }
+void AppControllerStudioLink::addQuickstartFolders() { m_app.addQuickstartFolders(); }
+void AppControllerStudioLink::removeAllUnavailableFolders() { m_app.removeAllUnavailableFolders(); }
 // ---- end sb-places ----
 // ---- cv-prep ----
 void AppControllerStudioLink::showOnboarding() { m_app.showOnboarding(); }

@@ -30,6 +30,8 @@ public:
     void unlockFolder(const QString& path) override;
     void locateAndReplaceFolder(const QString& oldPath, QWidget* window) override;
     void removeFolder(const QString& path) override;
+    void addQuickstartFolders() override;
+    void removeAllUnavailableFolders() override;
     // ---- end sb-places ----
 
     // ---- cv-prep ----

@@ -233,7 +233,7 @@ QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issue
     auto tr = [](const char* text) { return QCoreApplication::translate("CrashReporter", text); };
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("crashPrompt"));
-    dialog->setWindowTitle(QStringLiteral("Tallowmere"));
+    dialog->setWindowTitle(QStringLiteral("Tallow"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(12);
@@ -245,7 +245,7 @@ QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issue
     top->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    auto* message = new QLabel(tr("Tallowmere quit unexpectedly last time."));
+    auto* message = new QLabel(tr("Tallow quit unexpectedly last time."));
     QFont bold = message->font();
     bold.setBold(true);
     message->setFont(bold);
@@ -270,10 +270,15 @@ QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issue
     auto* dismiss = new QPushButton(tr("Dismiss"));
     auto* copyButton = new QPushButton(tr("Copy Report"));
     auto* report = new QPushButton(tr("Report on GitHub"));
-    report->setDefault(true);
+    report->setObjectName(QStringLiteral("reportCrash"));
     buttons->addWidget(dismiss);
     buttons->addWidget(copyButton);
     buttons->addWidget(report);
+    // Without a report address the button would do nothing: copying is the
+    // way to share then.
+    const bool reportable = summary.issueURL(issuePage).has_value();
+    report->setVisible(reportable);
+    (reportable ? report : copyButton)->setDefault(true);
     column->addLayout(buttons);
     QObject::connect(dismiss, &QPushButton::clicked, dialog, &QDialog::reject);
     // Through the privacy-aware clipboard, like every copy: under the privacy

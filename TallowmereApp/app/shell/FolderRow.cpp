@@ -93,7 +93,10 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 12, 8);
     column->setSpacing(0);
-    auto* header = new QHBoxLayout;
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("folderRowHeader"));
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
     auto* chevron = new QToolButton;
     chevron->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
@@ -186,7 +189,7 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
         spinner->setToolTip(tr("Looking inside"));
         header->addWidget(spinner);
     }
-    column->addLayout(header);
+    column->addWidget(m_header);
     if (open) {
         const QList<EstimateFigures>& subfolders = estimate->subfolders;
         const int shown = showAll || subfolders.size() <= 8 ? int(subfolders.size()) : 8;
@@ -228,6 +231,27 @@ SubfolderRow::SubfolderRow(FolderChoices& choices, const EstimateFigures& subfol
     row->addWidget(label(figures, 11, false, searched ? 0.7 : 0.45));
 }
 
+void FolderRow::mousePressEvent(QMouseEvent* event) {
+    m_pressedOnHeader = event->button() == Qt::LeftButton && m_header->geometry().contains(event->position().toPoint());
+    QFrame::mousePressEvent(event);
+}
+
+void FolderRow::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressedOnHeader && event->button() == Qt::LeftButton
+                       && m_header->geometry().contains(event->position().toPoint());
+    m_pressedOnHeader = false;
+    if (click) m_choices.toggle(m_row);
+    else QFrame::mouseReleaseEvent(event);
+}
+
+// A press that began elsewhere (a drag into the line) is no click.
+void SubfolderRow::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QFrame::mousePressEvent(event);
+}
+
 void SubfolderRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_choices.toggleSubfolder(m_folder);
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click) m_choices.toggleSubfolder(m_folder);
 }

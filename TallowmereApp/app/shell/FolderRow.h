@@ -19,9 +19,17 @@ public:
 Q_SIGNALS:
     void showAllRequested(const QString& row);
 
+protected:
+    // A click anywhere on the header (the name, the icon, the status line,
+    // the figures) toggles the row, as its check box does.
+    void mousePressEvent(class QMouseEvent* event) override;
+    void mouseReleaseEvent(class QMouseEvent* event) override;
+
 private:
     FolderChoices& m_choices;
     QString m_row;
+    QWidget* m_header = nullptr;
+    bool m_pressedOnHeader = false;
 };
 
 class SubfolderRow : public QFrame {
@@ -30,11 +38,13 @@ public:
     SubfolderRow(FolderChoices& choices, const EstimateFigures& subfolder, QWidget* parent = nullptr);
 
 protected:
+    void mousePressEvent(class QMouseEvent* event) override;
     void mouseReleaseEvent(class QMouseEvent* event) override;
 
 private:
     FolderChoices& m_choices;
     QString m_folder;
+    bool m_pressed = false;
 };
 
 // "12 images · 3 PDFs": one compact count per kind above zero.

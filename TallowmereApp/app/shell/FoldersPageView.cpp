@@ -4,7 +4,7 @@
 #include "components/StringTable.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
-#include "shell/FolderDiagnosticsHubView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "appcore/LogText.h"
 
 #include <QHBoxLayout>

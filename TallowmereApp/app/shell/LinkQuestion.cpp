@@ -7,7 +7,7 @@
 namespace LinkQuestion {
 
 QMessageBox* make(const QString& message, const QString& detail, QWidget* parent) {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tallowmere"),
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tallow"),
                                 message + QStringLiteral("\n\n") + detail, QMessageBox::Yes | QMessageBox::No, parent);
     box->setObjectName(QStringLiteral("linkQuestion"));
     // Without a default the box makes "Yes" the Return key's answer.

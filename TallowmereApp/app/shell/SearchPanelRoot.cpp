@@ -10,7 +10,9 @@
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "shell/AppController.h"
+#include "shell/AppControllerStudioLink.h"
 #include "appcore/AppModel.h"
 
 #include <QMetaMethod>
@@ -40,9 +42,13 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     application.setIndexingPaused = [owner](bool paused) {
         if (owner && owner->services().engine) owner->services().engine->setPaused(paused);
     };
+    // The header's lock chip asks for each unreadable folder in turn; the
+    // banner's buttons for their own folder alone.
     application.unlockAllUnreadableFolders = [owner] {
-        if (!owner) return;
-        for (const QString& folder : owner->model().unavailableRoots()) owner->unlockFolder(folder, nullptr, {});
+        if (owner) AppControllerStudioLink(*owner).unlockAllUnreadableFolders(nullptr, {});
+    };
+    application.unlockFolder = [owner](const QString& folder) {
+        if (owner) owner->unlockFolder(folder);
     };
     // The runners behind the action card, the slash-command rows and "Zip",
     // the file context menu and the preview's file actions are the
@@ -62,6 +68,11 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     makers.previewColumn = [results, &controller]() -> QWidget* {
         if (controller.selection() == SearchPanelController::weakerRowID()) return results->makeWeakerExplainer();
         return nullptr;
+    };
+    // With every chosen folder out of reach, the compact recovery hub.
+    makers.folderRecovery = [owner]() -> QWidget* {
+        if (!owner) return nullptr;
+        return new FolderDiagnosticsHubView(owner->model(), *owner, true);
     };
     makers.selectedRow = [&controller] { return controller.selectedRow(); };
     makers.openSelected = [&controller] { controller.openSelected(); };

@@ -6,9 +6,11 @@
 
 #include "Platform/PowerState.h"
 #include "Platform/AppPaths.h"
+#include "appcore/AppLog.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -87,9 +89,19 @@ PlatformFlags::PlatformFlags(bool watchDesktop, QObject* parent) : QObject(paren
     if (!m_watchDesktop)
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    if (bus.isConnected()) {
+        // The slot's signature is matched through the meta-type system, which
+        // knows QDBusVariant only once it is registered; without it the
+        // subscription fails and changes arrive only with the poll below.
+        qRegisterMetaType<QDBusVariant>();
+        if (bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+                        SLOT(portalSettingChanged(QString, QString, QDBusVariant))))
+            AppLog::shared().write(QStringLiteral("appearance: listening to the settings portal's changes"));
+        else
+            AppLog::shared().write(QStringLiteral("appearance: cannot listen to the settings portal's changes (%1); "
+                                                  "reading it every 10 s")
+                                       .arg(bus.lastError().message()));
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     // Qt's own reading of the desktop stands in where the portal is silent.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -175,6 +187,7 @@ void PlatformFlags::applyOverrides() {
 void PlatformFlags::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     const QVariant inner = unwrap(QVariant::fromValue(value));
     if (group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")) {
+        AppLog::shared().write(QStringLiteral("appearance: the desktop's colour scheme changed to %1").arg(inner.toUInt()));
         const std::optional<Appearance> stated = appearanceFromColorScheme(inner.toUInt());
         setDesktopAppearance(stated ? stated : fallbackDesktopAppearance());
     } else if (group == QLatin1String("org.gnome.desktop.interface") && key == QLatin1String("enable-animations")) {

@@ -90,6 +90,10 @@ public:
 
     // --- controls (EngineCore.cpp); any thread, never block
     void start();
+    // The application is quitting: from now on an exit of the helper ends
+    // it for good (it is not restarted, nor counted as a crash), whoever
+    // ended it first. Any thread.
+    void beginQuit();
     void setPaused(bool paused);
     void setHeldUntil(std::optional<double> until);
     void setBackfillBlocker(std::optional<QString> blocker);
@@ -303,6 +307,7 @@ private:
     // ----- encoder queue
     std::unique_ptr<EmbeddingWorker> m_encoder;
     std::atomic<bool> m_encoderFailed{false};
+    std::atomic<bool> m_quitting{false};
     SerialQueue::WorkItem m_encoderIdleExit;
     QueryVectorCache m_vectorCache;
 

@@ -60,6 +60,7 @@ QStringList Engine::helperArguments(bool backfill, const QStringList& roots, con
 }
 
 void Engine::startHelper() {
+    if (m_quitting) return;
     QStringList roots, excluded, excludedTypes, codeRoots, codeExcluded;
     bool blocked = false, backfill = false;
     {
@@ -177,6 +178,11 @@ void Engine::feedHelperOutputForTesting(const QByteArray& bytes) {
     });
 }
 
+void Engine::beginQuit() {
+    if (m_quitting.exchange(true)) return;
+    log(QStringLiteral("indexer: the application is quitting; the helper is not restarted"));
+}
+
 void Engine::helperExited(int status, quint64 identity) {
     const bool askedFor = m_stoppingHelperID && *m_stoppingHelperID == identity;
     m_stoppingHelperID.reset();
@@ -197,6 +203,10 @@ void Engine::helperExited(int status, quint64 identity) {
     MemoryRelief::releaseFreeMemory();
     removeCodeIndexIfAsked();
 
+    if (m_quitting) {
+        m_restartHelper = false;
+        return;
+    }
     if (m_restartHelper) {
         m_restartHelper = false;
         startHelper();

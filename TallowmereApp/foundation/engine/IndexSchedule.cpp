@@ -14,6 +14,12 @@
 #include <unicode/timezone.h>
 #include <unistd.h>
 
+QString IndexSchedule::waitLine(double until, const QString& timeZone) {
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(
+        qint64(until * 1000), timeZone.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(timeZone.toUtf8()));
+    return QStringLiteral("schedule: indexing waits until ") + QLocale().toString(when.time(), QLocale::ShortFormat);
+}
+
 IndexSchedule::IndexSchedule(std::optional<IndexHours> hours, std::function<void(std::optional<double>)> onChange,
                              std::function<void(const QString&)> log, Clock clock)
     : m_hours(hours), m_onChange(std::move(onChange)), m_log(std::move(log)), m_clock(std::move(clock)) {
@@ -52,9 +58,7 @@ void IndexSchedule::reevaluate() {
         if (!next) {
             m_log(QStringLiteral("schedule: indexing may run"));
         } else {
-            const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(*next * 1000),
-                m_clock.timeZone.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(m_clock.timeZone.toUtf8()));
-            m_log(QStringLiteral("schedule: indexing waits until ") + QLocale().toString(when.time(), QLocale::ShortFormat));
+            m_log(waitLine(*next, m_clock.timeZone));
         }
     }
     if (m_onChange) m_onChange(next);

@@ -31,6 +31,9 @@ public:
 
     // Absent while indexing may run; else when the window next opens.
     std::optional<double> waitsUntil() const { return m_waitsUntil; }
+    // "schedule: indexing waits until 18:00": the time alone, in its short
+    // form, in `timeZone` (empty: the system's).
+    static QString waitLine(double until, const QString& timeZone = {});
     // When the window timer fires next (seconds since 1970), for tests.
     std::optional<double> armedFor() const { return m_armedFor; }
 

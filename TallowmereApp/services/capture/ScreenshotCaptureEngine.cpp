@@ -5,6 +5,8 @@
 // thread; so does every move and read of the picture file.
 #include "capture/ScreenshotCaptureEngine.h"
 
+#include "capture/ScreenshotAreaHint.h"
+
 #include "components/OffGuiThread.h"
 #include "index/SafeSpecManager.h"
 #include "appcore/AppLog.h"
@@ -208,6 +210,12 @@ void ScreenshotCaptureEngine::startMaim() {
     ChildProcess::Options options;
     options.executable = program;
     options.arguments = maimArguments(m_interactive, m_file);
+    // The selection tool shows nothing until the first drag: say what to do.
+    if (m_interactive && hidesWindows && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        auto* hint = new ScreenshotAreaHint;
+        hint->present();
+        m_areaHint = hint;
+    }
     const double limit = m_interactive ? interactiveLimitSeconds : fullScreenLimitSeconds;
     const Runner run = runner;
     const QString file = m_file;
@@ -225,6 +233,11 @@ void ScreenshotCaptureEngine::startMaim() {
 void ScreenshotCaptureEngine::finish(std::optional<Capture> capture) {
     if (!m_busy) return;
     m_busy = false;
+    if (m_areaHint) {
+        m_areaHint->hide();
+        m_areaHint->deleteLater();
+        m_areaHint = nullptr;
+    }
     showOwnWindows();
     const Done done = std::move(m_done);
     m_done = nullptr;

@@ -58,6 +58,9 @@ public:
     // `file` is absolute (in the scratch folder), so it never reads as an option.
     static QStringList maimArguments(bool interactive, const QString& file);
 
+    // The "drag across the area" hint while a selection waits; null otherwise.
+    QWidget* areaHint() const { return m_areaHint.data(); }
+
 private Q_SLOTS:
     void portalResponded(uint response, const QVariantMap& results);
 
@@ -80,4 +83,5 @@ private:
     QString m_requestPath;
     QTimer* m_portalTimeout = nullptr;
     QList<QPointer<QWidget>> m_hidden;
+    QPointer<QWidget> m_areaHint;
 };

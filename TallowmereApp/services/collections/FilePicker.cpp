@@ -1,6 +1,8 @@
 // The desktop's dialogs behind FilePicker.
 #include "collections/FilePicker.h"
 
+#include "components/PickerStartFolder.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QWidget>
@@ -45,7 +47,7 @@ private:
         const QString title = request.title.isEmpty() ? request.message : request.title;
         if (!title.isEmpty()) dialog.setWindowTitle(title);
         if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
-        if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+        dialog.setDirectory(PickerStartFolder::resolve(request.directory));
     }
 
     static std::optional<QString> run(QFileDialog& dialog) {

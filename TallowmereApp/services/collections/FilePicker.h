@@ -17,7 +17,7 @@ struct FilePickerRequest {
     QString suggestedName;    // save: the name field's text
     QStringList nameFilters;  // save: e.g. "Final Cut Pro XML (*.fcpxml)"
     QString defaultSuffix;    // save: added when the typed name has none
-    QString directory;        // the folder the panel starts in (empty: the dialog's own choice)
+    QString directory;        // the folder the panel starts in (empty or gone: the home folder)
 };
 
 class FilePicker {

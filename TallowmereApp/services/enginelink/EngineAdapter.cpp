@@ -96,7 +96,15 @@ EngineSettings EngineAdapter::engineSettings(const AppSettings& settings, const 
     values.codeExcluded = settings.codeExcluded;
     values.codeQuietSeconds = settings.codeQuietSeconds;
     values.helperExecutable = helper;
+    values.developmentWords = developmentWords(UserDefaults::standard());
     return values;
+}
+
+QStringList EngineAdapter::developmentWords(const UserDefaults& standard) {
+    const std::optional<QString> suite = standard.text(QStringLiteral("defaultsSuite"));
+    const std::optional<QString> words = standard.text(QStringLiteral("debugHelperArgs"));
+    if (!suite || !words) return {};
+    return words->split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 EngineAdapter::EngineAdapter(const AppSettings& settings, const QString& helper, EngineHost host) {
@@ -113,6 +121,9 @@ EngineAdapter::EngineAdapter(const AppSettings& settings, const QString& helper,
             },
             host.log);
         heldUntil = m_schedule->waitsUntil();
+        // The schedule reports its later changes itself; a launch outside
+        // the hours is said here.
+        if (heldUntil) host.log(IndexSchedule::waitLine(*heldUntil));
     }
     m_engine = std::make_unique<Engine>(
         engineSettings(settings, helper), std::nullopt, heldUntil,

@@ -16,6 +16,8 @@
 
 class IndexSchedule;
 
+class UserDefaults;
+
 class EngineAdapter final : public EngineLink {
 public:
     // `helper` is the furrow executable (HelperPath::furrow()); `host` lets
@@ -27,8 +29,12 @@ public:
     static DownloadState downloadState(const ModelDownload::Phase& phase, qint64 received, qint64 total,
                                        std::optional<double> secondsLeft, const QString& progressText);
     static DownloadState downloadState(const ModelDownload& download);
-    // The values the engine takes from the settings record.
+    // The values the engine takes from the settings record (and, for a
+    // development run, the helper words of the standard store).
     static EngineSettings engineSettings(const AppSettings& settings, const QString& helper);
+    // A development run's extra helper arguments: the "debugHelperArgs" text
+    // split at spaces, only while a "defaultsSuite" is named in `standard`.
+    static QStringList developmentWords(const UserDefaults& standard);
 
     Engine& engine() { return *m_engine; }
 

@@ -2,6 +2,8 @@
 // with its toasts.
 #include "files/MoveToFolderSheet.h"
 
+#include "components/PickerStartFolder.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/SmoothActionButton.h"
@@ -251,6 +253,7 @@ void MoveToFolderSheet::chooseOtherFolder() {
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::Accept, StringTable::localized(QStringLiteral("Move Here")));
+        dialog.setDirectory(PickerStartFolder::resolve({}, m_row.url));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             folder = dialog.selectedFiles().first();
     }

@@ -53,8 +53,11 @@ bool HotkeyCenter::registerCombo(const KeyCombo& combo) {
     }
     previous.reset();
     m_hotkey = std::move(next);
+    const bool changed = m_combo != combo;
     m_combo = combo;
     m_suspended = false;
+    if (changed)
+        for (const std::function<void()>& observer : std::vector(m_comboObservers)) observer();
     return true;
 }
 

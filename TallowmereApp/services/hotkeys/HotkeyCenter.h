@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class HotkeyCenter {
 public:
@@ -58,6 +59,9 @@ public:
 
     // Runs on every press; initially does nothing.
     std::function<void()> onPress = [] {};
+    // Runs whenever combo() becomes another combination (the menu item that
+    // shows the key follows it).
+    void addComboObserver(std::function<void()> observer) { m_comboObservers.push_back(std::move(observer)); }
 
 private:
     std::unique_ptr<HotkeyRegistration> makeRegistration(const KeyCombo& combo);
@@ -66,6 +70,7 @@ private:
     Availability m_availability;
     std::unique_ptr<HotkeyRegistration> m_hotkey;
     std::optional<KeyCombo> m_combo;
+    std::vector<std::function<void()>> m_comboObservers;
     bool m_suspended = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

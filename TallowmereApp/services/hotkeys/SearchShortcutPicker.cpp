@@ -140,7 +140,12 @@ void SearchShortcutPicker::clickPreset(int index) {
     m_listening(false);
     const std::optional<QString> refusal = m_apply(combo);
     setProblem(refusal);
-    if (!refusal) flashActiveConfirmation(combo);
+    if (!refusal) {
+        // Adopted: it is the combination in force from now on, whether or
+        // not the host passes it back.
+        m_currentCombo = combo;
+        flashActiveConfirmation(combo);
+    }
     rebuild();
 }
 
@@ -182,6 +187,7 @@ void SearchShortcutPicker::handleCustomKey(int key, Qt::KeyboardModifiers modifi
         return;
     }
     setProblem(std::nullopt);
+    m_currentCombo = *combo;
     if (m_recordingCustom) {
         m_recordingCustom = false;
         m_catcher->setActive(false);

@@ -15,6 +15,7 @@ struct PanelChromeActions {
     std::function<void()> searchClipboardImage;
     std::function<void(const QString& hex)> applyColorFilter;  // clears the hint first
     std::function<void()> unlockAllUnreadableFolders;
+    std::function<void(const QString& folder)> unlockFolder;  // the banner's "Unlock <folder>"
     std::function<void(const QString& text)> setQuery;
     std::function<void(bool grid)> setViewMode;
     // Strips and lists.

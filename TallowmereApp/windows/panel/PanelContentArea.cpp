@@ -89,9 +89,12 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
     screenView->setObjectName(QStringLiteral("stateScreen"));
     column->addWidget(screenView, 1);
     if (screen.showsUnavailableBanner && !state.unavailableRoots.isEmpty()) {
-        auto unlock = actions.unlockAllUnreadableFolders;
+        auto unlock = actions.unlockFolder;
         column->addWidget(new UnavailableRootsBanner(
-                              state.unavailableRoots, [unlock](const QString&) { PanelChromeActions::run(unlock); },
+                              state.unavailableRoots,
+                              [unlock](const QString& folder) {
+                                  if (unlock) unlock(folder);
+                              },
                               [] { PermissionAssistantController::shared().show(PermissionTarget::folders); }),
                           0, Qt::AlignHCenter);
     }

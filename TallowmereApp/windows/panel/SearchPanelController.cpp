@@ -2,6 +2,8 @@
 // hiding and the transient note. Main thread only.
 #include "panel/SearchPanelController.h"
 
+#include "previews/Previews.h"
+
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
 #include "panel/PanelGeometry.h"
@@ -386,12 +388,21 @@ void SearchPanelController::hide()
     flushMemoryCaches();
 }
 
-void SearchPanelController::dismiss() { hide(); }
+// The panel fades out on its own while the rest of the application steps
+// aside at once.
+void SearchPanelController::dismiss()
+{
+    hide();
+    if (!m_host.offscreen) m_host.hideApplication();
+}
 
+// The pictures the panel showed go from memory once it is hidden; they are
+// read again on demand.
 void SearchPanelController::flushMemoryCaches()
 {
     if (m_host.offscreen) return;
     Thumbnails::shared().flushMemory();
+    Previews::shared().flushMemory();
 }
 
 void SearchPanelController::resizeWindow(bool animated)

@@ -144,6 +144,8 @@ QRectF SearchPanelWindow::frame() const
     return QRectF(geometry().adjusted(m_margin, m_margin, -m_margin, -m_margin));
 }
 
+bool SearchPanelWindow::isResizing() const { return m_resize->state() == QAbstractAnimation::Running; }
+
 void SearchPanelWindow::setFrame(const QRectF& frame, bool animated)
 {
     const QRect target = frame.toAlignedRect().adjusted(-m_margin, -m_margin, m_margin, m_margin);

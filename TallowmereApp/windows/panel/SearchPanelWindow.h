@@ -60,6 +60,8 @@ public:
 
     // The room kept around the panel for its shadow; 0 without compositing.
     int shadowMargin() const { return m_margin; }
+    // Whether the panel is still growing or shrinking to its last frame.
+    bool isResizing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

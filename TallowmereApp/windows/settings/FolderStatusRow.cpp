@@ -11,6 +11,7 @@
 #include "components/SmoothActionButton.h"
 #include "components/TactileButton.h"
 #include "settings/SettingsBackend.h"
+#include "appcore/FolderDiagnostic.h"
 #include "appcore/LogText.h"
 
 #include <QApplication>
@@ -64,15 +65,28 @@ QAbstractButton* linkButton(const QString& title, QWidget* parent)
     return button;
 }
 
-// The folder's picture from the icon theme; a drive for a folder that is not
-// there, drawn at half strength.
-QPixmap folderIcon(bool missing, double ratio)
+// The folder's picture from the icon theme (a drive for a folder on an
+// unplugged drive) or the question-mark folder symbol for one that is gone;
+// a folder that is not there is drawn at half strength.
+QPixmap folderIcon(FolderStatusRow::Presentation::Icon kind, bool missing, double ratio)
 {
-    const QIcon icon = missing ? QIcon::fromTheme(QStringLiteral("drive-removable-media"),
-                                                  QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon))
-                               : QIcon::fromTheme(QStringLiteral("folder"),
-                                                  QApplication::style()->standardIcon(QStyle::SP_DirIcon));
-    const QPixmap plain = icon.pixmap(QSize(32, 32), ratio);
+    using Icon = FolderStatusRow::Presentation::Icon;
+    QPixmap plain;
+    if (kind == Icon::missingFolder) {
+        plain = QPixmap(QSize(32, 32) * ratio);
+        plain.setDevicePixelRatio(ratio);
+        plain.fill(Qt::transparent);
+        QPainter painter(&plain);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ComponentPainter::symbol(painter, QStringLiteral("folder.badge.questionmark"), QRectF(0, 0, 32, 32), 26,
+                                 ComponentPainter::color(SystemColors::secondary()));
+    } else {
+        const QIcon icon = kind == Icon::drive ? QIcon::fromTheme(QStringLiteral("drive-removable-media"),
+                                                                  QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon))
+                                               : QIcon::fromTheme(QStringLiteral("folder"),
+                                                                  QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+        plain = icon.pixmap(QSize(32, 32), ratio);
+    }
     if (!missing) return plain;
     QPixmap dimmed(plain.size());
     dimmed.setDevicePixelRatio(plain.devicePixelRatio());
@@ -98,8 +112,14 @@ FolderStatusRow::Presentation FolderStatusRow::present(const Engine::RootSummary
     Presentation shown;
     shown.name = PathText::lastComponent(summary.path);
     shown.shortPath = LogText::abbreviated(summary.path);
-    if (summary.missing) shown.badge = say("Not connected");
-    else if (summary.unreadable) shown.badge = say("No access");
+    // Only the path is consulted (the folder itself may hang on a dead mount).
+    const bool onDrive = !FolderDiagnostic::volumeFolder(summary.path, FolderDiagnostic::mountRoots()).isEmpty();
+    if (summary.missing) {
+        shown.badge = onDrive ? say("Not connected") : badgeText(FolderAccessIssue::pathMissing);
+        shown.icon = onDrive ? Presentation::Icon::drive : Presentation::Icon::missingFolder;
+    } else if (summary.unreadable) {
+        shown.badge = say("No access");
+    }
     shown.showsAccessButtons = summary.unreadable;
     shown.dimmedIcon = summary.missing;
     const IndexStore::RootCounts& counts = summary.counts;
@@ -181,7 +201,7 @@ void FolderStatusRow::setSummary(const Engine::RootSummary& summary)
 void FolderStatusRow::rebuild()
 {
     m_shown = present(m_summary);
-    m_icon->setPixmap(folderIcon(m_shown.dimmedIcon, devicePixelRatioF()));
+    m_icon->setPixmap(folderIcon(m_shown.icon, m_shown.dimmedIcon, devicePixelRatioF()));
     m_remove->setAccessibleName(StringTable::formatted(QStringLiteral("Remove %@"), {m_shown.name}));
     clear(m_middle);
     clear(m_trailing);
@@ -192,8 +212,13 @@ void FolderStatusRow::rebuild()
     m_firstLine = new QHBoxLayout(first);
     m_firstLine->setContentsMargins(0, 0, 0, 0);
     m_firstLine->setSpacing(6);
-    m_firstLine->addWidget(new ElidedLabel(m_shown.name, AppTypography::system(13, QFont::DemiBold),
-                                           SystemColors::primary(), 1.0, Qt::ElideMiddle, first), 0);
+    // The name keeps room for a few characters beside the badge and the
+    // access buttons instead of shrinking to its ellipsis.
+    auto* name = new ElidedLabel(m_shown.name, AppTypography::system(13, QFont::DemiBold), SystemColors::primary(), 1.0,
+                                 Qt::ElideMiddle, first);
+    name->setObjectName(QStringLiteral("folderName"));
+    name->setMinimumWidth(std::min(name->sizeHint().width(), 96));
+    m_firstLine->addWidget(name, 0);
     if (m_shown.badge) m_firstLine->addWidget(new Badge(*m_shown.badge, first));
     if (m_shown.showsAccessButtons) {
         auto* grant = new SmoothActionButton(say("Grant Access"), true, first);
@@ -223,6 +248,9 @@ void FolderStatusRow::rebuild()
     auto* progress = new ElidedLabel(m_shown.progress, AppTypography::system(12, QFont::Medium,
                                                                              AppTypography::Design::standard, true),
                                      SystemColors::primary());
+    // A short line that is never cut: the middle column gives way instead.
+    progress->setObjectName(QStringLiteral("folderProgress"));
+    progress->setMinimumWidth(progress->sizeHint().width());
     m_trailing->addWidget(progress, 0, Qt::AlignRight);
     if (!m_shown.states.isEmpty())
         m_trailing->addWidget(new ElidedLabel(m_shown.states, AppTypography::system(11), SystemColors::secondary()), 0,

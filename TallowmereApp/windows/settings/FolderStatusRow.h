@@ -1,7 +1,7 @@
 // One chosen folder in the folder lists of the Indexed Folders and Code
 // panes: its icon, name and path, how much of it is indexed, what waits or
-// failed, the kinds found, and for a folder that is not connected or cannot
-// be read a badge and the ways to fix it. The remove button at its end runs
+// failed, the kinds found, and for a folder that is gone, not connected or
+// cannot be read a badge and the ways to fix it. The remove button at its end runs
 // the pane's action. Built from one engine summary; setSummary() redraws it
 // after a refresh. The icon comes from the icon theme, never from the
 // folder itself, so a dead mount cannot stall the window. GUI thread.
@@ -28,8 +28,14 @@ public:
     struct Presentation {
         QString name;
         QString shortPath;
-        // "Not connected" or "No access", none for a healthy folder.
+        // "Not connected" (a folder on a drive that is not mounted), "Folder
+        // Not Found" (any other folder that is gone) or "No access"; none
+        // for a healthy folder.
         std::optional<QString> badge;
+        // The picture: the folder, a drive for one on an unplugged drive, a
+        // folder with a question mark for one that is gone.
+        enum class Icon { folder, drive, missingFolder };
+        Icon icon = Icon::folder;
         bool showsAccessButtons = false;
         bool dimmedIcon = false;
         QString progress;

@@ -1,6 +1,9 @@
 // Linux side of the user-defaults store: the suite file under the XDG config
 // folder, read on creation and on reload, replaced atomically on every change
 // (temporary file in the same folder, fsync, rename, fsync of the folder).
+// Another process (`furrow defaults write`) may change the same file while
+// this one runs, so a change is applied to the file as it is on disk, under
+// a lock shared by every writer, and only the changed key is written.
 #include "Platform/UserDefaults.h"
 
 #include "Platform/Error.h"
@@ -18,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,27 +282,76 @@ bool UserDefaults::setStringArray(const QString& key, const QStringList& value) 
 
 namespace {
 
-// One change under the lock: applies it, writes the file, and hands back the
-// observers to call once the lock is released.
-template <typename Change>
-bool commit(UserDefaults::State& state, const QString& key, Change change,
-            std::vector<UserDefaults::Observer>& toNotify) {
-    std::lock_guard guard(state.lock);
-    if (!change(state.values)) return true;  // nothing changed
-    if (state.corrupt) {
-        // Keep the unreadable file for the user instead of overwriting it.
-        const QString aside = state.path + QStringLiteral(".corrupt");
-        QFile::remove(aside);
-        QFile::rename(state.path, aside);
-        state.corrupt = false;
+// Holds the writers' lock (a flock on the suite's folder, so no extra file
+// is left beside the suites) for as long as it lives; when the folder cannot
+// be made or opened it holds nothing and the write that follows reports it.
+class WriterLock {
+public:
+    explicit WriterLock(const QString& folder) {
+        try {
+            FileSystem::createPrivateFolder(folder);
+        } catch (const std::exception&) {
+            return;
+        }
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
     }
-    const std::optional<QString> error = writeAtomically(state.folder, state.path, state.values.dump(2) + "\n");
-    for (const auto& [token, observer] : state.observers) toNotify.push_back(observer);
+    ~WriterLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// The keys whose value or type differs between two stored maps.
+std::vector<std::string> changedKeys(const json& before, const json& after) {
+    std::vector<std::string> changed;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        auto old = before.find(it.key());
+        if (old == before.end() || *old != it.value() || old->type() != it.value().type()) changed.push_back(it.key());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key())) changed.push_back(it.key());
+    return changed;
+}
+
+// One change under the lock: applies it to the file as it is now, writes the
+// file, and hands back the observers to call (with the changed keys, another
+// process's among them) once the lock is released.
+template <typename Change>
+bool commit(UserDefaults::State& state, Change change,
+            std::vector<std::pair<UserDefaults::Observer, QString>>& toNotify) {
+    std::lock_guard guard(state.lock);
+    WriterLock writer(state.folder);
+    bool corrupt = false;
+    json current = readSuite(state.path, corrupt);
+    // An unreadable file merges nothing: the change goes on the values in
+    // memory, and the file is kept aside below.
+    if (corrupt) current = state.values;
+    state.corrupt = corrupt;
+    const bool changes = change(current);
+    std::optional<QString> error;
+    if (changes) {
+        if (state.corrupt) {
+            // Keep the unreadable file for the user instead of overwriting it.
+            const QString aside = state.path + QStringLiteral(".corrupt");
+            QFile::remove(aside);
+            QFile::rename(state.path, aside);
+            state.corrupt = false;
+        }
+        error = writeAtomically(state.folder, state.path, current.dump(2) + "\n");
+    }
+    for (const std::string& key : changedKeys(state.values, current))
+        for (const auto& [token, observer] : state.observers) toNotify.emplace_back(observer, QString::fromStdString(key));
+    state.values = std::move(current);
     if (error) {
         warn(*error);
         return false;
     }
-    (void)key;
     return true;
 }
 
@@ -306,24 +359,24 @@ bool commit(UserDefaults::State& state, const QString& key, Change change,
 
 bool UserDefaults::setValue(const QString& key, const json& value) {
     if (!typeOf(value)) return false;
-    std::vector<Observer> toNotify;
+    std::vector<std::pair<Observer, QString>> toNotify;
     const std::string name = utf8(key);
-    const bool ok = commit(*m_state, key, [&](json& values) {
+    const bool ok = commit(*m_state, [&](json& values) {
         auto found = values.find(name);
         // Equal JSON of another type (1 and 1.0) is still a change of type.
         if (found != values.end() && *found == value && found->type() == value.type()) return false;
         values[name] = value;
         return true;
     }, toNotify);
-    for (const Observer& observer : toNotify) observer(key);
+    for (const auto& [observer, changed] : toNotify) observer(changed);
     return ok;
 }
 
 bool UserDefaults::remove(const QString& key) {
-    std::vector<Observer> toNotify;
+    std::vector<std::pair<Observer, QString>> toNotify;
     const std::string name = utf8(key);
-    const bool ok = commit(*m_state, key, [&](json& values) { return values.erase(name) > 0; }, toNotify);
-    for (const Observer& observer : toNotify) observer(key);
+    const bool ok = commit(*m_state, [&](json& values) { return values.erase(name) > 0; }, toNotify);
+    for (const auto& [observer, changed] : toNotify) observer(changed);
     return ok;
 }
 
@@ -333,14 +386,7 @@ void UserDefaults::reload() {
     std::vector<std::pair<Observer, QString>> toNotify;
     {
         std::lock_guard guard(m_state->lock);
-        std::vector<std::string> changed;
-        for (auto it = fresh.begin(); it != fresh.end(); ++it) {
-            auto old = m_state->values.find(it.key());
-            if (old == m_state->values.end() || *old != it.value() || old->type() != it.value().type())
-                changed.push_back(it.key());
-        }
-        for (auto it = m_state->values.begin(); it != m_state->values.end(); ++it)
-            if (!fresh.contains(it.key())) changed.push_back(it.key());
+        const std::vector<std::string> changed = changedKeys(m_state->values, fresh);
         m_state->values = std::move(fresh);
         m_state->corrupt = corrupt;
         for (const std::string& key : changed)

@@ -8,6 +8,8 @@
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
+#include "appcore/FolderDiagnostic.h"
+#include "appcore/FolderHealth.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 
@@ -17,6 +19,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 HomeHeroBand::HomeHeroBand(StudioWindowContext& context, PrivacyShieldStore& shield, std::function<double()> now,
                            QWidget* parent)
@@ -39,12 +42,47 @@ HomeHeroBand::HomeHeroBand(StudioWindowContext& context, PrivacyShieldStore& shi
     texts->addWidget(m_status);
     column->addLayout(texts);
     column->addWidget(m_pill);
-    m_pill->setAction(StringTable::localized(QStringLiteral("Grant Access")), [this] { grantAccess(); });
 
     connect(&context.model, &AppModel::statusChanged, this, &HomeHeroBand::refresh);
     connect(&context.model, &AppModel::settingsChanged, this, &HomeHeroBand::refresh);
     connect(&shield, &PrivacyShieldStore::isActiveChanged, this, &HomeHeroBand::refresh);
     refresh();
+}
+
+HomeHeroBand::AccessNotice HomeHeroBand::accessNotice(const QStringList& unreadable, const QStringList& gone)
+{
+    using StringTable::formatted;
+    using StringTable::localized;
+    AccessNotice notice;
+    if (gone.isEmpty()) {
+        notice.message = accessMessage(unreadable.size());
+        notice.actionTitle = localized(QStringLiteral("Grant Access"));
+        notice.repair = AccessNotice::Repair::grantAccess;
+        return notice;
+    }
+    notice.actionTitle = localized(QStringLiteral("Folder Settings\u2026"));
+    notice.repair = AccessNotice::Repair::folderSettings;
+    const qint64 count = unreadable.size() + gone.size();
+    if (!unreadable.isEmpty()) {
+        notice.message = formatted(QStringLiteral("%@ folders can't be reached"), {Formatters::groupedInteger(count)});
+        return notice;
+    }
+    const QStringList mounts = FolderDiagnostic::mountRoots();
+    const bool allOnDrives = std::all_of(gone.begin(), gone.end(), [&](const QString& path) {
+        return !FolderDiagnostic::volumeFolder(path, mounts).isEmpty();
+    });
+    if (allOnDrives)
+        notice.message = count == 1 ? localized(QStringLiteral("1 folder is on a disconnected drive"))
+                                    : formatted(QStringLiteral("%@ folders are on a disconnected drive"),
+                                                {Formatters::groupedInteger(count)});
+    else
+        notice.message = count == 1 ? localized(QStringLiteral("1 folder can't be found"))
+                                    : formatted(QStringLiteral("%@ folders can't be found"), {Formatters::groupedInteger(count)});
+    if (count == 1) {
+        notice.actionTitle = localized(QStringLiteral("Locate\u2026"));
+        notice.repair = AccessNotice::Repair::locate;
+    }
+    return notice;
 }
 
 QString HomeHeroBand::accessMessage(qint64 folders)
@@ -70,7 +108,18 @@ void HomeHeroBand::refresh()
                                                  model.settings().roots.size()));
     tint(m_status, SystemColors::secondary());
     const QStringList unavailable = model.unavailableRoots();
-    m_pill->setMessage(accessMessage(unavailable.size()));
+    // A chosen folder the model calls unavailable that is still a folder is
+    // one the indexer cannot read; the others are gone (the model's folder
+    // checks run off the main thread, so a dead mount never stalls this).
+    QStringList unreadable, gone;
+    for (const QString& root : unavailable) {
+        const auto answer = FolderHealth::shared().answer(root);
+        (!answer || answer->isDirectory ? unreadable : gone) << root;
+    }
+    m_notice = accessNotice(unreadable, gone);
+    m_locateFolder = gone.value(0);
+    m_pill->setMessage(m_notice.message);
+    m_pill->setAction(m_notice.actionTitle, [this] { repair(); });
     m_pill->setVisible(!unavailable.isEmpty());
 }
 
@@ -94,6 +143,15 @@ QString HomeHeroBand::greeting() const { return m_greeting->text(); }
 QString HomeHeroBand::statusText() const { return m_status->text(); }
 
 HomeHealthBannerPill* HomeHeroBand::pill() const { return m_pill->isHidden() ? nullptr : m_pill; }
+
+void HomeHeroBand::repair()
+{
+    switch (m_notice.repair) {
+    case AccessNotice::Repair::grantAccess: grantAccess(); break;
+    case AccessNotice::Repair::locate: m_context.app.locateAndReplaceFolder(m_locateFolder, window()); break;
+    case AccessNotice::Repair::folderSettings: m_context.app.showSettings(QStringLiteral("folders")); break;
+    }
+}
 
 void HomeHeroBand::grantAccess()
 {

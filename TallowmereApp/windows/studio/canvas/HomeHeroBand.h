@@ -1,9 +1,10 @@
 // The first band of the home: the greeting for the hour, the line stating
 // how much of the library is searchable (the search hint while the privacy
 // shield is on), and, while chosen folders are missing or unreadable, the
-// pill that offers to grant access. Granting walks the unreadable folders
-// through the application; when none was granted the settings open at the
-// folders tab. GUI thread.
+// pill that names what is wrong and offers the repair: granting access
+// walks the unreadable folders through the application (when none was
+// granted the settings open at the folders tab); one folder that is gone
+// can be located; otherwise the folders settings open. GUI thread.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +27,16 @@ public:
     // "1 folder needs access permission", "N folders need access permission".
     static QString accessMessage(qint64 folders);
 
+    // What the pill says and offers for the unavailable folders: those the
+    // indexer cannot read (that are there) and those that are gone.
+    struct AccessNotice {
+        enum class Repair { grantAccess, locate, folderSettings };
+        QString message;
+        QString actionTitle;
+        Repair repair = Repair::grantAccess;
+    };
+    static AccessNotice accessNotice(const QStringList& unreadable, const QStringList& gone);
+
     QString greeting() const;
     QString statusText() const;
     // The pill, null while every chosen folder can be read.
@@ -37,6 +48,10 @@ protected:
 
 private:
     void grantAccess();
+    void repair();
+
+    AccessNotice m_notice;
+    QString m_locateFolder;
 
     StudioWindowContext& m_context;
     PrivacyShieldStore& m_shield;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "recovery/FolderRecoveryLink.h"
 #include "workflows/duplicates/DuplicateScanStore.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ struct ResultRow;
 class SettingsBackend;
 class SettingsState;
 
-class StudioAppLink {
+class StudioAppLink : public FolderRecoveryLink {
 public:
     virtual ~StudioAppLink() = default;
 
@@ -26,8 +27,6 @@ public:
     // The browsing window closed: caches empty on the next turn when no other
     // window of the application is visible.
     virtual void windowClosed() = 0;
-    // Asks for folders to index and adds them; `window` parents the picker.
-    virtual void chooseAndAddFolder(QWidget* window) = 0;
     // Adds one folder to the indexed folders; false when it was refused.
     virtual bool addFolder(const QString& path, QWidget* window) = 0;
     // Opens the settings page at a tab ("general", "folders", ...).
@@ -77,14 +76,7 @@ public:
     // ---- end sheets and drop ----
 
     // ---- sb-places ----
-    // Asks for read access to a chosen folder that cannot be read (no
-    // window, nothing to call back).
-    virtual void unlockFolder(const QString& path) = 0;
-    // Lets the user point at the new place of a moved or unplugged folder;
-    // `window` parents the picker.
-    virtual void locateAndReplaceFolder(const QString& oldPath, QWidget* window) = 0;
-    // Takes a chosen folder out of the index.
-    virtual void removeFolder(const QString& path) = 0;
+    // The folder repairs (unlock, locate, remove, add) are FolderRecoveryLink's.
     // ---- end sb-places ----
     // ---- cv-prep ----
     // Opens the first-run window, where folders are chosen.

@@ -23,6 +23,7 @@
 #include "studio/window/StudioWindowContext.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/model/StudioMillerColumnView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -287,12 +288,18 @@ QWidget* StudioCentreView::buildStatePage()
         showPage(shown, shown->shownTexts());
         return shown;
     } else if (m_outer == StudioCentreOuter::folderDiagnostics) {
-        QStringList names;
-        for (const QString& root : model.unavailableRoots()) names << lastComponent(root);
-        texts = {say("Your folders can't be reached"),
-                 StringTable::formatted(QStringLiteral("Missing or unreadable: %@"), {names.join(QStringLiteral(", "))}),
-                 say("Folder Settings…")};
-        key = QStringLiteral("diagnostics");
+        // The recovery hub follows the model and the folder checks by
+        // itself; the centre keeps it while every folder stays unavailable.
+        const QString diagnostics = QStringLiteral("diagnostics");
+        auto* hub = m_pageKey == diagnostics ? qobject_cast<FolderDiagnosticsHubView*>(m_page) : nullptr;
+        if (!hub) {
+            hub = new FolderDiagnosticsHubView(m_context.model, app, false);
+            m_pageKey = diagnostics;
+        }
+        QStringList shown{say("Let’s reconnect your folders")};
+        for (const QString& root : model.unavailableRoots()) shown << lastComponent(root);
+        showPage(hub, shown);
+        return hub;
     } else {
         switch (m_state) {
         case StudioCentreState::mediaCanvas:
@@ -336,14 +343,7 @@ QWidget* StudioCentreView::buildStatePage()
     m_pageKey = key;
 
     QWidget* page = nullptr;
-    if (m_outer == StudioCentreOuter::folderDiagnostics) {
-        auto* message = new MessagePage(10);
-        message->addSymbol(QStringLiteral("exclamationmark.triangle"), 36);
-        message->addText(texts[0], 17, QFont::DemiBold, SystemColors::primary());
-        message->addText(texts[1], 13, QFont::Normal, SystemColors::secondary());
-        message->addButton(texts[2], [&app] { app.showSettings(SettingsTabs::rawValue(SettingsTab::folders)); });
-        page = message;
-    } else {
+    {
         switch (m_state) {
         case StudioCentreState::imageReading: {
             auto* message = new MessagePage(10);

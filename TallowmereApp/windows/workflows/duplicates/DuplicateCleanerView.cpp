@@ -25,6 +25,10 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "Platform/NotificationCenter.h"
+#include "appcore/StudioNotifications.h"
+#include "prefs/CoreNotifications.h"
+#include "studio/model/StudioEnums.h"
 #include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowMoreMenu.h"
@@ -272,6 +276,11 @@ void DuplicateCleanerView::rebuildContent() {
     QWidget* next = nullptr;
     DuplicateCleanerStates::Hooks hooks;
     hooks.onChooseFolder = m_callbacks.onChooseFolder;
+    hooks.turnOffPrivacyShield = [] { PrivacyShieldStore::shared().setIsActive(false); };
+    hooks.showPrivacySettings = [] {
+        NotificationCenter::defaultCenter().post(StudioNotifications::showSettingsTab,
+                                                 {{CoreNotifications::objectKey, SettingsTabs::rawValue(SettingsTab::privacy)}});
+    };
     const std::optional<DuplicateStateScreen> screen = DuplicateCleanerStates::screen(*m_model, hooks);
     if (screen) {
         QWidget* accessory = screen->accessoryTitle

@@ -10,15 +10,15 @@
 
 #include <QWidget>
 
-class AppController;
 class AppModel;
+class FolderRecoveryLink;
 class FolderHealth;
 class QVBoxLayout;
 
 class FolderDiagnosticsHubView : public QWidget {
     Q_OBJECT
 public:
-    FolderDiagnosticsHubView(AppModel& model, AppController& app, bool compact, FolderHealth* health = nullptr,
+    FolderDiagnosticsHubView(const AppModel& model, FolderRecoveryLink& app, bool compact, FolderHealth* health = nullptr,
                              QWidget* parent = nullptr);
 
     // The rows shown, in the order of the chosen folders (tests read it).
@@ -28,8 +28,8 @@ private:
     void rebuild();
     QWidget* row(const FolderDiagnostic& item);
 
-    AppModel& m_model;
-    AppController& m_app;
+    const AppModel& m_model;
+    FolderRecoveryLink& m_app;
     bool m_compact;
     FolderHealth* m_health;
     QVBoxLayout* m_list = nullptr;

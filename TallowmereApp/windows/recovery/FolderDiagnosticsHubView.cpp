@@ -1,10 +1,10 @@
 // FolderDiagnosticsHubView: Qt widgets; the folder list is rebuilt on change.
-#include "shell/FolderDiagnosticsHubView.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "components/StringTable.h"
 
 #include "onboarding/PermissionAssistantController.h"
+#include "recovery/FolderRecoveryLink.h"
 
-#include "shell/AppController.h"
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
 #include "appcore/LogText.h"
@@ -59,7 +59,7 @@ QString tint(FolderAccessIssue issue) {
 
 } // namespace
 
-FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppController& app, bool compact,
+FolderDiagnosticsHubView::FolderDiagnosticsHubView(const AppModel& model, FolderRecoveryLink& app, bool compact,
                                                    FolderHealth* health, QWidget* parent)
     : QWidget(parent), m_model(model), m_app(app), m_compact(compact), m_health(health ? health : &FolderHealth::shared()) {
     setObjectName(QStringLiteral("recoveryHub"));
@@ -182,12 +182,17 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     const QString folder = item.path;
     if (item.issue == FolderAccessIssue::permissionDenied) {
         auto* grant = new QPushButton(tr("Grant Access"));
+        grant->setObjectName(QStringLiteral("grantAccess"));
         grant->setDefault(true);
+        connect(grant, &QPushButton::clicked, this, [this, folder] { m_app.unlockFolder(folder); });
+        layout->addWidget(grant);
         // Linux decides read rights outside the application: the assistant
         // explains the steps and notices when the folder can be read.
-        connect(grant, &QPushButton::clicked, this,
+        auto* settings = new QPushButton(tr("Settings\u2026"));
+        settings->setObjectName(QStringLiteral("folderAccessSettings"));
+        connect(settings, &QPushButton::clicked, this,
                 [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
-        layout->addWidget(grant);
+        layout->addWidget(settings);
     } else {
         auto* locate = new QPushButton(tr("Locate\u2026"));
         connect(locate, &QPushButton::clicked, this, [this, folder] { m_app.locateAndReplaceFolder(folder, window()); });
