@@ -1,6 +1,8 @@
 // PickerStartFolder: the first existing folder of the ones offered, or home.
 #include "components/PickerStartFolder.h"
 
+#include "Platform/AppPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +15,7 @@ QString resolve(const QString& preferred, const QString& nearPath) {
         const QString folder = near.isDir() ? near.absoluteFilePath() : near.absolutePath();
         if (QDir::isAbsolutePath(nearPath) && QFileInfo(folder).isDir()) return folder;
     }
-    return QDir::homePath();
+    return AppPaths::home();
 }
 
 } // namespace PickerStartFolder
