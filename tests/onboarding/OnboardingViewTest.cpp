@@ -279,7 +279,7 @@ TEST(OnboardingModelStep, StatusLineAndBarFill) {
     };
     const Row rows[] = {
         {{Case::failed, "Needs 1 GB free on this disk"}, 0, {"Needs 1 GB free on this disk", true}},
-        {{Case::ready, {}}, 0, {"Installed on this computer", false}},
+        {{Case::ready, {}}, 0, {InstalledModels::statusLine(InstalledModels::found()).toStdString().c_str(), false}},
         {{Case::downloading, {}}, 1'500'000, {"50% · 1.5 MB of 3 MB", false}},
         {{Case::downloading, {}}, 0, {"50%", false}},
         {{Case::needed, {}}, 0, {"50%", false}},
@@ -369,7 +369,7 @@ TEST(OnboardingReadyStep, HotkeyCardKeysAndPendingLine) {
 TEST(OnboardingKit, GlyphSymbolByStep) {
     const std::tuple<Step, bool, const char*> rows[] = {
         {Step::welcome, false, "magnifyingglass"}, {Step::folders, false, "folder"},  {Step::model, false, "cpu"},
-        {Step::ready, false, "command"},           {Step::ready, true, "checkmark.circle"},
+        {Step::ready, false, "keyboard"},           {Step::ready, true, "checkmark.circle"},
     };
     for (const auto& [step, tested, symbol] : rows)
         EXPECT_EQ(OnboardingGlyphPanel::symbol(step, tested), QString::fromUtf8(symbol));

@@ -17,6 +17,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 class MainMenuBuilder;
 class QKeyEvent;
@@ -45,4 +47,6 @@ protected:
 
 private:
     QPointer<MainMenuBuilder> m_builder;
+    // The press whose item this guard ran itself (the bar not being shown).
+    std::optional<std::pair<int, Qt::KeyboardModifiers>> m_swallowed;
 };

@@ -10,6 +10,7 @@
 #include "prefs/CoreNotifications.h"
 #include "files/OpenWithMenu.h"  // menutools
 #include "shelf/PinnedFilesStore.h"
+#include "Platform/DesktopBackground.h"
 
 #include <QCollator>
 #include <QDir>
@@ -112,7 +113,7 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     if (const auto title = resolver.compressTitle()) out.push_back(item(Action::compress, *title));
     out.push_back(item(Action::duplicate, resolver.duplicateTitle(), QStringLiteral("Ctrl+D")));
     const bool similar = resolver.canFindVisuallySimilar();
-    const bool desktopPicture = one && image;
+    const bool desktopPicture = one && image && DesktopBackground::canSetWallpaper();
     if (similar || desktopPicture) out.push_back(separator());
     if (similar) out.push_back(item(Action::searchSimilar, say("Search Similar in Tallow")));
     if (desktopPicture) out.push_back(item(Action::setDesktopPicture, say("Set Desktop Picture")));

@@ -246,7 +246,7 @@ void KeyboardShortcutsCheatSheet::rebuild()
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(18, 14, 18, 14);
     header->setSpacing(8);
-    header->addWidget(symbol(QStringLiteral("command.circle.fill"), 18, color(SystemColors::accent()), ratio));
+    header->addWidget(symbol(QStringLiteral("keyboard.circle.fill"), 18, color(SystemColors::accent()), ratio));
     auto* title = new QLabel(localized(QStringLiteral("Keyboard Shortcuts")));
     title->setFont(AppTypography::system(15, QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(css(color(SystemColors::primary()))));

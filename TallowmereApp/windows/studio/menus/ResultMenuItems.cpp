@@ -3,6 +3,7 @@
 
 #include "components/StringTable.h"
 #include "tags/FinderTag.h"
+#include "Platform/DesktopBackground.h"
 
 #include <QFileInfo>
 
@@ -164,7 +165,8 @@ std::vector<Item> moreContent(const ContextualFileActionResolver& set, const Res
     if (set.canSmartRename()) out.push_back(item(Command::smartRename, say("Smart OCR Rename…")));
     if (set.isSingle() && set.primaryRow().kind == FileKind::pdf)
         out.push_back(item(Command::pdfCut, say("Extract or Split PDF…")));
-    if (offersPictureTools(set)) out.push_back(item(Command::setDesktopPicture, say("Set Desktop Picture")));
+    if (offersPictureTools(set) && DesktopBackground::canSetWallpaper())
+        out.push_back(item(Command::setDesktopPicture, say("Set Desktop Picture")));
     if (set.isSingle()) out.push_back(item(Command::floatingReference, say("Pin to Floating PiP"), "Ctrl+P"));
     out.push_back(separator());
     out.push_back(item(Command::cloak, facts.folderIsCloaked ? say("Uncloak Folder from Privacy Shield")
