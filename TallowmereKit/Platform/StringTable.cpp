@@ -116,14 +116,14 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Enable Privacy Shield for Screen Sharing (⌥⌘H)"),
          QStringLiteral("Enable Privacy Shield for Screen Sharing (Ctrl+Alt+H)")},
         {QStringLiteral("Enable Privacy Shield (⌥⌘H)"), QStringLiteral("Enable Privacy Shield (Ctrl+Alt+H)")},
-        {QStringLiteral("⌃⌘0"), QStringLiteral("Ctrl+Super+0")},
+        {QStringLiteral("⌃⌘0"), QStringLiteral("Super+Ctrl+0")},
         {QStringLiteral("Open Full File Info & Specs (⌘I)"), QStringLiteral("Open Full File Info & Specs (Ctrl+I)")},
         {QStringLiteral("%) · ⌘+ to zoom in, ⌘- to zoom out, ⌘0 to reset, double-click to reset"),
          QStringLiteral("%) · Ctrl++ to zoom in, Ctrl+- to zoom out, Ctrl+0 to reset, double-click to reset")},
-        {QStringLiteral("⌃⌘1"), QStringLiteral("Ctrl+Super+1")},
-        {QStringLiteral("⌃⌘2"), QStringLiteral("Ctrl+Super+2")},
-        {QStringLiteral("⌃⌘3"), QStringLiteral("Ctrl+Super+3")},
-        {QStringLiteral("⌃⌘4"), QStringLiteral("Ctrl+Super+4")},
+        {QStringLiteral("⌃⌘1"), QStringLiteral("Super+Ctrl+1")},
+        {QStringLiteral("⌃⌘2"), QStringLiteral("Super+Ctrl+2")},
+        {QStringLiteral("⌃⌘3"), QStringLiteral("Super+Ctrl+3")},
+        {QStringLiteral("⌃⌘4"), QStringLiteral("Super+Ctrl+4")},
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
@@ -189,7 +189,7 @@ const QHash<QString, QString>& linuxWording() {
         // <<< scrub
         {QStringLiteral("Copy Still Frame at Playhead (⇧⌘C)"), QStringLiteral("Copy Still Frame at Playhead (Ctrl+Shift+C)")},
         {QStringLiteral("⌥M"), QStringLiteral("Alt+M")},
-        {QStringLiteral("⌃⌘N"), QStringLiteral("Ctrl+Super+N")},
+        {QStringLiteral("⌃⌘N"), QStringLiteral("Super+Ctrl+N")},
         {QStringLiteral("⌘D"), QStringLiteral("Ctrl+D")},
         {QStringLiteral("⌘⌫"), QStringLiteral("Ctrl+Backspace")},
         {QStringLiteral("Share / AirDrop…"), QStringLiteral("Share…")},
@@ -492,6 +492,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Get Info"), QStringLiteral("Properties")},
         {QStringLiteral("Stage for Handoff"), QStringLiteral("Add to Staging Shelf")},
         {QStringLiteral("File Actions & Handoff"), QStringLiteral("File Actions & Staging")},
+        {QStringLiteral("Stage / Unstage for handoff"), QStringLiteral("Add to / Remove from the staging shelf")},
         {QStringLiteral("Set as Desktop Picture"), QStringLiteral("Set as Wallpaper")},
         {QStringLiteral("Set Desktop Picture"), QStringLiteral("Set as Wallpaper")},
         {QStringLiteral("Hide Tallow"), QStringLiteral("Minimize All Windows")},
@@ -574,6 +575,8 @@ QString formatted(const QString& key, const QList<Argument>& arguments) {
     }
     return out;
 }
+
+QStringList shownTexts() { return linuxWording().values(); }
 
 QString asMenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 

@@ -16,6 +16,7 @@
 #include "onboarding/OnboardingPrimaryButton.h"
 #include "onboarding/OnboardingProgressMarks.h"
 #include "onboarding/ReadyStepView.h"
+#include "worker/InstalledModels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -364,6 +365,24 @@ TEST(OnboardingReadyStep, HotkeyCardKeysAndPendingLine) {
     // "Review" opens the folders step.
     step->reviewButton()->click();
     EXPECT_EQ(rig.state->step(), Step::folders);
+}
+
+// The heading says where the application lives: the system tray only when
+// a tray shows the item (a test run shows none), else the hot key and the
+// applications menu.
+TEST(OnboardingReadyStep, SaysWhereToFindTallow) {
+    EXPECT_TRUE(ReadyStepView::whereToFind(true).contains(QStringLiteral("system tray")));
+    const QString without = ReadyStepView::whereToFind(false);
+    EXPECT_FALSE(without.contains(QStringLiteral("tray"))) << without.toStdString();
+    EXPECT_TRUE(without.contains(QStringLiteral("shortcut")));
+    EXPECT_TRUE(without.contains(QStringLiteral("applications menu")));
+    EXPECT_FALSE(ReadyStepView::trayShown());
+    OnboardingViewRig rig;
+    rig.state->go(Step::ready);
+    OnboardingView view(*rig.state);
+    QStringList texts;
+    for (const QLabel* label : view.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(without)) << texts.join(u'|').toStdString();
 }
 
 TEST(OnboardingKit, GlyphSymbolByStep) {

@@ -12,6 +12,7 @@
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
 #include "studio/model/SearchModel.h"
+#include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
                            // Over a window of its own (the first-run window)
                            // the sheet opens on that window.
                            QWidget* active = QApplication::activeWindow();
-                           if (active && (!window || active != window->window())) {
+                           if (active && (!window || active != static_cast<QWidget*>(window->window()))) {
                                openCheatSheetOver(*active, weak->app());
                                return;
                            }

@@ -29,6 +29,8 @@ bool MenuKeyGuard::isEditableText(const QWidget* widget)
 bool MenuKeyGuard::isTextKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    // Function keys type nothing: F11 toggles full screen from a text field too.
+    if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35) return false;
     // Typing, Escape, Tab, Backspace, Delete, Return and the arrows.
     if (!(event.modifiers() & commands)) return true;
     static const QKeySequence::StandardKey editing[] = {

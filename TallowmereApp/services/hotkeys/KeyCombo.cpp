@@ -21,7 +21,8 @@ struct Modifier {
 // In the order of the stored text.
 const std::vector<Modifier>& modifiers() {
     static const std::vector<Modifier> table{
-        {KeyCombo::controlMask, QStringLiteral("ctrl"), QStringLiteral("Meta"),
+        // The logo key is "Super" in Linux desktops' own words ("Meta" is Qt's).
+        {KeyCombo::controlMask, QStringLiteral("ctrl"), QStringLiteral("Super"),
          {QStringLiteral("control"), QStringLiteral("⌃"), QStringLiteral("meta"), QStringLiteral("super")}},
         {KeyCombo::optionMask, QStringLiteral("opt"), QStringLiteral("Alt"),
          {QStringLiteral("option"), QStringLiteral("alt"), QStringLiteral("⌥")}},
@@ -32,7 +33,7 @@ const std::vector<Modifier>& modifiers() {
     return table;
 }
 
-// The Linux key caps read Meta, Ctrl, Alt, Shift, as Qt writes key sequences.
+// The Linux key caps read Super, Ctrl, Alt, Shift, in the order Qt writes key sequences.
 const std::vector<quint32>& displayOrder() {
     static const std::vector<quint32> order{KeyCombo::controlMask, KeyCombo::commandMask, KeyCombo::optionMask,
                                             KeyCombo::shiftMask};
