@@ -491,6 +491,8 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Use the arrow keys to move through matches, Space to preview, and Enter to open.")},
         {QStringLiteral("Get Info"), QStringLiteral("Properties")},
         {QStringLiteral("Stage for Handoff"), QStringLiteral("Add to Staging Shelf")},
+        {QStringLiteral("Staged for handoff"), QStringLiteral("Added to the staging shelf")},
+        {QStringLiteral("Removed from handoff"), QStringLiteral("Removed from the staging shelf")},
         {QStringLiteral("File Actions & Handoff"), QStringLiteral("File Actions & Staging")},
         {QStringLiteral("Stage / Unstage for handoff"), QStringLiteral("Add to / Remove from the staging shelf")},
         {QStringLiteral("Set as Desktop Picture"), QStringLiteral("Set as Wallpaper")},

@@ -162,7 +162,7 @@ TEST_F(StatusMenuControllerTest, ShowsTheHotKeyOnlyWhenItHasAMenuEquivalent)
     };
     const QList<Case> cases{
         {"ctrl shift space", QStringLiteral("Ctrl+Shift+Space"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)},
-        {"meta alt k", QStringLiteral("Meta+Alt+K"), QKeySequence(Qt::META | Qt::ALT | Qt::Key_K)},
+        {"meta alt k", QStringLiteral("Super+Alt+K"), QKeySequence(Qt::META | Qt::ALT | Qt::Key_K)},
         {"no hot key", std::nullopt, {}},
         {"a function key", QStringLiteral("F5"), {}},
         {"not a combination", QStringLiteral("banana"), {}},
@@ -232,6 +232,9 @@ TEST_F(StatusMenuControllerTest, ContextMenuHoldsThePlainItems)
 TEST_F(StatusMenuControllerTest, ExportedStatusRowFollowsTheStatusWithoutAnOpening)
 {
     // Some tray hosts show the exported menu and never announce it opening.
+    AppSettings settings;
+    settings.roots = {folder.path()};
+    model.setSettings(settings);
     auto controller = make();
     const QString starting = controller->contextMenu()->actions().first()->text();
     model.setStatus(indexing(10, 40));
@@ -276,7 +279,9 @@ TEST_F(StatusMenuControllerTest, TrayPictureHasBothSizesAndTheThemeNameWhenPlain
     EXPECT_TRUE(plain.availableSizes().contains(QSize(18, 18)));
     EXPECT_TRUE(plain.availableSizes().contains(QSize(36, 36)));
     EXPECT_EQ(plain.name(), "tallowmere");
-    EXPECT_EQ(plain.pixmap(QSize(36, 36)).toImage().size(), QSize(36, 36));
+    // Drawn at 36 pixels for a host that asks for them.
+    const QPixmap large = plain.pixmap(QSize(36, 36));
+    EXPECT_EQ(large.size() / large.devicePixelRatio(), QSize(36, 36));
     // A host drawing by name would hide the progress: no name then.
     EXPECT_TRUE(StatusMenuController::iconFor(0.5, false, false).name().isEmpty());
     EXPECT_TRUE(StatusMenuController::iconFor(std::nullopt, true, false).name().isEmpty());

@@ -19,6 +19,7 @@
 #include "quickactions/QuickActionMenu.h"
 #include "settings/ShortcutsPane.h"
 #include "studio/menus/ResultMenuItems.h"
+#include "support/ScopedDesktop.h"
 
 #include <QRegularExpression>
 
@@ -28,7 +29,7 @@ namespace {
 const QRegularExpression& otherPlatform() {
     static const QRegularExpression words(QString::fromUtf8(
         "[⌘⌥⌫⇧⌃↩]|\\bFinder\\b|Quick Look|\\bDock\\b|Spotlight|Get Info|Desktop Picture|Bring All to Front|"
-        "\\bMeta\\+|\\bOption\\b|\\bCommand\\b|\\bmacOS\\b|\\bMac\\b|AirDrop|Handoff|\\bAPFS\\b|Touch ID|"
+        "\\bMeta\\+|\\bOption\\b|\\bCommand\\b|\\bmacOS\\b|\\bMac\\b|AirDrop|[Hh]andoff|\\bAPFS\\b|Touch ID|"
         "/Applications|Menu Bar Icon|\\bPiP\\)"));
     return words;
 }
@@ -76,7 +77,7 @@ TEST(LinuxWords, StringTableShowsNoOtherPlatformWord) {
 
 TEST(LinuxWords, MenusAndKeyHintsShowNoOtherPlatformWord) {
     // The wallpaper item shows where the desktop can take it; walk it too.
-    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const ScopedDesktop gnome("GNOME");
     Walk walk;
     MenuBarRig rig;
     std::vector<ResultRow> rows{rig.row(QStringLiteral("beach.png"), FileKind::image),
@@ -129,7 +130,8 @@ TEST(LinuxWords, MenusAndKeyHintsShowNoOtherPlatformWord) {
         walk.add(QStringLiteral("settings shortcuts"), row.keys.join(QLatin1Char('+')) + QLatin1Char(' ') +
                                                            StringTable::localized(row.title));
     for (const FeatureGuideContent::ShortcutCard& card : FeatureGuideContent::shortcutCards())
-        walk.add(QStringLiteral("feature guide"), StringTable::localized(card.keys.join(QLatin1Char(' '))) +
+        // The caps are drawn as written.
+        walk.add(QStringLiteral("feature guide"), card.keys.join(QLatin1Char(' ')) +
                                                       QLatin1Char(' ') + StringTable::localized(card.label) +
                                                       QLatin1Char(' ') + StringTable::localized(card.desc));
     for (const FeatureGuideContent::SearchTip& tip : FeatureGuideContent::searchTips())
@@ -143,7 +145,6 @@ TEST(LinuxWords, MenusAndKeyHintsShowNoOtherPlatformWord) {
                                                      StringTable::localized(QString::fromUtf8(feature.title)) +
                                                      QLatin1Char(' ') +
                                                      StringTable::localized(QString::fromUtf8(feature.detail)));
-    qunsetenv("XDG_CURRENT_DESKTOP");
     EXPECT_GT(walk.seen, 300);
     EXPECT_TRUE(walk.offenders.isEmpty()) << walk.offenders.join(QLatin1Char('\n')).toStdString();
 }
@@ -158,7 +159,7 @@ TEST(LinuxWords, WallpaperOfferedOnlyWhereItCanBeSet) {
     facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
     for (const char* desktop : {"GNOME", "KDE", "openbox", ""}) {
         SCOPED_TRACE(desktop);
-        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        const ScopedDesktop session(desktop);
         const bool offered = std::string(desktop) == "GNOME" || std::string(desktop) == "KDE";
         const QString result = ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(picture, {}), facts));
         EXPECT_EQ(result.contains(QStringLiteral("Set as Wallpaper")), offered) << result.toStdString();
@@ -172,5 +173,4 @@ TEST(LinuxWords, WallpaperOfferedOnlyWhereItCanBeSet) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isVisible(), offered);
     }
-    qunsetenv("XDG_CURRENT_DESKTOP");
 }

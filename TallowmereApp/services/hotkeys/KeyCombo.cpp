@@ -185,7 +185,10 @@ Qt::KeyboardModifiers KeyCombo::qtModifiers() const {
 std::optional<QString> KeyCombo::menuEquivalent() const {
     const Key* key = names().value(int(m_keyCode), nullptr);
     if (!key || isFunctionKey(*key)) return std::nullopt;
-    return m_display;
+    // Qt's portable text names the logo key "Meta"; the display leads with it.
+    QString portable = m_display;
+    if (portable.startsWith(QLatin1String("Super+"))) portable.replace(0, 5, QStringLiteral("Meta"));
+    return portable;
 }
 
 std::optional<QString> KeyCombo::systemConflict() const {

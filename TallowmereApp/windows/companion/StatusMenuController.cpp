@@ -28,6 +28,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -70,9 +71,14 @@ QIcon StatusMenuController::iconFor(std::optional<double> progress, bool paused,
     QIcon pixmaps;
     // Pixmaps need the GUI application; a console run keeps an empty icon.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return pixmaps;
-    // 18 and 36 pixels: the sizes tray hosts draw at on ordinary and dense screens.
+    // 18 pixels, and 36 for dense screens; the 36 once more as a plain
+    // 36-pixel picture, which a tray host asking for 36 pixels gets (the
+    // dense one counts as 18 to it).
     for (const double ratio : {1.0, 2.0})
         pixmaps.addPixmap(QPixmap::fromImage(StatusIcon::image(progress, paused, update, ratio)));
+    QImage large = StatusIcon::image(progress, paused, update, 2.0);
+    large.setDevicePixelRatio(1.0);
+    pixmaps.addPixmap(QPixmap::fromImage(large));
     const bool plain = !progress && !paused && !update;
     return QIcon(new StatusTrayIconEngine(pixmaps, plain ? QStringLiteral("tallowmere") : QString()));
 }
