@@ -72,12 +72,6 @@ bool MenuKeyGuard::barTakes(const QKeyEvent& event, QWidget* focus) const
 
 bool MenuKeyGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_swallowed) {
-        const auto* press = static_cast<QKeyEvent*>(event);
-        const bool same = press->key() == m_swallowed->first && press->modifiers() == m_swallowed->second;
-        m_swallowed.reset();
-        return same;
-    }
     if (event->type() != QEvent::ShortcutOverride || !m_builder) return false;
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver) return false;
@@ -97,15 +91,14 @@ bool MenuKeyGuard::eventFilter(QObject* watched, QEvent* event)
     // the state they would show if their menu were opened now.
     if (!action->objectName().isEmpty()) m_builder->refreshIdentifiedItems();
     QMenuBar* bar = m_builder->bar();
-    if (bar && !bar->isVisible() && action->isEnabled()) {
+    QWidget* window = receiver->window();
+    if (bar && !bar->isVisible() && window && !action->associatedObjects().contains(window)) {
         // The bar lives in the browsing window; while that is not shown (the
-        // first-run window, a window of its own) Qt's shortcut map sees no
-        // visible bar and drops the key, so the item is run here and the
-        // press that follows is swallowed.
-        m_swallowed = {key->key(), key->modifiers()};
-        event->accept();
-        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-        return true;
+        // first-run window, the panel) Qt's shortcut map finds the item on
+        // no visible widget and drops the key. Put on the window the press
+        // is in, the item takes the key there, after every widget that
+        // claims the press for itself has had it.
+        window->addAction(action);
     }
     return false;
 }

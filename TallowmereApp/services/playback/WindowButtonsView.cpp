@@ -14,14 +14,23 @@ namespace {
 constexpr double disc = 16;
 constexpr double spacing = 3;
 
-const char* glyphOf(WindowButtonsView::Button button)
+// The Linux title-bar symbols as plain strokes: a bar, a square, a cross.
+void drawGlyph(QPainter& painter, WindowButtonsView::Button button, const QRectF& r, const QColor& ink)
 {
+    const QPointF c = r.center();
+    const double h = 3.5;  // half the symbol's side
+    painter.save();
+    painter.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
     switch (button) {
-    case WindowButtonsView::Button::minimize: return "minus";
-    case WindowButtonsView::Button::zoom: return "arrow.up.left.and.arrow.down.right";
-    case WindowButtonsView::Button::close: return "xmark";
+    case WindowButtonsView::Button::minimize: painter.drawLine(c + QPointF(-h, h - 0.5), c + QPointF(h, h - 0.5)); break;
+    case WindowButtonsView::Button::zoom: painter.drawRect(QRectF(c - QPointF(h - 0.5, h - 0.5), QSizeF(2 * h - 1, 2 * h - 1))); break;
+    case WindowButtonsView::Button::close:
+        painter.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
+        painter.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
+        break;
     }
-    return "";
+    painter.restore();
 }
 } // namespace
 
@@ -70,7 +79,7 @@ void WindowButtonsView::paintEvent(QPaintEvent*)
     const QPainterPath capsule = ComponentPainter::capsule(area);
     ComponentPainter::shadow(painter, capsule, QColor(0, 0, 0, 51), 3, QPointF(0, 1));
     VisualEffectBlur::paintFrosted(painter, this, capsule, SurfaceMaterial::ultraThin, SurfaceBlending::withinWindow);
-    painter.fillPath(capsule, QColor(0, 0, 0, 89));
+    painter.fillPath(capsule, QColor(0, 0, 0, 115));
     painter.setPen(QPen(QColor(255, 255, 255, 36), 0.5));
     painter.drawPath(ComponentPainter::capsule(area.adjusted(0.25, 0.25, -0.25, -0.25)));
     for (Button button : {Button::minimize, Button::zoom, Button::close}) {
@@ -81,8 +90,7 @@ void WindowButtonsView::paintEvent(QPaintEvent*)
             circle.addEllipse(r);
             painter.fillPath(circle, QColor(255, 255, 255, m_pressed == button ? 90 : 56));
         }
-        ComponentPainter::symbol(painter, QString::fromLatin1(glyphOf(button)), r.adjusted(3, 3, -3, -3),
-                                 button == Button::zoom ? 7.5 : 8.5, QColor(255, 255, 255, live ? 230 : 90));
+        drawGlyph(painter, button, r, QColor(255, 255, 255, live ? 235 : 90));
     }
 }
 

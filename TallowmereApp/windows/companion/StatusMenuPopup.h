@@ -1,10 +1,11 @@
 // The window a left click on the tray item opens: frameless, closing when
 // the user clicks another window of the application or presses Escape in
-// any of them, 350 wide and never taller than the screen (the rows scroll), with the companion
-// panel on top and the menu's plain items below it as menu-style rows. It
-// is made anew for every opening and deletes itself when closed. Files
-// dropped on it (local files only) go to onDropUrls, with a highlight while
-// a drag of URLs hovers over it. Main thread.
+// any of them, 350 wide and never taller than the screen (the rows
+// scroll), with the companion panel on top and the menu's plain items below
+// it as menu-style rows. It is made anew for every opening and deletes
+// itself when closed. Files dropped on it (local files only) go to
+// onDropUrls, with a highlight while a drag of URLs hovers over it. Main
+// thread.
 #pragma once
 
 #include "companion/StatusMenuItem.h"
