@@ -22,6 +22,9 @@ enum class Desktop { gnome, plasma, other };
 Desktop desktopNamed(const QString& currentDesktop);
 // The desktop of this session.
 Desktop current();
+// Whether this session's wallpaper can be set: every menu offers the
+// command only then.
+bool canSetWallpaper();
 // The session's XDG_CURRENT_DESKTOP, for messages ("unknown" when unset).
 QString currentName();
 

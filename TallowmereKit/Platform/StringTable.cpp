@@ -39,8 +39,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Tallow reads these folders on this Mac to build its index."),
          QStringLiteral("Tallow reads these folders on this computer to build its index.")},
         {QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this Mac."),
-         QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this "
-                        "computer.")},
+         QStringLiteral("Tallow’s built-in models (%@ on disk) let it understand images and meaning. They came with "
+                        "Tallow and work offline: nothing is downloaded.")},
+        {QStringLiteral("Get the Search Model"), QStringLiteral("The Search Models")},
         {QStringLiteral("Installed on this Mac"), QStringLiteral("Installed on this computer")},
         // The PDF page tool's locked banner.
         {QStringLiteral("Open in Preview"), QStringLiteral("Open in Default App")},
@@ -115,14 +116,14 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Enable Privacy Shield for Screen Sharing (⌥⌘H)"),
          QStringLiteral("Enable Privacy Shield for Screen Sharing (Ctrl+Alt+H)")},
         {QStringLiteral("Enable Privacy Shield (⌥⌘H)"), QStringLiteral("Enable Privacy Shield (Ctrl+Alt+H)")},
-        {QStringLiteral("⌃⌘0"), QStringLiteral("Meta+Ctrl+0")},
+        {QStringLiteral("⌃⌘0"), QStringLiteral("Super+Ctrl+0")},
         {QStringLiteral("Open Full File Info & Specs (⌘I)"), QStringLiteral("Open Full File Info & Specs (Ctrl+I)")},
         {QStringLiteral("%) · ⌘+ to zoom in, ⌘- to zoom out, ⌘0 to reset, double-click to reset"),
          QStringLiteral("%) · Ctrl++ to zoom in, Ctrl+- to zoom out, Ctrl+0 to reset, double-click to reset")},
-        {QStringLiteral("⌃⌘1"), QStringLiteral("Meta+Ctrl+1")},
-        {QStringLiteral("⌃⌘2"), QStringLiteral("Meta+Ctrl+2")},
-        {QStringLiteral("⌃⌘3"), QStringLiteral("Meta+Ctrl+3")},
-        {QStringLiteral("⌃⌘4"), QStringLiteral("Meta+Ctrl+4")},
+        {QStringLiteral("⌃⌘1"), QStringLiteral("Super+Ctrl+1")},
+        {QStringLiteral("⌃⌘2"), QStringLiteral("Super+Ctrl+2")},
+        {QStringLiteral("⌃⌘3"), QStringLiteral("Super+Ctrl+3")},
+        {QStringLiteral("⌃⌘4"), QStringLiteral("Super+Ctrl+4")},
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
@@ -156,7 +157,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Restored %lld items; couldn't restore %lld. Undo is available to retry.|one"),
          QStringLiteral("Restored %lld item; couldn't restore %lld. Undo is available to retry.")},
         {QStringLiteral("Staged %lld files (⌥D)|one"), QStringLiteral("Staged %lld file (Alt+D)")},
-        {QStringLiteral("Staged for handoff (⌥D)"), QStringLiteral("Staged for handoff (Alt+D)")},
+        {QStringLiteral("Staged for handoff (⌥D)"), QStringLiteral("Added to the staging shelf (Alt+D)")},
         // The search panel's quick-action menu: its key hints and sharing.
         {QStringLiteral("↩"), QStringLiteral("Enter")},
         {QStringLiteral("⌘↩"), QStringLiteral("Ctrl+Enter")},
@@ -174,7 +175,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("⌘B"), QStringLiteral("Ctrl+B")},
         {QStringLiteral("Reveal in Finder (⌘↩)"), QStringLiteral("Show in File Manager (Ctrl+Enter)")},
         {QStringLiteral("Stage all selected files for handoff (⌥D)"),
-         QStringLiteral("Stage all selected files for handoff (Alt+D)")},
+         QStringLiteral("Add all selected files to the staging shelf (Alt+D)")},
         {QStringLiteral("Compare the 2 selected files side-by-side (⌥⌘D)"),
          QStringLiteral("Compare the 2 selected files side-by-side (Ctrl+Alt+D)")},
         {QStringLiteral("More batch actions (Reveal in Finder, Copy Paths, Studio)"),
@@ -188,7 +189,7 @@ const QHash<QString, QString>& linuxWording() {
         // <<< scrub
         {QStringLiteral("Copy Still Frame at Playhead (⇧⌘C)"), QStringLiteral("Copy Still Frame at Playhead (Ctrl+Shift+C)")},
         {QStringLiteral("⌥M"), QStringLiteral("Alt+M")},
-        {QStringLiteral("⌃⌘N"), QStringLiteral("Meta+Ctrl+N")},
+        {QStringLiteral("⌃⌘N"), QStringLiteral("Super+Ctrl+N")},
         {QStringLiteral("⌘D"), QStringLiteral("Ctrl+D")},
         {QStringLiteral("⌘⌫"), QStringLiteral("Ctrl+Backspace")},
         {QStringLiteral("Share / AirDrop…"), QStringLiteral("Share…")},
@@ -219,9 +220,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open macOS application"), QStringLiteral("Open application")},
         {QStringLiteral("Staged %@ (⌥D)"), QStringLiteral("Staged %@ (Alt+D)")},
         {QStringLiteral("Staged %lld files (⌥D)"), QStringLiteral("Staged %lld files (Alt+D)")},
-        {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
+        {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Super with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
-         QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
+         QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Super+Shift+Space, F3)")},
         // The desktop's own shortcut on a picked hot key.
         {QStringLiteral("Spotlight uses %@"), QStringLiteral("The desktop's search uses %@")},
         {QStringLiteral("macOS uses %@ for one of its shortcuts"),
@@ -256,7 +257,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Close Info Drawer (⌘I)"), QStringLiteral("Close Info Drawer (Ctrl+I)")},
         {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
         {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
-        {QStringLiteral("Stage for Handoff (⌥D)"), QStringLiteral("Stage for Handoff (Alt+D)")},
+        {QStringLiteral("Stage for Handoff (⌥D)"), QStringLiteral("Add to Staging Shelf (Alt+D)")},
         {QStringLiteral("Remove from Staging Shelf (⌥D)"), QStringLiteral("Remove from Staging Shelf (Alt+D)")},
         {QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
                         "behind Mac authentication. Always restore files before uninstalling Tallow or running "
@@ -398,7 +399,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Show Menu Bar Icon"), QStringLiteral("Show System Tray Icon")},
         // The AI Engine and Storage panes of the settings page.
         {QStringLiteral("EmbeddingGemma and Apple Vision, on this Mac."),
-         QStringLiteral("EmbeddingGemma and local text recognition, on this computer.")},
+         QStringLiteral("The built-in models and local text recognition, on this computer.")},
         {QStringLiteral("Search, text recognition and image matching all run on this Mac. Nothing is sent anywhere."),
          QStringLiteral("Search, text recognition and image matching all run on this computer. Nothing is sent anywhere.")},
         {QStringLiteral("When off, indexing waits for power. It always pauses in Low Power Mode or when your Mac is warm."),
@@ -473,6 +474,44 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Restore to original location in Finder"), QStringLiteral("Restore to its original folder")},
         {QStringLiteral("Kept inside Tallow and locked behind your Mac login, but not encrypted. Restore files before uninstalling."),
          QStringLiteral("Kept inside Tallow and locked behind your login password, but not encrypted. Restore files before uninstalling.")},
+        // The other platform's names of everyday actions: the preview on
+        // Space, the file's properties, the wallpaper, the staging shelf and
+        // the window commands.
+        {QStringLiteral("Quick Look"), QStringLiteral("Preview")},
+        {QStringLiteral("Quick Look "), QStringLiteral("Preview ")},
+        {QStringLiteral("Quick Look (Space)"), QStringLiteral("Preview (Space)")},
+        {QStringLiteral("Quick Look %lld Items"), QStringLiteral("Preview %lld Items")},
+        {QStringLiteral("Quick Look preview"), QStringLiteral("Preview the selected file")},
+        {QStringLiteral("Double-click to Quick Look"), QStringLiteral("Double-click to preview")},
+        {QStringLiteral("Double-click to Quick Look (Space)"), QStringLiteral("Double-click to preview (Space)")},
+        {QStringLiteral("Preview with Quick Look"), QStringLiteral("Preview in a window")},
+        {QStringLiteral("From the sidebar, results, and Quick Look."),
+         QStringLiteral("From the sidebar, results, and previews.")},
+        {QStringLiteral("Use Arrow keys to move through matches, Space for Quick Look, and Return to open."),
+         QStringLiteral("Use the arrow keys to move through matches, Space to preview, and Enter to open.")},
+        {QStringLiteral("Get Info"), QStringLiteral("Properties")},
+        {QStringLiteral("Stage for Handoff"), QStringLiteral("Add to Staging Shelf")},
+        {QStringLiteral("Staged for handoff"), QStringLiteral("Added to the staging shelf")},
+        {QStringLiteral("Removed from handoff"), QStringLiteral("Removed from the staging shelf")},
+        {QStringLiteral("File Actions & Handoff"), QStringLiteral("File Actions & Staging")},
+        {QStringLiteral("Stage / Unstage for handoff"), QStringLiteral("Add to / Remove from the staging shelf")},
+        {QStringLiteral("Set as Desktop Picture"), QStringLiteral("Set as Wallpaper")},
+        {QStringLiteral("Set Desktop Picture"), QStringLiteral("Set as Wallpaper")},
+        {QStringLiteral("Hide Tallow"), QStringLiteral("Minimize All Windows")},
+        {QStringLiteral("Bring All to Front"), QStringLiteral("Raise All Windows")},
+        {QStringLiteral("Pin to Screen (PiP)"), QStringLiteral("Pin to Screen (Always on Top)")},
+        {QStringLiteral("Toggle Full Screen"), QStringLiteral("Full Screen")},
+        // The feature guide: this build has no speech recognition, so no
+        // text promises search of spoken words.
+        {QStringLiteral("Jumps to spoken minute"), QStringLiteral("Finds recordings by name, tags and details")},
+        {QStringLiteral("Search by objects, actions, text on screen, or topics spoken aloud."),
+         QStringLiteral("Search by objects, colors, text on screen, or words inside documents.")},
+        {QStringLiteral("Traditional desktop search only scans file names and metadata tags. Tallow indexes images, "
+                        "frames, spoken audio, documents, and code locally on your computer so you can describe what "
+                        "you remember."),
+         QStringLiteral("Traditional desktop search only scans file names and metadata tags. Tallow indexes images, "
+                        "video frames, documents, and code locally on your computer so you can describe what you "
+                        "remember.")},
     };
     return table;
 }
@@ -538,6 +577,8 @@ QString formatted(const QString& key, const QList<Argument>& arguments) {
     }
     return out;
 }
+
+QStringList shownTexts() { return linuxWording().values(); }
 
 QString asMenuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 

@@ -29,6 +29,10 @@ QString localized(const QString& key);
 QString formatted(const QString& key, std::initializer_list<Argument> arguments);
 QString formatted(const QString& key, const QList<Argument>& arguments);
 
+// Every text the table shows in place of a key (its entries, singular
+// forms included), for the check that none names the other platform.
+QStringList shownTexts();
+
 // `text` as a menu item, button or tab shows it: each "&" doubled, so Qt
 // draws the ampersand instead of taking the next letter as a mnemonic.
 QString asMenuText(QString text);

@@ -23,6 +23,9 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -159,7 +162,7 @@ TEST_F(StatusMenuControllerTest, ShowsTheHotKeyOnlyWhenItHasAMenuEquivalent)
     };
     const QList<Case> cases{
         {"ctrl shift space", QStringLiteral("Ctrl+Shift+Space"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Space)},
-        {"meta alt k", QStringLiteral("Meta+Alt+K"), QKeySequence(Qt::META | Qt::ALT | Qt::Key_K)},
+        {"meta alt k", QStringLiteral("Super+Alt+K"), QKeySequence(Qt::META | Qt::ALT | Qt::Key_K)},
         {"no hot key", std::nullopt, {}},
         {"a function key", QStringLiteral("F5"), {}},
         {"not a combination", QStringLiteral("banana"), {}},
@@ -224,6 +227,64 @@ TEST_F(StatusMenuControllerTest, ContextMenuHoldsThePlainItems)
     EXPECT_EQ(controller->contextMenu()->actions().size(), titles.size());
     controller->contextMenu()->actions()[3]->trigger();
     EXPECT_EQ(log, QStringList{"window"});
+}
+
+TEST_F(StatusMenuControllerTest, ExportedStatusRowFollowsTheStatusWithoutAnOpening)
+{
+    // Some tray hosts show the exported menu and never announce it opening.
+    AppSettings settings;
+    settings.roots = {folder.path()};
+    model.setSettings(settings);
+    auto controller = make();
+    const QString starting = controller->contextMenu()->actions().first()->text();
+    model.setStatus(indexing(10, 40));
+    ASSERT_NE(model.statusLine(), starting);
+    EXPECT_EQ(controller->contextMenu()->actions().first()->text(), model.statusLine());
+}
+
+TEST_F(StatusMenuControllerTest, PopupClosesOnEscapeInAnotherWindowAndTakesDrops)
+{
+    auto controller = make();
+    QPointer<StatusMenuPopup> popup(controller->openPopup(QRect(100, 0, 24, 24)));
+    ASSERT_TRUE(popup);
+    // Not a grabbing popup: a file dragged from another program can reach it.
+    EXPECT_NE(popup->windowType(), Qt::Popup);
+    EXPECT_TRUE(popup->acceptDrops());
+    popup->show();
+    QWidget other;
+    other.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    EXPECT_TRUE(spinUntil([&] { return !popup; }));
+}
+
+TEST_F(StatusMenuControllerTest, PopupIsNeverTallerThanTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* tall = new QWidget;
+    tall->setFixedHeight(available.height() + 400);
+    StatusMenuPopup popup(tall, {StatusMenuItem::panel()});
+    popup.setAttribute(Qt::WA_DeleteOnClose, false);
+    // Below an item at the screen's bottom edge: above it, inside the
+    // screen, the rows scrolling.
+    popup.popUp(QRect(100, available.bottom() - 24, 24, 24));
+    EXPECT_EQ(popup.height(), available.height());
+    EXPECT_TRUE(available.contains(popup.geometry()));
+    popup.close();
+}
+
+TEST_F(StatusMenuControllerTest, TrayPictureHasBothSizesAndTheThemeNameWhenPlain)
+{
+    const QIcon plain = StatusMenuController::iconFor(std::nullopt, false, false);
+    EXPECT_TRUE(plain.availableSizes().contains(QSize(18, 18)));
+    EXPECT_TRUE(plain.availableSizes().contains(QSize(36, 36)));
+    EXPECT_EQ(plain.name(), "tallowmere");
+    // Drawn at 36 pixels for a host that asks for them.
+    const QPixmap large = plain.pixmap(QSize(36, 36));
+    EXPECT_EQ(large.size() / large.devicePixelRatio(), QSize(36, 36));
+    // A host drawing by name would hide the progress: no name then.
+    EXPECT_TRUE(StatusMenuController::iconFor(0.5, false, false).name().isEmpty());
+    EXPECT_TRUE(StatusMenuController::iconFor(std::nullopt, true, false).name().isEmpty());
 }
 
 TEST_F(StatusMenuControllerTest, RoundsProgressToTwoPercentSteps)

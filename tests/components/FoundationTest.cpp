@@ -35,7 +35,7 @@ TEST(StringTable, TextsNamingTheOtherPlatformGetLinuxWording) {
     const std::pair<const char*, const char*> cases[] = {
         {"Finder Icons", "File Manager Icons"},
         {"Toggle Sidebar (⌘⌥S)", "Toggle Sidebar (Ctrl+Alt+S)"},
-        {"⌃⌘1", "Meta+Ctrl+1"},
+        {"⌃⌘1", "Super+Ctrl+1"},
         {"Reveal in Finder (⌘↩)", "Show in File Manager (Ctrl+Enter)"},
         // Why indexing waits, in the status line and the feeds.
         {"Low Power Mode", "power saving"},

@@ -62,7 +62,7 @@ TEST(DiagnosticChecks, HotkeyVerdicts) {
         return std::make_unique<FakeRegistration>(alive);
     };
     probe.conflict = [](const KeyCombo& combo) -> std::optional<QString> {
-        if (combo.display() == u"Meta+Space") return QStringLiteral("Switching input sources uses Meta+Space");
+        if (combo.display() == u"Super+Space") return QStringLiteral("Switching input sources uses Super+Space");
         return std::nullopt;
     };
     const auto current = KeyCombo::parse("cmd+shift+space");
@@ -76,7 +76,7 @@ TEST(DiagnosticChecks, HotkeyVerdicts) {
         {"cmd+shift+space", {"hotkey check: Ctrl+Shift+Space: free"}, 0},
         {"cmd+opt+k", {"hotkey check: Ctrl+Alt+K: free"}, 1},
         {"cmd+opt+j", {"hotkey check: Ctrl+Alt+J: taken by another app"}, 1},
-        {"ctrl+space", {"hotkey check: Meta+Space: Switching input sources uses Meta+Space"}, 1},
+        {"ctrl+space", {"hotkey check: Super+Space: Switching input sources uses Super+Space"}, 1},
         {",banana,,cmd+opt+k,", {"hotkey check: banana: not a usable combination", "hotkey check: Ctrl+Alt+K: free"}, 1},
         {"", {}, 0},
     };

@@ -109,7 +109,7 @@ TEST(ContextualFileActionResolver, TitlesFollowTheKindAndTheSizeOfTheSet)
     const ResultRow zipB = row(QStringLiteral("/r/b.zip"), FileKind::doc);
     const ContextualFileActionResolver two(zipA, {zipA, zipB});
     EXPECT_EQ(two.openTitle(), u"Open 2 Items"_qs);
-    EXPECT_EQ(two.quickLookTitle(), u"Quick Look 2 Items"_qs);
+    EXPECT_EQ(two.quickLookTitle(), u"Preview 2 Items"_qs);
     EXPECT_EQ(two.duplicateTitle(), u"Duplicate 2 Items"_qs);
     EXPECT_EQ(two.compressTitle().value_or(QString()), u"Compress 2 Items"_qs);
     EXPECT_EQ(two.newFolderTitle(), u"New Folder with Selection (2 Items)"_qs);

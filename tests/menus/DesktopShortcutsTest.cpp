@@ -132,13 +132,13 @@ TEST(DesktopShortcuts, NamesWhatGnomeUsesACombinationFor) {
     auto reader = gnome();
     const DesktopShortcuts table = DesktopShortcuts::read(*reader);
     const ConflictCase cases[] = {
-        {"ctrl+space", "Switching input sources uses Meta+Space"},
-        {"ctrl+shift+space", "Switching input sources uses Meta+Shift+Space"},
-        {"ctrl+shift+s", "Screenshots use Meta+Shift+S"},
-        {"ctrl+s", "The desktop's search uses Meta+S"},
-        {"ctrl+period", "The emoji picker uses Meta+."},
+        {"ctrl+space", "Switching input sources uses Super+Space"},
+        {"ctrl+shift+space", "Switching input sources uses Super+Shift+Space"},
+        {"ctrl+shift+s", "Screenshots use Super+Shift+S"},
+        {"ctrl+s", "The desktop's search uses Super+S"},
+        {"ctrl+period", "The emoji picker uses Super+."},
         {"opt+f4", "The desktop uses Alt+F4 for one of its shortcuts"},
-        {"ctrl+f1", "The desktop uses Meta+F1 for one of its shortcuts"},
+        {"ctrl+f1", "The desktop uses Super+F1 for one of its shortcuts"},
         {"opt+cmd+e", "The desktop uses Ctrl+Alt+E for one of its shortcuts"},  // a custom shortcut
         {"f5", ""},  // a custom shortcut's name is not a binding
         {"shift+cmd+space", ""},
@@ -158,13 +158,13 @@ TEST(DesktopShortcuts, NamesWhatKdeUsesACombinationFor) {
     const ConflictCase cases[] = {
         {"opt+space", "The desktop's search uses Alt+Space"},
         {"opt+f2", "The desktop's search uses Alt+F2"},
-        {"ctrl+opt+k", "Switching input sources uses Meta+Alt+K"},
-        {"ctrl+period", "The emoji picker uses Meta+."},
-        {"ctrl+opt+shift+cmd+space", "The emoji picker uses Meta+Ctrl+Alt+Shift+Space"},
-        {"ctrl+cmd+s", "Screenshots use Meta+Ctrl+S"},
+        {"ctrl+opt+k", "Switching input sources uses Super+Alt+K"},
+        {"ctrl+period", "The emoji picker uses Super+."},
+        {"ctrl+opt+shift+cmd+space", "The emoji picker uses Super+Ctrl+Alt+Shift+Space"},
+        {"ctrl+cmd+s", "Screenshots use Super+Ctrl+S"},
         {"opt+f4", "The desktop uses Alt+F4 for one of its shortcuts"},
         {"opt+grave", "The desktop uses Alt+` for one of its shortcuts"},
-        {"ctrl+comma", "The desktop uses Meta+, for one of its shortcuts"},
+        {"ctrl+comma", "The desktop uses Super+, for one of its shortcuts"},
         {"ctrl+cmd+escape", ""},  // only the default, not bound
         {"ctrl+space", ""},
     };
@@ -195,7 +195,7 @@ TEST(DesktopShortcuts, TheSharedTableIsReadOnceAndAgainWhenAsked) {
     auto reader = gnome();
     DesktopShortcuts::setReader(reader);
     const KeyCombo metaSpace = *KeyCombo::parse(QStringLiteral("ctrl+space"));
-    EXPECT_EQ(metaSpace.systemConflict().value_or(QString()), QStringLiteral("Switching input sources uses Meta+Space"));
+    EXPECT_EQ(metaSpace.systemConflict().value_or(QString()), QStringLiteral("Switching input sources uses Super+Space"));
     const int firstReads = reader->reads;
     EXPECT_GT(firstReads, 0);
     EXPECT_FALSE(KeyCombo::parse(QStringLiteral("opt+space"))->systemConflict());
@@ -210,7 +210,7 @@ TEST(DesktopShortcuts, TheSharedTableIsReadOnceAndAgainWhenAsked) {
     EXPECT_FALSE(metaSpace.systemConflict());
     EXPECT_GT(reader->reads, firstReads);
     EXPECT_EQ(center.registerPicked(*KeyCombo::parse(QStringLiteral("ctrl+s"))).pickerError.value_or(QString()),
-              QStringLiteral("The desktop's search uses Meta+S"));
+              QStringLiteral("The desktop's search uses Super+S"));
 
     DesktopShortcuts::setReader(std::make_shared<FixtureReader>());
 }

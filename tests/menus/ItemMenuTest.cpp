@@ -11,6 +11,7 @@
 #include "shelf/PinnedFilesStore.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
+#include "support/ScopedDesktop.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,9 +53,9 @@ protected:
 TEST_F(ItemMenuTest, ItemsAndKeys)
 {
     EXPECT_EQ(MenuBarRig::titles(menu()),
-              (QStringList{"Stage for Handoff", "Add to Collection", "Tags", "-", "Pin to Screen (PiP)",
+              (QStringList{"Add to Staging Shelf", "Add to Collection", "Tags", "-", "Pin to Screen (Always on Top)",
                            "Pin to Home", "Compare 2 Selected Files…", "Crop && Search…", "Extract Pages…",
-                           "Find Matching B-Roll Scenes", "Set as Desktop Picture", "-", "Move to Private Collection…",
+                           "Find Matching B-Roll Scenes", "Set as Wallpaper", "-", "Move to Private Collection…",
                            "Cloak Folder in Privacy Shield"}));
     QAction* stage = MainMenuBuilder::findItem(menu(), "item.stage");
     EXPECT_EQ(stage->shortcut(), QKeySequence(Qt::Key_Tab));
@@ -67,6 +68,7 @@ TEST_F(ItemMenuTest, ItemsAndKeys)
 
 TEST_F(ItemMenuTest, EnabledStatesFollowTheSelectedKind)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     struct Case {
         const char* name;
         FileKind kind;

@@ -29,11 +29,11 @@ TEST(KeyCombo, ParsesStoredTexts) {
         {"Space+Shift+CMD", true, 49, 768, "Ctrl+Shift+Space", "shift+cmd+space"},
         {"⌘+⇧+space", true, 49, 768, "Ctrl+Shift+Space", "shift+cmd+space"},
         {"cmd+shift+esc", true, 53, 768, "Ctrl+Shift+Esc", "shift+cmd+escape"},
-        {"ESC ctrl", true, 53, 4096, "Meta+Esc", "ctrl+escape"},
+        {"ESC ctrl", true, 53, 4096, "Super+Esc", "ctrl+escape"},
         {"f5", true, 96, 0, "F5", "f5"},
         {"opt+a", true, 0, 2048, "Alt+A", "opt+a"},
         {"alt+cmd+minus", true, 27, 2304, "Ctrl+Alt+-", "opt+cmd+minus"},
-        {"ctrl+opt+shift+cmd+k", true, 40, 6912, "Meta+Ctrl+Alt+Shift+K", "ctrl+opt+shift+cmd+k"},
+        {"ctrl+opt+shift+cmd+k", true, 40, 6912, "Super+Ctrl+Alt+Shift+K", "ctrl+opt+shift+cmd+k"},
         {"cmd+cmd+4", true, 21, 256, "Ctrl+4", "cmd+4"},
         {"shift+a", false},
         {"space", false},
@@ -72,7 +72,7 @@ TEST(KeyCombo, CapsAndMenuEquivalents) {
     EXPECT_EQ(combo->qtModifiers(), Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(KeyCombo::parse(QStringLiteral("opt+a"))->menuEquivalent(), QStringLiteral("Alt+A"));
     EXPECT_EQ(KeyCombo::parse(QStringLiteral("f5"))->menuEquivalent(), std::nullopt);
-    EXPECT_EQ(KeyCombo::parse(QStringLiteral("ctrl+f2"))->caps(), (QStringList{"Meta", "F2"}));
+    EXPECT_EQ(KeyCombo::parse(QStringLiteral("ctrl+f2"))->caps(), (QStringList{"Super", "F2"}));
 }
 
 TEST(KeyCombo, FromKeyEventsOfThePicker) {

@@ -267,7 +267,7 @@ TEST_F(MenuSelection, WithoutAnApplicationEverythingIsOffAndNothingRuns)
     builder.menuNeedsUpdate(nullptr);
     // Every command of the bar with nothing to act on does nothing, quietly;
     // the ones that quit, close, show dialogs or open pages are left out.
-    const QStringList skipped{"Quit Tallow", "About Tallow", "Close Window", "Minimize", "Hide Tallow",
+    const QStringList skipped{"Quit Tallow", "About Tallow", "Close Window", "Minimize", "Minimize All Windows",
                               "Permission Assistant…", "Report an Issue / Submit Feedback…"};
     for (QAction* action : builder.shortcutActions()) {
         if (skipped.contains(action->text())) continue;

@@ -10,6 +10,7 @@
 #include "components/PlatformFlags.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
+#include "support/ScopedDesktop.h"
 
 #include <QPainter>
 #include <QThreadPool>
@@ -56,6 +57,7 @@ QImage compose(QMenuBar* bar, QMenu* menu, QMenu* submenu, const QColor& backgro
 
 TEST(MenuShots, ViewSortAndItemTagsInLightAndDark)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     MenuBarRig rig;
     const ResultRow beach = rig.row(QStringLiteral("beach.png"), FileKind::image);
     FinderTag::addTag(QStringLiteral("Blue"), 4, beach.url);

@@ -30,13 +30,13 @@ TEST(ViewMenu, ItemsKeysAndSubmenusInOrder)
               (QStringList{"as Grid", "as List", "as Columns", "-", "Toggle Sidebar", "Toggle Preview Pane",
                            "Toggle File Info && Specs", "Toggle Collections Drawer", "Toggle Smart Staging Shelf", "-",
                            "Sort By", "Group By", "Grid Presentation", "Subtitle Details", "-", "Actual Size",
-                           "Zoom In", "Zoom Out", "-", "Toggle Full Screen"}));
+                           "Zoom In", "Zoom Out", "-", "Full Screen"}));
     const std::pair<const char*, const char*> keys[] = {
         {"as Grid", "Ctrl+Shift+1"},       {"as Columns", "Ctrl+Shift+3"},      {"Toggle Sidebar", "Ctrl+Alt+S"},
         {"Toggle Preview Pane", "Ctrl+Shift+P"}, {"Toggle File Info && Specs", "Ctrl+I"},
         {"Toggle Collections Drawer", "Ctrl+B"}, {"Toggle Smart Staging Shelf", "Alt+D"},
         {"Actual Size", "Ctrl+0"},          {"Zoom In", "Ctrl++"},               {"Zoom Out", "Ctrl+-"},
-        {"Toggle Full Screen", "Meta+Ctrl+F"}, {"Sort By", ""},
+        {"Full Screen", "F11"}, {"Sort By", ""},
     };
     for (const auto& [title, key] : keys) EXPECT_EQ(keyOf(view, QString::fromUtf8(title)), QString::fromUtf8(key)) << title;
     EXPECT_EQ(rig.builder.sortSubmenu->title(), QStringLiteral("Sort By"));

@@ -49,8 +49,7 @@ TEST(FeatureGuideContent, SamplesCardsAndTipsAreTheFixedTables)
     EXPECT_EQ(distinct.size(), 5) << "rows are told apart by their query";
 
     // Key caps in the desktop's words: no command, option or shift glyphs.
-    const QList<QStringList> keys{{"Ctrl", "Shift", "Space"}, {"Space"}, {QString(QChar(0x21A9))},
-                                  {"Ctrl", QString(QChar(0x21A9))}};
+    const QList<QStringList> keys{{"Ctrl", "Shift", "Space"}, {"Space"}, {"Enter"}, {"Ctrl", "Enter"}};
     const QStringList labels{"Global Summon", "Quick Look", "Open Match", "Reveal File"};
     ASSERT_EQ(C::shortcutCards().size(), 4);
     for (int index = 0; index < 4; ++index) {

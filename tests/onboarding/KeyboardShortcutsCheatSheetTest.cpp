@@ -25,7 +25,7 @@ TEST(KeyboardShortcutsCheatSheet, KeyTextsUseTheDesktopsModifierNames)
         {"\u2325\u2318D", "Ctrl+Alt+D"},
         {"\u2318[ / \u2318]", "Ctrl+[ / Ctrl+]"},
         {"\u2318+ / \u2318-", "Ctrl++ / Ctrl+-"},
-        {"\u2303\u23181 / \u2303\u23182", "Meta+Ctrl+1 / Meta+Ctrl+2"},
+        {"\u2303\u23181 / \u2303\u23182", "Super+Ctrl+1 / Super+Ctrl+2"},
         {"\u21A9", "Enter"},
         {"\u2318\u21A9", "Ctrl+Enter"},
         {"Tab / \u21E7Tab", "Tab / Shift+Tab"},
@@ -44,7 +44,7 @@ TEST(KeyboardShortcutsCheatSheet, ThreeFixedColumnsOfThirtyRows)
     ASSERT_EQ(groups.size(), 3u);
     const std::tuple<const char*, const char*, size_t> heads[] = {
         {"Navigation & View", "location.fill", 8},
-        {"File Actions & Handoff", "doc.fill", 12},
+        {"File Actions & Staging", "doc.fill", 12},
         {"Tools & Drawers", "wrench.and.screwdriver.fill", 10}};
     for (size_t i = 0; i < 3; ++i) {
         const auto& [title, icon, rows] = heads[i];
@@ -63,8 +63,8 @@ TEST(KeyboardShortcutsCheatSheet, ThreeFixedColumnsOfThirtyRows)
     EXPECT_EQ(groups[0].items[0], (std::pair<QString, QString>{"Ctrl+Shift+Space", "Open Tallow Bar"}));
     EXPECT_EQ(groups[1].items[1], (std::pair<QString, QString>{"Ctrl+Enter", "Show in File Manager"}));
     EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Ctrl+Backspace / Ctrl+Z", "Move to Trash / Undo Trash"}));
-    EXPECT_EQ(groups[2].items[1].first, "Meta+Ctrl+1 / Meta+Ctrl+2 / Meta+Ctrl+3 / Meta+Ctrl+4");
-    EXPECT_EQ(groups[2].items[9], (std::pair<QString, QString>{"Ctrl+?", "Show / Hide this cheat sheet"}));
+    EXPECT_EQ(groups[2].items[1].first, "Super+Ctrl+1 / Super+Ctrl+2 / Super+Ctrl+3 / Super+Ctrl+4");
+    EXPECT_EQ(groups[2].items[9], (std::pair<QString, QString>{"Ctrl+/", "Show / Hide this cheat sheet"}));
     EXPECT_EQ(Sheet::groups(QStringLiteral("Ctrl+Alt+K"))[0].items[0].first, "Ctrl+Alt+K");
     EXPECT_EQ(Sheet::groups(QString())[0].items[0].first, "Ctrl+Shift+Space");
 }

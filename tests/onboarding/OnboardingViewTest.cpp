@@ -16,6 +16,7 @@
 #include "onboarding/OnboardingPrimaryButton.h"
 #include "onboarding/OnboardingProgressMarks.h"
 #include "onboarding/ReadyStepView.h"
+#include "worker/InstalledModels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,7 +280,7 @@ TEST(OnboardingModelStep, StatusLineAndBarFill) {
     };
     const Row rows[] = {
         {{Case::failed, "Needs 1 GB free on this disk"}, 0, {"Needs 1 GB free on this disk", true}},
-        {{Case::ready, {}}, 0, {"Installed on this computer", false}},
+        {{Case::ready, {}}, 0, {InstalledModels::statusLine(InstalledModels::found()).toStdString().c_str(), false}},
         {{Case::downloading, {}}, 1'500'000, {"50% · 1.5 MB of 3 MB", false}},
         {{Case::downloading, {}}, 0, {"50%", false}},
         {{Case::needed, {}}, 0, {"50%", false}},
@@ -366,10 +367,28 @@ TEST(OnboardingReadyStep, HotkeyCardKeysAndPendingLine) {
     EXPECT_EQ(rig.state->step(), Step::folders);
 }
 
+// The heading says where the application lives: the system tray only when
+// a tray shows the item (a test run shows none), else the hot key and the
+// applications menu.
+TEST(OnboardingReadyStep, SaysWhereToFindTallow) {
+    EXPECT_TRUE(ReadyStepView::whereToFind(true).contains(QStringLiteral("system tray")));
+    const QString without = ReadyStepView::whereToFind(false);
+    EXPECT_FALSE(without.contains(QStringLiteral("tray"))) << without.toStdString();
+    EXPECT_TRUE(without.contains(QStringLiteral("shortcut")));
+    EXPECT_TRUE(without.contains(QStringLiteral("applications menu")));
+    EXPECT_FALSE(ReadyStepView::trayShown());
+    OnboardingViewRig rig;
+    rig.state->go(Step::ready);
+    OnboardingView view(*rig.state);
+    QStringList texts;
+    for (const QLabel* label : view.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(without)) << texts.join(u'|').toStdString();
+}
+
 TEST(OnboardingKit, GlyphSymbolByStep) {
     const std::tuple<Step, bool, const char*> rows[] = {
         {Step::welcome, false, "magnifyingglass"}, {Step::folders, false, "folder"},  {Step::model, false, "cpu"},
-        {Step::ready, false, "command"},           {Step::ready, true, "checkmark.circle"},
+        {Step::ready, false, "keyboard"},           {Step::ready, true, "checkmark.circle"},
     };
     for (const auto& [step, tested, symbol] : rows)
         EXPECT_EQ(OnboardingGlyphPanel::symbol(step, tested), QString::fromUtf8(symbol));

@@ -1,5 +1,6 @@
 // The file context menu's items for each kind of click.
 #include "files/FileContextMenu.h"
+#include "support/ScopedDesktop.h"
 
 #include "files/FileMenuActions.h"
 #include "support/MenuLines.h"
@@ -30,6 +31,7 @@ MimeApplications::Application app(const QString& id, const QString& name) {
 }
 
 TEST(FileContextMenuTest, itemsPerKindOfClick) {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     const QStringList none;
     const QStringList threeMarked{QStringLiteral("/p/a.png"), QStringLiteral("/p/b.png"), QStringLiteral("/p/c.png")};
     FileMenuFacts image{false, FileKind::image, {app("viewer.desktop", "viewer"), app("Editor.desktop", "Editor")},
@@ -49,60 +51,60 @@ TEST(FileContextMenuTest, itemsPerKindOfClick) {
          "/p/a.png",
          none,
          image,
-         {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Quick Look", "-",
-          "Compress “a.png”", "Duplicate", "-", "Search Similar in Tallow", "Set Desktop Picture", "-", "Copy",
+         {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Preview", "-",
+          "Compress “a.png”", "Duplicate", "-", "Search Similar in Tallow", "Set as Wallpaper", "-", "Copy",
           "Copy As [File Path, Transparent Subject Cutout]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"one of three marked pictures",
          "/p/b.png",
          threeMarked,
          image,
-         {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Quick Look", "-",
+         {"Open", "Open With [Editor, viewer (default)]", "-", "Show in File Manager", "Preview", "-",
           "Compress 3 Items", "Duplicate 3 Items", "-", "Copy 3 Items", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
           "Move 3 Items to Trash"}},
         {"an unmarked file while others are marked acts alone",
          "/p/z.txt",
          threeMarked,
          plain,
-         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-", "Compress “z.txt”", "Duplicate",
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Preview", "-", "Compress “z.txt”", "Duplicate",
           "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a pdf offers similar files but no desktop picture",
          "/p/report.pdf",
          none,
          pdf,
-         {"Open", "-", "Show in File Manager", "Quick Look", "-", "Compress “report.pdf”", "Duplicate", "-",
+         {"Open", "-", "Show in File Manager", "Preview", "-", "Compress “report.pdf”", "Duplicate", "-",
           "Search Similar in Tallow", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
           "Move to Trash"}},
         {"an archive offers no compress",
          "/p/bundle.ZIP",
          none,
          plain,
-         {"Open", "-", "Show in File Manager", "Quick Look", "-", "Duplicate", "-", "Copy", "Copy As [File Path]", "-",
+         {"Open", "-", "Show in File Manager", "Preview", "-", "Duplicate", "-", "Copy", "Copy As [File Path]", "-",
           "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a folder opens a terminal",
          "/p/Photos",
          none,
          folder,
-         {"Open in Tallow", "Open in Terminal", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-",
+         {"Open in Tallow", "Open in Terminal", "Open in Code Editor", "-", "Show in File Manager", "Preview", "-",
           "Compress “Photos”", "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-",
           "Move to Trash"}},
         {"code opens a terminal, notes do not",
          "/p/build.sh",
          none,
          plain,
-         {"Open", "Open in Terminal", "-", "Show in File Manager", "Quick Look", "-", "Compress “build.sh”",
+         {"Open", "Open in Terminal", "-", "Show in File Manager", "Preview", "-", "Compress “build.sh”",
           "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
         {"a long name is shortened in the middle",
          "/p/abcdefghijklmnopqrstuvwxyz0123456789.txt",
          none,
          plain,
-         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-",
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Preview", "-",
           "Compress “abcdefghijklmnop…z0123456789.txt”", "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…",
           "-", "Pin to Home", "-", "Move to Trash"}},
         {"notes in Markdown and JSON open in the code editor, not a terminal",
          "/p/notes.md",
          none,
          plain,
-         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Quick Look", "-", "Compress “notes.md”",
+         {"Open", "Open in Code Editor", "-", "Show in File Manager", "Preview", "-", "Compress “notes.md”",
           "Duplicate", "-", "Copy", "Copy As [File Path]", "-", "Share…", "-", "Pin to Home", "-", "Move to Trash"}},
     };
     for (const Case& c : cases) {

@@ -68,7 +68,7 @@ TEST(FileDragAreaTest, theMenuRunsItsItemsWithWhatItCaptured) {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator()) continue;
         titles << action->text();
-        if (action->text() == QStringLiteral("Quick Look")) quickLook = action;
+        if (action->text() == QStringLiteral("Preview")) quickLook = action;
         if (action->text() == QStringLiteral("Open")) open = action;
         if (action->text() == QStringLiteral("Duplicate"))
             EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));

@@ -78,7 +78,7 @@ TEST(PanelShortcutPicker, RecordingValidatesKeysAndCallsTheHostInOrder) {
     for (auto [key, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_A, Qt::ShiftModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_B, Qt::KeypadModifier}}) {
         picker.handleCustomKey(key, modifiers);
-        EXPECT_EQ(picker.problem(), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)"));
+        EXPECT_EQ(picker.problem(), QStringLiteral("Use Ctrl, Alt or Super with a key (or F-keys)"));
         EXPECT_TRUE(picker.isRecording());
     }
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("listening on")});

@@ -10,7 +10,7 @@
 #include "playback/FloatingReferenceView.h"
 #include "playback/FloatingVideoCoordinator.h"
 #include "playback/FloatingVideoPlayerView.h"
-#include "playback/MacTrafficLightsView.h"
+#include "playback/WindowButtonsView.h"
 #include "playback/WindowDragTouchArea.h"
 
 #include <QApplication>
@@ -47,17 +47,21 @@ FloatingVideoPlayerView* pinnedVideo(FloatingRig& r, std::optional<double> momen
 TEST(FloatingChrome, WindowButtonsRunOnlyTheirOwnActions)
 {
     int closes = 0, minimizes = 0;
-    MacTrafficLightsView lights([&] { ++closes; }, [&] { ++minimizes; });
-    for (auto button : {MacTrafficLightsView::Button::close, MacTrafficLightsView::Button::minimize,
-                        MacTrafficLightsView::Button::zoom}) {
+    WindowButtonsView lights([&] { ++closes; }, [&] { ++minimizes; });
+    for (auto button : {WindowButtonsView::Button::close, WindowButtonsView::Button::minimize,
+                        WindowButtonsView::Button::zoom}) {
         const QPointF at = lights.rectOf(button).center();
         mouse(&lights, QEvent::MouseButtonPress, at, at);
         mouse(&lights, QEvent::MouseButtonRelease, at, at);
     }
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(minimizes, 1);  // the zoom dot without an action does nothing
-    EXPECT_EQ(MacTrafficLightsView::toolTip(MacTrafficLightsView::Button::zoom), QStringLiteral("Toggle Size (Z)"));
-    EXPECT_DOUBLE_EQ(lights.glyphOpacity(), 0) << "no symbols until the pointer is over the cluster";
+    EXPECT_EQ(WindowButtonsView::toolTip(WindowButtonsView::Button::zoom), QStringLiteral("Toggle Size (Z)"));
+    // As Linux window managers order them: close at the right end.
+    EXPECT_LT(lights.rectOf(WindowButtonsView::Button::minimize).left(),
+              lights.rectOf(WindowButtonsView::Button::zoom).left());
+    EXPECT_LT(lights.rectOf(WindowButtonsView::Button::zoom).left(),
+              lights.rectOf(WindowButtonsView::Button::close).left());
 }
 
 TEST(FloatingChrome, DragAreaMovesTheWindowOrReportsClicks)
@@ -176,9 +180,9 @@ TEST(FloatingPinView, OpensOnDoubleClickAndZoomsFromItsLights)
     EXPECT_EQ(r.opened.size(), 2);
 
     r.controller->setPresetSize(VideoPlayerSizePreset::theater);
-    const QPointF zoom = pin->trafficLights()->rectOf(MacTrafficLightsView::Button::zoom).center();
-    mouse(pin->trafficLights(), QEvent::MouseButtonPress, zoom, zoom);
-    mouse(pin->trafficLights(), QEvent::MouseButtonRelease, zoom, zoom);
+    const QPointF zoom = pin->windowButtons()->rectOf(WindowButtonsView::Button::zoom).center();
+    mouse(pin->windowButtons(), QEvent::MouseButtonPress, zoom, zoom);
+    mouse(pin->windowButtons(), QEvent::MouseButtonRelease, zoom, zoom);
     EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard);
 }
 

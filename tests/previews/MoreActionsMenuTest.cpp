@@ -10,6 +10,7 @@
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "tags/FinderTag.h"
+#include "support/ScopedDesktop.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -56,10 +57,10 @@ Facts withApps()
     return facts;
 }
 
-const QStringList head{"Quick Look", "Copy", "Copy Path"};
+const QStringList head{"Preview", "Copy", "Copy Path"};
 // The information group, then tags and the file changes (no sheets registered).
-const QStringList tail{"-", "Stage for Handoff (Alt+D)", "Pin to Screen (PiP)", "Pin to Home", "-", "Tags>", "Duplicate"};
-const QStringList fullTail{"-", "File Info & Specs (Ctrl+I)", "Stage for Handoff (Alt+D)", "Pin to Screen (PiP)",
+const QStringList tail{"-", "Add to Staging Shelf (Alt+D)", "Pin to Screen (Always on Top)", "Pin to Home", "-", "Tags>", "Duplicate"};
+const QStringList fullTail{"-", "File Info & Specs (Ctrl+I)", "Add to Staging Shelf (Alt+D)", "Pin to Screen (Always on Top)",
                            "Pin to Home", "-", "Tags>", "Duplicate"};
 const QStringList end{"Cloak Folder in Privacy Shield", "-"};
 
@@ -67,8 +68,8 @@ const QStringList end{"Cloak Folder in Privacy Shield", "-"};
 // (`pip`: not a folder or application), then tags and file changes.
 QStringList info(bool pip, const QString& compress)
 {
-    QStringList list{"-", "File Info & Specs (Ctrl+I)", "Stage for Handoff (Alt+D)", "Add to Collection…"};
-    if (pip) list << "Pin to Screen (PiP)";
+    QStringList list{"-", "File Info & Specs (Ctrl+I)", "Add to Staging Shelf (Alt+D)", "Add to Collection…"};
+    if (pip) list << "Pin to Screen (Always on Top)";
     list << "Pin to Home" << "-" << "Tags>" << "Rename…" << "Duplicate";
     if (!compress.isEmpty()) list << compress;
     list << "Move to Folder…" << "Cloak Folder in Privacy Shield" << "-";
@@ -99,6 +100,7 @@ QAction* find(QMenu* menu, const QString& title)
 
 TEST(MoreActionsMenu, GoldenEntriesPerKindOfRow)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     ResultRow folder = previewRow("/home/me/Projects", FileKind::doc);
     folder.isFolder = true;
     ResultRow app = previewRow("/usr/share/applications/viewer.desktop", FileKind::doc);
@@ -130,7 +132,7 @@ TEST(MoreActionsMenu, GoldenEntriesPerKindOfRow)
                  info(true, "Compress “scan_0001.pdf”")})},
         {"screenshot: tools, the four picture entries, then the table", screenshot,
          concat({head, {"Open With>", "-", "Crop & Search…", "Rename from Contents…", "Copy Subject Cutout (Ctrl+Alt+B)",
-                        "Copy Image Pixels", "Copy as Universal PNG", "Set as Desktop Picture", "Extract Structured Table>"},
+                        "Copy Image Pixels", "Copy as Universal PNG", "Set as Wallpaper", "Extract Structured Table>"},
                  info(true, "Compress “Screenshot 2024-…at 10.00.00.png”")})},
         {"video: tools, still, GIF, b-roll", video,
          concat({head, {"Open With>", "-", "Cut Clip…", "Crop & Search…", "Copy Still Frame at Playhead (Ctrl+Shift+C)",
@@ -153,6 +155,7 @@ TEST(MoreActionsMenu, GoldenEntriesPerKindOfRow)
 
 TEST(MoreActionsMenu, EntriesPerKindOfRow)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     ResultRow folder = previewRow("/home/me/Projects", FileKind::doc);
     folder.isFolder = true;
     ResultRow app = previewRow("/usr/share/applications/viewer.desktop", FileKind::doc);
@@ -175,7 +178,7 @@ TEST(MoreActionsMenu, EntriesPerKindOfRow)
     full.compact = false;
     Facts folderFacts = withApps();
     folderFacts.resolvedFolder = true;
-    const QStringList folderTail{"-", "Stage for Handoff (Alt+D)", "Pin to Home", "-", "Tags>", "Duplicate"};
+    const QStringList folderTail{"-", "Add to Staging Shelf (Alt+D)", "Pin to Home", "-", "Tags>", "Duplicate"};
     const std::vector<Case> cases{
         {"folder: terminal, no open-with, no private collection", folder, folderFacts,
          concat({head, {"Open in Terminal"}, folderTail, {"Compress “Projects”"}, end, {"Move to Trash"}})},
@@ -191,7 +194,7 @@ TEST(MoreActionsMenu, EntriesPerKindOfRow)
          concat({head, {"Copy Quote with Citation", "Open With>"}, fullTail, {"Compress “plain.txt”"}, end, {"Move to Private Collection…", "Move to Trash"}})},
         {"picture with an empty excerpt: the picture group", picture, Facts{},
          concat({head, {"-", "Copy Subject Cutout (Ctrl+Alt+B)", "Copy Image Pixels", "Copy as Universal PNG",
-                        "Set as Desktop Picture", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
+                        "Set as Wallpaper", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
                  {"Move to Private Collection…", "Move to Trash"}})},
         {"video: still, GIF, b-roll", video, Facts{},
          concat({head, {"-", "Copy Still Frame at Playhead (Ctrl+Shift+C)", "Copy as Animated GIF", "Find Matching B-Roll…"},
@@ -365,15 +368,15 @@ TEST(MoreActionsMenu, StagingAndPinEntriesFollowTheStoresBothWays)
     const QString path = rig.files.temp.write("notes/plan.txt", "x");
     PreviewActions bar(previewRow(path, FileKind::doc), {}, true);
 
-    find(menuFor(bar).get(), "Stage for Handoff (Alt+D)")->trigger();
+    find(menuFor(bar).get(), "Add to Staging Shelf (Alt+D)")->trigger();
     EXPECT_TRUE(rig.shelf->isStaged(path));
-    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Staged for handoff (Alt+D)"));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Added to the staging shelf (Alt+D)"));
     // The menu is made again when it opens: the title follows the shelf.
     auto menu = menuFor(bar);
-    ASSERT_FALSE(find(menu.get(), "Stage for Handoff (Alt+D)"));
+    ASSERT_FALSE(find(menu.get(), "Add to Staging Shelf (Alt+D)"));
     find(menu.get(), "Remove from Staging Shelf (Alt+D)")->trigger();
     EXPECT_FALSE(rig.shelf->isStaged(path));
-    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Removed from handoff"));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Removed from the staging shelf"));
 
     find(menuFor(bar).get(), "Pin to Home")->trigger();
     EXPECT_TRUE(rig.pins->areAllPinned(QStringList{path}));
@@ -385,7 +388,7 @@ TEST(MoreActionsMenu, StagingAndPinEntriesFollowTheStoresBothWays)
     EXPECT_FALSE(rig.pins->areAllPinned(QStringList{path}));
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Unpinned from Home"));
 
-    find(menuFor(bar).get(), "Pin to Screen (PiP)")->trigger();
+    find(menuFor(bar).get(), "Pin to Screen (Always on Top)")->trigger();
     EXPECT_EQ(rig.pinnedOnScreen, QStringList{path});
 }
 

@@ -12,6 +12,7 @@
 #include "playback/PreviewPlayback.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewMediaTools.h"
+#include "support/ScopedDesktop.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -223,6 +224,7 @@ TEST(PreviewMediaTools, StillFrameTakesThePlayheadOfThisRowElseItsMoment)
 
 TEST(PreviewMediaTools, PixelsAndDesktopPicture)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     ToolsRig rig;
     const ResultRow photo = previewRow("/home/me/cat.png", FileKind::image);
     // A picture that cannot be rendered: nothing happens, no toast.
@@ -251,11 +253,11 @@ TEST(PreviewMediaTools, PixelsAndDesktopPicture)
         offGui = QThread::currentThread() != qApp->thread();
         if (refuse) throw TallowmereError(QStringLiteral("this desktop has no wallpaper setting"));
     };
-    rig.choose(photo, "Set as Desktop Picture");
+    rig.choose(photo, "Set as Wallpaper");
     EXPECT_TRUE(offGui);
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Desktop picture updated"));
     refuse = true;
-    rig.choose(photo, "Set as Desktop Picture");
+    rig.choose(photo, "Set as Wallpaper");
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Failed to set desktop picture: this desktop has no wallpaper setting"));
     EXPECT_EQ(rig.icon(), QStringLiteral("exclamationmark.triangle"));
 }

@@ -101,7 +101,7 @@ TEST(QuickActionMenu, TitlesHintsAndLeftOutServices)
     EXPECT_EQ(find("finder").shortcut, "Ctrl+Enter");
     EXPECT_EQ(find("trash").title, "Move to Trash");
     EXPECT_EQ(find("trash").shortcut, "Ctrl+Backspace");
-    EXPECT_EQ(find("newFolder").shortcut, "Meta+Ctrl+N");
+    EXPECT_EQ(find("newFolder").shortcut, "Super+Ctrl+N");
     EXPECT_EQ(find("pdfCut").shortcut, "Ctrl+Shift+X");
     EXPECT_EQ(find("compress").title, QString("Compress “a-very-long-quar…r-the-board.pdf”"));
     EXPECT_TRUE(find("compress").shortcut.isEmpty());

@@ -2,6 +2,7 @@
 // kind of result and size of selection, written out as
 // "title|shortcut|enabled|role" lines, and each host's keys and items.
 #include "files/SelectionActions.h"
+#include "support/ScopedDesktop.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -48,17 +49,18 @@ const QString tagLines = QStringLiteral(
 
 TEST(SelectionActions, OneImageGivesEverySection)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
     const QString expected = QStringLiteral(
                                  "Open|Return|on|\n"
                                  "Open With||on|\n"
                                  "Show in File Manager|Ctrl+Return|on|\n"
-                                 "Quick Look||on|\n"
+                                 "Preview||on|\n"
                                  "---\n"
                                  "Find Visually Similar|Ctrl+S|on|\n"
                                  "Crop & Search Visual Area…||on|\n"
                                  "---\n"
-                                 "Get Info|Ctrl+I|on|\n"
+                                 "Properties|Ctrl+I|on|\n"
                                  "Rename…|F2|on|\n"
                                  "Duplicate|Ctrl+D|on|\n"
                                  "Compress “beach.png”||on|\n"
@@ -86,10 +88,10 @@ TEST(SelectionActions, OneImageGivesEverySection)
                              QStringLiteral("Add to Collection||on|\n"
                                             "  New Collection…||on|\n"
                                             "Pin to Home||on|\n"
-                                            "Stage for Handoff|Alt+D|on|\n"
+                                            "Add to Staging Shelf|Alt+D|on|\n"
                                             "More||on|\n"
                                             "  Smart OCR Rename…||on|\n"
-                                            "  Set Desktop Picture||on|\n"
+                                            "  Set as Wallpaper||on|\n"
                                             "  Pin to Floating PiP|Ctrl+P|on|\n"
                                             "  ---\n"
                                             "  Cloak Folder in Privacy Shield||on|\n"
@@ -155,11 +157,11 @@ TEST(SelectionActions, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
                                  "Open 2 Items|Return|on|\n"
                                  "Open With||on|\n"
                                  "Show in File Manager|Ctrl+Return|on|\n"
-                                 "Quick Look 2 Items||on|\n"
+                                 "Preview 2 Items||on|\n"
                                  "---\n"
                                  "Compare 2 Selected Files|Ctrl+Alt+D|on|\n"
                                  "---\n"
-                                 "Get Info|Ctrl+I|on|\n"
+                                 "Properties|Ctrl+I|on|\n"
                                  "Duplicate 2 Items|Ctrl+D|on|\n"
                                  "Compress 2 Items||on|\n"
                                  "Move to Folder…|Alt+M|on|\n"
@@ -181,7 +183,7 @@ TEST(SelectionActions, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
                              QStringLiteral("Add to Collection||on|\n"
                                             "  New Collection…||on|\n"
                                             "Unpin from Home||on|\n"
-                                            "Stage for Handoff|Alt+D|on|\n"
+                                            "Add to Staging Shelf|Alt+D|on|\n"
                                             "More||on|\n"
                                             "  ---\n"
                                             "  Cloak Folder in Privacy Shield||on|\n"
@@ -206,25 +208,25 @@ TEST(SelectionActions, TheOpenAndFindSectionsFollowTheKind)
         QString head;  // the top level down to the file section
     } cases[] = {
         {"pdf", row(QStringLiteral("/r/deck.pdf"), FileKind::pdf, SegmentKind::page, 4), {},
-         u"Open at Page 4\nOpen With\nShow in File Manager\nQuick Look\n---\n"
-         "Find Visually Similar\nCrop & Search Visual Area…\n---\nGet Info"_qs},
+         u"Open at Page 4\nOpen With\nShow in File Manager\nPreview\n---\n"
+         "Find Visually Similar\nCrop & Search Visual Area…\n---\nProperties"_qs},
         {"audio", song, {},
-         u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+         u"Open at 1:15\nOpen With\nShow in File Manager\nPreview\n---\nProperties"_qs},
         {"document", text, {},
-         u"Open\nOpen With\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+         u"Open\nOpen With\nOpen in Code Editor\nShow in File Manager\nPreview\n---\nProperties"_qs},
         {"video", row(QStringLiteral("/r/clip.mp4"), FileKind::video, SegmentKind::frame, 0), {},
-         u"Open\nOpen With\nShow in File Manager\nQuick Look\n---\nFind Visually Similar\n"
-         "Find Matching B-Roll Scenes\nCrop & Search Visual Area…\n---\nGet Info"_qs},
+         u"Open\nOpen With\nShow in File Manager\nPreview\n---\nFind Visually Similar\n"
+         "Find Matching B-Roll Scenes\nCrop & Search Visual Area…\n---\nProperties"_qs},
         {"code", row(QStringLiteral("/r/main.cpp"), FileKind::code, SegmentKind::name, 12), {},
-         u"Open at Line 12\nOpen With\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\n"
-         "Get Info"_qs},
+         u"Open at Line 12\nOpen With\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nPreview\n---\n"
+         "Properties"_qs},
         {"folder", folder, {},
-         u"Open in Tallow\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
-        {"application", app, {}, u"Launch Application\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+         u"Open in Tallow\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nPreview\n---\nProperties"_qs},
+        {"application", app, {}, u"Launch Application\nShow in File Manager\nPreview\n---\nProperties"_qs},
         {"three mixed", song, {a, song, text},
-         u"Open 3 Items\nOpen With\nShow in File Manager\nQuick Look 3 Items\n---\nGet Info"_qs},
+         u"Open 3 Items\nOpen With\nShow in File Manager\nPreview 3 Items\n---\nProperties"_qs},
         {"clicked outside two selected", song, {a, text},
-         u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+         u"Open at 1:15\nOpen With\nShow in File Manager\nPreview\n---\nProperties"_qs},
     };
     for (const Case& test : cases) {
         const auto items = SelectionActions::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());

@@ -359,17 +359,17 @@ TEST(StudioResultContextMenu, StagingTogglesOneRowAndStagesASelection)
     StagingShelfStore& shelf = StagingShelfStore::shared();
     for (const ResultRow& row : m.rows) shelf.unstage(row);
 
-    m.trigger(0, u"Stage for Handoff"_qs);
+    m.trigger(0, u"Add to Staging Shelf"_qs);
     EXPECT_TRUE(shelf.isStaged(m.rows[0]));
-    EXPECT_EQ(m.toasts.last(), u"Staged for handoff"_qs);
+    EXPECT_EQ(m.toasts.last(), u"Added to the staging shelf"_qs);
     m.trigger(0, u"Remove from Staging Shelf"_qs);
     EXPECT_FALSE(shelf.isStaged(m.rows[0]));
-    EXPECT_EQ(m.toasts.last(), u"Removed from handoff"_qs);
+    EXPECT_EQ(m.toasts.last(), u"Removed from the staging shelf"_qs);
 
     // With a staged row in a selection of two the item still stages both.
     shelf.stage(m.rows[1]);
     m.selectAll({0, 1});
-    m.trigger(1, u"Stage for Handoff"_qs);
+    m.trigger(1, u"Add to Staging Shelf"_qs);
     EXPECT_TRUE(shelf.isStaged(m.rows[0]));
     EXPECT_TRUE(shelf.isStaged(m.rows[1]));
     for (const ResultRow& row : m.rows) shelf.unstage(row);
@@ -427,7 +427,7 @@ TEST(StudioResultContextMenu, GetInfoPostsTheRowAndSheetItemsNameTheRow)
         StudioNotifications::toggleFileInfo, [&](const QString&, const NotificationCenter::Payload& payload) {
             posted = payload.value(CoreNotifications::objectKey).value<ResultRow>();
         });
-    m.trigger(0, u"Get Info"_qs);
+    m.trigger(0, u"Properties"_qs);
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->url, m.rows[0].url);
 

@@ -116,7 +116,7 @@ TEST_F(BatchBarTest, CompareOnlyForExactlyTwoComparableFiles)
         EXPECT_EQ(bar.compareButton()->isVisibleTo(&bar), c.compare) << c.name;
         EXPECT_EQ(bar.countText(), QStringLiteral("%1 selected").arg(rows.size())) << c.name;
     }
-    EXPECT_EQ(bar.stageButton()->toolTip(), QStringLiteral("Stage all selected files for handoff (Alt+D)"));
+    EXPECT_EQ(bar.stageButton()->toolTip(), QStringLiteral("Add all selected files to the staging shelf (Alt+D)"));
     EXPECT_EQ(bar.compareButton()->toolTip(), QStringLiteral("Compare the 2 selected files side-by-side (Ctrl+Alt+D)"));
     EXPECT_EQ(bar.collectionButton()->toolTip(), QStringLiteral("Add selected files to a Collection"));
     EXPECT_EQ(bar.moreButton()->toolTip(),

@@ -119,14 +119,21 @@ TEST(ScreenshotCaptureEngineTest, OwnWindowsHiddenWhileCapturing) {
     EngineRig rig;
     QWidget window;
     window.show();
+    // A window docked into another program's (as Qt's XEmbed tray icon is)
+    // stays: hiding it would undock it for good.
+    QWidget docked(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    docked.show();
     bool visibleDuringCapture = true;
+    bool dockedDuringCapture = false;
     const ScreenshotCaptureEngine::Runner record = rig.engine.runner;
     rig.engine.runner = [&](const ChildProcess::Options& options, double limit) {
         visibleDuringCapture = window.isVisible();
+        dockedDuringCapture = docked.isVisible();
         return record(options, limit);
     };
     EXPECT_TRUE(rig.capture(true));
     EXPECT_FALSE(visibleDuringCapture);
+    EXPECT_TRUE(dockedDuringCapture);
     EXPECT_TRUE(window.isVisible());
 }
 

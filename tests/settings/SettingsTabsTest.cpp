@@ -19,7 +19,7 @@ TEST(SettingsTabsTest, TheTenTabsInOrderWithTheirTexts)
         {SettingsTab::results, "results", "Search & Results", "What results show and what Return does.",
          "list.bullet.rectangle"},
         {SettingsTab::menuBar, "menuBar", "Menu Bar", "What the menu bar menu includes.", "menubar.rectangle"},
-        {SettingsTab::shortcuts, "shortcuts", "Shortcuts", "Tallow Bar's shortcut and other keys to know.", "command"},
+        {SettingsTab::shortcuts, "shortcuts", "Shortcuts", "Tallow Bar's shortcut and other keys to know.", "keyboard"},
         {SettingsTab::folders, "folders", "Indexed Folders", "The folders Tallow searches, and its access to them.",
          "folder"},
         {SettingsTab::code, "code", "Code", "Code folders and the editor that opens them.",

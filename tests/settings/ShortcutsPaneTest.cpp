@@ -43,7 +43,7 @@ TEST(ShortcutsPaneTest, RecordingSetsAndClearsTheFlagAndHandsEveryChoiceToTheBac
          QStringLiteral("opt+cmd+k"), std::nullopt},
         {"a key without a modifier is no combination",
          [](ShortcutsPane& pane) { pane.picker()->handleCustomKey(Qt::Key_K, Qt::NoModifier); }, {}, true, before,
-         QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
+         QStringLiteral("Use Ctrl, Alt or Super with a key (or F-keys)")},
         {"leaving the screen ends it", [](ShortcutsPane& pane) { pane.hide(); },
          {QStringLiteral("hotkeyRecording false")}, false, before, std::nullopt},
     };

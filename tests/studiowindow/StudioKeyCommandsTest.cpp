@@ -416,8 +416,8 @@ TEST_F(KeyEffects, StagingAndProjectCollectionsToast)
     ASSERT_EQ(environment.stored.size(), 1u);
     EXPECT_EQ(environment.stored[0].name, QStringLiteral("Project Collection 1"));
     EXPECT_EQ(environment.calls,
-              (QStringList{"toggleStaged a.txt", "toast Staged for handoff (Alt+D)|tray.and.arrow.down.fill",
-                           "toggleStaged a.txt", "toast Removed from handoff|tray",
+              (QStringList{"toggleStaged a.txt", "toast Added to the staging shelf (Alt+D)|tray.and.arrow.down.fill",
+                           "toggleStaged a.txt", "toast Removed from the staging shelf|tray",
                            "createCollection Project Collection 1",
                            "toast Created & added to Project Collection 1|folder.badge.plus",
                            "toast Already in Project Collection 1|bookmark.fill"}));

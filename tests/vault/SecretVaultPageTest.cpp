@@ -349,7 +349,7 @@ TEST(SecretVaultPageTest, RowsDrawerKeysAndConfirmations)
     std::unique_ptr<QMenu> menu(page.rows()[1]->makeMenu());
     QStringList entries;
     for (QAction* action : menu->actions()) entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(entries, (QStringList{"Quick Look", "Restore to Original Location", "-", "Delete Permanently…"}));
+    EXPECT_EQ(entries, (QStringList{"Preview", "Restore to Original Location", "-", "Delete Permanently…"}));
 
     // The drawer follows the active item; the toggle hides it.
     ASSERT_TRUE(page.drawer());

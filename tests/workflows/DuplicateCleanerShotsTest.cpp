@@ -497,10 +497,10 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
         };
         int kept = 0;
         while (!sheet->tileContent(kept).isKept) ++kept;
-        EXPECT_EQ(entries(kept), (QStringList{"Quick Look", "Open File", "Show in File Manager", "Copy File Path", "-"}))
+        EXPECT_EQ(entries(kept), (QStringList{"Preview", "Open File", "Show in File Manager", "Copy File Path", "-"}))
             << entries(kept).join(", ").toStdString();
         const int other = kept == 0 ? 1 : 0;
-        EXPECT_EQ(entries(other), (QStringList{"Quick Look", "Compare with Kept", "Open File", "Show in File Manager",
+        EXPECT_EQ(entries(other), (QStringList{"Preview", "Compare with Kept", "Open File", "Show in File Manager",
                                                "Copy File Path", "-", "Keep Only This Copy", "Keep This Copy Too",
                                                "Move This Copy to Trash"}))
             << entries(other).join(", ").toStdString();
@@ -694,7 +694,7 @@ TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
         for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
         return texts;
     };
-    EXPECT_EQ(entries(0), (QStringList{"Quick Look", "Open Kept File", "Show in File Manager", "-",
+    EXPECT_EQ(entries(0), (QStringList{"Preview", "Open Kept File", "Show in File Manager", "-",
                                        "Keep All Copies in Group", "Move Extra Copies to Trash"}))
         << entries(0).join(", ").toStdString();
     EXPECT_TRUE(entries(3).isEmpty());
@@ -759,7 +759,7 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
         card->content().fillMenu(menu);
         QStringList texts;
         for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
-        QStringList expected{"Quick Look", "Open File", "Show in File Manager", "Copy File Path"};
+        QStringList expected{"Preview", "Open File", "Show in File Manager", "Copy File Path"};
         if (!card->content().isKept) expected << "-" << "Keep This Copy Safe";
         EXPECT_EQ(texts, expected) << texts.join(", ").toStdString();
         // The button shows only while the card is hovered, and never takes the focus.
@@ -769,8 +769,8 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
         QApplication::sendEvent(card, &enter);
         EXPECT_TRUE(card->quickLookButton()->isVisibleTo(card));
         EXPECT_EQ(card->quickLookButton()->focusPolicy(), Qt::NoFocus);
-        EXPECT_EQ(card->quickLookButton()->toolTip(), "Quick Look (Space)");
-        EXPECT_EQ(card->quickLookButton()->accessibleName(), "Quick Look " + card->content().shownName);
+        EXPECT_EQ(card->quickLookButton()->toolTip(), "Preview (Space)");
+        EXPECT_EQ(card->quickLookButton()->accessibleName(), "Preview " + card->content().shownName);
         EXPECT_GT(card->quickLookButton()->x(), card->width() / 2);  // top-trailing corner
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(card, &leave);

@@ -361,7 +361,7 @@ TEST(StaleCleanerViewTest, MenusPerTabAndModeGridAndColumns) {
     for (QAction* action : more->pullDown()->actions()) entries << action->text();
     EXPECT_FALSE(entries.contains(QStringLiteral("Card Style")));
     EXPECT_EQ(page.view->itemsView()->menuTexts(0),
-              (QStringList{"Quick Look", "Open", "Show in File Manager", "-", "Select", "Keep & Ignore in Future", "-",
+              (QStringList{"Preview", "Open", "Show in File Manager", "-", "Select", "Keep & Ignore in Future", "-",
                            "Review & Move to Trash…"}));
     // Columns mode: the pane, no drawer.
     page.model->setViewMode(StudioViewMode::columns);

@@ -43,7 +43,8 @@ QMenu* AppMenu::make(MainMenuBuilder& builder)
         if (AppController* app = weak->app()) app->showSettings(QStringLiteral("general"));
     });
     menu->addSeparator();
-    builder.addCommand(menu, QStringLiteral("Hide Tallow"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+    // No key: Ctrl+H shows hidden files in Linux file managers.
+    builder.addCommand(menu, QStringLiteral("Hide Tallow"), QKeySequence(), [] {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window->isWindow()) window->showMinimized();
     });

@@ -7,12 +7,15 @@
 #include "Platform/StringTable.h"
 
 #include "Platform/UserDefaults.h"
+#include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
 #include "studio/model/SearchModel.h"
+#include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenu>
@@ -26,6 +29,19 @@
 namespace {
 
 QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+// The keyboard shortcuts sheet over `window`, one at a time; pressed again,
+// the key closes it.
+void openCheatSheetOver(QWidget& window, AppController* app)
+{
+    if (auto* open = window.findChild<KeyboardShortcutsCheatSheet*>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->reject();
+        return;
+    }
+    auto* sheet = new KeyboardShortcutsCheatSheet(app ? &app->model() : nullptr, &window);
+    QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+}
 
 } // namespace
 
@@ -60,6 +76,13 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
                        [weak] {
                            if (!weak) return;
                            SearchWindowController* window = weak->searchWindow();
+                           // Over a window of its own (the first-run window)
+                           // the sheet opens on that window.
+                           QWidget* active = QApplication::activeWindow();
+                           if (active && (!window || active != static_cast<QWidget*>(window->window()))) {
+                               openCheatSheetOver(*active, weak->app());
+                               return;
+                           }
                            if (!window) return;
                            window->show(std::nullopt, std::nullopt, std::nullopt);
                            if (SearchModel* model = weak->activeSearchModel())

@@ -4,6 +4,7 @@
 #include "menus/ItemMenu.h"
 
 #include "menus/MainMenuBuilder.h"
+#include "Platform/DesktopBackground.h"
 
 #include "Platform/Error.h"
 #include "collections/CollectionsStore.h"
@@ -351,6 +352,7 @@ void ItemMenu::updateItems(MainMenuBuilder& builder, const MenuSelectionFacts& f
     enable(pdfCutID, pdfForExtraction);
     enable(brollID, facts.isVideo);
     enable(desktopID, facts.isPicture);
+    if (QAction* item = MainMenuBuilder::findItem(menu, desktopID)) item->setVisible(DesktopBackground::canSetWallpaper());
     enable(vaultID, facts.hasSelection);
     enable(cloakID, facts.hasSelection);
 }

@@ -29,6 +29,8 @@ bool MenuKeyGuard::isEditableText(const QWidget* widget)
 bool MenuKeyGuard::isTextKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    // Function keys type nothing: F11 toggles full screen from a text field too.
+    if (event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F35) return false;
     // Typing, Escape, Tab, Backspace, Delete, Return and the arrows.
     if (!(event.modifiers() & commands)) return true;
     static const QKeySequence::StandardKey editing[] = {
@@ -88,5 +90,15 @@ bool MenuKeyGuard::eventFilter(QObject* watched, QEvent* event)
     // The bar is about to match the key: its selection-dependent items get
     // the state they would show if their menu were opened now.
     if (!action->objectName().isEmpty()) m_builder->refreshIdentifiedItems();
+    QMenuBar* bar = m_builder->bar();
+    QWidget* window = receiver->window();
+    if (bar && !bar->isVisible() && window && !action->associatedObjects().contains(window)) {
+        // The bar lives in the browsing window; while that is not shown (the
+        // first-run window, the panel) Qt's shortcut map finds the item on
+        // no visible widget and drops the key. Put on the window the press
+        // is in, the item takes the key there, after every widget that
+        // claims the press for itself has had it.
+        window->addAction(action);
+    }
     return false;
 }

@@ -11,6 +11,10 @@
 // takes the override for the presses it handles), so each press has one
 // handler.
 //
+// While the bar's window is not shown (the first-run window, the search
+// panel), a press the bar may take puts the matching item on the window the
+// press is in, so the keys the menus print work there too.
+//
 // Installed once on the application (AppAssembly); runs on every shortcut
 // override, so it only compares the press with the bar's keys. GUI thread.
 #pragma once

@@ -162,7 +162,8 @@ QMenu* ViewMenu::make(MainMenuBuilder& builder)
     builder.addCommand(menu, title("Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
                        onModel(b, [](SearchModel& model) { model.zoomOut(); }));
     menu->addSeparator();
-    builder.addCommand(menu, title("Toggle Full Screen"), QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F),
+    // F11, as every Linux desktop program toggles full screen.
+    builder.addCommand(menu, title("Toggle Full Screen"), QKeySequence(Qt::Key_F11),
                        &toggleFullScreen);
 
     populateSort(builder, builder.sortSubmenu);

@@ -253,6 +253,11 @@ void ScreenshotCaptureEngine::hideOwnWindows() {
         // pointer; shown again afterwards they would float out of place.
         const Qt::WindowType type = widget->windowType();
         if (!widget->isVisible() || type == Qt::Desktop || type == Qt::Popup || type == Qt::ToolTip) continue;
+        // Only the windows that would be in the picture: a minimised window
+        // is not, and a window the window manager does not manage (the tray
+        // icon Qt docks into an XEmbed tray) lives inside another program's
+        // window; hidden, it is undocked, and showing it again never docks it.
+        if (widget->isMinimized() || widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)) continue;
         m_hidden << widget;
         widget->hide();
     }

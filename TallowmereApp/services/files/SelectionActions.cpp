@@ -5,6 +5,7 @@
 #include "files/OpenWithMenu.h"
 #include "Platform/PathText.h"
 #include "tags/FinderTag.h"
+#include "Platform/DesktopBackground.h"
 
 #include <QFileInfo>
 
@@ -213,7 +214,7 @@ std::vector<Item> moreContent(const ContextualFileActionResolver& set, const Sel
     if (set.canSmartRename()) out.push_back(item(Command::smartRename, say("Smart OCR Rename…")));
     if (set.isSingle() && set.primaryRow().kind == FileKind::pdf)
         out.push_back(item(Command::pdfCut, say("Extract or Split PDF…")));
-    if (offersPictureTools(set)) out.push_back(entry(Command::setDesktopPicture));
+    if (offersPictureTools(set) && DesktopBackground::canSetWallpaper()) out.push_back(entry(Command::setDesktopPicture));
     if (set.isSingle()) out.push_back(item(Command::floatingReference, say("Pin to Floating PiP"), "Ctrl+P"));
     out.push_back(separator());
     out.push_back(item(Command::cloak, facts.folderIsCloaked ? say("Uncloak Folder from Privacy Shield")
@@ -273,7 +274,7 @@ std::vector<Item> panelItems(const ContextualFileActionResolver& set, const Sele
     if (const auto title = set.compressTitle()) out.push_back(item(Command::compress, *title));
     out.push_back(entry(Command::duplicate, set.duplicateTitle()));
     const bool similar = set.canFindVisuallySimilar();
-    const bool desktopPicture = offersPictureTools(set);
+    const bool desktopPicture = offersPictureTools(set) && DesktopBackground::canSetWallpaper();
     if (similar || desktopPicture) out.push_back(separator());
     if (similar) out.push_back(item(Command::findSimilar, say("Search Similar in Tallow")));
     if (desktopPicture) out.push_back(entry(Command::setDesktopPicture));

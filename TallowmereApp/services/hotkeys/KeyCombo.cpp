@@ -21,7 +21,8 @@ struct Modifier {
 // In the order of the stored text.
 const std::vector<Modifier>& modifiers() {
     static const std::vector<Modifier> table{
-        {KeyCombo::controlMask, QStringLiteral("ctrl"), QStringLiteral("Meta"),
+        // The logo key is "Super" in Linux desktops' own words ("Meta" is Qt's).
+        {KeyCombo::controlMask, QStringLiteral("ctrl"), QStringLiteral("Super"),
          {QStringLiteral("control"), QStringLiteral("⌃"), QStringLiteral("meta"), QStringLiteral("super")}},
         {KeyCombo::optionMask, QStringLiteral("opt"), QStringLiteral("Alt"),
          {QStringLiteral("option"), QStringLiteral("alt"), QStringLiteral("⌥")}},
@@ -32,7 +33,7 @@ const std::vector<Modifier>& modifiers() {
     return table;
 }
 
-// The Linux key caps read Meta, Ctrl, Alt, Shift, as Qt writes key sequences.
+// The Linux key caps read Super, Ctrl, Alt, Shift, in the order Qt writes key sequences.
 const std::vector<quint32>& displayOrder() {
     static const std::vector<quint32> order{KeyCombo::controlMask, KeyCombo::commandMask, KeyCombo::optionMask,
                                             KeyCombo::shiftMask};
@@ -184,7 +185,10 @@ Qt::KeyboardModifiers KeyCombo::qtModifiers() const {
 std::optional<QString> KeyCombo::menuEquivalent() const {
     const Key* key = names().value(int(m_keyCode), nullptr);
     if (!key || isFunctionKey(*key)) return std::nullopt;
-    return m_display;
+    // Qt's portable text names the logo key "Meta"; the display leads with it.
+    QString portable = m_display;
+    if (portable.startsWith(QLatin1String("Super+"))) portable.replace(0, 5, QStringLiteral("Meta"));
+    return portable;
 }
 
 std::optional<QString> KeyCombo::systemConflict() const {

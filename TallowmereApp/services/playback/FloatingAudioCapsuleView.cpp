@@ -9,7 +9,7 @@
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/FloatingReferenceView.h"
-#include "playback/MacTrafficLightsView.h"
+#include "playback/WindowButtonsView.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
@@ -43,7 +43,7 @@ FloatingAudioCapsuleView::FloatingAudioCapsuleView(const ResultRow& row, Floatin
     setObjectName(QStringLiteral("floatingAudioCapsule"));
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    m_lights = new MacTrafficLightsView([this] { m_root.close(); }, [this] { m_controller.miniaturize(); }, {}, this);
+    m_windowButtons = new WindowButtonsView([this] { m_root.close(); }, [this] { m_controller.miniaturize(); }, {}, this);
     m_equalizer = new FloatingEqualizerView(accent(), this);
     m_equalizer->hide();
     auto redraw = [this] {
@@ -114,8 +114,8 @@ QRectF FloatingAudioCapsuleView::rectOf(Control control) const
     const double mainMid = content.top() + 20;
     // The window lights sit in the top trailing corner; the transport keeps
     // clear of them, however wide the cluster draws.
-    const double lightsLeft = m_lights ? width() - 10 - m_lights->width() : content.right();
-    const double transportRight = std::min(content.right() - 52, lightsLeft - 6);
+    const double buttonsLeft = m_windowButtons ? width() - 10 - m_windowButtons->width() : content.right();
+    const double transportRight = std::min(content.right() - 52, buttonsLeft - 6);
     const QRectF forward(transportRight - 22, mainMid - 11, 22, 22);
     const QRectF play(forward.left() - 8 - 28, mainMid - 14, 28, 28);
     const QRectF back(play.left() - 8 - 22, mainMid - 11, 22, 22);
@@ -242,7 +242,7 @@ void FloatingAudioCapsuleView::showEvent(QShowEvent* event)
 
 void FloatingAudioCapsuleView::resizeEvent(QResizeEvent*)
 {
-    m_lights->move(width() - 10 - m_lights->width(), 10);
+    m_windowButtons->move(width() - 10 - m_windowButtons->width(), 10);
     const QRectF content = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
     const QRectF tile(content.left(), content.top(), 40, 40);
     m_equalizer->move(int(tile.center().x() - m_equalizer->width() / 2.0), int(tile.center().y() - 10));

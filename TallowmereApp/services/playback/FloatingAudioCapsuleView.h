@@ -17,7 +17,7 @@ class FloatingEqualizerView;
 class FloatingPlayerModel;
 class FloatingReferenceController;
 class FloatingReferenceView;
-class MacTrafficLightsView;
+class WindowButtonsView;
 
 class FloatingAudioCapsuleView : public WindowDragTouchArea {
     Q_OBJECT
@@ -61,7 +61,7 @@ private:
     FloatingReferenceController& m_controller;
     FloatingReferenceView& m_root;
     FloatingPlayerModel* m_model;
-    MacTrafficLightsView* m_lights;
+    WindowButtonsView* m_windowButtons;
     FloatingEqualizerView* m_equalizer;
     std::optional<double> m_dragFraction;
     std::optional<Control> m_pressed;

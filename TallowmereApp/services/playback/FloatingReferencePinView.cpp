@@ -9,7 +9,7 @@
 #include "components/Surfaces.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/FloatingReferenceView.h"
-#include "playback/MacTrafficLightsView.h"
+#include "playback/WindowButtonsView.h"
 #include "playback/PreviewCloakCard.h"
 #include "playback/WindowDragTouchArea.h"
 #include "prefs/PrivacyMasker.h"
@@ -68,7 +68,7 @@ FloatingReferencePinView::FloatingReferencePinView(const ResultRow& row, Floatin
     m_open->setToolTip(StringTable::localized(QStringLiteral("Open original file")));
     connect(m_open, &QToolButton::clicked, this, [this] { m_controller.openFile(m_row.url); });
     m_card = new PreviewCloakCard(PreviewCloakCard::Look::material, [this] { reveal(); }, this);
-    m_lights = new MacTrafficLightsView([this] { m_root.close(); }, [this] { m_controller.miniaturize(); },
+    m_windowButtons = new WindowButtonsView([this] { m_root.close(); }, [this] { m_controller.miniaturize(); },
                                         [this] { m_controller.toggleZoom(); }, this);
 
     m_cloak = root.isRevealed() ? 0 : 1;
@@ -204,8 +204,8 @@ void FloatingReferencePinView::resizeEvent(QResizeEvent*)
     m_card->resize(m_card->sizeHint());
     m_card->move((area.center() - QPointF(m_card->width() / 2.0, m_card->height() / 2.0)).toPoint());
     m_open->setGeometry(openButtonRect().adjusted(-4, -4, 4, 4).toRect());
-    m_lights->move(width() - 10 - m_lights->width(), 10);
-    m_lights->raise();
+    m_windowButtons->move(width() - 10 - m_windowButtons->width(), 10);
+    m_windowButtons->raise();
     m_card->raise();
 }
 

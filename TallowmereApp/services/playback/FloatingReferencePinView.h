@@ -23,7 +23,7 @@ class ActivitySpinner;
 class CodeLines;
 class FloatingReferenceController;
 class FloatingReferenceView;
-class MacTrafficLightsView;
+class WindowButtonsView;
 class PreviewCloakCard;
 class QToolButton;
 class QVariantAnimation;
@@ -54,7 +54,7 @@ public:
 
     QRectF openButtonRect() const;
     QRectF previewRect() const;
-    MacTrafficLightsView* trafficLights() const { return m_lights; }
+    WindowButtonsView* windowButtons() const { return m_windowButtons; }
     PreviewCloakCard* cloakCard() const { return m_card; }
     WindowDragTouchArea* dragArea() const { return m_drag; }
     QToolButton* openButton() const { return m_open; }
@@ -76,7 +76,7 @@ private:
     QImage m_image;
     double m_cloak = 1;  // 1 cloaked, 0 revealed (animates between)
     WindowDragTouchArea* m_drag;
-    MacTrafficLightsView* m_lights;
+    WindowButtonsView* m_windowButtons;
     PreviewCloakCard* m_card;
     ActivitySpinner* m_spinner;
     CodeLines* m_code = nullptr;

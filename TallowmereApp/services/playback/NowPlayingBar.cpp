@@ -460,7 +460,7 @@ bool NowPlayingBar::event(QEvent* event)
             case Part::previewPane: tip = StringTable::localized(QStringLiteral("Show Video in Preview Pane (⇧⌘P)")); break;
             case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
             case Part::popOut: tip = StringTable::localized(QStringLiteral("Pop Out to Floating PiP (⌘P)")); break;
-            case Part::quickLook: tip = tr("Quick Look (Space)"); break;
+            case Part::quickLook: tip = StringTable::localized(QStringLiteral("Quick Look (Space)")); break;
             case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
             case Part::track: break;
             }

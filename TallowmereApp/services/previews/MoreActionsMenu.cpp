@@ -24,6 +24,7 @@
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "tags/FinderTag.h"
+#include "Platform/DesktopBackground.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -167,7 +168,8 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
             group.push_back(entry(A::copyCutout, "Copy Subject Cutout (⌥⌘B)", "person.crop.rectangle.badge.plus"));
             group.push_back(entry(A::copyImagePixels, "Copy Image Pixels", "photo.on.rectangle"));
             group.push_back(entry(A::copyUniversalPNG, "Copy as Universal PNG", "doc.badge.arrow.up"));
-            group.push_back(entry(A::setDesktopPicture, "Set as Desktop Picture", "display"));
+            if (DesktopBackground::canSetWallpaper())
+                group.push_back(entry(A::setDesktopPicture, "Set as Desktop Picture", "display"));
         }
         if (row.kind == FileKind::screenshot || row.kind == FileKind::image || row.kind == FileKind::pdf) {
             Item table = entry(A::extractTable, "Extract Structured Table", "tablecells");

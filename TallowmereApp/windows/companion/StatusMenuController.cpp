@@ -5,7 +5,9 @@
 #include "companion/MenuBarDropHandler.h"
 #include "companion/ScreenTextSnip.h"
 #include "companion/StatusMenuPopup.h"
+#include "companion/StatusTrayIconEngine.h"
 #include "companion/SystemStatusTray.h"
+#include "companion/TrayHostWatcher.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -26,6 +28,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -62,33 +65,55 @@ std::unique_ptr<StatusTray> defaultTray() {
     return std::make_unique<StatusTray>();
 }
 
-QIcon iconFor(std::optional<double> progress, bool paused, bool update) {
-    QIcon icon;
-    // Pixmaps need the GUI application; a console run keeps an empty icon.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return icon;
-    for (const double ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(StatusIcon::image(progress, paused, update, ratio)));
-    return icon;
-}
-
 } // namespace
+
+QIcon StatusMenuController::iconFor(std::optional<double> progress, bool paused, bool update) {
+    QIcon pixmaps;
+    // Pixmaps need the GUI application; a console run keeps an empty icon.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return pixmaps;
+    // 18 pixels, and 36 for dense screens; the 36 once more as a plain
+    // 36-pixel picture, which a tray host asking for 36 pixels gets (the
+    // dense one counts as 18 to it).
+    for (const double ratio : {1.0, 2.0})
+        pixmaps.addPixmap(QPixmap::fromImage(StatusIcon::image(progress, paused, update, ratio)));
+    QImage large = StatusIcon::image(progress, paused, update, 2.0);
+    large.setDevicePixelRatio(1.0);
+    pixmaps.addPixmap(QPixmap::fromImage(large));
+    const bool plain = !progress && !paused && !update;
+    return QIcon(new StatusTrayIconEngine(pixmaps, plain ? QStringLiteral("tallowmere") : QString()));
+}
 
 StatusMenuController::StatusMenuController(AppModel& model, QObject* parent)
     : StatusMenuController(model, Services{}, parent) {}
 
 StatusMenuController::StatusMenuController(AppModel& model, Services services, QObject* parent)
     : QObject(parent), m_model(model), m_services(std::move(services)) {
-    m_tray = m_services.tray ? std::move(m_services.tray) : defaultTray();
+    const bool ownTray = !m_services.tray;
+    m_tray = ownTray ? defaultTray() : std::move(m_services.tray);
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("statusMenu"));
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusMenuController::rebuildContextMenu);
     m_tray->setContextMenu(m_menu.get());
     QPointer<StatusMenuController> self(this);
+    // A click on the item opens the popup, a second one closes it.
     m_tray->onTrigger = [self](const QRect& place) {
-        if (self) self->openPopup(place);
+        if (!self) return;
+        if (self->m_popup && self->m_popup->isVisible()) self->m_popup->close();
+        else self->openPopup(place);
     };
     setVisibility(GeneralPreferences::showMenuBarIcon());
     refreshButton();
+    // A tray that appears later (a panel restarted, an applet added) takes
+    // the item from then on.
+    if (ownTray && !AppLink::offscreen()) {
+        auto* watcher = new TrayHostWatcher(this);
+        connect(watcher, &TrayHostWatcher::changed, this, [this] {
+            const bool shown = QSystemTrayIcon::isSystemTrayAvailable();
+            AppLog::shared().write(shown ? QStringLiteral("tray: the desktop's system tray is there")
+                                         : QStringLiteral("tray: the desktop's system tray went away"));
+            if (shown && !m_tray->isSystemTray()) takeTray(std::make_unique<SystemStatusTray>());
+        });
+    }
     // The model's status, progress, update and status line.
     connect(&m_model, &AppModel::statusChanged, this, &StatusMenuController::refreshButton);
     connect(&m_model, &AppModel::downloadChanged, this, &StatusMenuController::refreshButton);
@@ -163,6 +188,18 @@ void StatusMenuController::observeNotifications() {
         });
 }
 
+void StatusMenuController::takeTray(std::unique_ptr<StatusTray> tray) {
+    tray->onTrigger = std::move(m_tray->onTrigger);
+    tray->setContextMenu(m_tray->contextMenu());
+    tray->setToolTip(m_tray->toolTip());
+    tray->setIcon(m_tray->icon());
+    m_tray->setContextMenu(nullptr);
+    const bool visible = m_tray->isVisible();
+    m_tray = std::move(tray);
+    m_tray->setVisible(visible);
+    AppLog::shared().write(QStringLiteral("tray: the tray item moved to the desktop's system tray"));
+}
+
 void StatusMenuController::setVisibility(bool visible) {
     m_tray->setVisible(visible);
 }
@@ -175,7 +212,7 @@ std::optional<QKeySequence> StatusMenuController::hotkeyShortcut(const std::opti
     for (const QString& cap : display->split(QLatin1Char('+'))) {
         if (cap == u"Ctrl") words << QStringLiteral("cmd");
         else if (cap == u"Alt") words << QStringLiteral("opt");
-        else if (cap == u"Meta") words << QStringLiteral("ctrl");
+        else if (cap == u"Super" || cap == u"Meta") words << QStringLiteral("ctrl");
         else if (cap == u"Shift") words << QStringLiteral("shift");
         else words << cap.toLower();
     }
@@ -288,6 +325,9 @@ void StatusMenuController::refreshButton() {
         m_shownUpdate = update;
     }
     m_tray->setToolTip(say(QStringLiteral("Tallow \u2014 ")) + m_model.statusLine());
+    // Hosts that show the exported menu without announcing the opening never
+    // have it rebuilt: its status row follows the status as it changes.
+    if (m_statusRow && m_statusRow->text() != m_model.statusLine()) m_statusRow->setText(m_model.statusLine());
 }
 
 void StatusMenuController::rebuildContextMenu() {
@@ -300,6 +340,7 @@ void StatusMenuController::rebuildContextMenu() {
             // in menus); the menu shows the status line in its place.
             QAction* status = m_menu->addAction(m_model.statusLine());
             status->setEnabled(false);
+            m_statusRow = status;
             break;
         }
         case StatusMenuItem::Kind::separator: m_menu->addSeparator(); break;

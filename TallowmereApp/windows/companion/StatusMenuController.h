@@ -19,6 +19,7 @@
 
 #include "Platform/NotificationCenter.h"
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,7 @@
 class AppModel;
 class ClipboardHistoryStore;
 class MenuBarDropHandler;
+class QAction;
 class QMenu;
 
 class StatusMenuController : public QObject {
@@ -73,6 +75,9 @@ public:
     // after a disabled item, and last "Pause Indexing" or "Resume Indexing".
     QString describeMenu();
     static QString describe(const QList<StatusMenuItem>& items, const QString& statusLine, bool paused);
+    // The tray item's picture for a state: pixmaps of 18 and 36 pixels, and
+    // the application's theme icon name while the state is plain.
+    static QIcon iconFor(std::optional<double> progress, bool paused, bool update);
     // Runs the item with this title (English or shown): "Pause Indexing",
     // "Resume Indexing" and "Index Now" directly, any other through a fresh
     // list. A title that matches nothing does nothing.
@@ -118,12 +123,16 @@ public:
 
 private:
     void setVisibility(bool visible);
+    // Moves the item, with its picture, tooltip, menu and visibility, to `tray`.
+    void takeTray(std::unique_ptr<StatusTray> tray);
     void observeNotifications();
     ClipboardHistoryStore& clipboard() const;
 
     AppModel& m_model;
     std::unique_ptr<StatusTray> m_tray;
     std::unique_ptr<QMenu> m_menu;
+    // The context menu's first row, the status line.
+    QPointer<QAction> m_statusRow;
     Services m_services;
     std::optional<double> m_shownProgress;
     bool m_shownPaused = false;

@@ -5,7 +5,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
@@ -35,26 +38,43 @@ QFrame* hairline(QWidget* parent) {
 
 } // namespace
 
+// Not a Qt::Popup: a popup grabs the pointer and closes on the first press
+// anywhere, so a file dragged from the file manager could never reach it.
+// It closes instead on Escape in any window of the application and on a
+// press in another of them (the application's event filter below).
 StatusMenuPopup::StatusMenuPopup(QWidget* panel, const QList<StatusMenuItem>& items, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_panel(panel) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_panel(panel),
+      m_scroll(new QScrollArea(this)) {
     setObjectName(QStringLiteral("statusMenuPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setFixedWidth(popupWidth);
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // Taller than the screen, the rows scroll instead of being cut at its edge.
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->setAcceptDrops(false);
+    auto* content = new QWidget(m_scroll);
+    content->setAutoFillBackground(false);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 6);
     layout->setSpacing(0);
     for (const StatusMenuItem& item : items) {
         switch (item.kind) {
         case StatusMenuItem::Kind::panel:
             if (m_panel) {
-                m_panel->setParent(this);
+                m_panel->setParent(content);
                 layout->addWidget(m_panel);
             }
             break;
-        case StatusMenuItem::Kind::separator: layout->addWidget(hairline(this)); break;
+        case StatusMenuItem::Kind::separator: layout->addWidget(hairline(content)); break;
         case StatusMenuItem::Kind::action: {
-            auto* row = new StatusMenuItemButton(item.title, item.shortcut, this);
+            auto* row = new StatusMenuItemButton(item.title, item.shortcut, content);
             row->setEnabled(item.enabled);
             // The popup closes first, so whatever the item opens is not
             // covered by it (nor closed with it).
@@ -68,7 +88,36 @@ StatusMenuPopup::StatusMenuPopup(QWidget* panel, const QList<StatusMenuItem>& it
         }
         }
     }
-    adjustSize();
+    qApp->installEventFilter(this);
+    fitHeight(QRect());
+}
+
+StatusMenuPopup::~StatusMenuPopup() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void StatusMenuPopup::fitHeight(const QRect& available) {
+    QWidget* content = m_scroll->widget();
+    content->adjustSize();
+    const int wanted = content->sizeHint().height();
+    setFixedHeight(available.isEmpty() ? wanted : std::min(wanted, available.height()));
+}
+
+bool StatusMenuPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (!isVisible()) return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        close();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The tray's own icon (docked, unmanaged) toggles the popup itself.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() != this
+            && !widget->window()->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+            close();
+    }
+    return false;
 }
 
 QPoint StatusMenuPopup::placement(const QRect& anchor, const QSize& size, const QRect& available) {
@@ -82,11 +131,11 @@ QPoint StatusMenuPopup::placement(const QRect& anchor, const QSize& size, const 
 }
 
 void StatusMenuPopup::popUp(const QRect& anchor) {
-    adjustSize();
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    move(placement(anchor, size(), available));
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    fitHeight(available);
+    move(placement(anchor, size(), available.isEmpty() ? QRect(QPoint(0, 0), size()) : available));
     show();
     raise();
     activateWindow();

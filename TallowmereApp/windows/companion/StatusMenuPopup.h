@@ -1,9 +1,11 @@
 // The window a left click on the tray item opens: frameless, closing when
-// the user clicks elsewhere or presses Escape, 350 wide, with the companion
-// panel on top and the menu's plain items below it as menu-style rows. It
-// is made anew for every opening and deletes itself when closed. Files
-// dropped on it (local files only) go to onDropUrls, with a highlight while
-// a drag of URLs hovers over it. Main thread.
+// the user clicks another window of the application or presses Escape in
+// any of them, 350 wide and never taller than the screen (the rows
+// scroll), with the companion panel on top and the menu's plain items below
+// it as menu-style rows. It is made anew for every opening and deletes
+// itself when closed. Files dropped on it (local files only) go to
+// onDropUrls, with a highlight while a drag of URLs hovers over it. Main
+// thread.
 #pragma once
 
 #include "companion/StatusMenuItem.h"
@@ -13,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollArea;
 class StatusMenuItemButton;
 
 class StatusMenuPopup : public QWidget {
@@ -23,6 +26,7 @@ public:
     // `panel` (may be null) is taken over; the panel entry of `items` marks
     // its place, separators become hairlines and the rest rows.
     StatusMenuPopup(QWidget* panel, const QList<StatusMenuItem>& items, QWidget* parent = nullptr);
+    ~StatusMenuPopup() override;
 
     // Where the popup's top-left corner goes: centred under `anchor` (the
     // tray item's place, or a point), above it when there is no room below,
@@ -43,11 +47,15 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setDragOver(bool value);
+    // The content's height, at most `available`'s (none: the content's).
+    void fitHeight(const QRect& available);
 
     QWidget* m_panel = nullptr;
     QList<StatusMenuItemButton*> m_rows;
     bool m_dragOver = false;
+    QScrollArea* m_scroll;
 };

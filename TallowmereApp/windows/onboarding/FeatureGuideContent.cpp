@@ -48,7 +48,7 @@ const QList<ShortcutCard>& shortcutCards()
     // Key caps in the desktop's wording and in the order the hot-key texts
     // use everywhere else (Ctrl before Shift). The first card names the
     // default summon keys whatever the user has chosen since.
-    static const QString returnKey = QStringLiteral("\u21A9");
+    static const QString returnKey = QStringLiteral("Enter");
     static const QList<ShortcutCard> cards = {
         {{QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Space")}, QStringLiteral("Global Summon"),
          QStringLiteral("Open search from any app")},

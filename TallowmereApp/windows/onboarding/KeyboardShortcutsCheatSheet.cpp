@@ -145,7 +145,7 @@ QString KeyboardShortcutsCheatSheet::desktopKeys(const QString& keys)
 {
     // In the order Qt writes them (and the rest of the application shows them).
     static const std::pair<QChar, QString> modifiers[] = {
-        {QChar(0x2303), QStringLiteral("Meta")}, {QChar(0x2318), QStringLiteral("Ctrl")},
+        {QChar(0x2303), QStringLiteral("Super")}, {QChar(0x2318), QStringLiteral("Ctrl")},
         {QChar(0x2325), QStringLiteral("Alt")}, {QChar(0x21E7), QStringLiteral("Shift")}};
     auto keyName = [](const QString& key) {
         if (key == QStringLiteral("\u21A9")) return QStringLiteral("Enter");
@@ -216,15 +216,17 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
           {QStringLiteral("\u2325\u2318H"), QStringLiteral("Toggle Privacy Shield")},
           {QStringLiteral("\u2325\u23183 / \u2325\u23184"), QStringLiteral("Capture Screenshot")},
           {QStringLiteral("\u2318T / \u2318E"), QStringLiteral("Open folder in Terminal / Editor")},
-          {QStringLiteral("\u2318?"), QStringLiteral("Show / Hide this cheat sheet")}}},
+          {QStringLiteral("\u2318/"), QStringLiteral("Show / Hide this cheat sheet")}}},
     };
     // Descriptions that name the other platform's programs come out in
     // this desktop's words ("Reveal in Finder" -> "Show in File Manager").
-    for (ShortcutGroup& group : table)
+    for (ShortcutGroup& group : table) {
+        group.title = StringTable::localized(group.title);
         for (auto& [keys, description] : group.items) {
             keys = desktopKeys(keys);
             description = StringTable::localized(description);
         }
+    }
     return table;
 }
 
@@ -246,7 +248,7 @@ void KeyboardShortcutsCheatSheet::rebuild()
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(18, 14, 18, 14);
     header->setSpacing(8);
-    header->addWidget(symbol(QStringLiteral("command.circle.fill"), 18, color(SystemColors::accent()), ratio));
+    header->addWidget(symbol(QStringLiteral("keyboard.circle.fill"), 18, color(SystemColors::accent()), ratio));
     auto* title = new QLabel(localized(QStringLiteral("Keyboard Shortcuts")));
     title->setFont(AppTypography::system(15, QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(css(color(SystemColors::primary()))));

@@ -7,6 +7,7 @@
 #include "components/StepTitle.h"
 #include "components/StringTable.h"
 #include "index/ModelFiles.h"
+#include "worker/InstalledModels.h"
 #include "onboarding/OnboardingCard.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingText.h"
@@ -45,7 +46,7 @@ ModelStepView::ModelStepView(OnboardingState& state, QWidget* parent)
         QStringLiteral("Get the Search Model"),
         StringTable::formatted(QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs "
                                               "entirely on this Mac."),
-                               {modelSize(ModelFiles::totalBytes())})));
+                               {modelSize(InstalledModels::totalBytes(InstalledModels::found()))})));
 
     auto* card = new OnboardingCard;
     auto* inside = new QVBoxLayout;
@@ -56,7 +57,11 @@ ModelStepView::ModelStepView(OnboardingState& state, QWidget* parent)
     top->addWidget(m_symbol);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(OnboardingText::label(QStringLiteral("EmbeddingGemma"), OnboardingText::headline(),
+    // The models installed with the program, by what they do.
+    const std::vector<InstalledModels::Model> installed = InstalledModels::found();
+    const QString names = installed.empty() ? StringTable::localized(QStringLiteral("Built-in models"))
+                                            : InstalledModels::names(installed);
+    texts->addWidget(OnboardingText::label(names, OnboardingText::headline(),
                                            SystemColors::primary()));
     texts->addWidget(m_status);
     top->addLayout(texts, 1);
@@ -88,9 +93,7 @@ ModelStepView::ModelStepView(OnboardingState& state, QWidget* parent)
     refresh();
 }
 
-QString ModelStepView::modelSize(qint64 bytes) {
-    return QString::number(std::llround(double(bytes) / 1'000'000.0)) + QStringLiteral(" MB");
-}
+QString ModelStepView::modelSize(qint64 bytes) { return InstalledModels::sizeText(bytes); }
 
 bool ModelStepView::isActive(Case phase) {
     return phase == Case::downloading || phase == Case::verifying || phase == Case::retrying;
@@ -105,7 +108,7 @@ ModelStepView::Status ModelStepView::status(const ModelDownload::Phase& phase, q
                                             const QString& progressText) {
     switch (phase.kind) {
     case Case::failed: return {phase.reason.isEmpty() ? progressText : phase.reason, true};
-    case Case::ready: return {StringTable::localized(QStringLiteral("Installed on this Mac")), false};
+    case Case::ready: return {InstalledModels::statusLine(InstalledModels::found()), false};
     case Case::downloading:
         if (received >= 1)
             return {StringTable::formatted(QStringLiteral("%@ · %@ of %@"),

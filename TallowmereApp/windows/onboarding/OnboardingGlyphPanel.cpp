@@ -30,7 +30,7 @@ QString OnboardingGlyphPanel::symbol(OnboardingState::Step step, bool hotkeyTest
     case OnboardingState::Step::folders: return QStringLiteral("folder");
     case OnboardingState::Step::model: return QStringLiteral("cpu");
     case OnboardingState::Step::ready:
-        return hotkeyTested ? QStringLiteral("checkmark.circle") : QStringLiteral("command");
+        return hotkeyTested ? QStringLiteral("checkmark.circle") : QStringLiteral("keyboard");
     }
     return QStringLiteral("magnifyingglass");
 }

@@ -10,11 +10,14 @@
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingText.h"
 #include "onboarding/OnboardingView.h"
+#include "appcore/AppLink.h"
+#include "prefs/GeneralPreferences.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 const ReadyStepView::Shortcut ReadyStepView::shortcuts[3] = {
@@ -32,8 +35,7 @@ ReadyStepView::ReadyStepView(OnboardingState& state, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(OnboardingView::header(QStringLiteral("You’re Ready"),
-                                             QStringLiteral("Tallow lives in your menu bar. Try your shortcut now.")));
+    column->addWidget(OnboardingView::header(QStringLiteral("You’re Ready"), whereToFind(trayShown())));
 
     auto* card = new OnboardingCard;
     auto* row = new QHBoxLayout;
@@ -80,6 +82,19 @@ ReadyStepView::ReadyStepView(OnboardingState& state, QWidget* parent)
     // The step is on screen from here on: the hot key now answers here.
     m_state.setupHotkeyTester();
     refresh();
+}
+
+bool ReadyStepView::trayShown() {
+    return !AppLink::offscreen() && GeneralPreferences::showMenuBarIcon() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QString ReadyStepView::whereToFind(bool trayShown) {
+    // Without a tray (many desktops have none) the item is not on screen:
+    // the hot key and the applications menu find the program instead.
+    return StringTable::localized(trayShown ? QStringLiteral("Tallow lives in your menu bar. Try your shortcut now.")
+                                            : QStringLiteral("Tallow keeps running in the background: open it with "
+                                                             "your shortcut, or from Tallowmere in your applications "
+                                                             "menu. Try your shortcut now."));
 }
 
 void ReadyStepView::refresh() {

@@ -5,6 +5,7 @@
 // hot-key tester, however the step was reached. GUI thread.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class OnboardingKeycap;
@@ -23,6 +24,13 @@ public:
         const char* description;
     };
     static const Shortcut shortcuts[3];
+
+    // Whether the tray item is on screen: a system tray is there, the item
+    // is not turned off, and the run shows windows.
+    static bool trayShown();
+    // The heading's line on where the application lives: the tray when it
+    // is shown, else the hot key and the applications menu.
+    static QString whereToFind(bool trayShown);
 
     OnboardingKeycap* hotkeyCap() const { return m_hotkey; }
     QLabel* hotkeyStatus() const { return m_status; }

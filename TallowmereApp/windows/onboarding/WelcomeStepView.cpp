@@ -13,7 +13,7 @@
 
 const WelcomeStepView::Feature WelcomeStepView::features[3] = {
     {"text.magnifyingglass", "Search in plain language", "Describe a photo, a slide, or a line from a PDF."},
-    {"command", "Open from any app", "Press %@, type, and press Return."},
+    {"keyboard", "Open from any app", "Press %@, type, and press Return."},
     {"lock", "Private by design", "Your files and searches never leave this Mac."},
 };
 

@@ -266,7 +266,7 @@ const QList<PanelKeyBinding>& bindings() {
         {QStringLiteral("Ctrl+Backspace"), PanelCommand::trashSelected, QStringLiteral("Move to Trash")},
         {QStringLiteral("Ctrl+Z"), PanelCommand::undoLastFileAction, QStringLiteral("Undo")},
         {QStringLiteral("Ctrl+B"), PanelCommand::saveToBin, QStringLiteral("Save to collection")},
-        {QStringLiteral("Meta+Ctrl+N"), PanelCommand::newFolderWithSelected, QStringLiteral("New folder with selection")},
+        {QStringLiteral("Super+Ctrl+N"), PanelCommand::newFolderWithSelected, QStringLiteral("New folder with selection")},
         {QStringLiteral("Alt+M"), PanelCommand::moveToFolder, QStringLiteral("Move to folder")},
         {QStringLiteral("Ctrl+1 … Ctrl+8"), PanelCommand::selectJustLanded, QStringLiteral("Just landed file")},
         {QStringLiteral("Ctrl+Y"), PanelCommand::toggleQuickLook, QStringLiteral("Preview")},

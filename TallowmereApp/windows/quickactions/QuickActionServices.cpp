@@ -71,7 +71,7 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
     // The desktop's mail composer with the file attached.
     services.share = [](const ResultRow& row) { MailComposer::send({row.url}); };
     // Only desktops whose wallpaper setting we can reach.
-    if (DesktopBackground::current() != DesktopBackground::Desktop::other)
+    if (DesktopBackground::canSetWallpaper())
         services.setDesktopPicture = [](const QString& path) { DesktopPictureManager::setDesktopPicture(path); };
     // Pinned (or refused with the reference panel's own toast); the panel
     // goes either way.

@@ -84,17 +84,23 @@ void paintWindow(QPainter& painter, const QRectF& frame, bool dark, const QColor
     painter.setPen(Qt::NoPen);
     painter.fillRect(frame, colours.window);
 
-    // Title bar: three dots, a spacer, the mode's symbol.
+    // Title bar as Linux window managers draw it: the mode's symbol at the
+    // left, then minimise, maximise and close at the right, drawn as plain
+    // strokes in the title's ink.
     const QRectF bar(frame.left(), frame.top(), frame.width(), 12);
     painter.fillRect(bar, colours.titleBar);
-    const QColor dots[] = {QColor(255, 95, 87), QColor(254, 188, 46), QColor(40, 200, 64)};
-    for (int dot = 0; dot < 3; ++dot) {
-        QColor fill = dots[dot];
-        fill.setAlphaF(0.85f);
-        painter.setBrush(fill);
-        painter.drawEllipse(QRectF(bar.left() + 5 + dot * 7, bar.center().y() - 2, 4, 4));
-    }
-    paintModeSymbol(painter, QRectF(bar.right() - 5 - 7, bar.center().y() - 3.5, 7, 7), dark);
+    paintModeSymbol(painter, QRectF(bar.left() + 5, bar.center().y() - 3.5, 7, 7), dark);
+    const QColor ink = dark ? QColor(255, 255, 255, 190) : QColor(0, 0, 0, 160);
+    painter.save();
+    painter.setPen(QPen(ink, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const double glyph = 3.6, y = bar.center().y();
+    const double closeX = bar.right() - 5 - glyph, maximizeX = closeX - 7, minimizeX = maximizeX - 7;
+    painter.drawLine(QPointF(minimizeX, y + glyph / 2), QPointF(minimizeX + glyph, y + glyph / 2));
+    painter.drawRect(QRectF(maximizeX, y - glyph / 2, glyph, glyph));
+    painter.drawLine(QPointF(closeX, y - glyph / 2), QPointF(closeX + glyph, y + glyph / 2));
+    painter.drawLine(QPointF(closeX, y + glyph / 2), QPointF(closeX + glyph, y - glyph / 2));
+    painter.restore();
 
     // Body: the sidebar with three lines, then the content.
     const QRectF sidebar(frame.left(), bar.bottom(), 24, frame.bottom() - bar.bottom());

@@ -9,6 +9,7 @@
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSection.h"
 #include "settings/SettingsStatusLabel.h"
+#include "worker/InstalledModels.h"
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
 
@@ -46,8 +47,13 @@ EnginePane::EnginePane(SettingsContext& context, QWidget* parent) : SettingsPane
     layout->addWidget(m_ready, 0, Qt::AlignVCenter);
     layout->addWidget(m_progress, 0, Qt::AlignVCenter);
     layout->addWidget(m_button, 0, Qt::AlignVCenter);
-    model->addRow(new SettingsRow(SettingsCatalog::entry(QStringLiteral("modelStatus")), control,
-                                  QStringLiteral("EmbeddingGemma and Apple Vision, on this Mac.")));
+    // What is installed and its size on disk, read from the installed files.
+    const std::vector<InstalledModels::Model> installed = InstalledModels::found();
+    const QString detail = installed.empty()
+                               ? InstalledModels::statusLine(installed)
+                               : StringTable::formatted(QStringLiteral("%@ · %@"), {InstalledModels::names(installed),
+                                                                                   InstalledModels::statusLine(installed)});
+    model->addRow(new SettingsRow(SettingsCatalog::entry(QStringLiteral("modelStatus")), control, detail));
     addSection(model);
 
     auto* power = new SettingsSection(QStringLiteral("Power"), QString(), this);

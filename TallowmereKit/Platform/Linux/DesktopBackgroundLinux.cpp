@@ -56,6 +56,8 @@ Desktop desktopNamed(const QString& currentDesktop) {
 
 Desktop current() { return desktopNamed(currentName()); }
 
+bool canSetWallpaper() { return current() != Desktop::other; }
+
 QString currentName() {
     const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     return name.isEmpty() ? QStringLiteral("unknown") : name;

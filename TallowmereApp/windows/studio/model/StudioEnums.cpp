@@ -225,7 +225,7 @@ const TabText& texts(SettingsTab tab)
         {"general", "General", "Appearance, sidebar, and how Tallow starts.", "gearshape"},
         {"results", "Search & Results", "What results show and what Return does.", "list.bullet.rectangle"},
         {"menuBar", "Menu Bar", "What the menu bar menu includes.", "menubar.rectangle"},
-        {"shortcuts", "Shortcuts", "Tallow Bar's shortcut and other keys to know.", "command"},
+        {"shortcuts", "Shortcuts", "Tallow Bar's shortcut and other keys to know.", "keyboard"},
         {"folders", "Indexed Folders", "The folders Tallow searches, and its access to them.", "folder"},
         {"code", "Code", "Code folders and the editor that opens them.", "chevron.left.forwardslash.chevron.right"},
         {"capture", "Screenshots", "What happens after you take a screenshot.", "camera.viewfinder"},

@@ -1,0 +1,38 @@
+// Tells when a system tray comes or goes while the application runs (a panel
+// restarted, a tray applet added or removed): the StatusNotifierWatcher on
+// the session bus registering or leaving, and on X11 an XEmbed tray manager
+// announcing itself (its MANAGER message on the root window) or its window
+// going away. Each change is reported through changed(); the listener then
+// asks QSystemTrayIcon whether a tray is there. Main thread.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+class QDBusServiceWatcher;
+class QTimer;
+
+class TrayHostWatcher : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    explicit TrayHostWatcher(QObject* parent = nullptr);
+    ~TrayHostWatcher() override;
+
+    static inline const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // Follows the current XEmbed manager's window, so its end is seen.
+    void watchManager();
+
+    QTimer* m_settle;
+    QDBusServiceWatcher* m_bus = nullptr;
+    bool m_x11 = false;
+    quint32 m_managerAtom = 0;    // MANAGER
+    quint32 m_selectionAtom = 0;  // _NET_SYSTEM_TRAY_S<screen>
+    quint32 m_manager = 0;        // the manager's window, 0 for none
+};

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The application's keys over the first-run window, in the real application
+# under Xvfb with openbox, driven by xdotool: before any browsing window is
+# shown, Ctrl+/ opens the keyboard shortcuts sheet over the welcome window
+# (Escape closes it) and Ctrl+Q quits the application.
+# Usage: welcome-keys-check.sh TALLOWMERE
+set -euo pipefail
+app="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin
+log="$work/index/app.log"
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/fx/notes"
+printf 'Minutes of the allotment committee.\n' > "$work/fx/notes/minutes.txt"
+
+x_session_display 1400x900
+
+"$app" -onboardingLocations "$work/fx/notes" -indexDir "$work/index" > "$work/app.out" 2>&1 & session_track_app $!
+app_pid="${app_pids[-1]}"
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
+win=""
+for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done
+[ -n "$win" ] || fail "a first launch did not show the first-run window"
+focus() { xdotool windowactivate --sync "$1" 2> /dev/null || xdotool windowfocus "$1"; sleep 0.4; }
+focus "$win"
+
+xdotool key ctrl+slash
+sheet=""
+for _ in $(seq 100); do sheet="$(find_window 'Keyboard Shortcuts')"; [ -n "$sheet" ] && break; sleep 0.2; done
+[ -n "$sheet" ] || fail "Ctrl+/ over the welcome window did not open the keyboard shortcuts sheet"
+[ -z "$(find_window 'Tallow Studio')" ] || fail "Ctrl+/ opened the browsing window instead"
+echo "ok: Ctrl+/ opens the keyboard shortcuts sheet over the welcome window"
+focus "$sheet"
+xdotool key Escape
+for _ in $(seq 100); do [ -z "$(find_window 'Keyboard Shortcuts')" ] && break; sleep 0.2; done
+[ -z "$(find_window 'Keyboard Shortcuts')" ] || fail "Escape left the sheet open"
+echo "ok: Escape closes it"
+
+focus "$win"
+xdotool key ctrl+q
+for _ in $(seq 150); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.2; done
+kill -0 "$app_pid" 2> /dev/null && fail "Ctrl+Q over the welcome window did not quit"
+echo "ok: Ctrl+Q quits from the welcome window"
+echo "PASS"

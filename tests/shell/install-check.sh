@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# `cmake --install` of the built tree into a scratch prefix other than the
+# configured one: every installed text file that names a path names it under
+# that prefix (the session bus's activation file starts the installed
+# program), the desktop entry passes desktop-file-validate, and the icons are
+# in the hicolor theme where Icon=tallowmere finds them.
+set -euo pipefail
+build="$1"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-install.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix"
+fail() { echo "install check: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" 2>&1 || { cat "$scratch/install.log" >&2; fail "the install failed"; }
+
+service="$prefix/share/dbus-1/services/com.tallowmere.Tallowmere.service"
+[ -f "$service" ] || fail "no D-Bus activation file at $service"
+exec_line="$(grep '^Exec=' "$service")"
+[ "$exec_line" = "Exec=$prefix/bin/tallowmere" ] || fail "the activation file says $exec_line, not Exec=$prefix/bin/tallowmere"
+[ -x "$prefix/bin/tallowmere" ] || fail "the activation file names $prefix/bin/tallowmere, which is not installed"
+
+# No installed text names the configured prefix or a build folder.
+configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
+while IFS= read -r -d '' file; do
+  grep -Iq . "$file" || continue
+  if [ "$configured" != "$prefix" ] && grep -q -- "$configured/" "$file"; then fail "$file names $configured"; fi
+  if grep -q -- "$build/" "$file"; then fail "$file names the build folder"; fi
+done < <(find "$prefix/share" -type f -print0)
+
+entry="$prefix/share/applications/tallowmere.desktop"
+[ -f "$entry" ] || fail "no desktop entry at $entry"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
+else
+  echo "install check: desktop-file-validate is not installed (scripts/install-deps.sh); the entry is not validated" >&2
+fi
+icon="$(sed -n 's/^Icon=//p' "$entry" | head -n1)"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable $icon icon in the hicolor theme"
+for size in 16 32 48 256; do
+  [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no ${size}x${size} $icon icon in the hicolor theme"
+done
+echo "install check: passed ($prefix)"
