@@ -18,7 +18,7 @@
 #include "panel/PanelKeyMap.h"
 #include "quickactions/QuickActionMenu.h"
 #include "settings/ShortcutsPane.h"
-#include "studio/menus/ResultMenuItems.h"
+#include "files/SelectionActions.h"
 #include "support/ScopedDesktop.h"
 
 #include <QRegularExpression>
@@ -55,8 +55,8 @@ struct Walk {
             if (action->menu()) addMenu(path, action->menu(), rig);
         }
     }
-    void addItems(const QString& where, const std::vector<ResultMenuItem>& items) {
-        for (const ResultMenuItem& item : items) {
+    void addItems(const QString& where, const std::vector<SelectionAction>& items) {
+        for (const SelectionAction& item : items) {
             if (item.isSeparator()) continue;
             add(where + QLatin1Char('/') + item.title, item.title + QLatin1Char(' ') + item.shortcut);
             addItems(where + QLatin1Char('/') + item.title, item.submenu);
@@ -96,13 +96,12 @@ TEST(LinuxWords, MenusAndKeyHintsShowNoOtherPlatformWord) {
     folder.url = folder.folder;
     folder.isFolder = true;
     rows.push_back(folder);
-    ResultMenuFacts facts;
-    facts.canShare = true;
-    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
+    SelectionFacts facts;
+    facts.tags = SelectionActions::tagsFor({}, [](const QString&) { return false; });
     for (const ResultRow& row : rows) {
         const QString path = row.url;
-        walk.addItems(QStringLiteral("result menu"), ResultMenuItems::items(ContextualFileActionResolver(row, {}), facts));
-        for (const FileMenuEntry& entry :
+        walk.addItems(QStringLiteral("result menu"), SelectionActions::items(ContextualFileActionResolver(row, {}), facts));
+        for (const SelectionAction& entry :
              FileContextMenu::entries(path, QStringLiteral("Open"), {}, FileContextMenu::factsFor(path, path)))
             walk.add(QStringLiteral("panel menu"), entry.title + QLatin1Char(' ') + entry.shortcut);
         QuickActionMenu quick(row, false, 600, {}, {});
@@ -155,16 +154,16 @@ TEST(LinuxWords, WallpaperOfferedOnlyWhereItCanBeSet) {
     MenuBarRig rig;
     const ResultRow picture = rig.row(QStringLiteral("beach.png"), FileKind::image);
     rig.show({picture}, {0});
-    ResultMenuFacts facts;
-    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
+    SelectionFacts facts;
+    facts.tags = SelectionActions::tagsFor({}, [](const QString&) { return false; });
     for (const char* desktop : {"GNOME", "KDE", "openbox", ""}) {
         SCOPED_TRACE(desktop);
         const ScopedDesktop session(desktop);
         const bool offered = std::string(desktop) == "GNOME" || std::string(desktop) == "KDE";
-        const QString result = ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(picture, {}), facts));
+        const QString result = SelectionActions::dump(SelectionActions::items(ContextualFileActionResolver(picture, {}), facts));
         EXPECT_EQ(result.contains(QStringLiteral("Set as Wallpaper")), offered) << result.toStdString();
         QStringList panel;
-        for (const FileMenuEntry& entry : FileContextMenu::entries(picture.url, QStringLiteral("Open"), {},
+        for (const SelectionAction& entry : FileContextMenu::entries(picture.url, QStringLiteral("Open"), {},
                                                                    FileContextMenu::factsFor(picture.url, picture.url)))
             panel << entry.title;
         EXPECT_EQ(panel.contains(QStringLiteral("Set as Wallpaper")), offered) << panel.join(u'|').toStdString();
