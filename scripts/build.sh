@@ -13,6 +13,9 @@ esac
 dir="$here/build/$kind"
 # Let ccache share objects between clones in different folders.
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+# Files compiled against a precompiled header are cached only when ccache may
+# ignore the header's time stamps and the macros it defines.
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
 fi

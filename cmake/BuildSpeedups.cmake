@@ -1,0 +1,383 @@
+# Compile-time savings for the project's C++ targets, behind one call:
+#
+#   tallowmere_target_build_speedups(<target> [NO_UNITY])
+#
+# In the sanitizer build most of a translation unit's time goes to parsing
+# the Qt and standard headers and to compiling the inline functions and
+# templates they bring, again in every file. Two remedies, each with an
+# option to turn it off (e.g. to check that every file includes what it uses):
+#
+# TALLOWMERE_PCH    the commonly used Qt, standard-library and test headers
+#                   are precompiled once per kind of target and reused by
+#                   every target of that kind (REUSE_FROM), so a hundred test,
+#                   benchmark and picture programs do not each pay for their
+#                   own precompiled header.
+# TALLOWMERE_UNITY  files are compiled in batches (unity build): a batch
+#                   parses its headers and compiles each inline function once.
+#                   Files whose file-local names clash with another file's are
+#                   listed in tallowmere_unity_solo below and compiled alone.
+#
+# NO_UNITY keeps a target's files apart: for targets made of files that each
+# define the same file-local names by design (the helper's verbs).
+#
+# The call only marks the target: the work is done once the whole project is
+# configured, when the target's libraries (which choose the precompiled
+# header) are all known.
+option(TALLOWMERE_PCH "Precompile common headers" ON)
+option(TALLOWMERE_UNITY "Compile the sources in batches (unity build)" ON)
+set(TALLOWMERE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+
+# Files compiled on their own in unity builds, one file name a line (folders
+# move): their file-local names (anonymous namespace, static) clash with a batch
+# neighbour's. A batch is one folder's files of one target, so a clash shows as
+# a redefinition error in a Unity/unity_<folder>_<n>_cxx.cxx step; adding the
+# new file's name here compiles it alone. An entry no file bears any more is
+# reported when the project is configured.
+set(tallowmere_unity_solo
+  FloatingReferencePinView.cpp
+  PreviewFileActions.cpp
+  PreviewMediaTools.cpp
+  GridCell.cpp
+  KindFilterChip.cpp
+  FeatureGuideShortcutCard.cpp
+  FeatureGuideTryOutRow.cpp
+  ViewMenu.cpp
+  EditMenu.cpp
+  FileMenu.cpp
+  HelpMenu.cpp
+  MenuBarQuickIntakeRow.cpp
+  MenuBarCategorySegmentBar.cpp
+  MenuBarClipboardRow.cpp
+  MenuBarClipboardSection.cpp
+  LibraryPreparationView.cpp
+  FoldersPane.cpp
+  MenuStatusView.cpp
+  VaultItemRow.cpp
+  InspectorAddTagButton.cpp
+  MomentStudioInspector.cpp
+  StudioKeyServices.cpp
+  StudioPathBar.cpp
+  DrawerTagsCard.cpp
+  FileSystemCard.cpp
+  FileMenuActions.cpp
+  ResultsPane.cpp
+  RecentlyOpenedStore.cpp
+  StagingDragAllHandle.cpp
+  StagingShelfView.cpp
+  AppModel.cpp
+  SidebarCollapsibleSectionHeader.cpp
+  GalleryStage.cpp
+  MillerNavigationPath.cpp
+  StudioCentreView.cpp
+  SmartOrganizerModel.cpp
+  OriginsPage.cpp
+  CardGridViewTest.cpp
+  CollectionBinCanvasTest.cpp
+  TimelineCanvasRulesTest.cpp
+  DownloadsScanTest.cpp
+  StaleScreenshotScanTest.cpp
+  TrashTest.cpp
+  ResultSetTest.cpp
+  DocumentVerbsTest.cpp
+  DocExtractorTest.cpp
+  ExtractVerbTest.cpp
+  RelativePathsTest.cpp
+  IndexStoreQueuesTest.cpp
+  IndexStoreRowsTest.cpp
+  IndexerAttemptsTest.cpp
+  IndexerTest.cpp
+  KillTest.cpp
+  TimeEstimateTest.cpp
+  ImageCropSearchSheetTest.cpp
+  OCRHighlightOverlayTest.cpp
+  StudioExportWidgetsTest.cpp
+  StudioMediaActionsTest.cpp
+  PermissionAssistantGrantCheckTest.cpp
+  SmartOrganizerViewTest.cpp
+  OriginsStoreTest.cpp
+  PanelPassageLateTest.cpp
+  PanelPlaybackTest.cpp
+  SearchPanelBridgeTest.cpp
+  SearchPanelClipboardTest.cpp
+  NowPlayingTileTest.cpp
+  QtPlaybackBackendTest.cpp
+  PreviewPictureTest.cpp
+  QuickActionToastTest.cpp
+  StudioCanvasContextMenuTest.cpp
+  ResultsPaneTest.cpp
+  SidebarWorkflowsSectionTest.cpp
+  InspectorTagsSectionTest.cpp
+  MillerColumnsTest.cpp
+  SearchModelPrivacyTest.cpp
+  ListViewSortTest.cpp
+  SearchWindowControllerTest.cpp
+  StudioHeaderMenuTest.cpp
+  StudioHeaderPopoverTest.cpp
+  StudioHeaderViewTest.cpp
+  StudioReceiversTest.cpp
+  NLEExportModelTest.cpp
+  PDFCutSheetTest.cpp
+  SecretVaultScreenModelTest.cpp
+  BuiltinTextEmbedderTest.cpp
+  BuiltinWorkerBackendTest.cpp
+  NeuralTextEmbedderTest.cpp
+  PictureEmbedderTest.cpp
+  SentenceEncoderTest.cpp
+  DuplicateCleanerShotsTest.cpp
+  DuplicateScanStoreTest.cpp
+  DuplicateTriageHelperTest.cpp
+  StaleCleanerModelTest.cpp
+  StaleCleanerVocabularyTest.cpp
+  StaleItemInspectorsTest.cpp
+  WorkflowKitShotsTest.cpp
+  MillerColumnDelegate.cpp
+  InspectorTagChip.cpp
+  StudioStatusBar.cpp
+  ForensicVerifierTest.cpp
+  FileMetadataExtractorTest.cpp
+  VisualTagSearchTest.cpp
+  SearchPanelViewTest.cpp
+  StoragePaneTest.cpp
+  StaleCleanerViewTest.cpp
+  StudioViewOptionsMenu.cpp
+  CodeResultsShotsTest.cpp
+  CollectionsStoreTest.cpp
+  DuplicateGroupTest.cpp
+  DuplicatePreviewLoaderTest.cpp
+  EngineEvents.cpp
+  FolderStatusRowTest.cpp
+  ForgottenDownloadsEngineTest.cpp
+  GalleryViewTest.cpp
+  HomeLaunchpadTest.cpp
+  HomeShowcaseSwitcher.cpp
+  HotkeyPickerWindow.cpp
+  LibraryPreparationPresentationTest.cpp
+  ListRowDelegate.cpp
+  NowPlayingBarTest.cpp
+  OnboardingViewTest.cpp
+  PaneShotsTest.cpp
+  PermissionAssistantShotsTest.cpp
+  PlayerViewFramesTest.cpp
+  PreviewActionsTest.cpp
+  PreviewCornerControls.cpp
+  PreviewsTest.cpp
+  RenameItemSheetTest.cpp
+  ResultMenuShotsTest.cpp
+  SaveSmartBinSheetTest.cpp
+  ScreenshotFloatingThumbnailControllerTest.cpp
+  SearchModelRowsTest.cpp
+  SearchModelStateTest.cpp
+  SearcherRecentTest.cpp
+  SettingsStateTest.cpp
+  SidebarResizeDividerTest.cpp
+  SidebarTagsRulesTest.cpp
+  SmartRenameSheet.cpp
+  StudioExportMathTest.cpp
+  StudioHeaderView.cpp
+  StudioInspectorTagsSection.cpp
+  StudioSidebarTest.cpp
+  TimelineCanvasViewTest.cpp
+  ToolsMenu.cpp
+  WindowMenu.cpp
+  WorkflowGallery.cpp
+  LookAlikeScanTest.cpp
+  PlayerViewTest.cpp
+  SearchModelRunTest.cpp
+  StudioContentAreaTest.cpp
+  StudioKeyCommandsTest.cpp
+  SafetySnapshotTest.cpp
+  ScreenshotRetentionTest.cpp
+  ZipPeekFuzzTest.cpp
+)
+
+# A precompiled header made for a library (-fPIC) does not fit a program
+# (-fPIE), and one made with Qt Widgets' headers needs their include paths:
+# so one host per combination, made on first use.
+set(tallowmere_pch_core_headers
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map>
+  <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map>
+  <utility> <variant> <vector>
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo>
+  <QHash> <QList> <QObject> <QPointer> <QSet> <QString> <QStringList> <QTemporaryDir>
+  <QThread> <QThreadPool> <QTimer> <QUrl> <QVariant>
+  <nlohmann/json.hpp>)
+set(tallowmere_pch_widgets_headers
+  <QApplication> <QColor> <QFont> <QFontMetricsF> <QHBoxLayout> <QImage> <QKeyEvent>
+  <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPushButton> <QScrollArea>
+  <QScrollBar> <QVBoxLayout> <QWidget>)
+set(tallowmere_pch_gtest_headers <gtest/gtest.h>)
+
+function(tallowmere_target_build_speedups target)
+  cmake_parse_arguments(ARG "NO_UNITY" "" "" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_TARGETS ${target})
+  if(ARG_NO_UNITY)
+    set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY ${target})
+  endif()
+endfunction()
+
+# True in <out> when <target> links <wanted> itself or through any library it
+# links.
+function(_tallowmere_links target wanted out)
+  set(seen "")
+  set(queue ${target})
+  set(found FALSE)
+  while(queue AND NOT found)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL wanted)
+      set(found TRUE)
+      break()
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(usage ${current} INTERFACE_LINK_LIBRARIES)
+    if(usage)
+      list(APPEND links ${usage})
+    endif()
+    foreach(link IN LISTS links)
+      if(link MATCHES "^\\$<LINK_ONLY:(.+)>$")
+        set(link "${CMAKE_MATCH_1}")
+      endif()
+      if(NOT link MATCHES "[$<>]")
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The host target whose precompiled header <target> reuses, made on first use.
+function(_tallowmere_pch_host target out)
+  # GCC takes a precompiled header only where it was made with the same
+  # position-independence: programs are PIE, shared libraries PIC.
+  get_target_property(type ${target} TYPE)
+  get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+  if(type STREQUAL "EXECUTABLE")
+    set(shape exe)
+  elseif(type MATCHES "^(SHARED|MODULE)_LIBRARY$" OR pic)
+    set(shape lib)
+  else()
+    set(shape lib_nopic)
+  endif()
+  set(headers ${tallowmere_pch_core_headers})
+  set(libs Qt6::Core nlohmann_json::nlohmann_json)
+  set(name core)
+  _tallowmere_links(${target} Qt6::Widgets widgets)
+  if(widgets)
+    list(APPEND headers ${tallowmere_pch_widgets_headers})
+    list(APPEND libs Qt6::Gui Qt6::Widgets)
+    set(name widgets)
+  endif()
+  _tallowmere_links(${target} GTest::gtest gtest)
+  if(gtest)
+    list(APPEND headers ${tallowmere_pch_gtest_headers})
+    list(APPEND libs GTest::gtest)
+    string(APPEND name _gtest)
+  endif()
+  set(host tallowmere_pch_${shape}_${name})
+  if(NOT TARGET ${host})
+    set(source ${PROJECT_BINARY_DIR}/pch/${host}.cpp)
+    if(shape STREQUAL "exe")
+      file(GENERATE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+      add_executable(${host} EXCLUDE_FROM_ALL ${source})
+    else()
+      file(GENERATE OUTPUT ${source} CONTENT "// Only its precompiled header is used.\n")
+      add_library(${host} OBJECT EXCLUDE_FROM_ALL ${source})
+      if(shape STREQUAL "lib")
+        set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      endif()
+    endif()
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    # The same definitions every target has (the core's usage requirements):
+    # a header's meaning may depend on them.
+    target_compile_definitions(${host} PRIVATE QT_NO_KEYWORDS)
+    target_link_libraries(${host} PRIVATE ${libs})
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
+# Batches are made of files of one folder, in name order: neighbours share
+# most of their headers, and a file moved, added or compiled alone changes
+# only its own folder's batches.
+function(_tallowmere_unity_groups target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(grouped "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    get_filename_component(file_name "${source}" NAME)
+    if(file_name IN_LIST tallowmere_unity_solo)
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    list(APPEND grouped "${path}")
+  endforeach()
+  list(SORT grouped)
+  set(folder_seen "")
+  foreach(path IN LISTS grouped)
+    get_filename_component(folder "${path}" DIRECTORY)
+    file(RELATIVE_PATH folder_key "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder_key}" folder_key)
+    if(NOT folder_key STREQUAL folder_seen)
+      set(folder_seen "${folder_key}")
+      set(index 0)
+    endif()
+    math(EXPR batch "${index} / ${TALLOWMERE_UNITY_BATCH}")
+    math(EXPR index "${index} + 1")
+    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${folder_key}_${batch}")
+    set_property(GLOBAL APPEND_STRING PROPERTY TALLOWMERE_UNITY_BATCHES
+      "${target}/${folder_key}_${batch}\t${path}\n")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+function(_tallowmere_apply_build_speedups)
+  get_property(targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_TARGETS)
+  get_property(solo_targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY)
+  list(REMOVE_DUPLICATES targets)
+  set(unused_solo ${tallowmere_unity_solo})
+  foreach(target IN LISTS targets)
+    if(TALLOWMERE_PCH)
+      _tallowmere_pch_host(${target} host)
+      target_precompile_headers(${target} REUSE_FROM ${host})
+    endif()
+    if(TALLOWMERE_UNITY AND NOT target IN_LIST solo_targets)
+      _tallowmere_unity_groups(${target})
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        get_filename_component(file_name "${source}" NAME)
+        list(REMOVE_ITEM unused_solo "${file_name}")
+      endforeach()
+    endif()
+  endforeach()
+  # Which files share a translation unit, for scripts/unity-clashes.py.
+  get_property(batches GLOBAL PROPERTY TALLOWMERE_UNITY_BATCHES)
+  file(WRITE ${PROJECT_BINARY_DIR}/unity-batches.txt "${batches}")
+  if(TALLOWMERE_UNITY AND unused_solo)
+    list(JOIN unused_solo " " unused_solo)
+    message(WARNING "cmake/BuildSpeedups.cmake: no batched file is named ${unused_solo} any more; "
+      "remove the name from tallowmere_unity_solo")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tallowmere_apply_build_speedups)
