@@ -117,7 +117,7 @@ route "tallowmere://vault"
 await 'debug: vault: locked items=0 busy=0 error=- ' 300 > /dev/null || fail "the private collection did not open locked"
 xdotool key Return
 prompt=""
-for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name '^Unlock Private Collection$' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
 [ -n "$prompt" ] || fail "Unlock asked for no password"
 xdotool windowactivate --sync "$prompt" 2> /dev/null || true
 sleep 0.3
@@ -149,7 +149,7 @@ line="$(await 'debug: vault: locked items=0 busy=0 error=- .* button: [^@]*@' 30
 read -r x y <<< "$(place 'button: [^@]*' "$line")"
 click "$x" "$y"
 prompt=""
-for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name '^Unlock Private Collection$' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
 [ -n "$prompt" ] || fail "Unlock asked for no password the second time"
 xdotool windowactivate --sync "$prompt" 2> /dev/null || true
 sleep 0.3

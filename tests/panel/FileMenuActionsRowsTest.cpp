@@ -194,6 +194,7 @@ TEST_F(FileMenuActionsRows, passagesComeFromTheExcerptThenTheSegmentElseThePath)
     EXPECT_EQ(notes.last(), QStringLiteral("No text available to copy"));
 
     ResultRow segment = row(QStringLiteral("segment.txt"));
+    segment.segment = SegmentKind::chunk;  // a passage of the text, not a match on the name
     segment.segmentID = 7;
     segments[7] = QStringLiteral("  the segment's own words  ");
     actions->copyTextSelected(segment);

@@ -104,6 +104,7 @@ TEST(SelectionActions, OneImageGivesEverySection)
 // Per host and kind of selection: the keys printed, and items offered or not.
 TEST(SelectionActions, EachHostsKeysAndItemsPerSelection)
 {
+    const ScopedDesktop gnome("GNOME");  // a desktop whose wallpaper can be set
     const ResultRow notes = row(QStringLiteral("/r/notes.md"), FileKind::doc);
     const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
     const ResultRow other = row(QStringLiteral("/r/other.png"), FileKind::image);
@@ -127,9 +128,9 @@ TEST(SelectionActions, EachHostsKeysAndItemsPerSelection)
         {"panel, notes", SelectionHost::panelMenu, notes, {}, {"Ctrl+D", "Ctrl+Backspace"},
          {"Open in Code Editor", "Share…", "Pin to Home"}, {"Open in Terminal", "Search Similar in Tallow"}},
         {"panel, a folder", SelectionHost::panelMenu, folder, {}, {"Ctrl+D", "Ctrl+Backspace"},
-         {"Open in Terminal", "Open in Code Editor", "Share…"}, {"Set Desktop Picture"}},
+         {"Open in Terminal", "Open in Code Editor", "Share…"}, {"Set as Wallpaper"}},
         {"panel, a picture", SelectionHost::panelMenu, beach, {}, {"Ctrl+D", "Ctrl+Backspace"},
-         {"Search Similar in Tallow", "Set Desktop Picture", "Share…"}, {"Open in Code Editor"}},
+         {"Search Similar in Tallow", "Set as Wallpaper", "Share…"}, {"Open in Code Editor"}},
     };
     for (const Case& c : cases) {
         const auto items = SelectionActions::items(c.host, ContextualFileActionResolver(c.clicked, c.selected), plainFacts());

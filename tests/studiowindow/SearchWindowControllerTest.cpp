@@ -17,6 +17,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include "previews/PreviewSheets.h"
+
+#include <QDialog>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -253,6 +257,13 @@ TEST_F(SearchWindowControllerTest, RealKeyEventsReachTheCommandsThroughTheFilter
 // its key table acts on the selected row.
 TEST_F(SearchWindowControllerTest, TheFileManagersKeysActInTheWindow)
 {
+    // The move sheet as the application registers it, recording its row.
+    QString movedRow;
+    PreviewSheets::registerDialog(QStringLiteral("moveToFolder"), [&](const PreviewSheets::Request& request) -> QDialog* {
+        movedRow = request.row.url;
+        return new QDialog(request.parent);
+    });
+    const auto unregister = qScopeGuard([] { PreviewSheets::unregisterSheet(QStringLiteral("moveToFolder")); });
     showRows();
     controller.show();
     SearchWindow* window = controller.window();
@@ -265,8 +276,7 @@ TEST_F(SearchWindowControllerTest, TheFileManagersKeysActInTheWindow)
         std::function<bool()> acted;
     } cases[] = {
         {"F2 renames", Qt::Key_F2, Qt::NoModifier, [&] { return rig.search->renameTargetRow() == rows[1]; }},
-        {"Alt+M moves to a folder", Qt::Key_M, Qt::AltModifier,
-         [&] { return rig.search->moveToFolderTarget() == rows[1]; }},
+        {"Alt+M moves to a folder", Qt::Key_M, Qt::AltModifier, [&] { return movedRow == rows[1].url; }},
     };
     for (const Case& c : cases) {
         QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
