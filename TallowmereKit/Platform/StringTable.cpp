@@ -99,7 +99,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Back to %@ (⌘[ or Esc)"), QStringLiteral("Back to %@ (Ctrl+[ or Esc)")},
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
         {QStringLiteral("Larger thumbnails (⌘+)"), QStringLiteral("Larger thumbnails (Ctrl++)")},
-        {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+?)")},
+        {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+/)")},
         {QStringLiteral("%@ (⌘%lld)"), QStringLiteral("%@ (Ctrl+%lld)")},
         {QStringLiteral("%lld weaker matches|one"), QStringLiteral("%lld weaker match")},
         // The browsing window's header and its View Options menu.

@@ -346,7 +346,7 @@ TEST(StudioGridViewSettingsBar, ResetPresetsAndModes) {
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(hosted.gridCardSize(), 240);
     ASSERT_NE(hosted.shortcutsButton(), nullptr);
-    EXPECT_EQ(hosted.shortcutsButton()->toolTip(), "Keyboard Shortcuts (Ctrl+?)");
+    EXPECT_EQ(hosted.shortcutsButton()->toolTip(), "Keyboard Shortcuts (Ctrl+/)");
 
     // The host may hold sizes outside the slider's range; the slider does not.
     hosted.setGridCardSize(520);

@@ -295,7 +295,7 @@ void KeyboardShortcutsCheatSheet::rebuild()
     band->setStyleSheet(QStringLiteral("#footerBand { background: %1; }").arg(css(color(SystemColors::primary(), 0.02))));
     auto* footer = new QHBoxLayout(band);
     footer->setContentsMargins(18, 10, 18, 10);
-    auto* tip = new QLabel(localized(QStringLiteral("Tip: Press Ctrl+? anywhere in Studio to open this cheat sheet.")));
+    auto* tip = new QLabel(localized(QStringLiteral("Tip: Press Ctrl+/ anywhere in Studio to open this cheat sheet.")));
     tip->setFont(AppTypography::system(11));
     tip->setStyleSheet(QStringLiteral("color: %1;").arg(css(color(SystemColors::secondary()))));
     footer->addWidget(tip);
