@@ -7,6 +7,8 @@
 # or window that outlives what it points into corrupts the heap, which the
 # sanitizer reports at once. After the rounds the application must still be
 # running, quit in order on Ctrl+Q, and have reported no memory error.
+# Between rounds the selection walks over a video and a picture and back, so
+# their previews (and the inline player) are made and dropped in turn too.
 # Usage: clip-sheet-stress.sh [TALLOWMERE FURROW [ROUNDS]]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -21,6 +23,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 studio_session_begin
 ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=9" \
   -ac 1 -c:a aac "$docs/harbour-interview.m4a" < /dev/null
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc=size=320x240:rate=25:duration=4" \
+  -f lavfi -i "sine=frequency=660:duration=4" -shortest -c:v libx264 -pix_fmt yuv420p -c:a aac "$docs/harbour-walk.mp4" < /dev/null
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc=size=640x480" -frames:v 1 "$docs/harbour-photo.png" < /dev/null
 studio_session_start harbour list
 studio_session_window harbour-interview.m4a
 
@@ -29,6 +34,8 @@ sheet_lines() { log | grep -c 'debug: clip sheet state: ' || true; }
 new_state() { log | grep 'debug: clip sheet state: ' | tail -n +"$(( $1 + 1 ))" | grep -q "$2"; }
 shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)" ]; }
 gone() { ! shown "$1"; }
+selections() { log | grep -c 'debug: studio selection: ' || true; }
+selected_since() { [ "$(selections)" -gt "$1" ]; }
 alive() { kill -0 "${app_pids[0]}" 2> /dev/null || fail "the application ended ($(grep -m1 -E 'ERROR: AddressSanitizer|malloc\(\)|double free' "$work/app.out" || echo 'no report'))"; }
 
 read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
@@ -56,6 +63,21 @@ for round in $(seq "$rounds"); do
   xdotool key Return
   xdotool key alt+F4
   session_wait 30 gone '^Welcome to Tallow$' || fail "round $round: Alt+F4 did not close the first-run window"
+  alive
+
+  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+  for key in Down Down Up Up; do
+    seen="$(selections)"
+    xdotool key "$key"
+    session_wait 30 selected_since "$seen" || break
+  done
+  read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
+  xdotool mousemove --window "$win" "$cx" "$cy" click 1
+  session_wait 30 eval "log | grep 'debug: studio selection: ' | tail -1 | grep -q harbour-interview.m4a" ||
+    fail "round $round: the sound file could not be selected again"
+  # Its preview (and so its Cut Clip tool) is laid out again before the next round.
+  session_wait 30 eval "log | grep 'debug: studio preview more: ' | tail -1 | grep -q harbour-interview.m4a@" ||
+    fail "round $round: the sound file's preview did not come back"
   alive
 done
 echo "ok: $rounds rounds of the Cut Clip sheet and the first-run window, the application still running"
