@@ -34,7 +34,7 @@ shoot() {
     env -i PATH="$PATH" HOME="$demo" USER="${USER:-user}" LANG=C.UTF-8 \
       XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-      xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- \
+      xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- \
       timeout 60 "$app" -defaultsSuite Screens -appearanceMode "$mode" -debugSnapshot "$target" -debugQuit YES "$@" \
       > "$work/$name-$mode.log" 2>&1 || true
     if [ -s "$target" ]; then echo "  $name-$mode.png"

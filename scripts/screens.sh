@@ -5,10 +5,19 @@
 # and dbus-run-session, with a private HOME and a small generated demo
 # folder, driven by launch arguments (-debugWindow, -debugSnapshot, ...), and
 # writes <window>-<state>-<light|dark>.png. Fragments use screens-lib.sh.
+# `scripts/screens.sh OUTDIR NAME...` runs only the fragments named (e.g.
+# menu-file onboarding).
+# Each fragment runs in a session of its own (tests/support/session.sh): its
+# scratch folders, a private session bus that cannot start the machine's
+# services (a bus a fragment starts itself gets the same services through
+# TALLOWMERE_BUS_CONFIG), and whatever it left running ended and unmounted
+# afterwards, so a desktop portal on the machine neither changes the
+# pictures nor leaves a mount behind.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-if [ $# -ne 1 ]; then echo "usage: scripts/screens.sh OUTDIR" >&2; exit 2; fi
-out="$(realpath -m "$1")"
+if [ $# -lt 1 ]; then echo "usage: scripts/screens.sh OUTDIR [FRAGMENT...]" >&2; exit 2; fi
+out="$(realpath -m "$1")"; shift
+only=("$@")
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
   # The result programs draw the result area and its menus; settings_tests
@@ -16,10 +25,22 @@ if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
   "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests settings_tests
 fi
 status=0
+# Builds a fragment may start keep using this user's compiler cache.
+export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir 2> /dev/null || echo "$HOME/.cache/ccache")}"
+run_fragment() (
+  . "$here/tests/support/session.sh"
+  session_begin "screens-$(basename "$1" .sh)"
+  export TMPDIR="$work/tmp"
+  mkdir -p "$TMPDIR"
+  session_bus_start
+  bash "$1" "$out"
+)
 for fragment in "$here"/scripts/screens.d/*.sh; do
   [ -e "$fragment" ] || continue
-  echo "screens: $(basename "$fragment")"
-  bash "$fragment" "$out" || { echo "screens: $(basename "$fragment") failed" >&2; status=1; }
+  name="$(basename "$fragment" .sh)"
+  if [ "${#only[@]}" -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
+  echo "screens: $name.sh"
+  run_fragment "$fragment" || { echo "screens: $name.sh failed" >&2; status=1; }
 done
 ls -1 "$out"/*.png 2>/dev/null | sed "s|^$out/|  |" || true
 exit $status

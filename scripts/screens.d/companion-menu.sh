@@ -39,7 +39,7 @@ else
       trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true \
         --transparent true --alpha 0 --tint 0xd8d8d8 > /dev/null 2>&1 & pids+=($!)
       sleep 1
-      dbus-run-session -- "$app" -defaultsSuite Screens -appearanceMode "$mode" -roots "$demo/Documents" -onboarded YES \
+      dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- "$app" -defaultsSuite Screens -appearanceMode "$mode" -roots "$demo/Documents" -onboarded YES \
         -indexDir "$run/index" --at-login > "$run/app.out" 2>&1 & pids+=($!)
       grab() {
         ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x800 -i "$display" -frames:v 1 \

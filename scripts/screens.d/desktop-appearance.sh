@@ -18,7 +18,7 @@ for scheme in dark light; do
   env -i PATH="$PATH" HOME="$demo" USER="${USER:-user}" LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+    xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- bash -c '
       "$7" "$1" "$2" "$3" & portal=$!
       for _ in $(seq 100); do [ -e "$3" ] && break; sleep 0.1; done
       timeout 60 "$4" -defaultsSuite Screens -appearanceMode system -onboarded YES \

@@ -23,7 +23,7 @@ for mode in light dark; do
     for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
     openbox > /dev/null 2>&1 & pids+=($!)
     sleep 1
-    dbus-run-session -- "$app" -defaultsSuite Screens -appearanceMode "$mode" -roots "$demo/Documents" -onboarded YES \
+    dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- "$app" -defaultsSuite Screens -appearanceMode "$mode" -roots "$demo/Documents" -onboarded YES \
       -indexDir "$run/index" -debugStudioLog YES -debugViewMode list > "$run/app.out" 2>&1 & pids+=($!)
     log() { cat "$run/index/app.log" 2> /dev/null || true; }
     place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \

@@ -8,7 +8,7 @@
 set -euo pipefail
 # One private session bus for the whole run.
 if [ -z "${TALLOWMERE_PANEL_APP_BUS:-}" ]; then
-  TALLOWMERE_PANEL_APP_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+  TALLOWMERE_PANEL_APP_BUS=1 exec dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- bash "$0" "$@"
 fi
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:?usage: panel-app.sh OUTDIR}"

@@ -25,7 +25,7 @@ for mode in light dark; do
   env -i PATH="$PATH" HOME="$work/home-$mode" USER="${USER:-user}" LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$work/config-$mode" XDG_DATA_HOME="$work/data-$mode" XDG_CACHE_HOME="$work/cache-$mode" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- \
     timeout 120 "$app" -defaultsSuite PanelSearchShots -roots "$work/docs" -onboarded YES -indexDir "$work/index-$mode" \
       -appearanceMode "$mode" -debugQuery red -debugSelect kite -debugQuickLook YES -debugSnapshot "$target" -debugQuit YES \
     > "$work/app-$mode.out" 2>&1 || true

@@ -10,7 +10,10 @@
 #                               that can start only the services in
 #                               "$work/share/own/dbus-1/services"; with
 #                               TALLOWMERE_TEST_DESKTOP_BUS set, the machine's
-#                               own services too (the desktop portal among them)
+#                               own services too (the desktop portal among
+#                               them); TALLOWMERE_BUS_CONFIG names a
+#                               configuration with the same services for a
+#                               program that starts a bus of its own
 #   session_track PID...        ends PID with the rest at exit
 #   session_track_app PID       the application: ended first, given time to save
 #   session_stop_all            ends what session_end ends, leaving the folder
@@ -88,15 +91,18 @@ session_sweep_abandoned() {
 session_track() { pids+=("$@"); }
 session_track_app() { app_pids+=("$@"); }
 
-session_bus_start() {
+# Writes to $1 a session bus configuration listening at $2 that can start
+# only the services in "$work/share/own/dbus-1/services" (with
+# TALLOWMERE_TEST_DESKTOP_BUS set, the machine's own services too).
+session_bus_config() {
   local services="<servicedir>$work/share/own/dbus-1/services</servicedir>"
   [ -z "${TALLOWMERE_TEST_DESKTOP_BUS:-}" ] || services="$services<standard_session_servicedirs/>"
-  cat > "$work/session-bus.conf" << EOF
+  cat > "$1" << EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <listen>$2</listen>
   $services
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -105,6 +111,14 @@ session_bus_start() {
   </policy>
 </busconfig>
 EOF
+}
+
+session_bus_start() {
+  session_bus_config "$work/session-bus.conf" "unix:path=$XDG_RUNTIME_DIR/bus"
+  # For a program that starts a bus of its own (dbus-run-session
+  # --config-file): the same services, at an address of its own.
+  session_bus_config "$work/private-bus.conf" "unix:tmpdir=$XDG_RUNTIME_DIR"
+  export TALLOWMERE_BUS_CONFIG="$work/private-bus.conf"
   rm -f "$work/session-bus.address"
   dbus-daemon --config-file="$work/session-bus.conf" --nofork --nopidfile --print-address=3 \
     3> "$work/session-bus.address" > "$work/session-bus.out" 2>&1 &
