@@ -6,7 +6,10 @@
 // may use times OpenBLAS sgemm's one-core rate (SgemmFloor). The worker embeds with its
 // sentence encoder when its model files are present (encoder=1) and by
 // feature hashing alone otherwise (encoder=0); both are run.
-// Printed: index_s, floor_s (fts_s + encoder_floor_s), index_over_floor, files_per_s.
+// Printed: index_s, floor_s (fts_s + encoder_floor_s), index_over_floor, files_per_s;
+// and by processor time, index_cpu_s (the process and its worker, user and
+// system) over the floor's, index_cpu_over_floor: fts_cpu_s plus, with the
+// encoder, its operations at the one-core rate (encoder_floor_cpu_s).
 #include "SgemmFloor.h"
 
 #include "index/Model.h"
@@ -22,7 +25,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -54,10 +60,31 @@ QStringList makeCorpus(const QString& root, int documents)
     return texts;
 }
 
-// One transaction of full-text inserts into a fresh file: the floor.
-double floorSeconds(const QString& folder, const QStringList& texts)
+// Processor seconds, user and system, of the children waited for so far.
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+struct Spent {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// One transaction of full-text inserts into a fresh file, on this thread: the floor.
+Spent floorSpent(const QString& folder, const QStringList& texts)
 {
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     sqlite3* db = nullptr;
     sqlite3_open((folder + QStringLiteral("/floor.sqlite")).toUtf8().constData(), &db);
     sqlite3_exec(db,
@@ -78,7 +105,7 @@ double floorSeconds(const QString& folder, const QStringList& texts)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), threadCpuSeconds() - cpuStart};
 }
 
 // Floating-point operations of the encoder for the texts as the indexer
@@ -114,7 +141,7 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     const bool encoder = state.range(1) != 0;
     QTemporaryDir corpus;
     const QStringList texts = makeCorpus(corpus.path(), documents);
-    double indexSeconds = 0, fts = 0;
+    double indexSeconds = 0, indexCpu = 0, fts = 0, ftsCpu = 0;
     // The encoder's share of the floor: its work at cores x the one-core rate.
     const double encoderFloor =
         encoder && SgemmFloor::measured().allCoresGflops > 0 ? encoderFlops(texts) / (SgemmFloor::measured().allCoresGflops * 1e9) : 0.0;
@@ -128,6 +155,7 @@ void IndexCommandAgainstFloor(benchmark::State& state)
         furrow.setStandardOutputFile(QProcess::nullDevice());
         furrow.setStandardErrorFile(QProcess::nullDevice());
         const auto start = Clock::now();
+        const double cpuStart = childrenCpuSeconds();
         furrow.start(QStringLiteral(FURROW_PATH),
                      {QStringLiteral("index"), corpus.path(), QStringLiteral("--index"), index.path()});
         if (!furrow.waitForFinished(-1) || furrow.exitCode() != 0) {
@@ -135,7 +163,10 @@ void IndexCommandAgainstFloor(benchmark::State& state)
             return;
         }
         indexSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        fts += floorSeconds(floorFolder.path(), texts);
+        indexCpu += childrenCpuSeconds() - cpuStart;
+        const Spent floor = floorSpent(floorFolder.path(), texts);
+        fts += floor.seconds;
+        ftsCpu += floor.cpuSeconds;
     }
     const double n = double(state.iterations());
     state.counters["files"] = documents;
@@ -147,6 +178,11 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     state.counters["floor_s"] = floor;
     state.counters["index_over_floor"] = indexSeconds / n / floor;
     state.counters["files_per_s"] = double(documents) / (indexSeconds / n);
+    state.counters["index_cpu_s"] = indexCpu / n;
+    state.counters["fts_cpu_s"] = ftsCpu / n;
+    const double encoderFloorCpu = encoder ? encoderFloor * SgemmFloor::measured().cores : 0.0;
+    state.counters["encoder_floor_cpu_s"] = encoderFloorCpu;
+    state.counters["index_cpu_over_floor"] = indexCpu / n / (ftsCpu / n + encoderFloorCpu);
 }
 BENCHMARK(IndexCommandAgainstFloor)->Args({3000, 0})->Args({3000, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -72,6 +72,36 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& r
     return out;
 }
 
+QString collapsedWhiteSpace(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype kept = 0;  // start of the stretch not yet copied
+    bool inRun = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const char16_t unit = text[i].unicode();
+        qsizetype next = i + 1;
+        bool space = false;
+        if (unit < 0x80) {
+            // The ASCII White_Space scalars: tab to carriage return, and the space.
+            space = unit == u' ' || (unit >= u'\t' && unit <= u'\r');
+        } else {
+            UChar32 c = 0;
+            next = i;
+            U16_NEXT(units(text), next, text.size(), c);
+            space = u_isUWhiteSpace(c);
+        }
+        if (space && !inRun) {
+            out.append(text.mid(kept, i - kept));
+            out.append(QLatin1Char(' '));
+        }
+        if (space) kept = next;
+        inRun = space;
+        i = next;
+    }
+    out.append(text.mid(kept));
+    return out;
+}
+
 std::vector<qsizetype> boundaries(QStringView text, qsizetype maxCharacters) {
     std::vector<qsizetype> result{0};
     if (text.isEmpty() || maxCharacters == 0) return result;

@@ -19,6 +19,10 @@ namespace TextUnits {
 // (taken literally). An invalid pattern leaves the text unchanged.
 QString replaceAll(const QString& text, const QString& pattern, const QString& replacement);
 
+// `text` with every run of scalars with the White_Space property (what \s
+// matches in a pattern) made one space, in one walk without a pattern.
+QString collapsedWhiteSpace(QStringView text);
+
 // Offsets (UTF-16 units) of the character boundaries of `text`: 0, then the end
 // of each character, so character i spans [result[i], result[i+1]). At most
 // `maxCharacters` characters are walked (the rest of the text is not looked at).

@@ -63,10 +63,13 @@ public:
     void deleteFile(std::int64_t id);
     // Adds one segment; a vector must hold `Vectors::dimension` finite values
     // or the segment is refused with a Failure and nothing is written.
-    // Returns the segment's id.
+    // Returns the segment's id. `normalizedText`: `text` as
+    // SearchText::normalized gives it, when the caller made it already (on
+    // the thread that read it); otherwise it is made here.
     std::int64_t addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                             std::optional<double> locEnd, const std::optional<QString>& excerpt,
-                            const std::optional<QString>& text, const std::optional<std::vector<float>>& vector);
+                            const std::optional<QString>& text, const std::optional<std::vector<float>>& vector,
+                            const std::optional<QString>& normalizedText = std::nullopt);
     // Gives a row its reading state; `info` is stored as compact JSON with
     // sorted keys, or NULL when empty.
     void finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,

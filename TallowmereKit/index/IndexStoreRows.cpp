@@ -84,7 +84,8 @@ void IndexStore::deleteFile(std::int64_t id) {
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const std::optional<QString>& excerpt,
                                     const std::optional<QString>& text,
-                                    const std::optional<std::vector<float>>& vector) {
+                                    const std::optional<std::vector<float>>& vector,
+                                    const std::optional<QString>& normalizedText) {
     // A vector of the wrong length or with a NaN or infinity would poison
     // every later score; refuse it before anything is written.
     if (vector) {
@@ -99,7 +100,7 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
     if (text && !text->isEmpty()) {
         // Inside a group of jobs, written at the group's end (runAtGroupEnd):
         // the full-text index then writes one segment for the whole group.
-        const QString body = SearchText::normalized(*text);
+        const QString body = normalizedText ? *normalizedText : SearchText::normalized(*text);
         m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
                             {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
     }

@@ -96,6 +96,8 @@ Indexer::PiecePrompts Indexer::docPrompts(const FileRecord& file, const QStringL
     const QString context = chunks.isEmpty() ? QString() : chunks.front().left(DocReading::contextLimit).trimmed();
     PiecePrompts prompts;
     for (int i = 0; i < chunks.size(); ++i) {
+        prompts.excerpts << excerpt(chunks[i], DocReading::excerptLimit);
+        prompts.bodies << SearchText::normalized(chunks[i]);
         if (!SearchText::hasWords(chunks[i])) continue;
         prompts.pieces.push_back(i);
         prompts.texts << Prompts::document(title, context, chunks[i]);
@@ -121,14 +123,17 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         if (!vectors[i].empty()) vectorOf[prompts.pieces[i]] = &vectors[i];
 
     const bool partial = read.upper < cap;
+    // Made as the job was read, unless the prompts came from elsewhere.
+    const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == chunks.size();
     m_store->db().transaction([&] {
         ensureUnread(file, later ? std::optional<int>(read.lower) : std::nullopt);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
             m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,
-                                excerpt(chunks[i], DocReading::excerptLimit), chunks[i],
+                                made ? prompts.excerpts[i] : excerpt(chunks[i], DocReading::excerptLimit), chunks[i],
                                 found == vectorOf.end() ? std::nullopt
-                                                        : std::optional<std::vector<float>>(*found->second));
+                                                        : std::optional<std::vector<float>>(*found->second),
+                                made ? std::optional<QString>(prompts.bodies[i]) : std::nullopt);
         }
         QMap<QString, QString> info;
         info.insert(QStringLiteral("chunks"), QString::number(cap));

@@ -143,10 +143,14 @@ public:
 
     // The texts a text or code job's writer embeds, made once as the job is
     // read: a prompt for each chunk or stretch that has words, and its place
-    // among the payload's chunks or stretches.
+    // among the payload's chunks or stretches. For a text job also what its
+    // writer stores of every chunk, made there too so that the writer's
+    // thread only writes: the excerpt and the full-text body.
     struct PiecePrompts {
         QStringList texts;
         std::vector<int> pieces;
+        QStringList excerpts;  // one for each chunk, or none
+        QStringList bodies;    // each chunk's text as the full-text index holds it, or none
         bool operator==(const PiecePrompts&) const = default;
     };
 

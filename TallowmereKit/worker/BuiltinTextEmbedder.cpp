@@ -94,6 +94,34 @@ void collect(const std::vector<QString>& words, std::vector<Feature>& features) 
     }
 }
 
+// One distinct feature (key and class) of a text and how often it occurs.
+struct FeatureCount {
+    uint64_t key = 0;
+    uint32_t count = 0;  // 0: a free slot
+    int32_t shortness = 0;
+    FeatureClass kind = wordClass;
+};
+
+// Counts equal features (the same key and class) in an open-addressed table
+// twice their number or more; their count is the term frequency. `table` is
+// reused from section to section. Cheaper than sorting the thousands of
+// features of one text, and the integer sums do not depend on the order.
+void countFeatures(const std::vector<Feature>& features, std::vector<FeatureCount>& table) {
+    size_t capacity = 16;
+    while (capacity < 2 * features.size()) capacity <<= 1;
+    table.assign(capacity, FeatureCount{});
+    const size_t mask = capacity - 1;
+    for (const Feature& feature : features) {
+        // The keys are hashes already: their low bits pick the slot.
+        size_t at = size_t(feature.key) & mask;
+        while (table[at].count != 0 && (table[at].key != feature.key || table[at].kind != feature.kind))
+            at = (at + 1) & mask;
+        FeatureCount& slot = table[at];
+        if (slot.count == 0) slot = FeatureCount{feature.key, 0, feature.shortness, feature.kind};
+        ++slot.count;
+    }
+}
+
 int classWeight(FeatureClass kind) {
     switch (kind) {
     case wordClass: return wordWeight;
@@ -200,26 +228,19 @@ std::vector<float> BuiltinTextEmbedder::lexical(const QString& text) const {
 
 EmbeddingMath::Accumulator BuiltinTextEmbedder::accumulate(const QString& text) const {
     EmbeddingMath::Accumulator sums{};
+    std::vector<FeatureCount> counted;
     for (const Section& section : sections(text.left(maxTextLength))) {
         std::vector<Feature> features;
         // About 3 n-grams per character and sizes 3 to 5, plus words and pairs.
         features.reserve(size_t(section.text.size()) * 10 + 16);
         collect(words(fold(section.text)), features);
-        // Sorted, so equal features sit together (their count is the term
-        // frequency) and the sums run in one fixed order.
-        std::sort(features.begin(), features.end(), [](const Feature& a, const Feature& b) {
-            return a.key != b.key ? a.key < b.key : a.kind < b.kind;
-        });
-        for (size_t i = 0; i < features.size();) {
-            size_t end = i;
-            while (end < features.size() && features[end].key == features[i].key && features[end].kind == features[i].kind) ++end;
-            const int64_t base = (static_cast<int64_t>(classWeight(features[i].kind)) * section.weight >> 16)
-                * features[i].shortness >> 16;
-            const int64_t weight = (base * EmbeddingMath::logWeight(end - i)) >> 16;
-            const uint64_t key = features[i].key;
-            const int bucket = static_cast<int>(key % EmbeddingMath::dimension);
-            sums[bucket] += (key >> 63) ? -weight : weight;
-            i = end;
+        countFeatures(features, counted);
+        for (const FeatureCount& feature : counted) {
+            if (feature.count == 0) continue;
+            const int64_t base = (static_cast<int64_t>(classWeight(feature.kind)) * section.weight >> 16) * feature.shortness >> 16;
+            const int64_t weight = (base * EmbeddingMath::logWeight(feature.count)) >> 16;
+            const int bucket = static_cast<int>(feature.key % EmbeddingMath::dimension);
+            sums[bucket] += (feature.key >> 63) ? -weight : weight;
         }
     }
     return sums;

@@ -1,6 +1,29 @@
 #include "EmbeddingMath.h"
 
+#include <array>
 #include <cmath>
+
+namespace {
+
+int64_t logWeightWorkedOut(uint64_t count) {
+    if (count <= 1) return 65536;
+    // Binary logarithm by repeated squaring of the mantissa (Q32 in [1, 2)).
+    const int whole = 63 - __builtin_clzll(count);
+    unsigned __int128 mantissa = whole >= 32 ? (count >> (whole - 32)) : (static_cast<unsigned __int128>(count) << (32 - whole));
+    uint64_t fraction = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+        mantissa = (mantissa * mantissa) >> 32;
+        if (mantissa >= (static_cast<unsigned __int128>(1) << 33)) {
+            mantissa >>= 1;
+            fraction |= uint64_t{1} << bit;
+        }
+    }
+    const uint64_t log2Q16 = (static_cast<uint64_t>(whole) << 16) | fraction;
+    constexpr uint64_t ln2Q16 = 45426; // ln 2 × 65536
+    return 65536 + static_cast<int64_t>((log2Q16 * ln2Q16) >> 16);
+}
+
+} // namespace
 
 namespace EmbeddingMath {
 
@@ -26,21 +49,13 @@ uint64_t BitStream::next() {
 }
 
 int64_t logWeight(uint64_t count) {
-    if (count <= 1) return 65536;
-    // Binary logarithm by repeated squaring of the mantissa (Q32 in [1, 2)).
-    const int whole = 63 - __builtin_clzll(count);
-    unsigned __int128 mantissa = whole >= 32 ? (count >> (whole - 32)) : (static_cast<unsigned __int128>(count) << (32 - whole));
-    uint64_t fraction = 0;
-    for (int bit = 15; bit >= 0; --bit) {
-        mantissa = (mantissa * mantissa) >> 32;
-        if (mantissa >= (static_cast<unsigned __int128>(1) << 33)) {
-            mantissa >>= 1;
-            fraction |= uint64_t{1} << bit;
-        }
-    }
-    const uint64_t log2Q16 = (static_cast<uint64_t>(whole) << 16) | fraction;
-    constexpr uint64_t ln2Q16 = 45426; // ln 2 × 65536
-    return 65536 + static_cast<int64_t>((log2Q16 * ln2Q16) >> 16);
+    // The counts within one text are small: their weights are worked out once.
+    static const std::array<int64_t, 256> small = [] {
+        std::array<int64_t, 256> weights{};
+        for (uint64_t n = 0; n < weights.size(); ++n) weights[n] = logWeightWorkedOut(n);
+        return weights;
+    }();
+    return count < small.size() ? small[count] : logWeightWorkedOut(count);
 }
 
 std::vector<float> unitVector(const Accumulator& sums) {

@@ -36,3 +36,38 @@ TEST(TextUnits, CountsAndCutsUserPerceivedCharacters) {
             EXPECT_EQ(TextUnits::left(c.text, n), c.text.left(marks[std::size_t(n)]));
     }
 }
+
+TEST(TextUnits, CollapsesEveryWhiteSpaceRunToOneSpace) {
+    struct Case {
+        const char* name;
+        QString text;
+        QString collapsed;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"no white space", QStringLiteral("abc"), QStringLiteral("abc")},
+        {"ASCII runs", QStringLiteral(" a\t\n\v\f\rb  c "), QStringLiteral(" a b c ")},
+        {"next line, no-break, ideographic spaces", QStringLiteral("a\u0085\u00A0b\u3000\u2028c"), QStringLiteral("a b c")},
+        {"the en quad to the hair space", QStringLiteral("a\u2000\u2005\u200Ab"), QStringLiteral("a b")},
+        {"not white space: zero width, byte order mark, Mongolian vowel separator, unit separators",
+         QStringLiteral("a\u200B\uFEFF\u180E\u001F\u001Cb"), QStringLiteral("a\u200B\uFEFF\u180E\u001F\u001Cb")},
+        {"scalars beyond the BMP are kept whole", QStringLiteral("\U0001F600 \U0001F600"), QStringLiteral("\U0001F600 \U0001F600")},
+        {"a lone surrogate is kept", QString(QChar(0xD800)) + QStringLiteral("  x"), QString(QChar(0xD800)) + QStringLiteral(" x")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextUnits::collapsedWhiteSpace(c.text), c.collapsed) << c.name;
+
+    // Every code point of the BMP, between letters and doubled, as the
+    // pattern \s+ with ICU's semantics collapses it.
+    int differing = 0;
+    for (char16_t unit = 1; unit < 0xD800; ++unit) {
+        const QString text = QStringLiteral("a") + QChar(unit) + QChar(unit) + QStringLiteral("b");
+        if (TextUnits::collapsedWhiteSpace(text) != TextUnits::replaceAll(text, QStringLiteral("\\s+"), QStringLiteral(" ")))
+            ++differing;
+    }
+    for (char32_t scalar = 0xE000; scalar < 0x10000; ++scalar) {
+        const QString text = QStringLiteral("a") + QChar(char16_t(scalar)) + QStringLiteral("b");
+        if (TextUnits::collapsedWhiteSpace(text) != TextUnits::replaceAll(text, QStringLiteral("\\s+"), QStringLiteral(" ")))
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}

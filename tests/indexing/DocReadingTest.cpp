@@ -5,9 +5,11 @@
 #include "indexing/Indexer.h"
 
 #include "extract/DocExtractor.h"
+#include "extract/Excerpt.h"
 #include "index/IndexStore.h"
 #include "indexing/DocReading.h"
 #include "index/Statement.h"
+#include "search/SearchText.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -194,4 +196,38 @@ TEST(DocReading, EachStepOfALongTextReadsOnlyItsOwnPart) {
     const QString whole = DocExtractor::readText(text.path);
     const int expected = int(DocExtractor::chunks(whole, DocReading::chunkSize, DocReading::chunkOverlap, 100000).size());
     EXPECT_NEAR(double(places.size()), double(expected), 3.0);
+}
+
+// Each chunk of a text read by the batch run (one job at a time and in
+// groups) is stored with its own excerpt and its own full-text body, both
+// made as the file is read: the same as made from the stored chunk itself.
+TEST(DocReading, EachChunkIsStoredWithItsOwnExcerptAndBody) {
+    TempFolder folder;
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        // A decomposed accent and a ligature: the full-text body differs from the chunk.
+        text += QStringLiteral("Cafe\u0301 %1\t\tCr\u00E8me  \uFB01ne BR\u00DBL\u00C9E\n").arg(i, 4, 10, QLatin1Char('0'));
+    folder.write(QStringLiteral("files/menu.txt"), text.toUtf8());
+    for (const int groupJobs : {1, 64}) {
+        SCOPED_TRACE(groupJobs);
+        TempFolder indexFolder;
+        auto store = std::make_shared<IndexStore>(indexFolder.path(), IndexStore::mainFile);
+        Indexer indexer(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+        indexer.pause = 0;
+        indexer.groupJobs = groupJobs;
+        indexer.sync({folder.path() + QStringLiteral("/files")});
+        indexer.run(std::nullopt, std::nullopt, {}, {});
+        int chunks = 0;
+        store->db().query(QStringLiteral("SELECT s.excerpt, t.body, coalesce(t.original, t.body) FROM segments s "
+                                         "JOIN fts t ON t.rowid = s.id WHERE s.kind = 'chunk' ORDER BY s.loc"),
+                          {}, [&](Statement& s) {
+                              ++chunks;
+                              const QString original = s.text(2).value_or(QString());
+                              EXPECT_EQ(s.text(0).value_or(QString()), excerpt(original, DocReading::excerptLimit));
+                              EXPECT_EQ(s.text(1).value_or(QString()), SearchText::normalized(original));
+                              EXPECT_NE(s.text(1).value_or(QString()), original);
+                          });
+        EXPECT_GE(chunks, 3);
+        indexer.finish();
+    }
 }
