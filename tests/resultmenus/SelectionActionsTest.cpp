@@ -131,6 +131,18 @@ TEST(SelectionActions, EachHostsKeysAndItemsPerSelection)
          {"Open in Terminal", "Open in Code Editor", "Share…"}, {"Set as Wallpaper"}},
         {"panel, a picture", SelectionHost::panelMenu, beach, {}, {"Ctrl+D", "Ctrl+Backspace"},
          {"Search Similar in Tallow", "Set as Wallpaper", "Share…"}, {"Open in Code Editor"}},
+        // The preview's menu prints its keys in its titles; without a
+        // presented sheet its sheet items are left out.
+        {"preview, notes", SelectionHost::previewMore, notes, {}, {"Ctrl+I", "Alt+D"},
+         {"Copy Path", "File Info & Specs (Ctrl+I)", "Pin to Screen (Always on Top)", "Move to Private Collection…"},
+         {"Rename…", "Open With", "Open in Terminal", "Copy Image Pixels"}},
+        {"preview, a picture", SelectionHost::previewMore, beach, {}, {"Ctrl+Alt+B", "Ctrl+I", "Alt+D"},
+         {"Copy Subject Cutout (Ctrl+Alt+B)", "Copy Image Pixels", "Set as Wallpaper", "Extract Structured Table"},
+         {"Copy Still Frame at Playhead (Ctrl+Shift+C)"}},
+        {"preview, a video", SelectionHost::previewMore, row(QStringLiteral("/r/talk.mp4"), FileKind::video), {},
+         {"Ctrl+Shift+C", "Ctrl+I", "Alt+D"}, {"Copy as Animated GIF", "Find Matching B-Roll…"}, {"Copy Image Pixels"}},
+        {"preview, a folder", SelectionHost::previewMore, folder, {}, {"Ctrl+I", "Alt+D"},
+         {"Cloak Folder in Privacy Shield", "Move to Trash"}, {"Pin to Screen (Always on Top)", "Move to Private Collection…"}},
     };
     for (const Case& c : cases) {
         const auto items = SelectionActions::items(c.host, ContextualFileActionResolver(c.clicked, c.selected), plainFacts());
