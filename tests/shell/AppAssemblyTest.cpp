@@ -36,6 +36,9 @@
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
 #include "menus/MainMenuBuilder.h"
+#include "menus/MenuKeyGuard.h"
+#include "files/SelectionActions.h"
+#include "studio/window/StudioKeyCommands.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +65,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -697,3 +701,92 @@ TEST(AppAssembly, TheShellsToastsReachThePresenterAndTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Records the shortcut events that reach an action and eats them, so the
+// check sees which item a key reached without running what it does.
+struct ShortcutCatcher : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        reached << static_cast<QAction*>(watched);
+        return true;
+    }
+    QList<QAction*> reached;
+};
+
+// The printed keys of the bar's enabled items: their shortcuts and keys
+// written in their titles, with the item each belongs to.
+std::vector<std::pair<QKeySequence, QAction*>> printedKeys(QMenuBar* bar) {
+    std::vector<std::pair<QKeySequence, QAction*>> keys;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                walk(action->menu());
+                continue;
+            }
+            if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+            for (const QKeySequence& key : action->shortcuts()) keys.emplace_back(key, action);
+            const QString written = SelectionActions::keyInTitle(action->text());
+            if (!written.isEmpty()) keys.emplace_back(QKeySequence(written, QKeySequence::PortableText), action);
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) walk(top->menu());
+    return keys;
+}
+
+} // namespace
+
+// Every key the menu bar prints, pressed in the browsing window as a person
+// presses it: with the window's content focused it reaches its item or the
+// window's own key table (which acts on the same keys); with the search
+// field focused, the keys that do not edit text do too. A key swallowed by
+// a focused child is what this catches.
+TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenuBar* bar = run.assembly->menus().bar();
+    ASSERT_NE(bar, nullptr);
+    run.assembly->menus().refreshIdentifiedItems();
+    const auto keys = printedKeys(bar);
+    ASSERT_FALSE(keys.empty());
+
+    ShortcutCatcher catcher;
+    for (const auto& [key, action] : keys) action->installEventFilter(&catcher);
+    struct Focus {
+        const char* what;
+        std::function<void()> set;
+        bool textField;
+    };
+    const Focus focuses[] = {
+        {"the window's content", [&] { controller.clearFocus(); }, false},
+        {"the search field", [&] { controller.focusSearchField(); }, true},
+    };
+    for (const Focus& focus : focuses) {
+        for (const auto& [key, action] : keys) {
+            const QKeyCombination combination = key[0];
+            const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+            const QKeyEvent press(QEvent::KeyPress, combination.key(), modifiers);
+            // In a text field the keys that edit text, and the plain keys, stay with it.
+            if (focus.textField && (MenuKeyGuard::isTextKey(press) || !(modifiers & ~Qt::ShiftModifier))) continue;
+            focus.set();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            ASSERT_EQ(target->window(), window) << focus.what;
+            const bool windowTakes = controller.keyCommands().decide(StudioKeyPress::from(press)).consumes();
+            catcher.reached.clear();
+            QTest::keyClick(target, combination.key(), modifiers);
+            const std::string name = (action->text() + QStringLiteral(" ") + key.toString()).toStdString();
+            EXPECT_TRUE(catcher.reached.contains(action) || (!catcher.reached.isEmpty() && !action->shortcuts().contains(key)) ||
+                        windowTakes)
+                << name << " does nothing with " << focus.what << " focused ("
+                << target->metaObject()->className() << ")";
+            ASSERT_TRUE(window->isVisible()) << name;
+        }
+    }
+}
