@@ -65,6 +65,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
+#include <QAbstractScrollArea>
+#include <map>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -704,15 +706,21 @@ TEST(AppAssembly, TheShellsToastsReachThePresenterAndTheWindow) {
 
 namespace {
 
-// Records the shortcut events that reach an action and eats them, so the
-// check sees which item a key reached without running what it does.
+// Installed on the application: records the shortcut events that reach an
+// action and eats them, so the check sees which item a key reached without
+// running what it does; and which object took a press for itself.
 struct ShortcutCatcher : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Shortcut) return false;
-        reached << static_cast<QAction*>(watched);
-        return true;
+        if (event->type() == QEvent::Shortcut) {
+            reached << watched;
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && takenBy.isEmpty())
+            takenBy = QString::fromLatin1(watched->metaObject()->className()) + u' ' + watched->objectName();
+        return false;
     }
-    QList<QAction*> reached;
+    QList<QObject*> reached;
+    QString takenBy;
 };
 
 // The printed keys of the bar's enabled items: their shortcuts and keys
@@ -758,16 +766,27 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
     ASSERT_FALSE(keys.empty());
 
     ShortcutCatcher catcher;
-    for (const auto& [key, action] : keys) action->installEventFilter(&catcher);
+    qApp->installEventFilter(&catcher);
     struct Focus {
         const char* what;
         std::function<void()> set;
         bool textField;
     };
+    // A view of the window that takes the keyboard and is not a text field
+    // (the sidebar's list, the results' view).
+    QWidget* view = nullptr;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible() && area->focusPolicy() != Qt::NoFocus && !MenuKeyGuard::isEditableText(area)) {
+            view = area;
+            break;
+        }
+    ASSERT_NE(view, nullptr);
     const Focus focuses[] = {
         {"the window's content", [&] { controller.clearFocus(); }, false},
+        {"a view", [&] { view->setFocus(Qt::OtherFocusReason); }, false},
         {"the search field", [&] { controller.focusSearchField(); }, true},
     };
+    std::map<std::string, int> pressed;
     for (const Focus& focus : focuses) {
         for (const auto& [key, action] : keys) {
             const QKeyCombination combination = key[0];
@@ -778,15 +797,22 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
             focus.set();
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
             ASSERT_EQ(target->window(), window) << focus.what;
-            const bool windowTakes = controller.keyCommands().decide(StudioKeyPress::from(press)).consumes();
+            ++pressed[focus.what];
+            // The window's key table acts on its own keys (its checks are the
+            // window's); the bar's items take the others.
+            if (controller.keyCommands().decide(StudioKeyPress::from(press)).consumes()) continue;
             catcher.reached.clear();
+            catcher.takenBy.clear();
             QTest::keyClick(target, combination.key(), modifiers);
             const std::string name = (action->text() + QStringLiteral(" ") + key.toString()).toStdString();
-            EXPECT_TRUE(catcher.reached.contains(action) || (!catcher.reached.isEmpty() && !action->shortcuts().contains(key)) ||
-                        windowTakes)
-                << name << " does nothing with " << focus.what << " focused ("
-                << target->metaObject()->className() << ")";
+            const bool titleKey = !action->shortcuts().contains(key);
+            EXPECT_TRUE(catcher.reached.contains(action) || (titleKey && !catcher.reached.isEmpty()))
+                << name << " does nothing with " << focus.what << " focused (" << target->metaObject()->className()
+                << "): " << (catcher.reached.isEmpty() ? "pressed on " + catcher.takenBy.toStdString()
+                                                        : std::string("reached ") + catcher.reached.front()->metaObject()->className());
             ASSERT_TRUE(window->isVisible()) << name;
         }
     }
+    qApp->removeEventFilter(&catcher);
+    for (const Focus& focus : focuses) EXPECT_GT(pressed[focus.what], 0) << focus.what;
 }
