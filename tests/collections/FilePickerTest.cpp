@@ -4,6 +4,9 @@
 // the process's working folder. The desktop's picker hands each dialog here
 // instead of showing it.
 #include "collections/FilePicker.h"
+#include "files/MoveToFolderSheet.h"
+#include "files/OpenWithMenu.h"
+#include "Platform/DesktopEntry.h"
 #include "studio/window/StudioPageCallbacks.h"
 #include "media/ExportClipSheet.h"
 #include "media/MomentStudioView.h"
@@ -16,7 +19,11 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -43,6 +50,17 @@ struct DialogRecorder {
     QStringList starts;
 };
 
+bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
 } // namespace
 
 TEST(FilePicker, EveryDialogStartsWhereItsQuestionIsNeverInTheWorkingFolder)
@@ -55,15 +73,21 @@ TEST(FilePicker, EveryDialogStartsWhereItsQuestionIsNeverInTheWorkingFolder)
     QDir().mkpath(movies);
     UserDefaults defaults(QStringLiteral("picker"), scratch.file("prefs"));
     const QString home = AppPaths::home();
+    QString applications = QStringLiteral("/usr/share/applications");
+    for (const QString& folder : DesktopEntry::applicationFolders())
+        if (folder.startsWith(QStringLiteral("/usr/"))) {
+            applications = folder;
+            break;
+        }
 
     struct Case {
         const char* what;
         std::function<void()> open;
         QString expected;
     };
-    const auto pressChange = [](QWidget& sheet) {
-        for (QPushButton* button : sheet.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("Change…")) {
+    const auto pressButton = [](QWidget& sheet, const QString& title) {
+        for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>())
+            if (button->text() == title || button->accessibleName() == title) {
                 button->click();
                 return true;
             }
@@ -72,11 +96,11 @@ TEST(FilePicker, EveryDialogStartsWhereItsQuestionIsNeverInTheWorkingFolder)
     const std::vector<Case> cases{
         {"clip export: the destination's folder", [&] {
              ExportClipSheet sheet(clip, "interview.mp4", 0, 1, nullptr, movies);
-             ASSERT_TRUE(pressChange(sheet));
+             ASSERT_TRUE(pressButton(sheet, QStringLiteral("Change…")));
          }, movies},
         {"clip export: its folder not made yet, the clip's own", [&] {
              ExportClipSheet sheet(clip, "interview.mp4", 0, 1, nullptr, scratch.file("Not Made Yet"));
-             ASSERT_TRUE(pressChange(sheet));
+             ASSERT_TRUE(pressButton(sheet, QStringLiteral("Change…")));
          }, clips},
         {"moment studio: add media", [&] {
              MomentStudioView page({}, StudioPageCallbacks{}, false, false, &defaults);
@@ -95,6 +119,25 @@ TEST(FilePicker, EveryDialogStartsWhereItsQuestionIsNeverInTheWorkingFolder)
              SmartOrganizerView view(environment, StudioPageCallbacks{}, true, false);
              view.chooseFolder();
          }, home},
+        {"Move to Folder ▸ Choose Other Folder…: the file's folder", [&] {
+             ResultRow row;
+             row.url = row.id = clip;
+             row.name = QFileInfo(clip).fileName();
+             row.folder = clips;
+             MoveToFolderSheet sheet(row);
+             ASSERT_TRUE(pressButton(sheet, QStringLiteral("Choose Other Folder…")));
+         }, clips},
+        {"Open With ▸ Other…: the desktop's applications", [&] {
+             QMenu submenu;
+             OpenWithMenu::fill(submenu, clip, {clip}, nullptr);
+             QAction* other = nullptr;
+             ASSERT_TRUE(waitUntil([&] {
+                 for (QAction* action : submenu.actions())
+                     if (action->text() == QStringLiteral("Other…")) other = action;
+                 return other != nullptr;
+             }));
+             other->trigger();
+         }, applications},
         {"contact sheet export", [&] {
              PDFContactSheetExporter::exportWithSavePanel(QStringLiteral("Sheet"), QStringLiteral("q"), {}, nullptr, {});
          }, home},
