@@ -75,7 +75,7 @@ TEST(FilePicker, EveryDialogStartsWhereItsQuestionIsNeverInTheWorkingFolder)
     const QString home = AppPaths::home();
     QString applications = QStringLiteral("/usr/share/applications");
     for (const QString& folder : DesktopEntry::applicationFolders())
-        if (folder.startsWith(QStringLiteral("/usr/"))) {
+        if (folder.startsWith(QStringLiteral("/usr/")) && QFileInfo(folder).isDir()) {
             applications = folder;
             break;
         }

@@ -37,8 +37,9 @@ QString quotedExecWord(const QString& path)
 
 QString defaultChooserFolder()
 {
+    // The system's own entries, in the first of their folders this computer has.
     for (const QString& folder : DesktopEntry::applicationFolders())
-        if (folder.startsWith(QStringLiteral("/usr/"))) return folder;
+        if (folder.startsWith(QStringLiteral("/usr/")) && QFileInfo(folder).isDir()) return folder;
     return QStringLiteral("/usr/share/applications");
 }
 
