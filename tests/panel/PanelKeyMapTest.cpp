@@ -2,6 +2,10 @@
 // press and the command it must give (or that the key goes on to the field).
 #include "hotkeys/KeyPosition.h"
 #include "panel/PanelKeyMap.h"
+#include "files/SelectionActions.h"
+
+#include <QKeySequence>
+#include <algorithm>
 
 #include <QKeyEvent>
 #include <functional>
@@ -294,6 +298,44 @@ TEST(PanelKeyMap, KeyEventsByPosition) {
     // An X keycode decides over the layout's character (Cyrillic "с" on the C key).
     const QKeyEvent cyrillic(QEvent::KeyPress, 0x0441, Qt::ControlModifier, 54, 0, 0);
     EXPECT_EQ(PanelKeyPress::from(cyrillic), PanelKeyPress::make(K::C, ctrl));
+}
+
+// Every key the panel's file menu prints, pressed with the rows the menu acts
+// on selected, runs that item's command in the panel (the menu bar's item on
+// the same key would act on the browsing window's selection instead).
+TEST(PanelKeyMap, EveryKeyTheFileMenuPrintsRunsItsItem) {
+    const std::pair<SelectionAction::Command, C> commands[] = {
+        {SelectionAction::Command::duplicate, C::duplicateSelected},
+        {SelectionAction::Command::trash, C::trashSelected},
+    };
+    const auto rowOf = [](const QString& path, FileKind kind) {
+        ResultRow row;
+        row.url = row.id = path;
+        row.name = path.section(u'/', -1);
+        row.kind = kind;
+        return row;
+    };
+    int pressed = 0;
+    for (const ResultRow& row : {rowOf("/r/notes.md", FileKind::doc), rowOf("/r/beach.png", FileKind::image)}) {
+        const auto items = SelectionActions::items(SelectionHost::panelMenu, ContextualFileActionResolver(row, {}), {});
+        std::function<void(const std::vector<SelectionAction>&)> walk = [&](const std::vector<SelectionAction>& list) {
+            for (const SelectionAction& item : list) {
+                walk(item.submenu);
+                if (item.shortcut.isEmpty()) continue;
+                const QKeyCombination combination = QKeySequence(item.shortcut, QKeySequence::PortableText)[0];
+                const QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+                const PanelKeyOutcome outcome = PanelKeyMap::handle(PanelKeyPress::from(event), browsing());
+                const auto expected = std::find_if(std::begin(commands), std::end(commands),
+                                                   [&](const auto& pair) { return pair.first == item.command; });
+                ASSERT_NE(expected, std::end(commands)) << item.title.toStdString() << " prints an unknown key";
+                EXPECT_TRUE(outcome.consumed) << item.shortcut.toStdString();
+                EXPECT_EQ(outcome.command, expected->second) << item.shortcut.toStdString();
+                ++pressed;
+            }
+        };
+        walk(items);
+    }
+    EXPECT_GT(pressed, 0);
 }
 
 } // namespace

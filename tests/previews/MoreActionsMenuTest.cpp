@@ -22,11 +22,11 @@ namespace {
 using Facts = MoreActionsMenu::Facts;
 
 // Titles top to bottom, "-" for a divider, submenus as "Title>".
-QStringList titles(const std::vector<MoreActionsItem>& items)
+QStringList titles(const std::vector<SelectionAction>& items)
 {
     QStringList list;
     for (const auto& item : items)
-        list << (item.action == MoreActionsItem::Action::separator ? QStringLiteral("-")
+        list << (item.isSeparator() ? QStringLiteral("-")
                                                                     : item.submenu.empty() ? item.title
                                                                                            : item.title + ">");
     return list;
@@ -85,11 +85,12 @@ QStringList concat(std::initializer_list<QStringList> parts)
     return all;
 }
 
-// The entry titled `title` (menus write "&" as "&&"), in submenus too.
+// The entry titled `title` (menus write "&" as "&&", and a tag's check mark
+// after a tab), in submenus too.
 QAction* find(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text().replace("&&", "&") == title) return action;
+        if (action->text().section(u'\t', 0, 0).replace("&&", "&") == title) return action;
         if (action->menu())
             if (QAction* inner = find(action->menu(), title)) return inner;
     }
@@ -227,10 +228,10 @@ TEST(MoreActionsMenu, RegisteredSheetsCloakAndTagsChangeTheEntries)
     ASSERT_NE(tags, items.end());
     ASSERT_EQ(tags->submenu.size(), 7u);
     EXPECT_EQ(tags->submenu[0].title, QStringLiteral("Red"));
-    EXPECT_EQ(tags->submenu[0].symbol, QStringLiteral("checkmark"));
-    EXPECT_TRUE(tags->submenu[3].symbol.isEmpty());  // Green, not set
+    EXPECT_TRUE(tags->submenu[0].checked);
+    EXPECT_FALSE(tags->submenu[3].checked);  // Green, not set
     const auto trash = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.title == "Move to Trash"; });
-    EXPECT_TRUE(trash->destructive);
+    EXPECT_EQ(trash->role, SelectionAction::Role::destructive);
 }
 
 TEST(MoreActionsMenu, CompressTitlesAndQuoteTests)
@@ -417,4 +418,50 @@ TEST(MoreActionsMenu, EditorOpensTheRowsFolderAndFileInfoFollowsTheForm)
     EXPECT_TRUE(std::any_of(posted.names.begin(), posted.names.end(),
                             [](const QString& name) { return name.endsWith(QLatin1String("toggleFileInfo")); }))
         << posted.names.join(", ").toStdString();
+}
+
+namespace {
+
+// The menu's lines as drawn: "-" for a divider, submenus' lines indented by two
+// spaces, a tag's check mark and "&&" undone.
+QStringList drawnLines(const QMenu& menu, const QString& indent = {})
+{
+    QStringList lines;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            lines << indent + "-";
+            continue;
+        }
+        lines << indent + action->text().section(u'\t', 0, 0).replace("&&", "&");
+        if (action->menu()) lines << drawnLines(*action->menu(), indent + "  ");
+    }
+    return lines;
+}
+
+QStringList modelLines(const std::vector<SelectionAction>& items, const QString& indent = {})
+{
+    QStringList lines;
+    for (const SelectionAction& item : items) {
+        lines << indent + (item.isSeparator() ? QStringLiteral("-") : item.title);
+        lines << modelLines(item.submenu, indent + "  ");
+    }
+    return lines;
+}
+
+} // namespace
+
+// The menu the pill opens is the selection model's list for the row, item by item.
+TEST(MoreActionsMenu, TheBuiltMenuDrawsTheModelsItems)
+{
+    MenuRig rig;
+    const QString path = rig.files.temp.write("shots/cat.png", "x");
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        PreviewActions bar(previewRow(path, FileKind::image), {}, compact);
+        const auto menu = menuFor(bar);
+        const auto items =
+            MoreActionsMenu::items(bar.row(), MoreActionsMenu::factsFor(bar.row(), compact, rig.files.shield));
+        EXPECT_EQ(drawnLines(*menu), modelLines(items));
+        EXPECT_TRUE(drawnLines(*menu).contains("Move to Trash"));
+    }
 }

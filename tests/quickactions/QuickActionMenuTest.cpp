@@ -4,6 +4,7 @@
 // confirming, and which panel callback each sheet item calls.
 #include "QuickActionsFixture.h"
 
+#include "files/SelectionActions.h"
 #include "prefs/PrivacyMasker.h"
 #include "tags/FinderTag.h"
 
@@ -278,5 +279,33 @@ TEST(QuickActionMenu, SheetItemsCloseTheMenuThenCallThePanel)
         menu.pointerEntered(QString::fromUtf8(c.id));
         menu.confirm();
         EXPECT_EQ(rig.calls, QStringList({"dismiss", QString::fromUtf8(c.trigger)}));
+    }
+}
+
+// The menu's sections and items are the selection model's for the row:
+// titles, key hints, symbols and the destructive mark, in the model's order.
+TEST(QuickActionMenu, SectionsAreTheSelectionModelsItems)
+{
+    QuickRig rig;
+    for (const ResultRow& row : {quickRow(rig.temp.write("IMG_0042.jpg", "x"), FileKind::image),
+                                 quickRow(rig.temp.write("report.pdf", "x"), FileKind::pdf),
+                                 quickRow(rig.temp.write("tool.py", "x"), FileKind::code)}) {
+        SCOPED_TRACE(row.name.toStdString());
+        SelectionFacts facts;
+        facts.quick.canSetDesktopPicture = bool(rig.services().setDesktopPicture);
+        facts.quick.canCutPdf = true;
+        const auto model = SelectionActions::items(SelectionHost::quickActions, ContextualFileActionResolver(row, {}), facts);
+        const auto sections = rig.menu(row).sections();
+        ASSERT_EQ(sections.size(), model.size());
+        for (std::size_t s = 0; s < model.size(); ++s) {
+            EXPECT_EQ(sections[s].id, model[s].name);
+            QStringList drawn, expected;
+            for (const QuickActionItem& item : sections[s].items)
+                drawn << item.title + u'|' + item.shortcut + u'|' + item.icon + (item.isDestructive ? "|!" : "");
+            for (const SelectionAction& item : model[s].submenu)
+                expected << item.title + u'|' + item.shortcut + u'|' + item.symbol +
+                                (item.role == SelectionAction::Role::destructive ? "|!" : "");
+            EXPECT_EQ(drawn, expected) << model[s].name.toStdString();
+        }
     }
 }

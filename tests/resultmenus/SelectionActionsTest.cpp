@@ -131,6 +131,18 @@ TEST(SelectionActions, EachHostsKeysAndItemsPerSelection)
          {"Open in Terminal", "Open in Code Editor", "Share…"}, {"Set as Wallpaper"}},
         {"panel, a picture", SelectionHost::panelMenu, beach, {}, {"Ctrl+D", "Ctrl+Backspace"},
          {"Search Similar in Tallow", "Set as Wallpaper", "Share…"}, {"Open in Code Editor"}},
+        // The preview's menu prints its keys in its titles; without a
+        // presented sheet its sheet items are left out.
+        {"preview, notes", SelectionHost::previewMore, notes, {}, {"Ctrl+I", "Alt+D"},
+         {"Copy Path", "File Info & Specs (Ctrl+I)", "Pin to Screen (Always on Top)", "Move to Private Collection…"},
+         {"Rename…", "Open With", "Open in Terminal", "Copy Image Pixels"}},
+        {"preview, a picture", SelectionHost::previewMore, beach, {}, {"Ctrl+Alt+B", "Ctrl+I", "Alt+D"},
+         {"Copy Subject Cutout (Ctrl+Alt+B)", "Copy Image Pixels", "Set as Wallpaper", "Extract Structured Table"},
+         {"Copy Still Frame at Playhead (Ctrl+Shift+C)"}},
+        {"preview, a video", SelectionHost::previewMore, row(QStringLiteral("/r/talk.mp4"), FileKind::video), {},
+         {"Ctrl+Shift+C", "Ctrl+I", "Alt+D"}, {"Copy as Animated GIF", "Find Matching B-Roll…"}, {"Copy Image Pixels"}},
+        {"preview, a folder", SelectionHost::previewMore, folder, {}, {"Ctrl+I", "Alt+D"},
+         {"Cloak Folder in Privacy Shield", "Move to Trash"}, {"Pin to Screen (Always on Top)", "Move to Private Collection…"}},
     };
     for (const Case& c : cases) {
         const auto items = SelectionActions::items(c.host, ContextualFileActionResolver(c.clicked, c.selected), plainFacts());
@@ -338,3 +350,75 @@ TEST(SelectionActions, CloakActsOnAFoldersOwnPathOrAFilesFolder)
 }
 
 } // namespace
+
+// The menu bar's hosts list every item and enable it by the facts; the
+// desktop picture shows only where the desktop can set it.
+TEST(SelectionActions, TheMenuBarsItemsAreEnabledByTheirFacts)
+{
+    const auto enabledTitles = [](const std::vector<SelectionAction>& items) {
+        QStringList out;
+        std::function<void(const std::vector<SelectionAction>&)> walk = [&](const std::vector<SelectionAction>& list) {
+            for (const SelectionAction& item : list) {
+                if (item.isSeparator()) continue;
+                if (item.submenu.empty() && item.command != SelectionAction::Command::collections &&
+                    item.command != SelectionAction::Command::tags && item.enabled)
+                    out << item.title;
+                walk(item.submenu);
+            }
+        };
+        walk(items);
+        return out;
+    };
+    SelectionBarFacts none;
+    SelectionBarFacts picture;
+    picture.hasSelection = picture.isPicture = picture.canPin = picture.canShare = picture.canSetWallpaper = true;
+    SelectionBarFacts document;
+    document.hasSelection = document.canPin = true;
+    SelectionBarFacts video = document;
+    video.isVideo = true;
+    SelectionBarFacts panelPdf = document;  // the panel's PDF while the window shows a document
+    panelPdf.pagesFromPdf = true;
+    struct Case {
+        const char* what;
+        SelectionHost host;
+        SelectionBarFacts facts;
+        QStringList keys;
+        QStringList enabled;
+    } cases[] = {
+        {"File, nothing selected", SelectionHost::fileMenu, none,
+         {"Ctrl+O", "Ctrl+T", "Ctrl+E", "Ctrl+Y", "Ctrl+Return", "Ctrl+D", "F2", "Alt+R", "Del"},
+         {"Open in Terminal", "Open in Code Editor"}},
+        {"File, a picture, a mail program", SelectionHost::fileMenu, picture,
+         {"Ctrl+O", "Ctrl+T", "Ctrl+E", "Ctrl+Y", "Ctrl+Return", "Ctrl+D", "F2", "Alt+R", "Del"},
+         {"Open", "Open in Terminal", "Open in Code Editor", "Preview", "Show in File Manager", "Duplicate", "Rename…",
+          "Rename from Contents…", "Move to Trash", "Share…"}},
+        {"File, a document, no mail program", SelectionHost::fileMenu, document,
+         {"Ctrl+O", "Ctrl+T", "Ctrl+E", "Ctrl+Y", "Ctrl+Return", "Ctrl+D", "F2", "Alt+R", "Del"},
+         {"Open", "Open in Terminal", "Open in Code Editor", "Preview", "Show in File Manager", "Duplicate", "Rename…",
+          "Move to Trash"}},
+        {"Item, nothing selected", SelectionHost::itemMenu, none, {"Tab", "Ctrl+P", "Ctrl+Alt+D", "Ctrl+Shift+X"}, {}},
+        {"Item, a picture", SelectionHost::itemMenu, picture, {"Tab", "Ctrl+P", "Ctrl+Alt+D", "Ctrl+Shift+X"},
+         {"Add to Staging Shelf", "Pin to Screen (Always on Top)", "Pin to Home", "Crop & Search…", "Set as Wallpaper",
+          "Move to Private Collection…", "Cloak Folder in Privacy Shield"}},
+        {"Item, a video, no wallpaper", SelectionHost::itemMenu, video, {"Tab", "Ctrl+P", "Ctrl+Alt+D", "Ctrl+Shift+X"},
+         {"Add to Staging Shelf", "Pin to Screen (Always on Top)", "Pin to Home", "Crop & Search…",
+          "Find Matching B-Roll Scenes", "Move to Private Collection…", "Cloak Folder in Privacy Shield"}},
+        {"Item, the panel's PDF", SelectionHost::itemMenu, panelPdf, {"Tab", "Ctrl+P", "Ctrl+Alt+D", "Ctrl+Shift+X"},
+         {"Add to Staging Shelf", "Pin to Screen (Always on Top)", "Pin to Home", "Extract Pages…",
+          "Move to Private Collection…", "Cloak Folder in Privacy Shield"}},
+    };
+    for (const Case& c : cases) {
+        const auto items = SelectionActions::barItems(c.host, c.facts);
+        EXPECT_EQ(SelectionActions::printedKeys(items), c.keys) << c.what;
+        EXPECT_EQ(enabledTitles(items), c.enabled) << c.what;
+        EXPECT_EQ(find(items, QStringLiteral("Set as Wallpaper")) != nullptr,
+                  c.host == SelectionHost::itemMenu && c.facts.canSetWallpaper)
+            << c.what;
+    }
+    // Every item the bar may show, whatever the selection.
+    EXPECT_EQ(topLevel(SelectionActions::barItems(SelectionHost::itemMenu, SelectionActions::everything())),
+              QStringLiteral("Add to Staging Shelf\nAdd to Collection\nTags\n---\nPin to Screen (Always on Top)\n"
+                             "Pin to Home\nCompare 2 Selected Files…\nCrop & Search…\nExtract Pages…\n"
+                             "Find Matching B-Roll Scenes\nSet as Wallpaper\n---\nMove to Private Collection…\n"
+                             "Cloak Folder in Privacy Shield"));
+}

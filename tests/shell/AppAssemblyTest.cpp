@@ -36,6 +36,9 @@
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
 #include "menus/MainMenuBuilder.h"
+#include "menus/MenuKeyGuard.h"
+#include "files/SelectionActions.h"
+#include "studio/window/StudioKeyCommands.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +65,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeView>
+#include <QAbstractScrollArea>
+#include <map>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -697,3 +703,116 @@ TEST(AppAssembly, TheShellsToastsReachThePresenterAndTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// Installed on the application: records the shortcut events that reach an
+// action and eats them, so the check sees which item a key reached without
+// running what it does; and which object took a press for itself.
+struct ShortcutCatcher : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            reached << watched;
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && takenBy.isEmpty())
+            takenBy = QString::fromLatin1(watched->metaObject()->className()) + u' ' + watched->objectName();
+        return false;
+    }
+    QList<QObject*> reached;
+    QString takenBy;
+};
+
+// The printed keys of the bar's enabled items: their shortcuts and keys
+// written in their titles, with the item each belongs to.
+std::vector<std::pair<QKeySequence, QAction*>> printedKeys(QMenuBar* bar) {
+    std::vector<std::pair<QKeySequence, QAction*>> keys;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                walk(action->menu());
+                continue;
+            }
+            if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+            for (const QKeySequence& key : action->shortcuts()) keys.emplace_back(key, action);
+            const QString written = SelectionActions::keyInTitle(action->text());
+            if (!written.isEmpty()) keys.emplace_back(QKeySequence(written, QKeySequence::PortableText), action);
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) walk(top->menu());
+    return keys;
+}
+
+} // namespace
+
+// Every key the menu bar prints, pressed in the browsing window as a person
+// presses it: with the window's content focused it reaches its item or the
+// window's own key table (which acts on the same keys); with the search
+// field focused, the keys that do not edit text do too. A key swallowed by
+// a focused child is what this catches.
+TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenuBar* bar = run.assembly->menus().bar();
+    ASSERT_NE(bar, nullptr);
+    run.assembly->menus().refreshIdentifiedItems();
+    const auto keys = printedKeys(bar);
+    ASSERT_FALSE(keys.empty());
+
+    ShortcutCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    struct Focus {
+        const char* what;
+        std::function<void()> set;
+        bool textField;
+    };
+    // A view of the window that takes the keyboard and is not a text field
+    // (the sidebar's list, the results' view).
+    QWidget* view = nullptr;
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible() && area->focusPolicy() != Qt::NoFocus && !MenuKeyGuard::isEditableText(area)) {
+            view = area;
+            break;
+        }
+    ASSERT_NE(view, nullptr);
+    const Focus focuses[] = {
+        {"the window's content", [&] { controller.clearFocus(); }, false},
+        {"a view", [&] { view->setFocus(Qt::OtherFocusReason); }, false},
+        {"the search field", [&] { controller.focusSearchField(); }, true},
+    };
+    std::map<std::string, int> pressed;
+    for (const Focus& focus : focuses) {
+        for (const auto& [key, action] : keys) {
+            const QKeyCombination combination = key[0];
+            const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+            const QKeyEvent press(QEvent::KeyPress, combination.key(), modifiers);
+            // In a text field the keys that edit text, and the plain keys, stay with it.
+            if (focus.textField && (MenuKeyGuard::isTextKey(press) || !(modifiers & ~Qt::ShiftModifier))) continue;
+            focus.set();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+            ASSERT_EQ(target->window(), window) << focus.what;
+            ++pressed[focus.what];
+            // The window's key table acts on its own keys (its checks are the
+            // window's); the bar's items take the others.
+            if (controller.keyCommands().decide(StudioKeyPress::from(press)).consumes()) continue;
+            catcher.reached.clear();
+            catcher.takenBy.clear();
+            QTest::keyClick(target, combination.key(), modifiers);
+            const std::string name = (action->text() + QStringLiteral(" ") + key.toString()).toStdString();
+            const bool titleKey = !action->shortcuts().contains(key);
+            EXPECT_TRUE(catcher.reached.contains(action) || (titleKey && !catcher.reached.isEmpty()))
+                << name << " does nothing with " << focus.what << " focused (" << target->metaObject()->className()
+                << "): " << (catcher.reached.isEmpty() ? "pressed on " + catcher.takenBy.toStdString()
+                                                        : std::string("reached ") + catcher.reached.front()->metaObject()->className());
+            ASSERT_TRUE(window->isVisible()) << name;
+        }
+    }
+    qApp->removeEventFilter(&catcher);
+    for (const Focus& focus : focuses) EXPECT_GT(pressed[focus.what], 0) << focus.what;
+}

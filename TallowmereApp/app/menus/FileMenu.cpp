@@ -40,6 +40,17 @@ using Weak = QPointer<MainMenuBuilder>;
 
 QKeySequence key(QKeyCombination combination) { return QKeySequence(combination); }
 
+using Command = SelectionAction::Command;
+
+// The selection model's File menu items, with everything enabled: their
+// titles and keys; each opening then follows the list for the selection.
+const SelectionAction& modelItem(Command command)
+{
+    static const std::vector<SelectionAction> items =
+        SelectionActions::barItems(SelectionHost::fileMenu, SelectionActions::everything());
+    return *MainMenuBuilder::itemOf(items, command);
+}
+
 } // namespace
 
 QMenu* FileMenu::make(MainMenuBuilder& builder)
@@ -51,8 +62,8 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         if (!weak) return;
         if (SearchWindowController* window = weak->searchWindow()) window->show(QString(), std::nullopt, std::nullopt);
     });
-    builder.addCommand(
-        menu, QStringLiteral("Open"), key(Qt::CTRL | Qt::Key_O),
+    builder.addItem(
+        menu, modelItem(Command::open),
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
@@ -65,16 +76,16 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
     // Filled as it comes into view (menuNeedsUpdate), never at launch.
     builder.openRecentSubmenu = recent;
 
-    QMenu* openWith = builder.addSubmenu(menu, QStringLiteral("Open With"));
+    QMenu* openWith = builder.addSubmenu(menu, modelItem(Command::openWith).title);
     builder.openWithSubmenu = openWith;
-    builder.addCommand(openWith, QStringLiteral("Open in Terminal"), key(Qt::CTRL | Qt::Key_T), [weak] {
+    builder.addItem(openWith, modelItem(Command::openInTerminal), [weak] {
         if (!weak) return;
         SearchModel* model = weak->activeSearchModel();
         if (!model) return;
         if (const auto row = weak->selectedRow()) model->openFolderInTerminal(row->url);
         else model->openCurrentFolderInTerminal();
     });
-    builder.addCommand(openWith, QStringLiteral("Open in Code Editor"), key(Qt::CTRL | Qt::Key_E), [weak] {
+    builder.addItem(openWith, modelItem(Command::openInEditor), [weak] {
         if (!weak) return;
         SearchModel* model = weak->activeSearchModel();
         if (!model) return;
@@ -82,15 +93,15 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         else model->openCurrentFolderInEditor();
     });
 
-    builder.addCommand(
-        menu, QStringLiteral("Quick Look"), key(Qt::CTRL | Qt::Key_Y),
+    builder.addItem(
+        menu, modelItem(Command::quickLook),
         [weak] {
             if (!weak) return;
             if (SearchWindowController* window = weak->searchWindow()) window->toggleQuickLook();
         },
         QStringLiteral("file.quicklook"));
-    builder.addCommand(
-        menu, QStringLiteral("Reveal in Finder"), key(Qt::CTRL | Qt::Key_Return),
+    builder.addItem(
+        menu, modelItem(Command::reveal),
         [weak] {
             if (!weak) return;
             if (SearchModel* model = weak->activeSearchModel()) model->revealSelectedInFinder();
@@ -111,31 +122,31 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
     });
     menu->addSeparator();
 
-    builder.addCommand(
-        menu, QStringLiteral("Duplicate"), key(Qt::CTRL | Qt::Key_D),
+    builder.addItem(
+        menu, modelItem(Command::duplicate),
         [weak] {
             if (!weak) return;
             if (SearchModel* model = weak->activeSearchModel()) model->duplicateSelected();
         },
         QStringLiteral("file.duplicate"));
-    builder.addCommand(
-        menu, QStringLiteral("Rename…"), key(Qt::Key_F2),
+    builder.addItem(
+        menu, modelItem(Command::rename),
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
             if (const auto row = weak->selectedRow(); model && row) model->setRenameTargetRow(*row);
         },
         QStringLiteral("file.rename"));
-    builder.addCommand(
-        menu, QStringLiteral("Rename from Contents…"), key(Qt::ALT | Qt::Key_R),
+    builder.addItem(
+        menu, modelItem(Command::ocrRename),
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
             if (const auto row = weak->selectedRow(); model && row) model->setSmartRenameTarget(*row);
         },
         QStringLiteral("file.ocrRename"));
-    QAction* trash = builder.addCommand(
-        menu, QStringLiteral("Move to Trash"), key(Qt::Key_Delete),
+    QAction* trash = builder.addItem(
+        menu, modelItem(Command::trash),
         [weak] {
             if (!weak) return;
             if (SearchModel* model = weak->activeSearchModel()) model->trashSelected();
@@ -161,8 +172,8 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         SearchModel* model = weak->activeSearchModel();
         if (model && !model->showingNLEExportSheet()) model->setShowingNLEExportSheet(true);
     });
-    builder.addCommand(
-        menu, QStringLiteral("Share / AirDrop…"), QKeySequence(),
+    builder.addItem(
+        menu, modelItem(Command::share),
         [weak] {
             if (weak) share(*weak);
         },
@@ -174,17 +185,11 @@ void FileMenu::update(MainMenuBuilder& builder, const MenuSelectionFacts& facts)
 {
     QMenu* menu = builder.fileMenu;
     if (!menu) return;
-    for (const char* identifier : {"file.open", "file.quicklook", "file.reveal", "file.duplicate", "file.rename",
-                                   "file.trash"}) {
-        if (QAction* item = MainMenuBuilder::findItem(menu, QString::fromLatin1(identifier)))
-            item->setEnabled(facts.hasSelection);
-    }
-    if (QAction* item = MainMenuBuilder::findItem(menu, QStringLiteral("file.ocrRename")))
-        item->setEnabled(facts.hasSelection && facts.isPicture);
-    // Sharing hands the files to the mail program; without one there is
-    // nothing to share with.
-    if (QAction* item = MainMenuBuilder::findItem(menu, QStringLiteral("file.share")))
-        item->setEnabled(facts.hasSelection && canShare());
+    SelectionBarFacts bar;
+    bar.hasSelection = facts.hasSelection;
+    bar.isPicture = facts.isPicture;
+    bar.canShare = canShare();
+    MainMenuBuilder::followItems(menu, SelectionActions::barItems(SelectionHost::fileMenu, bar));
 }
 
 QString FileMenu::recentTitle(const ResultRow& row)

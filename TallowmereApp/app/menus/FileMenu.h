@@ -1,8 +1,9 @@
 // The File menu: new search, open, Open Recent, Open With, Quick Look,
 // reveal, add folders, downloads, close, duplicate, rename, trash, export
-// and share. Built once by MainMenuBuilder; its eight identified items are
-// enabled by the selection as the menu opens, and Open Recent is refilled
-// from the recently opened files each time it can be seen. GUI thread.
+// and share. Built once by MainMenuBuilder; its items on the selection take
+// their titles, keys and enabled states from the selection model
+// (SelectionActions, host `fileMenu`) as the menu opens, and Open Recent is
+// refilled from the recently opened files each time it can be seen. GUI thread.
 #pragma once
 
 #include <QString>

@@ -257,60 +257,74 @@ ItemMenu::Hooks& ItemMenu::hooks()
 
 QMenu* ItemMenu::make(MainMenuBuilder& builder)
 {
+    using Command = SelectionAction::Command;
     auto* menu = new QMenu(title("Item"));
     MainMenuBuilder* b = &builder;
-    // A plain key: the bar's key guard leaves Tab to text fields and dialogs.
-    builder.addCommand(
-        menu, title("Stage for Handoff"), QKeySequence(Qt::Key_Tab),
-        [b] {
-            if (SearchModel* model = b->activeSearchModel()) model->stageSelected();
-        },
-        stageID);
-    builder.projectBinsSubmenu = builder.addSubmenu(menu, title("Add to Collection"));
-    builder.tagsSubmenu = builder.addSubmenu(menu, title("Finder Tags"));
-    menu->addSeparator();
-    builder.addCommand(
-        menu, title("Pin to Screen (PiP)"), QKeySequence(Qt::CTRL | Qt::Key_P),
-        [b] {
-            const std::optional<ResultRow> row = b->selectedRow();
-            if (!row) return;
-            if (hooks().showFloatingReference) hooks().showFloatingReference(*row);
-            else FloatingReferenceController::shared().show(*row);
-        },
-        pipID);
-    builder.addCommand(menu, title("Pin to Home"), {}, [b] { pinOrUnpin(b); }, pinHomeID);
-    builder.addCommand(
-        menu, title("Compare 2 Selected Files…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
-        [b] {
-            SearchModel* model = b->activeSearchModel();
-            if (!model || !model->canCompareSelectedRows()) return;
-            const std::vector<ResultRow> rows = model->selectedRows();
-            if (rows.size() >= 2) model->triggerCompare(rows[0], rows[1]);
-        },
-        compareID);
-    builder.addCommand(
-        menu, StringTable::asMenuText(PreviewActions::cropAndSearch().title), {},
-        [b] {
-            const std::optional<ResultRow> row = b->selectedRow();
-            SearchModel* model = b->activeSearchModel();
-            if (row && model) model->setCropTargetRow(*row);
-        },
-        cropID);
-    builder.addCommand(menu, StringTable::asMenuText(PreviewActions::extractPages().title), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
-                       [b] { extractPages(b); }, pdfCutID);
-    builder.addCommand(
-        menu, title("Find Matching B-Roll Scenes"), {},
-        [b] {
-            const std::optional<ResultRow> row = b->selectedRow();
-            SearchModel* model = b->activeSearchModel();
-            if (row && row->kind == FileKind::video && model)
-                model->findSimilar(*row, QSet<FileKind>{FileKind::video}, true);
-        },
-        brollID);
-    builder.addCommand(menu, title("Set as Desktop Picture"), {}, [b] { setDesktopPicture(b); }, desktopID);
-    menu->addSeparator();
-    builder.addCommand(menu, title("Move to Private Collection…"), {}, [b] { moveToVault(b); }, vaultID);
-    builder.addCommand(menu, title("Cloak Folder in Privacy Shield"), {}, [b] { toggleCloak(b); }, cloakID);
+    // Every item the model may offer; each opening then follows its list.
+    for (const SelectionAction& item : SelectionActions::barItems(SelectionHost::itemMenu, SelectionActions::everything())) {
+        switch (item.command) {
+        case Command::separator: menu->addSeparator(); break;
+        case Command::collections: builder.projectBinsSubmenu = builder.addSubmenu(menu, item.title); break;
+        case Command::tags: builder.tagsSubmenu = builder.addSubmenu(menu, item.title); break;
+        case Command::stage:
+            builder.addItem(
+                menu, item,
+                [b] {
+                    if (SearchModel* model = b->activeSearchModel()) model->stageSelected();
+                },
+                stageID);
+            break;
+        case Command::floatingReference:
+            builder.addItem(
+                menu, item,
+                [b] {
+                    const std::optional<ResultRow> row = b->selectedRow();
+                    if (!row) return;
+                    if (hooks().showFloatingReference) hooks().showFloatingReference(*row);
+                    else FloatingReferenceController::shared().show(*row);
+                },
+                pipID);
+            break;
+        case Command::pin: builder.addItem(menu, item, [b] { pinOrUnpin(b); }, pinHomeID); break;
+        case Command::compare:
+            builder.addItem(
+                menu, item,
+                [b] {
+                    SearchModel* model = b->activeSearchModel();
+                    if (!model || !model->canCompareSelectedRows()) return;
+                    const std::vector<ResultRow> rows = model->selectedRows();
+                    if (rows.size() >= 2) model->triggerCompare(rows[0], rows[1]);
+                },
+                compareID);
+            break;
+        case Command::cropSearch:
+            builder.addItem(
+                menu, item,
+                [b] {
+                    const std::optional<ResultRow> row = b->selectedRow();
+                    SearchModel* model = b->activeSearchModel();
+                    if (row && model) model->setCropTargetRow(*row);
+                },
+                cropID);
+            break;
+        case Command::extractPages: builder.addItem(menu, item, [b] { extractPages(b); }, pdfCutID); break;
+        case Command::findBRoll:
+            builder.addItem(
+                menu, item,
+                [b] {
+                    const std::optional<ResultRow> row = b->selectedRow();
+                    SearchModel* model = b->activeSearchModel();
+                    if (row && row->kind == FileKind::video && model)
+                        model->findSimilar(*row, QSet<FileKind>{FileKind::video}, true);
+                },
+                brollID);
+            break;
+        case Command::setDesktopPicture: builder.addItem(menu, item, [b] { setDesktopPicture(b); }, desktopID); break;
+        case Command::moveToVault: builder.addItem(menu, item, [b] { moveToVault(b); }, vaultID); break;
+        case Command::cloak: builder.addItem(menu, item, [b] { toggleCloak(b); }, cloakID); break;
+        default: break;
+        }
+    }
 
     // A file's tags read after the submenu was filled set its check marks.
     QPointer<QMenu> tags = builder.tagsSubmenu.data();
@@ -331,30 +345,23 @@ void ItemMenu::updateItems(MainMenuBuilder& builder, const MenuSelectionFacts& f
 {
     QMenu* menu = builder.itemMenu;
     if (!menu) return;
-    const auto enable = [menu](const QString& id, bool enabled) {
-        if (QAction* item = MainMenuBuilder::findItem(menu, id)) item->setEnabled(enabled);
-    };
-    bool pdfForExtraction = facts.isPdf;
+    SelectionBarFacts bar;
+    bar.hasSelection = facts.hasSelection;
+    bar.isPicture = facts.isPicture;
+    bar.isPdf = facts.isPdf;
+    bar.isVideo = facts.isVideo;
+    bar.canCompare = facts.canCompare;
+    bar.pagesFromPdf = facts.isPdf;
+    // While the panel is active only its own selection counts for page extraction.
     if (SearchPanelController* panel = builder.activePanelController()) {
         const std::optional<ResultRow> row = panel->selectedRow();
-        pdfForExtraction = row && row->kind == FileKind::pdf;
+        bar.pagesFromPdf = row && row->kind == FileKind::pdf;
     }
-    enable(stageID, facts.hasSelection);
-    enable(pipID, facts.hasSelection);
-    if (QAction* item = MainMenuBuilder::findItem(menu, pinHomeID)) {
-        const QList<ResultRow> rows = asList(builder.resolvedSelectedRows());
-        item->setEnabled(!rows.isEmpty());
-        item->setText(!rows.isEmpty() && PinnedFilesStore::shared().areAllPinned(rows) ? title("Unpin from Home")
-                                                                                       : title("Pin to Home"));
-    }
-    enable(compareID, facts.canCompare);
-    enable(cropID, facts.isPicture || facts.isPdf || facts.isVideo);
-    enable(pdfCutID, pdfForExtraction);
-    enable(brollID, facts.isVideo);
-    enable(desktopID, facts.isPicture);
-    if (QAction* item = MainMenuBuilder::findItem(menu, desktopID)) item->setVisible(DesktopBackground::canSetWallpaper());
-    enable(vaultID, facts.hasSelection);
-    enable(cloakID, facts.hasSelection);
+    const QList<ResultRow> rows = asList(builder.resolvedSelectedRows());
+    bar.canSetWallpaper = DesktopBackground::canSetWallpaper();
+    bar.canPin = !rows.isEmpty();
+    bar.allPinned = bar.canPin && PinnedFilesStore::shared().areAllPinned(rows);
+    MainMenuBuilder::followItems(menu, SelectionActions::barItems(SelectionHost::itemMenu, bar));
 }
 
 void ItemMenu::populateBins(MainMenuBuilder& builder, QMenu* menu)

@@ -1,10 +1,12 @@
 // The Item menu: staging, the floating player, pins, compare, crop, PDF pages,
 // B-roll, the desktop picture, the private collection and cloaking, with the
 // "Add to Collection" and "Finder Tags" submenus. Built once by
-// MainMenuBuilder; `update` runs each time the menu is about to open: it
-// enables the items for the selection, titles the Home item and refills the
-// two submenus. GUI thread; tag writes, the desktop picture and the move into
-// the private collection run on workers and report by toast.
+// MainMenuBuilder from the selection model's list (SelectionActions, host
+// `itemMenu`); `update` runs each time the menu is about to open: the items
+// follow the model's list for the selection (enabled states, the Home item's
+// title) and the two submenus are refilled. GUI thread; tag writes, the
+// desktop picture and the move into the private collection run on workers
+// and report by toast.
 #pragma once
 
 #include "components/ResultRow.h"

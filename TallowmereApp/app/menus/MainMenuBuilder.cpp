@@ -189,6 +189,48 @@ QMenu* MainMenuBuilder::addSubmenu(QMenu* menu, const QString& title)
     return submenu;
 }
 
+namespace {
+constexpr const char* selectionCommandProperty = "selectionCommand";
+}
+
+QAction* MainMenuBuilder::addItem(QMenu* menu, const SelectionAction& item, std::function<void()> handler,
+                                  const QString& identifier)
+{
+    QAction* action = addCommand(menu, QString(), QKeySequence(item.shortcut, QKeySequence::PortableText),
+                                 std::move(handler), identifier);
+    // The model's titles are already in the string table's words; only "&" needs keeping.
+    action->setText(StringTable::asMenuText(item.title));
+    action->setEnabled(item.enabled);
+    action->setProperty(selectionCommandProperty, int(item.command));
+    return action;
+}
+
+const SelectionAction* MainMenuBuilder::itemOf(const std::vector<SelectionAction>& items,
+                                               SelectionAction::Command command)
+{
+    for (const SelectionAction& item : items) {
+        if (!item.isSeparator() && item.command == command) return &item;
+        if (const SelectionAction* inner = itemOf(item.submenu, command)) return inner;
+    }
+    return nullptr;
+}
+
+void MainMenuBuilder::followItems(QMenu* menu, const std::vector<SelectionAction>& items)
+{
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) followItems(action->menu(), items);
+        const QVariant command = action->property(selectionCommandProperty);
+        if (!command.isValid()) continue;
+        const SelectionAction* item = itemOf(items, SelectionAction::Command(command.toInt()));
+        action->setVisible(item != nullptr);
+        if (!item) continue;
+        action->setEnabled(item->enabled);
+        const QString text = StringTable::asMenuText(item->title);
+        if (action->text() != text) action->setText(text);
+    }
+}
+
 QAction* MainMenuBuilder::findItem(QMenu* menu, const QString& identifier)
 {
     if (!menu || identifier.isEmpty()) return nullptr;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
+#include "files/SelectionActions.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -115,6 +116,16 @@ public:
                         std::function<void()> handler, const QString& identifier = {});
     // A submenu item whose menu has the same title.
     QMenu* addSubmenu(QMenu* menu, const QString& title);
+    // A command item made from the selection model's `item` (SelectionActions::barItems):
+    // its title and key, and its command kept on it for followItems.
+    QAction* addItem(QMenu* menu, const SelectionAction& item, std::function<void()> handler,
+                     const QString& identifier = {});
+    // As the menu opens: each of `menu`'s items made by addItem takes the
+    // enabled state and title of its command's item in `items`; one the list
+    // leaves out is hidden.
+    static void followItems(QMenu* menu, const std::vector<SelectionAction>& items);
+    // The item of `command` in `items` or their submenus; null when none.
+    static const SelectionAction* itemOf(const std::vector<SelectionAction>& items, SelectionAction::Command command);
     // The first of the menu's own items (not its submenus') whose identifier
     // is exactly `identifier`; null when there is none.
     static QAction* findItem(QMenu* menu, const QString& identifier);

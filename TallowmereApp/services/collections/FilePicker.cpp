@@ -9,6 +9,11 @@
 
 namespace {
 
+FilePicker::ShownDialog& shownDialog() {
+    static FilePicker::ShownDialog shown;
+    return shown;
+}
+
 class DialogFilePicker : public FilePicker {
 public:
     std::optional<QString> chooseFile(const FilePickerRequest& request) override {
@@ -17,6 +22,13 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         return run(dialog);
+    }
+    std::optional<QStringList> chooseFiles(const FilePickerRequest& request) override {
+        QFileDialog dialog(parentWindow());
+        configure(dialog, request);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        return runMany(dialog);
     }
     std::optional<QString> chooseFolder(const FilePickerRequest& request) override {
         QFileDialog dialog(parentWindow());
@@ -31,8 +43,8 @@ public:
         configure(dialog, request);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
         if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.confirmsOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(request.suggestedName);
         return run(dialog);
     }
@@ -47,18 +59,35 @@ private:
         const QString title = request.title.isEmpty() ? request.message : request.title;
         if (!title.isEmpty()) dialog.setWindowTitle(title);
         if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
-        dialog.setDirectory(PickerStartFolder::resolve(request.directory));
+        if (!request.nameFilters.isEmpty()) dialog.setNameFilters(request.nameFilters);
+        dialog.setDirectory(PickerStartFolder::resolve(request.directory, request.nearPath));
+    }
+
+    static std::optional<QStringList> runMany(QFileDialog& dialog) {
+        if (const FilePicker::ShownDialog& shown = shownDialog()) return shown(dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        QStringList chosen = dialog.selectedFiles();
+        chosen.removeAll(QString());
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen;
     }
 
     static std::optional<QString> run(QFileDialog& dialog) {
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        const QStringList chosen = dialog.selectedFiles();
-        if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
-        return chosen.first();
+        const std::optional<QStringList> chosen = runMany(dialog);
+        if (!chosen || chosen->isEmpty()) return std::nullopt;
+        return chosen->first();
     }
 };
 
 } // namespace
+
+std::optional<QStringList> FilePicker::chooseFiles(const FilePickerRequest& request) {
+    const std::optional<QString> one = chooseFile(request);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
+}
+
+void FilePicker::setShownDialogForTesting(ShownDialog shown) { shownDialog() = std::move(shown); }
 
 FilePicker& FilePicker::system() {
     static DialogFilePicker picker;

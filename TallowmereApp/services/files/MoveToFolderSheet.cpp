@@ -2,7 +2,7 @@
 // with its toasts.
 #include "files/MoveToFolderSheet.h"
 
-#include "components/PickerStartFolder.h"
+#include "collections/FilePicker.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -22,7 +22,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFileDialog>
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -154,7 +154,6 @@ private:
     bool m_hovered = false;
 };
 
-
 } // namespace
 
 MoveToFolderSheet::MoveToFolderSheet(ResultRow row, Services services, QWidget* parent)
@@ -249,13 +248,12 @@ void MoveToFolderSheet::chooseOtherFolder() {
     if (m_services.chooseFolder) {
         folder = m_services.chooseFolder(this);
     } else {
-        QFileDialog dialog(this, StringTable::localized(QStringLiteral("Choose Destination Folder")));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, StringTable::localized(QStringLiteral("Move Here")));
-        dialog.setDirectory(PickerStartFolder::resolve({}, m_row.url));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            folder = dialog.selectedFiles().first();
+        FilePickerRequest request;
+        request.title = StringTable::localized(QStringLiteral("Choose Destination Folder"));
+        request.prompt = StringTable::localized(QStringLiteral("Move Here"));
+        // Beside the file being moved.
+        request.nearPath = m_row.url;
+        folder = FilePicker::system().chooseFolder(request);
     }
     if (!folder || folder->isEmpty()) return;
     PinnedFoldersStore& pinned = m_services.pinned ? *m_services.pinned : PinnedFoldersStore::shared();

@@ -2,13 +2,14 @@
 #include "files/OpenWithMenu.h"
 
 #include "Platform/DesktopEntry.h"
+#include "collections/FilePicker.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
+
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -36,18 +37,20 @@ QString quotedExecWord(const QString& path)
 
 QString defaultChooserFolder()
 {
+    // The system's own entries, in the first of their folders this computer has.
     for (const QString& folder : DesktopEntry::applicationFolders())
-        if (folder.startsWith(QStringLiteral("/usr/"))) return folder;
+        if (folder.startsWith(QStringLiteral("/usr/")) && QFileInfo(folder).isDir()) return folder;
     return QStringLiteral("/usr/share/applications");
 }
 
 std::optional<QString> chooseWithDialog(QWidget* parent, const QString& message)
 {
-    const QString chosen = QFileDialog::getOpenFileName(
-        parent, message, defaultChooserFolder(),
-        say("Applications (*.desktop);;All Files (*)"));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+    Q_UNUSED(parent);  // the picker shows over the active window
+    FilePickerRequest request;
+    request.message = message;
+    request.directory = defaultChooserFolder();
+    request.nameFilters = say("Applications (*.desktop);;All Files (*)").split(QStringLiteral(";;"));
+    return FilePicker::system().chooseFile(request);
 }
 
 struct Target {

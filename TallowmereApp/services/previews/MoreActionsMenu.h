@@ -1,9 +1,10 @@
 // The "More Actions" menu at the end of the preview's pill: every further
 // action on the previewed file, in groups (look and copy; open with; the
 // file's own tools; information and collections; tags and file changes; the
-// private collection and the Trash). `items` decides which entries show for
-// a row from facts read beforehand, so the list can be checked without a
-// window; `build` turns them into a QMenu whose entries call the bar.
+// private collection and the Trash). The entries are the selection model's
+// (SelectionActions, host `previewMore`), decided for a row from facts read
+// beforehand, so the list can be checked without a window; `build` draws
+// them with SelectionActionMenu, its entries calling the bar.
 //
 // Built anew every time the menu opens, so titles that follow state (staged,
 // pinned, cloaked, tags) read it then. Sheet entries show only when someone
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "Platform/MimeApplications.h"
+#include "files/SelectionActions.h"
 #include "components/ResultRow.h"
 
 #include <QSet>
@@ -27,55 +29,6 @@ class QMenu;
 class QWidget;
 class StagingShelfStore;
 class ToastManager;
-
-struct MoreActionsItem {
-    enum class Action {
-        separator,
-        quickLook,
-        copy,
-        copyPath,
-        copyMatchedText,
-        copyQuote,
-        openWith,  // submenu of applications
-        openWithApplication,
-        openInEditor,
-        openInTerminal,
-        tool,  // opens `sheet`
-        copyStillFrame,
-        copyAnimatedGIF,
-        findMatchingBRoll,
-        copyCutout,
-        copyImagePixels,
-        copyUniversalPNG,
-        setDesktopPicture,
-        extractTable,  // submenu
-        copyTableTSV,
-        copyTableMarkdown,
-        fileInfo,
-        stage,
-        addToCollection,
-        pinToScreen,
-        pinToHome,
-        tags,  // submenu
-        tag,
-        rename,
-        duplicate,
-        compress,
-        moveToFolder,
-        cloak,
-        moveToVault,
-        trash,
-    };
-    Action action = Action::separator;
-    QString title;
-    QString symbol;  // empty: none
-    bool destructive = false;
-    std::optional<QString> sheet;  // the sheet an entry opens (its ActiveSheet text)
-    int tagCase = -1;              // FinderTag case of a tag entry
-    std::optional<MimeApplications::Application> application;
-    std::vector<MoreActionsItem> submenu;
-    bool operator==(const MoreActionsItem&) const = default;
-};
 
 namespace MoreActionsMenu {
 
@@ -113,7 +66,7 @@ Services& defaultServices();
 Facts factsFor(const ResultRow& row, bool compact, const PrivacyShieldStore& shield,
                const Services& services = defaultServices());
 
-std::vector<MoreActionsItem> items(const ResultRow& row, const Facts& facts);
+std::vector<SelectionAction> items(const ResultRow& row, const Facts& facts);
 
 // The menu for the bar's row; its entries call `bar`.
 QMenu* build(PreviewActions& bar, QWidget* parent);

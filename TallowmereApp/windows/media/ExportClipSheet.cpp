@@ -16,10 +16,10 @@
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
 #include "components/FileManagerReveal.h"
+#include "collections/FilePicker.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -645,18 +645,18 @@ QWidget* ExportClipSheet::buildOutcome(const QString& symbolName, double symbolP
 }
 
 void ExportClipSheet::choose() {
-    QFileDialog dialog(this, QStringLiteral("Save Clip"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setDirectory(QFileInfo(m_model.destination()).path());
-    dialog.selectFile(QFileInfo(m_model.destination()).fileName());
-    dialog.setNameFilters(ClipExportSheetModel::nameFilters(m_model.quality()));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    FilePickerRequest request;
+    request.title = QStringLiteral("Save Clip");
+    request.prompt = QStringLiteral("Choose");
+    // The folder of the destination shown; before it exists, the clip's own folder.
+    request.directory = QFileInfo(m_model.destination()).path();
+    request.nearPath = m_model.sourcePath();
+    request.suggestedName = QFileInfo(m_model.destination()).fileName();
+    request.nameFilters = ClipExportSheetModel::nameFilters(m_model.quality());
     // The exporter never replaces a file; the panel need not ask.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_model.chooseDestination(dialog.selectedFiles().first());
+    request.confirmsOverwrite = false;
+    if (const std::optional<QString> chosen = FilePicker::system().chooseSaveLocation(request))
+        m_model.chooseDestination(*chosen);
 }
 
 void ExportClipSheet::refresh() {

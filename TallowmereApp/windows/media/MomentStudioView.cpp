@@ -30,7 +30,7 @@
 #include "Platform/AppPaths.h"
 
 #include <QDragEnterEvent>
-#include <QFileDialog>
+#include "collections/FilePicker.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -394,12 +394,15 @@ void MomentStudioView::openMediaPicker()
     if (m_openPanel) {
         picked = m_openPanel(this);
     } else {
-        QFileDialog dialog(window(), QStringLiteral("Select video or audio files to stage in Moment Studio."));
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setNameFilters(MomentStudioMath::supportedPickerNameFilters());
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add Media"));
-        dialog.setDirectory(AppPaths::home());
-        if (dialog.exec() == QDialog::Accepted) picked = dialog.selectedUrls();
+        FilePickerRequest request;
+        request.message = QStringLiteral("Select video or audio files to stage in Moment Studio.");
+        request.prompt = QStringLiteral("Add Media");
+        request.nameFilters = MomentStudioMath::supportedPickerNameFilters();
+        request.directory = AppPaths::home();
+        if (const std::optional<QStringList> chosen = FilePicker::system().chooseFiles(request)) {
+            picked.emplace();
+            for (const QString& path : *chosen) picked->append(QUrl::fromLocalFile(path));
+        }
     }
     if (!picked || picked->isEmpty()) return;
     m_staging->addMediaURLs(*picked);

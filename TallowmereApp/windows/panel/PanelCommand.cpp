@@ -41,6 +41,7 @@ QString toText(PanelCommand command) {
     case PanelCommand::stageSelected: return QStringLiteral("stageSelected");
     case PanelCommand::copyPathSelected: return QStringLiteral("copyPathSelected");
     case PanelCommand::trashSelected: return QStringLiteral("trashSelected");
+    case PanelCommand::duplicateSelected: return QStringLiteral("duplicateSelected");
     case PanelCommand::undoLastFileAction: return QStringLiteral("undoLastFileAction");
     case PanelCommand::saveToBin: return QStringLiteral("saveToBin");
     case PanelCommand::newFolderWithSelected: return QStringLiteral("newFolderWithSelected");

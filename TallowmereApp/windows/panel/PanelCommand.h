@@ -52,6 +52,7 @@ enum class PanelCommand {
     stageSelected,
     copyPathSelected,
     trashSelected,
+    duplicateSelected,
     undoLastFileAction,
     saveToBin,
     newFolderWithSelected,

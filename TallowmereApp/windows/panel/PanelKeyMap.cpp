@@ -194,6 +194,8 @@ PanelKeyOutcome normalPanel(const PanelKeyPress& press, const PanelKeyState& sta
     // only once the user has moved to the rows or marked some.
     if (key == K::Delete && mods == ctrl && state.hasTargetActionRows && !typingInField(state))
         return consumed(PanelCommand::trashSelected);
+    // The file menu's Duplicate key, on the rows the menu acts on.
+    if (key == K::D && mods == ctrl && state.hasTargetActionRows) return consumed(PanelCommand::duplicateSelected);
     if (key == K::Z && mods == ctrl) return undo(state);
     if (key == K::B && (mods == ctrl || mods == ctrlShift) && row) return consumed(PanelCommand::saveToBin);
     if (key == K::N && mods == ctrlMeta && row) return consumed(PanelCommand::newFolderWithSelected);
@@ -264,6 +266,7 @@ const QList<PanelKeyBinding>& bindings() {
         {QStringLiteral("Alt+D"), PanelCommand::stageSelected, QStringLiteral("Stage")},
         {QStringLiteral("Alt+P"), PanelCommand::copyPathSelected, QStringLiteral("Copy path")},
         {QStringLiteral("Ctrl+Backspace"), PanelCommand::trashSelected, QStringLiteral("Move to Trash")},
+        {QStringLiteral("Ctrl+D"), PanelCommand::duplicateSelected, QStringLiteral("Duplicate")},
         {QStringLiteral("Ctrl+Z"), PanelCommand::undoLastFileAction, QStringLiteral("Undo")},
         {QStringLiteral("Ctrl+B"), PanelCommand::saveToBin, QStringLiteral("Save to collection")},
         {QStringLiteral("Super+Ctrl+N"), PanelCommand::newFolderWithSelected, QStringLiteral("New folder with selection")},

@@ -253,6 +253,16 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         if (!m_panel.commandDeleteTrashes(!m_panel.query().isEmpty())) return false;
         m_fileActions.trashSelected(targetRows());
         break;
+    case C::duplicateSelected: {
+        // As the file menu's Duplicate: every row acted on, the selected one first.
+        const std::vector<ResultRow> rows = targetRows();
+        if (rows.empty()) return false;
+        QStringList targets;
+        for (const ResultRow& row : rows) targets << row.url;
+        const std::optional<ResultRow> clicked = m_panel.selectedRow();
+        m_fileActions.duplicate(targets, clicked ? clicked->url : targets.front());
+        break;
+    }
     case C::undoLastFileAction: m_fileActions.undoLastFileAction(); break;
     case C::newFolderWithSelected: m_fileActions.newFolderWithSelected(m_panel.selectedRow()); break;
     case C::copyCitationSelected: m_fileActions.copyCitationSelected(m_panel.selectedRow()); break;

@@ -1,4 +1,7 @@
-// The quick-action menu's items, section by section, and what each does.
+// The quick-action menu's sections and what each item does: the items,
+// their titles, key hints and order are the selection model's
+// (SelectionActions, host `quickActions`); this file gives them their ids
+// and actions.
 #include "quickactions/QuickActionMenu.h"
 
 #include "components/OffGuiThread.h"
@@ -8,6 +11,7 @@
 #include "documents/ImageSubjectCutout.h"
 #include "files/ContextualFileActionResolver.h"
 #include "files/FileOperationManager.h"
+#include "files/SelectionActions.h"
 #include "components/FileManagerReveal.h"
 #include "files/FileMenuActions.h"
 #include "Platform/Error.h"
@@ -42,14 +46,6 @@ QString says(const char* key, std::initializer_list<StringTable::Argument> argum
 }
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
-
-QuickActionItem item(const char* id, const char* icon, const QString& title, const char* shortcut,
-                     std::function<void()> action, bool destructive = false)
-{
-    const QString hint = QString::fromUtf8(shortcut);
-    return {QString::fromUtf8(id), QString::fromUtf8(icon), title, hint.isEmpty() ? hint : StringTable::localized(hint),
-            destructive, std::move(action)};
-}
 
 void dismiss(const Context& context)
 {
@@ -311,165 +307,240 @@ void QuickActionMenu::moveToTrash(const Context& context, const ResultRow& row)
 
 // MARK: items
 
-std::vector<QuickActionItem> QuickActionMenu::openAndRevealItems() const
+namespace {
+
+using Command = SelectionAction::Command;
+
+// The selection model's sections for the menu's row.
+std::vector<SelectionAction> modelSections(const Context& c)
 {
-    const Shared c = m_context;
-    const ContextualFileActionResolver facts(c->row, {});
-    std::vector<QuickActionItem> items;
-    items.push_back(item("open", "arrow.up.forward.app", facts.openTitle(), "↩", [c] {
-        dismiss(*c);
-        // Plainly: no page, line or time, whatever the title names.
-        if (c->services.open) c->services.open(c->row);
-        else QDesktopServices::openUrl(QUrl::fromLocalFile(c->row.url));
-    }));
-    items.push_back(item("finder", "macwindow", say("Reveal in Finder"), "⌘↩", [c] {
-        dismiss(*c);
-        if (c->services.reveal) c->services.reveal(c->row.url);
-        else FileManagerReveal::show({c->row.url});
-    }));
-    items.push_back(item("quicklook", "eye", say("Quick Look"), "Space", [c] {
-        dismiss(*c);
-        if (c->services.quickLook) c->services.quickLook(c->row);
-    }));
-    items.push_back(item("pip", "pip.enter", say("Pin to Floating PiP"), "⌘P", [c] {
-        dismiss(*c);
-        if (c->services.pinToFloating) c->services.pinToFloating(c->row);
-    }));
+    SelectionFacts facts;
+    facts.clickedIsStaged = c.services.stagingShelf().isStaged(c.row);
+    facts.allPinned = c.services.pinnedFiles().areAllPinned(QList<ResultRow>{c.row});
+    facts.quick.canSetDesktopPicture = bool(c.services.setDesktopPicture);
+    facts.quick.canCutPdf = bool(c.onTriggerPDFCut);
+    return SelectionActions::items(SelectionHost::quickActions, ContextualFileActionResolver(c.row, {}), facts);
+}
+
+// The id the highlight and confirm go by, per command.
+const char* idOf(Command command)
+{
+    switch (command) {
+    case Command::open: return "open";
+    case Command::reveal: return "finder";
+    case Command::quickLook: return "quicklook";
+    case Command::floatingReference: return "pip";
+    case Command::openInEditor: return "editor";
+    case Command::openInTerminal: return "terminal";
+    case Command::findSimilar: return "visualSimilar";
+    case Command::setDesktopPicture: return "desktopPic";
+    case Command::smartRename: return "smartRename";
+    case Command::subjectCutout: return "cutout";
+    case Command::tableTSV: return "tableExtract";
+    case Command::pdfCut: return "pdfCut";
+    case Command::stage: return "stage";
+    case Command::pin: return "pinHome";
+    case Command::chooseCollection: return "bin";
+    case Command::moveToFolder: return "move";
+    case Command::newFolderWithSelection: return "newFolder";
+    case Command::compress: return "compress";
+    case Command::duplicate: return "duplicate";
+    case Command::copy: return "copyFile";
+    case Command::copyFilePath: return "copyPath";
+    case Command::quoteWithCitation: return "copyCitation";
+    case Command::share: return "share";
+    case Command::trash: return "trash";
+    default: return "";
+    }
+}
+
+// What the item of `command` does; each closes the menu where it should.
+std::function<void()> actionOf(Command command, const Shared& c)
+{
     // Both open the folder: the row itself, else the one that holds it.
-    const QString folder = folderOf(c->row, facts);
-    if (facts.canOpenInEditor())
-        items.push_back(item("editor", "chevron.left.forwardslash.chevron.right", say("Open in Code Editor"), "⌘E",
-                             [c, folder] {
-                                 dismiss(*c);
-                                 if (c->services.openInEditor) c->services.openInEditor(folder);
-                             }));
-    if (facts.isFolder() || facts.isCode())
-        items.push_back(item("terminal", "terminal", say("Open in Terminal"), "⌘T", [c, folder] {
+    const QString folder = folderOf(c->row, ContextualFileActionResolver(c->row, {}));
+    switch (command) {
+    case Command::open:
+        return [c] {
+            dismiss(*c);
+            // Plainly: no page, line or time, whatever the title names.
+            if (c->services.open) c->services.open(c->row);
+            else QDesktopServices::openUrl(QUrl::fromLocalFile(c->row.url));
+        };
+    case Command::reveal:
+        return [c] {
+            dismiss(*c);
+            if (c->services.reveal) c->services.reveal(c->row.url);
+            else FileManagerReveal::show({c->row.url});
+        };
+    case Command::quickLook:
+        return [c] {
+            dismiss(*c);
+            if (c->services.quickLook) c->services.quickLook(c->row);
+        };
+    case Command::floatingReference:
+        return [c] {
+            dismiss(*c);
+            if (c->services.pinToFloating) c->services.pinToFloating(c->row);
+        };
+    case Command::openInEditor:
+        return [c, folder] {
+            dismiss(*c);
+            if (c->services.openInEditor) c->services.openInEditor(folder);
+        };
+    case Command::openInTerminal:
+        return [c, folder] {
             dismiss(*c);
             if (c->services.openInTerminal) c->services.openInTerminal(folder);
-        }));
-    return items;
+        };
+    case Command::findSimilar:
+        return [c] {
+            dismiss(*c);
+            if (c->services.findSimilar) c->services.findSimilar(c->row);
+        };
+    case Command::setDesktopPicture:
+        return [c] {
+            dismiss(*c);
+            fileMenuActions(c)->setDesktopPicture(c->row.url);
+        };
+    case Command::smartRename:
+        return [c] {
+            dismiss(*c);
+            if (c->onTriggerRename) c->onTriggerRename();
+        };
+    case Command::subjectCutout:
+        return [c] {
+            dismiss(*c);
+            copySubjectCutout(c);
+        };
+    case Command::tableTSV:
+        return [c] {
+            dismiss(*c);
+            extractAndCopyTable(c);
+        };
+    case Command::pdfCut:
+        return [c] {
+            dismiss(*c);
+            if (c->onTriggerPDFCut) c->onTriggerPDFCut();
+        };
+    case Command::stage:
+        return [c] {
+            StagingShelfStore& shelf = c->services.stagingShelf();
+            if (shelf.isStaged(c->row)) shelf.unstage(c->row);
+            else shelf.stage(c->row);
+            // The floating shelf shows for a while after staging.
+            if (shelf.isStaged(c->row)) shelf.requestDropPanel(4);
+            dismiss(*c);
+        };
+    case Command::pin:
+        return [c] {
+            dismiss(*c);
+            PinnedFilesStore& pins = c->services.pinnedFiles();
+            const QList<ResultRow> rows{c->row};
+            const bool unpinning = pins.areAllPinned(rows);
+            const int count = unpinning ? pins.unpin(rows) : pins.pin(rows);
+            PinnedFilesStore::showPinToast(!unpinning, count, c->services.toastManager());
+        };
+    // Without the panel's sheet these only close the menu.
+    case Command::chooseCollection:
+        return [c] {
+            dismiss(*c);
+            if (c->onTriggerAddToBin) c->onTriggerAddToBin();
+        };
+    case Command::moveToFolder:
+        return [c] {
+            dismiss(*c);
+            if (c->onTriggerMove) c->onTriggerMove();
+        };
+    case Command::newFolderWithSelection:
+        return [c] {
+            dismiss(*c);
+            newFolderWithItem(c);
+        };
+    case Command::compress:
+        return [c] {
+            dismiss(*c);
+            fileMenuActions(c)->compress({c->row.url});
+        };
+    case Command::duplicate:
+        return [c] {
+            dismiss(*c);
+            duplicateItem(c);
+        };
+    case Command::copy: return [c] { copyFile(*c); };
+    case Command::copyFilePath: return [c] { copyPath(*c); };
+    case Command::quoteWithCitation: return [c] { copyCitation(c); };
+    case Command::share:
+        return [c] {
+            if (c->services.share) c->services.share(c->row);
+            dismiss(*c);
+        };
+    case Command::trash:
+        return [c] {
+            QuickActionMenu::moveToTrash(*c, c->row);
+            dismiss(*c);
+        };
+    default: return {};
+    }
 }
 
-std::vector<QuickActionItem> QuickActionMenu::copyItems() const
+QuickActionItem madeFrom(const SelectionAction& model, const Shared& c)
 {
-    const Shared c = m_context;
+    QString title = model.title;
+    // The compress title names the file: masked as the header's name is.
+    if (model.command == Command::compress && c->isPrivacyShieldActive && c->services.privacyShield().maskTitles())
+        title = PrivacyMasker::mask(title);
+    return {QString::fromUtf8(idOf(model.command)), model.symbol, title, model.shortcut,
+            model.role == SelectionAction::Role::destructive, actionOf(model.command, c)};
+}
+
+// The items of the model's section `name`, drawn for the menu.
+std::vector<QuickActionItem> sectionItems(const Shared& c, const std::vector<SelectionAction>& sections, const char* name)
+{
     std::vector<QuickActionItem> items;
-    items.push_back(item("copyFile", "doc.on.doc", say("Copy File"), "⌘C", [c] { copyFile(*c); }));
-    items.push_back(item("copyPath", "link", say("Copy Path"), "⌥P", [c] { copyPath(*c); }));
-    if (ContextualFileActionResolver(c->row, {}).hasTextExcerptOrCitation())
-        items.push_back(item("copyCitation", "quote.opening", say("Copy Quote with Citation"), "⇧⌘C",
-                             [c] { copyCitation(c); }));
+    for (const SelectionAction& section : sections)
+        if (section.name == QLatin1String(name))
+            for (const SelectionAction& model : section.submenu) items.push_back(madeFrom(model, c));
     return items;
 }
 
-QuickActionItem QuickActionMenu::shareItem() const
+} // namespace
+
+std::vector<QuickActionSection> QuickActionMenu::sections() const
 {
-    const Shared c = m_context;
-    return item("share", "square.and.arrow.up", say("Share / AirDrop…"), "", [c] {
-        if (c->services.share) c->services.share(c->row);
-        dismiss(*c);
-    });
+    std::vector<QuickActionSection> list;
+    for (const SelectionAction& section : modelSections(*m_context)) {
+        QuickActionSection made;
+        made.id = section.name;
+        if (!section.title.isEmpty()) made.title = section.title;
+        // The Trash stands apart under a divider.
+        made.hasTopDivider = section.title.isEmpty();
+        for (const SelectionAction& model : section.submenu) made.items.push_back(madeFrom(model, m_context));
+        list.push_back(std::move(made));
+    }
+    return list;
+}
+
+std::vector<QuickActionItem> QuickActionMenu::openAndRevealItems() const
+{
+    return sectionItems(m_context, modelSections(*m_context), "open");
 }
 
 std::vector<QuickActionItem> QuickActionMenu::intelligenceItems() const
 {
-    const Shared c = m_context;
-    const ContextualFileActionResolver facts(c->row, {});
-    const bool onePicture = facts.isImage() && !facts.isFolder();
-    std::vector<QuickActionItem> items;
-    if (facts.canFindVisuallySimilar())
-        items.push_back(item("visualSimilar", "camera.metering.spot", say("Find Similar"), "⌘S", [c] {
-            dismiss(*c);
-            if (c->services.findSimilar) c->services.findSimilar(c->row);
-        }));
-    if (c->services.setDesktopPicture && onePicture)
-        items.push_back(item("desktopPic", "display", say("Set Desktop Picture"), "", [c] {
-            dismiss(*c);
-            fileMenuActions(c)->setDesktopPicture(c->row.url);
-        }));
-    if (facts.canSmartRename())
-        items.push_back(item("smartRename", "character.cursor.ibeam", say("Smart OCR Rename…"), "⌥R", [c] {
-            dismiss(*c);
-            if (c->onTriggerRename) c->onTriggerRename();
-        }));
-    if (onePicture)
-        items.push_back(item("cutout", "person.crop.rectangle.badge.plus", say("Copy Subject Cutout"), "⌥⌘B", [c] {
-            dismiss(*c);
-            copySubjectCutout(c);
-        }));
-    if (facts.canExtractTable())
-        items.push_back(item("tableExtract", "tablecells", say("Extract Table as TSV"), "", [c] {
-            dismiss(*c);
-            extractAndCopyTable(c);
-        }));
-    if (c->onTriggerPDFCut && facts.isPDF() && !facts.isFolder())
-        items.push_back(item("pdfCut", "scissors", say("Extract or Split PDF…"), "⇧⌘X", [c] {
-            dismiss(*c);
-            c->onTriggerPDFCut();
-        }));
-    return items;
+    return sectionItems(m_context, modelSections(*m_context), "intel");
 }
 
 std::vector<QuickActionItem> QuickActionMenu::organizeItems() const
 {
-    const Shared c = m_context;
-    std::vector<QuickActionItem> items;
-    const bool staged = c->services.stagingShelf().isStaged(c->row);
-    items.push_back(item("stage", staged ? "tray.and.arrow.up.fill" : "tray.and.arrow.down.fill",
-                         staged ? say("Remove from Staging Shelf") : say("Add to Staging Shelf"), "⌥D", [c] {
-                             StagingShelfStore& shelf = c->services.stagingShelf();
-                             if (shelf.isStaged(c->row)) shelf.unstage(c->row);
-                             else shelf.stage(c->row);
-                             // The floating shelf shows for a while after staging.
-                             if (shelf.isStaged(c->row)) shelf.requestDropPanel(4);
-                             dismiss(*c);
-                         }));
-    const bool pinned = c->services.pinnedFiles().areAllPinned(QList<ResultRow>{c->row});
-    items.push_back(item("pinHome", pinned ? "pin.slash" : "pin", pinned ? say("Unpin from Home") : say("Pin to Home"), "",
-                         [c] {
-                             dismiss(*c);
-                             PinnedFilesStore& pins = c->services.pinnedFiles();
-                             const QList<ResultRow> rows{c->row};
-                             const bool unpinning = pins.areAllPinned(rows);
-                             const int count = unpinning ? pins.unpin(rows) : pins.pin(rows);
-                             PinnedFilesStore::showPinToast(!unpinning, count, c->services.toastManager());
-                         }));
-    // Without the panel's sheet these only close the menu.
-    items.push_back(item("bin", "rectangle.stack", say("Add to Collection…"), "⌘B", [c] {
-        dismiss(*c);
-        if (c->onTriggerAddToBin) c->onTriggerAddToBin();
-    }));
-    items.push_back(item("move", "arrow.right.circle", say("Move to Folder…"), "⌥M", [c] {
-        dismiss(*c);
-        if (c->onTriggerMove) c->onTriggerMove();
-    }));
-    items.push_back(item("newFolder", "folder.badge.plus", say("New Folder with Item"), "⌃⌘N", [c] {
-        dismiss(*c);
-        newFolderWithItem(c);
-    }));
-    if (auto title = ContextualFileActionResolver(c->row, {}).compressTitle()) {
-        // The title names the file: masked as the header's name is.
-        if (c->isPrivacyShieldActive && c->services.privacyShield().maskTitles()) title = PrivacyMasker::mask(*title);
-        items.push_back(item("compress", "archivebox", *title, "", [c] {
-            dismiss(*c);
-            fileMenuActions(c)->compress({c->row.url});
-        }));
-    }
-    items.push_back(item("duplicate", "plus.square.on.square", say("Duplicate"), "⌘D", [c] {
-        dismiss(*c);
-        duplicateItem(c);
-    }));
-    return items;
+    return sectionItems(m_context, modelSections(*m_context), "organize");
 }
 
-QuickActionItem QuickActionMenu::trashItem() const
+std::vector<QuickActionItem> QuickActionMenu::copyItems() const
 {
-    const Shared c = m_context;
-    return item("trash", "trash", say("Move to Trash"), "⌘⌫",
-                [c] {
-                    moveToTrash(*c, c->row);
-                    dismiss(*c);
-                },
-                true);
+    return sectionItems(m_context, modelSections(*m_context), "copy");
 }
+
+QuickActionItem QuickActionMenu::shareItem() const { return sectionItems(m_context, modelSections(*m_context), "tags").front(); }
+
+QuickActionItem QuickActionMenu::trashItem() const { return sectionItems(m_context, modelSections(*m_context), "trash").front(); }

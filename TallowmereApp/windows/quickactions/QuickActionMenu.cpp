@@ -27,20 +27,6 @@ double QuickActionMenu::maxContentHeight() const { return std::max(m_maxContentH
 
 // MARK: sections
 
-std::vector<QuickActionSection> QuickActionMenu::sections() const
-{
-    auto title = [](const char* text) { return std::optional<QString>(QString::fromUtf8(text)); };
-    std::vector<QuickActionSection> list;
-    list.push_back({QStringLiteral("open"), title("Open & Reveal"), false, openAndRevealItems()});
-    if (auto intel = intelligenceItems(); !intel.empty())
-        list.push_back({QStringLiteral("intel"), title("Intelligence"), false, std::move(intel)});
-    list.push_back({QStringLiteral("organize"), title("Organize"), false, organizeItems()});
-    list.push_back({QStringLiteral("copy"), title("Copy"), false, copyItems()});
-    list.push_back({QStringLiteral("tags"), title("Tags & Sharing"), false, {shareItem()}});
-    list.push_back({QStringLiteral("trash"), std::nullopt, true, {trashItem()}});
-    return list;
-}
-
 std::vector<QuickActionItem> QuickActionMenu::flatten(const std::vector<QuickActionSection>& sections)
 {
     std::vector<QuickActionItem> items;

@@ -1,7 +1,7 @@
 // The keyboard quick-action menu of one result row, without its widget: the
 // sections of actions (open and reveal, the picture and document tools,
-// organize, copy, tags, trash) rebuilt from the row and the stores on every
-// read, the highlight that keys and the pointer move, confirming, the
+// organize, copy, tags, trash; the selection model's, SelectionActions)
+// rebuilt from the row and the stores on every read, the highlight that keys and the pointer move, confirming, the
 // header's two lines and the tag toggle. The panel drives it through the
 // notifications "Tallowmere.quickActionMenuMove" (a whole number of steps)
 // and "Tallowmere.quickActionMenuConfirm"; QuickActionMenuView shows it.

@@ -36,7 +36,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileDialog>
+#include "collections/FilePicker.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -676,19 +676,11 @@ QWidget* SmartOrganizerView::buildChoose()
 
 void SmartOrganizerView::chooseFolder()
 {
-    auto* dialog = new QFileDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, localized(QStringLiteral("Review Folder")));
-    dialog->setWindowTitle(localized(QStringLiteral("Choose a folder to sort. Nothing moves until you approve it.")));
-    if (const auto folder = m_model->targetDirectory()) dialog->setDirectory(*folder);
-    connect(dialog, &QFileDialog::accepted, this, [this, dialog] {
-        const QStringList chosen = dialog->selectedFiles();
-        if (!chosen.isEmpty()) m_model->open(chosen.front());
-    });
-    dialog->open();
+    FilePickerRequest request;
+    request.prompt = localized(QStringLiteral("Review Folder"));
+    request.title = localized(QStringLiteral("Choose a folder to sort. Nothing moves until you approve it."));
+    if (const auto folder = m_model->targetDirectory()) request.directory = *folder;
+    if (const std::optional<QString> chosen = FilePicker::system().chooseFolder(request)) m_model->open(*chosen);
 }
 
 // --- review

@@ -3,6 +3,7 @@
 #include "Platform/Error.h"
 #include "Platform/StringTable.h"
 #include "collections/CollectionsStore.h"
+#include "collections/FilePicker.h"
 #include "components/LoginPasswordPrompt.h"
 #include "components/ToastManager.h"
 #include "components/FileManagerReveal.h"
@@ -12,7 +13,6 @@
 #include "workflows/vault/VaultLockSignals.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMimeData>
@@ -71,29 +71,21 @@ SecretVaultScreenModel::SecretVaultScreenModel(Hooks hooks, QObject* parent) : Q
         };
     if (!m_hooks.chooseFilesToAdd)
         m_hooks.chooseFilesToAdd = [] {
-            QFileDialog dialog(QApplication::activeWindow());
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-            dialog.setLabelText(QFileDialog::Accept, StringTable::localized(QStringLiteral("Move to Private Collection")));
-            dialog.setWindowTitle(StringTable::localized(QStringLiteral(
+            FilePickerRequest request;
+            request.prompt = StringTable::localized(QStringLiteral("Move to Private Collection"));
+            request.title = StringTable::localized(QStringLiteral(
                 "The files move out of Finder into Tallow, behind Touch ID or your Mac password. They aren’t "
-                "encrypted, so restore them before uninstalling Tallow.")));
-            if (QApplication::activeWindow()) dialog.setWindowModality(Qt::WindowModal);
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+                "encrypted, so restore them before uninstalling Tallow."));
+            return FilePicker::system().chooseFiles(request).value_or(QStringList());
         };
     if (!m_hooks.chooseRestoreFolder)
         m_hooks.chooseRestoreFolder = [](const QString& fileName) -> std::optional<QString> {
-            QFileDialog dialog(QApplication::activeWindow(),
-                               StringTable::localized(QStringLiteral("Choose Destination for Recovered File")));
-            dialog.setFileMode(QFileDialog::Directory);
-            dialog.setOption(QFileDialog::ShowDirsOnly, true);
-            dialog.setLabelText(QFileDialog::Accept, StringTable::localized(QStringLiteral("Restore Here")));
-            dialog.setLabelText(QFileDialog::LookIn,
-                                StringTable::formatted(QStringLiteral("Original location for '%@' is unknown. Choose "
-                                                                      "a destination folder to restore."),
-                                                       {fileName}));
-            if (QApplication::activeWindow()) dialog.setWindowModality(Qt::WindowModal);
-            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-            return dialog.selectedFiles().first();
+            FilePickerRequest request;
+            request.title = StringTable::localized(QStringLiteral("Choose Destination for Recovered File"));
+            request.prompt = StringTable::localized(QStringLiteral("Restore Here"));
+            request.message = StringTable::formatted(
+                QStringLiteral("Original location for '%@' is unknown. Choose a destination folder to restore."), {fileName});
+            return FilePicker::system().chooseFolder(request);
         };
 }
 
