@@ -9,6 +9,8 @@
 #include "Platform/UserDefaults.h"
 #include "companion/MenuBarCategoryPlaceholder.h"
 #include "companion/MenuBarCategorySegmentBar.h"
+#include "companion/MenuBarClipboardRow.h"
+#include "companion/MenuBarDrivesRow.h"
 #include "companion/MenuBarRecentSection.h"
 #include "panel/ClipboardHistoryStore.h"
 #include "panel/PanelServiceFakes.h"
@@ -17,6 +19,7 @@
 #include "appcore/AppModel.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
+#include "components/TactileButton.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -77,6 +80,7 @@ protected:
             if (request.downloads) answer.downloads = lists.downloads;
             if (request.screenshots) answer.screenshots = lists.screenshots;
             if (request.images) answer.images = lists.images;
+            if (request.drives) answer.drives = lists.drives;
             return answer;
         };
         environment.openFile = [this](const QString& path) { log << "open " + path; };
@@ -340,6 +344,121 @@ TEST_F(MenuBarCompanionViewTest, ClipboardRestoreAndClearGiveFeedback)
     EXPECT_TRUE(log.isEmpty());  // the menu stays open
 }
 
+TEST_F(MenuBarCompanionViewTest, TabsShowWholeTitlesWhileThereIsRoom)
+{
+    const QList<Category> all{Category::downloads, Category::screenshots, Category::images, Category::clipboard};
+    struct Case {
+        int width;
+        bool whole;
+    };
+    // The panel's own width, and the same tabs with less room (as a larger
+    // face leaves them); cut only when even the short form does not fit.
+    for (const Case& c : {Case{322, true}, Case{290, true}, Case{110, false}}) {
+        SCOPED_TRACE(c.width);
+        MenuBarCategorySegmentBar bar(all, Category::screenshots, {});
+        bar.resize(c.width, bar.sizeHint().height());
+        bool cut = false;
+        for (int i = 0; i < all.size(); ++i) {
+            const QString full = title(all[i]);
+            SCOPED_TRACE(full.toStdString() + " shown as " + bar.shownTitle(i).toStdString());
+            EXPECT_FALSE(bar.shownTitle(i).isEmpty());
+            if (c.whole) EXPECT_EQ(bar.shownTitle(i), full);
+            cut = cut || bar.shownTitle(i) != full;
+            EXPECT_GE(bar.buttonRect(i).left(), 0);
+            EXPECT_LE(bar.buttonRect(i).right(), c.width);
+            if (i > 0) EXPECT_GT(bar.buttonRect(i).left(), bar.buttonRect(i - 1).right());
+        }
+        if (!c.whole) {
+            EXPECT_TRUE(cut);
+            EXPECT_FALSE(bar.showsSymbol(0)) << "the symbols go before a title is cut";
+        }
+    }
+    // At the panel's width the symbols stay.
+    MenuBarCategorySegmentBar bar(all, Category::downloads, {});
+    bar.resize(322, bar.sizeHint().height());
+    for (int i = 0; i < all.size(); ++i) EXPECT_TRUE(bar.showsSymbol(i)) << i;
+}
+
+TEST_F(MenuBarCompanionViewTest, ClipboardQuickStripFollowsItsSwitchesAndTheLatestCopy)
+{
+    struct Case {
+        const char* label;
+        bool history;
+        bool strip;
+        bool copied;
+        bool shown;
+    };
+    const Case cases[]{
+        {"both on, a copy", true, true, true, true},
+        {"strip off", true, false, true, false},
+        {"history off hides the strip too", false, true, true, false},
+        {"nothing copied yet", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        clipboard.clearHistory();
+        MB::setShowClipboardHistory(c.history);
+        MB::setShowClipboardPill(c.strip);
+        if (c.copied) pasteboard.copyText(QStringLiteral("Meeting at ten"));
+        auto view = make();
+        view->show();
+        ASSERT_EQ(view->clipboardStrip() != nullptr, c.shown);
+        if (!c.shown) continue;
+        auto* stack = static_cast<QBoxLayout*>(view->layout());
+        EXPECT_EQ(stack->indexOf(view->clipboardStrip()), 0);
+        EXPECT_EQ(view->clipboardStrip()->shownTitle(), QStringLiteral("Meeting at ten"));
+    }
+
+    // A new copy while the panel is open takes the strip's place; a click
+    // puts it back on the clipboard and says so.
+    auto view = make();
+    view->show();
+    pasteboard.copyText(QStringLiteral("Second thought"));
+    clipboard.checkPasteboard();
+    ASSERT_NE(view->clipboardStrip(), nullptr);
+    EXPECT_EQ(view->clipboardStrip()->shownTitle(), QStringLiteral("Second thought"));
+    pasteboard.copyText(QStringLiteral("something else"));
+    view->clipboardStrip()->click();
+    EXPECT_EQ(view->clipboardFeedback(), QStringLiteral("Copied to clipboard"));
+    ASSERT_NE(pasteboard.contents(), nullptr);
+    EXPECT_EQ(pasteboard.contents()->text(), QStringLiteral("Second thought"));
+
+    // Turning the switch off takes the strip away at the next opening.
+    MB::setShowClipboardPill(false);
+    EXPECT_EQ(make()->clipboardStrip(), nullptr);
+}
+
+TEST_F(MenuBarCompanionViewTest, ExternalDrivesRowFollowsItsSwitch)
+{
+    lists.drives = {{"/media/me/Backup", "Backup", "12 GB free", "/media/me/Backup", "externaldrive.fill"},
+                    {"/media/me/CARD", "CARD", "3.2 GB free", "/media/me/CARD", "externaldrive.fill"}};
+    auto view = make();
+    showAndLoad(*view);
+    EXPECT_TRUE(lastRequest.drives);
+    ASSERT_NE(view->drivesRow(), nullptr);
+    EXPECT_EQ(view->drivesRow()->drives(), lists.drives);
+    auto* stack = static_cast<QBoxLayout*>(view->layout());
+    EXPECT_EQ(stack->indexOf(view->drivesRow()), stack->indexOf(view->contentArea()) + 1);
+    ASSERT_EQ(view->drivesRow()->buttons().size(), 2);
+    view->drivesRow()->buttons().at(1)->click();
+    EXPECT_EQ(log, QStringList({"dismiss", "open /media/me/CARD"}));
+
+    // No drive mounted: no row.
+    const auto drives = lists.drives;
+    lists.drives.clear();
+    view->refreshData();
+    ASSERT_TRUE(spinUntil([&] { return !view->isScanning(); }));
+    EXPECT_EQ(view->drivesRow(), nullptr);
+
+    // Switched off: the drives are not even looked for.
+    lists.drives = drives;
+    MB::setShowDriveRadar(false);
+    auto off = make();
+    showAndLoad(*off);
+    EXPECT_FALSE(lastRequest.drives);
+    EXPECT_EQ(off->drivesRow(), nullptr);
+}
+
 TEST_F(MenuBarCompanionViewTest, EveryListIsLimitedByTheDownloadsCount)
 {
     for (const auto& [stored, limit] : {std::pair{2, 2}, std::pair{4, 4}, std::pair{9, 3}}) {
@@ -386,6 +505,7 @@ TEST_F(MenuBarCompanionViewTest, Photographs)
                     {picture("forest.webp", QColor("#3d7a4a")), "forest.webp", now.addSecs(-5000), 3, FileKind::image,
                      false}};
     pasteboard.copyText(QStringLiteral("Meeting notes: ship the companion panel on Friday"));
+    lists.drives = {{"/media/me/Backup", "Backup", "412 GB free", "/media/me/Backup", "externaldrive.fill"}};
     const RecentFileLists filled = lists;
     loadsThumbnails = true;
 

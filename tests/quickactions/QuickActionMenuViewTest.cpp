@@ -114,6 +114,45 @@ TEST(QuickActionMenuView, ListKeepsToItsBoundAndScrollsToTheSelection)
     delete view;
 }
 
+TEST(QuickActionMenuView, TheHighlightStaysInViewStepByStepAndWhenTheWindowShrinks)
+{
+    QuickRig rig;
+    QWidget host;
+    host.resize(780, 200);
+    host.show();
+    auto* view = new QuickActionMenuView(rig.menu(quickRow(rig.temp.write("IMG_3.png", "x"), FileKind::image)), &host);
+    view->show();
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto inView = [&] {
+        const QRect row = view->list()->rowRect(*view->menu().selectedActionID());
+        const int top = scroll->verticalScrollBar()->value();
+        return row.top() >= top && row.bottom() <= top + scroll->viewport()->height();
+    };
+    // Down one row at a time past the last visible one, then back up.
+    const std::size_t count = view->menu().flatItems().size();
+    for (std::size_t i = 1; i < count; ++i) {
+        postMove(1);
+        EXPECT_TRUE(inView()) << "down to " << view->menu().selectedActionID()->toStdString();
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+        postMove(-1);
+        EXPECT_TRUE(inView()) << "up to " << view->menu().selectedActionID()->toStdString();
+    }
+
+    // Tall enough for every row, the last one highlighted; then the window
+    // gets short and the list scrolls.
+    host.resize(780, 900);
+    view->resize(host.size());
+    postMove(1000);
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+    host.resize(780, 220);
+    view->resize(host.size());
+    EXPECT_GT(view->list()->height(), scroll->viewport()->height());
+    EXPECT_TRUE(inView());
+    delete view;
+}
+
 TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
 {
     PanelRig rig;

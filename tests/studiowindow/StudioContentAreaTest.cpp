@@ -12,6 +12,7 @@
 #include "workflows/StaleCleanerView.h"
 #include "studio/window/StudioToolPageFrame.h"
 #include "workflows/organizer/SmartOrganizerView.h"
+#include "workflows/vault/SecretVaultPage.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -91,6 +92,31 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
             EXPECT_EQ(page, area.centreView());
         }
     }
+}
+
+TEST(StudioContentArea, ThePrivateCollectionShowsOneHeader)
+{
+    StudioWindowRig rig;
+    StudioContentArea area(*rig.context);
+    area.resize(900, 600);
+    area.show();
+    rig.search->browse(StudioNavSection::secretVault());
+    settle();
+    auto* frame = qobject_cast<StudioToolPageFrame*>(area.currentPage());
+    ASSERT_NE(frame, nullptr);
+    auto* page = qobject_cast<SecretVaultPage*>(frame->body());
+    ASSERT_NE(page, nullptr);
+    QList<StudioWorkflowTopBar*> shown;
+    for (StudioWorkflowTopBar* bar : frame->findChildren<StudioWorkflowTopBar*>())
+        if (bar->isVisibleTo(frame)) shown << bar;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), page->topBar());
+    EXPECT_EQ(shown.first()->content().title, QStringLiteral("Private Collection"));
+    // The bar has the window's sidebar toggle; the frame's plain Close button is not shown.
+    EXPECT_NE(shown.first()->sidebarToggle(), nullptr);
+    EXPECT_FALSE(frame->closeButton()->isVisibleTo(frame));
+    shown.first()->sidebarToggle()->click();
+    EXPECT_FALSE(rig.search->showsSidebar());
 }
 
 TEST(StudioContentArea, APageIsKeptWhileOnlyItsPayloadChanges)

@@ -14,6 +14,8 @@
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowToolbarButton.h"
 #include "components/Formatters.h"
+#include "components/StudioInspectorButtons.h"
+#include "components/StudioWorkflowTopBar.h"
 
 #include "Platform/UserDefaults.h"
 #include "components/ApplicationAppearance.h"
@@ -173,6 +175,50 @@ TEST(SecretVaultPageTest, LockedListNoMatchAndLeavingLocksAgain)
     rig.page->hide();  // the user left the page
     EXPECT_FALSE(rig.vault->isUnlocked());
     EXPECT_TRUE(rig.page->showsLockedPage());
+}
+
+TEST(SecretVaultPageTest, OneHeaderCarriesTheLockStateCountSearchAndButtons)
+{
+    PageRig rig;
+    int closes = 0;
+    WorkflowTopBarContent window;
+    window.onClose = [&] { ++closes; };
+    rig.page->setHeader(window);
+    const auto bars = [&] { return rig.page->findChildren<StudioWorkflowTopBar*>(); };
+    const auto inBar = [&](QWidget* widget) { return widget && rig.page->topBar()->isAncestorOf(widget); };
+    ASSERT_NE(rig.page->topBar(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the bar it replaced
+    EXPECT_EQ(bars().size(), 1);
+    EXPECT_EQ(rig.page->topBar()->content().title, QStringLiteral("Private Collection"));
+    EXPECT_EQ(rig.page->topBar()->content().icon, QStringLiteral("lock.shield.fill"));
+    EXPECT_EQ(rig.page->topBar()->subtitle(), std::nullopt);
+    EXPECT_FALSE(rig.page->searchField()->isVisibleTo(rig.page.get()));
+    EXPECT_FALSE(rig.page->inspectorToggle()->isVisibleTo(rig.page.get()));
+
+    ASSERT_TRUE(rig.unlock());
+    ASSERT_TRUE(rig.add({rig.home.write(QStringLiteral("a/report.pdf"), "%PDF")}));
+    QCoreApplication::processEvents();
+    ASSERT_NE(rig.page->topBar(), nullptr);
+    EXPECT_EQ(rig.page->topBar()->content().icon, QStringLiteral("lock.open.fill"));
+    EXPECT_EQ(rig.page->topBar()->subtitle(), rig.page->countText());
+    EXPECT_EQ(rig.page->countText(), QStringLiteral("1 file · 4 bytes"));
+    // The search field, Lock and the inspector toggle sit in the one bar; no
+    // second row above the list.
+    EXPECT_TRUE(inBar(rig.page->searchField()));
+    EXPECT_TRUE(rig.page->searchField()->isVisibleTo(rig.page.get()));
+    EXPECT_TRUE(inBar(rig.page->inspectorToggle()));
+    const auto buttons = rig.page->findChildren<WorkflowToolbarButton*>();
+    const auto lock = std::find_if(buttons.begin(), buttons.end(),
+                                   [](WorkflowToolbarButton* b) { return b->content().title == QStringLiteral("Lock"); });
+    ASSERT_NE(lock, buttons.end());
+    EXPECT_TRUE(inBar(*lock));
+    const int barBottom = rig.page->topBar()->mapTo(rig.page.get(), rig.page->topBar()->rect().bottomLeft()).y();
+    ASSERT_FALSE(rig.page->rows().isEmpty());
+    EXPECT_LE(rig.page->rows().first()->mapTo(rig.page.get(), QPoint(0, 0)).y(), barBottom + 12);
+    int visibleBars = 0;
+    for (StudioWorkflowTopBar* bar : bars()) visibleBars += bar->isVisibleTo(rig.page.get()) ? 1 : 0;
+    EXPECT_EQ(visibleBars, 1);
+    EXPECT_EQ(closes, 0);
 }
 
 TEST(SecretVaultPageTest, Photographs)

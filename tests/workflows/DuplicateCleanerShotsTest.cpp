@@ -4,6 +4,7 @@
 // names a folder the pictures are written there (dup-<state>-<look>.png).
 #include "support/TestSupport.h"
 
+#include "components/AppTypography.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 #include <QAction>
@@ -461,6 +463,40 @@ TEST(DuplicateContactSheet, ColumnsTileWidthAndPreviewHeight) {
         EXPECT_NEAR(grid.previewHeight, c.preview, 0.05);
     }
     EXPECT_DOUBLE_EQ(DuplicateContactSheet::layout(800, 5, false).previewHeight, 74);
+}
+
+TEST(DuplicateContactSheet, ATileNameTightensBeforeItIsCut) {
+    const QString name = QStringLiteral("IMG_20261114_093012_holiday.jpg");
+    const QFont kept = AppTypography::system(12, QFont::DemiBold);
+    const QFont other = AppTypography::system(12, QFont::Medium);
+    const double keptWidth = QFontMetricsF(kept).horizontalAdvance(name);
+    const double otherWidth = QFontMetricsF(other).horizontalAdvance(name);
+    ASSERT_GT(keptWidth, otherWidth);
+    struct Case {
+        const char* label;
+        bool isKept;
+        double width;
+        bool whole;
+    };
+    const Case cases[]{
+        {"room to spare", true, keptWidth + 4, true},
+        {"a kept name a little wider than the room", true, keptWidth * 0.96, true},
+        {"a name of another copy likewise", false, otherWidth * 0.96, true},
+        {"far too narrow: cut in the middle", true, keptWidth * 0.6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DuplicateContactSheet::Line line = DuplicateContactSheet::nameLine(name, c.isKept, c.width);
+        EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.shown), c.width + 0.5);
+        EXPECT_EQ(line.font.weight(), c.isKept ? QFont::DemiBold : QFont::Medium);
+        if (c.whole) {
+            EXPECT_EQ(line.shown, name);
+        } else {
+            EXPECT_TRUE(line.shown.contains(QChar(0x2026)));
+            EXPECT_TRUE(line.shown.startsWith(QStringLiteral("IMG_")));
+            EXPECT_TRUE(line.shown.endsWith(QStringLiteral(".jpg")));
+        }
+    }
 }
 
 TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {

@@ -87,6 +87,16 @@ double textWidth(const QString& value, const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(value);
 }
 
+QFont tightened(const QString& value, const QFont& font, double width) {
+    if (QFontMetricsF(font).horizontalAdvance(value) <= width) return font;
+    for (int percent = 99; percent >= 92; --percent) {
+        QFont tighter = font;
+        tighter.setLetterSpacing(QFont::PercentageSpacing, percent);
+        if (QFontMetricsF(tighter).horizontalAdvance(value) <= width) return tighter;
+    }
+    return font;
+}
+
 QStringList wrappedLines(const QString& value, const QFont& font, double width, int maxLines) {
     QStringList lines;
     if (value.isEmpty() || maxLines <= 0)

@@ -46,6 +46,7 @@ public:
     // Replaces the subtitle (none removes it); nothing while the bar shows its scanning spinner.
     void setSubtitle(const std::optional<QString>& subtitle);
     const std::optional<QString>& subtitle() const { return m_content.subtitle; }
+    const WorkflowTopBarContent& content() const { return m_content; }
 
     TactileButton* sidebarToggle() const { return m_sidebarToggle; }
     TactileButton* backButton() const { return m_backButton; }

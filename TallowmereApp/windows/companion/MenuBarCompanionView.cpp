@@ -5,7 +5,9 @@
 #include "Platform/NotificationCenter.h"
 #include "companion/MenuBarCategoryPlaceholder.h"
 #include "companion/MenuBarCategorySegmentBar.h"
+#include "companion/MenuBarClipboardRow.h"
 #include "companion/MenuBarClipboardSection.h"
+#include "companion/MenuBarDrivesRow.h"
 #include "companion/MenuBarEngineStatusRow.h"
 #include "companion/MenuBarQuickIntakeRow.h"
 #include "companion/MenuBarRecentDownloadsSection.h"
@@ -15,12 +17,14 @@
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/Formatters.h"
 #include "components/OffGuiThread.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "files/ApplicationLauncher.h"
 #include "panel/ClipboardHistoryStore.h"
 #include "components/FileManagerReveal.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"
 #include "appcore/StudioNotifications.h"
@@ -33,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QStorageInfo>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QThreadPool>
@@ -130,7 +135,16 @@ MenuBarCompanionView::MenuBarCompanionView(AppModel& model, MenuBarCompanionCate
 
     connect(&clipboard(), &ClipboardHistoryStore::itemsChanged, this, [this] {
         if (m_clipboardSection) m_clipboardSection->setItems(clipboard().items());
+        updateClipboardStrip();
     });
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
+                        &PrivacyShieldStore::redactSensitiveTextChanged})
+        connect(&shield, signal, this, [this] {
+            dropClipboardStrip();
+            updateClipboardStrip();
+        });
+    updateClipboardStrip();
     connect(&shelf(), &StagingShelfStore::stagedRowsChanged, this, &MenuBarCompanionView::updateStagingShelfRow);
     updateStagingShelfRow();
     showContent(false);
@@ -171,6 +185,16 @@ RecentFileLists MenuBarCompanionView::scanFolders(const RecentScanRequest& reque
         lists.screenshots = RecentScreenshotsScanner::fetch(
             request.limit, ScreenshotFolder::resolve(ScreenshotFolder::Places::standard()), folders, files, isCancelled);
     if (request.images) lists.images = RecentImagesScanner::fetch(request.limit, folders, files, isCancelled);
+    if (request.drives && !isCancelled()) {
+        for (DetectedStorageLocation drive : ConnectedStorageDetector::detectAvailableLocations()) {
+            if (isCancelled()) break;
+            const QStorageInfo storage(drive.path);
+            // Only what is mounted there now; an empty mount point is no drive.
+            if (!storage.isValid() || !storage.isReady() || storage.rootPath() != drive.path) continue;
+            drive.detail = StringTable::formatted(QStringLiteral("%@ free"), {Formatters::byteCount(storage.bytesAvailable())});
+            lists.drives << drive;
+        }
+    }
     return lists;
 }
 
@@ -202,6 +226,7 @@ void MenuBarCompanionView::refreshData()
     request.downloads = MenuBarPreferences::showRecentDownloads();
     request.screenshots = MenuBarPreferences::showScreenshots();
     request.images = MenuBarPreferences::showRecentImages();
+    request.drives = MenuBarPreferences::showDriveRadar();
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancel;
@@ -238,9 +263,11 @@ void MenuBarCompanionView::finishRefresh(const RecentFileLists& lists)
     m_recentDownloads = lists.downloads;
     m_recentScreenshots = lists.screenshots;
     m_recentImages = lists.images;
+    m_drives = lists.drives;
     m_downloadsFolder = lists.downloadsFolder;
     m_isLoading = false;
     showContent(false);
+    updateDrivesRow();
 }
 
 void MenuBarCompanionView::selectCategory(MenuBarCompanionCategory category)
@@ -334,8 +361,51 @@ void MenuBarCompanionView::updateStagingShelfRow()
             else NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {});
         },
         [this] { shelf().clear(); }, this);
-    // Below the content area, above the engine-status row.
-    m_stack->insertWidget(m_stack->indexOf(m_contentArea) + 1, m_stagingShelfRow);
+    // Below the content area and the drives, above the engine-status row.
+    const int below = m_drivesRow ? m_stack->indexOf(m_drivesRow) : m_stack->indexOf(m_contentArea);
+    m_stack->insertWidget(below + 1, m_stagingShelfRow);
+}
+
+void MenuBarCompanionView::updateClipboardStrip()
+{
+    const QList<ClipboardHistoryItem> items = clipboard().items();
+    const bool wanted =
+        MenuBarPreferences::showClipboardHistory() && MenuBarPreferences::showClipboardPill() && !items.isEmpty();
+    if (m_clipboardStrip && (!wanted || m_clipboardStrip->item() != items.first())) dropClipboardStrip();
+    if (!wanted || m_clipboardStrip) return;
+    const ClipboardHistoryItem latest = items.first();
+    m_clipboardStrip = new MenuBarClipboardRow(latest, [this, latest] { restoreClipboardItem(latest); }, this);
+    m_clipboardStrip->setObjectName(QStringLiteral("clipboardStrip"));
+    const PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    m_clipboardStrip->setShownTitle(MenuBarClipboardSection::shownTitle(
+        latest, {store.isActive(), store.maskTitles(), store.redactSensitiveText()}));
+    // At the top, under the quick-intake row when there is one.
+    m_stack->insertWidget(m_quickIntakeRow ? 1 : 0, m_clipboardStrip);
+}
+
+void MenuBarCompanionView::dropClipboardStrip()
+{
+    // Later: the strip may be the sender of the click that got here.
+    if (!m_clipboardStrip) return;
+    m_stack->removeWidget(m_clipboardStrip);
+    m_clipboardStrip->hide();
+    m_clipboardStrip->deleteLater();
+    m_clipboardStrip = nullptr;
+}
+
+void MenuBarCompanionView::updateDrivesRow()
+{
+    if (m_drivesRow) {
+        m_stack->removeWidget(m_drivesRow);
+        m_drivesRow->hide();
+        m_drivesRow->deleteLater();
+        m_drivesRow = nullptr;
+    }
+    if (!MenuBarPreferences::showDriveRadar() || m_drives.isEmpty()) return;
+    m_drivesRow = new MenuBarDrivesRow(m_drives, [this](const QString& path) { openItem(path); }, this);
+    m_drivesRow->setObjectName(QStringLiteral("drives"));
+    // Right under the content area, above the staging-shelf row.
+    m_stack->insertWidget(m_stack->indexOf(m_contentArea) + 1, m_drivesRow);
 }
 
 void MenuBarCompanionView::openItem(const QString& path)

@@ -1,6 +1,7 @@
 // The companion panel at the top of the tray popup: the quick-intake row,
-// the category tabs, a 136-point content area with the recent downloads,
-// screenshots, pictures or clipboard history, the staging-shelf row and the
+// the clipboard quick strip (the latest copy), the category tabs, a
+// 136-point content area with the recent downloads, screenshots, pictures or
+// clipboard history, the external-drives row, the staging-shelf row and the
 // engine-status row. Built anew on every opening of the popup by the status
 // menu controller; which rows and tabs show is read from the menu-bar
 // preferences when it is built.
@@ -14,6 +15,7 @@
 
 #include "companion/CompanionActions.h"
 #include "companion/MenuBarCard.h"
+#include "folders/ConnectedStorageDetector.h"
 #include "shelf/RecentFilesScanners.h"
 #include "panel/ClipboardHistoryItem.h"
 #include "prefs/MenuBarPreferences.h"
@@ -29,7 +31,9 @@
 class AppModel;
 class ClipboardHistoryStore;
 class MenuBarCategorySegmentBar;
+class MenuBarClipboardRow;
 class MenuBarClipboardSection;
+class MenuBarDrivesRow;
 class QThreadPool;
 class QVBoxLayout;
 class StagingShelfStore;
@@ -40,6 +44,7 @@ struct RecentScanRequest {
     bool downloads = true;
     bool screenshots = true;
     bool images = true;
+    bool drives = true;
 };
 
 // A scan's answer; `downloadsFolder` is the folder the "Folder" button opens.
@@ -47,6 +52,7 @@ struct RecentFileLists {
     QList<RecentDownloadItem> downloads;
     QList<RecentMediaItem> screenshots;
     QList<RecentMediaItem> images;
+    QList<DetectedStorageLocation> drives;
     QString downloadsFolder;
 };
 
@@ -91,7 +97,8 @@ public:
     // runs it once on the pool after start-up.
     static void warmUp(const QList<QFont>& fonts);
     // The scan the live panel runs: the XDG folders, the screenshot folder,
-    // then the three scanners one after another. Any thread but the GUI's.
+    // then the three scanners one after another, and the mounted drives with
+    // their free space. Any thread but the GUI's.
     static RecentFileLists scanFolders(const RecentScanRequest& request, const RecentScanCancelled& isCancelled,
                                        const RecentFileProvider& files = RecentFileProvider::live());
 
@@ -110,6 +117,8 @@ public:
     QWidget* contentWidget() const { return m_contentWidget; }
     MenuBarCategorySegmentBar* segmentBar() const { return m_segmentBar; }
     QWidget* quickIntakeRow() const { return m_quickIntakeRow; }
+    MenuBarClipboardRow* clipboardStrip() const { return m_clipboardStrip; }
+    MenuBarDrivesRow* drivesRow() const { return m_drivesRow; }
     QWidget* stagingShelfRow() const { return m_stagingShelfRow; }
     QWidget* engineStatusRow() const { return m_engineStatusRow; }
     const std::optional<QString>& clipboardFeedback() const { return m_clipboardFeedback; }
@@ -134,6 +143,9 @@ private:
     void showContent(bool animated);
     QWidget* makeContent();
     void updateStagingShelfRow();
+    void updateClipboardStrip();
+    void dropClipboardStrip();
+    void updateDrivesRow();
     void finishRefresh(const RecentFileLists& lists);
 
     AppModel& m_model;
@@ -146,6 +158,7 @@ private:
     QList<RecentDownloadItem> m_recentDownloads;
     QList<RecentMediaItem> m_recentScreenshots;
     QList<RecentMediaItem> m_recentImages;
+    QList<DetectedStorageLocation> m_drives;
     QString m_downloadsFolder;
 
     // The scan in flight: its cancel flag and its number; a finishing scan
@@ -156,6 +169,8 @@ private:
 
     QVBoxLayout* m_stack = nullptr;
     QWidget* m_quickIntakeRow = nullptr;
+    MenuBarClipboardRow* m_clipboardStrip = nullptr;
+    MenuBarDrivesRow* m_drivesRow = nullptr;
     MenuBarCategorySegmentBar* m_segmentBar = nullptr;
     QWidget* m_contentArea = nullptr;
     QPointer<QWidget> m_contentWidget;

@@ -133,6 +133,8 @@ void QuickActionMenuView::layoutCard()
     const QRectF card = cardRect();
     m_scroll->setGeometry(QRectF(card.left(), card.top() + headerHeight + 1, card.width(), card.height() - headerHeight - 1)
                               .toAlignedRect());
+    // A smaller window leaves the highlighted row in view.
+    scrollToSelection();
     update();
 }
 

@@ -237,7 +237,11 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(frame);
-    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, frame);
+    else if (vault) {
+        auto* page = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, frame);
+        page->setHeader(frame->topBarContent());
+        body = page;
+    }
     else if (origins) {
         AppModel& model = m_context.model;
         auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
@@ -247,8 +251,8 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     frame->setBody(body);
-    // The origins page carries its own top bar.
-    frame->topBar()->setVisible(!origins);
+    // The origins page and the private collection carry their own top bars.
+    frame->topBar()->setVisible(!origins && !vault);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -31,6 +31,7 @@ StudioToolPageFrame::StudioToolPageFrame(const StudioNavSection& section, const 
     connect(m_close, &QPushButton::clicked, this, [close] {
         if (close) close();
     });
+    m_topBarContent = content;
     m_topBar = new StudioWorkflowTopBar(content, nullptr, m_close, this);
 
     auto* column = m_column = new QVBoxLayout(this);

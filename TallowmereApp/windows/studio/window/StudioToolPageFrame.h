@@ -8,12 +8,12 @@
 
 #include "studio/model/StudioNavSection.h"
 #include "studio/window/StudioPageCallbacks.h"
+#include "components/StudioWorkflowTopBar.h"
 
 #include <QWidget>
 
 class QPushButton;
 class QVBoxLayout;
-class StudioWorkflowTopBar;
 
 class StudioToolPageFrame : public QWidget {
     Q_OBJECT
@@ -34,6 +34,8 @@ public:
     QWidget* body() const { return m_body; }
 
     StudioWorkflowTopBar* topBar() const { return m_topBar; }
+    // What the frame's top bar was given, for a body that carries its own.
+    const WorkflowTopBarContent& topBarContent() const { return m_topBarContent; }
     QPushButton* closeButton() const { return m_close; }
 
 protected:
@@ -41,6 +43,7 @@ protected:
 
 private:
     StudioNavSection m_section;
+    WorkflowTopBarContent m_topBarContent;
     StudioWorkflowTopBar* m_topBar;
     QPushButton* m_close;
     QVBoxLayout* m_column = nullptr;

@@ -12,6 +12,7 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMenu>
@@ -49,6 +50,21 @@ DuplicateContactSheet::Layout DuplicateContactSheet::layout(double width, int fi
     else
         out.previewHeight = isVisual ? 108 : 74;
     return out;
+}
+
+namespace {
+DuplicateContactSheet::Line fittedLine(const QString& value, const QFont& font, double width) {
+    const QFont drawn = ComponentPainter::tightened(value, font, width);
+    return {drawn, QFontMetricsF(drawn).elidedText(value, Qt::ElideMiddle, width)};
+}
+} // namespace
+
+DuplicateContactSheet::Line DuplicateContactSheet::nameLine(const QString& name, bool isKept, double width) {
+    return fittedLine(name, AppTypography::system(12, isKept ? QFont::DemiBold : QFont::Medium), width);
+}
+
+DuplicateContactSheet::Line DuplicateContactSheet::folderLine(const QString& folder, double width) {
+    return fittedLine(folder, AppTypography::system(11), width);
 }
 
 class DuplicateContactTile : public QWidget {
@@ -190,12 +206,13 @@ protected:
         double y = preview.bottom() + 8;
         const double left = padding;
         const double lineWidth = width() - 2 * padding;
-        text(painter, nameRect(), m_tile.shownName,
-             AppTypography::system(12, m_tile.isKept ? QFont::DemiBold : QFont::Medium), color(SystemColors::primary()),
-             Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+        const DuplicateContactSheet::Line name = DuplicateContactSheet::nameLine(m_tile.shownName, m_tile.isKept, nameRect().width());
+        text(painter, nameRect(), name.shown, name.font, color(SystemColors::primary()), Qt::AlignLeft | Qt::AlignVCenter,
+             Qt::ElideMiddle);
         y += 18;
-        text(painter, folderRect(), m_tile.folderLabel, AppTypography::system(11),
-             color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+        const DuplicateContactSheet::Line folder = DuplicateContactSheet::folderLine(m_tile.folderLabel, folderRect().width());
+        text(painter, folderRect(), folder.shown, folder.font, color(SystemColors::secondary()),
+             Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
         y += 17;
         const QFont info = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
         const QString size = m_tile.item.formattedSize();

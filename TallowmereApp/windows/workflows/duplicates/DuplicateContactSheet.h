@@ -9,6 +9,7 @@
 #include "workflows/duplicates/DuplicateCardPreview.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,15 @@ public:
     };
     // The grid for `fileCount` copies at a stage width.
     static Layout layout(double width, int fileCount, bool isVisual);
+    // A tile's name or folder line as drawn in `width`: its letters drawn a
+    // little closer where that makes it fit, else cut in the middle. The
+    // name of a kept copy is semibold, of any other medium.
+    struct Line {
+        QFont font;
+        QString shown;
+    };
+    static Line nameLine(const QString& name, bool isKept, double width);
+    static Line folderLine(const QString& folder, double width);
 
     struct Tile {
         DuplicateItem item;

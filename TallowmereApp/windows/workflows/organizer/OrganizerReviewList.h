@@ -122,6 +122,14 @@ protected:
     void changeEvent(QEvent*) override;
 
 private:
+    // Keys of the tints and positions: a row's id, a drop target.
+    static QString idKey(const QUuid& id);
+    static QString dropKey(const SmartOrganizerModel::DropTarget& target);
+    static bool reduceMotion();
+    // The heights of a folder header and of the staying header (-1: not
+    // measured), shared by every list until the fonts or the style change.
+    static int headerHeights[2];
+
     struct Section {
         QString name;
         bool isStay = false;

@@ -99,39 +99,42 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
         return box.clickedButton() == yes;
     };
 
-    m_pages = new QStackedLayout(this);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_pages = new QStackedLayout;
+    m_column->addLayout(m_pages, 1);
 
     // Locked: the kit's locked state with the way in and the last failure.
     m_lockedState = new WorkflowStateView(lockedContent());
     m_pages->addWidget(m_lockedState);
 
-    // Unlocked: count, search, Lock and the inspector toggle; the workspace;
-    // the action bar.
+    // The top bar's slots: the search field in the middle, Lock and the
+    // inspector toggle at the end (shown while unlocked).
+    m_center = new QWidget(this);
+    auto* center = new QHBoxLayout(m_center);
+    center->setContentsMargins(0, 0, 0, 0);
+    m_search = new WorkflowSearchField({QString(), say("Search Private Collection"), 240, false, {}});
+    connect(m_search, &WorkflowSearchField::textChanged, m_model, &SecretVaultScreenModel::setSearchText);
+    center->addWidget(m_search);
+    m_trailing = new QWidget(this);
+    auto* trailing = new QHBoxLayout(m_trailing);
+    trailing->setContentsMargins(0, 0, 0, 0);
+    trailing->setSpacing(8);
+    m_lock = new WorkflowToolbarButton({say("Lock"), QStringLiteral("lock"), false,
+                                        say("Lock Private Collection (⌘L)"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                        [this] { m_model->lockVault(); }});
+    trailing->addWidget(m_lock);
+    m_inspectorToggle = new StudioInspectorToggleButton(true, say("Hide Info (⇧⌘P)"));
+    connect(m_inspectorToggle, &StudioInspectorToggleButton::presentedChanged, m_model,
+            &SecretVaultScreenModel::setShowsInspector);
+    trailing->addWidget(m_inspectorToggle);
+
+    // Unlocked: the workspace, then the action bar.
     m_unlocked = new QWidget;
     auto* column = new QVBoxLayout(m_unlocked);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(16, 8, 16, 8);
-    head->setSpacing(8);
-    m_count = new QLabel;
-    m_count->setObjectName(QStringLiteral("vaultCount"));
-    m_count->setTextFormat(Qt::PlainText);
-    head->addWidget(m_count);
-    head->addStretch(1);
-    m_search = new WorkflowSearchField({QString(), say("Search Private Collection"), 240, false, {}});
-    connect(m_search, &WorkflowSearchField::textChanged, m_model, &SecretVaultScreenModel::setSearchText);
-    head->addWidget(m_search);
-    head->addStretch(1);
-    m_lock = new WorkflowToolbarButton({say("Lock"), QStringLiteral("lock"), false,
-                                        say("Lock Private Collection (⌘L)"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                                        [this] { m_model->lockVault(); }});
-    head->addWidget(m_lock);
-    m_inspectorToggle = new StudioInspectorToggleButton(true, say("Hide Info (⇧⌘P)"));
-    connect(m_inspectorToggle, &StudioInspectorToggleButton::presentedChanged, m_model,
-            &SecretVaultScreenModel::setShowsInspector);
-    head->addWidget(m_inspectorToggle);
-    column->addLayout(head);
 
     m_workspace = new QWidget;
     auto* workspace = new QHBoxLayout(m_workspace);
@@ -268,7 +271,50 @@ QString SecretVaultPage::shownStateTitle() const
 
 QLineEdit* SecretVaultPage::searchField() const { return m_search->lineEdit(); }
 
-QString SecretVaultPage::countText() const { return m_count->text(); }
+QString SecretVaultPage::countText() const { return m_countText; }
+
+void SecretVaultPage::setHeader(const WorkflowTopBarContent& header)
+{
+    m_header = header;
+    m_topBarKey.clear();
+    rebuildTopBar();
+}
+
+void SecretVaultPage::rebuildTopBar()
+{
+    const bool unlocked = m_model->isUnlocked();
+    WorkflowTopBarContent content = m_header;
+    content.backTitle.reset();
+    content.icon = unlocked ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.shield.fill");
+    content.title = say("Private Collection");
+    content.subtitle = unlocked ? std::optional<QString>(m_countText) : std::nullopt;
+    content.isScanning = false;
+    content.scanMessage.reset();
+    const bool searchable = unlocked && !m_model->items().isEmpty();
+    m_center->setVisible(searchable);
+    m_trailing->setVisible(unlocked);
+    const QString key = QStringList{content.icon, content.subtitle.value_or(QString()),
+                                    content.showsSidebar ? QStringLiteral("1") : QString(),
+                                    content.isFullScreen ? QStringLiteral("1") : QString()}
+                            .join(u'|');
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
+    // The slots outlive the bar they sit in.
+    const bool searchFocused = m_search->lineEdit()->hasFocus();
+    m_center->setParent(this);
+    m_trailing->setParent(this);
+    auto* bar = new StudioWorkflowTopBar(content, m_center, m_trailing);
+    bar->setObjectName(QStringLiteral("vaultTopBar"));
+    if (m_topBar) {
+        m_topBar->hide();
+        m_topBar->deleteLater();
+    }
+    m_topBar = bar;
+    m_column->insertWidget(0, bar);
+    m_center->setVisible(searchable);
+    m_trailing->setVisible(unlocked);
+    if (searchFocused) m_search->lineEdit()->setFocus();
+}
 
 QString SecretVaultPage::actionBarText() const
 {
@@ -326,11 +372,11 @@ void SecretVaultPage::refresh()
     } else {
         m_listPages->setCurrentWidget(m_empty);
     }
-    m_search->setVisible(!empty);
     if (m_search->text() != m_model->searchText()) m_search->setText(m_model->searchText());
     qint64 bytes = 0;
     for (const VaultItem& item : shown) bytes += item.fileSize;
-    m_count->setText(countText(int(shown.size()), bytes));
+    m_countText = countText(int(shown.size()), bytes);
+    rebuildTopBar();
     m_inspectorToggle->setPresented(m_model->showsInspector());
     m_inspectorToggle->setToolTip(m_model->showsInspector() ? say("Hide Info (⇧⌘P)") : say("Show Info (⇧⌘P)"));
 

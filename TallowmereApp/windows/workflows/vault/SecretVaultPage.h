@@ -1,6 +1,8 @@
-// The private collection page of the browsing window: the locked page with
-// its Unlock button and the last failure, and once unlocked the count, the
-// search field, Lock and the inspector toggle over the workspace (the rows
+// The private collection page of the browsing window under its own top bar
+// (the collection's title and lock state; once unlocked the count as its
+// subtitle, the search field, Lock and the inspector toggle): the locked
+// page with its Unlock button and the last failure, and once unlocked the
+// workspace (the rows
 // of files with their thumbnails, hover buttons and menus, or the empty and
 // no-match pages, beside the "Item Details" drawer with the active item's
 // inspector), then the action bar (the not-encrypted note or "Working…",
@@ -9,6 +11,7 @@
 // SecretVaultScreenModel; leaving the page locks the collection. GUI thread.
 #pragma once
 
+#include "components/StudioWorkflowTopBar.h"
 #include "prefs/VaultItem.h"
 
 #include <QWidget>
@@ -43,6 +46,10 @@ public:
     ~SecretVaultPage() override;
 
     SecretVaultScreenModel& model() const { return *m_model; }
+    // The window's part of the top bar: the sidebar state and toggle, the
+    // full-screen state and the close action (the page fills in the rest).
+    void setHeader(const WorkflowTopBarContent& header);
+    StudioWorkflowTopBar* topBar() const { return m_topBar; }
     // The rows shown now, in order.
     QList<VaultItemRow*> rows() const { return m_rows; }
     // Whether the list of rows shows (not the empty or no-match page).
@@ -80,6 +87,7 @@ protected:
 
 private:
     void refresh();
+    void rebuildTopBar();
     void rebuildRows(const QList<VaultItem>& shown);
     void refreshDrawer();
     WorkflowStateContent lockedContent() const;
@@ -90,7 +98,13 @@ private:
     QStackedLayout* m_pages = nullptr;
     WorkflowStateView* m_lockedState = nullptr;
     QWidget* m_unlocked = nullptr;
-    QLabel* m_count = nullptr;
+    WorkflowTopBarContent m_header;
+    StudioWorkflowTopBar* m_topBar = nullptr;
+    QString m_topBarKey;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_center = nullptr;
+    QWidget* m_trailing = nullptr;
+    QString m_countText;
     WorkflowSearchField* m_search = nullptr;
     WorkflowToolbarButton* m_lock = nullptr;
     StudioInspectorToggleButton* m_inspectorToggle = nullptr;
