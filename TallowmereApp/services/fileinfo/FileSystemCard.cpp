@@ -5,6 +5,7 @@
 #include "Platform/DateTimeText.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
+#include "components/ElidedLabel.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "fileinfo/ChecksumTask.h"
@@ -108,9 +109,11 @@ QWidget* FileSystemCard::makeHashRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
 
-    m_hashText = new QLabel(states);
+    // Cut at its tail rather than widening the card past the drawer: the
+    // tooltip and the copy button give the whole checksum.
+    m_hashText = new ElidedLabel({}, monospaced(), SystemColors::primary(), 1.0, Qt::ElideRight, states);
     m_hashText->setObjectName(QStringLiteral("hashValue"));
-    m_hashText->setFont(monospaced());
+    m_hashText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     line->addWidget(m_hashText, 0, Qt::AlignVCenter);
     DrawerCapsuleButton::Look plain;
     plain.symbolPixels = 10.5;
