@@ -63,7 +63,9 @@ bool isHomeLaunchpad(const Inputs& in)
 bool isRightDrawerOpen(const Inputs& in)
 {
     if (in.isWorkflow) return false;
-    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins;
+    // The home page shows the collections and the file information asked
+    // for (the preview is the launchpad's own business).
+    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     if (in.viewMode == StudioViewMode::columns)
         return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     return in.openTab.has_value();
