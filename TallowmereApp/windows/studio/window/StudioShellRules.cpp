@@ -14,7 +14,8 @@ namespace StudioShellRules {
 
 double roundPoint(double value) { return std::round(value); }
 
-PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer)
+PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer,
+                      double headerMinimum)
 {
     PaneWidths out;
     const double drawerWanted = roundPoint(std::max(std::min(storedDrawer, maxRightDrawerWidth), minRightDrawerWidth));
@@ -24,7 +25,7 @@ PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double s
     }
     const double sidebarWanted = roundPoint(std::max(std::min(storedSidebar, maxSidebarWidth), minSidebarWidth));
     if (showsSidebar) {
-        const double room = std::max(paneFloor, width - out.drawer - minCentreWidth);
+        const double room = std::max(paneFloor, width - std::max(out.drawer + minCentreWidth, headerMinimum));
         out.sidebar = roundPoint(std::min(room, sidebarWanted));
     }
     return out;
