@@ -9,12 +9,13 @@
 #include "DrawerCardsFixture.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString nameOf(const QWidget* widget)
+QString widgetName(const QWidget* widget)
 {
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                           : widget->objectName();
@@ -57,15 +58,20 @@ TEST(FileInfoDrawerGeometry, CardsFitTheDrawerAndRowsDoNotOverlapAfterTheChecksu
             if (!card->isVisible() || !(qobject_cast<DrawerCard*>(card) || card->parentWidget() == scroll->widget()))
                 continue;
             const QRect shown(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
-            EXPECT_LE(shown.right(), viewport - 1) << nameOf(card).toStdString() << " is " << card->width() << " wide";
+            EXPECT_LE(shown.right(), viewport - 1) << widgetName(card).toStdString() << " is " << card->width() << " wide";
         }
         // Every button of the cards (the tags card's "+ Add Tag", the copy
         // button) is whole inside the viewport.
         for (QAbstractButton* button : scroll->widget()->findChildren<QAbstractButton*>()) {
             if (!button->isVisible()) continue;
             const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
-            EXPECT_LE(shown.right(), viewport - 1) << nameOf(button).toStdString();
+            EXPECT_LE(shown.right(), viewport - 1) << widgetName(button).toStdString();
         }
+
+        // The folder is read whole: its label is as high as its lines.
+        auto* location = files->findChild<QLabel*>(QStringLiteral("locationValue"));
+        ASSERT_NE(location, nullptr);
+        EXPECT_LE(location->heightForWidth(location->width()), location->height()) << location->text().toStdString();
 
         // The rows of the file-system card, top to bottom, inside the card.
         std::vector<QWidget*> lines;
@@ -80,7 +86,7 @@ TEST(FileInfoDrawerGeometry, CardsFitTheDrawerAndRowsDoNotOverlapAfterTheChecksu
             for (QWidget* part : line->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (!part->isVisible()) continue;
                 EXPECT_TRUE(line->rect().contains(part->geometry()))
-                    << nameOf(part).toStdString() << " of row " << k << " leaves its row: "
+                    << widgetName(part).toStdString() << " of row " << k << " leaves its row: "
                     << part->geometry().height() << " high in " << line->height();
             }
         }

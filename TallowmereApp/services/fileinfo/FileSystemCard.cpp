@@ -90,8 +90,10 @@ QWidget* FileSystemCard::makeLocationRow()
     value->setObjectName(QStringLiteral("locationValue"));
     value->setTextFormat(Qt::PlainText);  // a folder name is never markup
     value->setFont(monospaced());
+    // As many lines as the folder needs, read from the top: a cap of two
+    // lines centred a longer folder on its row and cut its first line.
     value->setWordWrap(true);
-    value->setMaximumHeight(QFontMetrics(value->font()).lineSpacing() * 2 + 2);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     value->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(value, &QWidget::customContextMenuRequested, this, [this, value](const QPoint& at) {
         auto* menu = new QMenu(this);
