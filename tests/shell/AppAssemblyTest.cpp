@@ -36,6 +36,7 @@
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
 #include "studio/window/StudioShellRules.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
 #include "studio/window/StudioHeaderView.h"
 #include "studio/window/StudioRightDrawer.h"
 #include "studio/window/StudioStatusBar.h"
@@ -731,6 +732,15 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
         const QStringList capsuleFaults = rowFaults(capsule);
         EXPECT_TRUE(capsuleFaults.isEmpty()) << capsuleFaults.join(QStringLiteral("; ")).toStdString();
 
+        // With TALLOWMERE_SHOTS naming a folder, each layout is kept there for a look by eye.
+        if (const QByteArray shots = qgetenv("TALLOWMERE_SHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(shots));
+            window->grab().save(QStringLiteral("%1/window-least-%2-%3.png")
+                                    .arg(QString::fromLocal8Bit(shots))
+                                    .arg(c.sidebar)
+                                    .arg(c.drawer ? QString::number(*c.drawer) : QStringLiteral("closed")));
+        }
+
         QWidget* timeline = nullptr;
         for (QWidget* bar : window->findChildren<QWidget*>(QStringLiteral("timelineHeader")))
             if (bar->isVisible()) timeline = bar;
@@ -738,6 +748,9 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
         QStringList timelineFaults = rowFaults(timeline);
         for (QWidget* controls : timeline->findChildren<QWidget*>(QStringLiteral("timelineControls")))
             timelineFaults << rowFaults(controls);
+        // The empty window's message and buttons under the bar.
+        for (CanvasPlaceholderView* empty : window->findChildren<CanvasPlaceholderView*>())
+            if (empty->isVisible()) timelineFaults << rowFaults(empty);
         EXPECT_TRUE(timelineFaults.isEmpty()) << timelineFaults.join(QStringLiteral("; ")).toStdString();
     }
 }
