@@ -6,6 +6,7 @@
 #include "fileinfo/FileSystemCard.h"
 
 #include "fileinfo/ChecksumTask.h"
+#include "components/ElidedLabel.h"
 #include "Platform/Error.h"
 #include "extract/ReadCancellation.h"
 #include "support/TestSupport.h"
@@ -121,7 +122,7 @@ TEST(FileSystemCard, ChecksumIsComputedOnRequestAndCopiedWhole)
         EXPECT_EQ(*card.computedHash(), c.digest);
         EXPECT_FALSE(card.isCalculatingHash());
         EXPECT_EQ(card.hashRowText(), c.digest.left(16) + QStringLiteral("…"));
-        const auto* shown = card.findChild<QLabel*>(QStringLiteral("hashValue"));
+        const auto* shown = card.findChild<ElidedLabel*>(QStringLiteral("hashValue"));
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->toolTip(), c.digest);
         card.copyHash();

@@ -27,14 +27,24 @@
 #include "studio/model/SearchModel.h"
 #include "studio/model/ListEntryModel.h"
 #include "studio/model/StudioMultiColumnListView.h"
+#include "studio/model/StudioMillerColumnView.h"
+#include "studio/model/MillerColumn.h"
+#include "files/FileOperationManager.h"
 #include "collections/CollectionsStore.h"
 #include "shell/AppControllerStudioLink.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
+#include "studio/window/StudioShellRules.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/window/StudioHeaderView.h"
+#include "studio/window/StudioRightDrawer.h"
+#include "studio/window/StudioStatusBar.h"
+#include "studio/window/StudioWindowState.h"
 #include "shell/Updates.h"
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
+#include "support/TestSupport.h"
 #include "menus/MainMenuBuilder.h"
 #include "menus/MenuKeyGuard.h"
 #include "files/SelectionActions.h"
@@ -49,8 +59,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
+#include <QImage>
+#include <QProcess>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -557,6 +571,294 @@ TEST(AppAssembly, TheListViewShowsTheRowsOfEveryFeed) {
             << studio.sortedRecentRows().size() << " rows";
     }
     collections.deleteCollection(trip.id);
+}
+
+// The files the application itself makes (a duplicate, a new folder, an
+// archive) show in the column browser listing their folder at once: the
+// scripted helper here never indexes, so nothing else would bring them in.
+TEST(AppAssembly, TheAppsOwnNewFilesShowInTheColumnsAtOnce) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    const QString harbour = documents + QStringLiteral("/harbour.txt");
+    {
+        QFile file(harbour);
+        file.open(QIODevice::WriteOnly);
+        file.write("notes");
+    }
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchWindowController& controller = run.assembly->window();
+    ASSERT_NE(controller.window(), nullptr);
+    SearchModel& studio = run.assembly->studio();
+    studio.setViewMode(StudioViewMode::columns);
+    studio.browse(StudioNavSection::folder(documents));
+
+    auto columnNames = [&] {
+        QStringList names;
+        for (StudioMillerColumnView* view : controller.window()->findChildren<StudioMillerColumnView*>()) {
+            if (!view->isVisible()) continue;
+            view->refresh();
+            for (const ResultRow& row : view->column(0)->rows()) names << row.name;
+        }
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(waitFor([&] { return columnNames() == QStringList{QStringLiteral("harbour.txt")}; }, 15000))
+        << columnNames().join(QLatin1Char(',')).toStdString();
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString made;
+    };
+    const Case cases[] = {
+        {"duplicate", [&] { studio.duplicateItem(harbour); }, QStringLiteral("harbour copy.txt")},
+        {"new folder", [&] { studio.createNewFolder(QStringLiteral("Receipts")); }, QStringLiteral("Receipts")},
+        {"compress", [&] { FileOperationManager::shared().compressItems({harbour}, [](ArchiveOutcome) {}); },
+         QStringLiteral("harbour.zip")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_TRUE(waitFor([&] { return columnNames().contains(c.made); }, 15000))
+            << columnNames().join(QLatin1Char(',')).toStdString();
+    }
+
+    // The folder's feed in the list: a duplicate made outside the window's
+    // own actions (the menu bar's Duplicate copies on a worker).
+    studio.setViewMode(StudioViewMode::list);
+    auto listed = [&] {
+        QStringList names;
+        for (StudioMultiColumnListView* view : controller.window()->findChildren<StudioMultiColumnListView*>()) {
+            if (!view->isVisible()) continue;
+            view->reload();
+            for (const ListEntry& entry : view->entries().entries())
+                if (entry.kind == ListEntry::Kind::row) names << entry.row.name;
+        }
+        return names;
+    };
+    ASSERT_TRUE(waitFor([&] { return listed().contains(QStringLiteral("harbour copy.txt")); }, 15000));
+    QThreadPool::globalInstance()->start([harbour] { FileOperationManager::duplicateItem(harbour); });
+    EXPECT_TRUE(waitFor([&] { return listed().contains(QStringLiteral("harbour copy 2.txt")); }, 15000))
+        << listed().join(QLatin1Char(',')).toStdString();
+}
+
+// The window at its smallest, with every stored width of the sidebar and
+// the drawer: everything of the frame stays inside the window (the menu bar
+// takes its own room), the controls of a row never lie on each other and the
+// search capsule keeps its least width.
+TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchWindowController& controller = run.assembly->window();
+    SearchWindow* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    SearchModel& studio = run.assembly->studio();
+    studio.browse(StudioNavSection::timeline(StudioTimelineFilter::past7Days));
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->width(), SearchWindow::minimumWidth);
+
+    auto rectText = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // Two widgets of one row overlap when their rectangles share more than an edge.
+    auto rowFaults = [rectText](QWidget* row) {
+        QStringList faults;
+        std::vector<QWidget*> shown;
+        for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->geometry().isEmpty()) shown.push_back(child);
+        auto name = [](QWidget* w) {
+            return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        };
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!row->rect().contains(shown[i]->geometry()))
+                faults << QStringLiteral("%1 %2 outside %3 %4")
+                              .arg(name(shown[i]), rectText(shown[i]->geometry()), name(row), rectText(row->rect()));
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    faults << QStringLiteral("%1 %2 over %3 %4")
+                                  .arg(name(shown[i]), rectText(shown[i]->geometry()), name(shown[j]),
+                                       rectText(shown[j]->geometry()));
+        }
+        return faults;
+    };
+    auto insideWindow = [window](QWidget* w) {
+        const QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+        return window->rect().contains(shown);
+    };
+
+    struct Case {
+        double sidebar;
+        std::optional<double> drawer;  // none: closed
+    };
+    std::vector<Case> cases;
+    for (double sidebar : {StudioShellRules::minSidebarWidth, StudioShellRules::defaultSidebarWidth,
+                           StudioShellRules::maxSidebarWidth})
+        for (std::optional<double> drawer :
+             {std::optional<double>(), std::optional<double>(StudioShellRules::minRightDrawerWidth),
+              std::optional<double>(StudioShellRules::defaultRightDrawerWidth),
+              std::optional<double>(StudioShellRules::maxRightDrawerWidth)})
+            cases.push_back({sidebar, drawer});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("sidebar %1, drawer %2")
+                         .arg(c.sidebar)
+                         .arg(c.drawer ? QString::number(*c.drawer) : QStringLiteral("closed"))
+                         .toStdString());
+        window->context().defaults.setDouble(StudioShellRules::sidebarWidthKey, c.sidebar);
+        if (c.drawer) window->context().defaults.setDouble(StudioShellRules::rightDrawerWidthKey, *c.drawer);
+        window->state().setOpenRightDrawerTab(c.drawer ? std::optional(StudioRightDrawerTab::info) : std::nullopt);
+        SearchWindowView* root = window->rootView();
+        root->updateNow();
+        // The panes slide to their places; the check reads where they end.
+        ASSERT_TRUE(waitFor([&] {
+            root->updateNow();
+            return !root->isAnimating() && root->rightDrawer()->isVisible() == c.drawer.has_value();
+        }, 5000));
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(insideWindow(root)) << "root view " << root->height() << " high in a window " << window->height();
+        EXPECT_TRUE(insideWindow(root->statusBar()));
+        QWidget* settings = root->sidebar()->findChild<QWidget*>(QStringLiteral("sidebarSettingsButton"));
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(insideWindow(settings));
+
+        QWidget* toolbar = root->header()->findChild<QWidget*>(QStringLiteral("toolbarRow"));
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_TRUE(insideWindow(toolbar));
+        const QStringList toolbarFaults = rowFaults(toolbar);
+        EXPECT_TRUE(toolbarFaults.isEmpty()) << toolbarFaults.join(QStringLiteral("; ")).toStdString();
+        QWidget* capsule = root->header()->findChild<QWidget*>(QStringLiteral("searchCapsule"));
+        ASSERT_NE(capsule, nullptr);
+        EXPECT_GE(capsule->width(), capsule->minimumWidth());
+        const QStringList capsuleFaults = rowFaults(capsule);
+        EXPECT_TRUE(capsuleFaults.isEmpty()) << capsuleFaults.join(QStringLiteral("; ")).toStdString();
+
+        // With TALLOWMERE_SHOTS naming a folder, each layout is kept there for a look by eye.
+        if (const QByteArray shots = qgetenv("TALLOWMERE_SHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(shots));
+            window->grab().save(QStringLiteral("%1/window-least-%2-%3.png")
+                                    .arg(QString::fromLocal8Bit(shots))
+                                    .arg(c.sidebar)
+                                    .arg(c.drawer ? QString::number(*c.drawer) : QStringLiteral("closed")));
+        }
+
+        QWidget* timeline = nullptr;
+        for (QWidget* bar : window->findChildren<QWidget*>(QStringLiteral("timelineHeader")))
+            if (bar->isVisible()) timeline = bar;
+        ASSERT_NE(timeline, nullptr);
+        QStringList timelineFaults = rowFaults(timeline);
+        for (QWidget* controls : timeline->findChildren<QWidget*>(QStringLiteral("timelineControls")))
+            timelineFaults << rowFaults(controls);
+        // The empty window's message and buttons under the bar.
+        for (CanvasPlaceholderView* empty : window->findChildren<CanvasPlaceholderView*>())
+            if (empty->isVisible()) timelineFaults << rowFaults(empty);
+        EXPECT_TRUE(timelineFaults.isEmpty()) << timelineFaults.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+namespace {
+
+// A photo-sized picture of a soft gradient between two colours, with a few
+// darker bars along its foot.
+QImage gradientPicture(QColor from, QColor to, int bars) {
+    QImage image(640, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, image.width(), image.height());
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(image.rect(), gradient);
+    const int bar = image.width() / (2 * bars);
+    for (int k = 0; k < bars; ++k) painter.fillRect(QRect((2 * k + 1) * bar, 360, bar, 120), QColor(0, 0, 0, 50));
+    return image;
+}
+
+} // namespace
+
+// Find Similar on a picture, over an index the real helper made of a few
+// pictures and a note: the other pictures come back, as the home page's
+// related band finds them for the same file.
+TEST(AppAssembly, FindSimilarOnAPictureFindsTheOtherPictures) {
+    AppRun run(true);
+    const QString photos = run.folder(QStringLiteral("Photos"));
+    const QStringList names{QStringLiteral("harbour-dawn.png"), QStringLiteral("harbour-noon.png"),
+                            QStringLiteral("harbour-dusk.png"), QStringLiteral("harbour-night.png")};
+    const QColor tints[][2] = {{QColor(40, 90, 200), QColor(250, 170, 80)}, {QColor(50, 100, 210), QColor(240, 180, 90)},
+                               {QColor(45, 80, 190), QColor(255, 150, 70)}, {QColor(30, 70, 180), QColor(230, 160, 100)}};
+    for (int k = 0; k < names.size(); ++k)
+        ASSERT_TRUE(gradientPicture(tints[k][0], tints[k][1], k + 2).save(photos + u'/' + names[k], "PNG"));
+    {
+        QFile note(photos + QStringLiteral("/packing list.txt"));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("towels, sun cream, two tickets for the ferry\n");
+    }
+    QProcess indexing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FURROW_DETECTOR_MODEL"), QStringLiteral("none"));
+    indexing.setProcessEnvironment(environment);
+    indexing.start(furrowPath(), {QStringLiteral("index"), photos, QStringLiteral("--index"), run.settings.indexDirectory});
+    ASSERT_TRUE(indexing.waitForFinished(300'000));
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+    {
+        IndexStore store(run.settings.indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
+        if (store.counts().vectors < qint64(names.size())) {
+            QStringList states;
+            store.db().query(QStringLiteral("SELECT path, state, detail FROM files"), {}, [&](Statement& row) {
+                states << row.text(0).value_or(QString()) + QStringLiteral(": ") + row.text(1).value_or(QString()) +
+                              QStringLiteral(" ") + row.text(2).value_or(QString());
+            });
+            GTEST_SKIP() << "the picture embedder made " << store.counts().vectors << " vectors: "
+                         << states.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+
+    run.app().applyFolders({photos}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchModel& studio = run.assembly->studio();
+    // The picture as each place shows it: its folder's feed, the library's
+    // recent files, and the hits of a search for its name.
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<std::vector<ResultRow>()> rows;
+    };
+    const Case cases[] = {
+        {"folder feed", [&] { studio.browse(StudioNavSection::folder(photos)); }, [&] { return studio.sortedRecentRows(); }},
+        {"library", [&] { studio.browse(StudioNavSection::library()); }, [&] { return studio.sortedRecentRows(); }},
+        {"name search",
+         [&] {
+             studio.browse(StudioNavSection::library());
+             studio.setQuery(QStringLiteral("harbour dawn"));
+         },
+         [&] { return studio.hasResults() && !studio.isSearchLoading() ? studio.currentRows() : std::vector<ResultRow>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.clearSimilarity();
+        studio.setQuery(QString());
+        c.show();
+        std::optional<ResultRow> dawn;
+        ASSERT_TRUE(waitFor([&] {
+            for (const ResultRow& row : c.rows())
+                if (row.name == names[0]) dawn = row;
+            return dawn.has_value();
+        }, 20000));
+        studio.select(*dawn);
+        studio.findSimilar(*dawn, std::nullopt, true);
+        ASSERT_TRUE(waitFor([&] { return studio.isSimilaritySearch() && !studio.isSimilarityLoading() && studio.hasResults(); },
+                            30000));
+        QStringList found;
+        for (const ResultRow& row : studio.currentRows()) found << row.name;
+        for (int k = 1; k < names.size(); ++k)
+            EXPECT_TRUE(found.contains(names[k])) << names[k].toStdString() << " not in " << found.join(u',').toStdString()
+                                                  << " (segment " << dawn->segmentID << ")";
+        EXPECT_FALSE(found.contains(names[0]));
+    }
 }
 
 // A page's request for a settings tab opens the settings there; a request

@@ -235,6 +235,22 @@ TEST_F(ColumnInspectorTest, PictureFallsBackToTheThumbnailThenTheIcon)
     EXPECT_EQ(view->heroContent(), Content::icon);
 }
 
+// A folder's hero is its folder icon at once: no picture is asked for, so
+// no renderer's file picture can stand in for it.
+TEST_F(ColumnInspectorTest, AFolderShowsTheFolderIconWithoutAPictureLoad)
+{
+    ResultRow row = fileRow(QStringLiteral("Trip"), FileKind::doc);
+    row.isFolder = true;
+    row.info.insert(QStringLiteral("items"), QStringLiteral("4"));
+    show(row);
+    EXPECT_TRUE(fakes.pictures.empty());
+    EXPECT_TRUE(fakes.thumbnails.empty());
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->heroContent(), Content::icon);
+    EXPECT_EQ(InspectorHeroRules::defaultIcon(row), InspectorHeroRules::DefaultIcon::folder);
+    EXPECT_EQ(view->kindAndSizeText(), QStringLiteral("Folder · 4 items"));
+}
+
 TEST_F(ColumnInspectorTest, PageChangeKeepsTheOldPictureAndDropsTheOldPagesReply)
 {
     const ResultRow row = pdfRow(QStringLiteral("long.pdf"));

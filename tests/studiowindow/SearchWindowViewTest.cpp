@@ -129,8 +129,13 @@ TEST(SearchWindowView, StoredWidthsAreClampedInTheLayoutButKept)
     shown.settle();
     EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{220, 420}));
     EXPECT_EQ(rig.defaults->doubleValue(sidebarWidthKey), 500);
-    // A width written elsewhere lays out on the next pass.
+    // A width written elsewhere lays out on the next pass; the sidebar gives
+    // way where the header's controls would no longer fit beside it.
     rig.defaults->setDouble(rightDrawerWidthKey, 250);
+    shown.settle();
+    const double header = shown.view.header()->minimumSizeHint().width() + 2 * SearchWindowView::headerPadding;
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{std::min(380.0, 880 - header), 250}));
+    shown.view.resize(1400, 740);
     shown.settle();
     EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{380, 250}));
 }

@@ -12,6 +12,11 @@
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
+#include "components/StringTable.h"
+#include "files/CodeEditor.h"
+#include "playback/FakePlaybackBackend.h"
+#include "playback/Opener.h"
+#include "playback/PreviewPlayback.h"
 #include "studio/window/StudioBinsDrawer.h"
 #include "collections/CollectionDetailPane.h"
 #include "collections/CollectionItemList.h"
@@ -25,6 +30,9 @@
 #include <QListWidget>
 #include <QTest>
 #include <QUrl>
+#include <QAbstractButton>
+#include <QFile>
+#include <QThreadPool>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -294,6 +302,85 @@ TEST_F(StudioDrawerTabs, ClosingReturnsToThePreviewOnlyWhenItIsWantedOutsideColu
         drawer->close();
         EXPECT_EQ(rig.state->openRightDrawerTab(), c.after);
     }
+}
+
+// The close button of the information tab opened over the collections
+// brings the collections back, in every mode.
+TEST_F(StudioDrawerTabs, ClosingTheInfoTabOpenedOverTheCollectionsShowsThemAgain)
+{
+    for (StudioViewMode mode : {StudioViewMode::grid, StudioViewMode::list, StudioViewMode::columns}) {
+        SCOPED_TRACE(int(mode));
+        rig.search->setViewMode(mode);
+        openTab(std::nullopt);
+        openTab(Tab::bins);
+        openTab(Tab::info);
+        drawer->close();
+        EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
+    }
+}
+
+// The open button of the preview tab names where the file opens: the chosen
+// code editor for code, and the moment for a video once its default player
+// is known to start at one (a look-up that answers after the button shows).
+TEST_F(StudioDrawerTabs, TheOpenButtonNamesTheEditorForCodeAndTheMomentForMedia)
+{
+    auto openTitle = [this] {
+        if (!drawer->previewActions()) return QString();
+        auto* button = drawer->previewActions()->findChild<QAbstractButton*>(QStringLiteral("PreviewOpenButton"));
+        return button ? button->accessibleName() : QString();
+    };
+    const CodeEditor savedEditor = CodeEditor::current();
+    const CodeEditor editor = CodeEditor::known().first();
+    CodeEditor::setCurrent(editor);
+    const ResultRow code = makeRow(QStringLiteral("layout.cpp"), FileKind::code);
+    const ResultRow clip = makeRow(QStringLiteral("harbour-walk.tmvideo"), FileKind::video, SegmentKind::frame, 12.0);
+    ResultSet set;
+    set.ranked = {code, clip};
+    rig.search->setResults(set);
+    rig.search->select(code);
+    openTab(Tab::preview);
+    EXPECT_EQ(openTitle(), StringTable::formatted(QStringLiteral("Open in %@"), {editor.name}));
+    CodeEditor::setCurrent(savedEditor);
+
+    // A type no one asked about: "Open" at first, the moment once the player is known.
+    rig.search->select(clip);
+    drawer->refresh();
+    QThreadPool::globalInstance()->waitForDone();  // the opener's own look-up
+    QCoreApplication::processEvents();
+    MimeApplications::Application player;
+    player.id = QStringLiteral("mpv.desktop");
+    player.name = QStringLiteral("mpv Media Player");
+    player.exec = QStringLiteral("mpv --player-operation-mode=pseudo-gui -- %U");
+    Opener::shared().remember(clip.url, player);
+    const QString at = StringTable::formatted(QStringLiteral("Open at %@"), {QStringLiteral("0:12")});
+    EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return openTitle() == at; }, 5000)) << openTitle().toStdString();
+    Opener::shared().remember(clip.url, std::nullopt);
+}
+
+// Moving the preview to another row pauses the video the shared player
+// plays for the row it leaves; the item stays loaded.
+TEST_F(StudioDrawerTabs, ChangingTheFocusedRowPausesTheVideoItLeaves)
+{
+    QTemporaryDir dir;
+    ResultRow clip = rows[0];
+    clip.url = dir.filePath(QStringLiteral("clip.mp4"));
+    clip.id = clip.url + QStringLiteral("#12");
+    QFile file(clip.url);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    if (!dynamic_cast<FakePlaybackBackend*>(playback.backend())) playback.setBackend(std::make_unique<FakePlaybackBackend>());
+    rig.search->select(clip);
+    openTab(Tab::preview);
+    playback.play(clip, PlaybackOwner::studio);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return playback.isPlaying(); }, 5000));
+
+    rig.search->select(rows[2]);
+    drawer->refresh();
+    EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return !playback.isPlaying(); }, 5000));
+    EXPECT_TRUE(playback.isCurrent(clip));
+    playback.stop();
 }
 
 // MARK: collection entries

@@ -4,6 +4,7 @@
 // auto-reveal and its suppression, the two-way link between the preview tab
 // and `showsPreview`, and the searches other screens ask for.
 #include "studio/window/StudioWindowReceivers.h"
+#include "studio/window/StudioDrawerRules.h"
 
 #include "StudioWindowRig.h"
 
@@ -177,6 +178,48 @@ TEST_F(StudioReceiversFlow, ToggleFileInfoWithARowOpensTheInformationTabForThatR
     EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
     EXPECT_EQ(search().previewOverride(), clip);
     EXPECT_EQ(search().selection(), clip.id);
+}
+
+// Ctrl+I acts on what is on screen: on the home page the menu's press
+// (with the selected row) shows the information at once, whatever tab the
+// window kept from before, instead of opening it on a later click.
+TEST_F(StudioReceiversFlow, FileInfoOnTheHomePageShowsAtOnce)
+{
+    rig.appModel->editSettings([](AppSettings& settings) { settings.roots = {QStringLiteral("/studio/files")}; });
+    rig.appModel->editStatus([](IndexStatus& status) { status.searchable = 4; });
+    search().setNavSection(StudioNavSection::library());
+    search().setQuery(QString());
+    ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
+    for (const std::optional<Tab> kept : {std::optional<Tab>(), std::optional<Tab>(Tab::preview)}) {
+        SCOPED_TRACE(kept ? "a kept preview tab" : "no tab");
+        state().setOpenRightDrawerTab(kept);
+        ASSERT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
+        post(StudioNotifications::toggleFileInfo, QVariant::fromValue(row(FileKind::pdf)));
+        settle();
+        EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
+        EXPECT_TRUE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
+    }
+}
+
+// Leaving the information tab opened over the collections goes back to the
+// collections, by the key as by the tab's close button.
+TEST_F(StudioReceiversFlow, FileInfoOpenedOverTheCollectionsGoesBackToThem)
+{
+    search().setNavSection(StudioNavSection::folder(QStringLiteral("/studio/files")));
+    for (StudioViewMode mode : {StudioViewMode::grid, StudioViewMode::columns}) {
+        SCOPED_TRACE(int(mode));
+        search().setViewMode(mode);
+        state().setOpenRightDrawerTab(std::nullopt);
+        post(StudioNotifications::toggleStudioBins);
+        settle();
+        ASSERT_EQ(state().openRightDrawerTab(), Tab::bins);
+        post(StudioNotifications::toggleFileInfo, QVariant::fromValue(row(FileKind::pdf)));
+        settle();
+        ASSERT_EQ(state().openRightDrawerTab(), Tab::info);
+        post(StudioNotifications::toggleFileInfo);
+        settle();
+        EXPECT_EQ(state().openRightDrawerTab(), Tab::bins);
+    }
 }
 
 // MARK: auto-reveal

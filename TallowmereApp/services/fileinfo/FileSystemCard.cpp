@@ -5,6 +5,7 @@
 #include "Platform/DateTimeText.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
+#include "components/ElidedLabel.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "fileinfo/ChecksumTask.h"
@@ -89,8 +90,10 @@ QWidget* FileSystemCard::makeLocationRow()
     value->setObjectName(QStringLiteral("locationValue"));
     value->setTextFormat(Qt::PlainText);  // a folder name is never markup
     value->setFont(monospaced());
+    // As many lines as the folder needs, read from the top: a cap of two
+    // lines centred a longer folder on its row and cut its first line.
     value->setWordWrap(true);
-    value->setMaximumHeight(QFontMetrics(value->font()).lineSpacing() * 2 + 2);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     value->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(value, &QWidget::customContextMenuRequested, this, [this, value](const QPoint& at) {
         auto* menu = new QMenu(this);
@@ -108,9 +111,11 @@ QWidget* FileSystemCard::makeHashRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
 
-    m_hashText = new QLabel(states);
+    // Cut at its tail rather than widening the card past the drawer: the
+    // tooltip and the copy button give the whole checksum.
+    m_hashText = new ElidedLabel({}, monospaced(), SystemColors::primary(), 1.0, Qt::ElideRight, states);
     m_hashText->setObjectName(QStringLiteral("hashValue"));
-    m_hashText->setFont(monospaced());
+    m_hashText->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     line->addWidget(m_hashText, 0, Qt::AlignVCenter);
     DrawerCapsuleButton::Look plain;
     plain.symbolPixels = 10.5;

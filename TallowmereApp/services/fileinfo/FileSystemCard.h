@@ -20,6 +20,7 @@
 
 class ChecksumTask;
 class DrawerCapsuleButton;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 
@@ -64,7 +65,7 @@ private:
     std::optional<QString> m_computedHash;
     QPointer<ChecksumTask> m_hashTask;
 
-    QLabel* m_hashText = nullptr;
+    ElidedLabel* m_hashText = nullptr;
     DrawerCapsuleButton* m_copyHash = nullptr;
     QWidget* m_hashing = nullptr;
     QPushButton* m_calculate = nullptr;

@@ -15,6 +15,7 @@ QString FileOperationManager::duplicateItem(const QString& path) {
             SafeSpecManager::shared().suppress(copy, writeSuppression);
             try {
                 copyItem(path, copy);  // menutools: one copy for duplicates and pastes
+                announceChangedFolders({copy});
                 return copy;
             } catch (const SystemError& error) {
                 if (error.code() != EEXIST) throw;  // taken meanwhile: the next name
@@ -97,6 +98,7 @@ void FileOperationManager::compressItems(const QStringList& paths, std::function
             try {
                 ZipArchiveWriter::write(paths, archive, zipTool, gone.get());
                 outcome.archive = archive;
+                announceChangedFolders({archive});
             } catch (const ZipArchiveWriter::ToolFailure& failure) {
                 outcome.error = FileOperationError{failure.status(), failureText(failure)};
             } catch (const SystemError& failure) {

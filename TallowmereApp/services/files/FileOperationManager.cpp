@@ -123,6 +123,20 @@ std::optional<QString> FileOperationManager::lastUndoableActionType() const {
     return std::nullopt;
 }
 
+void FileOperationManager::announceChangedFolders(const QStringList& items) {
+    QStringList folders;
+    for (const QString& item : items) {
+        if (item.isEmpty()) continue;
+        const QString folder = QDir::cleanPath(QFileInfo(item).absolutePath());
+        if (!folders.contains(folder)) folders << folder;
+    }
+    if (folders.isEmpty()) return;
+    // The shared service lives on the GUI thread: it is made and reached
+    // there, whichever thread did the work.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [folders] { Q_EMIT shared().foldersChanged(folders); }, Qt::QueuedConnection);
+}
+
 QString FileOperationManager::resolveCollisionPath(const QString& wanted) {
     const QFileInfo info(wanted);
     const auto [stem, suffix] = stemAndSuffix(info.fileName());

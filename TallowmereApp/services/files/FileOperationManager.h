@@ -4,6 +4,10 @@
 // batches for the run (at most 20 of each), publishes the progress of the
 // running batch, suppresses the paths it writes for the watchers and the
 // index crawl, and posts `didMoveOrRenameFile` for every item it moved.
+// Whatever it adds to, takes from or renames in a folder, it announces
+// through `foldersChanged` on the shared service as soon as the work is
+// done, so the views that list a folder read it again at once instead of
+// waiting for the index to notice.
 // After a move batch or the undo of one it posts one notification per item
 // and then has the stores that keep paths (collections, pinned files,
 // recently opened files, the staging shelf) follow the items, in that order;
@@ -238,6 +242,11 @@ public:
     const std::vector<std::vector<TrashRecord>>& undoStack() const { return m_undoStack; }
     const std::vector<std::vector<MoveRecord>>& moveUndoStack() const { return m_moveUndoStack; }
 
+    // Any thread: the folders holding `items` changed; `foldersChanged`
+    // follows on the shared service, on the GUI thread. The operations here
+    // call it themselves; other writers of the user's files (pastes) too.
+    static void announceChangedFolders(const QStringList& items);
+
     // " (Restored)", " (Restored 2)", ... before the extension, until free.
     static QString resolveCollisionPath(const QString& wanted);
     // " 2", " 3", ... before the extension, until free.
@@ -246,6 +255,9 @@ public:
 Q_SIGNALS:
     void activeOperationChanged();
     void undoStateChanged();
+    // The folders (clean absolute paths, each once) whose entries an
+    // operation added, removed or renamed. Only the shared service sends it.
+    void foldersChanged(const QStringList& folders);
 
 private:
     struct Batch;

@@ -62,10 +62,13 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
             [self, batch, outcome, done] {
                 if (!self) return;
                 MovedPaths moved;
+                QStringList touched;
                 for (const MoveRecord& record : outcome->records) {
                     postMoved(record.originalURL, record.movedURL);
                     moved.emplace_back(record.originalURL, record.movedURL);
+                    touched << record.originalURL << record.movedURL;
                 }
+                announceChangedFolders(touched);
                 self->m_stores->follow(moved);
                 pushBatch(self->m_moveUndoStack, self->m_moveUndoIds, outcome->records, outcome->batch);
                 if (!outcome->records.empty()) Q_EMIT self->undoStateChanged();
@@ -82,7 +85,10 @@ QString FileOperationManager::createNewFolder(const QString& parent, const QStri
     QString folder = joined(parent, preferredName);
     for (int k = 2;; ++k) {
         if (!exists(folder)) {
-            if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return folder;
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) {
+                announceChangedFolders({folder});
+                return folder;
+            }
             if (errno != EEXIST) throw SystemError(errno, QStringLiteral("create %1").arg(folder));
         }
         folder = joined(parent, QStringLiteral("%1 %2").arg(preferredName).arg(k));

@@ -89,6 +89,7 @@ void FileOperationManager::renameItemAsync(const QString& path, const QString& n
                 if (self && !outcome->error && outcome->renamed != path) {
                     self->m_stores->follow({{path, outcome->renamed}});
                     postMoved(path, outcome->renamed);
+                    announceChangedFolders({outcome->renamed});
                 }
                 done(*outcome);
             },

@@ -38,7 +38,12 @@ void FileOperationManager::trashItemsAsync(const QStringList& paths, std::functi
             QCoreApplication::instance(),
             [self, batch, outcome, done] {
                 if (!self) return;
-                for (const TrashRecord& record : outcome->records) self->m_stores->removeRecent(record.originalURL);
+                QStringList touched;
+                for (const TrashRecord& record : outcome->records) {
+                    self->m_stores->removeRecent(record.originalURL);
+                    touched << record.originalURL;
+                }
+                announceChangedFolders(touched);
                 pushBatch(self->m_undoStack, self->m_undoIds, outcome->records, outcome->batch);
                 if (!outcome->records.empty()) Q_EMIT self->undoStateChanged();
                 self->endBatch(batch);
@@ -137,10 +142,13 @@ void FileOperationManager::restoreBatch(bool moves, const QUuid& id, std::functi
             [self, batch, batchId, result, moves, trashBatch, moveBatch, done] {
                 if (!self) return;
                 RestoreOutcome outcome;
+                QStringList touched;
                 for (const auto& [from, to] : result->restored) {
                     postMoved(from, to);
                     outcome.restored << to;
+                    touched << from << to;
                 }
+                announceChangedFolders(touched);
                 if (moves) self->m_stores->follow(result->restored);
                 // Records that did not come back wait for the next undo, under
                 // the same id so the same toast can try again.

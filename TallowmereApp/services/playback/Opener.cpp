@@ -150,8 +150,15 @@ QString Opener::typeByName(const QString& path) {
 void Opener::remember(const QString& path, const std::optional<MimeApplications::Application>& application) {
     const bool jumps = application && jumpsToMoments(playerOf(*application));
     const QString type = typeByName(path);
-    const std::lock_guard guard(m_momentTypesLock);
-    m_momentTypes.insert(type, jumps);
+    bool changed = false;
+    {
+        const std::lock_guard guard(m_momentTypesLock);
+        const auto known = m_momentTypes.constFind(type);
+        changed = known == m_momentTypes.constEnd() || *known != jumps;
+        m_momentTypes.insert(type, jumps);
+    }
+    if (changed && m_services.onGuiThread)
+        m_services.onGuiThread([] { NotificationCenter::defaultCenter().post(openTitlesChanged); });
 }
 
 QString Opener::openTitle(const ResultRow& row) {

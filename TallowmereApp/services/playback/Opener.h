@@ -105,8 +105,12 @@ public:
     // time. GUI thread.
     QString openTitle(const ResultRow& row);
     // Notes which application opens files of `path`'s type, for the titles
-    // (every open notes the application it found). Any thread.
+    // (every open notes the application it found). Any thread. When that
+    // changes what a title says, `openTitlesChanged` is posted on the
+    // default notification centre on the GUI thread, so a title shown
+    // before the answer came is read again.
     void remember(const QString& path, const std::optional<MimeApplications::Application>& application);
+    static inline const QString openTitlesChanged = QStringLiteral("com.tallowmere.openTitlesChanged");
 
     // The media player's link that opens a file at a time (kept for links
     // handed to another computer's player): "iina://open?url=…&mpv_start=…",

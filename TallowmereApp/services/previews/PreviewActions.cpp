@@ -306,9 +306,10 @@ QWidget* PreviewActions::makePill()
 
 void PreviewActions::build()
 {
-    const QString title = openTitle(m_row);
+    m_openTitle = openTitle(m_row);
     m_open = new TactileButton(QSize(openIdealWidth(), barHeight), TactileButtonStyle{0.96, 0.88},
-                               [title](QPainter& painter, const QRectF& rect, bool) {
+                               [this](QPainter& painter, const QRectF& rect, bool) {
+                                   const QString& title = m_openTitle;
                                    painter.setRenderHint(QPainter::Antialiasing);
                                    const QRectF box = rect.adjusted(0.25, 0.25, -0.25, -0.25);
                                    const double radius = box.height() / 2;
@@ -339,7 +340,20 @@ void PreviewActions::build()
                                                     Qt::AlignLeft | Qt::AlignVCenter, shown);
                                });
     m_open->setObjectName(QStringLiteral("PreviewOpenButton"));
-    m_open->setAccessibleName(title);
+    m_open->setAccessibleName(m_openTitle);
+    // The title of a media file's open waits for the look-up of its default
+    // player: "Open" first, "Open at <time>" once the player is known.
+    QPointer<PreviewActions> self(this);
+    m_titlesToken = NotificationCenter::defaultCenter().addObserver(
+        Opener::openTitlesChanged, [self](const QString&, const NotificationCenter::Payload&) {
+            if (!self) return;
+            const QString title = openTitle(self->m_row);
+            if (title == self->m_openTitle) return;
+            self->m_openTitle = title;
+            self->m_open->setAccessibleName(title);
+            self->m_open->update();
+            self->updateGeometry();
+        });
     m_open->setToolTip(say("Open in default application (↩)"));
     // As wide as the space allows.
     m_open->setMinimumWidth(60);
@@ -355,7 +369,7 @@ void PreviewActions::build()
 int PreviewActions::openIdealWidth() const
 {
     const QFontMetricsF metrics(AppTypography::system(12, QFont::DemiBold));
-    return int(std::ceil(12 + iconPixels + 2 + 6 + metrics.horizontalAdvance(openTitle(m_row)) + 12)) + 2;
+    return int(std::ceil(12 + iconPixels + 2 + 6 + metrics.horizontalAdvance(m_openTitle) + 12)) + 2;
 }
 
 int PreviewActions::pillWidth() const { return int(shownActions().size()) * iconButtonSide; }

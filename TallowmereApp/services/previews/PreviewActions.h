@@ -15,6 +15,7 @@
 // test of the file name.
 #pragma once
 
+#include "Platform/NotificationCenter.h"
 #include "components/ResultRow.h"
 #include "previews/PreviewFileActions.h"
 
@@ -144,6 +145,8 @@ private:
     PreviewFileActions m_fileActions;
     FileMenuActions* m_menuActions;
     TactileButton* m_open = nullptr;
+    QString m_openTitle;  // what the open button says, read again when the opener learns more
+    ObserverToken m_titlesToken;
     QWidget* m_pill = nullptr;
     QBoxLayout* m_layout = nullptr;
 };

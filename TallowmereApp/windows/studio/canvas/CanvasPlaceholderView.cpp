@@ -7,7 +7,9 @@
 #include "components/ComponentPainter.h"
 #include "components/SymbolIcons.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QFontMetricsF>
 #include <QVBoxLayout>
@@ -61,12 +63,15 @@ CanvasPlaceholderView::CanvasPlaceholderView(CanvasPlaceholderContent content, Q
     message->setWordWrap(true);
     const int oneLine = int(std::ceil(QFontMetricsF(message->font()).horizontalAdvance(m_content.message))) + 2;
     const int width = std::min(oneLine, int(m_content.messageWidth));
+    m_message = message;
+    m_messageWidth = width;
     message->setFixedWidth(width);
     message->setMinimumHeight(message->heightForWidth(width));
     outer->addWidget(message, 0, Qt::AlignHCenter);
 
     if (!m_content.buttons.empty()) {
-        auto* row = new QHBoxLayout;
+        auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+        m_buttonRow = row;
         row->setSpacing(10);
         row->setContentsMargins(0, 4, 0, 0);
         row->addStretch(1);
@@ -74,11 +79,37 @@ CanvasPlaceholderView::CanvasPlaceholderView(CanvasPlaceholderContent content, Q
             auto* button = new CanvasActionButton(spec.title, spec.isProminent);
             button->setAccessibleName(spec.title);
             if (spec.action) connect(button, &QAbstractButton::clicked, this, spec.action);
-            row->addWidget(button);
+            row->addWidget(button, 0, Qt::AlignHCenter);
             m_buttons.push_back(button);
         }
         row->addStretch(1);
         outer->addLayout(row);
     }
     outer->addStretch(1);
+}
+
+void CanvasPlaceholderView::resizeEvent(QResizeEvent* event)
+{
+    fit(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void CanvasPlaceholderView::fit(int width)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = std::max(1, width - margins.left() - margins.right());
+    const int messageWidth = std::min(m_messageWidth, room);
+    if (m_message->width() != messageWidth || m_message->minimumWidth() != messageWidth) {
+        m_message->setFixedWidth(messageWidth);
+        m_message->setMinimumHeight(m_message->heightForWidth(messageWidth));
+    }
+    if (!m_buttonRow) return;
+    int row = 0;
+    for (QAbstractButton* button : m_buttons) row += button->sizeHint().width();
+    row += std::max(0, int(m_buttons.size()) - 1) * m_buttonRow->spacing();
+    const auto direction = row <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_buttonRow->direction() != direction) {
+        m_buttonRow->setDirection(direction);
+        updateGeometry();
+    }
 }

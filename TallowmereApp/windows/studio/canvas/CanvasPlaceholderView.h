@@ -1,6 +1,7 @@
 // The centred message of a canvas page with nothing to list (an empty
 // timeline window, an empty or missing collection): a large symbol, a title,
-// a wrapped message and a row of buttons. Colours are taken from the current
+// a wrapped message and a row of buttons (one under the other, and the
+// message narrower, in a column too narrow for them). Colours are taken from the current
 // appearance when it is made; pages make a new one when the appearance
 // changes. GUI thread.
 #pragma once
@@ -13,6 +14,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
+class QLabel;
 
 struct CanvasPlaceholderContent {
     struct Button {
@@ -40,7 +43,16 @@ public:
     // The buttons in their row order.
     const std::vector<QAbstractButton*>& buttons() const { return m_buttons; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Fits the message and the buttons to a view `width` wide.
+    void fit(int width);
+
     CanvasPlaceholderContent m_content;
     std::vector<QAbstractButton*> m_buttons;
+    QLabel* m_message = nullptr;
+    int m_messageWidth = 0;  // the message's width where it has room
+    QBoxLayout* m_buttonRow = nullptr;
 };

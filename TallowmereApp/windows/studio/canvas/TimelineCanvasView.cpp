@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,13 +93,60 @@ private:
 };
 
 // The bar over every content state: canvas fill with a faint separator line
-// along the bottom edge.
+// along the bottom edge. The texts stand beside the controls where the bar
+// has room, else above them, and the controls go one under the other when
+// even their own row does not fit (a narrow column between both panes).
 class TimelineHeaderBar : public QWidget {
 public:
     using QWidget::QWidget;
     TimelineHeaderTexts* texts = nullptr;
+    QBoxLayout* bar = nullptr;          // texts and controls
+    QWidget* controls = nullptr;
+    QBoxLayout* controlsRow = nullptr;  // picker, clear, range
+    QWidget* picker = nullptr;
+    int pickerWidth = 220;              // the picker's width where it has room
+
+    // The controls side by side, as wide as they ask to be.
+    int controlsRowWidth() const
+    {
+        int width = 0, count = 0;
+        for (int k = 0; k < controlsRow->count(); ++k)
+            if (QWidget* widget = controlsRow->itemAt(k)->widget(); widget && !widget->isHidden()) {
+                width += widget == picker ? pickerWidth : widget->sizeHint().width();
+                ++count;
+            }
+        return width + std::max(0, count - 1) * controlsRow->spacing();
+    }
+    void arrange(int width)
+    {
+        const QMargins margins = bar->contentsMargins();
+        const int room = width - margins.left() - margins.right();
+        const int row = controlsRowWidth();
+        const bool beside = room >= texts->minimumSizeHint().width() + bar->spacing() + row;
+        const auto outer = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        const auto inner = beside || room >= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        const bool turned = bar->direction() != outer || controlsRow->direction() != inner;
+        if (bar->direction() != outer) bar->setDirection(outer);
+        if (controlsRow->direction() != inner) controlsRow->setDirection(inner);
+        // The bar's height follows: the column above lays it out again.
+        if (turned) {
+            controls->updateGeometry();
+            updateGeometry();
+        }
+        // One under the other, the picker narrows to the column, down to
+        // what its titles need.
+        const int picked = inner == QBoxLayout::TopToBottom
+                               ? std::clamp(room, picker->minimumSizeHint().width(), pickerWidth)
+                               : pickerWidth;
+        if (picker->width() != picked || picker->minimumWidth() != picked) picker->setFixedWidth(picked);
+    }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        arrange(event->size().width());
+        QWidget::resizeEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         using ComponentPainter::color;
@@ -118,17 +167,27 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
 
     m_header = new TimelineHeaderBar(this);
     m_header->setObjectName(QStringLiteral("timelineHeader"));
-    auto* bar = new QHBoxLayout(m_header);
+    auto* bar = new QBoxLayout(QBoxLayout::LeftToRight, m_header);
+    m_header->bar = bar;
     bar->setContentsMargins(16, 10, 16, 10);
     bar->setSpacing(10);
     m_header->texts = new TimelineHeaderTexts;
     bar->addWidget(m_header->texts, 1);
+    m_header->controls = new QWidget(m_header);
+    m_header->controls->setObjectName(QStringLiteral("timelineControls"));
+    auto* controls = new QBoxLayout(QBoxLayout::LeftToRight, m_header->controls);
+    m_header->controlsRow = controls;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(10);
+    bar->addWidget(m_header->controls, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_picker = new SegmentedPicker({localized("Recently Added"), localized("Recently Opened")});
     m_picker->setObjectName(QStringLiteral("timelineScopePicker"));
     m_picker->setFocusPolicy(Qt::NoFocus);
     // 220 points, or wider when the desktop font needs more for the titles.
-    m_picker->setFixedSize(std::max(220, m_picker->sizeHint().width()), 22);
-    bar->addWidget(m_picker);
+    m_header->picker = m_picker;
+    m_header->pickerWidth = std::max(220, m_picker->sizeHint().width());
+    m_picker->setFixedSize(m_header->pickerWidth, 22);
+    controls->addWidget(m_picker, 0, Qt::AlignLeft);
     connect(m_picker, &SegmentedPicker::chosen, this, [this](int index) {
         m_context.search.setTimelineRecentScope(TimelineRecentScopes::all[std::size_t(index)]);
         scheduleRefresh();
@@ -139,10 +198,10 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QAbstractButton::clicked, this, [this] { clearHistory(); });
     m_clearHistory = clear;
-    bar->addWidget(clear);
+    controls->addWidget(clear, 0, Qt::AlignLeft);
 
     m_range = new StudioTimeRangeMenu(filter(), [this](StudioTimelineFilter window) { chooseWindow(window); });
-    bar->addWidget(m_range);
+    controls->addWidget(m_range, 0, Qt::AlignLeft);
     column->addWidget(m_header);
 
     auto* body = new QWidget(this);
@@ -241,6 +300,7 @@ void TimelineCanvasView::refresh()
     m_header->texts->setTexts(m_title, m_subtitle);
     m_picker->setCurrentIndex(scope == TimelineRecentScope::opened ? 1 : 0);
     m_clearHistory->setVisible(scope == TimelineRecentScope::opened);
+    m_header->arrange(m_header->width());
     m_range->setVisible(scope == TimelineRecentScope::added);
     m_range->setSelection(window);
     {

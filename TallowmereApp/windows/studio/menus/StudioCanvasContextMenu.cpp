@@ -87,6 +87,7 @@ std::optional<int> copyInto(const QStringList& files, const QString& folder)
             // A taken name or an unreadable item is skipped; the count says how many went.
         }
     }
+    if (copied > 0) FileOperationManager::announceChangedFolders({destinations.first()});
     return copied;
 }
 

@@ -60,6 +60,11 @@ void MillerDirectoryColumn::setRevision(int revision)
     load();
 }
 
+void MillerDirectoryColumn::reload()
+{
+    load();
+}
+
 void MillerDirectoryColumn::load()
 {
     // The previous listing is dropped when it arrives; asking it to stop

@@ -35,6 +35,9 @@ public:
     // Either change starts a new listing when the identity changes.
     void setFolder(const QString& folder);
     void setRevision(int revision);
+    // Lists the folder again now (its entries changed); the rows shown stay
+    // until the new listing arrives.
+    void reload();
     // "path:revision": a listing runs whenever this changes.
     QString taskIdentity() const;
 

@@ -4,6 +4,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "files/FileOperationManager.h"
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
 #include "prefs/CoreNotifications.h"
@@ -12,6 +13,7 @@
 #include "studio/model/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <algorithm>
@@ -127,6 +129,20 @@ void SearchModel::observeNotifications()
                 });
             }
         }));
+    // The application's own file operations: a folder feed on screen reads
+    // its folder again at once (it lists the disk, so it need not wait for
+    // the index), and every cached feed may hold the old entries.
+    connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
+            [this](const QStringList& folders) {
+                resetFeedsAfterFileChange();
+                const std::optional<QString> shown = currentBrowsingFolder();
+                if (!shown || !m_query.trimmed().isEmpty()) return;
+                const QString folder = QDir::cleanPath(*shown);
+                const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
+                    return changed == folder || changed.startsWith(folder + u'/');
+                });
+                if (affected) loadRecent(true, false);
+            });
 }
 
 void SearchModel::setCompareTarget(const std::optional<ComparePair>& value)

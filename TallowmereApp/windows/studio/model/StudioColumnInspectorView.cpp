@@ -539,6 +539,14 @@ void StudioColumnInspectorView::startPictureLoad()
     const std::uint64_t generation = ++m_pictureGeneration;
     // An inspector without the hero never loads pictures.
     if (!m_showsHeroPreview) return;
+    // A folder shows its folder icon: the renderers would answer with the
+    // desktop's generic file picture, which calls it a document.
+    if (m_row.isFolder && !m_row.isApplication()) {
+        m_thumbnailImage = QImage();
+        m_isLoading = false;
+        refreshHero();
+        return;
+    }
     // A page change keeps the old page on screen, without the spinner.
     if (m_thumbnailImage.isNull()) m_isLoading = true;
     refreshHero();

@@ -19,8 +19,10 @@
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioWindowContext.h"
+#include "files/FileOperationManager.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QListView>
@@ -191,6 +193,8 @@ void StudioMillerColumnView::observe()
         else m_searchableTimer->start(int(searchableRelistInterval - waited));
     });
     connect(&m_context.model, &AppModel::settingsChanged, this, [this] { scheduleRefresh(); });
+    connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
+            &StudioMillerColumnView::foldersChanged);
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
         for (int k = 0; k <= int(m_folderColumns.size()); ++k) column(k)->applyLook();
         m_strip->update();
@@ -415,6 +419,16 @@ void StudioMillerColumnView::refreshFeed()
     ++m_state.directoryRevision;
     m_search.loadRecent(false, false);
     refresh();
+}
+
+void StudioMillerColumnView::foldersChanged(const QStringList& folders)
+{
+    const auto affected = [&](const MillerDirectoryColumn* loader) {
+        return loader && folders.contains(QDir::cleanPath(loader->folder()));
+    };
+    if (affected(m_rootLoader)) m_rootLoader->reload();
+    for (const FolderColumn& entry : m_folderColumns)
+        if (affected(entry.loader)) entry.loader->reload();
 }
 
 // ---- scrolling ----

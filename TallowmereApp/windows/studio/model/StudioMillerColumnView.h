@@ -62,6 +62,9 @@ public:
     void enterFolder(const QVariant& object);
     // Refresh button of the root column.
     void refreshFeed();
+    // The application changed the entries of `folders`: the columns listing
+    // one of them read it again at once.
+    void foldersChanged(const QStringList& folders);
     void scheduleHorizontalScroll();
     int scrollGeneration() const { return m_scrollGeneration; }
     int scrollsPerformed() const { return m_scrollsPerformed; }

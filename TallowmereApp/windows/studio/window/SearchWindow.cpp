@@ -26,6 +26,10 @@ SearchWindow::SearchWindow(SearchModel& search, AppModel& model, StudioAppLink& 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The root view keeps its own least size; a menu bar placed in the
+    // window adds its height to the window's, instead of cutting the status
+    // bar and the sidebar's foot off the bottom.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_root = new SearchWindowView(*m_context, this);
     layout->addWidget(m_root);
     connect(&QuickLookCoordinator::shared(), &QuickLookCoordinator::previewURLChanged, this,

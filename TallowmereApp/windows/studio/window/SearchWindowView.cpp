@@ -240,7 +240,10 @@ void SearchWindowView::evaluate()
     // The dividers give the stored widths, or the ones a drag has reached.
     const double storedSidebar = m_sidebarDivider->currentWidth();
     const double storedDrawer = m_drawerDivider->currentWidth();
-    m_widths = StudioShellRules::paneWidths(width(), showsSidebar, drawerOpen, storedSidebar, storedDrawer);
+    // The sidebar yields before the header's controls would lie on each other.
+    const double headerMinimum = in.isWorkflow ? 0 : m_header->minimumSizeHint().width() + 2 * headerPadding;
+    m_widths = StudioShellRules::paneWidths(width(), showsSidebar, drawerOpen, storedSidebar, storedDrawer,
+                                            headerMinimum);
     if (m_widths.sidebar > 0) m_shownSidebarWidth = m_widths.sidebar;
     if (m_widths.drawer > 0) m_shownDrawerWidth = m_widths.drawer;
     const bool chromeReturns = !m_showsChrome && !in.isWorkflow;

@@ -27,17 +27,20 @@ QSizeF StudioDrawerRules::pictureSize(double width)
     return QSizeF(std::max(width - 24, 180.0), std::min(std::max(width * 0.72, 110.0), 200.0));
 }
 
-std::optional<StudioRightDrawerTab> StudioDrawerRules::tabAfterLeaving(StudioViewMode mode, bool showsPreview)
+std::optional<StudioRightDrawerTab> StudioDrawerRules::tabAfterLeaving(StudioViewMode mode, bool showsPreview,
+                                                                       std::optional<StudioRightDrawerTab> before)
 {
+    if (before == StudioRightDrawerTab::bins) return StudioRightDrawerTab::bins;
     if (mode != StudioViewMode::columns && showsPreview) return StudioRightDrawerTab::preview;
     return std::nullopt;
 }
 
 std::optional<StudioRightDrawerTab> StudioDrawerRules::toggled(std::optional<StudioRightDrawerTab> current,
                                                                StudioRightDrawerTab tab, StudioViewMode mode,
-                                                               bool showsPreview)
+                                                               bool showsPreview,
+                                                               std::optional<StudioRightDrawerTab> before)
 {
-    if (current == tab) return tabAfterLeaving(mode, showsPreview);
+    if (current == tab) return tabAfterLeaving(mode, showsPreview, before == tab ? std::nullopt : before);
     return tab;
 }
 

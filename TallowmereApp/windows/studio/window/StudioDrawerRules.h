@@ -32,12 +32,16 @@ public:
     static QSizeF pictureSize(double width);
 
     // The tab shown once the collections or information tab is left: the
-    // preview while it is wanted outside the columns view, else none.
-    static std::optional<StudioRightDrawerTab> tabAfterLeaving(StudioViewMode mode, bool showsPreview);
-    // Toggling `tab`: leaves it when it is open, else opens it.
+    // collections when the information tab was opened over them (`before`),
+    // else the preview while it is wanted outside the columns view, else none.
+    static std::optional<StudioRightDrawerTab> tabAfterLeaving(StudioViewMode mode, bool showsPreview,
+                                                               std::optional<StudioRightDrawerTab> before = std::nullopt);
+    // Toggling `tab`: leaves it when it is shown (`current` is the tab on
+    // screen, none while the drawer is hidden), else opens it.
     static std::optional<StudioRightDrawerTab> toggled(std::optional<StudioRightDrawerTab> current,
                                                        StudioRightDrawerTab tab, StudioViewMode mode,
-                                                       bool showsPreview);
+                                                       bool showsPreview,
+                                                       std::optional<StudioRightDrawerTab> before = std::nullopt);
 
     // The motion of a change of the open tab: a 0.05 s ease-out under reduce
     // motion, else a critically damped spring of response 0.22 s.

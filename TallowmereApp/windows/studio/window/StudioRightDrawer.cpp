@@ -349,8 +349,11 @@ QuickLookCoordinator& StudioRightDrawer::quickLook() const
 
 void StudioRightDrawer::close()
 {
-    m_context.state.setOpenRightDrawerTab(
-        StudioDrawerRules::tabAfterLeaving(m_context.search.viewMode(), m_context.search.showsPreview()));
+    const StudioWindowState& state = m_context.state;
+    const std::optional<StudioRightDrawerTab> open = state.openRightDrawerTab();
+    const std::optional<StudioRightDrawerTab> before = state.previousRightDrawerTab();
+    m_context.state.setOpenRightDrawerTab(StudioDrawerRules::tabAfterLeaving(
+        m_context.search.viewMode(), m_context.search.showsPreview(), before == open ? std::nullopt : before));
 }
 
 void StudioRightDrawer::selectCollectionItem(const CollectionItem& item)

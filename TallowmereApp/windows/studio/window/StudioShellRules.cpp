@@ -14,7 +14,8 @@ namespace StudioShellRules {
 
 double roundPoint(double value) { return std::round(value); }
 
-PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer)
+PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer,
+                      double headerMinimum)
 {
     PaneWidths out;
     const double drawerWanted = roundPoint(std::max(std::min(storedDrawer, maxRightDrawerWidth), minRightDrawerWidth));
@@ -24,7 +25,7 @@ PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double s
     }
     const double sidebarWanted = roundPoint(std::max(std::min(storedSidebar, maxSidebarWidth), minSidebarWidth));
     if (showsSidebar) {
-        const double room = std::max(paneFloor, width - out.drawer - minCentreWidth);
+        const double room = std::max(paneFloor, width - std::max(out.drawer + minCentreWidth, headerMinimum));
         out.sidebar = roundPoint(std::min(room, sidebarWanted));
     }
     return out;
@@ -63,7 +64,9 @@ bool isHomeLaunchpad(const Inputs& in)
 bool isRightDrawerOpen(const Inputs& in)
 {
     if (in.isWorkflow) return false;
-    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins;
+    // The home page shows the collections and the file information asked
+    // for (the preview is the launchpad's own business).
+    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     if (in.viewMode == StudioViewMode::columns)
         return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     return in.openTab.has_value();

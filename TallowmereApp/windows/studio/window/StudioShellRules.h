@@ -47,9 +47,12 @@ struct PaneWidths {
 double roundPoint(double value);
 
 // The laid-out widths for an available width `width`. The stored widths are
-// clamped to their bounds, then limited so the centre keeps its room; the
-// stored settings themselves are never rewritten here.
-PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer);
+// clamped to their bounds, then limited so the centre keeps its room: the
+// content beside the drawer its least width, and the header row above both
+// the `headerMinimum` its controls need side by side; the stored settings
+// themselves are never rewritten here.
+PaneWidths paneWidths(double width, bool showsSidebar, bool drawerOpen, double storedSidebar, double storedDrawer,
+                      double headerMinimum = 0);
 
 // What the rules below read, as plain values.
 struct Inputs {

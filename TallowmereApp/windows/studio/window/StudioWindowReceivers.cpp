@@ -140,9 +140,14 @@ void StudioWindowReceivers::observeNotifications()
 
 void StudioWindowReceivers::toggleTab(StudioRightDrawerTab tab)
 {
-    m_context.state.setOpenRightDrawerTab(StudioDrawerRules::toggled(m_context.state.openRightDrawerTab(), tab,
-                                                                     m_context.search.viewMode(),
-                                                                     m_context.search.showsPreview()));
+    // The toggle acts on what is on screen: a tab the window keeps but does
+    // not show (the home page shows no preview) counts as closed.
+    const StudioWindowState& state = m_context.state;
+    const std::optional<StudioRightDrawerTab> shown =
+        StudioDrawerRules::isRightDrawerOpen(m_context) ? state.openRightDrawerTab() : std::nullopt;
+    m_context.state.setOpenRightDrawerTab(StudioDrawerRules::toggled(shown, tab, m_context.search.viewMode(),
+                                                                     m_context.search.showsPreview(),
+                                                                     state.previousRightDrawerTab()));
 }
 
 void StudioWindowReceivers::toggleFileInfo(const std::optional<ResultRow>& row)

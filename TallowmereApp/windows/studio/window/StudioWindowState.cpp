@@ -44,6 +44,7 @@ void StudioWindowState::setIsDropTarget(bool value)
 void StudioWindowState::setOpenRightDrawerTab(std::optional<StudioRightDrawerTab> value)
 {
     if (m_openRightDrawerTab == value) return;
+    m_previousRightDrawerTab = m_openRightDrawerTab;
     m_openRightDrawerTab = value;
     Q_EMIT openRightDrawerTabChanged(value);
 }

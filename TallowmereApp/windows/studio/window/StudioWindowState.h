@@ -31,6 +31,8 @@ public:
     void setIsDropTarget(bool value);
     std::optional<StudioRightDrawerTab> openRightDrawerTab() const { return m_openRightDrawerTab; }
     void setOpenRightDrawerTab(std::optional<StudioRightDrawerTab> value);
+    // The tab that was open before the open one (none: the drawer was closed).
+    std::optional<StudioRightDrawerTab> previousRightDrawerTab() const { return m_previousRightDrawerTab; }
     bool userDismissedPreview() const { return m_userDismissedPreview; }
     void setUserDismissedPreview(bool value);
 
@@ -46,5 +48,6 @@ private:
     bool m_showingFilterPopover = false;
     bool m_isDropTarget = false;
     std::optional<StudioRightDrawerTab> m_openRightDrawerTab;
+    std::optional<StudioRightDrawerTab> m_previousRightDrawerTab;
     bool m_userDismissedPreview = false;
 };
