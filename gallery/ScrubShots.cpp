@@ -12,7 +12,7 @@
 #include "panel/HUDCardCell.h"
 #include "panel/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
 #include "PlaybackShotParts.h"

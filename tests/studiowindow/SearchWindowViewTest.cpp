@@ -7,7 +7,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StudioToastView.h"
 #include "playback/FakePlaybackBackend.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/window/SearchWindowView.h"

@@ -15,7 +15,7 @@
 #include "shell/SearchPanel.h"
 #include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "appcore/AppLog.h"
 #include "enginelink/EngineAdapter.h"
 #include "shell/HelperPath.h"

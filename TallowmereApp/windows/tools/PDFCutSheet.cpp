@@ -13,7 +13,7 @@
 #include "components/SymbolIcons.h"
 #include "components/FileManagerReveal.h"
 #include "Platform/PathText.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "tools/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"

@@ -15,7 +15,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "studio/model/InspectorHeroView.h"
 #include "studio/model/InspectorInfoRows.h"
 #include "studio/model/InspectorPdfPager.h"

@@ -8,7 +8,7 @@
 #include "components/StudioToastView.h"
 #include "components/AppTypography.h"
 #include "components/ToastManager.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"

@@ -1,5 +1,5 @@
 // The preview pictures' memory cache.
-#include "previews/PreviewImageCache.h"
+#include "previewrender/PreviewImageCache.h"
 
 PreviewImageCache::PreviewImageCache(int countLimit, qint64 costLimit)
     : m_countLimit(std::max(1, countLimit)), m_costLimit(std::max<qint64>(1, costLimit)) {}

@@ -1,12 +1,12 @@
 // The matched code lines.
-#include "previews/CodeLines.h"
+#include "previewrender/CodeLines.h"
 
 #include "components/AppTypography.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // StillFrameCopy: see StillFrameCopy.h.
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"

@@ -1,5 +1,5 @@
 // NowPlayingBar: see NowPlayingBar.h.
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

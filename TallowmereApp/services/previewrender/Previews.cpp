@@ -1,5 +1,5 @@
 // The preview renderer and its cache.
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include "components/Thumbnails.h"
 #include "extract/libraries/MediaReader.h"

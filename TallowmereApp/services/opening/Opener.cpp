@@ -1,5 +1,5 @@
 // The opening rules and the desktop they run on.
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 
 #include "Platform/ChildProcess.h"
 #include "Platform/DesktopEntry.h"

@@ -18,7 +18,7 @@
 #include "components/ResultRow.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
-#include "previews/PreviewImageCache.h"
+#include "previewrender/PreviewImageCache.h"
 #include "search/SearchText.h"
 
 #include <QCache>
