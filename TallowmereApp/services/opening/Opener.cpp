@@ -9,6 +9,7 @@
 #include "components/StringTable.h"
 #include "extract/libraries/PdfDocument.h"
 #include "files/CodeEditor.h"
+#include "files/OpeningDryRun.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "search/ApplicationCatalog.h"
@@ -29,8 +30,6 @@
 #include <cmath>
 
 namespace {
-
-std::atomic<bool> openingDryRun{false};
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
@@ -118,8 +117,8 @@ Opener& Opener::shared() {
     return opener;
 }
 
-bool Opener::dryRun() { return openingDryRun.load(); }
-void Opener::setDryRun(bool on) { openingDryRun.store(on); }
+bool Opener::dryRun() { return OpeningDryRun::isOn(); }
+void Opener::setDryRun(bool on) { OpeningDryRun::set(on); }
 
 // MARK: pure rules
 

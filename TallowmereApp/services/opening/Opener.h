@@ -75,7 +75,8 @@ public:
     static Opener& shared();
 
     // While on, opening logs what it would do ("open (dry run): …") and
-    // launches nothing. Development runs switch it on; off at start.
+    // launches nothing. Development runs switch it on; off at start. The
+    // switch is OpeningDryRun's, shared with the developer tools' opens.
     static bool dryRun();
     static void setDryRun(bool on);
 
