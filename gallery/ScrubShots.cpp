@@ -10,7 +10,7 @@
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
 #include "panel/HUDCardCell.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "previews/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"

@@ -21,7 +21,7 @@
 #include "appcore/AppSettings.h"
 #include "studio/model/SearchModel.h"
 #include "support/TestSupport.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QApplication>
 #include <QComboBox>

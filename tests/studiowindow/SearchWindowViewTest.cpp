@@ -11,7 +11,7 @@
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/window/SearchWindowView.h"
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioContentArea.h"
 #include "studio/window/StudioDropHandler.h"
 #include "studio/window/StudioHeaderView.h"

@@ -14,11 +14,11 @@
 #include "components/FileManagerReveal.h"
 #include "Platform/PathText.h"
 #include "previewrender/Previews.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
-#include "tools/ToolTextButton.h"
+#include "components/ToolTextButton.h"
 #include "Platform/AppPaths.h"
 
 #include <QApplication>

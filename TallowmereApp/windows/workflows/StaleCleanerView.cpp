@@ -26,7 +26,7 @@
 #include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 
 #include <QActionGroup>
 #include <QComboBox>

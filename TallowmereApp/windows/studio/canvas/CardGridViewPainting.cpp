@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/PictureDrawing.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
 #include "studio/results/GridCell.h"

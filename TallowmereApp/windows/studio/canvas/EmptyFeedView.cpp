@@ -2,7 +2,7 @@
 #include "studio/canvas/EmptyFeedView.h"
 
 #include "studio/canvas/CanvasActionButton.h"
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"

@@ -1,6 +1,6 @@
 #include "studio/canvas/HomeLaunchpadView.h"
 
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "studio/canvas/HomeHeroBand.h"
 #include "studio/canvas/HomeOriginsBand.h"
 #include "studio/canvas/HomePinnedRows.h"

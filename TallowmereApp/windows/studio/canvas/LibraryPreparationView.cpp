@@ -2,7 +2,7 @@
 #include "studio/canvas/LibraryPreparationView.h"
 
 #include "studio/canvas/CanvasActionButton.h"
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"

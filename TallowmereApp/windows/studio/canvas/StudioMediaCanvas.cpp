@@ -20,7 +20,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 #include "studio/model/SearchModel.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/model/StudioMillerColumnView.h"

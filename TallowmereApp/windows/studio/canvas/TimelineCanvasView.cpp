@@ -3,7 +3,7 @@
 
 #include "studio/canvas/CanvasFill.h"
 #include "studio/canvas/CanvasPlaceholderView.h"
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "studio/canvas/CardGridView.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
@@ -18,7 +18,7 @@
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/window/StudioWindowContext.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

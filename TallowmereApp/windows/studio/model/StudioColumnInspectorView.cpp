@@ -10,7 +10,7 @@
 #include "components/StudioInspectorHeader.h"
 #include "components/Thumbnails.h"
 #include "extract/FileMetadataExtractor.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"

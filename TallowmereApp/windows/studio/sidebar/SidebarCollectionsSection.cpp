@@ -14,7 +14,7 @@
 #include "studio/sidebar/SidebarNameField.h"
 #include "studio/model/SearchModel.h"
 #include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SidebarIndexingCard: see SidebarIndexingCard.h.
 #include "studio/sidebar/SidebarIndexingCard.h"
 
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"

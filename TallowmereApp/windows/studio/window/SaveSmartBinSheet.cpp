@@ -8,7 +8,7 @@
 #include "components/SheetTextField.h"
 #include "components/SymbolIcons.h"
 #include "studio/model/SearchModel.h"
-#include "tools/ToolTextButton.h"
+#include "components/ToolTextButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -26,7 +26,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "settings/SettingsPageView.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QPointer>
 #include <memory>

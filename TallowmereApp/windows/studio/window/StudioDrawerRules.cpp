@@ -8,7 +8,7 @@
 #include "studio/window/StudioWindowContext.h"
 #include "tags/DiscoveredSource.h"
 
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioShellRules.h"
 
 #include "Platform/UserDefaults.h"

@@ -10,7 +10,7 @@
 #include "components/TactileButton.h"
 #include "components/StudioCardFamily.h"
 #include "components/ChromeGlyph.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"

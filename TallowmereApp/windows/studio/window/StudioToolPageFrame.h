@@ -7,7 +7,7 @@
 #pragma once
 
 #include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "components/StringTable.h"
 #include "components/StudioInspectorHeader.h"
 #include "components/Surfaces.h"
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioShellRules.h"
 
 #include "Platform/UserDefaults.h"

@@ -20,7 +20,7 @@
 #include "studio/model/StudioColumnInspectorView.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/model/StudioMultiColumnListView.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "studio/window/StudioPathBar.h"
 #include "studio/window/StudioWindowContext.h"
 #include "workflows/origins/OriginsScreenState.h"

@@ -16,7 +16,7 @@
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioViewModePicker.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "studio/window/StudioCentreView.h"
 #include "previews/QuickLookCoordinator.h"

@@ -1,5 +1,5 @@
 // The segmented picker of the sheets.
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include "components/ComponentPainter.h"
 

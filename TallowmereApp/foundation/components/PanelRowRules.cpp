@@ -1,5 +1,5 @@
 // Kind labels, folder text, blur and texts of the panel's rows and cards.
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include "components/Formatters.h"
 #include "components/StringTable.h"

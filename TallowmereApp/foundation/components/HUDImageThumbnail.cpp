@@ -1,5 +1,5 @@
 // Painting of a result card's picture and its glass badge.
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

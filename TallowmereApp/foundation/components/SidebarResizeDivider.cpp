@@ -1,5 +1,5 @@
 // SidebarResizeDivider: see SidebarResizeDivider.h.
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"

@@ -1,5 +1,5 @@
 // CanvasSymbols: see CanvasSymbols.h.
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 
 #include <QtGlobal>
 

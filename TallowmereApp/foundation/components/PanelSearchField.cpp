@@ -1,5 +1,5 @@
 // The panel's search field.
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 
 #include "components/AppTypography.h"
 #include "components/StringTable.h"

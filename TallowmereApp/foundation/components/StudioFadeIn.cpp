@@ -1,5 +1,5 @@
 // StudioFadeIn: see StudioFadeIn.h.
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>

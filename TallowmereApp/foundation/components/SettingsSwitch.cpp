@@ -1,5 +1,5 @@
 // SettingsSwitch: a painted on/off capsule.
-#include "settings/SettingsSwitch.h"
+#include "components/SettingsSwitch.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"

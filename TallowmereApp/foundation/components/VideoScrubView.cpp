@@ -1,8 +1,8 @@
 // The picture of video cards.
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 
 #include "components/ComponentPainter.h"
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 #include "components/PictureDrawing.h"
 
 using namespace ComponentPainter;

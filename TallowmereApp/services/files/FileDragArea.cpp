@@ -1,5 +1,5 @@
 // The file drag overlay of widget cells.
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 
 #include "files/FileContextMenu.h"
 #include "components/FileDragSource.h"

@@ -1,5 +1,5 @@
 // The sheets' plain text buttons.
-#include "tools/ToolTextButton.h"
+#include "components/ToolTextButton.h"
 
 #include "components/ComponentPainter.h"
 
