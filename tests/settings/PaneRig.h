@@ -19,7 +19,7 @@
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "support/TestSupport.h"
 #include "components/SegmentedPicker.h"
 

@@ -25,7 +25,7 @@
 #include "appcore/AppSettings.h"
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/ListEntryModel.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "collections/CollectionsStore.h"

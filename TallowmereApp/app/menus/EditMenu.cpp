@@ -15,7 +15,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "playback/StillFrameCopy.h"
 #include "previews/ResultPictureActions.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "shell/AppController.h"
 
 #include "components/PickerStartFolder.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"

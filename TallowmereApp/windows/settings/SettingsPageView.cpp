@@ -23,7 +23,7 @@
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "components/StudioFadeIn.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "components/StudioViewModePicker.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "Platform/UserDefaults.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "workflows/StaleCleanerItemsView.h"
 #include "workflows/StaleCleanerSheets.h"
 #include "workflows/kit/WorkflowCanvas.h"

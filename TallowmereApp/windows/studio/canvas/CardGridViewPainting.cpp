@@ -11,7 +11,7 @@
 #include "studio/results/GridCell.h"
 #include "studio/results/GridCellPictures.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include <QPainter>
 #include <QPaintEvent>

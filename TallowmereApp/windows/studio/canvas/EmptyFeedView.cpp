@@ -8,8 +8,8 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 

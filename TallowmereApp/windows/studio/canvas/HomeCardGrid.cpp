@@ -4,7 +4,7 @@
 #include "panel/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
 #include "components/ThumbnailSlots.h"
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include <QEvent>
 #include <QPainter>

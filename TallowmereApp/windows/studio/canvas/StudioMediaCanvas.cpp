@@ -19,7 +19,7 @@
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "components/StudioFadeIn.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioGalleryView.h"

@@ -13,7 +13,7 @@
 #include "components/SymbolIcons.h"
 #include "studio/results/StudioTimeRangeMenu.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioMillerColumnView.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioGalleryView.h"

@@ -19,7 +19,7 @@
 #include "studio/model/InspectorHeroView.h"
 #include "studio/model/InspectorInfoRows.h"
 #include "studio/model/InspectorPdfPager.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioInspectorQuickActions.h"
 #include "studio/model/StudioInspectorTagsSection.h"
 #include "appcore/StudioNotifications.h"

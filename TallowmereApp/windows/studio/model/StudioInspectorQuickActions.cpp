@@ -15,7 +15,7 @@
 #include "previews/PDFPreviewState.h"
 #include "previewrender/Previews.h"
 #include "studio/model/InspectorActionButton.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "extract/libraries/FittedPicture.h"
 
 #include <QCoreApplication>

@@ -12,8 +12,8 @@
 #include "appcore/AppModel.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarNameField.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "components/StudioFadeIn.h"
 #include "studio/window/StudioWindowContext.h"
 

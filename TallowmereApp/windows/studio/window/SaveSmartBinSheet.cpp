@@ -7,7 +7,7 @@
 #include "components/StringTable.h"
 #include "components/SheetTextField.h"
 #include "components/SymbolIcons.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "components/ToolTextButton.h"
 
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioContentArea.h"

@@ -4,7 +4,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
 #include "onboarding/FeatureGuideView.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioWindowContext.h"

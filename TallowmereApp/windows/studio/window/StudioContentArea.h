@@ -8,7 +8,7 @@
 // (a plain fade under reduce motion). GUI thread.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "appcore/StudioPageCallbacks.h"
 
 #include <QPointer>

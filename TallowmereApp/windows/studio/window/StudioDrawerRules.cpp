@@ -4,7 +4,7 @@
 
 #include "collections/CollectionRecords.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include "tags/DiscoveredSource.h"
 

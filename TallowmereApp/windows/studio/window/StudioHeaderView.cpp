@@ -14,7 +14,7 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioFilterPopover.h"
 #include "studio/window/StudioHeaderActions.h"
 #include "studio/window/StudioDrawerRules.h"

@@ -6,7 +6,7 @@
 // GUI thread.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "appcore/StudioPageCallbacks.h"
 
 #include <QWidget>

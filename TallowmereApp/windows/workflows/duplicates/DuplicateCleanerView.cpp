@@ -28,7 +28,7 @@
 #include "Platform/NotificationCenter.h"
 #include "appcore/StudioNotifications.h"
 #include "prefs/CoreNotifications.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 #include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowMoreMenu.h"

@@ -16,7 +16,7 @@
 #include "components/ThumbnailView.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioColumnInspectorView.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/model/StudioMultiColumnListView.h"

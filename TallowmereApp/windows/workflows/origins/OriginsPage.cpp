@@ -12,7 +12,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioViewModePicker.h"

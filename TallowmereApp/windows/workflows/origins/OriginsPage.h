@@ -11,7 +11,7 @@
 // OriginsScreenState and the origins store; GUI thread.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "components/ResultRow.h"
 #include "tags/DiscoveredSourceCluster.h"
 

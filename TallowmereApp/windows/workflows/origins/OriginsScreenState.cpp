@@ -3,7 +3,7 @@
 #include "index/Model.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QCollator>
 #include <QFile>

@@ -12,7 +12,7 @@
 
 #include "components/ResultRow.h"
 #include "search/SearchHit.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // collections, keyboard movement and new folders. GUI thread; the only file
 // system work (does the parent exist, make the folder) runs on the thread
 // pool and comes back through a queued call that drops stale answers.
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "collections/CollectionsStore.h"
 #include "components/ToastManager.h"
@@ -11,12 +11,12 @@
 #include "Platform/Error.h"
 #include "Platform/StringTable.h"
 #include "Platform/SystemError.h"
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
 #include "search/QueryParser.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 #include "Platform/AppPaths.h"
 
 #include <QCoreApplication>

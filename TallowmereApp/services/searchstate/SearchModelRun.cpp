@@ -8,8 +8,8 @@
 // folder, the publication) or, for a code query, the code stage. After every
 // reply a stage checks that its task was not cancelled and that no newer
 // search started; otherwise it ends without touching the model.
-#include "studio/model/SearchModel.h"
-#include "studio/model/SearchModelRunParts.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/SearchModelRunParts.h"
 
 using namespace SearchRunParts;
 

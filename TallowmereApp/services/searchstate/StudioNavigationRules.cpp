@@ -1,5 +1,5 @@
 // The pure decisions behind the browsing window's navigation.
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include "Platform/StringTable.h"
 

@@ -28,20 +28,20 @@
 #include "engine/Engine.h"
 #include "extract/ColorPalette.h"
 #include "files/PathFormatter.h"
-#include "panel/PanelValueTypes.h"
+#include "searchstate/PanelValueTypes.h"
 #include "prefs/PreferenceValues.h"
 #include "search/ItemGrouping.h"
 #include "search/QueryFilters.h"
 #include "search/QueryPill.h"
 #include "search/SearchHit.h"
 #include "cleanup/DuplicateItem.h"
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 // feeds
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "search/HomeDiscoveryPrompt.h"
-#include "studio/model/FeedCache.h"
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/FeedCache.h"
+#include "searchstate/HomeShowcase.h"
 #include <stop_token>
 #include <unordered_map>
 

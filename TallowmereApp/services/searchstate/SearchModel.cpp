@@ -1,15 +1,15 @@
 // Construction of the browsing window model, its view options and the outside
 // events it follows (index updates, tag changes, the privacy shield).
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QThread>

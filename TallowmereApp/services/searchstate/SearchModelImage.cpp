@@ -6,11 +6,11 @@
 // reading, video decoding and PNG encoding run on pool threads. Every start
 // and end advances `imageGeneration`, and a preparation writes to the model
 // (and calls run()) only while the generation it began with is current.
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "components/QueryImagePictures.h"
 #include "components/QueryImageSource.h"
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 
 #include <QPointer>
 #include <algorithm>

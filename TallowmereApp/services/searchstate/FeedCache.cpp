@@ -1,5 +1,5 @@
 // The section feed cache of the browsing window.
-#include "studio/model/FeedCache.h"
+#include "searchstate/FeedCache.h"
 
 #include <QHashFunctions>
 #include <algorithm>

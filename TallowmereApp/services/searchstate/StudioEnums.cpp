@@ -1,6 +1,6 @@
 // Raw texts, labels and date/size bounds of the browsing window's small
 // vocabularies.
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
 

@@ -1,5 +1,5 @@
 // What a search for files like one result asks, and what its note says.
-#include "panel/SimilarSearchRequest.h"
+#include "enginelink/SimilarSearchRequest.h"
 
 #include "components/StringTable.h"
 

@@ -1,5 +1,5 @@
 // Composition of the query vector of the panel's and the window's searches.
-#include "panel/QueryVectorComposer.h"
+#include "enginelink/QueryVectorComposer.h"
 
 #include "index/Model.h"
 #include "index/Vectors.h"

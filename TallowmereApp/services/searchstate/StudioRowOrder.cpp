@@ -1,5 +1,5 @@
 // The browsing window's list orders (see the header).
-#include "studio/model/StudioRowOrder.h"
+#include "searchstate/StudioRowOrder.h"
 
 #include <QLocale>
 

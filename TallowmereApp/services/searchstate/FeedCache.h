@@ -5,8 +5,8 @@
 #pragma once
 
 #include "search/SearchHit.h"
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QString>
 #include <QStringList>

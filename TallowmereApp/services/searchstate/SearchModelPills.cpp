@@ -1,7 +1,7 @@
 // The browsing window model's pill removal: taking one filter pill off the
 // search (its text, its filter-bar choice or its section).
-#include "studio/model/SearchModel.h"
-#include "studio/model/SearchModelRunParts.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/SearchModelRunParts.h"
 
 using namespace SearchRunParts;
 

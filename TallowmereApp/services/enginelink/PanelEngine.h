@@ -6,7 +6,7 @@
 
 #include "components/ResultRow.h"
 #include "engine/Engine.h"
-#include "panel/SimilarSearchRequest.h"
+#include "enginelink/SimilarSearchRequest.h"
 
 #include <QByteArray>
 #include <functional>

@@ -1,5 +1,5 @@
 // The shallow folder listing of the browsing window.
-#include "studio/model/FolderEnumerator.h"
+#include "searchstate/FolderEnumerator.h"
 
 #include "Platform/DesktopEntry.h"
 #include "Platform/FolderEntries.h"
@@ -7,7 +7,7 @@
 #include "Platform/SystemError.h"
 #include "index/Rules.h"
 #include "search/ApplicationCatalog.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QCollator>

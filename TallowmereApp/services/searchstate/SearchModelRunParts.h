@@ -3,21 +3,21 @@
 // over pills and hits. Only SearchModel's own search files include it.
 #pragma once
 
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/Calendar.h"
 #include "Platform/StringTable.h"
 #include "components/Thumbnails.h"
 #include "components/ToastManager.h"
 #include "index/Model.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
-#include "panel/QueryVectorComposer.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
+#include "enginelink/QueryVectorComposer.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "search/LocalFolderSearch.h"
 #include "search/QueryParser.h"
 #include "appcore/AppLog.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 // The search panel's live clock: steady time, wall time and QTimer-driven
 // delayed work on the main thread.
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

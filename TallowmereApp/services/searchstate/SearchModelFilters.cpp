@@ -1,7 +1,7 @@
 // The browsing window model's query and filter setters: each change of what
 // is searched for starts the search again (SearchModelRun.cpp).
-#include "studio/model/SearchModel.h"
-#include "studio/model/SearchModelRunParts.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/SearchModelRunParts.h"
 
 using namespace SearchRunParts;
 

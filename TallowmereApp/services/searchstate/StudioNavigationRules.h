@@ -10,8 +10,8 @@
 #include "extract/ColorPalette.h"
 #include "components/ResultSet.h"
 #include "search/QueryPill.h"
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QList>
 #include <QString>

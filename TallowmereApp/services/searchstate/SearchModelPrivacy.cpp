@@ -3,17 +3,17 @@
 // the model holds, tells the stores that keep paths, and is remembered for
 // 30 s (on the model's wall clock) so that results started before it are
 // rewritten too before they are shown.
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "collections/CollectionsStore.h"
 #include "index/IndexStore.h"
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "playback/FloatingReferenceController.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/model/RecentRenames.h"
+#include "searchstate/RecentRenames.h"
 
 #include <algorithm>
 

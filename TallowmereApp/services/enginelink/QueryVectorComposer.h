@@ -6,7 +6,7 @@
 // browsing window and the command line's find. Main thread; the embeddings come back from the engine on the main thread.
 #pragma once
 
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 #include "search/ParsedQuery.h"
 
 #include <functional>

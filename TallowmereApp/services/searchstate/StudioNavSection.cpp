@@ -1,6 +1,6 @@
 // Browsing sections: construction, payload readers, page ids, equality and
 // hashing.
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 namespace {
 

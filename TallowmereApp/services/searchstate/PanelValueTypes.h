@@ -3,7 +3,7 @@
 // clipboard and the two ways of laying out results. Plain values, main thread.
 #pragma once
 
-#include "panel/ClipboardColorHint.h"
+#include "searchstate/ClipboardColorHint.h"
 
 #include <QString>
 

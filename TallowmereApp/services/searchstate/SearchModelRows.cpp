@@ -5,21 +5,21 @@
 // visible rows, so the current and visible lists are kept in a snapshot
 // that lives until a field or store they read changes (the rows revision)
 // or the day turns (date groups are relative to today).
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/Calendar.h"
 #include "Platform/NotificationCenter.h"
 #include "collections/CollectionsStore.h"
 #include "components/RowFactsCache.h"
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "search/ItemClassifier.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "appcore/StudioNotifications.h"
-#include "studio/model/StudioRowFilter.h"
-#include "studio/model/StudioRowOrder.h"
+#include "searchstate/StudioRowFilter.h"
+#include "searchstate/StudioRowOrder.h"
 
 #include <QCollator>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Recently seen renames and their application to late results.
-#include "studio/model/RecentRenames.h"
+#include "searchstate/RecentRenames.h"
 
 #include "index/IndexStore.h"
 

@@ -1,5 +1,5 @@
 // Kind and text filters of the browsing window's own lists (see the header).
-#include "studio/model/StudioRowFilter.h"
+#include "searchstate/StudioRowFilter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The browsing window model's likeness search ("Find Similar"): the rows
 // nearest a chosen file, and leaving that search again.
-#include "studio/model/SearchModel.h"
-#include "studio/model/SearchModelRunParts.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/SearchModelRunParts.h"
 #include "extract/libraries/FittedPicture.h"
 
 using namespace SearchRunParts;

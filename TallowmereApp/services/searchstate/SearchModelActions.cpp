@@ -5,7 +5,7 @@
 // Every action takes each selected file once, even when a row shows in two
 // groups. Checks that touch the disk and process starts run on a worker
 // thread; the model is only changed back on the GUI thread.
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/DesktopOpen.h"
 #include "Platform/Error.h"
@@ -19,7 +19,7 @@
 #include "files/FileOperationManager.h"
 #include "files/TerminalLauncher.h"
 #include "components/FileManagerReveal.h"
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"

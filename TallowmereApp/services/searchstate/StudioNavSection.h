@@ -6,7 +6,7 @@
 #pragma once
 
 #include "components/ResultSet.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QHash>
 #include <QString>

@@ -6,16 +6,16 @@
 // comes back through the application object. Every load takes a new
 // generation; a step whose generation, section or cache key went stale drops
 // its result, and only the newest load clears the loading flags.
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/FileSystem.h"
 #include "Platform/UserDefaults.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/FolderEnumerator.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/FolderEnumerator.h"
+#include "searchstate/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
