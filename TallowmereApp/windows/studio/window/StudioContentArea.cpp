@@ -20,7 +20,7 @@
 #include <QUrl>
 #include "workflows/vault/SecretVaultPage.h"
 #include "components/StudioWorkflowTopBar.h"
-#include "workflows/origins/OriginsPage.h"
+#include "studio/origins/OriginsPage.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"

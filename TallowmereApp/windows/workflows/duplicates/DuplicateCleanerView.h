@@ -11,7 +11,7 @@
 
 #include "appcore/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include <QAbstractButton>
 #include <QPointer>

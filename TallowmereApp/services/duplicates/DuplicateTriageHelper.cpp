@@ -1,9 +1,9 @@
 // The duplicate triage texts and orders.
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include "components/Formatters.h"
 #include "components/StringTable.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "workflows/origins/OriginsPage.h"
+#include "studio/origins/OriginsPage.h"
 
 #include "Platform/StringTable.h"
 #include "studio/canvas/HomeOriginFolderCard.h"
@@ -21,8 +21,8 @@
 #include "studio/window/StudioCentreView.h"
 #include "previews/QuickLookCoordinator.h"
 #include "studio/window/StudioWindowContext.h"
-#include "workflows/origins/OriginsDrillDownView.h"
-#include "workflows/origins/OriginsScreenState.h"
+#include "studio/origins/OriginsDrillDownView.h"
+#include "studio/origins/OriginsScreenState.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The media kinds of duplicate files.
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 
 #include <QFileInfo>
 

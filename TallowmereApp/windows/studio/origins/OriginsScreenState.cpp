@@ -1,4 +1,4 @@
-#include "workflows/origins/OriginsScreenState.h"
+#include "studio/origins/OriginsScreenState.h"
 
 #include "index/Model.h"
 #include "origins/OriginsStore.h"

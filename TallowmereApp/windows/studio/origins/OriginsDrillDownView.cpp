@@ -1,4 +1,4 @@
-#include "workflows/origins/OriginsDrillDownView.h"
+#include "studio/origins/OriginsDrillDownView.h"
 
 #include "Platform/StringTable.h"
 #include "studio/canvas/BinColumnList.h"
@@ -23,7 +23,7 @@
 #include "components/StudioFadeIn.h"
 #include "studio/window/StudioPathBar.h"
 #include "studio/window/StudioWindowContext.h"
-#include "workflows/origins/OriginsScreenState.h"
+#include "studio/origins/OriginsScreenState.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
