@@ -11,6 +11,7 @@
 #include "panel/ClipboardHistoryStore.h"
 #include "panel/EnginePanelAdapter.h"
 #include "searchstate/PanelClock.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "shell/SearchPanel.h"
 #include "shell/SearchPanelRoot.h"

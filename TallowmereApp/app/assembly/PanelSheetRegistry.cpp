@@ -2,8 +2,9 @@
 // sheet is made in one place, the shared sheet registry (PreviewSheets), and
 // the panel's sheet kinds, the preview's action bar and the browsing window
 // all make their dialogs from there.
-#include "panel/PanelSheetPresenter.h"
+#include "assembly/PanelSheetRegistry.h"
 
+#include "panel/PanelSheetPresenter.h"
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
 #include "collections/SaveToCollectionSheet.h"
