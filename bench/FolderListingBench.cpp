@@ -3,7 +3,7 @@
 // the same readdir and one stat per entry with nothing else, and how soon a
 // stop request ends a running listing.
 #include "Platform/FolderEntries.h"
-#include "studio/model/FolderEnumerator.h"
+#include "searchstate/FolderEnumerator.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // timer; and how many times an open column reads its folder again while the
 // index's searchable count changes ten times a second for three seconds.
 #include "appcore/AppModel.h"
-#include "studio/model/FolderEnumerator.h"
+#include "searchstate/FolderEnumerator.h"
 #include "studio/model/MillerColumn.h"
 #include "studio/model/MillerDirectoryColumn.h"
 #include "studio/model/StudioMillerColumnView.h"

@@ -2,8 +2,8 @@
 // that measure the window model's and the window's own work alone.
 #pragma once
 
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 
 class StillClock final : public PanelClock {
 public:

@@ -6,15 +6,15 @@
 // stay 0: hovering repaints one row, nothing else). The floor is painting
 // one sidebar row once; the hover cost is reported as a ratio to it.
 #include "collections/CollectionsStore.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
 #include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarTagItemRow.h"
 #include "studio/sidebar/StudioSidebar.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 #include "studio/window/StudioWindowState.h"

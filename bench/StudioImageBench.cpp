@@ -7,9 +7,9 @@
 //   picture in hand, against a memcpy of the picture's pixels; the PNG
 //   encoding the start hands to a pool thread is timed beside it for scale.
 #include "components/QueryImageSource.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 #include "QuietPanelFakes.h"

@@ -6,10 +6,10 @@
 // and how many change signals the same search republished sends (none).
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "search/QueryParser.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // (isSelected for every shown row) over grouped lists, and of the seven
 // orders with and without grouping, per row. The name orders are also set
 // against the plain floor of one collator comparison per sort comparison.
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "Platform/UserDefaults.h"
 #include "components/RowFactsCache.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioRowOrder.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioRowOrder.h"
 #include "QuietPanelFakes.h"
 
 #include <QCollator>

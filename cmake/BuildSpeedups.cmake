@@ -180,6 +180,8 @@ set(tallowmere_unity_solo
   ToolsMenu.cpp
   WindowMenu.cpp
   WorkflowGallery.cpp
+  PreviewCloakCard.cpp
+  StudioColumnInspectorView.cpp
   LookAlikeScanTest.cpp
   PlayerViewTest.cpp
   SearchModelRunTest.cpp

@@ -20,7 +20,7 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/QtPlaybackBackend.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QApplication>
 #include <QDir>

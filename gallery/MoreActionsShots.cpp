@@ -8,6 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 
 #include <QApplication>

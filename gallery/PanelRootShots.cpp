@@ -11,7 +11,7 @@
 #include "panel/ClipboardHistoryStore.h"
 #include "files/HistoryPasteboard.h"
 #include "panel/PanelChromeBinding.h"
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
 #include "hotkeys/SearchShortcutPicker.h"

@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
 // >>> scrub

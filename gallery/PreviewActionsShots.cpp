@@ -9,6 +9,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"

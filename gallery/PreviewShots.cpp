@@ -14,7 +14,7 @@
 #include "panel/SearchPanelView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QApplication>
 #include <QDir>

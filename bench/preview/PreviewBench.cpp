@@ -20,7 +20,7 @@
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "search/SearchText.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "studio/canvas/HomeShowcaseSwitcher.h"
 #include "studio/canvas/HomeTexts.h"
 #include "components/TactileButton.h"
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include "Platform/Calendar.h"
 

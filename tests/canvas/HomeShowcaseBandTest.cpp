@@ -10,7 +10,7 @@
 #include "studio/canvas/HomeStatePanel.h"
 #include "studio/canvas/HomeLinkButton.h"
 #include "components/TactileButton.h"
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/PinnedFilesStore.h"
 #include "studiowindow/StudioWindowRig.h"

@@ -9,7 +9,7 @@
 #include "studio/model/StudioMultiColumnListView.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studiowindow/StudioWindowRig.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,7 +1,7 @@
 // One appearance for everything: the Qt palette (menus, dialogs, fields) and
 // the design tokens the custom views paint with follow the same reading,
-// set up the way the application sets it up (AppSettings::apply at launch),
-// and a change repaints what is on screen. The desktop's side is checked in
+// set up the way the application sets it up (ApplicationAppearance::choose
+// at launch), and a change repaints what is on screen. The desktop's side is checked in
 // a private session where this test plays the settings portal: its
 // colour-scheme answer and its SettingChanged signal.
 #include "SessionScenario.h"
@@ -59,19 +59,19 @@ TEST(ApplicationAppearance, TheChosenModeDrivesPaletteAndTokensAndRepaints) {
     window.resize(200, 120);
     window.show();
     QApplication::processEvents();
-    AppSettings::apply(AppearanceMode::dark);
+    ApplicationAppearance::choose(AppearanceMode::dark);
     const int before = window.paints;
     QApplication::processEvents();
     EXPECT_TRUE(allOf(Appearance::dark, window));
     EXPECT_GT(window.paints, before) << "the switch repainted nothing";
-    AppSettings::apply(AppearanceMode::light);
+    ApplicationAppearance::choose(AppearanceMode::light);
     const int again = window.paints;
     QApplication::processEvents();
     EXPECT_TRUE(allOf(Appearance::light, window));
     EXPECT_GT(window.paints, again);
     // "System" hands the choice back to the desktop (light here: the test
     // run pins it).
-    AppSettings::apply(AppearanceMode::system);
+    ApplicationAppearance::choose(AppearanceMode::system);
     EXPECT_TRUE(allOf(Appearance::light, window));
     EXPECT_TRUE(looksDark(ApplicationAppearance::palette(Appearance::dark)));
     EXPECT_FALSE(looksDark(ApplicationAppearance::palette(Appearance::light)));
@@ -136,7 +136,7 @@ static int appearancePortalScenario() {
     window.resize(200, 120);
     window.show();
     // Launch: the user left the appearance to the desktop, which is dark.
-    AppSettings::apply(AppearanceMode::system);
+    ApplicationAppearance::choose(AppearanceMode::system);
     checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 60),
                   QStringLiteral("the portal's dark colour scheme is read at launch"));
     QApplication::processEvents();
@@ -164,11 +164,11 @@ static int appearancePortalScenario() {
     checks.expect(PlatformFlags::shared().isDark(), QStringLiteral("SettingChanged to dark is followed"));
     QApplication::processEvents();
     checks.expect(allOf(Appearance::dark, window), QStringLiteral("dark again everywhere"));
-    AppSettings::apply(AppearanceMode::light);
+    ApplicationAppearance::choose(AppearanceMode::light);
     QApplication::processEvents();
     checks.expect(allOf(Appearance::light, window), QStringLiteral("the chosen light mode wins over the dark desktop"));
     // "No preference" from the desktop with no other hint is light.
-    AppSettings::apply(AppearanceMode::system);
+    ApplicationAppearance::choose(AppearanceMode::system);
     settingChanged(0);
     checks.expect(SessionScenario::waitFor(
                       [&] { return logged(QStringLiteral("appearance: the desktop's colour scheme changed to 0")); }, 60),

@@ -3,7 +3,7 @@
 #include "debug/SyntheticInput.h"
 
 #include "hotkeys/KeyPosition.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

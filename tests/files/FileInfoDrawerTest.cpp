@@ -11,6 +11,7 @@
 #include "fileinfo/DrawerFooterBar.h"
 #include "fileinfo/FileIdentityCard.h"
 #include "fileinfo/MediaSpecsCard.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "panel/PanelTestSupport.h"
 #include "prefs/PrivacyShieldStore.h"

@@ -13,7 +13,7 @@
 #include "components/ToastManager.h"
 #include "files/FileMenuActions.h"
 #include "files/TerminalLauncher.h"
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

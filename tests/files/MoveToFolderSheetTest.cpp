@@ -6,6 +6,7 @@
 
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "panel/PanelTestSupport.h"
 #include "Platform/AppPaths.h"

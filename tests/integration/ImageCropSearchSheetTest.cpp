@@ -6,6 +6,7 @@
 
 #include "components/SmoothActionButton.h"
 #include "integration/CropPictureArea.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PreviewSheets.h"
 

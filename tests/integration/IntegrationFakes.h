@@ -5,7 +5,7 @@
 #pragma once
 
 #include "integration/IntegrationHost.h"
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 
 #include <QStringList>
 #include <vector>

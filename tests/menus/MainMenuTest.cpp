@@ -10,7 +10,7 @@
 #include "panel/PanelFakes.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -13,7 +13,7 @@
 #include "panel/PanelFakes.h"
 #include "shell/AppController.h"
 #include "shell/ShellLinkRecorder.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
 

@@ -8,7 +8,7 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QAction>
 #include <QApplication>

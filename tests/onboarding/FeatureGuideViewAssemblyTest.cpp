@@ -7,7 +7,7 @@
 #include "onboarding/FeatureGuideTryOutRow.h"
 #include "assembly/AppAssembly.h"
 #include "appcore/AppLog.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"

@@ -3,6 +3,7 @@
 // preview shows, and a sheet that closes tells the bar.
 #include "components/SmoothActionButton.h"
 #include "workflows/organizer/SmartRenameSheet.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PreviewSheets.h"
 #include "tools/PDFCutSheet.h"

@@ -3,8 +3,8 @@
 // empty states and the loading page, a card opening its source and Escape
 // stepping back, the section's source name opening a source by id or title.
 // With TALLOWMERE_SHOTS set it photographs each state in light and dark.
-#include "workflows/origins/OriginsPage.h"
-#include "workflows/origins/OriginsScreenState.h"
+#include "studio/origins/OriginsPage.h"
+#include "studio/origins/OriginsScreenState.h"
 
 #include "studio/canvas/HomeOriginFolderCard.h"
 #include "components/StatusStateView.h"
@@ -15,7 +15,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/StudioModelRig.h"
 #include "studiowindow/StudioWindowRig.h"
-#include "workflows/origins/OriginsDrillDownView.h"
+#include "studio/origins/OriginsDrillDownView.h"
 #include "studio/model/StudioColumnInspectorView.h"
 
 #include <QDeadlineTimer>

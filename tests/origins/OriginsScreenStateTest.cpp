@@ -3,7 +3,7 @@
 // newest first, stable ties), the columns browser's folder narrowing,
 // selection repair, the shield hiding files of cloaked folders, and the
 // existence check dropping gone files once and stale answers never.
-#include "workflows/origins/OriginsScreenState.h"
+#include "studio/origins/OriginsScreenState.h"
 
 #include "origins/OriginsStore.h"
 #include "Platform/NotificationCenter.h"

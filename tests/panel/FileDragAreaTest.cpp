@@ -1,7 +1,7 @@
 // The overlay of widget cells and the QMenu of the file context menu; they
 // need a widget application, which the panel suite's entry point provides.
 #include "files/FileContextMenu.h"
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 #include "files/FileMenuActions.h"
 
 #include <QApplication>

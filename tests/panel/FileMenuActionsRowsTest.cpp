@@ -1,7 +1,7 @@
 // The panel's actions on results: what a trash that partly fails reports and
 // prunes, its undo, and the wording of every copy.
 #include "files/FileMenuActions.h"
-#include "panel/SimilarSearchRequest.h"
+#include "enginelink/SimilarSearchRequest.h"
 
 #include "PanelTestSupport.h"
 #include "Platform/Trash.h"

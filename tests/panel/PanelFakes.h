@@ -5,8 +5,8 @@
 // folder for the whole program.
 #pragma once
 
-#include "panel/PanelClock.h"
-#include "panel/PanelEngine.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
 #include "panel/PanelWindowPort.h"
 #include "panel/SearchPanelController.h"
 #include "PanelServiceFakes.h"

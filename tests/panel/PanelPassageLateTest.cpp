@@ -10,7 +10,7 @@
 #include "previews/Passage.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>

@@ -5,7 +5,7 @@
 #include "panel/JustLandedList.h"
 #include "panel/PanelEntryAccessible.h"
 #include "panel/PanelResultAccessible.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "panel/ResultList.h"
 
 #include "PanelFixtures.h"

@@ -2,7 +2,7 @@
 // size and how it scrolls to the selection, the entries of the lists and
 // the weaker fold, the just-landed list, gestures, and card geometry.
 #include "panel/HUDCardCell.h"
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"
 #include "panel/PanelListDelegate.h"

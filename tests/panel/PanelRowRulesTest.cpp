@@ -1,6 +1,6 @@
 // The rules shared by panel rows and cards: kind labels, folder text under
 // the shield, the blur table, titles, detail lines, tooltips and labels.
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include "PanelFixtures.h"
 

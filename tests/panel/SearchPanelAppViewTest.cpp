@@ -20,7 +20,7 @@
 #include "panel/PanelContentArea.h"
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelListView.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "shell/SearchPanelRoot.h"

@@ -5,7 +5,7 @@
 #include "PanelFakes.h"
 
 #include "panel/PanelHeaderView.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelWindow.h"

@@ -12,7 +12,7 @@
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/PanelResultViews.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "panel/SearchPanelBridge.h"
 #include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"

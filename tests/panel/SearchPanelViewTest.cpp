@@ -8,7 +8,7 @@
 #include "panel/FilterPillsBar.h"
 #include "panel/PanelContentArea.h"
 #include "panel/PanelHeaderView.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "panel/PanelStatusLine.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandList.h"

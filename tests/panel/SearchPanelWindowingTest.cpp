@@ -8,7 +8,7 @@
 #include "shell/SearchPanel.h"
 #include "prefs/GeneralPreferences.h"
 
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Video cards' pictures: a frame fitted inside the card's picture area.
 // (The scrubbing under the pointer is HoverScrubPreview's, tested with it.)
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 
 #include <gtest/gtest.h>
 

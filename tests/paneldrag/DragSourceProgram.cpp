@@ -5,7 +5,7 @@
 // "drag started" and "drag ended" as a drag begins and ends, and "inside
 // offered" each time the pointer of a drag moves over the second window,
 // so that the check waits for each step instead of sleeping.
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -5,7 +5,7 @@
 // nothing is loaded.
 #include "FakePlaybackBackend.h"
 #include "FloatingRig.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"

@@ -4,7 +4,7 @@
 // placeholder.
 #include "FakePlaybackBackend.h"
 #include "components/PlatformFlags.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "support/TestSupport.h"
 

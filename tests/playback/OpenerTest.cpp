@@ -2,7 +2,7 @@
 // argument list each outside player gets, the log lines of real and dry
 // runs, what is refused, and what a launch failure leaves the user with.
 // The desktop is a recording fake whose background work runs at once.
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 
 #include "components/StringTable.h"
 #include "files/CodeEditor.h"

@@ -16,7 +16,7 @@
 #include "previews/PlayButton.h"
 #include "previews/PreviewPicture.h"
 #include "previews/QuickLookCoordinator.h"
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 #include "previews/VideoStillControls.h"
 #include "support/TestSupport.h"
 

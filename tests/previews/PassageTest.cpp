@@ -2,9 +2,9 @@
 // the marks, the part label, the writing direction, the line splitting,
 // numbering and scrolling, and the masking while the shield redacts text.
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/CodeLines.h"
+#include "previewrender/CodeLines.h"
 #include "previews/Passage.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/WhyItMatched.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "previews/Passage.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"

@@ -13,7 +13,7 @@
 #include "previews/PreviewPageBar.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "appcore/StudioNotifications.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 // remembered pages.
 #include "components/Thumbnails.h"
 #include "previews/PDFPreviewState.h"
-#include "previews/PreviewImageCache.h"
-#include "previews/Previews.h"
+#include "previewrender/PreviewImageCache.h"
+#include "previewrender/Previews.h"
 
 #include "extract/MediaFixtures.h"
 

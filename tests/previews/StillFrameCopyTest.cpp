@@ -8,7 +8,7 @@
 
 #include "extract/MediaFixtures.h"
 #include "playback/PreviewPlayback.h"
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 #include "playback/FakePlaybackBackend.h"
 
 #include <QFile>

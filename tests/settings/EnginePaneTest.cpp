@@ -8,7 +8,7 @@
 #include "components/SmoothActionButton.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsStatusLabel.h"
-#include "settings/SettingsSwitch.h"
+#include "components/SettingsSwitch.h"
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
 

@@ -19,9 +19,9 @@
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "support/TestSupport.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "settings/SettingsRowLabel.h"
 #include "settings/SettingsSection.h"
 #include "settings/SettingsStatusLabel.h"
-#include "settings/SettingsSwitch.h"
+#include "components/SettingsSwitch.h"
 #include "settings/SettingsText.h"
 #include "settings/SettingsToggleRow.h"
 

@@ -11,7 +11,7 @@
 #include "settings/SettingsPageView.h"
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -5,7 +5,7 @@
 
 #include "RecordingSettingsBackend.h"
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

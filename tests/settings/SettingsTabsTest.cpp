@@ -1,5 +1,5 @@
 // The ten settings tabs: raw ids, texts, symbols and the exact id lookup.
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include "Platform/StringTable.h"
 

@@ -6,6 +6,7 @@
 // the recovery hub, files moved by the application, the hot key.
 #include "assembly/AppAssembly.h"
 #include "companion/StatusMenuController.h"
+#include "components/ApplicationAppearance.h"
 #include "components/StudioToastView.h"
 #include "components/ToastManager.h"
 
@@ -24,7 +25,7 @@
 #include "appcore/AppSettings.h"
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/ListEntryModel.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioMillerColumnView.h"
@@ -384,7 +385,7 @@ TEST(AppAssembly, AClickOnAFolderRowsNameTogglesIt) {
 // In the dark palette an unticked box has a frame that stands out from the
 // box itself.
 TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
-    AppSettings::apply(AppearanceMode::dark);
+    ApplicationAppearance::choose(AppearanceMode::dark);
     AppRun run(true);
     run.picked = {run.folder(QStringLiteral("Music"))};
     AddFoldersController& sheet = run.app().addFoldersSheet();
@@ -413,7 +414,7 @@ TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
     EXPECT_GE(strongest, 60) << "the frame of an unticked box";
     sheet.end();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AppSettings::apply(AppearanceMode::light);
+    ApplicationAppearance::choose(AppearanceMode::light);
 }
 
 // The folder dialog takes several folders at once, and opens in the home

@@ -8,7 +8,7 @@
 #include "components/Thumbnails.h"
 #include "playback/VideoScrubCache.h"
 #include "prefs/SecretVaultManager.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/FloatingStagingHUDController.h"

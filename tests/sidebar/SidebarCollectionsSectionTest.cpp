@@ -12,7 +12,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarNameField.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/SearchWindowView.h"
 #include "studio/sidebar/SidebarCollapsibleSectionHeader.h"
 #include "studio/sidebar/SidebarSectionOrder.h"

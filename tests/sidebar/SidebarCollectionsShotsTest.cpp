@@ -17,7 +17,7 @@
 #include "studio/sidebar/SidebarNameField.h"
 #include "studio/sidebar/SidebarSectionOrder.h"
 #include "studio/sidebar/StudioSidebar.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include "SidebarInput.h"
 #include "support/TestSupport.h"

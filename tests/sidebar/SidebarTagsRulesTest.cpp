@@ -1,5 +1,5 @@
 #include "studio/sidebar/SidebarTagsRules.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "prefs/PrivacyMasker.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // applications and files, entry counts that include hidden entries, the
 // kind, date, size and tag filters, the application folders (the first wins
 // per name), a folder that cannot be listed, and a stop request.
-#include "studio/model/FolderEnumerator.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/FolderEnumerator.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include "tags/FinderTag.h"
 

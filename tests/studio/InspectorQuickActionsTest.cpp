@@ -5,7 +5,7 @@
 // cut-outs of which the last click wins, and the split, reveal and share actions.
 #include "StudioModelRig.h"
 // >>> opener
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 // <<< opener
 #include "sidebar/SidebarInput.h"
 

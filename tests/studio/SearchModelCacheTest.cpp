@@ -5,8 +5,8 @@
 
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/FolderEnumerator.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/FolderEnumerator.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include <gtest/gtest.h>
 

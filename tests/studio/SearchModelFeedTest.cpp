@@ -5,7 +5,7 @@
 #include "FeedTestSupport.h"
 
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/FolderEnumerator.h"
+#include "searchstate/FolderEnumerator.h"
 #include "tags/FinderTag.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // ffmpeg, PDFs made by QPdfWriter, text files), stale preparations, clearing,
 // and the bounded document read shared with the search panel.
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "components/QueryImagePictures.h"
 #include "components/QueryImageSource.h"

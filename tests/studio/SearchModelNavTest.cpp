@@ -3,7 +3,7 @@
 // saving and reopening smart collections, tab changes, the workflow back
 // command, multi-selection, going up and new folders in a scratch folder.
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "collections/CollectionsStore.h"
 #include "components/ToastManager.h"

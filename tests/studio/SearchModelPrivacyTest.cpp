@@ -3,7 +3,7 @@
 // them) leave the history and the screen, feeds are filtered, and the
 // selection follows what is still shown.
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "prefs/PrivacyShieldStore.h"
 #include "Platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 // search uses, when there is nothing to search, and the code gate.
 #include "StudioModelRig.h"
 
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // rows, hits and result sets, the 30 s memory on the model's wall clock,
 // chained renames, and a rename of the folder being browsed.
 #include "panel/PanelFakes.h"
-#include "studio/model/RecentRenames.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/RecentRenames.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -3,10 +3,10 @@
 // selection as file actions read it.
 #include "panel/PanelFakes.h"
 #include "components/FinderTagColor.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
-#include "studio/model/StudioRowFilter.h"
-#include "studio/model/StudioRowOrder.h"
+#include "searchstate/StudioRowFilter.h"
+#include "searchstate/StudioRowOrder.h"
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 // The browsing window model on the scripted engine: an equal assignment is
 // stored silently, a different one is announced once.
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 #include "components/StringTable.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "panel/PanelFakes.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
 

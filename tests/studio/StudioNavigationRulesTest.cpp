@@ -1,7 +1,7 @@
 // The pure navigation rules: which moves reset the search, keyboard steps in
 // the grid and the list, colour-word stripping, the folder above, and the
 // naming and contents of a saved smart collection.
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavigationRules.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>

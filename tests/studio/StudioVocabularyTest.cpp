@@ -1,8 +1,8 @@
 // The browsing window's vocabulary: raw texts that saved settings and smart
 // collections depend on, date windows across daylight-saving changes, and
 // the identity of browsing sections.
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -12,11 +12,11 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "previews/CodeLines.h"
+#include "previewrender/CodeLines.h"
 #include "previews/Passage.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"
 

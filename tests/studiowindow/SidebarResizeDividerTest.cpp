@@ -3,7 +3,7 @@
 #include "StudioWindowRig.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioShellRules.h"
 
 #include <QApplication>

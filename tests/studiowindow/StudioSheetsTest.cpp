@@ -7,6 +7,7 @@
 
 #include "files/MoveToFolderSheet.h"
 #include "workflows/organizer/SmartRenameSheet.h"
+#include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"

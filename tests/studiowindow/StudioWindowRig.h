@@ -8,7 +8,7 @@
 #include "panel/PanelFakes.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/StudioModelRig.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"

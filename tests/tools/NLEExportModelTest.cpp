@@ -9,7 +9,7 @@
 #include "components/ToastManager.h"
 #include "documents/FCPXMLExporter.h"
 #include "support/TestSupport.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

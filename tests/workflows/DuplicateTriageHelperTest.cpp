@@ -1,6 +1,6 @@
 // The duplicate triage texts: folder labels, verdicts, tags and the next
 // focused group, as one table per function.
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/StudioInspectorHeader.h"
 #include "components/StudioInspectorButtons.h"
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "components/ElidedLabel.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"

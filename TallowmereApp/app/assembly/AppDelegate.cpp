@@ -22,6 +22,7 @@
 #include "desktop/AppIconManager.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
+#include "components/ApplicationAppearance.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReporter.h"
 #include "shell/InstanceBus.h"
@@ -150,7 +151,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
 
     // 3-7: settings, appearance, scratch folder, log.
     const AppSettings settings = AppSettings::load();
-    AppSettings::apply(settings.appearanceMode);
+    ApplicationAppearance::choose(settings.appearanceMode);
     AppIconManager::shared().applyTheme(settings.appIconTheme);
     SafeSpecManager::shared().autoFlushScratchDirectory();
     AppLog::shared().open(settings.indexDirectory);

@@ -1,7 +1,7 @@
 // DebugHooks: the dispatcher, the window scenario and the timed actions.
 #include "debug/DebugHooks.h"
 #include "appcore/DebugLogSwitches.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -29,7 +29,7 @@
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "debug/PanelAutomation.h"
 #include "extract/TextUnits.h"
 #include "hotkeys/KeyPosition.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelWindow.h"
 #include "previews/QuickLookCoordinator.h"

@@ -13,9 +13,9 @@
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 #include "previews/ResultPictureActions.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 
 #include <QCoreApplication>

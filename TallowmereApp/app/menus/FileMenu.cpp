@@ -15,7 +15,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shell/AppController.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/StudioAppLink.h"
 

@@ -11,7 +11,7 @@
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 

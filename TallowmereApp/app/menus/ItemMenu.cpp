@@ -18,7 +18,7 @@
 #include "studio/menus/ResultFilingMenus.h"
 #include "shelf/PinnedFilesStore.h"
 #include "components/FinderTagColor.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 

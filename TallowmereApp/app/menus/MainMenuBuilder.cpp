@@ -15,7 +15,7 @@
 #include "appcore/AppLog.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
 #include "settings/SettingsState.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/SearchWindowController.h"
 
 #include <QAction>

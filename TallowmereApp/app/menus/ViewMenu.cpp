@@ -13,7 +13,7 @@
 #include "search/ItemGrouping.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "shell/AppController.h"
 
 #include "components/PickerStartFolder.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
@@ -10,7 +10,7 @@
 #include "companion/MenuBarDropHandler.h"
 #include "companion/StatusMenuController.h"
 #include "playback/VideoScrubCache.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "shelf/FloatingStagingHUDController.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"

@@ -5,7 +5,7 @@
 #include "integration/DownloadPreviewPage.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/PermissionAssistantController.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/QuickLookCoordinator.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"

@@ -19,7 +19,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultError.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "shell/AppController.h"
 #include "appcore/AppLog.h"
 #include "enginelink/EngineAdapter.h"

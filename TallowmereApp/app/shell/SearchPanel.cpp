@@ -14,7 +14,7 @@
 #include "panel/SearchPanelWindow.h"
 #include "panel/VisualCompareWindow.h"
 // >>> opener
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 // <<< opener
 #include "prefs/CoreNotifications.h"
 #include "search/ApplicationCatalog.h"

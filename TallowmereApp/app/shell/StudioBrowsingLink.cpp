@@ -5,7 +5,7 @@
 #include "prefs/CoreNotifications.h"
 #include "appcore/AppLog.h"
 #include "shell/UrlRoute.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"

@@ -1,4 +1,4 @@
-// AppSettings: the read rules of every key, the writers and the appearance.
+// AppSettings: the read rules of every key and the writers.
 #include "appcore/AppSettings.h"
 
 #include "Platform/AppPaths.h"
@@ -6,8 +6,6 @@
 #include "index/FolderSelection.h"
 #include "index/Model.h"
 #include "prefs/GeneralPreferences.h"
-
-#include "components/ApplicationAppearance.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -180,15 +178,4 @@ void AppSettings::saveAppearanceMode(AppearanceMode mode, UserDefaults& store) {
 void AppSettings::saveAppearanceMode(AppearanceMode mode) {
     saveAppearanceMode(mode, defaults());
     GeneralPreferences::setAppearanceMode(mode);
-}
-
-void AppSettings::apply(AppearanceMode mode) {
-    // One source of light and dark: the shared flags settle the appearance
-    // (this choice, else the desktop's colour scheme) and the Qt palette and
-    // the design colours both follow them, also through later changes.
-    std::optional<Appearance> chosen;
-    if (mode == AppearanceMode::dark) chosen = Appearance::dark;
-    else if (mode == AppearanceMode::light) chosen = Appearance::light;
-    PlatformFlags::shared().setChosenAppearance(chosen);
-    ApplicationAppearance::follow();
 }

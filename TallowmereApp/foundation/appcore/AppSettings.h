@@ -77,10 +77,6 @@ struct AppSettings {
     static void saveAppearanceMode(AppearanceMode mode);
     static void saveAppearanceMode(AppearanceMode mode, UserDefaults& store);
 
-    // Fusion with a light or dark palette; system follows the desktop's
-    // colour scheme where Qt knows it, else light.
-    static void apply(AppearanceMode mode);
-
     // The stored forms of the read rules, public for the preference panes.
     static QStringList folderList(const UserDefaults& store, const QString& key);
     static QStringList extensionList(const UserDefaults& store, const QString& key);

@@ -88,4 +88,15 @@ void follow(PlatformFlags& flags) {
     apply(flags.appearance());
 }
 
+void choose(AppearanceMode mode) {
+    // One source of light and dark: the shared flags settle the appearance
+    // (this choice, else the desktop's colour scheme) and the Qt palette and
+    // the design colours both follow them, also through later changes.
+    std::optional<Appearance> chosen;
+    if (mode == AppearanceMode::dark) chosen = Appearance::dark;
+    else if (mode == AppearanceMode::light) chosen = Appearance::light;
+    PlatformFlags::shared().setChosenAppearance(chosen);
+    follow();
+}
+
 } // namespace ApplicationAppearance

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "components/PlatformFlags.h"
+#include "prefs/PreferenceValues.h"
 
 #include <QPalette>
 
@@ -19,5 +20,9 @@ QPalette palette(Appearance appearance);
 void follow(PlatformFlags& flags = PlatformFlags::shared());
 // Applies `appearance` to the application and its windows and repaints.
 void apply(Appearance appearance);
+// Takes the user's choice: light or dark as chosen, or system for the
+// desktop's colour scheme where Qt knows it, else light; then follows the
+// shared flags as `follow` does.
+void choose(AppearanceMode mode);
 
 } // namespace ApplicationAppearance

@@ -5,7 +5,7 @@
 #include "appcore/AppLog.h"
 #include "appcore/LogText.h"
 #include "Platform/UserDefaults.h"
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 
 namespace {
 

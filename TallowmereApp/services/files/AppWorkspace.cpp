@@ -6,8 +6,8 @@
 #include "Platform/DesktopOpen.h"
 #include "Platform/RunningPrograms.h"
 #include "files/ApplicationLauncher.h"
+#include "files/OpeningDryRun.h"
 #include "appcore/AppLog.h"
-#include "enginelink/EngineAdapter.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -137,7 +137,7 @@ public:
 
     void log(const QString& line) override { AppLog::shared().write(line); }
 
-    bool dryRun() const override { return EngineAdapter::dryRun(); }
+    bool dryRun() const override { return OpeningDryRun::isOn(); }
 };
 
 } // namespace

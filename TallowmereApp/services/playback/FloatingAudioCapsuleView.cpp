@@ -12,7 +12,7 @@
 #include "playback/WindowButtonsView.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QFileInfo>
 #include <QHelpEvent>

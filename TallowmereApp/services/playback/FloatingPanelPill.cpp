@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/Surfaces.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QPainter>
 #include <algorithm>

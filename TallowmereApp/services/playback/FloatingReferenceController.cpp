@@ -11,7 +11,7 @@
 #include "playback/QtPlaybackBackend.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QCursor>
 #include <QDesktopServices>

@@ -14,8 +14,8 @@
 #include "playback/WindowDragTouchArea.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/CodeLines.h"
-#include "previews/Previews.h"
+#include "previewrender/CodeLines.h"
+#include "previewrender/Previews.h"
 
 #include <QFileInfo>
 #include <QIcon>

@@ -4,11 +4,11 @@
 #include "components/StringTable.h"
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
+#include "playback/StillFrameCopy.h"
 
 #include "components/ToastManager.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
-#include "previews/InlineVideoPlayerCard.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -89,7 +89,7 @@ void FloatingVideoCoordinator::copyStillFrame()
     buffer.open(QIODevice::WriteOnly);
     frame.save(&buffer, "PNG");
     SafeClipboard::copyPNGData(png, m_controller.shield().isActive());
-    ToastManager::shared().show(InlineVideoPlayerCard::stillFrameMessage(frame.size(), std::max(0.0, at)),
+    ToastManager::shared().show(StillFrameCopy::message(frame.size(), std::max(0.0, at)),
                                 QStringLiteral("camera.viewfinder"));
 }
 

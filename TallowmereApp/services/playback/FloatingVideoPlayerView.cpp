@@ -17,7 +17,7 @@
 #include "playback/PreviewCloakCard.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

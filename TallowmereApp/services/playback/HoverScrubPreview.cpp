@@ -9,7 +9,7 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/VideoScrubCache.h"
 #include "prefs/CoreNotifications.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QCoreApplication>

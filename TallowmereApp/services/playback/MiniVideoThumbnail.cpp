@@ -4,7 +4,7 @@
 #include "components/ComponentPainter.h"
 #include "components/Surfaces.h"
 #include "components/Thumbnails.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QPainter>

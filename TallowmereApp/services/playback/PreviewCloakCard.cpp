@@ -6,7 +6,7 @@
 #include "components/StringTable.h"
 #include "components/Surfaces.h"
 #include "playback/GlassSurface.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -8,7 +8,6 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
-#include "previews/QuickLookCoordinator.h"
 #include "appcore/AppLog.h"
 
 #include <QFileInfo>
@@ -19,17 +18,18 @@
 
 namespace {
 const QString failureIcon = QStringLiteral("exclamationmark.triangle");
+PreviewPlayback* sharedInstance = nullptr;
 } // namespace
 
 PreviewPlayback& PreviewPlayback::shared()
 {
-    static PreviewPlayback* instance = [] {
-        auto* made = new PreviewPlayback(std::make_unique<QtPlaybackBackend>());
-        // Showing a file in the preview window pauses the inline player.
-        QuickLookCoordinator::shared().pauseInlinePlayback = [] { PreviewPlayback::shared().pause(); };
-        return made;
-    }();
+    static PreviewPlayback* instance = sharedInstance = new PreviewPlayback(std::make_unique<QtPlaybackBackend>());
     return *instance;
+}
+
+PreviewPlayback* PreviewPlayback::sharedIfMade()
+{
+    return sharedInstance;
 }
 
 PreviewPlayback::PreviewPlayback(std::unique_ptr<PlaybackBackend> backend, QObject* parent)

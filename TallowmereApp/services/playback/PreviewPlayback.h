@@ -31,6 +31,9 @@ class PreviewPlayback : public QObject {
 public:
     // The one instance, over Qt Multimedia, made on first use.
     static PreviewPlayback& shared();
+    // The one instance if something has made it already, else null (a
+    // caller that only stops playback need not start a player).
+    static PreviewPlayback* sharedIfMade();
     // Stops whatever plays and makes `backend` the engine (tests use a fake).
     void setBackend(std::unique_ptr<PlaybackBackend> backend);
     PlaybackBackend* backend() const { return m_backend.get(); }

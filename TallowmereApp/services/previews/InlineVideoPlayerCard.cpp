@@ -12,7 +12,7 @@
 #include "playback/PlayerView.h"
 #include "playback/PreviewPlayback.h"
 #include "previews/QuickLookCoordinator.h"
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

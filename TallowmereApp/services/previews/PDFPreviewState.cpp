@@ -1,7 +1,7 @@
 // The remembered PDF pages.
 #include "previews/PDFPreviewState.h"
 
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 PDFPreviewState& PDFPreviewState::shared() {
     static PDFPreviewState* instance = new PDFPreviewState;

@@ -8,7 +8,7 @@
 #include "appcore/DebugLogSwitches.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/SelectionCopy.h"
 #include "appcore/AppLog.h"
 

@@ -12,7 +12,7 @@
 #include "organize/SmartRenameHelper.h"
 #include "files/FileMenuActions.h"
 // >>> opener
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 // <<< opener
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"

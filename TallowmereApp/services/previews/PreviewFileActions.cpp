@@ -16,7 +16,7 @@
 #include "prefs/SecretVaultManager.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PDFPreviewState.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "search/SnippetCitationFormatter.h"
 #include "tags/FinderTag.h"
 

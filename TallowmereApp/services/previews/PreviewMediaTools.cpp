@@ -11,7 +11,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/InlineVideoPlayerCard.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -18,7 +18,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewPicture.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"

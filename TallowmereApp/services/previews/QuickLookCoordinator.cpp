@@ -2,14 +2,21 @@
 #include "previews/QuickLookCoordinator.h"
 
 #include "Platform/NotificationCenter.h"
+#include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/QuickLookMoment.h"
 #include "previews/QuickLookWindow.h"
 
 QuickLookCoordinator& QuickLookCoordinator::shared()
 {
-    static QuickLookCoordinator* coordinator =
-        new QuickLookCoordinator([] { return std::unique_ptr<QuickLookPanel>(new QuickLookWindow()); });
+    static QuickLookCoordinator* coordinator = [] {
+        auto* made = new QuickLookCoordinator([] { return std::unique_ptr<QuickLookPanel>(new QuickLookWindow()); });
+        // Showing a file in the preview window pauses the inline player.
+        made->pauseInlinePlayback = [] {
+            if (PreviewPlayback* playback = PreviewPlayback::sharedIfMade()) playback->pause();
+        };
+        return made;
+    }();
     return *coordinator;
 }
 

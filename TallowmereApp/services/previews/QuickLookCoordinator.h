@@ -63,7 +63,8 @@ public:
     QObject* dataSource() const { return m_dataSource; }
     void setDataSource(QObject* source) { m_dataSource = source; }
 
-    // Pauses the application's inline media player; set by the player.
+    // Pauses the application's inline media player; the shared coordinator's
+    // pauses the shared player when there is one.
     std::function<void()> pauseInlinePlayback;
 
 Q_SIGNALS:

@@ -7,7 +7,7 @@
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "previews/PlayButton.h"
-#include "previews/StillFrameCopy.h"
+#include "playback/StillFrameCopy.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -7,7 +7,7 @@
 #include "components/SymbolIcons.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "previews/SelectionCopy.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
 #include "integration/InlinePreviewLoaders.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QPointer>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "Platform/PathText.h"
 #include "components/StringTable.h"
 #include "extract/TextUnits.h"
-#include "panel/PanelEngine.h"
-#include "panel/QueryVectorComposer.h"
+#include "enginelink/PanelEngine.h"
+#include "enginelink/QueryVectorComposer.h"
 #include "search/QueryParser.h"
 
 #include "Platform/Calendar.h"

@@ -3,7 +3,7 @@
 #include "components/ApplicationStyle.h"
 #include "components/SymbolIcons.h"
 
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/ComponentPainter.h"
 #include "media/MomentStudioState.h"
 #include "appcore/AppLink.h"

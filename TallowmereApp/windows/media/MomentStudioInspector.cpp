@@ -14,8 +14,8 @@
 #include "media/MomentStudioExportMath.h"
 #include "media/MomentStudioSectionCard.h"
 #include "media/MomentStudioState.h"
-#include "settings/SettingsSwitch.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SettingsSwitch.h"
+#include "components/SegmentedPicker.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "documents/FCPXMLExporter.h"
 #include "media/MomentStudioLook.h"
 #include "media/MomentStudioState.h"
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 #include "files/FileMenuActions.h"
 
 #include <QContextMenuEvent>

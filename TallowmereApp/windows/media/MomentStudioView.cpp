@@ -24,7 +24,7 @@
 #include "Platform/NotificationCenter.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "tools/NLEExportSheet.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 #include "Platform/AppPaths.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -13,7 +13,7 @@
 #include "onboarding/FeatureGuideSurface.h"
 #include "onboarding/FeatureGuideTabStrip.h"
 #include "onboarding/FeatureGuideTryOutRow.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "onboarding/FeatureGuideContent.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QWidget>
 #include <optional>

@@ -12,7 +12,7 @@
 // asked of it through ClipboardHistoryHost. Main thread only.
 #pragma once
 
-#include "panel/PanelValueTypes.h"
+#include "searchstate/PanelValueTypes.h"
 #include "panel/ClipboardHistoryStore.h"
 
 #include <QImage>

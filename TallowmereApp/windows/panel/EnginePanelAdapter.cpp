@@ -3,7 +3,7 @@
 
 #include "Platform/DesktopOpen.h"
 // >>> opener
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 // <<< opener
 
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 // PanelEngine to Engine, which answers on the main thread.
 #pragma once
 
-#include "panel/PanelEngine.h"
+#include "enginelink/PanelEngine.h"
 
 class EnginePanelAdapter final : public PanelEngine {
 public:

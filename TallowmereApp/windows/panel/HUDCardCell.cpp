@@ -5,10 +5,10 @@
 #include "components/ComponentPainter.h"
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
 #include "components/PictureDrawing.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "panel/HUDCardCell.h"
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 // >>> scrub
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"

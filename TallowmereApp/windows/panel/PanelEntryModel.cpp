@@ -2,7 +2,7 @@
 #include "panel/PanelEntryModel.h"
 
 #include "components/StringTable.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "panel/WeakerRow.h"
 
 PanelEntryModel::PanelEntryModel(PanelViewState& state, Source source, QObject* parent)

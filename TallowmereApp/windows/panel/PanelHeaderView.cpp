@@ -10,7 +10,7 @@
 #include "components/ChromeGlyph.h"
 #include "panel/ChromeSpinner.h"
 #include "panel/PanelRootRules.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "components/HexColor.h"
 
 #include <QHBoxLayout>

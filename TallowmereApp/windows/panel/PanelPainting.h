@@ -8,7 +8,7 @@
 
 #include "components/PictureDrawing.h"
 #include "components/StudioAnimation.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "tags/FileTag.h"
 
 #include <QIcon>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "panel/PanelPainting.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QImage>
 #include <QPainter>

@@ -64,6 +64,3 @@ private:
     QString m_menuRowID;
 };
 
-// Registers every sheet and menu factory the application has; called once
-// before the panel is first made.
-void registerPanelSheets();

@@ -7,7 +7,7 @@
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/PanelResultAccessible.h"
-#include "panel/PanelSearchField.h"
+#include "components/PanelSearchField.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"

@@ -2,7 +2,7 @@
 // hiding and the transient note. Main thread only.
 #include "panel/SearchPanelController.h"
 
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"

@@ -8,7 +8,7 @@
 
 #include "index/Model.h"
 #include "Platform/Calendar.h"
-#include "panel/QueryVectorComposer.h"
+#include "enginelink/QueryVectorComposer.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "search/QueryParser.h"
 

@@ -13,7 +13,7 @@
 #include "panel/PanelRootRules.h"
 #include "panel/PanelStatusLine.h"
 #include "panel/SlashCommandList.h"
-#include "playback/NowPlayingBar.h"
+#include "previews/NowPlayingBar.h"
 
 #include <QDragEnterEvent>
 #include <QFrame>

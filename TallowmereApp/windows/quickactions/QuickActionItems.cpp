@@ -20,7 +20,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewFileActions.h"
 #include "previews/PDFPreviewState.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "search/SnippetCitationFormatter.h"
 #include "documents/TableExtractor.h"
 #include "shelf/PinnedFilesStore.h"

@@ -12,6 +12,7 @@
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
+#include "components/ApplicationAppearance.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const QString& trayMissingText()
 } // namespace
 
 GeneralPane::GeneralPane(SettingsContext& context, QWidget* parent)
-    : SettingsPane(SettingsTab::general, context, parent), applyAppearance(&AppSettings::apply),
+    : SettingsPane(SettingsTab::general, context, parent), applyAppearance(&ApplicationAppearance::choose),
       m_cards(new AppearanceModeCards)
 {
     AppModel& model = context.model;

@@ -12,7 +12,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsToggleRow.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

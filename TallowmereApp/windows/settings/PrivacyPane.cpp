@@ -14,7 +14,7 @@
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,8 +13,8 @@
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioEnums.h"
 
 namespace {
 

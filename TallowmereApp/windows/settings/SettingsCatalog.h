@@ -3,7 +3,7 @@
 // the sidebar's search field uses. Pure data and one pure function; any thread.
 #pragma once
 
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "settings/PrefBinding.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -18,13 +18,13 @@
 #include "settings/SettingsPanes.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSidebarList.h"
-#include "settings/SettingsSwitch.h"
+#include "components/SettingsSwitch.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
-#include "studio/window/StudioFadeIn.h"
+#include "searchstate/SearchModel.h"
+#include "components/StudioFadeIn.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

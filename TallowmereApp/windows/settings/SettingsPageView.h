@@ -19,7 +19,7 @@
 #include "settings/SettingsListBadge.h"
 #include "appcore/AppSettings.h"
 #include "appcore/IndexStatus.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QPointer>
 #include <QWidget>

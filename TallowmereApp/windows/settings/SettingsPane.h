@@ -9,7 +9,7 @@
 
 #include "components/StudioAnimation.h"
 #include "settings/SettingsContext.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QScrollArea>
 #include <optional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "settings/SettingsContext.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 class QWidget;
 class SettingsPane;

@@ -3,7 +3,7 @@
 
 #include "index/IndexStore.h"
 #include "settings/SettingsBackend.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QDir>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "settings/PrefBinding.h"
 #include "settings/SettingsCatalog.h"
 

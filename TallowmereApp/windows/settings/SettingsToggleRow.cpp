@@ -3,7 +3,7 @@
 
 #include "Platform/StringTable.h"
 #include "settings/SettingsRowLabel.h"
-#include "settings/SettingsSwitch.h"
+#include "components/SettingsSwitch.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

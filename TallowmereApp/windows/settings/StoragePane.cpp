@@ -18,7 +18,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

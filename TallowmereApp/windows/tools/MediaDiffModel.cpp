@@ -2,7 +2,7 @@
 // load and its staleness, blinking and the metadata bar's texts.
 #include "tools/MediaDiffModel.h"
 
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 #include "components/GuiThreadInbox.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"

@@ -15,7 +15,7 @@
 #include "components/Surfaces.h"
 #include "components/SymbolIcons.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "tools/ToolSymbols.h"
 

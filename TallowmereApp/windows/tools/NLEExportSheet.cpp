@@ -9,7 +9,7 @@
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"

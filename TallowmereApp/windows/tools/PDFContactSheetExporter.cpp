@@ -15,7 +15,7 @@
 #include "extract/libraries/PictureFile.h"
 #include "index/SafeSpecManager.h"
 #include "components/FileManagerReveal.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -13,12 +13,12 @@
 #include "components/SymbolIcons.h"
 #include "components/FileManagerReveal.h"
 #include "Platform/PathText.h"
-#include "previews/Previews.h"
-#include "tools/SegmentedPicker.h"
+#include "previewrender/Previews.h"
+#include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
-#include "tools/ToolTextButton.h"
+#include "components/ToolTextButton.h"
 #include "Platform/AppPaths.h"
 
 #include <QApplication>

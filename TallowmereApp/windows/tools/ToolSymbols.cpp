@@ -4,7 +4,7 @@
 #include "components/ComponentPainter.h"
 #include "components/SymbolIcons.h"
 #include "components/PanelSymbols.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "components/StudioViewModePicker.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "Platform/UserDefaults.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "workflows/StaleCleanerItemsView.h"
 #include "workflows/StaleCleanerSheets.h"
 #include "workflows/kit/WorkflowCanvas.h"
@@ -26,7 +26,7 @@
 #include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 
 #include <QActionGroup>
 #include <QComboBox>

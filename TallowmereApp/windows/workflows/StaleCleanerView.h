@@ -9,7 +9,7 @@
 // modal dialogs. GUI thread.
 #pragma once
 
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 #include "workflows/StaleCleanerModel.h"
 #include "workflows/StaleCleanerSheets.h"
 

@@ -10,7 +10,7 @@
 #include "cleanup/CleanupFileOperations.h"
 #include "cleanup/StaleDownloadItem.h"
 #include "cleanup/StaleScreenshotItem.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #include "studio/canvas/CanvasLoadCoordinator.h"
 
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 
 namespace {
 QString word(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }

@@ -10,7 +10,7 @@
 // clock it is given, so tests move it by hand. GUI thread.
 #pragma once
 
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 
 #include "components/ResultRow.h"
 #include "components/ResultSet.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QRectF>
 #include <iterator>

@@ -14,7 +14,7 @@
 #include "studio/results/GridCellPictures.h"
 #include "studio/results/WeakerToggle.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include <QMenu>
 #include <QScrollBar>

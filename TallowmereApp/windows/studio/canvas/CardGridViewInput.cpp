@@ -9,7 +9,7 @@
 #include "studio/menus/StudioResultContextMenu.h"
 #include "studio/results/GridCell.h"
 #include "studio/results/GridDragHitFilter.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include <QGesture>
 #include <QMenu>

@@ -5,13 +5,13 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/PictureDrawing.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
 #include "studio/results/GridCell.h"
 #include "studio/results/GridCellPictures.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include <QPainter>
 #include <QPaintEvent>

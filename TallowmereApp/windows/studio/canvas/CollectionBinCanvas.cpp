@@ -8,7 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/window/StudioWindowContext.h"
 

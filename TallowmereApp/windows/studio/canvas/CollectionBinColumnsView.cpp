@@ -16,7 +16,7 @@
 #include "files/FileMenuActions.h"
 #include "components/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioColumnInspectorView.h"
 #include "studio/window/QuickFileSpecsCard.h"
 #include "studio/window/StudioWindowContext.h"

@@ -2,14 +2,14 @@
 #include "studio/canvas/EmptyFeedView.h"
 
 #include "studio/canvas/CanvasActionButton.h"
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 

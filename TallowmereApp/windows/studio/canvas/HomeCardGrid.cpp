@@ -1,10 +1,10 @@
 #include "studio/canvas/HomeCardGrid.h"
 
-#include "panel/FileDragArea.h"
+#include "files/FileDragArea.h"
 #include "panel/HUDCardCell.h"
-#include "panel/HUDImageThumbnail.h"
+#include "components/HUDImageThumbnail.h"
 #include "components/ThumbnailSlots.h"
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,16 +1,16 @@
 #include "studio/canvas/HomeLaunchpadView.h"
 
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "studio/canvas/HomeHeroBand.h"
 #include "studio/canvas/HomeOriginsBand.h"
 #include "studio/canvas/HomePinnedRows.h"
 #include "studio/canvas/HomeShowcaseBand.h"
 #include "origins/OriginsStore.h"
-#include "panel/PanelClock.h"
+#include "searchstate/PanelClock.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/PinnedFilesStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QHBoxLayout>

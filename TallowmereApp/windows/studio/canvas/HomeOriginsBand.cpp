@@ -12,8 +12,8 @@
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QHBoxLayout>

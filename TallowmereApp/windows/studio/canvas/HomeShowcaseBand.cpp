@@ -13,7 +13,7 @@
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include "components/PlatformFlags.h"

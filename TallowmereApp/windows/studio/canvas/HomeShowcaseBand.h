@@ -12,7 +12,7 @@
 #include "components/ResultRow.h"
 #include "components/StatusStateView.h"
 #include "components/StudioAnimation.h"
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>

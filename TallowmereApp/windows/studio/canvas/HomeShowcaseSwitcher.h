@@ -5,7 +5,7 @@
 // action. The buttons take no keyboard focus. GUI thread.
 #pragma once
 
-#include "studio/model/HomeShowcase.h"
+#include "searchstate/HomeShowcase.h"
 
 #include <QWidget>
 #include <functional>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "components/StudioViewMode.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QWidget>
 #include <optional>

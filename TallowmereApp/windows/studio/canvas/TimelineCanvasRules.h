@@ -3,8 +3,8 @@
 // empty state says and offers for each scope and window. Pure.
 #pragma once
 
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QLocale>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "studio/canvas/CanvasFill.h"
 #include "studio/canvas/CanvasPlaceholderView.h"
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "studio/canvas/CardGridView.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
@@ -13,12 +13,12 @@
 #include "components/SymbolIcons.h"
 #include "studio/results/StudioTimeRangeMenu.h"
 #include "shelf/RecentlyOpenedStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioMillerColumnView.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/window/StudioWindowContext.h"
-#include "tools/SegmentedPicker.h"
+#include "components/SegmentedPicker.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

@@ -7,9 +7,9 @@
 #include "files/FileOperationManager.h"
 #include "index/SafeSpecManager.h"
 #include "search/ItemGrouping.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavigationRules.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QClipboard>

@@ -21,7 +21,7 @@
 #include "previews/ResultPictureActions.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioWindowContext.h"
 #include "tags/FinderTag.h"

@@ -10,7 +10,7 @@
 #include "studio/model/GalleryRules.h"
 #include "studio/model/GalleryThumbnailDelegate.h"
 #include "studio/model/GalleryThumbnails.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QContextMenuEvent>

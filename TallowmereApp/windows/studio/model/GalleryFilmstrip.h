@@ -15,7 +15,7 @@
 
 #include "components/ResultRow.h"
 #include "components/FileDragGesture.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QListView>
 #include <QPointer>

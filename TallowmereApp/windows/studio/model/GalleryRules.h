@@ -5,7 +5,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QSet>
 #include <QSize>

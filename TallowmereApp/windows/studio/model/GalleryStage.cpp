@@ -7,7 +7,7 @@
 #include "studio/menus/StudioResultContextMenu.h"
 #include "studio/model/GalleryCaption.h"
 #include "studio/model/GalleryRules.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QContextMenuEvent>

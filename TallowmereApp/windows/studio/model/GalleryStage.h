@@ -9,7 +9,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QPointer>
 #include <QWidget>

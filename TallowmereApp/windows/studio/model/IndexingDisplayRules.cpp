@@ -2,7 +2,7 @@
 #include "studio/model/IndexingDisplayRules.h"
 
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 namespace {
 

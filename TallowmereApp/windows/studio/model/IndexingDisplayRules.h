@@ -3,7 +3,7 @@
 // reads the same rules to stay quiet where either shows it. Pure.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 class AppModel;
 class SearchModel;

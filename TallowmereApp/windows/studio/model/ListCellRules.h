@@ -6,7 +6,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QColor>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "studio/model/ListColumnLayout.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QAbstractButton>
 #include <QPainter>

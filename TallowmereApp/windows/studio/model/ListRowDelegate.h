@@ -8,7 +8,7 @@
 #pragma once
 
 #include "studio/model/ListEntryModel.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "tags/FileTag.h"
 
 #include <QStyledItemDelegate>

@@ -6,7 +6,7 @@
 // relevance). Pure; any thread.
 #pragma once
 
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 namespace ListSortRules {
 

@@ -7,7 +7,7 @@
 #include "components/SymbolIcons.h"
 #include "panel/PanelPainting.h"
 #include "components/PictureDrawing.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/MillerColumnModel.h"
 

@@ -2,7 +2,7 @@
 #include "studio/model/MillerDirectoryColumn.h"
 
 #include "prefs/PrivacyShieldStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

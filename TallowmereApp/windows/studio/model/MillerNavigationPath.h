@@ -9,7 +9,7 @@
 // browser calls it when it lines its columns up with the section.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "studio/model/GalleryFilmstripModel.h"
 #include "studio/model/GalleryRules.h"
 #include "studio/model/GalleryStage.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QPainter>

@@ -8,14 +8,14 @@
 #include "documents/ImageSubjectCutout.h"
 #include "components/FileManagerReveal.h"
 // >>> opener
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 // <<< opener
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PDFPreviewState.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 #include "studio/model/InspectorActionButton.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "extract/libraries/FittedPicture.h"
 
 #include <QCoreApplication>

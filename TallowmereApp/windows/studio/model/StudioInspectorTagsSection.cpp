@@ -13,7 +13,7 @@
 #include "studio/model/InspectorAddTagButton.h"
 #include "components/InspectorNewTagField.h"
 #include "components/InspectorTagChip.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "files/TagWriteQueue.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"

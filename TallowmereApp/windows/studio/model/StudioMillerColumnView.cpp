@@ -14,7 +14,7 @@
 #include "appcore/AppModel.h"
 #include "studio/model/MillerColumn.h"
 #include "studio/model/MillerNavigationPath.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/StudioColumnInspectorView.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioDrawerRules.h"

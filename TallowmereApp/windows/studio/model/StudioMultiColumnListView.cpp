@@ -19,7 +19,7 @@
 #include "studio/model/ListEntryModel.h"
 #include "studio/model/ListHeaderView.h"
 #include "studio/model/ListRowDelegate.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QApplication>

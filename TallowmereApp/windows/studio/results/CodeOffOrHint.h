@@ -5,7 +5,7 @@
 #pragma once
 
 #include "panel/CodeHint.h"
-#include "panel/PanelValueTypes.h"
+#include "searchstate/PanelValueTypes.h"
 
 #include <functional>
 

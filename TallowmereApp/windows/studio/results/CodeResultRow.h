@@ -8,7 +8,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QPainter>
 #include <QRectF>

@@ -12,7 +12,7 @@
 #include "studio/menus/StudioResultContextMenu.h"
 #include "studio/results/CodeResultRow.h"
 #include "studio/results/WeakerToggle.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QContextMenuEvent>

@@ -10,7 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "components/UnavailableRootsBanner.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioCentreState.h"
 
 #include <QFontMetricsF>

@@ -10,7 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "shelf/PinnedFilesStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "components/WaveformBarView.h"
 #include "panel/PanelPainting.h"
 #include "components/PictureDrawing.h"
-#include "panel/VideoScrubView.h"
+#include "components/VideoScrubView.h"
 #include "studio/results/AudioGridTile.h"
 #include "studio/results/GridCellPictures.h"
 #include "studio/results/GridCellRules.h"

@@ -10,7 +10,7 @@
 #include "components/PictureDrawing.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/PrivacyShieldStore.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QFileInfo>
 #include <QObject>

@@ -9,7 +9,7 @@
 
 #include "components/DesignTokens.h"
 #include "components/ResultRow.h"
-#include "panel/PanelRowRules.h"
+#include "components/PanelRowRules.h"
 
 #include <QString>
 

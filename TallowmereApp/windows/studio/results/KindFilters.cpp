@@ -4,7 +4,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "studio/results/KindFilterChip.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

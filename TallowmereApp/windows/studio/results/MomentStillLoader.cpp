@@ -4,7 +4,7 @@
 #include "components/GuiThreadInbox.h"
 #include "components/Thumbnails.h"
 #include "documents/ImageVisibility.h"
-#include "previews/Previews.h"
+#include "previewrender/Previews.h"
 
 #include <QObject>
 #include <QThread>

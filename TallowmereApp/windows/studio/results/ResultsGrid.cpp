@@ -6,7 +6,7 @@
 #include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "search/ItemClassifier.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 // GUI thread.
 #pragma once
 
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QToolButton>
 #include <functional>

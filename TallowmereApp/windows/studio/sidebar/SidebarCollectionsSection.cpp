@@ -12,9 +12,9 @@
 #include "appcore/AppModel.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarNameField.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioFadeIn.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
+#include "components/StudioFadeIn.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QApplication>

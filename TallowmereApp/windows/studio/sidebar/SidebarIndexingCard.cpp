@@ -1,14 +1,14 @@
 // SidebarIndexingCard: see SidebarIndexingCard.h.
 #include "studio/sidebar/SidebarIndexingCard.h"
 
-#include "studio/canvas/CanvasSymbols.h"
+#include "components/CanvasSymbols.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
 #include "components/SymbolIcons.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/model/IndexingDisplayRules.h"
 #include "studio/window/StudioWindowContext.h"

@@ -7,7 +7,7 @@
 
 #include "components/DesignTokens.h"
 #include "appcore/IndexStatus.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/StudioEnums.h"
 
 #include <QPointer>
 #include <QWidget>

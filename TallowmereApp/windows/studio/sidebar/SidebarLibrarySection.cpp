@@ -6,8 +6,8 @@
 #include "shelf/RecentlyOpenedStore.h"
 #include "appcore/AppModel.h"
 #include "studio/sidebar/SidebarItemRow.h"
-#include "studio/model/SearchModel.h"
-#include "studio/model/StudioEnums.h"
+#include "searchstate/SearchModel.h"
+#include "searchstate/StudioEnums.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QActionGroup>

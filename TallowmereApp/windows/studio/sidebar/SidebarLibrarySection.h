@@ -9,7 +9,7 @@
 
 #include "studio/sidebar/SidebarKindCountLoader.h"
 #include "studio/sidebar/SidebarSectionView.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QStringList>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "components/StringTable.h"
 #include "prefs/PrivacyMasker.h"
-#include "studio/model/StudioNavSection.h"
-#include "studio/model/StudioNavigationRules.h"
+#include "searchstate/StudioNavSection.h"
+#include "searchstate/StudioNavigationRules.h"
 
 namespace SidebarLocationsRules {
 

@@ -13,7 +13,7 @@
 #include "studio/sidebar/SidebarDropOutline.h"
 #include "studio/sidebar/SidebarItemRow.h"
 #include "studio/sidebar/SidebarLocationsProbe.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 

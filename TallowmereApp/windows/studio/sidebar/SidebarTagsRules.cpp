@@ -2,7 +2,7 @@
 
 #include "components/StringTable.h"
 #include "prefs/PrivacyMasker.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 #include "tags/FinderTag.h"
 
 namespace SidebarTagsRules {

@@ -9,7 +9,7 @@
 #include "studio/sidebar/SidebarAllTagsButton.h"
 #include "studio/sidebar/SidebarTagItemRow.h"
 #include "components/FinderTagColor.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"

@@ -3,7 +3,7 @@
 
 #include "appcore/AppModel.h"
 #include "studio/sidebar/SidebarItemRow.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QVBoxLayout>

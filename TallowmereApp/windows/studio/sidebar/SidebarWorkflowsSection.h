@@ -6,7 +6,7 @@
 #pragma once
 
 #include "studio/sidebar/SidebarSectionView.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <vector>
 

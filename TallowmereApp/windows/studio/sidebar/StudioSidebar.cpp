@@ -15,7 +15,7 @@
 #include "studio/sidebar/SidebarLocationsSection.h"
 #include "studio/sidebar/SidebarTagsSection.h"
 #include "studio/sidebar/SidebarWorkflowsSection.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include "Platform/UserDefaults.h"

@@ -7,8 +7,8 @@
 #include "components/StringTable.h"
 #include "components/SheetTextField.h"
 #include "components/SymbolIcons.h"
-#include "studio/model/SearchModel.h"
-#include "tools/ToolTextButton.h"
+#include "searchstate/SearchModel.h"
+#include "components/ToolTextButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

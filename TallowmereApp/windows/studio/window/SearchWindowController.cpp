@@ -5,7 +5,7 @@
 #include "Platform/UserDefaults.h"
 #include "playback/PreviewPlayback.h"
 #include "previews/QuickLookCoordinator.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioKeyCommands.h"

@@ -3,7 +3,7 @@
 
 #include "components/StringTable.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QFileInfo>
 

@@ -10,7 +10,7 @@
 #include "studio/results/CodeOffOrHint.h"
 #include "appcore/AppModel.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/canvas/LibraryPreparationView.h"
 #include "studio/canvas/CanvasFill.h"

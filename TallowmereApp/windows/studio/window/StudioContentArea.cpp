@@ -4,7 +4,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
 #include "onboarding/FeatureGuideView.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioWindowContext.h"
@@ -20,13 +20,13 @@
 #include <QUrl>
 #include "workflows/vault/SecretVaultPage.h"
 #include "components/StudioWorkflowTopBar.h"
-#include "workflows/origins/OriginsPage.h"
+#include "studio/origins/OriginsPage.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "settings/SettingsPageView.h"
 
 #include <cmath>

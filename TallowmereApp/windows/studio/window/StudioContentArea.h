@@ -8,8 +8,8 @@
 // (a plain fade under reduce motion). GUI thread.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "searchstate/StudioNavSection.h"
+#include "appcore/StudioPageCallbacks.h"
 
 #include <QPointer>
 #include <memory>

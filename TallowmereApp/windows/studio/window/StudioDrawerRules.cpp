@@ -4,11 +4,11 @@
 
 #include "collections/CollectionRecords.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include "tags/DiscoveredSource.h"
 
-#include "studio/window/SidebarResizeDivider.h"
+#include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioShellRules.h"
 
 #include "Platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 
 #include "panel/PanelRootRules.h"
 #include "appcore/AppLog.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioWindowContext.h"
 

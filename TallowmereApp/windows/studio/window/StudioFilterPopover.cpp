@@ -8,7 +8,7 @@
 #include "components/SymbolIcons.h"
 #include "components/ChromeGlyph.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/results/ColorSwatchStrip.h"
 #include "studio/window/StudioHeaderRules.h"
 #include "studio/window/StudioWindowContext.h"

@@ -7,7 +7,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioHeaderRules.h"
 #include "studio/window/StudioWindowContext.h"

@@ -5,7 +5,7 @@
 #include "Platform/PathText.h"
 #include "search/ItemGrouping.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioWindowContext.h"
 #include "studio/window/StudioWindowState.h"

@@ -8,8 +8,8 @@
 
 #include "components/ResultSet.h"
 #include "components/StudioViewMode.h"
-#include "studio/model/StudioEnums.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioEnums.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QString>
 #include <QStringList>

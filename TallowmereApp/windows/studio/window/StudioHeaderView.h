@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 class StudioCardFrame;
 class KindFilters;

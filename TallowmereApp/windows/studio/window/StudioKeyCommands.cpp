@@ -7,7 +7,7 @@
 #include "components/StringTable.h"
 #include "prefs/CoreNotifications.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioKeyEnvironment.h"
 

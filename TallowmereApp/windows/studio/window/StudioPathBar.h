@@ -11,7 +11,7 @@
 #pragma once
 
 #include "files/PathFormatter.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 #include <QWidget>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "previews/PreviewPane.h"
 #include "components/ColorPaletteBar.h"
 #include "previews/QuickLookCoordinator.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioBinsDrawer.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioWindowContext.h"

@@ -8,7 +8,7 @@
 #include "components/TactileButton.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "shelf/StagingShelfView.h"
 #include "studio/window/StudioWindowContext.h"
 

@@ -4,7 +4,7 @@
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 // Evaluated on every layout pass and on every change they read; GUI thread.
 #pragma once
 
+#include "components/PaneWidthKeys.h"
 #include "components/ResultSet.h"
 #include "components/StudioViewMode.h"
 #include "index/Model.h"
@@ -21,8 +22,8 @@ struct StudioWindowContext;
 namespace StudioShellRules {
 
 // The stored-width settings and their bounds.
-inline const QString sidebarWidthKey = QStringLiteral("studioSidebarWidth");
-inline const QString rightDrawerWidthKey = QStringLiteral("studioRightDrawerWidth");
+inline const QString sidebarWidthKey = PaneWidthKeys::sidebar;
+inline const QString rightDrawerWidthKey = PaneWidthKeys::rightDrawer;
 inline constexpr double defaultSidebarWidth = 272;
 inline constexpr double minSidebarWidth = 220;
 inline constexpr double maxSidebarWidth = 380;

@@ -8,7 +8,7 @@
 #include "components/StudioGridViewSettingsBar.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioPathBar.h"
 #include "studio/window/StudioWindowContext.h"

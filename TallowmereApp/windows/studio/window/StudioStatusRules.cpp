@@ -6,7 +6,7 @@
 
 #include "components/StringTable.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 
 namespace {
 

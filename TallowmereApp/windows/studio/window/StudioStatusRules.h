@@ -7,7 +7,7 @@
 // every change of a value it reads.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QLocale>
 #include <QString>

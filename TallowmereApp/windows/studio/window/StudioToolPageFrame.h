@@ -6,8 +6,8 @@
 // GUI thread.
 #pragma once
 
-#include "studio/model/StudioNavSection.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "searchstate/StudioNavSection.h"
+#include "appcore/StudioPageCallbacks.h"
 #include "components/StudioWorkflowTopBar.h"
 
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "components/ToastManager.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "search/ItemGrouping.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioHeaderActions.h"
 #include "studio/window/StudioDrawerRules.h"

@@ -4,7 +4,7 @@
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioWindowContext.h"

@@ -7,7 +7,7 @@
 #include "appcore/AppLink.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
-#include "studio/model/SearchModel.h"
+#include "searchstate/SearchModel.h"
 #include "studio/model/RenameItemSheet.h"
 #include "studio/window/SaveSmartBinSheet.h"
 #include "studio/window/StudioWindowContext.h"

@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/Surfaces.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 #include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 

@@ -5,7 +5,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 
 #include "prefs/PrivacyMasker.h"
 

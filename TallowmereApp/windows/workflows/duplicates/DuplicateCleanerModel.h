@@ -19,7 +19,7 @@
 #include "components/ToastManager.h"
 #include "workflows/duplicates/DuplicateFileOps.h"
 #include "workflows/duplicates/DuplicateScanStore.h"
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include <QCollator>
 #include <QObject>

@@ -9,9 +9,9 @@
 // copies, Ctrl+Z undoes, Ctrl+R scans, Escape leaves. GUI thread.
 #pragma once
 
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include <QAbstractButton>
 #include <QPointer>

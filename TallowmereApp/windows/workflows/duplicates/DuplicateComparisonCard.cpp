@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
 #include "components/StringTable.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 #include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/kit/WorkflowRowActionButton.h"

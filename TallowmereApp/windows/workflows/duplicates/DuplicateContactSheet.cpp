@@ -7,7 +7,7 @@
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "components/StringTable.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 #include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 

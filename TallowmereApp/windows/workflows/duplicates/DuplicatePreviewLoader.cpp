@@ -7,7 +7,7 @@
 #include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
 #include "tools/MediaDiffModel.h"
-#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "duplicates/DuplicateMediaKind.h"
 
 #include <QCache>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "cleanup/DuplicateItem.h"
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 
 #include <QImage>
 #include <QObject>

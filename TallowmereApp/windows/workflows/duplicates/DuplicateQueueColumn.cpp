@@ -6,7 +6,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
-#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "duplicates/DuplicateTriageHelper.h"
 #include "files/AppWorkspace.h"
 #include "components/FileManagerReveal.h"
 #include "previews/QuickLookCoordinator.h"

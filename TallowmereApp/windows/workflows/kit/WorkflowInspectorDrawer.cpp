@@ -2,11 +2,11 @@
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 
 #include "components/ComponentPainter.h"
+#include "components/PaneWidthKeys.h"
 #include "components/StringTable.h"
 #include "components/StudioInspectorHeader.h"
 #include "components/Surfaces.h"
-#include "studio/window/SidebarResizeDivider.h"
-#include "studio/window/StudioShellRules.h"
+#include "components/SidebarResizeDivider.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The 0.5 hairline under the header.
@@ -38,7 +39,7 @@ WorkflowInspectorDrawer::WorkflowInspectorDrawer(UserDefaults& defaults, Content
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_divider = new SidebarResizeDivider(
-        SidebarResizeDivider::storedWidth(defaults, StudioShellRules::rightDrawerWidthKey, defaultWidth), minWidth,
+        SidebarResizeDivider::storedWidth(defaults, PaneWidthKeys::rightDrawer, defaultWidth), minWidth,
         maxWidth, true, this);
     row->addWidget(m_divider);
 
@@ -79,7 +80,7 @@ WorkflowInspectorDrawer::WorkflowInspectorDrawer(UserDefaults& defaults, Content
     // width; observers may run on the writing thread.
     QPointer<WorkflowInspectorDrawer> self = this;
     m_observer = m_defaults.addObserver([self](const QString& key) {
-        if (key != StudioShellRules::rightDrawerWidthKey) return;
+        if (key != PaneWidthKeys::rightDrawer) return;
         QMetaObject::invokeMethod(self.data(), [self] {
             if (self) self->applyWidth();
         }, Qt::QueuedConnection);
@@ -92,12 +93,12 @@ WorkflowInspectorDrawer::~WorkflowInspectorDrawer() {
 }
 
 double WorkflowInspectorDrawer::drawnWidth(std::optional<double> stored) {
-    return StudioShellRules::roundPoint(std::clamp(stored.value_or(defaultWidth), minWidth, maxWidth));
+    return std::round(std::clamp(stored.value_or(defaultWidth), minWidth, maxWidth));
 }
 
 double WorkflowInspectorDrawer::panelWidth() const {
     if (m_divider->isDragging()) return drawnWidth(m_divider->currentWidth());
-    return drawnWidth(SidebarResizeDivider::readStoredWidth(m_defaults, StudioShellRules::rightDrawerWidthKey,
+    return drawnWidth(SidebarResizeDivider::readStoredWidth(m_defaults, PaneWidthKeys::rightDrawer,
                                                             defaultWidth));
 }
 

@@ -11,7 +11,7 @@
 // Space, X, Return, Ctrl+Return, Ctrl+A. GUI thread.
 #pragma once
 
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 #include "components/NameSheet.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 #include "workflows/organizer/SmartOrganizerModel.h"

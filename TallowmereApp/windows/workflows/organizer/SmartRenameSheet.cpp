@@ -21,7 +21,7 @@
 #include "appcore/StudioNotifications.h"
 #include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
-#include "tools/ToolTextButton.h"
+#include "components/ToolTextButton.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioInspectorButtons.h"
-#include "studio/window/StudioFadeIn.h"
+#include "components/StudioFadeIn.h"
 #include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
 #include "workflows/kit/VaultItemInspector.h"

@@ -1,0 +1,10 @@
+// Where the application's sheets and menus are registered: the one place
+// that knows the sheet of every window (rename, move, collections, file
+// info, the tools, the organizer's rename, the clip export, the crop search
+// and the quick-action menu) and hands each to the registries the panel,
+// the preview and the browsing window make their dialogs from.
+#pragma once
+
+// Registers every sheet and menu factory the application has; called once
+// before the panel is first made.
+void registerPanelSheets();

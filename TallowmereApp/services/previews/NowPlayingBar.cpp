@@ -1,0 +1,475 @@
+// NowPlayingBar: see NowPlayingBar.h.
+#include "previews/NowPlayingBar.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/DesignTokens.h"
+#include "components/StringTable.h"
+#include "components/PlatformFlags.h"
+#include "components/Surfaces.h"
+#include "playback/FloatingReferenceController.h"
+#include "playback/PreviewPlayback.h"
+#include "prefs/CoreNotifications.h"
+#include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
+#include "Platform/NotificationCenter.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double inset = 14;
+constexpr double gap = 12;
+// The least the scrubber's track keeps, whatever the window's width.
+constexpr double minimumTrack = 100;
+
+QColor primary(double opacity) { return ComponentPainter::color(SystemColors::primary(), opacity); }
+QColor secondary() { return ComponentPainter::color(SystemColors::secondary()); }
+
+void playGlyph(QPainter& painter, const QRectF& box, double size, const QColor& color)
+{
+    const QPointF c = box.center() + QPointF(1, 0);
+    QPainterPath path;
+    path.moveTo(c + QPointF(-size * 0.4, -size * 0.5));
+    path.lineTo(c + QPointF(size * 0.5, 0));
+    path.lineTo(c + QPointF(-size * 0.4, size * 0.5));
+    path.closeSubpath();
+    painter.fillPath(path, color);
+}
+
+void pauseGlyph(QPainter& painter, const QRectF& box, double size, const QColor& color)
+{
+    const QPointF c = box.center();
+    const double w = size * 0.3, h = size;
+    painter.fillPath(ComponentPainter::rounded(QRectF(c.x() - w - 1.2, c.y() - h / 2, w, h), 1), color);
+    painter.fillPath(ComponentPainter::rounded(QRectF(c.x() + 1.2, c.y() - h / 2, w, h), 1), color);
+}
+
+// A circular arrow with "5" inside: back turns left, forward turns right.
+void skipGlyph(QPainter& painter, const QRectF& box, bool forward, const QColor& color)
+{
+    const QRectF ring = QRectF(0, 0, 13, 13);
+    QRectF r = ring;
+    r.moveCenter(box.center());
+    painter.setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(r, forward ? -200 * 16 : 20 * 16, 300 * 16);
+    const QPointF tip(r.center().x() + (forward ? 1.5 : -1.5), r.top());
+    QPainterPath head;
+    head.moveTo(tip + QPointF(forward ? -1.5 : 1.5, -2.5));
+    head.lineTo(tip + QPointF(forward ? 2 : -2, 0));
+    head.lineTo(tip + QPointF(forward ? -1.5 : 1.5, 2.5));
+    painter.drawPath(head);
+    painter.setPen(color);
+    painter.setFont(AppTypography::system(7, QFont::Bold));
+    painter.drawText(r, Qt::AlignCenter, QStringLiteral("5"));
+}
+
+void speakerGlyph(QPainter& painter, const QRectF& box, bool muted, const QColor& color)
+{
+    const QPointF c = box.center() - QPointF(2.5, 0);
+    QPainterPath body;
+    body.moveTo(c + QPointF(-5, -2.2));
+    body.lineTo(c + QPointF(-2.5, -2.2));
+    body.lineTo(c + QPointF(1, -5));
+    body.lineTo(c + QPointF(1, 5));
+    body.lineTo(c + QPointF(-2.5, 2.2));
+    body.lineTo(c + QPointF(-5, 2.2));
+    body.closeSubpath();
+    painter.fillPath(body, color);
+    painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    if (muted) {
+        painter.drawLine(c + QPointF(3.5, -3), c + QPointF(8.5, 3));
+        painter.drawLine(c + QPointF(3.5, 3), c + QPointF(8.5, -3));
+    } else {
+        painter.drawArc(QRectF(c.x() - 1, c.y() - 3.5, 6, 7), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(c.x() - 2, c.y() - 6.5, 11, 13), -60 * 16, 120 * 16);
+    }
+}
+} // namespace
+
+NowPlayingBar::NowPlayingBar(QWidget* parent) : NowPlayingBar(PreviewPlayback::shared(), parent) {}
+
+NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent)
+    : QWidget(parent), m_playback(playback), m_equalizer(PlatformFlags::shared())
+{
+    connect(&m_equalizer, &EqualizerAnimation::changed, this, [this] { update(); });
+    connect(&m_thumbnail, &MiniVideoThumbnail::changed, this, [this] { update(); });
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, &NowPlayingBar::followTile);
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, &NowPlayingBar::followTile);
+    setFixedHeight(48);
+    setMouseTracking(true);
+    FloatingReferenceController::ensureSymbols();
+    setObjectName(QStringLiteral("nowPlayingBar"));
+    auto redraw = [this] { update(); };
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, redraw);
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, redraw);
+    connect(&playback, &PreviewPlayback::timeChanged, this, redraw);
+    connect(&playback, &PreviewPlayback::durationChanged, this, redraw);
+    connect(&playback, &PreviewPlayback::mutedChanged, this, redraw);
+}
+
+QRectF NowPlayingBar::rectOf(Part part) const
+{
+    const double h = height();
+    const double mid = h / 2;
+    auto square = [mid](double x, double side) { return QRectF(x, mid - side / 2, side, side); };
+    double x = inset;
+    const bool video = m_playback.currentRow() && m_playback.currentRow()->kind == FileKind::video;
+    // The track sits between the two time labels (at least 32 wide, 8 apart).
+    const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
+                                                                     AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true)));
+    // In a narrow window (both panes open) the card gives up width before
+    // the scrubber does: the track keeps minimumTrack while the card can
+    // shrink to its floor, its texts elided.
+    const double transport = 26 + 6 + 32 + 6 + 26;
+    const double actions = 24 + 3 * (4 + 26) + (video ? 4 + 26 : 0);
+    const double others = inset + gap + transport + gap + labels + 8 + minimumTrack + 8 + labels + gap + actions + inset;
+    const double floor = 6 + (video ? 44 : 32) + 10 + 28 + 6;
+    const double cardRoom = std::clamp(width() - others, floor, cardWidth());
+    const QRectF card(x, mid - 20, cardRoom, 40);
+    if (part == Part::card) return card;
+    x = card.right() + gap;
+    if (part == Part::skipBack) return square(x, 26);
+    if (part == Part::playPause) return square(x + 26 + 6, 32);
+    if (part == Part::skipForward) return square(x + 26 + 6 + 32 + 6, 26);
+    const double transportEnd = x + 26 + 6 + 32 + 6 + 26;
+    const double right = width() - inset;
+    const QRectF stop = square(right - 24, 24);
+    const QRectF quickLook = square(stop.left() - 4 - 26, 26);
+    const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
+    const QRectF mute = square(popOut.left() - 4 - 26, 26);
+    const QRectF previewPane = video ? square(mute.left() - 4 - 26, 26) : QRectF();
+    if (part == Part::stop) return stop;
+    if (part == Part::quickLook) return quickLook;
+    if (part == Part::popOut) return popOut;
+    if (part == Part::mute) return mute;
+    if (part == Part::previewPane) return previewPane;
+    const double left = transportEnd + gap + labels + 8;
+    const double end = (video ? previewPane : mute).left() - gap - labels - 8;
+    return QRectF(left, mid - 10, std::max(0.0, end - left), 20);
+}
+
+double NowPlayingBar::fractionAt(double x) const
+{
+    const QRectF track = rectOf(Part::track);
+    const double local = x - track.left();
+    const double f = track.width() >= 1 ? local / track.width() : local;
+    return std::clamp(f, 0.0, 1.0);
+}
+
+double NowPlayingBar::shownTime() const
+{
+    if (m_dragFraction) return *m_dragFraction * std::max(m_playback.duration(), 1.0);
+    return m_playback.time();
+}
+
+QString NowPlayingBar::elapsedText() const { return ResultRow::clock(shownTime()); }
+
+QString NowPlayingBar::totalText() const
+{
+    return m_playback.duration() > 0 ? ResultRow::clock(m_playback.duration()) : QStringLiteral("--:--");
+}
+
+NowPlayingBar::TrackMarks NowPlayingBar::trackMarks(double width, double shownTime, double duration,
+                                                    std::optional<double> loc)
+{
+    TrackMarks marks;
+    const double progress = duration > 0 ? std::clamp(shownTime / duration, 0.0, 1.0) : 0;
+    marks.fill = std::max(width * progress, 4.0);
+    if (loc && duration > 0)
+        marks.marker = std::max(0.0, std::min(width * std::clamp(*loc / duration, 0.0, 1.0), width - 3));
+    marks.knob = std::max(0.0, std::min(width * progress - 5.5, width - 11));
+    return marks;
+}
+
+QString NowPlayingBar::cardTitle(const ResultRow& row, const PrivacyShieldStore& shield)
+{
+    const bool active = shield.isActive();
+    if (active && shield.hideGhostFolders() && shield.isPathCloaked(row.url))
+        return StringTable::localized(QStringLiteral("[Protected Media]"));
+    QString name = row.name;
+    // An application shows without its extension; a name without one stays whole.
+    if (row.isApplication()) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0) name.truncate(dot);
+    }
+    // The mark keeps a name that begins with right-to-left letters or
+    // digits reading from the left, as the rest of the bar does.
+    const QString title = QChar(0x200E) + name;
+    return active && shield.maskTitles() ? PrivacyMasker::mask(title) : title;
+}
+
+QString NowPlayingBar::cardFolder(const ResultRow& row, const PrivacyShieldStore& shield)
+{
+    const bool active = shield.isActive();
+    if (active && shield.hideGhostFolders() && shield.isPathCloaked(row.url)) return {};
+    return active && shield.maskPaths() ? PrivacyMasker::mask(row.folder) : row.folder;
+}
+
+double NowPlayingBar::cardWidth() const
+{
+    const auto& row = m_playback.currentRow();
+    if (!row) return 140;
+    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const double tile = row->kind == FileKind::video ? 44 : 32;
+    const QFont badgeFont = AppTypography::system(10, QFont::Medium, AppTypography::Design::monospaced, true);
+    const std::optional<QString> place = row->place();
+    const double titleLine = ComponentPainter::textWidth(cardTitle(*row, shield), AppTypography::system(12, QFont::DemiBold)) +
+                             (place ? 6 + ComponentPainter::textWidth(*place, badgeFont) + 10 : 0);
+    const double folderLine = ComponentPainter::textWidth(cardFolder(*row, shield), AppTypography::system(10.5));
+    return std::clamp(6 + tile + 10 + std::max(titleLine, folderLine) + 6, 140.0, 220.0);
+}
+
+void NowPlayingBar::revealRow() const
+{
+    NotificationCenter::Payload payload;
+    payload.insert(CoreNotifications::objectKey, QVariant::fromValue(*m_playback.currentRow()));
+    NotificationCenter::defaultCenter().post(CoreNotifications::revealMediaPreview, payload);
+}
+
+std::optional<NowPlayingBar::Part> NowPlayingBar::partAt(const QPointF& point) const
+{
+    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::previewPane,
+                      Part::mute, Part::popOut, Part::quickLook, Part::stop})
+        if (rectOf(part).contains(point)) return part;
+    return std::nullopt;
+}
+
+void NowPlayingBar::paintEvent(QPaintEvent*)
+{
+    const auto& row = m_playback.currentRow();
+    if (!row) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath whole;
+    whole.addRect(rect());
+    VisualEffectBlur::paintFrosted(painter, this, whole, SurfaceMaterial::ultraThin, SurfaceBlending::behindWindow);
+    painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas(), 0.4));
+    painter.fillRect(QRectF(0, 0, width(), 0.5), ComponentPainter::color(SystemColors::separator(), 0.35));
+
+    // Title card.
+    const QRectF card = rectOf(Part::card);
+    if (m_cardHovered) painter.fillPath(ComponentPainter::rounded(card, 8), primary(0.05));
+    const bool video = row->kind == FileKind::video;
+    QRectF tile = video ? QRectF(0, 0, 44, 28) : QRectF(0, 0, 32, 32);
+    tile.moveCenter(QPointF(card.left() + 6 + tile.width() / 2, card.center().y()));
+    if (video) {
+        m_thumbnail.paint(painter, tile, m_cardHovered);
+    } else {
+        painter.fillPath(ComponentPainter::rounded(tile, 7), ComponentPainter::color(Tokens::tokenCapsule()));
+        if (m_playback.isPlaying()) {
+            m_equalizer.paint(painter, tile, primary(1));
+        } else {
+            ComponentPainter::symbol(painter, QStringLiteral("music.note"), tile, 13, ComponentPainter::color(Tokens::tokenIconMono()));
+        }
+    }
+
+    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const QString title = cardTitle(*row, shield);
+    const QString folder = cardFolder(*row, shield);
+
+    const double textLeft = tile.right() + 10;
+    const QRectF textBox(textLeft, card.top() + 4, card.right() - 6 - textLeft, card.height() - 8);
+    const QFont titleFont = AppTypography::system(12, QFont::DemiBold);
+    const QFont badgeFont = AppTypography::system(10, QFont::Medium, AppTypography::Design::monospaced, true);
+    const std::optional<QString> place = row->place();
+    const double badgeWidth = place ? ComponentPainter::textWidth(*place, badgeFont) + 10 : 0;
+    const double titleHeight = folder.isEmpty() ? textBox.height() : 16;
+    const double titleTop = folder.isEmpty() ? textBox.top() : textBox.center().y() - 16;
+    const double titleRoom = std::max(0.0, textBox.width() - (place ? badgeWidth + 6 : 0));
+    const QString titleShown = QFontMetricsF(titleFont).elidedText(title, Qt::ElideMiddle, titleRoom);
+    const QRectF titleRect(textBox.left(), titleTop, std::min(titleRoom, ComponentPainter::textWidth(titleShown, titleFont) + 1), titleHeight);
+    ComponentPainter::text(painter, titleRect, titleShown, titleFont, primary(1), Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
+    if (place) {
+        const QRectF badge(titleRect.right() + 6, titleRect.center().y() - 7.5, badgeWidth, 15);
+        painter.fillPath(ComponentPainter::capsule(badge), primary(0.06));
+        ComponentPainter::text(painter, badge, *place, badgeFont, secondary(), Qt::AlignCenter);
+    }
+    if (!folder.isEmpty()) {
+        const QFont folderFont = AppTypography::system(10.5);
+        const QRectF folderRect(textBox.left(), textBox.center().y() + 1.5, textBox.width(), 14);
+        ComponentPainter::text(painter, folderRect, QFontMetricsF(folderFont).elidedText(folder, Qt::ElideMiddle, folderRect.width()),
+                               folderFont, secondary(), Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
+    }
+
+    // Transport.
+    for (Part skip : {Part::skipBack, Part::skipForward}) {
+        const QRectF box = rectOf(skip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(primary(0.04));
+        painter.drawEllipse(box);
+        skipGlyph(painter, box, skip == Part::skipForward, secondary());
+    }
+    const QRectF play = rectOf(Part::playPause);
+    QPainterPath circle;
+    circle.addEllipse(play);
+    ComponentPainter::shadow(painter, circle, QColor(0, 0, 0, 31), 2.5, QPointF(0, 1));
+    ComponentPainter::fillAndStroke(painter, circle, primary(0.12), primary(0.12), 0.5);
+    if (m_playback.isPlaying())
+        pauseGlyph(painter, play, 11, primary(1));
+    else
+        playGlyph(painter, play, 11, primary(1));
+
+    // Scrubber.
+    const QRectF track = rectOf(Part::track);
+    const QFont timeFont = AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true);
+    ComponentPainter::text(painter, QRectF(rectOf(Part::skipForward).right() + gap, track.top(), track.left() - 8 - rectOf(Part::skipForward).right() - gap, 20),
+                           elapsedText(), timeFont, secondary(), Qt::AlignVCenter | Qt::AlignRight);
+    ComponentPainter::text(painter, QRectF(track.right() + 8, track.top(), 60, 20), totalText(), timeFont, secondary(),
+                           Qt::AlignVCenter | Qt::AlignLeft);
+    const bool highlighted = m_hovering || isDraggingScrubber();
+    const TrackMarks marks = trackMarks(track.width(), shownTime(), m_playback.duration(), row->loc);
+    const double thickness = highlighted ? 5.5 : 4;
+    const QRectF line(track.left(), track.center().y() - thickness / 2, track.width(), thickness);
+    painter.fillPath(ComponentPainter::capsule(line), primary(0.12));
+    if (marks.marker) {
+        const double markH = highlighted ? 7 : 5;
+        painter.fillPath(ComponentPainter::capsule(QRectF(track.left() + *marks.marker, track.center().y() - markH / 2, 3, markH)),
+                         primary(0.45));
+    }
+    painter.fillPath(ComponentPainter::capsule(QRectF(line.left(), line.top(), marks.fill, thickness)), primary(0.85));
+    if (highlighted) {
+        QPainterPath dot;
+        dot.addEllipse(QRectF(track.left() + marks.knob, track.center().y() - 5.5, 11, 11));
+        ComponentPainter::shadow(painter, dot, QColor(0, 0, 0, 77), 2.5, QPointF(0, 1));
+        painter.fillPath(dot, Qt::white);
+    }
+
+    // Actions.
+    const QRectF mute = rectOf(Part::mute);
+    speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
+    if (video) {
+        const QRectF pane = rectOf(Part::previewPane);
+        painter.fillPath(ComponentPainter::rounded(pane, 6), primary(0.04));
+        ComponentPainter::symbol(painter, QStringLiteral("sidebar.right"), pane, 12, secondary());
+    }
+    ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), rectOf(Part::popOut), 13, secondary());
+    ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), rectOf(Part::quickLook), 11.5, secondary());
+    ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
+}
+
+void NowPlayingBar::followTile()
+{
+    const auto& row = m_playback.currentRow();
+    const bool video = row && row->kind == FileKind::video;
+    m_thumbnail.setRow(video ? row : std::nullopt, devicePixelRatioF());
+    m_equalizer.setShown(isVisible() && row && !video && m_playback.isPlaying());
+}
+
+void NowPlayingBar::showEvent(QShowEvent*) { followTile(); }
+
+void NowPlayingBar::hideEvent(QHideEvent*) { m_equalizer.setShown(false); }
+
+void NowPlayingBar::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_playback.currentRow()) return;
+    const auto part = partAt(event->position());
+    if (!part) return;
+    switch (*part) {
+    case Part::card:
+    case Part::previewPane: revealRow(); break;
+    case Part::skipBack: m_playback.seek(m_playback.time() - 5); break;
+    case Part::skipForward: m_playback.seek(m_playback.time() + 5); break;
+    case Part::playPause:
+        if (!m_playback.hasPlayer()) break;
+        if (m_playback.isPlaying())
+            m_playback.pause();
+        else
+            m_playback.resume();
+        break;
+    case Part::track:
+        m_dragFraction = fractionAt(event->position().x());
+        update();
+        break;
+    case Part::mute: m_playback.toggleMute(); break;
+    case Part::popOut: {
+        // The floating panel takes the row over (or refuses it with its own
+        // toast); inline playback ends either way.
+        const ResultRow row = *m_playback.currentRow();
+        (m_floating ? *m_floating : FloatingReferenceController::shared()).show(row);
+        m_playback.stop();
+        break;
+    }
+    case Part::quickLook: {
+        const ResultRow row = *m_playback.currentRow();
+        QuickLookCoordinator::shared().setCurrent(row.url, row);
+        QuickLookCoordinator::shared().showPanel(row);
+        break;
+    }
+    case Part::stop: m_playback.stop(); break;
+    }
+}
+
+void NowPlayingBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragFraction) {
+        m_dragFraction = fractionAt(event->position().x());
+        update();
+        return;
+    }
+    const bool overCard = rectOf(Part::card).contains(event->position());
+    if (overCard != m_cardHovered) {
+        m_cardHovered = overCard;
+        update();
+    }
+}
+
+void NowPlayingBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_dragFraction) return;
+    const double g = fractionAt(event->position().x());
+    m_dragFraction.reset();
+    m_playback.seek(g * std::max(m_playback.duration(), 1.0));
+    update();
+}
+
+void NowPlayingBar::enterEvent(QEnterEvent*)
+{
+    m_hovering = true;
+    update();
+}
+
+void NowPlayingBar::leaveEvent(QEvent*)
+{
+    m_hovering = false;
+    m_cardHovered = false;
+    update();
+}
+
+bool NowPlayingBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_playback.currentRow()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString tip;
+        if (const auto part = partAt(help->pos())) {
+            switch (*part) {
+            case Part::card:
+                tip = m_playback.currentRow()->kind == FileKind::video ? StringTable::localized(QStringLiteral("Click to show video in preview pane (⇧⌘P)"))
+                                                                      : tr("Click to select in search results");
+                break;
+            case Part::skipBack: tip = tr("Skip back 5 seconds (←)"); break;
+            case Part::playPause: tip = m_playback.isPlaying() ? tr("Pause (Space)") : tr("Play (Space)"); break;
+            case Part::skipForward: tip = tr("Skip forward 5 seconds (→)"); break;
+            case Part::previewPane: tip = StringTable::localized(QStringLiteral("Show Video in Preview Pane (⇧⌘P)")); break;
+            case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
+            case Part::popOut: tip = StringTable::localized(QStringLiteral("Pop Out to Floating PiP (⌘P)")); break;
+            case Part::quickLook: tip = StringTable::localized(QStringLiteral("Quick Look (Space)")); break;
+            case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
+            case Part::track: break;
+            }
+        }
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}

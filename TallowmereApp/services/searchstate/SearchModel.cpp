@@ -1,0 +1,229 @@
+// Construction of the browsing window model, its view options and the outside
+// events it follows (index updates, tag changes, the privacy shield).
+#include "searchstate/SearchModel.h"
+
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
+#include "files/FileOperationManager.h"
+#include "searchstate/PanelClock.h"
+#include "enginelink/PanelEngine.h"
+#include "prefs/CoreNotifications.h"
+#include "prefs/GeneralPreferences.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "searchstate/StudioNavigationRules.h"
+#include "tags/FinderTag.h"
+
+#include <QDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+struct SearchModel::CoreState {
+    std::vector<ObserverToken> observers;
+    std::shared_ptr<PanelTask> indexRefreshTask;
+};
+
+namespace {
+const QString viewModeKey = QStringLiteral("studioViewMode");
+const QString debugViewModeKey = QStringLiteral("debugViewMode");
+const QString groupModeKey = QStringLiteral("studioGroupMode");
+const QString recentWindowKey = QStringLiteral("recentTimelineFilter");
+const QString debugNavSectionKey = QStringLiteral("debugNavSection");
+constexpr double defaultCardSize = 240;
+constexpr double zoomStep = 20;
+constexpr double refreshAfterFinishedSeconds = 0.3;
+constexpr double refreshWhileIndexingSeconds = 1.5;
+
+StudioViewMode viewModeFrom(const std::optional<QString>& debug, const std::optional<QString>& stored)
+{
+    if (debug) {
+        const QString word = debug->toLower();
+        if (word == QLatin1String("list")) return StudioViewMode::list;
+        if (word == QLatin1String("columns")) return StudioViewMode::columns;
+        if (word == QLatin1String("gallery")) return StudioViewMode::gallery;
+        return StudioViewMode::grid;
+    }
+    if (stored == QLatin1String("list")) return StudioViewMode::list;
+    if (stored == QLatin1String("columns")) return StudioViewMode::columns;
+    if (stored == QLatin1String("gallery")) return StudioViewMode::gallery;
+    return StudioViewMode::grid;
+}
+
+ItemGroupMode groupModeFrom(const std::optional<QString>& stored)
+{
+    if (!stored) return ItemGroupMode::dateModified;
+    if (*stored == QLatin1String("none") || *stored == QLatin1String("None")) return ItemGroupMode::none;
+    if (*stored == QLatin1String("date") || *stored == QLatin1String("Date")) return ItemGroupMode::dateModified;
+    return fromText<ItemGroupMode>(*stored).value_or(ItemGroupMode::dateModified);
+}
+
+} // namespace
+
+SearchModel::SearchModel(PanelEngine& engine, PanelClock& clock, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_engine(engine), m_clock(clock), m_defaults(defaults), m_core(std::make_shared<CoreState>())
+{
+    readViewOptions();
+    loadRecent(false, false);
+    observeNotifications();
+}
+
+SearchModel::~SearchModel()
+{
+    cancelIndexRefresh();
+    cancelSearchTasks();
+}
+
+void SearchModel::readViewOptions()
+{
+    const double size = m_defaults.doubleValue(GeneralPreferences::gridCardSizeKey).value_or(0);
+    m_gridCardSize = size >= minimumCardSize && size <= maximumCardSize ? size : defaultCardSize;
+    m_gridImageAspectMode = GeneralPreferences::gridImageAspectMode();
+    m_gridCardStyle = GeneralPreferences::gridCardStyle();
+    m_viewMode = viewModeFrom(m_defaults.text(debugViewModeKey), m_defaults.text(viewModeKey));
+    m_groupMode = groupModeFrom(m_defaults.text(groupModeKey));
+    m_navSection = StudioNavigationRules::initialSection(m_defaults.text(debugNavSectionKey).value_or(QString()));
+    if (const std::optional<QString> window = m_defaults.text(recentWindowKey))
+        m_recentWindow = StudioTimelineFilters::fromRaw(*window).value_or(StudioTimelineFilter::past90Days);
+}
+
+void SearchModel::observeNotifications()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    QPointer<SearchModel> self(this);
+    // Posts from other threads reach the model on its own thread.
+    auto onMain = [self](std::function<void()> work) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(), [self, work] {
+                if (self) work();
+            },
+            Qt::QueuedConnection);
+    };
+    m_core->observers.push_back(center.addObserver(
+        CoreNotifications::privacyShieldDidChange, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
+            const QVariant object = payload.value(CoreNotifications::objectKey);
+            const bool isActive = object.typeId() == QMetaType::Bool ? object.toBool()
+                                                                      : PrivacyShieldStore::shared().isActive();
+            onMain([self, isActive] { self->applyPrivacyShieldEffects(isActive); });
+        }));
+    m_core->observers.push_back(center.addObserver(
+        QString::fromLatin1(FinderTag::tagsDidChangeNotification),
+        [onMain, self, pending = std::make_shared<std::atomic<bool>>(false)](const QString&,
+                                                                             const NotificationCenter::Payload&) {
+            auto react = [self] {
+                self->clearFeedCache();
+                self->resetHomeRelatedAnchor();
+                self->refreshActiveResults();
+            };
+            // Delivered at once when posted on the model's thread. Posts from
+            // a worker (tagging a drop of many files posts once per file)
+            // wait for the model's thread as one reaction.
+            if (self && QThread::currentThread() == self->thread()) {
+                react();
+            } else if (!pending->exchange(true)) {
+                onMain([react, pending] {
+                    pending->store(false);
+                    react();
+                });
+            }
+        }));
+    // The application's own file operations: a folder feed on screen reads
+    // its folder again at once (it lists the disk, so it need not wait for
+    // the index), and every cached feed may hold the old entries.
+    connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
+            [this](const QStringList& folders) {
+                resetFeedsAfterFileChange();
+                const std::optional<QString> shown = currentBrowsingFolder();
+                if (!shown || !m_query.trimmed().isEmpty()) return;
+                const QString folder = QDir::cleanPath(*shown);
+                const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
+                    return changed == folder || changed.startsWith(folder + u'/');
+                });
+                if (affected) loadRecent(true, false);
+            });
+}
+
+void SearchModel::setCompareTarget(const std::optional<ComparePair>& value)
+{
+    m_compareTarget = value;
+    Q_EMIT changed(Field::compareTarget);
+}
+
+void SearchModel::setGridCardSize(const double& value)
+{
+    store(m_gridCardSize, value, Field::gridCardSize);
+    // Bounded only by the zoom steps and the read at creation.
+    m_defaults.setDouble(GeneralPreferences::gridCardSizeKey, value);
+}
+
+void SearchModel::setGridImageAspectMode(const GridImageAspectMode& value)
+{
+    store(m_gridImageAspectMode, value, Field::gridImageAspectMode);
+    GeneralPreferences::setGridImageAspectMode(value);
+}
+
+void SearchModel::setGridCardStyle(const GridCardStyle& value)
+{
+    store(m_gridCardStyle, value, Field::gridCardStyle);
+    GeneralPreferences::setGridCardStyle(value);
+}
+
+void SearchModel::setViewMode(const StudioViewMode& value)
+{
+    store(m_viewMode, value, Field::viewMode);
+    m_defaults.setText(viewModeKey, StudioViewModes::rawValue(value).toLower());
+    if (value == StudioViewMode::list && m_columns != 1) setColumns(1);
+}
+
+void SearchModel::setGroupMode(const ItemGroupMode& value)
+{
+    store(m_groupMode, value, Field::groupMode);
+    m_defaults.setText(groupModeKey, toText(value));
+}
+
+void SearchModel::zoomIn()
+{
+    setGridCardSize(std::min(m_gridCardSize + zoomStep, maximumCardSize));
+}
+
+void SearchModel::zoomOut()
+{
+    setGridCardSize(std::max(m_gridCardSize - zoomStep, minimumCardSize));
+}
+
+void SearchModel::cancelIndexRefresh()
+{
+    if (m_core->indexRefreshTask) m_core->indexRefreshTask->cancel();
+    m_core->indexRefreshTask.reset();
+}
+
+void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool finished)
+{
+    // Feeds are not refreshed here; only a search on screen is.
+    if (!hasActiveQuery()) return;
+    if (!(isCode() ? codeChanged : mainChanged)) return;
+    cancelIndexRefresh();
+    auto task = std::make_shared<PanelTask>();
+    m_core->indexRefreshTask = task;
+    QPointer<SearchModel> self(this);
+    m_clock.after(finished ? refreshAfterFinishedSeconds : refreshWhileIndexingSeconds, task, [self, task] {
+        if (!self || task->isCancelled() || !self->hasActiveQuery()) return;
+        self->run();
+    });
+}
+
+void SearchModel::refreshActiveResults()
+{
+    if (m_isSimilaritySearch && m_similaritySourceRow) {
+        findSimilar(*m_similaritySourceRow, m_similarityKinds, false);
+        return;
+    }
+    if (hasActiveQuery()) {
+        // The same search again: run() keeps the row the user chose.
+        run();
+        return;
+    }
+    loadRecent(false, true);
+}
