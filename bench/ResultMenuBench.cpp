@@ -3,7 +3,7 @@
 // the hand-off alone), against the floor of writing those tags in place, and
 // the cost of building the item list of a menu on three selected files.
 #include "studio/menus/ResultFilingMenus.h"
-#include "studio/menus/ResultMenuItems.h"
+#include "files/SelectionActions.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>
@@ -78,11 +78,11 @@ void BM_MenuItems(benchmark::State& state)
                                                           : FileKind::video;
         rows.push_back(row);
     }
-    ResultMenuFacts facts;
-    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
+    SelectionFacts facts;
+    facts.tags = SelectionActions::tagsFor({}, [](const QString&) { return false; });
     for (auto _ : state) {
         const ContextualFileActionResolver set(rows[1], rows);
-        benchmark::DoNotOptimize(ResultMenuItems::items(set, facts));
+        benchmark::DoNotOptimize(SelectionActions::items(set, facts));
     }
 }
 BENCHMARK(BM_MenuItems)->Unit(benchmark::kMicrosecond);

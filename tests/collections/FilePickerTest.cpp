@@ -7,7 +7,7 @@
 #include "files/MoveToFolderSheet.h"
 #include "files/OpenWithMenu.h"
 #include "Platform/DesktopEntry.h"
-#include "studio/window/StudioPageCallbacks.h"
+#include "appcore/StudioPageCallbacks.h"
 #include "media/ExportClipSheet.h"
 #include "media/MomentStudioView.h"
 #include "tools/PDFContactSheetExporter.h"

@@ -15,7 +15,7 @@
 #include "components/StringTable.h"
 #include "files/CodeEditor.h"
 #include "playback/FakePlaybackBackend.h"
-#include "playback/Opener.h"
+#include "opening/Opener.h"
 #include "playback/PreviewPlayback.h"
 #include "studio/window/StudioBinsDrawer.h"
 #include "collections/CollectionDetailPane.h"
