@@ -60,7 +60,7 @@ def main():
                  "; only its functions can be reached")
     library = symbols(arguments.library, defined=True)
     module_uses = symbols(arguments.module, defined=False)
-    kept = sorted(name for name in module_uses if library.get(name, "") in ("T", "D", "B", "R") and name not in module)
+    kept = sorted(name for name in module_uses if name in library and name not in module)
 
     lines = ["# Written by scripts/fields-table.py: do not edit.", "\t.text"]
     for index, name in enumerate(functions):
