@@ -59,9 +59,20 @@ void loadModule()
     const std::string path = modulePath();
     if (!exists(path))
         fail(path, "No such file or directory");
+    // OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
+    // from the environment, and those threads spin while idle: as at a
+    // program's start (Platform/OneBlasThread.h) it runs on the calling thread
+    // unless the environment names a count. The setting is for the loading
+    // only; the programs this one starts inherit the environment it had.
+    static constexpr char blasThreads[] = "OPENBLAS_NUM_THREADS";
+    const bool named = std::getenv(blasThreads) != nullptr;
+    if (!named)
+        setenv(blasThreads, "1", 0);
     // Lazily bound, as a library the program names would be: binding every
     // function of the field libraries and theirs up front costs about 30 ms.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!named)
+        unsetenv(blasThreads);
     if (!module)
         fail(path, dlerror());
     for (unsigned long index = 0; index < tallowmere_fields_count; ++index) {
