@@ -8,10 +8,12 @@
 //
 // Where the module is looked for, first found wins:
 //   $TALLOWMERE_FIELDS_MODULE   a file named by the environment
-//   <program's folder>/../lib/tallowmere/libtallowmere-fields.so
-//                               the installed layout (bin/ and libexec/tallowmere/
-//                               both sit one level below the prefix), and the
-//                               build tree's, whose programs sit one level deep
+//   <program's folder>/../lib/tallowmere/libtallowmere-fields.so, then
+//   <program's folder>/../../lib/tallowmere/libtallowmere-fields.so
+//                               the installed layout (bin/tallowmere one level
+//                               below the prefix, libexec/tallowmere/furrow-verbs
+//                               two), and the build tree's for its programs one
+//                               level deep
 //   the build tree's module     for programs built deeper in the tree
 // A module that is missing or cannot be loaded ends the program with status
 // 127 and a message naming the file and the loader's reason, as a missing

@@ -40,10 +40,18 @@ std::string modulePath()
 {
     if (const char* named = std::getenv("TALLOWMERE_FIELDS_MODULE"); named && *named)
         return named;
-    const std::string beside = programFolder() + "/../lib/tallowmere/libtallowmere-fields.so";
-    if (exists(beside) || !exists(TALLOWMERE_FIELDS_BUILD_PATH))
-        return beside;
-    return TALLOWMERE_FIELDS_BUILD_PATH;
+    // bin/tallowmere and the build tree's programs one level below the top,
+    // libexec/tallowmere/furrow-verbs two.
+    const std::string folder = programFolder();
+    const std::string installed = folder + "/../lib/tallowmere/libtallowmere-fields.so";
+    for (const std::string& candidate : {installed, folder + "/../../lib/tallowmere/libtallowmere-fields.so"}) {
+        char resolved[PATH_MAX];
+        if (exists(candidate) && realpath(candidate.c_str(), resolved))
+            return resolved;
+    }
+    if (exists(TALLOWMERE_FIELDS_BUILD_PATH))
+        return TALLOWMERE_FIELDS_BUILD_PATH;
+    return installed;
 }
 
 [[noreturn]] void fail(const std::string& path, const char* reason)
