@@ -21,7 +21,7 @@ namespace {
 
 std::atomic<bool> loaded{false};
 
-bool exists(const std::string& path)
+bool isFile(const std::string& path)
 {
     return !path.empty() && access(path.c_str(), F_OK) == 0;
 }
@@ -46,10 +46,10 @@ std::string modulePath()
     const std::string installed = folder + "/../lib/tallowmere/libtallowmere-fields.so";
     for (const std::string& candidate : {installed, folder + "/../../lib/tallowmere/libtallowmere-fields.so"}) {
         char resolved[PATH_MAX];
-        if (exists(candidate) && realpath(candidate.c_str(), resolved))
+        if (isFile(candidate) && realpath(candidate.c_str(), resolved))
             return resolved;
     }
-    if (exists(TALLOWMERE_FIELDS_BUILD_PATH))
+    if (isFile(TALLOWMERE_FIELDS_BUILD_PATH))
         return TALLOWMERE_FIELDS_BUILD_PATH;
     return installed;
 }
@@ -65,7 +65,7 @@ std::string modulePath()
 void loadModule()
 {
     const std::string path = modulePath();
-    if (!exists(path))
+    if (!isFile(path))
         fail(path, "No such file or directory");
     // OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
     // from the environment, and those threads spin while idle: as at a
