@@ -54,7 +54,7 @@ cv::Mat seedLabels(const cv::Mat& lab, const cv::Rect& inner) {
 
 } // namespace
 
-std::optional<QImage> GrabCutSubjectMask::mask(const QImage& picture) {
+std::optional<QImage> GrabCutSubjectMask::subjectOf(const QImage& picture) {
     try {
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
         const cv::Mat full(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),

@@ -9,5 +9,8 @@
 
 class GrabCutSubjectMask : public SubjectMask {
 public:
-    std::optional<QImage> mask(const QImage& picture) override;
+    // Inline, so the class's virtual functions live with its users while the
+    // work, with OpenCV, stays in the fields module (Platform/FieldsModule.h).
+    std::optional<QImage> mask(const QImage& picture) override { return subjectOf(picture); }
+    static std::optional<QImage> subjectOf(const QImage& picture);
 };

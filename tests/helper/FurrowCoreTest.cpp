@@ -1,15 +1,18 @@
 // furrow's two programs: the verbs the launcher sends to furrow-core run
 // there (none of the field libraries is loaded) and answer exactly as the
 // full program furrow-verbs does, and what furrow-core cannot answer without
-// reading files goes to furrow-verbs.
+// reading files goes to furrow-verbs, which loads the field libraries (through
+// the fields module) only when a verb first reads a file's contents.
 #include "CoreVerbs.h"
 
+#include "Platform/FieldsModule.h"
 #include "index/IndexStore.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -63,21 +66,101 @@ QStringList fieldLibrariesIn(const QByteArray& loaderText)
     return found;
 }
 
+// What a verb loads, as the loader's own log of the run tells.
+QByteArray loadedBy(const QString& program, const QStringList& arguments, QProcessEnvironment environment,
+                    Outcome* outcome = nullptr)
+{
+    QTemporaryDir traces;
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), traces.filePath(QStringLiteral("trace")));
+    const Outcome result = run(program, arguments, environment);
+    if (outcome)
+        *outcome = result;
+    QByteArray loaded;
+    for (const QString& file : QDir(traces.path()).entryList({QStringLiteral("trace.*")}, QDir::Files)) {
+        QFile log(traces.filePath(file));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        loaded += log.readAll();
+    }
+    return loaded;
+}
+
 } // namespace
 
+// Neither program names a field library: furrow-verbs reaches them through
+// the fields module, which names them all.
 TEST(FurrowCore, LoadsNoFieldLibrary)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = privateEnvironment(home.path());
     // The loader lists what the program needs, and stops before main().
     environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
-    const Outcome core = run(beside(QStringLiteral("furrow-core")), {}, environment);
-    ASSERT_EQ(core.status, 0) << core.err.toStdString();
-    EXPECT_TRUE(core.out.contains("libQt6Core")) << core.out.toStdString();
-    EXPECT_EQ(fieldLibrariesIn(core.out), QStringList()) << core.out.toStdString();
-    // The full program does load them: the list above would catch them.
-    const Outcome full = run(beside(QStringLiteral("furrow-verbs")), {}, environment);
-    EXPECT_TRUE(fieldLibrariesIn(full.out).contains(QStringLiteral("libpoppler"))) << full.out.toStdString();
+    for (const QString& program : {QStringLiteral("furrow-core"), QStringLiteral("furrow-verbs")}) {
+        SCOPED_TRACE(program.toStdString());
+        const Outcome started = run(beside(program), {}, environment);
+        ASSERT_EQ(started.status, 0) << started.err.toStdString();
+        EXPECT_TRUE(started.out.contains("libQt6Core")) << started.out.toStdString();
+        QStringList found = fieldLibrariesIn(started.out);
+        // furrow-verbs draws pictures, which Qt Gui does.
+        if (program == QLatin1String("furrow-verbs"))
+            found.removeAll(QStringLiteral("libQt6Gui"));
+        EXPECT_EQ(found, QStringList()) << started.out.toStdString();
+    }
+    // The module does name them: the list above would catch them.
+    QProcess loader;
+    loader.start(QStringLiteral("ldd"), {FieldsModule::location()});
+    ASSERT_TRUE(loader.waitForFinished(60'000));
+    const QByteArray moduleNeeds = loader.readAllStandardOutput();
+    EXPECT_TRUE(fieldLibrariesIn(moduleNeeds).contains(QStringLiteral("libpoppler"))) << moduleNeeds.toStdString();
+}
+
+// The verbs that read files' contents, the index's worker among them, start
+// as lean as the others; the first file read loads the module.
+TEST(FurrowCore, FieldVerbsLoadTheModuleOnFirstUse)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = privateEnvironment(home.path());
+    // Usage errors, and a worker whose input ends at once.
+    for (const QStringList& arguments : {QStringList{QStringLiteral("index")}, QStringList{QStringLiteral("extract")},
+                                         QStringList{QStringLiteral("worker")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        Outcome outcome;
+        const QByteArray loaded = loadedBy(furrowPath(), arguments, environment, &outcome);
+        EXPECT_TRUE(loaded.contains("libQt6Core")) << loaded.left(2000).toStdString();
+        QStringList found = fieldLibrariesIn(loaded);
+        found.removeAll(QStringLiteral("libQt6Gui"));
+        EXPECT_EQ(found, QStringList()) << outcome.err.toStdString();
+        EXPECT_FALSE(loaded.contains("libtallowmere-fields"));
+    }
+
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = home.filePath(QStringLiteral("teal.png"));
+    ASSERT_TRUE(picture.save(path));
+    Outcome outcome;
+    const QByteArray loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), path}, environment, &outcome);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains("\"pixelWidth\": 400")) << outcome.out.toStdString();
+    EXPECT_TRUE(loaded.contains("libtallowmere-fields")) << loaded.left(4000).toStdString();
+    EXPECT_TRUE(loaded.contains("libexiv2"));
+}
+
+// Without its module a verb that needs it says which file is missing.
+TEST(FurrowCore, MissingModuleIsNamed)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = privateEnvironment(home.path());
+    const QString missing = home.filePath(QStringLiteral("lib/libtallowmere-fields.so"));
+    environment.insert(QStringLiteral("TALLOWMERE_FIELDS_MODULE"), missing);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString path = home.filePath(QStringLiteral("white.png"));
+    ASSERT_TRUE(picture.save(path));
+    const Outcome outcome = run(furrowPath(), {QStringLiteral("extract"), path}, environment);
+    EXPECT_EQ(outcome.status, 127);
+    EXPECT_TRUE(outcome.err.contains(("cannot load the file readers' module " + missing).toUtf8()))
+        << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.isEmpty()) << outcome.out.toStdString();
 }
 
 TEST(FurrowCore, EveryCoreVerbRunsThereWithoutFieldLibraries)

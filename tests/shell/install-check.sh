@@ -3,7 +3,8 @@
 # configured one: every installed text file that names a path names it under
 # that prefix (the session bus's activation file starts the installed
 # program), the desktop entry passes desktop-file-validate, and the icons are
-# in the hicolor theme where Icon=tallowmere finds them.
+# in the hicolor theme where Icon=tallowmere finds them; the installed verbs
+# load the installed fields module.
 set -euo pipefail
 build="$1"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-install.XXXXXX")"
@@ -39,4 +40,14 @@ icon="$(sed -n 's/^Icon=//p' "$entry" | head -n1)"
 for size in 16 32 48 256; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] || fail "no ${size}x${size} $icon icon in the hicolor theme"
 done
+# The verbs find their fields module in the prefix: a picture read by the
+# installed program loads the installed module.
+module="$prefix/lib/tallowmere/libtallowmere-fields.so"
+[ -f "$module" ] || fail "no fields module at $module"
+{ printf 'P6\n400 300\n255\n'; head -c 360000 /dev/zero | tr '\0' '\200'; } > "$scratch/grey.ppm"
+mkdir "$scratch/home"
+HOME="$scratch/home" LD_DEBUG=libs LD_DEBUG_OUTPUT="$scratch/loaded" \
+  "$prefix/libexec/tallowmere/furrow" extract "$scratch/grey.ppm" > "$scratch/extract.json" 2> "$scratch/extract.err" ||
+  { cat "$scratch/extract.err" >&2; fail "the installed furrow extract failed"; }
+grep -qF "$module" "$scratch"/loaded.* || fail "the installed furrow did not load $module"
 echo "install check: passed ($prefix)"

@@ -1,11 +1,13 @@
 // The BLAS thread pool of furrow processes: one thread unless the environment
-// names a count. Counted on a running `furrow worker`, the longest-lived verb.
+// names a count. Counted on a running `furrow worker`, the longest-lived verb,
+// once it has loaded the field libraries (OpenBLAS comes with them).
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -35,20 +37,28 @@ int poolSizedThreads(qint64 pid) {
 }
 
 // Threads of a worker started with `blasThreads` in its environment (none:
-// not set), counted once its ready line is out; -1 when it never got ready.
-int workerThreads(std::optional<int> blasThreads) {
+// not set), counted once it has answered for a HEIF picture, which loads the
+// field libraries (OpenBLAS among them, under OpenCV) into it; -1 when it
+// never answered.
+int workerThreads(std::optional<int> blasThreads, const QString& heif) {
     QProcess worker;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("OPENBLAS_NUM_THREADS"));
     if (blasThreads) environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(*blasThreads));
     worker.setProcessEnvironment(environment);
-    worker.start(furrowPath(), {QStringLiteral("worker"), QStringLiteral("--text-only")});
+    worker.start(furrowPath(), {QStringLiteral("worker")});
     int count = -1;
     // Past the starting lines, to the ready line.
     bool ready = false;
     while (!ready && (worker.canReadLine() || worker.waitForReadyRead(60000)))
         while (!ready && worker.canReadLine()) ready = !worker.readLine().contains("\"starting\"");
-    if (ready) count = poolSizedThreads(worker.processId());
+    bool answered = false;
+    if (ready) {
+        worker.write("{\"op\":\"image\",\"inputs\":[\"" + heif.toUtf8() + "\"]}\n");
+        while (!answered && (worker.canReadLine() || worker.waitForReadyRead(60000)))
+            answered = worker.canReadLine() && worker.readLine().startsWith('{');
+    }
+    if (answered) count = poolSizedThreads(worker.processId());
     worker.closeWriteChannel();
     if (!worker.waitForFinished(20000)) {
         worker.kill();
@@ -63,8 +73,14 @@ TEST(BlasThreads, AFurrowProcessKeepsNoBlasPoolUnlessTheEnvironmentAsksForOne) {
     const int processors = QThread::idealThreadCount();
     if (processors < 2) GTEST_SKIP() << "one processor: no pool to tell apart";
     const int asked = std::min(processors, 4);
-    const int plain = workerThreads(std::nullopt);
-    const int pooled = workerThreads(asked);
+    QTemporaryDir folder;
+    const QString heif = folder.filePath(QStringLiteral("fake.heic"));
+    QFile file(heif);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + QByteArray(100, '\0'));
+    file.close();
+    const int plain = workerThreads(std::nullopt, heif);
+    const int pooled = workerThreads(asked, heif);
     ASSERT_GT(plain, 0);
     ASSERT_GT(pooled, 0);
     // The asked-for pool adds its threads beside the caller's; without the

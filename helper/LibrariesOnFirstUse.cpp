@@ -1,4 +1,4 @@
-// furrow-core loads two of the core library's system libraries only when a
+// Both verbs programs load two of the core library's system libraries only when a
 // verb first calls into them: libcrypto (the SHA-256 of model files, which a
 // search whose model was checked before never computes) and libpam (the login
 // check that unlocks the vault). Loading them at start, with their own

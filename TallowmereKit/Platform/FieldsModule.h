@@ -1,0 +1,33 @@
+// The fields module: the core library's readers of pictures, documents, sound
+// and films, and its downloader, live in a shared library of their own
+// (libtallowmere-fields.so), the only thing that links the large libraries
+// behind them (poppler, FFmpeg, OpenCV, Tesseract, exiv2, libheif, TagLib,
+// qpdf, libarchive, libcurl). A program starts without any of them; the first
+// call of one of the module's functions loads it (scripts/fields-table.py
+// writes the table those calls go through).
+//
+// Where the module is looked for, first found wins:
+//   $TALLOWMERE_FIELDS_MODULE   a file named by the environment
+//   <program's folder>/../lib/tallowmere/libtallowmere-fields.so, then
+//   <program's folder>/../../lib/tallowmere/libtallowmere-fields.so
+//                               the installed layout (bin/tallowmere one level
+//                               below the prefix, libexec/tallowmere/furrow-verbs
+//                               two), and the build tree's for its programs one
+//                               level deep
+//   the build tree's module     for programs built deeper in the tree
+// A module that is missing or cannot be loaded ends the program with status
+// 127 and a message naming the file and the loader's reason, as a missing
+// library does before main().
+#pragma once
+
+#include <QString>
+
+namespace FieldsModule {
+
+// The file the module is loaded from, or would be.
+QString location();
+
+// Whether this process has loaded it.
+bool isLoaded();
+
+} // namespace FieldsModule
