@@ -43,6 +43,8 @@ Inputs Inputs::read(const StudioWindowContext& context)
     in.showsPreview = search.showsPreview();
     in.selectedCount = int(search.selectedIDs().size());
     if (const std::optional<ResultRow> row = search.selectedRow()) in.selectedRowID = row->id;
+    if (const std::optional<ResultRow>& handed = search.previewOverride())
+        in.showsHandedFile = in.selectedRowID == handed->id;
     in.hasRoots = !context.model.settings().roots.isEmpty();
     in.searchable = context.model.status().searchable;
     in.openTab = context.state.openRightDrawerTab();
@@ -63,7 +65,12 @@ bool isHomeLaunchpad(const Inputs& in)
 bool isRightDrawerOpen(const Inputs& in)
 {
     if (in.isWorkflow) return false;
-    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins;
+    // Home has no results to preview; its drawer holds the collections, and
+    // the information of a file handed in from outside, which has nowhere
+    // else to show.
+    if (isHomeLaunchpad(in))
+        return in.openTab == StudioRightDrawerTab::bins ||
+               (in.openTab == StudioRightDrawerTab::info && in.showsHandedFile);
     if (in.viewMode == StudioViewMode::columns)
         return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     return in.openTab.has_value();

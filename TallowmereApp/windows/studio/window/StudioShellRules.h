@@ -63,6 +63,7 @@ struct Inputs {
     bool showsPreview = false;
     int selectedCount = 0;                 // ids of the multi-selection
     std::optional<QString> selectedRowID;  // the focused row
+    bool showsHandedFile = false;           // a file handed in from outside (an inspect link) is selected
     // Application model.
     bool hasRoots = false;
     qint64 searchable = 0;
