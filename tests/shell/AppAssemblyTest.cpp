@@ -32,6 +32,8 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
+#include "fileinfo/FileInfoDrawer.h"
+#include "fileinfo/FileIdentityCard.h"
 #include "shell/Updates.h"
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
@@ -442,6 +444,81 @@ TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
     EXPECT_TRUE(!clean || !clean->isVisibleTo(&window));
     run.app().removeAllUnavailableFolders();
     EXPECT_EQ(run.app().model().settings().roots, QStringList{file});
+}
+
+// An inspect link from a second copy shows the file's information in the
+// window's drawer, whatever the window showed: Home with the drawer hidden,
+// Settings, or the results.
+TEST(AppAssembly, AnInspectLinkShowsTheFilesInformationFromEveryPage) {
+    struct Case {
+        const char* name;
+        const char* before;  // the link that set the window up, if any
+    };
+    const Case cases[] = {
+        {"home", nullptr},
+        {"settings", "tallowmere://settings?tab=general"},
+        {"results", "tallowmere://library?q=harbour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun run(true);
+        const QString documents = run.folder(QStringLiteral("Documents"));
+        const QString file = documents + QStringLiteral("/minutes.txt");
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("harbour minutes, twenty-four bytes");
+        text.close();
+        run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+        run.app().start(false);
+        run.app().model().editStatus([](IndexStatus& status) { status.searchable = 3; });
+        SearchWindowController& controller = run.assembly->window();
+        if (c.before) run.app().handleURL(QString::fromUtf8(c.before));
+        else controller.show();
+        ASSERT_NE(controller.window(), nullptr);
+        controller.window()->resize(1280, 800);
+        QCoreApplication::processEvents();
+
+        run.app().handleURL(QStringLiteral("tallowmere://inspect?path=") +
+                            QString::fromUtf8(QUrl::toPercentEncoding(file)));
+        FileInfoDrawer* info = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            info = controller.window()->findChild<FileInfoDrawer*>();
+            return info && info->isVisibleTo(controller.window()) && info->row() && info->row()->url == file &&
+                   info->snapshot();
+        }, 5000)) << "the drawer shows the file";
+        EXPECT_EQ(info->identityCard()->nameText(), QStringLiteral("minutes.txt"));
+        EXPECT_FALSE(info->identityCard()->kindText().isEmpty());
+        EXPECT_TRUE(info->identityCard()->sizeText().has_value());
+    }
+}
+
+// A development run with its own defaults suite keeps the grid's look there:
+// View > Grid Presentation > Style writes the suite's file, not the standard
+// store, and the next window reads the style back from it. Runs as its own
+// program with "-defaultsSuite" (shell.grid_look_in_the_suite).
+TEST(AppAssemblySuite, TheGridStyleChosenInTheViewMenuLivesInTheSuite) {
+    const std::optional<QString> suiteName = AppSettings::activeSuite();
+    if (!suiteName) GTEST_SKIP() << "needs -defaultsSuite on the command line";
+    ASSERT_NE(&AppSettings::defaults(), &UserDefaults::standard());
+    {
+        AppRun run(true);
+        run.assembly->window().show();
+        ASSERT_EQ(run.assembly->studio().gridCardStyle(), GridCardStyle::finder);
+        QMenu* menu = run.assembly->menus().gridPresSubmenu;
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->aboutToShow();
+        QAction* studio = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().remove(u'&') == QStringLiteral("Style: Studio Cards")) studio = action;
+        ASSERT_NE(studio, nullptr);
+        studio->trigger();
+        EXPECT_EQ(run.assembly->studio().gridCardStyle(), GridCardStyle::studio);
+    }
+    const UserDefaults written(*suiteName, UserDefaults::defaultFolder());
+    EXPECT_EQ(written.text(QStringLiteral("gridCardStyle")), QStringLiteral("studio")) << "the suite's file holds it";
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("gridCardStyle"))) << "the standard store does not";
+    AppRun again(true);
+    EXPECT_EQ(again.assembly->studio().gridCardStyle(), GridCardStyle::studio) << "a new window reads it";
 }
 
 // The shell's routes reach the real browsing window: a library link opens
