@@ -73,7 +73,7 @@ TEST(StudioToastView, ComesInFromNinetyFivePercentAndLeavesAtNinety) {
     } cases[] = {{false, 0.95, 0.9}, {true, 1.0, 1.0}};
     for (const auto& c : cases) {
         PlatformFlags::shared().setReduceMotion(c.reduceMotion);
-        manager.show(QStringLiteral("Moved 3 files"), QStringLiteral("folder"));
+        manager.show(QStringLiteral("Moved 3 files"), QStringLiteral("folder"), ToastStyle::success);
         motion->setCurrentTime(0);
         EXPECT_DOUBLE_EQ(view.currentScale(), c.arriving) << "arriving, reduce motion " << c.reduceMotion;
         motion->setCurrentTime(motion->duration());

@@ -493,9 +493,11 @@ TEST(GalleryView, AWhitePageInTheStripHasAVisibleEdge)
     publish(search, rows);
     gallery.show();
     ASSERT_FALSE(gallery.model().isHighlighted(2));
-    const QImage shot = gallery.strip().viewport()->grab().toImage();
+    // The whole view, so the strip shows over the window's own background.
+    const QImage shot = gallery.view->grab().toImage();
     const double ratio = shot.devicePixelRatio();
-    const QRectF cell = gallery.strip().visualRect(gallery.model().index(2));
+    const QPoint origin = gallery.strip().viewport()->mapTo(gallery.view.get(), QPoint(0, 0));
+    const QRectF cell = gallery.strip().visualRect(gallery.model().index(2)).translated(origin);
     const QPointF centre = cell.center();
     const double half = 26;  // the 52-point thumbnail, square like the page
     auto lightness = [&](QPointF at) {

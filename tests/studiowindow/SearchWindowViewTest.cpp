@@ -311,7 +311,7 @@ TEST(SearchWindowView, AToastLeavesTheInspectorsOpenButtonClear)
                          bar.height());
     actions->show();
     ToastManager::shared().show(QStringLiteral("Moved “harbour minutes, spring session.txt” to Archive"),
-                                QStringLiteral("folder"));
+                                QStringLiteral("folder"), ToastStyle::success);
     QCoreApplication::processEvents();
     const QRect toast = inView(shown.view, shown.view.toastView());
     const QRect open = inView(shown.view, actions);
@@ -319,7 +319,7 @@ TEST(SearchWindowView, AToastLeavesTheInspectorsOpenButtonClear)
     EXPECT_GE(toast.top(), 0);
 
     delete actions;
-    ToastManager::shared().show(QStringLiteral("Copied"), QStringLiteral("checkmark"));
+    ToastManager::shared().show(QStringLiteral("Copied"), QStringLiteral("checkmark"), ToastStyle::success);
     QCoreApplication::processEvents();
     EXPECT_EQ(inView(shown.view, shown.view.toastView()).bottom() + 1, 560 - 36) << "back in its usual place";
     ToastManager::shared().dismiss();

@@ -511,7 +511,8 @@ QWidget* QuickFileSpecsCard::makeLine(const Line& line)
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->setAlignment(Qt::AlignTop);
+    // A value's row grows with its second line; the others keep to the top.
+    if (line.kind != Line::Kind::value) row->setAlignment(Qt::AlignTop);
     auto* label = new TextLine(line.label, AppTypography::system(lineFontSize), SystemColors::secondary(),
                                Qt::AlignLeft, holder);
     label->setFixedWidth(int(labelWidth));
@@ -522,7 +523,7 @@ QWidget* QuickFileSpecsCard::makeLine(const Line& line)
                                                                      AppTypography::Design::standard, true),
                                    SystemColors::primary(), Qt::AlignRight, holder, true);
         value->setObjectName(QStringLiteral("specValue"));
-        row->addWidget(value, 1, Qt::AlignTop);
+        row->addWidget(value, 1);
         break;
     }
     case Line::Kind::origin:
