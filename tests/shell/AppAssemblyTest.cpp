@@ -32,6 +32,9 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "studio/window/StudioHeaderView.h"
+#include "components/TactileButton.h"
 #include "fileinfo/FileInfoDrawer.h"
 #include "fileinfo/FileIdentityCard.h"
 #include "shell/Updates.h"
@@ -44,6 +47,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+#include <functional>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -519,6 +525,61 @@ TEST(AppAssemblySuite, TheGridStyleChosenInTheViewMenuLivesInTheSuite) {
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("gridCardStyle"))) << "the standard store does not";
     AppRun again(true);
     EXPECT_EQ(again.assembly->studio().gridCardStyle(), GridCardStyle::studio) << "a new window reads it";
+}
+
+// In the window the application builds, with every key filter of the shell
+// in place, Escape closes the filter popover whichever of its controls has
+// the keyboard, as a person who just chose a size presses it.
+TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().handleURL(QStringLiteral("tallowmere://library?q=harbour"));
+    SearchWindow* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 800);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    StudioHeaderView* header = window->findChild<StudioHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    const std::vector<std::pair<const char*, std::function<QWidget*(StudioFilterPopover*)>>> places = {
+        {"panel", [](StudioFilterPopover* p) -> QWidget* { return p; }},
+        {"size", [](StudioFilterPopover* p) -> QWidget* { return p->sizePicker(); }},
+        {"date", [](StudioFilterPopover* p) -> QWidget* { return p->datePicker(); }},
+        {"file type", [](StudioFilterPopover* p) -> QWidget* { return p->fileTypePicker(); }},
+        {"location", [](StudioFilterPopover* p) -> QWidget* { return p->locationPicker(); }},
+    };
+    for (const auto& [name, control] : places) {
+        SCOPED_TRACE(name);
+        header->filterButton()->click();
+        QCoreApplication::processEvents();
+        QPointer<StudioFilterPopover> popover = header->filterPopover();
+        ASSERT_FALSE(popover.isNull());
+        ASSERT_TRUE(popover->isVisible());
+        QWidget* target = control(popover);
+        ASSERT_NE(target, nullptr);
+        auto* picker = qobject_cast<QComboBox*>(target);
+        // A size or a date chosen first, as the user does, then Escape (a
+        // file type moves to another section, which closes the popover).
+        if (picker && picker->count() > 1 && (picker == popover->sizePicker() || picker == popover->datePicker())) {
+            picker->setCurrentIndex(1);
+            Q_EMIT picker->activated(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(popover.isNull()) << "a choice keeps the popover";
+        ASSERT_TRUE(popover->isVisible());
+        target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        const QString focusName = focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none");
+        QTest::keyClick(focused && popover->isAncestorOf(focused) ? focused : target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(popover.isNull() || !popover->isVisible()) << "focus on " << focusName.toStdString();
+        if (popover && popover->isVisible()) popover->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The shell's routes reach the real browsing window: a library link opens
