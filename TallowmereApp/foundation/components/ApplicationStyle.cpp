@@ -2,20 +2,12 @@
 #include "components/ApplicationStyle.h"
 
 #include "components/DesignTokens.h"
-#include "components/SubmenuPlacement.h"
 
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
 
 ApplicationStyle::ApplicationStyle(QStyle* base) : QProxyStyle(base) {}
-
-void ApplicationStyle::polish(QWidget* widget)
-{
-    QProxyStyle::polish(widget);
-    if (auto* menu = qobject_cast<QMenu*>(widget)) SubmenuPlacement::watch(menu);
-}
 
 void ApplicationStyle::markProminent(QPushButton* button)
 {

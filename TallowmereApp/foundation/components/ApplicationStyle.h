@@ -4,8 +4,7 @@
 // nearly invisible against its fill), and the prominent push button: a
 // QPushButton whose "prominent" property is true (`markProminent`) is drawn
 // filled with the accent colour and white text, the look of a sheet's main
-// action. Every submenu it polishes opens beside its parent menu, never
-// over it (SubmenuPlacement).
+// action.
 #pragma once
 
 #include <QProxyStyle>
@@ -25,6 +24,4 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
-    using QProxyStyle::polish;
-    void polish(QWidget* widget) override;
 };
