@@ -21,13 +21,13 @@ E enumOr(const QString& key, E fallback) {
 }
 
 void writeBool(const QString& key, bool value, const QString& notification = QString()) {
-    defaults().setBool(key, value);
+    defaultsFor(key).setBool(key, value);
     if (!notification.isEmpty()) post(notification, value);
 }
 
 template <typename E>
 void writeEnum(const QString& key, E value, const QString& notification = QString()) {
-    defaults().setText(key, toText(value));
+    defaultsFor(key).setText(key, toText(value));
     if (!notification.isEmpty()) post(notification, QVariant::fromValue(value));
 }
 
@@ -129,13 +129,13 @@ GridCardStyle gridCardStyle() { return enumOr(gridCardStyleKey, GridCardStyle::f
 void setGridCardStyle(GridCardStyle value) { writeEnum(gridCardStyleKey, value, Names::gridPreferencesChanged); }
 
 double gridCardSize() {
-    const double stored = doubleReading(defaults().value(gridCardSizeKey));
+    const double stored = doubleReading(defaultsFor(gridCardSizeKey).value(gridCardSizeKey));
     // NaN fails both comparisons and so reads as the default too.
     if (stored >= 64 && stored <= 400) return stored;
     return defaultGridCardSize;
 }
 void setGridCardSize(double value) {
-    defaults().setDouble(gridCardSizeKey, value);
+    defaultsFor(gridCardSizeKey).setDouble(gridCardSizeKey, value);
     post(Names::gridPreferencesChanged, value);
 }
 

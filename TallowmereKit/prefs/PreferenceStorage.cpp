@@ -15,6 +15,14 @@ struct Targets {
     UserDefaults* screenCapture = nullptr;
 };
 std::atomic<const Targets*> overridden{nullptr};
+std::atomic<UserDefaults*> gridSuite{nullptr};
+
+bool isGridKey(const QString& key) {
+    static const QStringList keys = {QStringLiteral("gridCardStyle"),   QStringLiteral("gridImageAspectMode"),
+                                     QStringLiteral("studioGridCardSize"), QStringLiteral("showItemType"),
+                                     QStringLiteral("showItemSize"),    QStringLiteral("showItemDimensions")};
+    return keys.contains(key);
+}
 
 // The leading decimal number of a text (white space skipped, then an optional
 // sign, digits, a fraction and an exponent), 0 when there is none.
@@ -54,6 +62,13 @@ UserDefaults& defaults() {
     if (const Targets* targets = overridden.load()) return *targets->defaults;
     return UserDefaults::standard();
 }
+
+UserDefaults& defaultsFor(const QString& key) {
+    if (UserDefaults* suite = gridSuite.load(); suite && isGridKey(key)) return *suite;
+    return defaults();
+}
+
+void useSuiteForGrid(UserDefaults* suite) { gridSuite.store(suite); }
 
 NotificationCenter& center() {
     if (const Targets* targets = overridden.load()) return *targets->center;
@@ -122,7 +137,7 @@ std::optional<QString> textReading(const std::optional<nlohmann::json>& value) {
 }
 
 bool readBool(const QString& key, bool whenAbsent) {
-    const std::optional<nlohmann::json> stored = defaults().value(key);
+    const std::optional<nlohmann::json> stored = defaultsFor(key).value(key);
     if (!stored) return whenAbsent;
     return boolReading(stored);
 }

@@ -21,6 +21,15 @@ namespace PreferenceStorage {
 
 UserDefaults& defaults();
 NotificationCenter& center();
+// The store that holds `key`: the grid's look (card style, picture aspect,
+// card size and the item details the cards show) lives with the settings
+// record, in the development suite the application handed to
+// useSuiteForGrid(); every other key, and every key while no suite was
+// handed over, in defaults().
+UserDefaults& defaultsFor(const QString& key);
+// Called once at launch by the application with the store its settings
+// record lives in, when a "defaultsSuite" run named one; nullptr stops.
+void useSuiteForGrid(UserDefaults* suite);
 // The system's screen-capture settings ("com.apple.screencapture"); none when
 // the domain cannot be opened.
 UserDefaults* screenCaptureDefaults();
@@ -55,7 +64,7 @@ std::optional<QString> textReading(const std::optional<nlohmann::json>& value);
 bool readBool(const QString& key, bool whenAbsent);
 template <typename E>
 std::optional<E> readEnum(const QString& key) {
-    const std::optional<QString> stored = textReading(defaults().value(key));
+    const std::optional<QString> stored = textReading(defaultsFor(key).value(key));
     if (!stored) return std::nullopt;
     return fromText<E>(*stored);
 }

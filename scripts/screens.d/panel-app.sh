@@ -34,7 +34,7 @@ done
 shoot() {
   local target="$1"
   local id
-  id="$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)" || true
+  id="$(xdotool search --onlyvisible --name '^Tallow Bar$' | head -1)" || true
   if [ -z "$id" ]; then echo "  $(basename "$target") was not written: no panel on screen" >&2; return; fi
   eval "$(xdotool getwindowgeometry --shell "$id")"
   local x=$((X > 24 ? X - 24 : 0)) y=$((Y > 24 ? Y - 24 : 0))

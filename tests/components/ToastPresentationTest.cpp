@@ -6,6 +6,7 @@
 #include "FakeScheduler.h"
 #include "SessionScenario.h"
 #include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
 #include "components/StudioToastView.h"
 #include "components/ToastAnnouncer.h"
 
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 TEST(ToastAnnouncements, EveryMessageIsAnAccessibleNotificationNamedWithIt) {
@@ -55,6 +57,32 @@ TEST(ToastAnnouncements, AnAtSpiListenerHearsEveryMessage) {
         GTEST_SKIP() << outcome.skipReason.toStdString();
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
     EXPECT_TRUE(outcome.failures().isEmpty()) << outcome.output.toStdString();
+}
+
+// The toast's motion read at its ends: it comes in growing from 0.95 and
+// leaves shrinking to 0.9; under reduce motion it only fades.
+TEST(StudioToastView, ComesInFromNinetyFivePercentAndLeavesAtNinety) {
+    ToastManager manager{std::make_unique<FakeScheduler>()};
+    StudioToastView view(manager);
+    view.resize(520, 240);
+    auto* motion = view.findChild<QVariantAnimation*>();
+    ASSERT_NE(motion, nullptr);
+    const struct {
+        bool reduceMotion;
+        double arriving, leaving;
+    } cases[] = {{false, 0.95, 0.9}, {true, 1.0, 1.0}};
+    for (const auto& c : cases) {
+        PlatformFlags::shared().setReduceMotion(c.reduceMotion);
+        manager.show(QStringLiteral("Moved 3 files"), QStringLiteral("folder"), ToastStyle::success);
+        motion->setCurrentTime(0);
+        EXPECT_DOUBLE_EQ(view.currentScale(), c.arriving) << "arriving, reduce motion " << c.reduceMotion;
+        motion->setCurrentTime(motion->duration());
+        EXPECT_DOUBLE_EQ(view.currentScale(), 1.0);
+        manager.dismiss();
+        motion->setCurrentTime(motion->duration());
+        EXPECT_DOUBLE_EQ(view.currentScale(), c.leaving) << "leaving, reduce motion " << c.reduceMotion;
+    }
+    PlatformFlags::shared().setReduceMotion(false);
 }
 
 TEST(StudioToastView, MessagesPastTwoLinesEndInAnEllipsis) {

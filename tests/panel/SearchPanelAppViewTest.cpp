@@ -175,6 +175,8 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
     Application application;
     BuiltPanel panel(application);
     ASSERT_NE(panel.view, nullptr);
+    // The window carries the panel's product name, as every window's title does.
+    EXPECT_EQ(panel.window->windowTitle(), QStringLiteral("Tallow Bar"));
 
     // A slash-command row runs its command.
     panel.rig.type(QStringLiteral("/dup"));

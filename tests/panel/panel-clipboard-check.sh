@@ -25,11 +25,11 @@ wait_until 60 holds 1 || fail "the history did not take the first copy"
 echo >> "$work/steps"
 wait_until 60 holds 2 || fail "the history did not take the second copy"
 
-panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 xdotool key ctrl+shift+space
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
-panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
 wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 '/paste '
 sleep 1

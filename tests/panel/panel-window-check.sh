@@ -25,12 +25,12 @@ x_session_display
 x_session_app -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugPreviewLog YES \
   -hudViewMode list
 
-panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 
 xdotool key ctrl+shift+space
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
-panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
 wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 echo "ok: the hot key shows the panel"
 
@@ -66,12 +66,12 @@ echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passag
 xdotool set_desktop 1
 centred() {
   panel_visible || return 1
-  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)")"
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallow Bar$' | head -1)")"
   [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ]
 }
 wait_until 40 centred || true
 panel_visible || fail "the panel was left behind on the other virtual desktop"
-eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)")"
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallow Bar$' | head -1)")"
 [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ] || fail "the panel is not centred after the switch (x $X, width $WIDTH)"
 echo "ok: the panel follows a switch of virtual desktop"
 xdotool set_desktop 0

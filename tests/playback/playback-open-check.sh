@@ -103,7 +103,7 @@ sleep 2
 
 # With SHOTS=DIR the screen is photographed at the main steps.
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
-panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 launched() { [ -s "$work/launched/$1.args" ]; }
 wait_launched() { for _ in $(seq 240); do launched "$1" && return 0; sleep 0.25; done; return 1; }
 # The arguments a stand-in got, on one line.

@@ -569,6 +569,30 @@ TEST(PreviewPicture, CornerControlsFollowTheRowAndFadeInOnHover) {
     EXPECT_DOUBLE_EQ(settle(0), 0);
 }
 
+// Under the shield the cloak card stands above a PDF's page bar: "1 of 3"
+// and its buttons are never under the card, at the drawer's sizes too.
+TEST(PreviewPicture, TheCloakCardLeavesThePageBarClear) {
+    FakeSource source;
+    ShieldReset reset;
+    PrivacyShieldStore::shared().setBlurThumbnails(true);
+    for (const QSize size : {QSize(410, 214), QSize(260, 180), QSize(232, 160)}) {
+        SCOPED_TRACE(size.height());
+        const ResultRow row = pdfRow(QStringLiteral("/d/cloaked-%1.pdf").arg(size.height()));
+        PDFPreviewState::shared().setPage(1, row);
+        PreviewPicture picture(row, size, true, {});
+        picture.resize(size);
+        source.count(3);
+        source.release(1, Qt::white);
+        ASSERT_TRUE(picture.isBlurred());
+        const QWidget* cloak = picture.findChild<QWidget*>(QStringLiteral("cloak"));
+        ASSERT_NE(cloak, nullptr);
+        ASSERT_NE(picture.pageBar(), nullptr);
+        EXPECT_EQ(picture.pageBar()->shownText(), QStringLiteral("1 of 3"));
+        EXPECT_FALSE(cloak->geometry().intersects(picture.pageBar()->geometry()))
+            << "card bottom " << cloak->geometry().bottom() << ", bar top " << picture.pageBar()->geometry().top();
+    }
+}
+
 TEST(PreviewPicture, ShieldSwitchesAreReadLive) {
     FakeSource source;
     ShieldReset reset;

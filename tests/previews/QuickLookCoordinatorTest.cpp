@@ -452,6 +452,24 @@ TEST(QuickLookCoordinator, ShowingARowMovesTheWindowToItsPage)
     EXPECT_EQ(rig.panel->states.first(), (QuickLookMoment::State{"CurrentPage", 6}));
 }
 
+// A video opens on its first picture, paused: the window is never a black
+// box waiting for Play.
+TEST(QuickLookWindow, AVideoShowsItsFirstPictureBeforePlay)
+{
+    TempFolder temp;
+    const QString clip = MediaFixtures::video(temp.file("harbour.mp4"), 2, false);
+    if (clip.isEmpty()) GTEST_SKIP() << "ffmpeg could not write the video";
+    QuickLookWindow window;
+    ResultRow row = previewRow(clip, FileKind::video);
+    window.present(clip, row);
+    ASSERT_EQ(window.shownContent(), QStringLiteral("media"));
+    ASSERT_TRUE(waitUntil([&] { return !window.mediaView()->currentFrame().isNull(); }))
+        << "the first picture arrives without Play";
+    ASSERT_TRUE(window.mediaBackend());
+    EXPECT_FALSE(window.mediaBackend()->isRunning()) << "and the video stays paused";
+    window.close();
+}
+
 TEST(QuickLookWindow, TurnsToAPageAndPlaysRecordingsInItsOwnPlayer)
 {
     TempFolder temp;

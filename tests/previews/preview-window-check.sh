@@ -23,10 +23,10 @@ preview() { xdotool search --onlyvisible --name '^zebrafinch-' getwindowname 2> 
 
 xdotool key ctrl+shift+space
 # Typed once the panel is up (keys typed before are lost), and found.
-panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
-panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
 wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
@@ -57,6 +57,6 @@ echo "ok: the preview follows the selection to $first"
 xdotool key space
 closed() { [ -z "$(preview)" ]; }
 wait_until 40 closed || fail "Space did not close the preview window"
-xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null || fail "the panel went away with the preview"
+xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null || fail "the panel went away with the preview"
 echo "ok: Space closes the preview window and the panel stays"
 echo "PASS"

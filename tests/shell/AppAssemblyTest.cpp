@@ -42,6 +42,10 @@
 #include "studio/window/StudioRightDrawer.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studio/window/StudioWindowState.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "components/TactileButton.h"
+#include "fileinfo/FileInfoDrawer.h"
+#include "fileinfo/FileIdentityCard.h"
 #include "shell/Updates.h"
 #include "hotkeys/KeyCombo.h"
 #include "ShellTestSupport.h"
@@ -56,6 +60,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+#include <functional>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -463,6 +470,136 @@ TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
     EXPECT_TRUE(!clean || !clean->isVisibleTo(&window));
     run.app().removeAllUnavailableFolders();
     EXPECT_EQ(run.app().model().settings().roots, QStringList{file});
+}
+
+// An inspect link from a second copy shows the file's information in the
+// window's drawer, whatever the window showed: Home with the drawer hidden,
+// Settings, or the results.
+TEST(AppAssembly, AnInspectLinkShowsTheFilesInformationFromEveryPage) {
+    struct Case {
+        const char* name;
+        const char* before;  // the link that set the window up, if any
+    };
+    const Case cases[] = {
+        {"home", nullptr},
+        {"settings", "tallowmere://settings?tab=general"},
+        {"results", "tallowmere://library?q=harbour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun run(true);
+        const QString documents = run.folder(QStringLiteral("Documents"));
+        const QString file = documents + QStringLiteral("/minutes.txt");
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("harbour minutes, twenty-four bytes");
+        text.close();
+        run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+        run.app().start(false);
+        run.app().model().editStatus([](IndexStatus& status) { status.searchable = 3; });
+        SearchWindowController& controller = run.assembly->window();
+        if (c.before) run.app().handleURL(QString::fromUtf8(c.before));
+        else controller.show();
+        ASSERT_NE(controller.window(), nullptr);
+        controller.window()->resize(1280, 800);
+        QCoreApplication::processEvents();
+
+        run.app().handleURL(QStringLiteral("tallowmere://inspect?path=") +
+                            QString::fromUtf8(QUrl::toPercentEncoding(file)));
+        FileInfoDrawer* info = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            info = controller.window()->findChild<FileInfoDrawer*>();
+            return info && info->isVisibleTo(controller.window()) && info->row() && info->row()->url == file &&
+                   info->snapshot();
+        }, 5000)) << "the drawer shows the file";
+        EXPECT_EQ(info->identityCard()->nameText(), QStringLiteral("minutes.txt"));
+        EXPECT_FALSE(info->identityCard()->kindText().isEmpty());
+        EXPECT_TRUE(info->identityCard()->sizeText().has_value());
+    }
+}
+
+// A development run with its own defaults suite keeps the grid's look there:
+// View > Grid Presentation > Style writes the suite's file, not the standard
+// store, and the next window reads the style back from it. Runs as its own
+// program with "-defaultsSuite" (shell.grid_look_in_the_suite).
+TEST(AppAssemblySuite, TheGridStyleChosenInTheViewMenuLivesInTheSuite) {
+    const std::optional<QString> suiteName = AppSettings::activeSuite();
+    if (!suiteName) GTEST_SKIP() << "needs -defaultsSuite on the command line";
+    ASSERT_NE(&AppSettings::defaults(), &UserDefaults::standard());
+    {
+        AppRun run(true);
+        run.assembly->window().show();
+        ASSERT_EQ(run.assembly->studio().gridCardStyle(), GridCardStyle::finder);
+        QMenu* menu = run.assembly->menus().gridPresSubmenu;
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->aboutToShow();
+        QAction* studio = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().remove(u'&') == QStringLiteral("Style: Studio Cards")) studio = action;
+        ASSERT_NE(studio, nullptr);
+        studio->trigger();
+        EXPECT_EQ(run.assembly->studio().gridCardStyle(), GridCardStyle::studio);
+    }
+    const UserDefaults written(*suiteName, UserDefaults::defaultFolder());
+    EXPECT_EQ(written.text(QStringLiteral("gridCardStyle")), QStringLiteral("studio")) << "the suite's file holds it";
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("gridCardStyle"))) << "the standard store does not";
+    AppRun again(true);
+    EXPECT_EQ(again.assembly->studio().gridCardStyle(), GridCardStyle::studio) << "a new window reads it";
+}
+
+// In the window the application builds, with every key filter of the shell
+// in place, Escape closes the filter popover whichever of its controls has
+// the keyboard, as a person who just chose a size presses it.
+TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().handleURL(QStringLiteral("tallowmere://library?q=harbour"));
+    SearchWindow* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 800);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    StudioHeaderView* header = window->findChild<StudioHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    const std::vector<std::pair<const char*, std::function<QWidget*(StudioFilterPopover*)>>> places = {
+        {"panel", [](StudioFilterPopover* p) -> QWidget* { return p; }},
+        {"size", [](StudioFilterPopover* p) -> QWidget* { return p->sizePicker(); }},
+        {"date", [](StudioFilterPopover* p) -> QWidget* { return p->datePicker(); }},
+        {"file type", [](StudioFilterPopover* p) -> QWidget* { return p->fileTypePicker(); }},
+        {"location", [](StudioFilterPopover* p) -> QWidget* { return p->locationPicker(); }},
+    };
+    for (const auto& [name, control] : places) {
+        SCOPED_TRACE(name);
+        header->filterButton()->click();
+        QCoreApplication::processEvents();
+        QPointer<StudioFilterPopover> popover = header->filterPopover();
+        ASSERT_FALSE(popover.isNull());
+        ASSERT_TRUE(popover->isVisible());
+        QWidget* target = control(popover);
+        ASSERT_NE(target, nullptr);
+        auto* picker = qobject_cast<QComboBox*>(target);
+        // A size or a date chosen first, as the user does, then Escape (a
+        // file type moves to another section, which closes the popover).
+        if (picker && picker->count() > 1 && (picker == popover->sizePicker() || picker == popover->datePicker())) {
+            picker->setCurrentIndex(1);
+            Q_EMIT picker->activated(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(popover.isNull()) << "a choice keeps the popover";
+        ASSERT_TRUE(popover->isVisible());
+        target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        const QString focusName = focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none");
+        QTest::keyClick(focused && popover->isAncestorOf(focused) ? focused : target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(popover.isNull() || !popover->isVisible()) << "focus on " << focusName.toStdString();
+        if (popover && popover->isVisible()) popover->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The shell's routes reach the real browsing window: a library link opens

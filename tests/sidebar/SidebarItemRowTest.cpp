@@ -5,6 +5,8 @@
 #include "studio/sidebar/SidebarTagItemRow.h"
 
 #include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
+#include "components/SidebarRowMotion.h"
 #include "components/ToastManager.h"
 
 #include "Platform/NotificationCenter.h"
@@ -15,7 +17,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QVariantAnimation>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -55,6 +59,58 @@ TEST(SidebarItemRow, CountAndAccessibleValueFollowTheCountAndItsSwitch)
         bare.setTitle(QStringLiteral("Pictures"));
         EXPECT_EQ(row.sizeHint().width() > bare.sizeHint().width(), c.shown);
     }
+}
+
+// The running layer motion of a row (the one whose change is under way).
+const QVariantAnimation* runningMotion(const QWidget& row)
+{
+    for (const QVariantAnimation* motion : row.findChildren<QVariantAnimation*>())
+        if (motion->state() == QAbstractAnimation::Running) return motion;
+    return nullptr;
+}
+
+bool settles(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// On screen the row's hover and selection layers ease in (ease-out 0.12 s,
+// 0.05 s under reduce motion) rather than switching at once; a row that is
+// not on screen takes its new state at once.
+TEST(SidebarItemRow, HoverAndSelectionEaseInOnScreen)
+{
+    const struct {
+        bool reduceMotion;
+        int milliseconds;
+    } cases[] = {{false, 120}, {true, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduceMotion ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(c.reduceMotion);
+        SidebarItemRow row;
+        row.resize(240, 32);
+        row.show();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&row, &enter);
+        EXPECT_LT(row.motion().hoverAmount(), 1.0) << "the hover eases in";
+        const QVariantAnimation* motion = runningMotion(row);
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(motion->duration(), c.milliseconds);
+        EXPECT_EQ(motion->endValue().toDouble(), 1.0);
+        ASSERT_TRUE(settles([&] { return row.motion().hoverAmount() == 1.0; }));
+
+        // Selected while hovered: the hover layer goes, the selection comes.
+        row.setSelected(true);
+        EXPECT_LT(row.motion().selectionAmount(), 1.0) << "the selection eases in";
+        ASSERT_TRUE(settles([&] { return row.motion().selectionAmount() == 1.0 && row.motion().hoverAmount() == 0.0; }));
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+
+    SidebarTagItemRow hidden;
+    hidden.setSelected(true);
+    EXPECT_EQ(hidden.motion().selectionAmount(), 1.0) << "off screen, at once";
 }
 
 TEST(SidebarItemRow, SymbolColourBySelectionAndHover)

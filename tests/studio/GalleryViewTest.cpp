@@ -19,6 +19,7 @@
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QFile>
+#include <cmath>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -479,6 +480,35 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
     // A late answer for a forgotten cell is dropped.
     gallery.thumbnails.loads[2].done(picture(Qt::green));
     EXPECT_LE(gallery.strip().thumbnails().cellsHeld(), int(gallery.strip().visibleIndexes().size()));
+}
+
+// A white page in the strip keeps an edge of its own: the pixels along its
+// border are darker than the page and than the strip around it.
+TEST(GalleryView, AWhitePageInTheStripHasAVisibleEdge)
+{
+    GalleryRig gallery;
+    SearchModel& search = *gallery.rig.search;
+    auto rows = makeRows(4);
+    gallery.thumbnails.memory.insert(rows[2].url, picture(Qt::white, {104, 104}));
+    publish(search, rows);
+    gallery.show();
+    ASSERT_FALSE(gallery.model().isHighlighted(2));
+    // The whole view, so the strip shows over the window's own background.
+    const QImage shot = gallery.view->grab().toImage();
+    const double ratio = shot.devicePixelRatio();
+    const QPoint origin = gallery.strip().viewport()->mapTo(gallery.view.get(), QPoint(0, 0));
+    const QRectF cell = gallery.strip().visualRect(gallery.model().index(2)).translated(origin);
+    const QPointF centre = cell.center();
+    const double half = 26;  // the 52-point thumbnail, square like the page
+    auto lightness = [&](QPointF at) {
+        return shot.pixelColor(int(std::floor(at.x() * ratio)), int(std::floor(at.y() * ratio))).lightness();
+    };
+    const int page = lightness(centre);
+    const int edge = lightness(QPointF(centre.x() - half + 0.25, centre.y()));
+    const int strip = lightness(QPointF(cell.left() + 1, centre.y()));
+    EXPECT_GE(page, 250) << "the page is white";
+    EXPECT_LT(edge, page - 20) << "its edge shows against the page";
+    EXPECT_LT(edge, strip - 10) << "and against the strip";
 }
 
 TEST(GalleryView, StripCentresTheStagesCell)

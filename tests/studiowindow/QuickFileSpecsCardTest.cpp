@@ -13,7 +13,10 @@
 #include "Platform/Calendar.h"
 #include "Platform/FileAttributes.h"
 
+#include "components/ComponentPainter.h"
+
 #include <QAbstractButton>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -237,6 +240,48 @@ TEST(QuickFileSpecs, TheOriginLineIsClickableOnlyWithACallback)
         button->click();
         EXPECT_EQ(shown, withCallback ? std::optional<DiscoveredSource>(origin) : std::nullopt);
     }
+}
+
+// In the drawer at its narrowest a long value (a date with its time) shows
+// whole, on a second line when it does not fit beside its label.
+TEST(QuickFileSpecs, LongValuesShowWholeInANarrowDrawer)
+{
+    QuickFileSpecsCard::Loader loader;
+    loader.tags = [](const QString&) { return QStringList(); };
+    loader.origin = [](const QString&) { return std::optional<DiscoveredSource>(); };
+    loader.metadata = [](const QString& path, FileKind kind) {
+        FileMetadataSnapshot snapshot;
+        snapshot.url = path;
+        snapshot.kind = kind;
+        snapshot.creationDate = 1'798'459'800;      // late December 2026, midday
+        snapshot.modificationDate = 1'798'460'700;
+        snapshot.pixelWidth = 4032;
+        snapshot.pixelHeight = 3024;
+        return snapshot;
+    };
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QuickFileSpecsCard(makeRow(QStringLiteral("IMG_2041.png")), false, {}, &host, loader);
+    column->addWidget(card);
+    column->addStretch(1);
+    host.resize(212, 600);  // a 240-point drawer less its insets
+    host.show();
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return card->snapshot().has_value(); }));
+    settle();
+    const QList<QWidget*> values = card->findChildren<QWidget*>(QStringLiteral("specValue"));
+    ASSERT_GE(values.size(), 2);
+    for (const QWidget* value : values) {
+        const QString text = value->accessibleName();
+        SCOPED_TRACE(text.toStdString());
+        const bool fits = ComponentPainter::textWidth(text, value->font()) <= value->width();
+        const QStringList lines =
+            fits ? QStringList{text} : ComponentPainter::wrappedLines(text, value->font(), value->width(), 2);
+        EXPECT_FALSE(lines.last().endsWith(QChar(0x2026))) << "cut";
+        EXPECT_GE(value->height(), int(lines.size()) * value->fontMetrics().height()) << "room for every line";
+    }
+    QThreadPool::globalInstance()->waitForDone(10'000);
+    settle();
 }
 
 TEST(QuickFileSpecs, TheSpecsButtonAsksForTheFileInformationOfItsRow)

@@ -18,6 +18,8 @@
 #include "studio/window/StudioRightDrawer.h"
 #include "studio/window/StudioShelfOverlay.h"
 #include "studio/window/StudioStatusBar.h"
+#include "studio/model/StudioInspectorQuickActions.h"
+#include "components/ToastManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,6 +187,39 @@ TEST(SearchWindowView, AFullPageHidesHeaderBottomAndDrawer)
     EXPECT_TRUE(shown.view.statusBar()->isVisible());
 }
 
+// While files are staged a full page ends above the shelf's count capsule,
+// so the capsule lies over none of the page's controls; the page takes the
+// room back when the shelf empties.
+TEST(SearchWindowView, AFullPageEndsAboveTheStagedCapsule)
+{
+    StagingShelfStore::shared().clear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staged.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    rig.search->browse(StudioNavSection::settings(SettingsTab::general));
+    shown.settle();
+    const QRect whole(272, 0, 1140 - 272, 740);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()), whole);
+
+    StagingShelfStore::shared().stage(path);
+    shown.settle();
+    StudioShelfOverlay* overlay = shown.view.shelfOverlay();
+    ASSERT_TRUE(overlay->isShowingCapsule());
+    const QRect capsule = inView(shown.view, overlay);
+    const QRect page = inView(shown.view, shown.view.contentArea());
+    EXPECT_FALSE(page.intersects(capsule)) << "page " << page.bottom() << ", capsule top " << capsule.top();
+    EXPECT_EQ(page.bottom() + 1, capsule.top()) << "the page keeps the rest of its height";
+
+    StagingShelfStore::shared().clear();
+    shown.settle();
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()), whole);
+}
+
 TEST(SearchWindowView, HidingTheSidebarSlidesItOutAndGivesTheCentreItsRoom)
 {
     StudioWindowRig rig;
@@ -266,6 +301,33 @@ TEST(SearchWindowView, ToastsRiseWithTheSelection)
     rig.search->browse(StudioNavSection::featureGuide());
     shown.settle();
     EXPECT_EQ(shown.view.toastBottomPadding(), 56);
+}
+
+// A toast that would lie on the inspector's action bar (Open, Reveal) at the
+// foot of the content rises above it; without the bar it keeps its place.
+TEST(SearchWindowView, AToastLeavesTheInspectorsOpenButtonClear)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig, {880, 560});
+    QWidget* content = shown.view.contentArea();
+    auto* actions = new StudioInspectorQuickActions(*rig.search, content);
+    const QSize bar(content->width() / 2, 60);
+    actions->setGeometry((content->width() - bar.width()) / 2, content->height() - bar.height(), bar.width(),
+                         bar.height());
+    actions->show();
+    ToastManager::shared().show(QStringLiteral("Moved “harbour minutes, spring session.txt” to Archive"),
+                                QStringLiteral("folder"), ToastStyle::success);
+    QCoreApplication::processEvents();
+    const QRect toast = inView(shown.view, shown.view.toastView());
+    const QRect open = inView(shown.view, actions);
+    EXPECT_FALSE(toast.intersects(open)) << "toast bottom " << toast.bottom() << ", actions top " << open.top();
+    EXPECT_GE(toast.top(), 0);
+
+    delete actions;
+    ToastManager::shared().show(QStringLiteral("Copied"), QStringLiteral("checkmark"), ToastStyle::success);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inView(shown.view, shown.view.toastView()).bottom() + 1, 560 - 36) << "back in its usual place";
+    ToastManager::shared().dismiss();
 }
 
 TEST(SearchWindowView, EscapeEndsTheSearchFieldsFocusOnly)

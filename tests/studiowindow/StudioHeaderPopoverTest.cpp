@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -96,6 +98,43 @@ TEST(StudioHeaderPopover, ClosingRulesAcrossSections)
     rig.search->setQuery(QStringLiteral("boat"));
     openPopover(rig)->close();
     EXPECT_FALSE(rig.state->showingFilterPopover());
+}
+
+// Escape closes the popover wherever the keyboard is inside it: on the
+// panel, on each picker, on the colour row and on the buttons.
+TEST(StudioHeaderPopover, EscapeClosesItFromEveryControl)
+{
+    HeaderRig rig;
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::screenshots));
+    rig.search->setQuery(QStringLiteral("boat"));
+    const std::vector<std::pair<const char*, std::function<QWidget*(StudioFilterPopover*)>>> places = {
+        {"panel", [](StudioFilterPopover* p) -> QWidget* { return p; }},
+        {"location", [](StudioFilterPopover* p) -> QWidget* { return p->locationPicker(); }},
+        {"file type", [](StudioFilterPopover* p) -> QWidget* { return p->fileTypePicker(); }},
+        {"date", [](StudioFilterPopover* p) -> QWidget* { return p->datePicker(); }},
+        {"size", [](StudioFilterPopover* p) -> QWidget* { return p->sizePicker(); }},
+        {"source", [](StudioFilterPopover* p) -> QWidget* { return p->sourcePicker(); }},
+        {"colours", [](StudioFilterPopover* p) -> QWidget* { return p->colourStrip(); }},
+        {"save", [](StudioFilterPopover* p) -> QWidget* { return p->saveButton(); }},
+    };
+    for (const auto& [name, control] : places) {
+        SCOPED_TRACE(name);
+        StudioFilterPopover* popover = openPopover(rig);
+        ASSERT_NE(popover, nullptr);
+        ASSERT_TRUE(popoverOpen(rig));
+        QWidget* target = control(popover);
+        ASSERT_NE(target, nullptr);
+        target->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget() && popover->isAncestorOf(QApplication::focusWidget())
+                               ? QApplication::focusWidget()
+                               : target;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(popoverOpen(rig));
+        EXPECT_FALSE(rig.state->showingFilterPopover());
+        rig.state->setShowingFilterPopover(false);
+    }
 }
 
 TEST(StudioHeaderPopover, ResetSaveAndFooterFollowTheModel)

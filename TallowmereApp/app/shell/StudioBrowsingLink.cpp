@@ -59,6 +59,10 @@ void StudioBrowsingLink::inspect(const QString& path, const QString& kind)
 {
     if (!m_controller) return;
     m_controller->show();
+    // A workflow page (Settings, Duplicates, ...) has no drawer: the file's
+    // information is shown beside the library.
+    SearchModel& search = m_controller->search();
+    if (search.navSection().isWorkflow()) search.browse(StudioNavSection::library(), true);
     const FileKind fileKind = fromText<FileKind>(kind).value_or(FileKind::doc);
     const ResultRow row = ResultRow::fromFile(path, fileKind);
     NotificationCenter::defaultCenter().post(StudioNotifications::toggleFileInfo,

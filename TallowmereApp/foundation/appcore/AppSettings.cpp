@@ -6,6 +6,7 @@
 #include "index/FolderSelection.h"
 #include "index/Model.h"
 #include "prefs/GeneralPreferences.h"
+#include "prefs/PreferenceStorage.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -67,9 +68,12 @@ UserDefaults& AppSettings::defaults() {
     static UserDefaults* store = [] {
         if (const auto suite = activeSuite(); suite && *suite != UserDefaults::standardSuiteName()) {
             try {
-                return new UserDefaults(*suite, UserDefaults::defaultFolder(),
-                                        QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
-                                                                     : QStringList());
+                auto* opened = new UserDefaults(*suite, UserDefaults::defaultFolder(),
+                                                QCoreApplication::instance() ? QCoreApplication::arguments().mid(1)
+                                                                             : QStringList());
+                // The grid's look is kept with the record, in the same suite.
+                PreferenceStorage::useSuiteForGrid(opened);
+                return opened;
             } catch (...) {
             }
         }

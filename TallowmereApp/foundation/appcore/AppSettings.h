@@ -6,7 +6,8 @@
 //
 // A development run names its own suite with the launch argument
 // "-defaultsSuite NAME": the record is then read from and written to that
-// suite, and its index folder defaults to a folder of its own, so such a run
+// suite, as is the grid's look (card style, aspect, size, item details),
+// and its index folder defaults to a folder of its own, so such a run
 // can never prune or rewrite the normal index.
 #pragma once
 

@@ -6,7 +6,9 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVariantAnimation>
+#include <algorithm>
 
 using namespace ComponentPainter;
 
@@ -44,6 +46,7 @@ void StudioToastView::toastChanged() {
     m_motion->stop();
     // Screen readers find the toast's text on the view too.
     setAccessibleName(m_manager.currentToast() ? m_manager.currentToast()->message : QString());
+    m_leaving = !m_manager.currentToast();
     if (m_manager.currentToast()) {
         const bool replacing = m_shown.has_value();
         m_shown = m_manager.currentToast();
@@ -55,6 +58,38 @@ void StudioToastView::toastChanged() {
     m_motion->setDuration(std::max(1, motion.milliseconds()));
     m_motion->setEasingCurve(motion.curve);
     m_motion->start();
+}
+
+double StudioToastView::scaleAt(double progress, bool leaving, bool reduceMotion) {
+    if (reduceMotion)
+        return 1;
+    const double hidden = leaving ? 0.9 : 0.95;
+    return hidden + (1 - hidden) * std::clamp(progress, 0.0, 1.0);
+}
+
+namespace {
+QList<QPointer<QWidget>>& keptClearRows() {
+    static QList<QPointer<QWidget>> rows;
+    return rows;
+}
+} // namespace
+
+void StudioToastView::keepClear(QWidget* controls) {
+    if (controls)
+        keptClearRows().append(controls);
+}
+
+QList<QWidget*> StudioToastView::keptClear() {
+    QList<QPointer<QWidget>>& rows = keptClearRows();
+    rows.removeAll(QPointer<QWidget>());
+    QList<QWidget*> alive;
+    for (const QPointer<QWidget>& row : rows)
+        alive.append(row.data());
+    return alive;
+}
+
+double StudioToastView::currentScale() const {
+    return scaleAt(m_progress, m_leaving, PlatformFlags::shared().reduceMotion());
 }
 
 QSizeF StudioToastView::capsuleSize() const {
@@ -115,8 +150,9 @@ void StudioToastView::paintEvent(QPaintEvent*) {
     const QRectF box = capsuleRect();
     const bool reduce = PlatformFlags::shared().reduceMotion();
     if (!reduce) {
-        // Slides in from the bottom edge while growing from 0.95.
-        const double scale = 0.95 + 0.05 * m_progress;
+        // Slides in from the bottom edge while growing from 0.95; slides
+        // back out while shrinking to 0.9.
+        const double scale = currentScale();
         painter.translate(box.center() + QPointF(0, (1 - m_progress) * (height() - box.top())));
         painter.scale(scale, scale);
         painter.translate(-box.center());

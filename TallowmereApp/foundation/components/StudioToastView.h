@@ -23,6 +23,17 @@ public:
     // The message as drawn in `width`: two lines at most, the second ending
     // in "…" when the message is longer.
     QStringList messageLines(double width) const;
+    // The capsule's scale as drawn now: it grows from 0.95 as it comes in and
+    // shrinks to 0.9 as it leaves; always 1 under reduce motion (a fade).
+    double currentScale() const;
+    static double scaleAt(double progress, bool leaving, bool reduceMotion);
+
+    // Marks a row of controls that a toast must leave uncovered (an
+    // inspector's action bar at the foot of the window); a host that places
+    // the toast lifts it above whichever of them it would lie on.
+    static void keepClear(QWidget* controls);
+    // The marked rows that still exist.
+    static QList<QWidget*> keptClear();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -36,4 +47,5 @@ private:
     std::optional<ToastItem> m_shown;  // stays while leaving
     QVariantAnimation* m_motion = nullptr;
     double m_progress = 0;  // 0 hidden, 1 shown
+    bool m_leaving = false;  // the motion runs toward hidden
 };

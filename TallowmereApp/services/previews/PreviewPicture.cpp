@@ -549,8 +549,13 @@ void PreviewPicture::arrange() {
         m_corner->raise();
     }
     if (m_cloak) {
+        // Centred in the view, or above the page bar when one shows, so the
+        // bar's "1 of 3" and its buttons stay readable and in reach.
+        QRect room = rect();
+        if (m_pager) room.setBottom(std::max(room.top(), m_pager->geometry().top() - 1));
         const QSize hint = m_cloak->sizeHint();
-        m_cloak->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2, hint.width(), hint.height());
+        const int top = std::max(0, room.top() + (room.height() - hint.height()) / 2);
+        m_cloak->setGeometry((width() - hint.width()) / 2, top, hint.width(), hint.height());
         m_cloak->raise();
     }
 }

@@ -227,6 +227,9 @@ void QuickLookWindow::showMedia(const QString& url)
         });
     }
     m_media->load(url, false);
+    // Paused rather than stopped: the engine decodes the first picture, so
+    // a video opens on it instead of a black box waiting for Play.
+    m_media->pause();
     m_mediaView->setPlayer(m_media->mediaPlayer());
     m_body->setCurrentWidget(m_mediaView);
 }

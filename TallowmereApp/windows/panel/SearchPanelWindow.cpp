@@ -2,6 +2,7 @@
 #include "panel/SearchPanelWindow.h"
 
 #include "components/PlatformFlags.h"
+#include "components/StringTable.h"
 #include "panel/SearchPanelController.h"
 #include "components/ComponentPainter.h"
 #include "panel/X11DesktopWatch.h"
@@ -38,7 +39,7 @@ SearchPanelWindow::SearchPanelWindow(SearchPanelController& controller)
       m_controller(controller)
 {
     setObjectName(QStringLiteral("SearchPanelWindow"));
-    setWindowTitle(QStringLiteral("Tallowmere Search"));
+    setWindowTitle(StringTable::localized(QStringLiteral("Tallow Bar")));
     setAttribute(Qt::WA_TranslucentBackground);
     // Shown by the controller, which then gives it the keyboard on purpose;
     // an ordinary show never takes the focus from the user's window.

@@ -51,8 +51,17 @@ void GalleryThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         const QRectF target(square.center() - QPointF(size.width() / 2, size.height() / 2), size);
         QPainterPath clip;
         clip.addRoundedRect(target, 4, 4);
+        painter->save();
         painter->setClipPath(clip);
         painter->drawImage(target, picture);
+        painter->restore();
+        // A hairline edge keeps a white page apart from a light strip.
+        QPainterPath edge;
+        const double inset = edgeWidth / 2;
+        edge.addRoundedRect(target.adjusted(inset, inset, -inset, -inset), 4 - inset, 4 - inset);
+        painter->setPen(QPen(SystemColors::primary().withAlpha(edgeOpacity).current(), edgeWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(edge);
     } else {
         PictureDrawing::drawFileIcon(*painter, square, row.url, row.isFolder);
     }

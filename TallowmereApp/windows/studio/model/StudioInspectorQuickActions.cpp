@@ -4,6 +4,7 @@
 
 #include "Platform/Error.h"
 #include "components/StringTable.h"
+#include "components/StudioToastView.h"
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
 #include "components/FileManagerReveal.h"
@@ -131,6 +132,8 @@ StudioInspectorQuickActions::StudioInspectorQuickActions(SearchModel& search, Se
 {
     registerInspectorActionSymbols();
     setObjectName(QStringLiteral("inspectorQuickActions"));
+    // A toast (a move's "Moved … to …") never lies on Open and Reveal.
+    StudioToastView::keepClear(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_content = new QWidget(this);
     auto* rows = new QVBoxLayout(m_content);

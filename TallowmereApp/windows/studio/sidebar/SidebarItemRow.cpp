@@ -4,8 +4,8 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
+#include "components/SidebarRowMotion.h"
 #include "components/StringTable.h"
-#include "components/Surfaces.h"
 #include "studio/sidebar/SidebarButtonStyle.h"
 #include "studio/sidebar/SidebarRowAccessible.h"
 
@@ -23,7 +23,7 @@ static void registerSidebarSymbols()
     (void)done;
 }
 
-SidebarItemRow::SidebarItemRow(QWidget* parent) : QAbstractButton(parent)
+SidebarItemRow::SidebarItemRow(QWidget* parent) : QAbstractButton(parent), m_motion(new SidebarRowMotion(this))
 {
     registerSidebarSymbols();
     SidebarRowAccessible::install();
@@ -96,6 +96,7 @@ void SidebarItemRow::setSelected(bool selected)
 {
     if (m_selected == selected) return;
     m_selected = selected;
+    m_motion->setState(m_selected, m_hovered, false);
     update();
     refreshAccessibility();
 }
@@ -122,20 +123,6 @@ QString SidebarItemRow::shownTitle() const
     return StringTable::localized(m_title);
 }
 
-void SidebarItemRow::paintBackground(QPainter& painter, const QRectF& bounds, bool selected, bool hovered,
-                                     bool dropTarget)
-{
-    const SidebarRowLook look =
-        StudioSidebarRowBackground::look(selected, hovered, dropTarget, PlatformFlags::shared().reduceMotion());
-    const QPainterPath path = ComponentPainter::rounded(bounds, 10);
-    ComponentPainter::fillAndStroke(painter, path, ComponentPainter::color(look.baseFill),
-                                    look.hoverBorder ? ComponentPainter::color(*look.hoverBorder)
-                                                     : QColor(Qt::transparent));
-    if (look.selectionLayer)
-        ComponentPainter::fillAndStroke(painter, path, ComponentPainter::color(SystemColors::primary(), 0.13),
-                                        ComponentPainter::color(SystemColors::primary(), 0.06));
-}
-
 QSize SidebarItemRow::sizeHint() const
 {
     const QFont titleFont = AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
@@ -158,7 +145,7 @@ void SidebarItemRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect());
     SidebarButtonStyle::apply(painter, bounds, isDown(), PlatformFlags::shared().reduceMotion());
-    paintBackground(painter, bounds, m_selected, m_hovered, false);
+    m_motion->paint(painter, bounds, 10);
 
     const QRectF inner = bounds.adjusted(horizontalMargin, verticalMargin, -horizontalMargin, -verticalMargin);
     const QRectF iconBox(inner.left(), inner.top(), iconBoxWidth, inner.height());
@@ -206,6 +193,7 @@ void SidebarItemRow::setHovered(bool hovered)
 {
     if (m_hovered == hovered) return;
     m_hovered = hovered;
+    m_motion->setState(m_selected, m_hovered, false);
     update();
 }
 

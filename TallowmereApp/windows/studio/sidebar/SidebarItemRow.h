@@ -12,6 +12,7 @@
 #include <optional>
 
 class QPainter;
+class SidebarRowMotion;
 
 class SidebarItemRow : public QAbstractButton {
     Q_OBJECT
@@ -48,10 +49,9 @@ public:
     // has no entry (folder and tag names).
     QString shownTitle() const;
 
-    // The sidebar row background (hover, selection, drop target) in
-    // `bounds`, corner radius 10; shared with the tag row and the footer.
-    static void paintBackground(QPainter& painter, const QRectF& bounds, bool selected, bool hovered,
-                                bool dropTarget);
+    // The background's eased hover and selection layers (shared look with
+    // the tag row, corner radius 10).
+    const SidebarRowMotion& motion() const { return *m_motion; }
     // Inner margins and sizes of every sidebar row.
     static constexpr int horizontalMargin = 10;
     static constexpr int verticalMargin = 4;
@@ -77,6 +77,7 @@ private:
     QColor m_iconColor;
     std::optional<TokenColor> m_iconToken;
     bool m_showCount = false;
+    SidebarRowMotion* m_motion;
     bool m_selected = false;
     bool m_hovered = false;
     std::function<void()> m_action;

@@ -4,6 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
+#include "components/SidebarRowMotion.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "studio/sidebar/SidebarButtonStyle.h"
@@ -21,7 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-SidebarTagItemRow::SidebarTagItemRow(QWidget* parent) : QAbstractButton(parent)
+SidebarTagItemRow::SidebarTagItemRow(QWidget* parent) : QAbstractButton(parent), m_motion(new SidebarRowMotion(this))
 {
     SidebarRowAccessible::install();
     setFocusPolicy(Qt::NoFocus);
@@ -58,6 +59,7 @@ void SidebarTagItemRow::setSelected(bool selected)
 {
     if (m_selected == selected) return;
     m_selected = selected;
+    m_motion->setState(m_selected, m_hovered, m_dropTarget);
     update();
 }
 
@@ -135,7 +137,7 @@ void SidebarTagItemRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect());
     SidebarButtonStyle::apply(painter, bounds, isDown(), PlatformFlags::shared().reduceMotion());
-    SidebarItemRow::paintBackground(painter, bounds, m_selected, m_hovered, m_dropTarget);
+    m_motion->paint(painter, bounds, 10);
     if (m_dropTarget) {
         painter.save();
         painter.setPen(QPen(ComponentPainter::color(SystemColors::accent()), 1.5));
@@ -186,6 +188,7 @@ void SidebarTagItemRow::setHovered(bool hovered)
 {
     if (m_hovered == hovered) return;
     m_hovered = hovered;
+    m_motion->setState(m_selected, m_hovered, m_dropTarget);
     update();
 }
 
@@ -193,6 +196,7 @@ void SidebarTagItemRow::setDropTarget(bool dropTarget)
 {
     if (m_dropTarget == dropTarget) return;
     m_dropTarget = dropTarget;
+    m_motion->setState(m_selected, m_hovered, m_dropTarget);
     update();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 class Pasteboard;
+class SidebarRowMotion;
 class PrivacyShieldStore;
 class ToastManager;
 
@@ -29,6 +30,8 @@ public:
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
     bool isDropTarget() const { return m_dropTarget; }
+    // The background's eased hover, drop and selection layers.
+    const SidebarRowMotion& motion() const { return *m_motion; }
     // Run on click.
     void setAction(std::function<void()> action);
     // What files dropped on the row do: called once per drop with every file
@@ -81,6 +84,7 @@ private:
     bool m_selected = false;
     bool m_hovered = false;
     bool m_dropTarget = false;
+    SidebarRowMotion* m_motion;
     std::function<void()> m_action;
     std::function<void(const QList<QUrl>&)> m_onDrop;
     std::function<void()> m_onHide;

@@ -43,35 +43,59 @@ constexpr double lineFontSize = 11;
 
 QColor tokenColor(const TokenColor& token, double opacity = 1.0) { return ComponentPainter::color(token, opacity); }
 
-// One line of text in a token colour, cut at the tail when it does not fit.
+// Text in a token colour on one line, cut at the tail when it does not fit;
+// a wrapping line (the values) takes a second line first, so a date such as
+// "Dec 28, 2026, 12:15 PM" shows whole beside its label in a narrow drawer.
 class TextLine : public QWidget {
 public:
     TextLine(const QString& text, const QFont& font, const TokenColor& color, Qt::Alignment alignment,
-             QWidget* parent = nullptr)
-        : QWidget(parent), m_text(text), m_color(color), m_alignment(alignment)
+             QWidget* parent = nullptr, bool wraps = false)
+        : QWidget(parent), m_text(text), m_color(color), m_alignment(alignment), m_wraps(wraps)
     {
         setFont(font);
         setAccessibleName(text);
+        if (m_wraps) {
+            QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            policy.setHeightForWidth(true);
+            setSizePolicy(policy);
+        }
     }
     QSize sizeHint() const override
     {
         return QSize(int(std::ceil(ComponentPainter::textWidth(m_text, font()))) + 1, fontMetrics().height());
     }
     QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
+    bool hasHeightForWidth() const override { return m_wraps; }
+    int heightForWidth(int width) const override
+    {
+        return int(shownLines(width).size()) * fontMetrics().height();
+    }
+    // The lines drawn at `width`: one, or for a wrapping line at most two.
+    QStringList shownLines(int width) const
+    {
+        if (!m_wraps || ComponentPainter::textWidth(m_text, font()) <= width) return {m_text};
+        return ComponentPainter::wrappedLines(m_text, font(), width, 2);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        ComponentPainter::text(painter, QRectF(rect()), m_text, font(), tokenColor(m_color),
-                               m_alignment | Qt::AlignVCenter, Qt::ElideRight);
+        const QStringList lines = shownLines(width());
+        const double lineHeight = fontMetrics().height();
+        const double top = lines.size() > 1 ? 0 : (height() - lineHeight) / 2;
+        for (qsizetype index = 0; index < lines.size(); ++index)
+            ComponentPainter::text(painter, QRectF(0, top + double(index) * lineHeight, width(), lineHeight),
+                                   lines[index], font(), tokenColor(m_color), m_alignment | Qt::AlignVCenter,
+                                   Qt::ElideRight);
     }
 
 private:
     QString m_text;
     TokenColor m_color;
     Qt::Alignment m_alignment;
+    bool m_wraps;
 };
 
 // The card's rounded surface: the primary colour at 3 % inside a 0.5 edge at 6 %.
@@ -487,7 +511,8 @@ QWidget* QuickFileSpecsCard::makeLine(const Line& line)
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->setAlignment(Qt::AlignTop);
+    // A value's row grows with its second line; the others keep to the top.
+    if (line.kind != Line::Kind::value) row->setAlignment(Qt::AlignTop);
     auto* label = new TextLine(line.label, AppTypography::system(lineFontSize), SystemColors::secondary(),
                                Qt::AlignLeft, holder);
     label->setFixedWidth(int(labelWidth));
@@ -496,10 +521,9 @@ QWidget* QuickFileSpecsCard::makeLine(const Line& line)
     case Line::Kind::value: {
         auto* value = new TextLine(line.value, AppTypography::system(lineFontSize, QFont::Normal,
                                                                      AppTypography::Design::standard, true),
-                                   SystemColors::primary(), Qt::AlignRight, holder);
+                                   SystemColors::primary(), Qt::AlignRight, holder, true);
         value->setObjectName(QStringLiteral("specValue"));
-        value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->addWidget(value, 1, Qt::AlignTop);
+        row->addWidget(value, 1);
         break;
     }
     case Line::Kind::origin:

@@ -371,7 +371,10 @@ void SearchWindowView::layoutCentre(int width, int height)
         m_statusRow->setGeometry(0, bottomHeight - statusBarHeight, leftWidth, statusBarHeight);
         m_statusBar->setGeometry(headerPadding, 0, std::max(0, leftWidth - 2 * headerPadding), statusBarHeight);
     }
-    m_content->setGeometry(0, top, leftWidth, std::max(0, rowHeight - bottomHeight));
+    // A full page has no bottom block; while files are staged it ends above
+    // the shelf's capsule instead of running under it.
+    const int reserved = m_showsChrome ? 0 : m_shelfOverlay->reservedPageBottom();
+    m_content->setGeometry(0, top, leftWidth, std::max(0, rowHeight - bottomHeight - reserved));
     m_headerBlock->raise();
     m_drawerDivider->raise();
 }
@@ -380,8 +383,17 @@ void SearchWindowView::placeToast()
 {
     const double padding = m_toastPadding.value;
     const QSize size = m_toast->sizeHint().boundedTo(QSize(width(), std::max(0, height() - int(padding))));
-    m_toast->setGeometry((width() - size.width()) / 2, height() - int(std::lround(padding)) - size.height(),
-                         size.width(), size.height());
+    QRect frame((width() - size.width()) / 2, height() - int(std::lround(padding)) - size.height(), size.width(),
+                size.height());
+    // Lifted above a row of controls it would lie on (the inspector's Open
+    // and Reveal at the foot of the columns): the whole view, whose margins
+    // around the capsule take the pointer too, ends above them.
+    for (const QWidget* controls : StudioToastView::keptClear()) {
+        if (!isAncestorOf(controls) || !controls->isVisibleTo(this)) continue;
+        const QRect area(controls->mapTo(this, QPoint(0, 0)), controls->size());
+        if (frame.intersects(area)) frame.moveBottom(area.top() - 1);
+    }
+    m_toast->setGeometry(frame);
 }
 
 void SearchWindowView::restack()

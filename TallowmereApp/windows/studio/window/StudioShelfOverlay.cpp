@@ -77,6 +77,16 @@ QSize StudioShelfOverlay::capsuleSize() const
     return QSize(int(std::ceil(10 + 13 + 5 + textWidth + 10)), 24);
 }
 
+bool StudioShelfOverlay::wantsCapsule() const
+{
+    return m_context.search.navSection().isWorkflow() && !StagingShelfStore::shared().stagedRows().isEmpty();
+}
+
+int StudioShelfOverlay::reservedPageBottom() const
+{
+    return wantsCapsule() ? capsuleBottomPadding + capsuleSize().height() : 0;
+}
+
 void StudioShelfOverlay::placeIn(const QRect& area)
 {
     m_area = area;
@@ -87,7 +97,7 @@ void StudioShelfOverlay::refresh()
 {
     const bool staged = !StagingShelfStore::shared().stagedRows().isEmpty();
     const bool workflow = m_context.search.navSection().isWorkflow();
-    const bool capsuleShown = workflow && staged;
+    const bool capsuleShown = wantsCapsule();
     const bool shelfShown = !workflow && staged;
     m_capsule->setVisible(capsuleShown);
     m_shelf->setVisible(shelfShown);

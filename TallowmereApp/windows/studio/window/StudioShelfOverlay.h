@@ -23,6 +23,10 @@ public:
     void placeIn(const QRect& area);
 
     bool isShowingCapsule() const;
+    // The height at the bottom of a full page that the capsule takes, from
+    // the area's bottom edge to the capsule's top; 0 while no capsule is due.
+    // The page ends above it, so the capsule never lies over its controls.
+    int reservedPageBottom() const;
     bool isShowingShelf() const;
     // The capsule's text ("1 staged").
     QString capsuleText() const;
@@ -35,6 +39,7 @@ public:
 
 private:
     void refresh();
+    bool wantsCapsule() const;
     QSize capsuleSize() const;
 
     StudioWindowContext& m_context;
