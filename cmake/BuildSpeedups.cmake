@@ -1,6 +1,6 @@
 # Compile-time savings for the project's C++ targets, behind one call:
 #
-#   tallowmere_target_build_speedups(<target> [NO_UNITY])
+#   tallowmere_target_build_speedups(<target> [NO_UNITY] [APART <folder>...])
 #
 # In the sanitizer build most of a translation unit's time goes to parsing
 # the Qt and standard headers and to compiling the inline functions and
@@ -18,7 +18,10 @@
 #                   listed in tallowmere_unity_solo below and compiled alone.
 #
 # NO_UNITY keeps a target's files apart: for targets made of files that each
-# define the same file-local names by design (the helper's verbs).
+# define the same file-local names by design (the helper's verbs). APART keeps
+# the files of the named folders (relative to the target's source folder, with
+# their subfolders) apart and batches the rest: for a library whose objects are
+# also archive members that a program picks one by one.
 #
 # The call only marks the target: the work is done once the whole project is
 # configured, when the target's libraries (which choose the precompiled
@@ -190,6 +193,18 @@ set(tallowmere_unity_solo
   SafetySnapshotTest.cpp
   ScreenshotRetentionTest.cpp
   ZipPeekFuzzTest.cpp
+  GitRepos.cpp
+  Indexer.cpp
+  SmartOrganizerEngine.cpp
+  SmartRenameHelper.cpp
+  OrganizerSorting.cpp
+  MenuBarPreferences.cpp
+  FinderTagRegistry.cpp
+  SmartRenameSuggestions.cpp
+  ImageReading.cpp
+  IndexerMarker.cpp
+  SearcherMaintenance.cpp
+  FileFetcher.cpp
 )
 
 # A precompiled header made for a library (-fPIC) does not fit a program
@@ -210,10 +225,13 @@ set(tallowmere_pch_widgets_headers
 set(tallowmere_pch_gtest_headers <gtest/gtest.h>)
 
 function(tallowmere_target_build_speedups target)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "APART" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_TARGETS ${target})
   if(ARG_NO_UNITY)
     set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY ${target})
+  endif()
+  if(ARG_APART)
+    set_property(TARGET ${target} PROPERTY TALLOWMERE_UNITY_APART ${ARG_APART})
   endif()
 endfunction()
 
@@ -322,6 +340,7 @@ endfunction()
 function(_tallowmere_unity_groups target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(apart ${target} TALLOWMERE_UNITY_APART)
   set(grouped "")
   foreach(source IN LISTS sources)
     if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
@@ -332,7 +351,15 @@ function(_tallowmere_unity_groups target)
       continue()
     endif()
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-    list(APPEND grouped "${path}")
+    set(kept_apart FALSE)
+    foreach(folder IN LISTS apart)
+      if(folder AND path MATCHES "^${source_dir}/${folder}/")
+        set(kept_apart TRUE)
+      endif()
+    endforeach()
+    if(NOT kept_apart)
+      list(APPEND grouped "${path}")
+    endif()
   endforeach()
   list(SORT grouped)
   set(folder_seen "")

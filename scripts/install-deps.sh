@@ -8,7 +8,7 @@ packages=(
   # toolchain
   cmake ninja-build ccache g++ pkg-config git lld
   # Qt 6 (core, headless pictures, widgets, D-Bus)
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev
   # index and text
   libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev
   # hashing and download
