@@ -5,14 +5,12 @@
 // point of the same folder may take its place.
 #include <QApplication>
 #include <QTemporaryDir>
+#include "support/LeakSuppressions.h"
+
 #include <gtest/gtest.h>
 #include <csignal>
 
-// The sound server's client library, GLib and GStreamer keep allocations for
-// the life of the process; they are not the players' leaks.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\nleak:libtesseract.so\n";
-}
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 __attribute__((weak)) int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

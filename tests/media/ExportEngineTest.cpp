@@ -10,6 +10,7 @@
 #include "media/LoudnessLevel.h"
 #include "media/VideoExporter.h"
 #include "Platform/ClaimedFile.h"
+#include "support/LeakSuppressions.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,13 +24,7 @@
 
 using namespace ExportFixtures;
 
-// libx265 keeps one allocation of its own for the life of the process (its
-// stack has no frames of ours), and so do GStreamer, GLib and PulseAudio (the
-// preview player's engine); the leak check is about our code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libx265.so\nleak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\n"
-           "leak:libopenal.so\nleak:__vasprintf_internal\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 namespace {
 

@@ -1,17 +1,13 @@
 // Entry point of the playback tests: a widget application on the offscreen
 // platform with a scratch configuration and cache folder, so no desktop
 // setting or stored preference leaks in.
+#include "support/LeakSuppressions.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
-// The sound server's client library, the audio library's error printing
-// (its stack unwinds no further than vasprintf) and GLib keep allocations for
-// the life of the process; they are not the player's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 __attribute__((weak)) int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

@@ -4,17 +4,12 @@
 // privacy-shield switch leaks in.
 #include <QApplication>
 #include <QTemporaryDir>
+#include "support/LeakSuppressions.h"
+
 #include <gtest/gtest.h>
 #include <csignal>
 
-// The preview window's own player: the sound server's client library, GLib
-// and GStreamer keep allocations for the life of the process; not our leaks.
-// Nor is Tesseract's dictionary cache: each pool thread keeps its own engine,
-// and the cache frees a dictionary only once every engine using it has ended,
-// which a thread of the shared pool may not have done when the check runs.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\nleak:libtesseract.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

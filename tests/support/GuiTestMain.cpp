@@ -3,6 +3,8 @@
 // GUI application object provides; it runs on the offscreen platform, so no
 // display is needed.
 #include <QGuiApplication>
+#include "LeakSuppressions.h"
+
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -14,6 +16,4 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
 }
 
-// The HEVC encoder that writes the HEIC fixtures keeps a few buffers for the
-// life of the process; that is the encoder's own doing, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }
+extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
