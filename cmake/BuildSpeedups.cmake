@@ -204,7 +204,6 @@ set(tallowmere_unity_solo
   ImageReading.cpp
   IndexerMarker.cpp
   SearcherMaintenance.cpp
-  FileFetcher.cpp
 )
 
 # A precompiled header made for a library (-fPIC) does not fit a program
