@@ -215,14 +215,15 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
 
 // The whole forward pass (the products and the attention) with each build
 // the machine has, weakest first: the same bits as the plain code, for
-// windows of one block of 16 keys or part of one, of 64 and 16, of 128.
+// windows of one block of 16 keys or part of one, of 64 and 16, of 128, and
+// query rows in blocks of four with none to three left over.
 TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
     REQUIRE_MODEL();
     using Kernels = PackedMatrix::Kernels;
     std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
     std::mt19937 random(5);
     std::uniform_int_distribution<int32_t> id(5, 8000);
-    for (const int length : {1, 17, 80, 128}) {
+    for (const int length : {1, 3, 17, 66, 80, 128}) {
         std::vector<int32_t> ids(static_cast<size_t>(length));
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
