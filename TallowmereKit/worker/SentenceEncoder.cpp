@@ -174,20 +174,57 @@ void forRowRanges(const ParallelRun& parallel, int count, Body body) {
     });
 }
 
+// Four floats, one SSE register in every x86-64 build.
+using Quad = float __attribute__((vector_size(16)));
+using QuadInMemory = float __attribute__((vector_size(16), aligned(4), may_alias));
+
 // Each row's mean and spread, then the row scaled and shifted. Rows are
-// independent: `parallel` splits them, and no row's sums change.
+// independent: `parallel` splits them, and no row's sums change. The sums
+// are sixteen running sums (four registers of four) over the columns 16
+// apart, then added lane after lane: one running sum waited on each add
+// before. The same code in every build, so the same bits. A width that is
+// no multiple of 16 adds its last columns one by one.
 void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
                float epsilon, const ParallelRun& parallel) {
+    const auto quad = [](const float* at) -> QuadInMemory& { return *reinterpret_cast<QuadInMemory*>(const_cast<float*>(at)); };
+    const auto total = [](Quad a, Quad b, Quad c, Quad d) {
+        float sum = 0.0f;
+        for (const Quad& part : {a, b, c, d})
+            for (int lane = 0; lane < 4; ++lane) sum += part[lane];
+        return sum;
+    };
+    const int whole = width / 16 * 16;
     forRowRanges(parallel, n, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             const float* x = in + size_t(i) * size_t(width);
             float* y = out + size_t(i) * size_t(width);
-            float sum = 0.0f;
-            for (int c = 0; c < width; ++c) sum += x[c];
+            Quad s0 = {}, s1 = {}, s2 = {}, s3 = {};
+            for (int c = 0; c < whole; c += 16) {
+                s0 += quad(x + c);
+                s1 += quad(x + c + 4);
+                s2 += quad(x + c + 8);
+                s3 += quad(x + c + 12);
+            }
+            float sum = total(s0, s1, s2, s3);
+            for (int c = whole; c < width; ++c) sum += x[c];
             const float mean = sum / float(width);
-            float squares = 0.0f;
-            for (int c = 0; c < width; ++c) {
-                y[c] = x[c] - mean; // centred, in place
+            s0 = s1 = s2 = s3 = Quad{};
+            for (int c = 0; c < whole; c += 16) {
+                // centred, in place
+                const Quad y0 = quad(x + c) - mean, y1 = quad(x + c + 4) - mean, y2 = quad(x + c + 8) - mean,
+                           y3 = quad(x + c + 12) - mean;
+                quad(y + c) = y0;
+                quad(y + c + 4) = y1;
+                quad(y + c + 8) = y2;
+                quad(y + c + 12) = y3;
+                s0 += y0 * y0;
+                s1 += y1 * y1;
+                s2 += y2 * y2;
+                s3 += y3 * y3;
+            }
+            float squares = total(s0, s1, s2, s3);
+            for (int c = whole; c < width; ++c) {
+                y[c] = x[c] - mean;
                 squares += y[c] * y[c];
             }
             const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
