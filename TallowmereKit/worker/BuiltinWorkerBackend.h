@@ -2,14 +2,17 @@
 // BuiltinTextBackend, and pictures through PictureEmbedder: the text vector
 // of what the object detector finds in them (when its model is installed)
 // with their looks from the built-in picture embedder. No runtime library.
-// Built once when the worker starts (loading and the warm-up are timed as its
-// load time). Texts and pictures may be embedded on several threads at once.
+// The texts' embedders are built when the worker starts (timed as its load
+// time), the pictures' when the first picture comes (logged as "pictures
+// ready in N ms"). Texts and pictures may be embedded on several threads at
+// once.
 #pragma once
 
 #include "BuiltinTextBackend.h"
 #include "PictureEmbedder.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class BuiltinWorkerBackend : public BuiltinTextBackend {
@@ -20,8 +23,12 @@ public:
     BuiltinWorkerBackend(bool textOnly, const std::optional<QString>& textModel);
 
     Result embedImage(const QString& path, int budget) override;
-    bool concurrentImages() const override { return m_pictures != nullptr; }
+    bool concurrentImages() const override { return m_withPictures; }
 
 private:
-    std::unique_ptr<PictureEmbedder> m_pictures; // none when text only
+    PictureEmbedder& pictures();
+
+    const bool m_withPictures;
+    std::once_flag m_picturesMade;
+    std::unique_ptr<PictureEmbedder> m_pictures; // made by pictures()
 };

@@ -59,7 +59,7 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
 // array of vectors in memory as well as in registers, and the stores back
 // would outnumber the multiply-adds. Unused rows are never touched and
 // vanish from the compiled kernel.
-#define TALLOWMERE_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7)
+#define TALLOWMERE_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
 
 // max(0, v) keeps v when it is -0 or NaN, as std::max(v, 0.0f) does.
 // `Half`: only the panel's first 8 columns are kept (a last panel of 8 or
@@ -95,12 +95,14 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
 #undef STORE
 }
 
-// Up to 8 rows by two panels (32 columns): 16 accumulators, two panel rows
-// and a broadcast in the 32 registers of AVX-512.
+// Up to 12 rows by two panels (32 columns): 24 accumulators, two panel rows
+// and a broadcast in the 32 registers of AVX-512. Each pair of panel rows
+// loaded serves 12 input rows: with 8, the loads of the panels from the
+// second-level cache held the multiply-adds back.
 template <int R, bool Two>
 __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k,
                                                      float* out, size_t ldo, const float* bias, bool relu, int columns) {
-    static_assert(R >= 1 && R <= 8);
+    static_assert(R >= 1 && R <= 12);
     const __m512 zero = _mm512_setzero_ps();
 #define DECLARE(i)                                                                                                              \
     __m512 c##i##0 = zero, c##i##1 = zero;                                                                                      \
@@ -182,19 +184,22 @@ struct Avx512Two {
 };
 #endif
 
-// Rows per block and panels per block of each set of kernels. With blocks
-// of 6 rows (AVX2 and the plain kernels) the last 8 rows of a product go as
-// two blocks of 4, not 6 and 2: a block of 2 rows has 4 sums, too few to
-// keep the multiply-add units busy while each waits on its previous step
-// (the same sums either way).
-int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 8 : 6; }
+// Rows per block of each set of kernels.
+int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 12 : 6; }
+
+// The rows of the next block when `left` rows are left: a whole block,
+// except that a block and one to three more go as two halves: a block of 1
+// to 3 rows has too few sums (2 to 6 with AVX-512's two panels, 2 to 6 with
+// AVX2's one) to keep the multiply-add units busy while each waits on its
+// previous step. The same sums either way.
+int nextBlockRows(int left, int block) { return left > block && left < block + 4 ? left / 2 : std::min(block, left); }
 
 // `columns`: how many of the block's columns are kept.
 Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels, int columns) {
 #if defined(__x86_64__)
     if (kernels == PackedMatrix::Kernels::avx512)
-        return twoPanels ? byRows<Avx512Two>(rows, std::make_integer_sequence<int, 8>())
-                         : byRows<Avx512One>(rows, std::make_integer_sequence<int, 8>());
+        return twoPanels ? byRows<Avx512Two>(rows, std::make_integer_sequence<int, 12>())
+                         : byRows<Avx512One>(rows, std::make_integer_sequence<int, 12>());
     if (kernels == PackedMatrix::Kernels::avx2)
         return columns <= 8 ? byRows<Avx2Half>(rows, std::make_integer_sequence<int, 6>())
                             : byRows<Avx2>(rows, std::make_integer_sequence<int, 6>());
@@ -353,8 +358,7 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
             const float* b1 = two ? panel(first + 1) : nullptr;
             const float* panelBias = bias ? bias + size_t(first) * W : nullptr;
             for (int row = start; row < end;) {
-                // Rows left over as 6 and 2 go as 4 and 4 (see blockRows).
-                const int rows = end - row == block + 2 && block == 6 ? 4 : std::min(block, end - row);
+                const int rows = nextBlockRows(end - row, block);
                 const int columns = std::min(m_cols - first * W, (two ? 2 : 1) * W);
                 kernelFor(kernels, rows, two, columns)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
                                                        out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias,

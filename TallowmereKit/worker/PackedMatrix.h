@@ -4,7 +4,7 @@
 // zeros when N is no multiple of 16 (only N columns are ever written); or
 // read in place from the row-major matrix (N then a multiple of 16), each
 // panel's rows a row's length apart. `multiply` picks its kernel when the process starts: blocks
-// of 8 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
+// of 12 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
 // plain code otherwise. Every kernel adds the products of one output value in
 // the same order (increasing K) with one rounding each (fused), then the bias,
 // then the activation, so the results are bit-identical whichever kernel,

@@ -174,20 +174,57 @@ void forRowRanges(const ParallelRun& parallel, int count, Body body) {
     });
 }
 
+// Four floats, one SSE register in every x86-64 build.
+using Quad = float __attribute__((vector_size(16)));
+using QuadInMemory = float __attribute__((vector_size(16), aligned(4), may_alias));
+
 // Each row's mean and spread, then the row scaled and shifted. Rows are
-// independent: `parallel` splits them, and no row's sums change.
+// independent: `parallel` splits them, and no row's sums change. The sums
+// are sixteen running sums (four registers of four) over the columns 16
+// apart, then added lane after lane: one running sum waited on each add
+// before. The same code in every build, so the same bits. A width that is
+// no multiple of 16 adds its last columns one by one.
 void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
                float epsilon, const ParallelRun& parallel) {
+    const auto quad = [](const float* at) -> QuadInMemory& { return *reinterpret_cast<QuadInMemory*>(const_cast<float*>(at)); };
+    const auto total = [](Quad a, Quad b, Quad c, Quad d) {
+        float sum = 0.0f;
+        for (const Quad& part : {a, b, c, d})
+            for (int lane = 0; lane < 4; ++lane) sum += part[lane];
+        return sum;
+    };
+    const int whole = width / 16 * 16;
     forRowRanges(parallel, n, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             const float* x = in + size_t(i) * size_t(width);
             float* y = out + size_t(i) * size_t(width);
-            float sum = 0.0f;
-            for (int c = 0; c < width; ++c) sum += x[c];
+            Quad s0 = {}, s1 = {}, s2 = {}, s3 = {};
+            for (int c = 0; c < whole; c += 16) {
+                s0 += quad(x + c);
+                s1 += quad(x + c + 4);
+                s2 += quad(x + c + 8);
+                s3 += quad(x + c + 12);
+            }
+            float sum = total(s0, s1, s2, s3);
+            for (int c = whole; c < width; ++c) sum += x[c];
             const float mean = sum / float(width);
-            float squares = 0.0f;
-            for (int c = 0; c < width; ++c) {
-                y[c] = x[c] - mean; // centred, in place
+            s0 = s1 = s2 = s3 = Quad{};
+            for (int c = 0; c < whole; c += 16) {
+                // centred, in place
+                const Quad y0 = quad(x + c) - mean, y1 = quad(x + c + 4) - mean, y2 = quad(x + c + 8) - mean,
+                           y3 = quad(x + c + 12) - mean;
+                quad(y + c) = y0;
+                quad(y + c + 4) = y1;
+                quad(y + c + 8) = y2;
+                quad(y + c + 12) = y3;
+                s0 += y0 * y0;
+                s1 += y1 * y1;
+                s2 += y2 * y2;
+                s3 += y3 * y3;
+            }
+            float squares = total(s0, s1, s2, s3);
+            for (int c = whole; c < width; ++c) {
+                y[c] = x[c] - mean;
                 squares += y[c] * y[c];
             }
             const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
@@ -218,17 +255,62 @@ inline __attribute__((always_inline)) void transposeKeys(const float* k, size_t 
     }
 }
 
-// One query row's scores made its weights: less the largest, raised, over
-// their sum taken in order. Plain scalar code in every build.
-inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
+// The largest of n scores, sixteen lanes at a time: the largest is the same
+// value in whatever order it is sought (only a zero's sign may differ, which
+// no difference from it shows), and one lane at a time each comparison
+// waited on the one before.
+inline __attribute__((always_inline)) float largest(const float* scores, size_t n) {
     float top = scores[0];
-    for (size_t j = 1; j < n; ++j) top = std::max(top, scores[j]);
-    float total = 0.0f;
-    for (size_t j = 0; j < n; ++j) {
-        scores[j] = std::exp(scores[j] - top);
-        total += scores[j];
+    size_t j = 1;
+    if (n >= laneWidth) {
+        Lanes lanes = TALLOWMERE_CONST_LANES(scores);
+        for (j = laneWidth; j + laneWidth <= n; j += laneWidth) {
+            const Lanes next = TALLOWMERE_CONST_LANES(scores + j);
+            lanes = next > lanes ? next : lanes;
+        }
+        for (size_t lane = 0; lane < laneWidth; ++lane) top = std::max(top, lanes[lane]);
     }
-    for (size_t j = 0; j < n; ++j) scores[j] = scores[j] / total;
+    for (; j < n; ++j) top = std::max(top, scores[j]);
+    return top;
+}
+
+using LaneInts = int32_t __attribute__((vector_size(64)));
+
+// One query row's scores made its weights: less the largest, raised, over
+// their sum. Sixteen lanes at a time in every build (the row's buffer holds
+// n rounded up to 16; the lanes past n are left 0); each lane's share of
+// the sum grows in order and the lanes are added in order.
+// e^x (x = score - largest, at most zero) is 2^k times e^r, r = x - k·ln 2
+// within ±ln 2 / 2 (ln 2 in two parts, the first exact in few bits), e^r a
+// polynomial. Every step is one plain IEEE operation on each lane, never
+// fused, so every build gives the same bits; within two units in the last
+// place of the exact value, and 0 below e^-87.3 (a weight that small counts
+// for nothing beside the largest score's 1). Written out in the loop, not
+// called: no vector crosses a function boundary.
+inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
+    const float top = largest(scores, n);
+    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
+    const LaneInts lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Lanes shifter = Lanes{} + 12582912.0f; // 1.5·2^23: adding it rounds to a whole number
+    Lanes sums = {};
+    for (size_t j = 0; j < padded; j += laneWidth) {
+        const Lanes x = TALLOWMERE_CONST_LANES(scores + j) - top;
+        const Lanes k = (x * 1.44269504088896341f + shifter) - shifter;
+        const Lanes r = (x - k * 0.693359375f) - k * -2.12194440e-4f;
+        Lanes p = r * 1.9875691500e-4f + 1.3981999507e-3f;
+        p = p * r + 8.3334519073e-3f;
+        p = p * r + 4.1665795894e-2f;
+        p = p * r + 1.6666665459e-1f;
+        p = p * r + 5.0000001201e-1f;
+        const Lanes e = (p * (r * r) + r) + 1.0f;
+        const Lanes power = (Lanes)((__builtin_convertvector(k, LaneInts) + 127) << 23);
+        const Lanes kept = lane + int(j) < (LaneInts{} + int(n)) && x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
+        TALLOWMERE_LANES(scores + j) = kept;
+        sums += kept;
+    }
+    float total = 0.0f;
+    for (size_t l = 0; l < laneWidth; ++l) total += sums[l];
+    for (size_t j = 0; j < padded; j += laneWidth) TALLOWMERE_LANES(scores + j) = TALLOWMERE_CONST_LANES(scores + j) / total;
 }
 
 // Scores of query row `query` against B·16 keys from `keys` (the keys
@@ -257,6 +339,44 @@ inline __attribute__((always_inline)) void scoreBlock(const float* query, float 
     }
 }
 
+// One query row's context: each of its `depth` values the sum over the n
+// tokens in order of the row's weight times the token's value.
+inline __attribute__((always_inline)) void contextRow(const float* scores, const float* v, size_t stride, size_t n, size_t depth,
+                                                      float* out) {
+    size_t d0 = 0;
+    for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) {
+        Lanes c0 = {}, c1 = {}, c2 = {}, c3 = {};
+        for (size_t j = 0; j < n; ++j) {
+            const float weight = scores[j];
+            const float* value = v + j * stride + d0;
+            c0 += weight * TALLOWMERE_CONST_LANES(value);
+            c1 += weight * TALLOWMERE_CONST_LANES(value + laneWidth);
+            c2 += weight * TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
+            c3 += weight * TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
+        }
+        TALLOWMERE_LANES(out + d0) = c0;
+        TALLOWMERE_LANES(out + d0 + laneWidth) = c1;
+        TALLOWMERE_LANES(out + d0 + 2 * laneWidth) = c2;
+        TALLOWMERE_LANES(out + d0 + 3 * laneWidth) = c3;
+    }
+    for (size_t d = d0; d < depth; ++d) {
+        float sum = 0.0f;
+        for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
+        out[d] = sum;
+    }
+}
+
+// One query row, `query`, attended over the n tokens: scores against every
+// key, their weights, the context.
+inline __attribute__((always_inline)) void attendRow(const float* query, const float* v, size_t stride, size_t n, size_t depth,
+                                                     float scale, float* out, const float* keys, size_t padded, float* scores) {
+    size_t j0 = 0;
+    for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreBlock<4>(query, scale, keys + j0, padded, depth, scores + j0);
+    for (; j0 < padded; j0 += laneWidth) scoreBlock<1>(query, scale, keys + j0, padded, depth, scores + j0);
+    softmax(scores, n);
+    contextRow(scores, v, stride, n, depth, out);
+}
+
 // Scaled dot-product attention of one head of one window of n tokens: q, k
 // and v are the head's columns of the window's first row, `stride` floats
 // from one row to the next; the context goes to `context` (stride
@@ -271,35 +391,7 @@ inline __attribute__((always_inline)) void attendLanes(const float* q, const flo
                                                        float* scores) {
     const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
     transposeKeys(k, stride, n, depth, padded, keys);
-    for (size_t i = 0; i < n; ++i) {
-        const float* query = q + i * stride;
-        size_t j0 = 0;
-        for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreBlock<4>(query, scale, keys + j0, padded, depth, scores + j0);
-        for (; j0 < padded; j0 += laneWidth) scoreBlock<1>(query, scale, keys + j0, padded, depth, scores + j0);
-        softmax(scores, n);
-        float* out = context + i * contextStride;
-        size_t d0 = 0;
-        for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) {
-            Lanes c0 = {}, c1 = {}, c2 = {}, c3 = {};
-            for (size_t j = 0; j < n; ++j) {
-                const float weight = scores[j];
-                const float* value = v + j * stride + d0;
-                c0 += weight * TALLOWMERE_CONST_LANES(value);
-                c1 += weight * TALLOWMERE_CONST_LANES(value + laneWidth);
-                c2 += weight * TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
-                c3 += weight * TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
-            }
-            TALLOWMERE_LANES(out + d0) = c0;
-            TALLOWMERE_LANES(out + d0 + laneWidth) = c1;
-            TALLOWMERE_LANES(out + d0 + 2 * laneWidth) = c2;
-            TALLOWMERE_LANES(out + d0 + 3 * laneWidth) = c3;
-        }
-        for (size_t d = d0; d < depth; ++d) {
-            float sum = 0.0f;
-            for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
-            out[d] = sum;
-        }
-    }
+    for (size_t i = 0; i < n; ++i) attendRow(q + i * stride, v, stride, n, depth, scale, context + i * contextStride, keys, padded, scores);
 }
 
 void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
@@ -308,11 +400,112 @@ void attendPlain(const float* q, const float* k, const float* v, size_t stride, 
 }
 
 #if defined(__x86_64__)
-// One 16-lane value is one register here.
+// Four query rows at a time, each register one 16-lane value: every key and
+// value loaded serves all four rows, and sixteen sums grow side by side, so
+// each add waits on no other (one row at a time, the loads of the keys and
+// values from the second-level cache held the sums back, and four sums left
+// the adder idle behind each one's latency). Each sum still adds the same
+// products in the same order as one row alone, so the blocking changes no
+// bit. The named sums are a row digit then a block digit.
+#define TALLOWMERE_QUAD(X) X(0) X(1) X(2) X(3)
+
+// Scores of four query rows (`stride` floats apart) against B·16 keys,
+// stored `padded` floats apart.
+template <int B>
+__attribute__((target("avx512f"))) inline __attribute__((always_inline)) void scoreQuad(const float* query, size_t stride, float scale,
+                                                                                      const float* keys, size_t padded, size_t depth,
+                                                                                      float* scores) {
+    static_assert(B == 1 || B == 4);
+#define DECLARE(r) Lanes s##r##0 = {}, s##r##1 = {}, s##r##2 = {}, s##r##3 = {};
+    TALLOWMERE_QUAD(DECLARE)
+#undef DECLARE
+    for (size_t d = 0; d < depth; ++d) {
+        const float* row = keys + d * padded;
+        const Lanes k0 = TALLOWMERE_CONST_LANES(row);
+        const Lanes k1 = B == 4 ? TALLOWMERE_CONST_LANES(row + laneWidth) : Lanes{};
+        const Lanes k2 = B == 4 ? TALLOWMERE_CONST_LANES(row + 2 * laneWidth) : Lanes{};
+        const Lanes k3 = B == 4 ? TALLOWMERE_CONST_LANES(row + 3 * laneWidth) : Lanes{};
+#define STEP(r)                                                                                                                 \
+    {                                                                                                                           \
+        const float x = query[r * stride + d] * scale;                                                                          \
+        s##r##0 += x * k0;                                                                                                      \
+        if constexpr (B == 4) {                                                                                                 \
+            s##r##1 += x * k1;                                                                                                  \
+            s##r##2 += x * k2;                                                                                                  \
+            s##r##3 += x * k3;                                                                                                  \
+        }                                                                                                                       \
+    }
+        TALLOWMERE_QUAD(STEP)
+#undef STEP
+    }
+#define STORE(r)                                                                                                                \
+    TALLOWMERE_LANES(scores + r * padded) = s##r##0;                                                                            \
+    if constexpr (B == 4) {                                                                                                     \
+        TALLOWMERE_LANES(scores + r * padded + laneWidth) = s##r##1;                                                            \
+        TALLOWMERE_LANES(scores + r * padded + 2 * laneWidth) = s##r##2;                                                        \
+        TALLOWMERE_LANES(scores + r * padded + 3 * laneWidth) = s##r##3;                                                        \
+    }
+    TALLOWMERE_QUAD(STORE)
+#undef STORE
+}
+
+// Context of four rows (their weights `padded` floats apart) over 64
+// dimensions of the values.
+__attribute__((target("avx512f"))) inline __attribute__((always_inline)) void contextQuad(const float* scores, size_t padded,
+                                                                                        const float* v, size_t stride, size_t n,
+                                                                                        float* out, size_t outStride) {
+#define DECLARE(r) Lanes c##r##0 = {}, c##r##1 = {}, c##r##2 = {}, c##r##3 = {};
+    TALLOWMERE_QUAD(DECLARE)
+#undef DECLARE
+    for (size_t j = 0; j < n; ++j) {
+        const float* value = v + j * stride;
+        const Lanes v0 = TALLOWMERE_CONST_LANES(value);
+        const Lanes v1 = TALLOWMERE_CONST_LANES(value + laneWidth);
+        const Lanes v2 = TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
+        const Lanes v3 = TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
+#define STEP(r)                                                                                                                 \
+    {                                                                                                                           \
+        const float weight = scores[r * padded + j];                                                                            \
+        c##r##0 += weight * v0;                                                                                                 \
+        c##r##1 += weight * v1;                                                                                                 \
+        c##r##2 += weight * v2;                                                                                                 \
+        c##r##3 += weight * v3;                                                                                                 \
+    }
+        TALLOWMERE_QUAD(STEP)
+#undef STEP
+    }
+#define STORE(r)                                                                                                                \
+    TALLOWMERE_LANES(out + r * outStride) = c##r##0;                                                                            \
+    TALLOWMERE_LANES(out + r * outStride + laneWidth) = c##r##1;                                                                \
+    TALLOWMERE_LANES(out + r * outStride + 2 * laneWidth) = c##r##2;                                                            \
+    TALLOWMERE_LANES(out + r * outStride + 3 * laneWidth) = c##r##3;
+    TALLOWMERE_QUAD(STORE)
+#undef STORE
+}
+#undef TALLOWMERE_QUAD
+
+// `scores` holds four rows of n rounded up to 16 here. A last one to three
+// rows go one at a time, as above.
 __attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
                                                      size_t depth, float scale, float* context, size_t contextStride, float* keys,
                                                      float* scores) {
-    attendLanes(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
+    transposeKeys(k, stride, n, depth, padded, keys);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const float* query = q + i * stride;
+        size_t j0 = 0;
+        for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreQuad<4>(query, stride, scale, keys + j0, padded, depth, scores + j0);
+        for (; j0 < padded; j0 += laneWidth) scoreQuad<1>(query, stride, scale, keys + j0, padded, depth, scores + j0);
+        for (size_t r = 0; r < 4; ++r) softmax(scores + r * padded, n);
+        float* out = context + i * contextStride;
+        size_t d0 = 0;
+        for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) contextQuad(scores, padded, v + d0, stride, n, out + d0, contextStride);
+        if (d0 < depth) // the tail dimensions, row by row (never reached at depths 64 and 128)
+            for (size_t r = 0; r < 4; ++r)
+                contextRow(scores + r * padded, v + d0, stride, n, depth - d0, out + r * contextStride + d0);
+    }
+    for (; i < n; ++i) attendRow(q + i * stride, v, stride, n, depth, scale, context + i * contextStride, keys, padded, scores);
 }
 
 // The same sums with eight-float registers written out: GCC splits a 16-lane
@@ -556,7 +749,7 @@ struct SentenceEncoder::Scratch {
             keys.resize(parts);
         }
         for (unsigned part = 0; part < parts; ++part) {
-            grow(scores[part], 2 * (size_t(maxTokens) + 16)); // two query rows at a time (attendAvx2)
+            grow(scores[part], 4 * (size_t(maxTokens) + 16)); // four query rows at a time (attendAvx512)
             grow(keys[part], (size_t(maxTokens) + 16) * 128);
         }
     }

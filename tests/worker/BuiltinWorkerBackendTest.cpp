@@ -272,6 +272,26 @@ TEST(BuiltinWorkerBackend, TextOnlyWorkerRefusesPictures) {
     EXPECT_EQ(worker.readLine().at("ok"), true);
 }
 
+// Texts alone never make the pictures' embedder (the detector's model, the
+// image plug-ins); the first picture does, once.
+TEST(BuiltinWorkerBackend, PicturesAreMadeWhenTheFirstPictureComes) {
+    TempFolder folder;
+    const QString red = picture(folder, "red.png", qRgb(200, 20, 20), 6);
+    const QString log = folder.file("log");
+    WorkerProcess worker({"worker"}, log);
+    ASSERT_FALSE(worker.readLine().is_null());
+    worker.send(request(1, "text", {"a text alone"}));
+    EXPECT_EQ(worker.readLine().at("ok"), true);
+    EXPECT_FALSE(readAll(log).contains("pictures ready")) << readAll(log).toStdString();
+    for (const int id : {2, 3}) {
+        worker.send(request(id, "image", {red}, 280));
+        EXPECT_EQ(worker.readLine().at("ok"), true);
+    }
+    EXPECT_EQ(readAll(log).count("pictures ready"), 1) << readAll(log).toStdString();
+    worker.closeInput();
+    EXPECT_EQ(worker.waitExit(20), 0);
+}
+
 TEST(BuiltinWorkerBackend, LongRequestsStreamTheirReply) {
     TempFolder folder;
     QStringList inputs;

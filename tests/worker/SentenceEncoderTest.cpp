@@ -109,13 +109,15 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
         for (std::thread& thread : running) thread.join();
     });
     const Kernels best = PackedMatrix::kernels();
-    // Row counts below and above each kernel's block, odd panel counts (a
+    // Row counts below and above each kernel's block (and a block and one
+    // to three rows more, which go as two halves), odd panel counts (a
     // last single panel on AVX-512), widths that are no multiple of 16 (a
     // last panel cut short: a detector's 24 or 40 channels, 4 box sizes, a
     // last panel of 12), and products large enough to be split.
     for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}, std::tuple{9, 64, 80},
                                   std::tuple{130, 256, 96}, std::tuple{300, 64, 48}, std::tuple{10, 27, 24}, std::tuple{17, 64, 40},
-                                  std::tuple{5, 9, 7}, std::tuple{300, 72, 40}, std::tuple{11, 20, 28}, std::tuple{200, 128, 4}}) {
+                                  std::tuple{5, 9, 7}, std::tuple{300, 72, 40}, std::tuple{11, 20, 28}, std::tuple{200, 128, 4},
+                                  std::tuple{15, 48, 32}, std::tuple{26, 40, 64}}) {
         std::vector<float> a(static_cast<size_t>(m * k)), b(static_cast<size_t>(k * n)), bias(static_cast<size_t>(n));
         for (float& x : a) x = value(random);
         for (float& x : b) x = value(random);
@@ -215,14 +217,15 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
 
 // The whole forward pass (the products and the attention) with each build
 // the machine has, weakest first: the same bits as the plain code, for
-// windows of one block of 16 keys or part of one, of 64 and 16, of 128.
+// windows of one block of 16 keys or part of one, of 64 and 16, of 128, and
+// query rows in blocks of four with none to three left over.
 TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
     REQUIRE_MODEL();
     using Kernels = PackedMatrix::Kernels;
     std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
     std::mt19937 random(5);
     std::uniform_int_distribution<int32_t> id(5, 8000);
-    for (const int length : {1, 17, 80, 128}) {
+    for (const int length : {1, 3, 17, 66, 80, 128}) {
         std::vector<int32_t> ids(static_cast<size_t>(length));
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
