@@ -17,6 +17,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "quickactions/QuickActionMenuView.h"
 #include "previews/QuickLookCoordinator.h"
 
 #include <QApplication>
@@ -138,6 +139,11 @@ PanelKeyState SearchPanelBridge::keyState() const
     PanelKeyState k;
     // While the quick-action menu is open it takes the keys (table A).
     k.quickActionMenuOpen = m_panel.quickActionTarget().has_value();
+    if (k.quickActionMenuOpen) {
+        // The menu over the root view prints them beside its items.
+        if (auto* menu = m_view ? m_view->findChild<QuickActionMenuView*>() : nullptr)
+            k.quickActionKeys = menu->menu().printedKeys();
+    }
     k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
     k.clipboardItemCount = m_panel.filteredClipboardCount();
     k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
@@ -281,6 +287,10 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::quickActionMenuConfirm:
         NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuConfirm"));
+        break;
+    case C::quickActionMenuKey:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuKey"),
+                                                 {{CoreNotifications::objectKey, arg}});
         break;
     case C::togglePrivacyShield: {
         m_panel.setIsPrivacyShieldActive(!PrivacyShieldStore::shared().isActive());

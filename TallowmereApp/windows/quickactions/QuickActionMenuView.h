@@ -1,9 +1,10 @@
 // The quick-action menu over the search panel: a dimming layer over the
 // whole panel (a click on it closes the menu) and, centred on it, the 320-
 // point card with the file's header (icon, name, path, close button) above
-// the scrolling list of actions. It follows "Tallowmere.quickActionMenuMove"
-// and "Tallowmere.quickActionMenuConfirm" while it lives and never keeps
-// the keyboard: keys go on to the panel, which turns them into those two.
+// the scrolling list of actions. It follows "Tallowmere.quickActionMenuMove",
+// "Tallowmere.quickActionMenuConfirm" and "Tallowmere.quickActionMenuKey"
+// while it lives and never keeps the keyboard: keys go on to the panel,
+// which turns them into those three.
 //
 // `make` is the panel's menu factory (PanelSheetPresenter::setMenuFactory).
 // GUI thread.
@@ -66,4 +67,5 @@ private:
     QRectF m_frostedCard;
     ObserverToken m_moveObserver;
     ObserverToken m_confirmObserver;
+    ObserverToken m_keyObserver;
 };
