@@ -2,8 +2,8 @@
 // keys post, a click on the dimming layer or the close button closes it,
 // it hands the keyboard back, its list keeps to its bound, the panel's
 // bridge posts the notifications while the menu is open, every key the menu
-// prints runs its item, and the panel's
-// factory offers only the sheets the panel has.
+// prints runs its item, and the panel's factory offers only the sheets the
+// panel has.
 #include "QuickActionsFixture.h"
 
 #include "hotkeys/KeyPosition.h"
