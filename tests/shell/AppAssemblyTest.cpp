@@ -38,6 +38,7 @@
 #include "menus/MainMenuBuilder.h"
 #include "menus/MenuKeyGuard.h"
 #include "files/SelectionActions.h"
+#include "collections/FilePicker.h"
 #include "studio/window/StudioKeyCommands.h"
 #include "studio/window/StudioContentArea.h"
 #include "components/StudioInspectorButtons.h"
@@ -411,24 +412,31 @@ TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
 // folder whatever the process's working folder is.
 TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
     AppRun run(true);
-    {
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral("/"));
-        std::unique_ptr<QFileDialog> fresh(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
-        QDir::setCurrent(before);
-        EXPECT_EQ(fresh->directory().absolutePath(), QDir::homePath());
-    }
     run.folder(QStringLiteral("pick/one"));
     run.folder(QStringLiteral("pick/two"));
-    std::unique_ptr<QFileDialog> dialog(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
-    dialog->setDirectory(run.dir.filePath(QStringLiteral("pick")));
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    FilePickerRequest request;
+    request.prompt = QStringLiteral("Add to Tallow");
+    QString startedIn;
+    QListView* list = nullptr;
+    FilePicker::setShownDialogForTesting([&](QFileDialog& dialog) -> std::optional<QStringList> {
+        startedIn = dialog.directory().absolutePath();
+        dialog.setDirectory(run.dir.filePath(QStringLiteral("pick")));
+        list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        if (!list || !waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; })) return std::nullopt;
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        list->selectAll();
+        return dialog.selectedFiles();
+    });
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral("/"));
+    const std::optional<QStringList> picked = FilePicker::system().chooseFolders(request);
+    QDir::setCurrent(before);
+    FilePicker::setShownDialogForTesting({});
+    EXPECT_EQ(startedIn, QDir::homePath());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
-    list->selectAll();
+    ASSERT_TRUE(picked.has_value());
     QStringList names;
-    for (const QString& path : dialog->selectedFiles()) names << QFileInfo(path).fileName();
+    for (const QString& path : *picked) names << QFileInfo(path).fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
