@@ -37,7 +37,6 @@
 #include "folders/TooBroadFolders.h"
 
 #include <QDialog>
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
