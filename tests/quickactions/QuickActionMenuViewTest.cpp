@@ -1,8 +1,9 @@
 // The menu over the panel: it follows the two notifications the panel's
 // keys post, a click on the dimming layer or the close button closes it,
 // it hands the keyboard back, its list keeps to its bound, the panel's
-// bridge posts the notifications while the menu is open, and the panel's
-// factory offers only the sheets the panel has.
+// bridge posts the notifications while the menu is open, every key the menu
+// prints runs its item, and the panel's factory offers only the sheets the
+// panel has.
 #include "QuickActionsFixture.h"
 
 #include "hotkeys/KeyPosition.h"
@@ -16,6 +17,8 @@
 #include "quickactions/QuickActionMenuView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
 #include <QDialog>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -209,6 +212,107 @@ TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
     }
     rig.panel->setQuickActionTarget(std::nullopt);
     EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
+}
+
+// With the menu open, every key printed beside an item runs that item: the
+// panel's key table turns the press into the item's key, the bridge posts
+// it and the menu runs the item. Return runs the highlighted item, the
+// first ("Open") as the menu opens.
+TEST(QuickActionMenuView, EveryKeyTheMenuPrintsRunsItsItem)
+{
+    QuickRig rig;
+    PanelRig panel;
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*panel.panel);
+    struct Key {
+        const char* id;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Qt::KeyboardModifiers none{};
+    const Qt::KeyboardModifiers ctrl{Qt::ControlModifier};
+    const Qt::KeyboardModifiers alt{Qt::AltModifier};
+    const Key keys[] = {
+        {"open", Qt::Key_Return, none},
+        {"finder", Qt::Key_Return, ctrl},
+        {"quicklook", Qt::Key_Space, none},
+        {"pip", Qt::Key_P, ctrl},
+        {"editor", Qt::Key_E, ctrl},
+        {"terminal", Qt::Key_T, ctrl},
+        {"visualSimilar", Qt::Key_S, ctrl},
+        {"smartRename", Qt::Key_R, alt},
+        {"cutout", Qt::Key_B, ctrl | alt},
+        {"pdfCut", Qt::Key_X, ctrl | Qt::ShiftModifier},
+        {"stage", Qt::Key_D, alt},
+        {"bin", Qt::Key_B, ctrl},
+        {"move", Qt::Key_M, alt},
+        {"newFolder", Qt::Key_N, ctrl | Qt::MetaModifier},
+        {"duplicate", Qt::Key_D, ctrl},
+        {"copyFile", Qt::Key_C, ctrl},
+        {"copyPath", Qt::Key_P, alt},
+        {"copyCitation", Qt::Key_C, ctrl | Qt::ShiftModifier},
+        {"trash", Qt::Key_Backspace, ctrl},
+    };
+    QWidget host;
+    host.resize(780, 520);
+    host.show();
+    const QString picture = rig.temp.write("beach.png", "x");
+    QStringList pressedIDs;
+    for (const ResultRow& row : {quickRow(picture, FileKind::image),
+                                 quickRow(rig.temp.write("report.pdf", "x"), FileKind::pdf, QStringLiteral("a passage")),
+                                 quickRow(rig.temp.write("main.cpp", "x"), FileKind::code)}) {
+        SCOPED_TRACE(row.name.toStdString());
+        auto* view = new QuickActionMenuView(rig.menu(row), &host);
+        view->show();
+        PanelKeyState open;
+        open.quickActionMenuOpen = true;
+        open.quickActionKeys = view->menu().printedKeys();
+        for (const QuickActionItem& item : view->menu().flatItems()) {
+            if (item.shortcut.isEmpty()) continue;
+            const auto key = std::find_if(std::begin(keys), std::end(keys),
+                                          [&](const Key& k) { return item.id == QLatin1String(k.id); });
+            ASSERT_NE(key, std::end(keys)) << item.id.toStdString() << " prints a key the table lacks";
+            const QKeyEvent event(QEvent::KeyPress, key->key, key->modifiers);
+            const PanelKeyOutcome outcome = PanelKeyMap::handle(PanelKeyPress::from(event), open);
+            EXPECT_TRUE(outcome.consumed) << key->id;
+            if (item.id == "open") {
+                EXPECT_EQ(outcome.command, PanelCommand::quickActionMenuConfirm);
+                continue;
+            }
+            EXPECT_EQ(outcome.command, PanelCommand::quickActionMenuKey) << key->id;
+            EXPECT_EQ(view->menu().itemForKey(open.quickActionKeys.value(outcome.argument)), item.id) << key->id;
+            pressedIDs << item.id;
+        }
+        delete view;
+    }
+    // The rows show every item of the table.
+    for (const Key& key : keys)
+        if (QLatin1String(key.id) != QLatin1String("open")) EXPECT_TRUE(pressedIDs.contains(key.id)) << key.id;
+
+    // Pressed for real: the bridge posts the key and the menu runs its item.
+    const ResultRow row = quickRow(picture, FileKind::image);
+    auto* view = new QuickActionMenuView(rig.menu(row), &host);
+    view->show();
+    PanelKeyState open;
+    open.quickActionMenuOpen = true;
+    open.quickActionKeys = view->menu().printedKeys();
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        rig.calls.clear();
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(PanelKeyPress::from(event), open)));
+    };
+    press(Qt::Key_Space, none);
+    EXPECT_EQ(rig.calls, QStringList({"dismiss", "quickLook " + picture}));
+    press(Qt::Key_Return, ctrl);
+    EXPECT_EQ(rig.calls, QStringList({"dismiss", "reveal " + picture}));
+    press(Qt::Key_P, alt);
+    EXPECT_EQ(rig.clipboardText(), picture);
+    EXPECT_EQ(rig.calls, QStringList({"dismiss"}));
+    press(Qt::Key_D, alt);
+    EXPECT_TRUE(rig.shelf->isStaged(row));
+    // A key no item prints does nothing.
+    press(Qt::Key_A, none);
+    EXPECT_TRUE(rig.calls.isEmpty());
+    delete view;
 }
 
 TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)

@@ -53,7 +53,13 @@
 #include "menus/MainMenuBuilder.h"
 #include "menus/MenuKeyGuard.h"
 #include "files/SelectionActions.h"
+#include "collections/FilePicker.h"
 #include "studio/window/StudioKeyCommands.h"
+#include "studio/window/StudioContentArea.h"
+#include "components/StudioInspectorButtons.h"
+#include "origins/OriginsStore.h"
+#include "workflows/StaleCleanerModel.h"
+#include "studio/model/StudioNavSection.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -428,24 +434,31 @@ TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
 // folder whatever the process's working folder is.
 TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
     AppRun run(true);
-    {
-        const QString before = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral("/"));
-        std::unique_ptr<QFileDialog> fresh(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
-        QDir::setCurrent(before);
-        EXPECT_EQ(fresh->directory().absolutePath(), QDir::homePath());
-    }
     run.folder(QStringLiteral("pick/one"));
     run.folder(QStringLiteral("pick/two"));
-    std::unique_ptr<QFileDialog> dialog(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
-    dialog->setDirectory(run.dir.filePath(QStringLiteral("pick")));
-    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    FilePickerRequest request;
+    request.prompt = QStringLiteral("Add to Tallow");
+    QString startedIn;
+    QListView* list = nullptr;
+    FilePicker::setShownDialogForTesting([&](QFileDialog& dialog) -> std::optional<QStringList> {
+        startedIn = dialog.directory().absolutePath();
+        dialog.setDirectory(run.dir.filePath(QStringLiteral("pick")));
+        list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        if (!list || !waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; })) return std::nullopt;
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+        list->selectAll();
+        return dialog.selectedFiles();
+    });
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral("/"));
+    const std::optional<QStringList> picked = FilePicker::system().chooseFolders(request);
+    QDir::setCurrent(before);
+    FilePicker::setShownDialogForTesting({});
+    EXPECT_EQ(startedIn, QDir::homePath());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
-    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
-    list->selectAll();
+    ASSERT_TRUE(picked.has_value());
     QStringList names;
-    for (const QString& path : dialog->selectedFiles()) names << QFileInfo(path).fileName();
+    for (const QString& path : *picked) names << QFileInfo(path).fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
 }
@@ -1255,4 +1268,62 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
     }
     qApp->removeEventFilter(&catcher);
     for (const Focus& focus : focuses) EXPECT_GT(pressed[focus.what], 0) << focus.what;
+}
+
+// The key the workflow pages print on their rescan buttons, pressed with the
+// page itself or any control of it holding the keyboard, rescans: the page's
+// own key handling takes it, whichever child has the focus.
+TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* root = window->findChild<SearchWindowView*>();
+    ASSERT_NE(root, nullptr);
+    StudioContentArea* area = root->contentArea();
+    int originScans = 0;
+    QObject::connect(&OriginsStore::shared(), &OriginsStore::isScanningChanged, window,
+                     [&] { originScans += OriginsStore::shared().isScanning() ? 1 : 0; });
+    struct Page {
+        const char* what;
+        StudioNavSection section;
+        std::function<int()> scans;
+    };
+    const Page pages[] = {
+        {"stale cleaner", StudioNavSection::staleAssets(StaleCleanerTab::downloads),
+         [&] { return area->staleCleanerModel() ? area->staleCleanerModel()->scanGeneration() : -1; }},
+        {"origins", StudioNavSection::sources(), [&] { return originScans; }},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.what);
+        run.assembly->studio().browse(page.section);
+        ASSERT_TRUE(waitFor([&] { return area->currentPage() && area->currentPage()->isVisible(); }, 5000));
+        QWidget* shown = area->currentPage();
+        auto* button = shown->findChild<StudioRefreshButton*>();
+        ASSERT_NE(button, nullptr);
+        const QString printed = SelectionActions::keyInTitle(button->toolTip());
+        ASSERT_FALSE(printed.isEmpty()) << button->toolTip().toStdString();
+        const QKeyCombination key = QKeySequence(printed, QKeySequence::PortableText)[0];
+        // As the page opens (the keyboard where it was), then each control.
+        QList<QWidget*> focuses{nullptr};
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus && child->isEnabled()) focuses << child;
+        for (QWidget* focus : focuses) {
+            if (focus) focus->setFocus(Qt::OtherFocusReason);
+            // A control that does not keep the keyboard is no place a person presses from.
+            if (focus && QApplication::focusWidget() != focus) continue;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : shown;
+            // Wait for the last scan to end, so a new one is seen.
+            waitFor([&] { return !OriginsStore::shared().isScanning()
+                                 && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading()); }, 5000);
+            const int before = page.scans();
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(waitFor([&] { return page.scans() > before; }, 5000))
+                << printed.toStdString() << " does nothing with " << target->metaObject()->className() << " "
+                << target->objectName().toStdString() << " focused";
+        }
+    }
 }

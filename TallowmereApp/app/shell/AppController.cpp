@@ -1,7 +1,7 @@
 // AppController: construction, start, the folder operations and the router.
 #include "shell/AppController.h"
 
-#include "components/PickerStartFolder.h"
+#include "collections/FilePicker.h"
 #include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
@@ -36,10 +36,9 @@
 #include "appcore/LogText.h"
 #include "folders/TooBroadFolders.h"
 
-#include <QAbstractItemView>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QUrl>
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -786,26 +785,12 @@ void AppController::pickFolders(QWidget* window, const QString& prompt, std::fun
         then({});
         return;
     }
-    std::unique_ptr<QFileDialog> dialog(makeFolderDialog(window, prompt));
-    const QStringList picked = dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-    dialog.reset();
-    then(canonical(picked));
-}
-
-// The desktop's own folder dialog (and the portal's) takes one folder; Qt's
-// dialog takes several once its views select more than one row.
-QFileDialog* AppController::makeFolderDialog(QWidget* window, const QString& prompt) {
-    auto* dialog = new QFileDialog(window, tr("Choose folders for Tallow to search."));
-    dialog->setObjectName(QStringLiteral("folderPicker"));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::Accept, prompt);
-    dialog->setDirectory(PickerStartFolder::resolve({}));
-    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    for (const char* name : {"listView", "treeView"})
-        if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
-            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return dialog;
+    // The picker sits window-modal over the active window, the one asking.
+    Q_UNUSED(window);
+    FilePickerRequest request;
+    request.title = tr("Choose folders for Tallow to search.");
+    request.prompt = prompt;
+    then(canonical(FilePicker::system().chooseFolders(request).value_or(QStringList())));
 }
 
 void AppController::handleURL(const QString& url) {

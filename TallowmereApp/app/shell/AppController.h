@@ -27,7 +27,6 @@
 class AddFoldersController;
 class OnboardingController;
 class PanelEngine;
-class QFileDialog;
 class QWidget;
 class UserDefaults;
 class SettingsBackend;
@@ -148,8 +147,6 @@ public:
     void chooseFolders();
     void chooseCodeFolders();
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
-    // The folder dialog pickFolders() runs: several folders may be chosen.
-    static QFileDialog* makeFolderDialog(QWidget* window, const QString& prompt);
     void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }
     QWidget* sheetWindow() const;
     AddFoldersController& addFoldersSheet();

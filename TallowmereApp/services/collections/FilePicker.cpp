@@ -3,6 +3,7 @@
 
 #include "components/PickerStartFolder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QWidget>
@@ -37,6 +38,20 @@ public:
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         return run(dialog);
+    }
+    // The desktop's own folder dialog (and the portal's) takes one folder;
+    // Qt's takes several once its views select more than one row.
+    std::optional<QStringList> chooseFolders(const FilePickerRequest& request) override {
+        QFileDialog dialog(parentWindow());
+        dialog.setObjectName(QStringLiteral("folderPicker"));
+        dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        configure(dialog, request);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        for (const char* name : {"listView", "treeView"})
+            if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return runMany(dialog);
     }
     std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) override {
         QFileDialog dialog(parentWindow());
@@ -83,6 +98,12 @@ private:
 
 std::optional<QStringList> FilePicker::chooseFiles(const FilePickerRequest& request) {
     const std::optional<QString> one = chooseFile(request);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
+}
+
+std::optional<QStringList> FilePicker::chooseFolders(const FilePickerRequest& request) {
+    const std::optional<QString> one = chooseFolder(request);
     if (!one) return std::nullopt;
     return QStringList{*one};
 }

@@ -35,6 +35,8 @@ public:
     virtual std::optional<QStringList> chooseFiles(const FilePickerRequest& request);
     // May create folders.
     virtual std::optional<QString> chooseFolder(const FilePickerRequest& request) = 0;
+    // Several folders at once; a picker that takes one answers with it.
+    virtual std::optional<QStringList> chooseFolders(const FilePickerRequest& request);
     virtual std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) = 0;
 
     // The desktop's dialogs.

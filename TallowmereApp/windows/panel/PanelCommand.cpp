@@ -7,6 +7,7 @@ QString toText(PanelCommand command) {
     case PanelCommand::quickActionMenuMove: return QStringLiteral("quickActionMenuMove");
     case PanelCommand::quickActionMenuConfirm: return QStringLiteral("quickActionMenuConfirm");
     case PanelCommand::closeQuickActionMenu: return QStringLiteral("closeQuickActionMenu");
+    case PanelCommand::quickActionMenuKey: return QStringLiteral("quickActionMenuKey");
     case PanelCommand::selectClipboardItem: return QStringLiteral("selectClipboardItem");
     case PanelCommand::restoreClipboardItem: return QStringLiteral("restoreClipboardItem");
     case PanelCommand::searchFromClipboardItem: return QStringLiteral("searchFromClipboardItem");

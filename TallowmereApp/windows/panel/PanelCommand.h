@@ -12,6 +12,7 @@ enum class PanelCommand {
     quickActionMenuMove,     // argument: +1 (Down) or -1 (Up)
     quickActionMenuConfirm,
     closeQuickActionMenu,
+    quickActionMenuKey,      // argument: the printed key's place in quickActionKeys
 
     // Clipboard history.
     selectClipboardItem,     // argument: the new selectedClipboardIndex

@@ -25,13 +25,20 @@ bool isReturn(int key) { return key == K::Return || key == K::KeypadEnter; }
 bool isVertical(int key) { return key == K::Down || key == K::Up; }
 
 // Table A: the quick-action menu is open and takes every key but Ctrl+Q.
-PanelKeyOutcome quickActionMenu(const PanelKeyPress& press) {
+// Its own keys first (the arrows, Return on the highlighted item, Esc and
+// Ctrl+K); then a key printed beside an item runs that item.
+PanelKeyOutcome quickActionMenu(const PanelKeyPress& press, const PanelKeyState& state) {
     if (isVertical(press.key) && press.modifiers == none)
         return consumed(PanelCommand::quickActionMenuMove, press.key == K::Down ? 1 : -1);
     if (isReturn(press.key) && press.modifiers == none) return consumed(PanelCommand::quickActionMenuConfirm);
     if (press.key == K::Escape) return consumed(PanelCommand::closeQuickActionMenu);
     if (press.key == K::K && press.modifiers == ctrl) return consumed(PanelCommand::closeQuickActionMenu);
     if (press.key == K::Q && press.modifiers == ctrl) return passedOn();
+    // Either Enter key matches a printed Enter.
+    const PanelKeyPress pressed{press.key == K::KeypadEnter ? int(K::Return) : press.key, press.modifiers};
+    for (int index = 0; index < state.quickActionKeys.size(); ++index)
+        if (PanelKeyPress::fromText(state.quickActionKeys.at(index)) == pressed)
+            return consumed(PanelCommand::quickActionMenuKey, index);
     return consumed(PanelCommand::none);
 }
 
@@ -247,7 +254,7 @@ namespace PanelKeyMap {
 PanelKeyOutcome handle(const PanelKeyPress& press, const PanelKeyState& state) {
     // An input method composing in the field gets every key.
     if (state.composing) return passedOn();
-    if (state.quickActionMenuOpen) return quickActionMenu(press);
+    if (state.quickActionMenuOpen) return quickActionMenu(press, state);
     if (state.clipboardHistoryMode) return clipboardHistory(press, state);
     return normalPanel(press, state);
 }

@@ -4,6 +4,8 @@
 #include "hotkeys/KeyPosition.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QString>
 
 namespace {
 
@@ -18,4 +20,16 @@ PanelKeyPress PanelKeyPress::from(const QKeyEvent& event) {
 
 PanelKeyPress PanelKeyPress::make(int key, Qt::KeyboardModifiers modifiers) {
     return {key, modifiers & compared};
+}
+
+std::optional<PanelKeyPress> PanelKeyPress::fromText(const QString& keys) {
+    QString written = keys;
+    written.replace(QStringLiteral("Super+"), QStringLiteral("Meta+"));
+    const QKeySequence sequence(written, QKeySequence::PortableText);
+    if (sequence.count() != 1) return std::nullopt;
+    const QKeyCombination combination = sequence[0];
+    const int qtKey = combination.key() == Qt::Key_Enter ? int(Qt::Key_Return) : int(combination.key());
+    const std::optional<int> position = KeyPosition::of(qtKey, {}, 0);
+    if (!position) return std::nullopt;
+    return make(*position, combination.keyboardModifiers());
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QString;
 
 struct PanelKeyPress {
     int key = -1;  // a KeyPosition code; -1 for a key no table names
@@ -15,6 +16,10 @@ struct PanelKeyPress {
 
     static PanelKeyPress from(const QKeyEvent& event);
     static PanelKeyPress make(int key, Qt::KeyboardModifiers modifiers);
+    // The press a printed key names ("Alt+P", "Super+Ctrl+N", "Ctrl+Enter",
+    // "Space"); none for a text that names no key of the tables. "Enter" is
+    // the main Enter key, "Super" the Meta modifier.
+    static std::optional<PanelKeyPress> fromText(const QString& keys);
 
     bool operator==(const PanelKeyPress&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "prefs/PreferenceValues.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct PanelKeyState {
@@ -15,6 +16,8 @@ struct PanelKeyState {
     // An input method is composing in the field: every key goes to it.
     bool composing = false;
     bool quickActionMenuOpen = false;
+    // The keys the open quick-action menu prints beside its items, in its order.
+    QStringList quickActionKeys;
 
     bool clipboardHistoryMode = false;
     int clipboardItemCount = 0;       // filteredClipboardItems

@@ -1,5 +1,6 @@
 // The search panel's glue between its controller, views, keys and actions.
 #include "panel/SearchPanelBridge.h"
+#include "components/PrintedKeysSource.h"
 
 #include "panel/ClipboardHistoryStore.h"
 #include "files/FileContextMenu.h"
@@ -138,6 +139,15 @@ PanelKeyState SearchPanelBridge::keyState() const
     PanelKeyState k;
     // While the quick-action menu is open it takes the keys (table A).
     k.quickActionMenuOpen = m_panel.quickActionTarget().has_value();
+    if (k.quickActionMenuOpen) {
+        // The menu over the root view prints them beside its items.
+        if (m_view)
+            for (const QWidget* child : m_view->findChildren<QWidget*>())
+                if (const auto* source = dynamic_cast<const PrintedKeysSource*>(child)) {
+                    k.quickActionKeys = source->printedKeys();
+                    break;
+                }
+    }
     k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
     k.clipboardItemCount = m_panel.filteredClipboardCount();
     k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
@@ -281,6 +291,10 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::quickActionMenuConfirm:
         NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuConfirm"));
+        break;
+    case C::quickActionMenuKey:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuKey"),
+                                                 {{CoreNotifications::objectKey, arg}});
         break;
     case C::togglePrivacyShield: {
         m_panel.setIsPrivacyShieldActive(!PrivacyShieldStore::shared().isActive());

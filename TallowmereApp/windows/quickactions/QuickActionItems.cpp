@@ -544,3 +544,27 @@ std::vector<QuickActionItem> QuickActionMenu::copyItems() const
 QuickActionItem QuickActionMenu::shareItem() const { return sectionItems(m_context, modelSections(*m_context), "tags").front(); }
 
 QuickActionItem QuickActionMenu::trashItem() const { return sectionItems(m_context, modelSections(*m_context), "trash").front(); }
+
+// MARK: printed keys
+
+QStringList QuickActionMenu::printedKeys() const { return SelectionActions::printedKeys(modelSections(*m_context)); }
+
+std::optional<QString> QuickActionMenu::itemForKey(const QString& key) const
+{
+    if (key.isEmpty()) return std::nullopt;
+    for (const QuickActionItem& item : flatItems())
+        if (item.shortcut == key || SelectionActions::keyInTitle(item.title) == key) return item.id;
+    return std::nullopt;
+}
+
+bool QuickActionMenu::runKey(const QString& key) const
+{
+    const std::optional<QString> id = itemForKey(key);
+    if (!id) return false;
+    for (const QuickActionItem& item : flatItems())
+        if (item.id == *id && item.action) {
+            item.action();
+            return true;
+        }
+    return false;
+}

@@ -3,8 +3,9 @@
 // organize, copy, tags, trash; the selection model's, SelectionActions)
 // rebuilt from the row and the stores on every read, the highlight that keys and the pointer move, confirming, the
 // header's two lines and the tag toggle. The panel drives it through the
-// notifications "Tallowmere.quickActionMenuMove" (a whole number of steps)
-// and "Tallowmere.quickActionMenuConfirm"; QuickActionMenuView shows it.
+// notifications "Tallowmere.quickActionMenuMove" (a whole number of steps),
+// "Tallowmere.quickActionMenuConfirm" and "Tallowmere.quickActionMenuKey" (a
+// key printed beside an item runs it); QuickActionMenuView shows it.
 //
 // Every action captures the menu's context as it was when the item was
 // built and closes the menu itself where it should; long file work reports
@@ -16,6 +17,7 @@
 #include "quickactions/QuickActionServices.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -29,6 +31,8 @@ class QuickActionMenu {
 public:
     static inline const QString moveNotification = QStringLiteral("Tallowmere.quickActionMenuMove");
     static inline const QString confirmNotification = QStringLiteral("Tallowmere.quickActionMenuConfirm");
+    // Object: the pressed key's place in printedKeys().
+    static inline const QString keyNotification = QStringLiteral("Tallowmere.quickActionMenuKey");
     // The list never gets a bound lower than this.
     static constexpr double minimumContentHeight = 120;
 
@@ -84,6 +88,13 @@ public:
     void moveSelection(int step, const std::vector<QuickActionItem>& items);
     // Runs the highlighted item, else the first one; nothing for no items.
     void confirm();
+    // The keys the items print, once each, in the menu's order.
+    QStringList printedKeys() const;
+    // The id of the item that prints `key`; none when no item does.
+    std::optional<QString> itemForKey(const QString& key) const;
+    // Runs the item that prints `key` (it closes the menu where it should);
+    // false when no item prints it.
+    bool runKey(const QString& key) const;
     // The steps a move notification's object asks for: a whole number, else 0.
     static int stepCount(const QVariant& object);
 

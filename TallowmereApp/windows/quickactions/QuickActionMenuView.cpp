@@ -75,6 +75,13 @@ QuickActionMenuView::QuickActionMenuView(QuickActionMenu menu, QWidget* parent)
                                            [self](const QString&, const NotificationCenter::Payload&) {
                                                if (self) self->m_menu.confirm();
                                            });
+    m_keyObserver = center.addObserver(QuickActionMenu::keyNotification,
+                                       [self](const QString&, const NotificationCenter::Payload& payload) {
+                                           if (!self) return;
+                                           const QVariant place = payload.value(CoreNotifications::objectKey);
+                                           if (place.typeId() != QMetaType::Int) return;
+                                           self->m_menu.runKey(self->m_menu.printedKeys().value(place.toInt()));
+                                       });
     if (parent) resize(parent->size());
     layoutCard();
 }

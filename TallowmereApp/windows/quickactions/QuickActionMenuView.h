@@ -1,15 +1,17 @@
 // The quick-action menu over the search panel: a dimming layer over the
 // whole panel (a click on it closes the menu) and, centred on it, the 320-
 // point card with the file's header (icon, name, path, close button) above
-// the scrolling list of actions. It follows "Tallowmere.quickActionMenuMove"
-// and "Tallowmere.quickActionMenuConfirm" while it lives and never keeps
-// the keyboard: keys go on to the panel, which turns them into those two.
+// the scrolling list of actions. It follows "Tallowmere.quickActionMenuMove",
+// "Tallowmere.quickActionMenuConfirm" and "Tallowmere.quickActionMenuKey"
+// while it lives and never keeps the keyboard: keys go on to the panel,
+// which turns them into those three.
 //
 // `make` is the panel's menu factory (PanelSheetPresenter::setMenuFactory).
 // GUI thread.
 #pragma once
 
 #include "Platform/NotificationCenter.h"
+#include "components/PrintedKeysSource.h"
 #include "quickactions/QuickActionMenu.h"
 
 #include <QImage>
@@ -21,7 +23,7 @@ class QScrollArea;
 class QuickActionList;
 class SearchPanelController;
 
-class QuickActionMenuView : public QWidget {
+class QuickActionMenuView : public QWidget, public PrintedKeysSource {
     Q_OBJECT
 public:
     static constexpr double headerHeight = 45;  // 8 + the 29-point text stack + 8
@@ -34,6 +36,7 @@ public:
     static QWidget* make(SearchPanelController& panel, const ResultRow& row, QWidget* host);
 
     QuickActionMenu& menu() { return m_menu; }
+    QStringList printedKeys() const override { return m_menu.printedKeys(); }
     QuickActionList* list() const { return m_list; }
     // The card in this widget's coordinates.
     QRectF cardRect() const;
@@ -66,4 +69,5 @@ private:
     QRectF m_frostedCard;
     ObserverToken m_moveObserver;
     ObserverToken m_confirmObserver;
+    ObserverToken m_keyObserver;
 };

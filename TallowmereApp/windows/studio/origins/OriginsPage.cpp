@@ -24,6 +24,7 @@
 #include "studio/origins/OriginsDrillDownView.h"
 #include "studio/origins/OriginsScreenState.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -417,6 +418,9 @@ void OriginsPage::showEvent(QShowEvent* event)
     m_store.pruneMissingFiles();
     syncInnerBack();
     m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
+    // The page takes the keyboard as it opens, so its keys (Ctrl+R, the row
+    // keys, Escape) work without a click first; a control of its own keeps it.
+    if (QWidget* focus = QApplication::focusWidget(); !focus || !isAncestorOf(focus)) setFocus(Qt::OtherFocusReason);
 }
 
 void OriginsPage::rebuild()
