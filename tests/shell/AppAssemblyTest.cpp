@@ -852,6 +852,27 @@ TEST(AppAssembly, FindSimilarOnAPictureFindsTheOtherPictures) {
             EXPECT_TRUE(found.contains(names[k])) << names[k].toStdString() << " not in " << found.join(u',').toStdString()
                                                   << " (segment " << dawn->segmentID << ")";
         EXPECT_FALSE(found.contains(names[0]));
+
+        // The index moving on under the likeness search (the helper writing
+        // new files) refreshes it as the same likeness search.
+        bool refreshed = false;
+        const QMetaObject::Connection watch = QObject::connect(&studio, &SearchModel::changed, [&](SearchModel::Field field) {
+            refreshed = refreshed || field == SearchModel::Field::results || field == SearchModel::Field::hasResults ||
+                        field == SearchModel::Field::isSimilarityLoading;
+        });
+        studio.handleIndexUpdated(true, false, true);
+        const bool settled = waitFor([&] {
+            return refreshed && !studio.isSimilarityLoading() && !studio.isSearchLoading() && studio.hasResults();
+        }, 30000);
+        QObject::disconnect(watch);
+        ASSERT_TRUE(settled) << "similarity " << studio.isSimilaritySearch() << ", results " << studio.hasResults();
+        found.clear();
+        for (const ResultRow& row : studio.currentRows()) found << row.name;
+        EXPECT_TRUE(studio.isSimilaritySearch());
+        for (int k = 1; k < names.size(); ++k)
+            EXPECT_TRUE(found.contains(names[k])) << "after the index moved on: " << names[k].toStdString() << " not in "
+                                                  << found.join(u',').toStdString();
+        EXPECT_FALSE(found.contains(names[0])) << "after the index moved on";
     }
 }
 
