@@ -720,6 +720,16 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
         QWidget* settings = root->sidebar()->findChild<QWidget*>(QStringLiteral("sidebarSettingsButton"));
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(insideWindow(settings));
+        // The drawer and everything shown in it stay inside the window.
+        if (c.drawer) {
+            EXPECT_TRUE(insideWindow(root->rightDrawer()))
+                << "drawer " << root->rightDrawer()->width() << " wide at " << root->rightDrawer()->x();
+            for (QWidget* part : root->rightDrawer()->findChildren<QWidget*>())
+                if (part->isVisible() && part->width() > 0)
+                    EXPECT_TRUE(insideWindow(part)) << part->metaObject()->className() << " "
+                                                    << part->objectName().toStdString() << " "
+                                                    << part->mapTo(window, QPoint(0, 0)).x() << "+" << part->width();
+        }
 
         QWidget* toolbar = root->header()->findChild<QWidget*>(QStringLiteral("toolbarRow"));
         ASSERT_NE(toolbar, nullptr);
