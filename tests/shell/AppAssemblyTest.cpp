@@ -717,6 +717,23 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
 
         EXPECT_TRUE(insideWindow(root)) << "root view " << root->height() << " high in a window " << window->height();
         EXPECT_TRUE(insideWindow(root->statusBar()));
+        // The status row's text reads whole, and no control in it is pressed
+        // below its own size.
+        QStringList statusFaults = rowFaults(root->statusBar());
+        for (QWidget* part : root->statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (part->isVisible() && qobject_cast<QLabel*>(part) && part->width() < part->sizeHint().width())
+                statusFaults << QStringLiteral("%1 %2 wide for \u201C%3\u201D, which needs %4")
+                                    .arg(part->objectName())
+                                    .arg(part->width())
+                                    .arg(qobject_cast<QLabel*>(part)->text())
+                                    .arg(part->sizeHint().width());
+        for (QWidget* part : root->statusBar()->findChildren<QWidget*>())
+            if (part->isVisible() && part->minimumWidth() > 0 && part->width() < part->minimumWidth())
+                statusFaults << QStringLiteral("%1 %2 wide under its least %3")
+                                    .arg(QString::fromLatin1(part->metaObject()->className()))
+                                    .arg(part->width())
+                                    .arg(part->minimumWidth());
+        EXPECT_TRUE(statusFaults.isEmpty()) << statusFaults.join(QStringLiteral("; ")).toStdString();
         QWidget* settings = root->sidebar()->findChild<QWidget*>(QStringLiteral("sidebarSettingsButton"));
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(insideWindow(settings));
