@@ -69,11 +69,12 @@ private:
 inline QString clipboardText() { return SystemPasteboard::general().mimeData().text(); }
 inline bool clipboardMarked() { return SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()); }
 
-// The texts of a widget's labels, in the order they were made.
+// The texts of a widget's labels as they read, in the order they were made
+// (a label may hold zero-width spaces where a line may break).
 inline QStringList labelTexts(const QWidget& widget)
 {
     QStringList texts;
     for (const QLabel* label : widget.findChildren<QLabel*>())
-        if (!label->text().isEmpty()) texts << label->text();
+        if (!label->text().isEmpty()) texts << QString(label->text()).remove(QChar(0x200B));
     return texts;
 }

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString widgetName(const QWidget* widget)
@@ -35,10 +37,13 @@ TEST(FileInfoDrawerGeometry, CardsFitTheDrawerAndRowsDoNotOverlapAfterTheChecksu
     snapshot.posixPermissions = QStringLiteral("644");
     ResultRow row = ResultRow::fromFile(path, FileKind::doc);
 
-    for (const int width : {int(FileInfoDrawer::minimumWidth), 260}) {
+    // The browsing window's drawer at its least width (it lets the column
+    // keep to it), and the column's own least width.
+    for (const int width : {240, int(FileInfoDrawer::minimumWidth)}) {
         SCOPED_TRACE(width);
         FileInfoDrawer drawer(row, false, {}, true, [snapshot](const QString&, FileKind) { return snapshot; });
         drawer.setAttribute(Qt::WA_DontShowOnScreen);
+        drawer.setMinimumWidth(std::min(width, int(FileInfoDrawer::minimumWidth)));
         drawer.resize(width, 900);
         drawer.show();
         FileSystemCard* files = nullptr;

@@ -874,9 +874,36 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
 
         EXPECT_TRUE(insideWindow(root)) << "root view " << root->height() << " high in a window " << window->height();
         EXPECT_TRUE(insideWindow(root->statusBar()));
+        // The status row's text reads whole, and no control in it is pressed
+        // below its own size.
+        QStringList statusFaults = rowFaults(root->statusBar());
+        for (QWidget* part : root->statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (part->isVisible() && qobject_cast<QLabel*>(part) && part->width() < part->sizeHint().width())
+                statusFaults << QStringLiteral("%1 %2 wide for \u201C%3\u201D, which needs %4")
+                                    .arg(part->objectName())
+                                    .arg(part->width())
+                                    .arg(qobject_cast<QLabel*>(part)->text())
+                                    .arg(part->sizeHint().width());
+        for (QWidget* part : root->statusBar()->findChildren<QWidget*>())
+            if (part->isVisible() && part->minimumWidth() > 0 && part->width() < part->minimumWidth())
+                statusFaults << QStringLiteral("%1 %2 wide under its least %3")
+                                    .arg(QString::fromLatin1(part->metaObject()->className()))
+                                    .arg(part->width())
+                                    .arg(part->minimumWidth());
+        EXPECT_TRUE(statusFaults.isEmpty()) << statusFaults.join(QStringLiteral("; ")).toStdString();
         QWidget* settings = root->sidebar()->findChild<QWidget*>(QStringLiteral("sidebarSettingsButton"));
         ASSERT_NE(settings, nullptr);
         EXPECT_TRUE(insideWindow(settings));
+        // The drawer and everything shown in it stay inside the window.
+        if (c.drawer) {
+            EXPECT_TRUE(insideWindow(root->rightDrawer()))
+                << "drawer " << root->rightDrawer()->width() << " wide at " << root->rightDrawer()->x();
+            for (QWidget* part : root->rightDrawer()->findChildren<QWidget*>())
+                if (part->isVisible() && part->width() > 0)
+                    EXPECT_TRUE(insideWindow(part)) << part->metaObject()->className() << " "
+                                                    << part->objectName().toStdString() << " "
+                                                    << part->mapTo(window, QPoint(0, 0)).x() << "+" << part->width();
+        }
 
         QWidget* toolbar = root->header()->findChild<QWidget*>(QStringLiteral("toolbarRow"));
         ASSERT_NE(toolbar, nullptr);
@@ -1009,6 +1036,27 @@ TEST(AppAssembly, FindSimilarOnAPictureFindsTheOtherPictures) {
             EXPECT_TRUE(found.contains(names[k])) << names[k].toStdString() << " not in " << found.join(u',').toStdString()
                                                   << " (segment " << dawn->segmentID << ")";
         EXPECT_FALSE(found.contains(names[0]));
+
+        // The index moving on under the likeness search (the helper writing
+        // new files) refreshes it as the same likeness search.
+        bool refreshed = false;
+        const QMetaObject::Connection watch = QObject::connect(&studio, &SearchModel::changed, [&](SearchModel::Field field) {
+            refreshed = refreshed || field == SearchModel::Field::results || field == SearchModel::Field::hasResults ||
+                        field == SearchModel::Field::isSimilarityLoading;
+        });
+        studio.handleIndexUpdated(true, false, true);
+        const bool settled = waitFor([&] {
+            return refreshed && !studio.isSimilarityLoading() && !studio.isSearchLoading() && studio.hasResults();
+        }, 30000);
+        QObject::disconnect(watch);
+        ASSERT_TRUE(settled) << "similarity " << studio.isSimilaritySearch() << ", results " << studio.hasResults();
+        found.clear();
+        for (const ResultRow& row : studio.currentRows()) found << row.name;
+        EXPECT_TRUE(studio.isSimilaritySearch());
+        for (int k = 1; k < names.size(); ++k)
+            EXPECT_TRUE(found.contains(names[k])) << "after the index moved on: " << names[k].toStdString() << " not in "
+                                                  << found.join(u',').toStdString();
+        EXPECT_FALSE(found.contains(names[0])) << "after the index moved on";
     }
 }
 

@@ -86,7 +86,19 @@ QWidget* FileSystemCard::makeLabelledRow(const QString& label, QWidget* value, Q
 
 QWidget* FileSystemCard::makeLocationRow()
 {
-    auto* value = new QLabel(locationText(m_row.url, m_shield, PrivacyShieldStore::shared().maskPaths()));
+    // A folder's names may be longer than the drawer's value column, so the
+    // label may break a line after any character (a zero-width space between
+    // each pair); the readable text stays the folder path.
+    const QString folder = locationText(m_row.url, m_shield, PrivacyShieldStore::shared().maskPaths());
+    QString breakable;
+    breakable.reserve(folder.size() * 2);
+    for (qsizetype k = 0; k < folder.size(); ++k) {
+        breakable.append(folder.at(k));
+        const bool pairContinues = folder.at(k).isHighSurrogate();
+        if (k + 1 < folder.size() && !pairContinues) breakable.append(QChar(0x200B));
+    }
+    auto* value = new QLabel(breakable);
+    value->setAccessibleName(folder);
     value->setObjectName(QStringLiteral("locationValue"));
     value->setTextFormat(Qt::PlainText);  // a folder name is never markup
     value->setFont(monospaced());

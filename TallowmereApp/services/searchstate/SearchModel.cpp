@@ -208,16 +208,22 @@ void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool fi
     auto task = std::make_shared<PanelTask>();
     m_core->indexRefreshTask = task;
     QPointer<SearchModel> self(this);
+    // A likeness search is asked again as one; a plain run would drop its
+    // answer in flight and search the picture's vector (or an empty text).
     m_clock.after(finished ? refreshAfterFinishedSeconds : refreshWhileIndexingSeconds, task, [self, task] {
         if (!self || task->isCancelled() || !self->hasActiveQuery()) return;
-        self->run();
+        self->refreshActiveResults();
     });
 }
 
 void SearchModel::refreshActiveResults()
 {
     if (m_isSimilaritySearch && m_similaritySourceRow) {
+        // The same likeness search again: ending it still returns to the
+        // page it was started from.
+        const std::optional<StudioNavSection> origin = m_similarityOriginSection;
         findSimilar(*m_similaritySourceRow, m_similarityKinds, false);
+        setSimilarityOriginSection(origin);
         return;
     }
     if (hasActiveQuery()) {

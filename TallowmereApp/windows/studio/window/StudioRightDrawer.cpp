@@ -9,6 +9,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "fileinfo/FileInfoDrawer.h"
+#include "studio/window/StudioShellRules.h"
 #include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
@@ -112,6 +113,9 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     // its close button leaves the tab.
     m_info = new FileInfoDrawer(std::nullopt, PrivacyShieldStore::shared().isActive(), [this] { close(); }, false,
                                 m_services.specsLoader.metadata, m_stack);
+    // The drawer may be narrower than the sheet's column; the column keeps
+    // to the drawer's width instead of running past the window's edge.
+    m_info->setMinimumWidth(int(StudioShellRules::minRightDrawerWidth));
     m_stack->addWidget(m_info);
 
     connect(&m_context.state, &StudioWindowState::openRightDrawerTabChanged, this, [this] { scheduleRefresh(); });

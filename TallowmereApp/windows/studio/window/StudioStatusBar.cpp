@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
@@ -233,6 +234,7 @@ void StudioStatusBar::refresh()
 
     const bool gridControls = StudioStatusRules::showsGridControls(search, model);
     m_helpButton->setVisible(!gridControls);
+    m_showsGridControls = gridControls;
     m_gridBar->setVisible(gridControls);
     m_gridBar->setGridCardSize(search.gridCardSize());
     m_gridBar->setAspectMode(search.gridImageAspectMode());
@@ -244,7 +246,31 @@ void StudioStatusBar::refresh()
         m_updateButton->setText(*notice);
         m_updateButton->updateGeometry();
     }
+    fitRow();
     update();
+}
+
+void StudioStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitRow();
+}
+
+void StudioStatusBar::fitRow()
+{
+    if (!m_showsGridControls) return;
+    auto fits = [this] {
+        layout()->invalidate();
+        return layout()->minimumSize().width() <= width();
+    };
+    QWidget* zoom = m_gridBar->zoomGroup();
+    m_gridBar->setVisible(true);
+    zoom->setVisible(true);
+    if (fits()) return;
+    zoom->setVisible(false);
+    if (fits()) return;
+    m_gridBar->setVisible(false);
+    layout()->invalidate();
 }
 
 QString StudioStatusBar::countText() const

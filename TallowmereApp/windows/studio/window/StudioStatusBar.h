@@ -37,15 +37,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scheduleRefresh();
+    // Leaves the zoom slider out while the row has no room for it beside
+    // the whole count text, then the grid's other buttons (all of them stay
+    // in the View menu and its keys).
+    void fitRow();
     void openStatusSettings();
 
     StudioWindowContext& m_context;
     StudioStatusLeading m_leading = StudioStatusLeading::none;
     bool m_batteryHint = false;
     bool m_refreshPending = false;
+    bool m_showsGridControls = false;
     StudioPathBar* m_pathBar;
     QWidget* m_statusGroup;
     QWidget* m_ring;
