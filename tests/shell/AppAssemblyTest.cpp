@@ -59,7 +59,7 @@
 #include "components/StudioInspectorButtons.h"
 #include "origins/OriginsStore.h"
 #include "workflows/StaleCleanerModel.h"
-#include "studio/model/StudioNavSection.h"
+#include "searchstate/StudioNavSection.h"
 
 #include <QMenu>
 #include <QMenuBar>
