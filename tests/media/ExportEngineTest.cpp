@@ -10,7 +10,6 @@
 #include "media/LoudnessLevel.h"
 #include "media/VideoExporter.h"
 #include "Platform/ClaimedFile.h"
-#include "support/LeakSuppressions.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,8 +22,6 @@
 #include <gtest/gtest.h>
 
 using namespace ExportFixtures;
-
-extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 namespace {
 
