@@ -1356,10 +1356,14 @@ TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
         ASSERT_FALSE(printed.isEmpty()) << button->toolTip().toStdString();
         const QKeyCombination key = QKeySequence(printed, QKeySequence::PortableText)[0];
         // As the page opens (the keyboard where it was), then each control.
-        QList<QWidget*> focuses{nullptr};
+        // A scan may rebuild part of the page, so a control is held weakly
+        // and one that went with a rebuild is skipped.
+        QList<QPointer<QWidget>> focuses{QPointer<QWidget>()};
         for (QWidget* child : shown->findChildren<QWidget*>())
             if (child->isVisible() && child->focusPolicy() != Qt::NoFocus && child->isEnabled()) focuses << child;
-        for (QWidget* focus : focuses) {
+        for (int i = 0; i < focuses.size(); ++i) {
+            QWidget* focus = focuses[i].data();
+            if (i > 0 && !focus) continue;
             if (focus) focus->setFocus(Qt::OtherFocusReason);
             // A control that does not keep the keyboard is no place a person presses from.
             if (focus && QApplication::focusWidget() != focus) continue;

@@ -3,7 +3,10 @@
 # a launch keeps no pool of its own, and one whose environment names a count
 # gets exactly that many threads. Counted once the launch line is out, as
 # the threads that carry the main thread's name (BLAS pool threads do; Qt's
-# and GLib's name themselves), the fewest over a few looks.
+# and GLib's name themselves), the fewest over a few looks. The BLAS library
+# comes with the file readers' module, which a launch loads only when it
+# first reads such a file: a launch that has not loaded it has no pool
+# either way, which is what counts.
 set -euo pipefail
 app="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-blas-threads.XXXXXX")"
@@ -29,6 +32,7 @@ count() {
   for _ in $(seq 600); do grep -q "launch pid" "$log" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   grep -q "launch pid" "$log" || { echo "blas-threads check: no launch line" >&2; cat "$log" >&2; exit 1; }
   main="$(cat "/proc/$pid/comm")"
+  grep -q libopenblas "/proc/$pid/maps" 2>/dev/null && echo loaded > "$work/blas-$1" || echo none > "$work/blas-$1"
   for look in 1 2 3 4 5; do
     n=0
     for task in /proc/"$pid"/task/*; do [ "$(cat "$task/comm" 2>/dev/null)" = "$main" ] && n=$((n + 1)); done
@@ -45,6 +49,11 @@ if [ "$processors" -lt 2 ]; then echo "blas-threads check: one processor, nothin
 asked=$(( processors < 4 ? processors : 4 ))
 plain="$(count "")"
 pooled="$(count "$asked")"
+if [ "$(cat "$work/blas-")" = none ] && [ "$(cat "$work/blas-$asked")" = none ]; then
+  [ "$pooled" -eq "$plain" ] || { echo "blas-threads check: $plain threads without the setting, $pooled with $asked, no BLAS library loaded" >&2; exit 1; }
+  echo "blas-threads check: ok (no BLAS library loaded at launch; $plain threads either way)"
+  exit 0
+fi
 if [ $((pooled - plain)) -ne $((asked - 1)) ]; then
   echo "blas-threads check: $plain threads without the setting, $pooled with $asked: a pool runs unasked" >&2
   exit 1
