@@ -6,6 +6,9 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
+#include "components/CardFrameMotion.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "studio/results/GridCell.h"
 #include "extract/MediaFixtures.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -18,6 +21,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -327,4 +331,97 @@ TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
     EXPECT_FALSE(scrub.isHovering());
     EXPECT_TRUE(scrub.scrubbedImage().isNull());
     PreviewPlayback::shared().stop();
+}
+
+// A studio card's frame eases toward a new hover (0.12 s; 0.05 s under
+// reduce motion) or selection (0.08 s; 0.04 s) instead of switching at once;
+// a card that was off screen when it changed shows its new frame at once.
+TEST(CardGridView, CardFramesEaseHoverAndSelectionOnScreenOnly)
+{
+    struct Case {
+        bool reduceMotion;
+        int hoverMilliseconds;
+        int selectionMilliseconds;
+    };
+    for (const Case c : {Case{false, 120, 80}, Case{true, 50, 40}}) {
+        SCOPED_TRACE(c.reduceMotion ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(c.reduceMotion);
+        GridRig g;
+        g.rig.search->setGridCardStyle(GridCardStyle::studio);
+        const auto rows = pictures(400);
+        g.grid.setRows(rows);
+        QCoreApplication::processEvents();
+        QWidget* viewport = g.grid.viewport();
+        viewport->grab();
+        const CardFrameMotion& motion = g.grid.frameMotion();
+        const ResultRow& first = rows.front();
+        EXPECT_EQ(motion.motionOf(first.id), nullptr) << "a card first shown rests";
+
+        const QPointF centre = g.grid.cardRect(first.id).center();
+        QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        viewport->grab();
+        const QVariantAnimation* hover = motion.motionOf(first.id);
+        ASSERT_NE(hover, nullptr) << "the hover eases in";
+        EXPECT_EQ(hover->duration(), c.hoverMilliseconds);
+        EXPECT_EQ(hover->startValue().toDouble(), 0.0);
+        EXPECT_EQ(hover->endValue().toDouble(), 1.0);
+        EXPECT_EQ(hover->easingCurve(), StudioAnimation::easeOut());
+
+        g.rig.search->select(first);
+        viewport->grab();
+        const QVariantAnimation* selection = motion.motionOf(first.id);
+        ASSERT_NE(selection, nullptr) << "the selection eases in";
+        EXPECT_EQ(selection->duration(), c.selectionMilliseconds);
+
+        // The last card lies far below the viewport: selected there, it
+        // shows its selected frame at once when scrolled into view.
+        const ResultRow& last = rows.back();
+        ASSERT_FALSE(QRectF(viewport->rect()).intersects(g.grid.cardRect(last.id)));
+        g.rig.search->select(last);
+        viewport->grab();
+        g.grid.verticalScrollBar()->setValue(g.grid.verticalScrollBar()->maximum());
+        ASSERT_TRUE(QRectF(viewport->rect()).intersects(g.grid.cardRect(last.id)));
+        viewport->grab();
+        EXPECT_EQ(motion.motionOf(last.id), nullptr) << "off screen, at once";
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+    GridRig reset;
+    reset.rig.search->setGridCardStyle(GridCardStyle::finder);
+}
+
+// The frame a card shows during a change: it starts from the colours shown
+// before (no jump), ends at the new look, and a change of the window's
+// active state alone (no animated flag changed) shows at once.
+TEST(CardGridView, CardFrameColoursMoveFromTheShownLook)
+{
+    QWidget surface;
+    CardFrameMotion motion(&surface);
+    const CardFrameMotion::Frame plain{QColor(255, 255, 255, 51), QColor(0, 0, 0, 13)};
+    const CardFrameMotion::Frame hovered{QColor(0, 0, 0, 10), QColor(0, 0, 0, 23)};
+    const CardFrameMotion::Frame inactive{QColor(10, 20, 30, 40), QColor(0, 0, 0, 20)};
+    const QString id = QStringLiteral("card");
+
+    EXPECT_EQ(motion.frame(id, plain, false, false).fill, plain.fill);
+    const CardFrameMotion::Frame first = motion.frame(id, hovered, false, true);
+    EXPECT_EQ(first.fill, plain.fill) << "the change starts from the shown look";
+    EXPECT_EQ(first.border, plain.border);
+    ASSERT_NE(motion.motionOf(id), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (motion.motionOf(id) && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const CardFrameMotion::Frame settled = motion.frame(id, hovered, false, true);
+    EXPECT_EQ(settled.fill, hovered.fill);
+    EXPECT_EQ(settled.border, hovered.border);
+
+    const CardFrameMotion::Frame switched = motion.frame(id, inactive, false, true);
+    EXPECT_EQ(switched.fill, inactive.fill) << "the window's state alone shows at once";
+    EXPECT_EQ(motion.motionOf(id), nullptr);
+
+    // A card not painted in a whole pass is forgotten: its next look rests.
+    motion.beginPass();
+    motion.endPass();
+    EXPECT_EQ(motion.frame(id, plain, true, false).fill, plain.fill);
+    EXPECT_EQ(motion.motionOf(id), nullptr);
 }

@@ -8,7 +8,9 @@
 #include "studio/results/CodeOffOrHint.h"
 #include "studio/results/CodeResultRow.h"
 #include "studio/results/WeakerToggle.h"
+#include "components/CardFrameMotion.h"
 #include "components/ChromeGlyph.h"
+#include "components/PlatformFlags.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -16,10 +18,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include "PointerClicks.h"
@@ -311,4 +315,55 @@ TEST(CodeOffOrHint, OnlyCodeOffOffersToChooseFolders)
     centre.refresh();
     ASSERT_TRUE(centre.pressButton(u"Choose Code Folders…"_qs));
     EXPECT_EQ(window.app.chooseCodeFolderCount, 1);
+}
+
+// A code row's frame eases toward a new hover (0.12 s; 0.05 s under reduce
+// motion) or selection (0.08 s; 0.04 s); a row selected while off screen and
+// scrolled into view shows its selected frame at once.
+TEST(CodeResultsList, RowFramesEaseHoverAndSelectionOnScreenOnly)
+{
+    struct Case {
+        bool reduceMotion;
+        int hoverMilliseconds;
+        int selectionMilliseconds;
+    };
+    for (const Case c : {Case{false, 120, 80}, Case{true, 50, 40}}) {
+        SCOPED_TRACE(c.reduceMotion ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(c.reduceMotion);
+        CodeListPage page;
+        page.list->resize(600, 300);
+        page.list->show();
+        std::vector<ResultRow> rows;
+        for (int index = 0; index < 60; ++index)
+            rows.push_back(codeRow(page.files, u"file%1.py"_qs.arg(index, 2, 10, u'0')));
+        page.publish(rows);
+        QWidget* viewport = page.list->view()->viewport();
+        viewport->grab();
+        const CardFrameMotion& motion = page.list->frameMotion();
+        const ResultRow& second = rows[1];
+        EXPECT_EQ(motion.motionOf(second.id), nullptr) << "a row first shown rests";
+
+        const QPointF centre = QRectF(page.list->rowRect(second.id)).center();
+        QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        viewport->grab();
+        const QVariantAnimation* hover = motion.motionOf(second.id);
+        ASSERT_NE(hover, nullptr) << "the hover eases in";
+        EXPECT_EQ(hover->duration(), c.hoverMilliseconds);
+
+        page.rig.search->select(second);
+        viewport->grab();
+        const QVariantAnimation* selection = motion.motionOf(second.id);
+        ASSERT_NE(selection, nullptr) << "the selection eases in";
+        EXPECT_EQ(selection->duration(), c.selectionMilliseconds);
+
+        const ResultRow& far = rows[50];
+        ASSERT_FALSE(QRect(viewport->rect()).intersects(page.list->rowRect(far.id)));
+        page.rig.search->select(far);
+        ASSERT_TRUE(QRect(viewport->rect()).intersects(page.list->rowRect(far.id)));
+        viewport->grab();
+        EXPECT_EQ(motion.motionOf(far.id), nullptr) << "off screen, at once";
+    }
+    PlatformFlags::shared().setReduceMotion(false);
 }

@@ -17,6 +17,7 @@
 #include "searchstate/SearchModel.h"
 #include "studio/window/StudioWindowContext.h"
 #include <QMenu>
+#include "components/CardFrameMotion.h"
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -28,6 +29,7 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
       m_scrollAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("cardGridView"));
+    m_frameMotion = new CardFrameMotion(viewport());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -25,6 +25,7 @@ class QMenu;
 class QVariantAnimation;
 class SmoothFastScrubber;
 class WeakerToggle;
+class CardFrameMotion;
 class GridCellPictures;
 // >>> scrub
 class HoverScrubPreview;
@@ -91,6 +92,8 @@ public:
     // How many cards the last paint drew, and how many times the cards were laid out.
     int paintedCells() const { return m_paintedCells; }
     int layoutPasses() const { return m_layoutPasses; }
+    // The eased frame changes of the cards on screen.
+    const CardFrameMotion& frameMotion() const { return *m_frameMotion; }
     // >>> scrub
     // The scrub of the video card under the pointer (tests).
     const HoverScrubPreview& hoverScrub() const { return *m_hoverScrub; }
@@ -161,6 +164,7 @@ private:
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;
+    CardFrameMotion* m_frameMotion;
     // >>> scrub
     // Video cards scrub their frames under the pointer.
     // The picture of cell `index` as it shows now (content coordinates).

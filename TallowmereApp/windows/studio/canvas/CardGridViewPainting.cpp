@@ -8,7 +8,9 @@
 #include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
+#include "components/CardFrameMotion.h"
 #include "studio/results/GridCell.h"
+#include "studio/results/GridCellRules.h"
 #include "studio/results/GridCellPictures.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "searchstate/SearchModel.h"
@@ -37,6 +39,9 @@ void CardGridView::paintEvent(QPaintEvent* event)
     const bool active = isActiveWindow();
     const auto [first, last] = m_placement.cellsBetween(reach.top(), reach.bottom());
     m_paintedCells = 0;
+    // A pass over the whole viewport tells which cards are on screen.
+    const bool wholeView = event->rect().contains(viewport()->rect());
+    if (wholeView) m_frameMotion->beginPass();
     for (size_t i = first; i < last; ++i) {
         const CardGridCell& cell = m_placement.cells[i];
         if (!cell.rect.intersects(reach)) continue;
@@ -46,6 +51,15 @@ void CardGridView::paintEvent(QPaintEvent* event)
         state.hovered = m_hoveredID == row.id;
         state.windowActive = active;
         state.shieldActive = shield;
+        if (settings.studio) {
+            const CardFrameMotion::Frame frame = m_frameMotion->frame(
+                row.id,
+                {ComponentPainter::color(GridCellRules::itemFill(state.selected, state.hovered, active)),
+                 ComponentPainter::color(GridCellRules::itemBorder(state.selected, state.hovered, active))},
+                state.selected, state.hovered);
+            state.frameFill = frame.fill;
+            state.frameBorder = frame.border;
+        }
         const bool weaker = size_t(cell.section) == m_sections.size();
         if (weaker) painter.setOpacity(weakerOpacity);
         GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
@@ -57,6 +71,7 @@ void CardGridView::paintEvent(QPaintEvent* event)
         if (weaker) painter.setOpacity(1);
         ++m_paintedCells;
     }
+    if (wholeView) m_frameMotion->endPass();
 }
 
 QString CardGridView::headerCountText(int count)

@@ -142,17 +142,22 @@ double height(const ResultRow& row, const ShieldState& shield, double width)
     return std::ceil(std::max(iconSide, texts) + 2 * paddingY);
 }
 
-void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const CodeRowLook& look)
+std::pair<QColor, QColor> restingFrame(const CodeRowLook& look)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const CardLook card = StudioCardFamily::selectableFile(look.selected, look.hovered, look.windowActive, false,
                                                            cornerRadius);
     // The inactive window's selection: the desktop's unemphasized colour.
     const bool inactiveSelection = look.selected && !look.windowActive;
-    fillAndStroke(painter, rounded(rect, cornerRadius),
-                  inactiveSelection ? color(SystemColors::unemphasizedSelectedContentBackground()) : color(card.fill),
-                  color(card.border));
+    return {inactiveSelection ? color(SystemColors::unemphasizedSelectedContentBackground()) : color(card.fill),
+            color(card.border)};
+}
+
+void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const CodeRowLook& look)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto [fill, border] = restingFrame(look);
+    fillAndStroke(painter, rounded(rect, cornerRadius), look.frameFill.value_or(fill), look.frameBorder.value_or(border));
 
     const QRectF content = rect.adjusted(paddingX, paddingY, -paddingX, -paddingY);
     PictureDrawing::drawFileIcon(painter, QRectF(content.left(), content.top(), iconSide, iconSide), row.url,

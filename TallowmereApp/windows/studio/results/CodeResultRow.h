@@ -10,8 +10,11 @@
 #include "components/ResultRow.h"
 #include "components/PanelRowRules.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QRectF>
+#include <optional>
+#include <utility>
 
 // The state a row is drawn in.
 struct CodeRowLook {
@@ -19,6 +22,10 @@ struct CodeRowLook {
     bool hovered = false;
     bool windowActive = true;
     ShieldState shield;
+    // The frame's colours while they ease toward a new state (none: the
+    // resting look of the flags above).
+    std::optional<QColor> frameFill;
+    std::optional<QColor> frameBorder;
 };
 
 namespace CodeResultRow {
@@ -43,5 +50,7 @@ QStringList excerptLines(const ResultRow& row, const ShieldState& shield, double
 double height(const ResultRow& row, const ShieldState& shield, double width);
 // Paints the row filling `rect`.
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const CodeRowLook& look);
+// The frame's fill and border at rest for the look's flags.
+std::pair<QColor, QColor> restingFrame(const CodeRowLook& look);
 
 } // namespace CodeResultRow

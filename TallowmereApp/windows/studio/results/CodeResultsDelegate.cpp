@@ -1,4 +1,5 @@
 // CodeResultsDelegate: see CodeResultsDelegate.h.
+#include "components/CardFrameMotion.h"
 #include "studio/results/CodeResultsDelegate.h"
 
 #include "prefs/PrivacyShieldStore.h"
@@ -51,6 +52,13 @@ void CodeResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     look.hovered = m_hooks.isHovered(*item->row);
     look.windowActive = m_hooks.windowActive();
     look.shield = ShieldState::current(PrivacyShieldStore::shared().isActive());
+    if (m_hooks.motion) {
+        const auto [fill, border] = CodeResultRow::restingFrame(look);
+        const CardFrameMotion::Frame frame = m_hooks.motion->frame(item->row->id, {fill, border}, look.selected,
+                                                                   look.hovered);
+        look.frameFill = frame.fill;
+        look.frameBorder = frame.border;
+    }
     painter->save();
     if (item->weaker) painter->setOpacity(0.85);
     CodeResultRow::paint(*painter, contentRect(QRectF(option.rect), *item), *item->row, look);

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class CardFrameMotion;
+
 class CodeResultsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
         std::function<bool(const ResultRow&)> isHovered;
         std::function<double()> width;
         std::function<bool()> windowActive;
+        // The eased frame changes of the rows on screen (none: at once).
+        CardFrameMotion* motion = nullptr;
     };
 
     static constexpr double margin = 12;

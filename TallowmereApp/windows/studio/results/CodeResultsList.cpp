@@ -1,6 +1,7 @@
 // CodeResultsList: see CodeResultsList.h.
 #include "studio/results/CodeResultsList.h"
 
+#include "components/CardFrameMotion.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPaintEvent>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -30,10 +32,13 @@ namespace {
 // The item's position in the list, kept on each model item.
 constexpr int itemRole = Qt::UserRole + 1;
 
-// The view's background: the canvas colour of the appearance at hand.
+// The view's background: the canvas colour of the appearance at hand; a
+// paint of the whole viewport tells the rows' frame motion which rows are on
+// screen.
 class CodeListView : public QListView {
 public:
-    using QListView::QListView;
+    explicit CodeListView(QWidget* parent) : QListView(parent), m_motion(new CardFrameMotion(viewport())) {}
+    CardFrameMotion* motion() const { return m_motion; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -42,8 +47,14 @@ protected:
             QPainter painter(viewport());
             painter.fillRect(viewport()->rect(), Tokens::finderCanvas().current());
         }
+        const bool wholeView = event->rect().contains(viewport()->rect());
+        if (wholeView) m_motion->beginPass();
         QListView::paintEvent(event);
+        if (wholeView) m_motion->endPass();
     }
+
+private:
+    CardFrameMotion* m_motion;
 };
 
 } // namespace
@@ -68,6 +79,8 @@ CodeResultsList::CodeResultsList(StudioWindowContext& context, QWidget* parent)
     hooks.isHovered = [this](const ResultRow& row) { return row.id == m_hoveredID; };
     hooks.width = [this] { return double(m_view->viewport()->width()); };
     hooks.windowActive = [this] { return !window() || window()->isActiveWindow(); };
+    m_frameMotion = static_cast<CodeListView*>(m_view)->motion();
+    hooks.motion = m_frameMotion;
     m_delegate = new CodeResultsDelegate(std::move(hooks), this);
 
     m_view->setObjectName(QStringLiteral("codeResultsView"));

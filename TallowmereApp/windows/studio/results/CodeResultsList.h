@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class CardFrameMotion;
 class WeakerToggle;
 class QListView;
 class QStandardItemModel;
@@ -39,6 +40,8 @@ public:
     std::optional<QString> drawnSelectedID() const;
     // Where the row of `id` sits in the view's viewport (empty when absent).
     QRect rowRect(const QString& id) const;
+    // The eased frame changes of the rows on screen.
+    const CardFrameMotion& frameMotion() const { return *m_frameMotion; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +59,7 @@ private:
     QListView* m_view;
     QStandardItemModel* m_model;
     CodeResultsDelegate* m_delegate;
+    CardFrameMotion* m_frameMotion = nullptr;
     WeakerToggle* m_toggle = nullptr;
     std::vector<CodeResultsDelegate::Item> m_items;
     std::vector<ResultRow> m_ranked;

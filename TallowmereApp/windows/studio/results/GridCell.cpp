@@ -189,9 +189,11 @@ QList<FileTag> tagsOf(const ResultRow& row) { return RowFactsCache::shared().tag
 void paintStudio(QPainter& painter, const QRectF& rect, const Card& card, const std::optional<QString>& override)
 {
     const GridCellState& state = card.state;
-    PictureDrawing::roundedBox(painter, rect, 12,
-                              color(GridCellRules::itemFill(state.selected, state.hovered, state.windowActive)),
-                              color(GridCellRules::itemBorder(state.selected, state.hovered, state.windowActive)), 0.5);
+    PictureDrawing::roundedBox(
+        painter, rect, 12,
+        state.frameFill.value_or(color(GridCellRules::itemFill(state.selected, state.hovered, state.windowActive))),
+        state.frameBorder.value_or(color(GridCellRules::itemBorder(state.selected, state.hovered, state.windowActive))),
+        0.5);
     const QRectF box = GridCell::thumbnailBox(rect, card.row, card.cardHeight, card.settings);
     painter.save();
     painter.setClipPath(rounded(box, 8), Qt::IntersectClip);

@@ -13,9 +13,11 @@
 
 #include "components/ResultRow.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 class GridCellPictures;
 
@@ -37,6 +39,10 @@ struct GridCellState {
     bool hovered = false;
     bool windowActive = true;
     bool shieldActive = false;
+    // The studio card's frame colours while they ease toward a new state
+    // (none: the resting look of the flags above).
+    std::optional<QColor> frameFill;
+    std::optional<QColor> frameBorder;
 };
 
 namespace GridCell {
