@@ -38,6 +38,7 @@ set(TALLOWMERE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 # reported when the project is configured.
 set(tallowmere_unity_solo
   FloatingReferencePinView.cpp
+  StudioWorkflowTopBar.cpp
   PreviewFileActions.cpp
   PreviewMediaTools.cpp
   GridCell.cpp
