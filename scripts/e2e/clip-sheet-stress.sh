@@ -46,8 +46,17 @@ wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut
 for round in $(seq "$rounds"); do
   before="$(sheet_lines)"
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-  read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
-  xdotool mousemove "$tx" "$ty" click 1
+  # The preview may still be settling its layout when a round begins (the
+  # tool's logged place moves): a press that opened no sheet is made again at
+  # the newest place, after Escape closes whatever it may have opened.
+  opened=""
+  for attempt in 1 2 3; do
+    read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
+    xdotool mousemove "$tx" "$ty" click 1
+    if session_wait 20 shown '^Cut Clip$'; then opened=1; break; fi
+    xdotool key Escape
+  done
+  [ -n "$opened" ] || fail "round $round: the Cut Clip tool opened no sheet"
   session_wait 60 new_state "$before" 'ready=1' || fail "round $round: the Cut Clip sheet did not load its preview"
   sheet="$(xdotool search --onlyvisible --name '^Cut Clip$' | head -1)"
   [ -n "$sheet" ] || fail "round $round: no Cut Clip window"
