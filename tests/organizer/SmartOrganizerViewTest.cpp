@@ -34,7 +34,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QAction>
+#include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using Model = SmartOrganizerModel;
@@ -713,6 +716,69 @@ TEST(SmartOrganizerViewTest, KeysReachTheModel)
     r.settle();
     ASSERT_TRUE(r.model().notice());
     EXPECT_EQ(r.model().notice()->text, QStringLiteral("Undone. 2 files are back in Downloads."));
+}
+
+// The Ctrl+Z the undo button prints, pressed in a window whose own Undo holds
+// the same key, with the page or any of its controls holding the keyboard:
+// the newest run is undone and the window's Undo is left alone.
+TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWhicheverControlHasTheKeyboard)
+{
+    struct Stage {
+        const char* what;
+        std::function<void(ViewRig&)> reach;
+    };
+    const Stage stages[] = {
+        {"the chooser with a past run", [](ViewRig& r) { r.addRun(); r.model().goToChooser(); r.settle(); }},
+        // (The rig's runs are not journaled; the past run is the one undone.)
+        {"a finished run", [](ViewRig& r) { r.addRun(); r.model().open(r.root); r.settle(); r.model().organize(); r.settle(); }},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.what);
+        int pressedFrom = 0;
+        // One fresh page per control, so each press has a run of its own to undo.
+        for (int index = -1;; ++index) {
+            QWidget window;  // outlives the rig's page, which it holds
+            ViewRig r;
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            r.view->setParent(&window);
+            layout->addWidget(r.view.get());
+            int windowUndos = 0;
+            auto* windowUndo = new QAction(QStringLiteral("Undo"), &window);
+            windowUndo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+            window.addAction(windowUndo);
+            QObject::connect(windowUndo, &QAction::triggered, &window, [&] { ++windowUndos; });
+            window.resize(980, 720);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            r.settle();
+            stage.reach(r);
+            ASSERT_TRUE(r.model().undoTarget());
+            ASSERT_TRUE(r.view->undoButton()->isShown());
+            ASSERT_TRUE(r.view->undoButton()->toolTip().contains(QStringLiteral("Ctrl+Z"))) << r.view->undoButton()->toolTip().toStdString();
+            QList<QWidget*> controls;
+            for (QWidget* child : r.view->findChildren<QWidget*>())
+                if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus) controls << child;
+            if (index >= controls.size()) {
+                EXPECT_GT(pressedFrom, 1) << "a control besides the page to press from";
+                break;
+            }
+            QWidget* focus = index < 0 ? r.view.get() : controls[index];
+            focus->setFocus(Qt::OtherFocusReason);
+            // A control that does not keep the keyboard is no place a person presses from.
+            if (QApplication::focusWidget() == focus) {
+                const std::string name = std::string(focus->metaObject()->className()) + " " + focus->objectName().toStdString();
+                ++pressedFrom;
+                const qsizetype undone = r.model().history().size();
+                QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                r.settle();
+                EXPECT_FALSE(r.model().undoTarget()) << "Ctrl+Z does nothing with " << name << " focused";
+                EXPECT_LT(r.model().history().size(), undone) << name;
+                EXPECT_EQ(windowUndos, 0) << "the window's Undo took Ctrl+Z from " << name;
+            }
+        }
+    }
 }
 
 TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)

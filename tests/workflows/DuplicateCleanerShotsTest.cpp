@@ -6,6 +6,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ApplicationAppearance.h"
+#include "components/StudioInspectorButtons.h"
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
@@ -145,7 +146,8 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
 // The page as a person drives it inside a window whose menus also bind
 // Ctrl+Z and Ctrl+Backspace: a click on a queue row leaves the arrows with
 // the page, Ctrl+Backspace trashes the extra copy, Ctrl+Z brings it back
-// with its toast drawn, and the window's commands never fire.
+// with its toast drawn, Ctrl+R scans again, and the window's commands never
+// fire.
 TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     TempFolder folder;
     std::vector<DuplicateGroup> groups = sampleGroups();
@@ -199,6 +201,23 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     const std::optional<ToastItem>& toast = ToastManager::shared().currentToast();
     ASSERT_TRUE(toast.has_value());
     EXPECT_EQ(toast->message, "Restored 1 file from Trash");
+    // The key the scan button prints, pressed with a queue row clicked, starts a new scan.
+    auto* scan = view->findChild<StudioRefreshButton*>();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(scan->toolTip().contains("(Ctrl+R)")) << scan->toolTip().toStdString();
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    // A click on a row other than the chosen one (the restored group has its own place in the queue).
+    const std::vector<DuplicateGroup> shown = view->model().derived().filteredGroups;
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_TRUE(view->model().selectedGroup());
+    const int other = shown[0].id == view->model().selectedGroup()->id ? 1 : 0;
+    const QString clicked = shown[std::size_t(other)].id;
+    QTest::mouseClick(queue()->scrollArea()->widget(), Qt::LeftButton, {}, queue()->rowRect(other).center().toPoint());
+    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == clicked; }));
+    ASSERT_FALSE(store->isScanning());
+    typed(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return store->isScanning(); })) << "Ctrl+R does nothing with "
+        << QApplication::focusWidget()->metaObject()->className() << " focused";
     EXPECT_EQ(windowCommands, 0);
     // No tooltip of the page names a key of another platform.
     for (QWidget* child : view->findChildren<QWidget*>())
