@@ -163,3 +163,30 @@ TEST(PanelPainting, ACardsFactsAreLeftOutWholeWhereTheyDoNotFit) {
     EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
     EXPECT_FALSE(cut.contains(QStringLiteral("·")));
 }
+
+// The panel's and the home's cards draw their second line run by run: at
+// every width the line ends in a fact, never in a "·", and the folder shows
+// whole or not at all, so it never reads as a few letters ("…nts").
+TEST(PanelPainting, AHudCardsDetailLineEndsInAWholeFactAtEveryWidth) {
+    using Part = HUDCardCell::DetailRun::Part;
+    DetailParts folderLine{QStringLiteral("Document"), QStringLiteral("42 bytes"), std::nullopt,
+                           QStringLiteral("Documents")};
+    DetailParts wordsLine{QStringLiteral("Document"), QStringLiteral("42 bytes"),
+                          QStringLiteral("walnut bread with flour, rye, walnuts and honey"), std::nullopt};
+    for (const DetailParts& detail : {folderLine, wordsLine}) {
+        std::size_t before = 0;
+        bool sawEveryRun = false;
+        for (double width = 20; width <= 600; width += 1) {
+            const std::vector<HUDCardCell::DetailRun> runs = HUDCardCell::detailRuns(detail, width);
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(runs.front().part, Part::kind);
+            EXPECT_NE(runs.back().part, Part::separator) << "at " << width;
+            for (const HUDCardCell::DetailRun& run : runs)
+                if (run.part == Part::folder) EXPECT_EQ(run.text, *detail.folder) << "at " << width;
+            EXPECT_GE(runs.size(), before) << "a wider card shows fewer facts at " << width;
+            before = runs.size();
+            sawEveryRun = sawEveryRun || runs.size() == 5;
+        }
+        EXPECT_TRUE(sawEveryRun);
+    }
+}

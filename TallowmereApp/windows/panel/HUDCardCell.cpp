@@ -141,6 +141,17 @@ void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, cons
 
 using Lines = PanelPainting::CellContent;
 
+constexpr double runGap = 4;
+
+QFont runFont(HUDCardCell::DetailRun::Part part) {
+    using Part = HUDCardCell::DetailRun::Part;
+    switch (part) {
+    case Part::separator: return separatorFont();
+    case Part::size: return sizeFont();
+    default: return detailFont();
+    }
+}
+
 void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
     const QRectF box = rect.adjusted(4, 0, -4, -2);
     const double titleHeight = QFontMetricsF(titleFont()).height();
@@ -153,24 +164,18 @@ void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
                            PanelPainting::cardTitle(lines.title, lines.wholeTitle, titleFont(), box.right() - x),
                            titleFont(), color(SystemColors::primary()), Qt::ElideMiddle);
 
-    const DetailParts& detail = lines.detail;
     const double detailY = box.top() + titleHeight + 4 + detailHeight / 2;
     const QColor secondary = color(SystemColors::secondary());
     const QColor separator = color(Tokens::tokenTextSection());
     x = box.left();
-    auto part = [&](const QString& value, const QFont& font, const QColor& ink, Qt::TextElideMode elide) {
-        x += PanelPainting::textRun(painter, x, box.right(), detailY, value, font, ink, elide) + 4;
-    };
-    part(detail.kind, detailFont(), secondary, Qt::ElideNone);
-    if (detail.size) {
-        part(QString(QChar(0x00B7)), separatorFont(), separator, Qt::ElideNone);
-        part(*detail.size, sizeFont(), secondary, Qt::ElideNone);
+    for (const HUDCardCell::DetailRun& run : HUDCardCell::detailRuns(lines.detail, box.width())) {
+        using Part = HUDCardCell::DetailRun::Part;
+        const QFont font = runFont(run.part);
+        const bool cut = run.part == Part::excerpt || run.part == Part::kind;
+        x += PanelPainting::textRun(painter, x, box.right(), detailY, run.text, font,
+                                    run.part == Part::separator ? separator : secondary,
+                                    cut ? Qt::ElideRight : Qt::ElideNone) + runGap;
     }
-    part(QString(QChar(0x00B7)), separatorFont(), separator, Qt::ElideNone);
-    if (detail.excerpt)
-        part(detail.excerpt->simplified(), detailFont(), secondary, Qt::ElideRight);
-    else
-        part(detail.folder.value_or(QString()), detailFont(), secondary, Qt::ElideLeft);
 }
 
 void paintCard(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
@@ -198,6 +203,32 @@ void paintCard(QPainter& painter, const QRectF& rect, const ResultRow& row, cons
 }
 
 } // namespace
+
+std::vector<DetailRun> detailRuns(const DetailParts& detail, double width) {
+    using Part = DetailRun::Part;
+    const auto widthOf = [](Part part, const QString& text) { return QFontMetricsF(runFont(part)).horizontalAdvance(text); };
+    std::vector<DetailRun> runs{{Part::kind, detail.kind}};
+    double used = widthOf(Part::kind, detail.kind) + runGap;
+    const QString dot(QChar(0x00B7));
+    const double dotWidth = widthOf(Part::separator, dot) + runGap;
+    // A run after a separator, whole (or, for the matched words, cut at
+    // their end while at least a few words' worth of it shows).
+    const auto follow = [&](Part part, const QString& text) {
+        if (text.isEmpty()) return false;
+        const double room = width - used - dotWidth;
+        const double whole = widthOf(part, text);
+        const double readable = QFontMetricsF(runFont(part)).averageCharWidth() * 8;
+        if (whole > room && (part != Part::excerpt || room < readable)) return false;
+        runs.push_back({Part::separator, dot});
+        runs.push_back({part, text});
+        used += dotWidth + std::min(whole, room) + runGap;
+        return true;
+    };
+    if (detail.size && !follow(Part::size, *detail.size)) return runs;
+    if (detail.excerpt) follow(Part::excerpt, detail.excerpt->simplified());
+    else if (detail.folder) follow(Part::folder, *detail.folder);
+    return runs;
+}
 
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
            const QImage& picture) {

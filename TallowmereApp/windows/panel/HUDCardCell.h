@@ -44,6 +44,17 @@ CardSurface surface(bool selected, bool hovered, bool cardless);
 // The picture area of a card at `rect`.
 QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless);
 
+// The second line's runs that fit `width`, in order: the kind (cut only when
+// it alone is too wide), then the size and the folder each only whole, and
+// the matched words cut at their end only while a readable part of them
+// fits; a separator only before a run that follows it. So the line never
+// ends in a "·" or in a few letters of a folder.
+struct DetailRun {
+    enum class Part { kind, separator, size, excerpt, folder } part;
+    QString text;
+};
+std::vector<DetailRun> detailRuns(const DetailParts& detail, double width);
+
 // The card at `rect`; `picture` is its thumbnail, for a video the frame
 // to show (null: none yet). A card at rest is kept as a picture.
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
