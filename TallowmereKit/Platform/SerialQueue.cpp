@@ -26,7 +26,17 @@ SerialQueue::~SerialQueue() {
         }
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void SerialQueue::close() {
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        m_items.clear();
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 SerialQueue::WorkItem SerialQueue::async(std::function<void()> work) { return enqueue(Clock::now(), std::move(work)); }

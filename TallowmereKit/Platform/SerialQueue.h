@@ -37,7 +37,8 @@ public:
     // A queue whose thread runs at least `niceness` (background work such as
     // index supervision and maintenance: 5; interactive work keeps 0).
     SerialQueue(QString label, int niceness);
-    // Runs the items already due, drops delayed ones, and joins the thread.
+    // Runs the items already due, drops delayed ones, and joins the thread
+    // (unless `close()` did already).
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -59,6 +60,13 @@ public:
         async([task] { (*task)(); });
         return result.get();
     }
+
+    // Ends the queue for good: items not yet started are dropped, the one
+    // running finishes, the thread ends, and later work is refused. For queues
+    // that live for the whole run, as the application quits, so no job is
+    // still inside a library while the process tears down that library's
+    // statics. Not from the queue's own thread.
+    void close();
 
     // True on the queue's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }

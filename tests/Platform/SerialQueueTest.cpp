@@ -1,6 +1,9 @@
 #include "Platform/SerialQueue.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 TEST(SerialQueue, RunsInOrderOnOneThreadAndDelayedWorkWhenDue) {
@@ -44,4 +47,30 @@ TEST(SerialQueue, DestructionDropsDelayedWork) {
         queue.asyncAfter(30, [&] { ran = true; });
     }
     EXPECT_FALSE(ran);
+}
+
+// Closing at quit: the running item finishes before close() returns, the
+// waiting ones never run, and work added afterwards is refused.
+TEST(SerialQueue, CloseLetsTheRunningItemFinishAndDropsTheRest) {
+    // Lets the running item end only once close() has dropped the waiting one
+    // (the dropped item's captures go with it), so the order is certain.
+    struct OnDrop {
+        std::atomic<bool>& flag;
+        ~OnDrop() { flag = true; }
+    };
+    SerialQueue queue;
+    std::promise<void> started;
+    std::atomic<bool> release = false, finished = false, waitingRan = false, lateRan = false;
+    queue.async([&] {
+        started.set_value();
+        while (!release) std::this_thread::yield();
+        finished = true;
+    });
+    queue.async([&waitingRan, drop = std::shared_ptr<OnDrop>(new OnDrop{release})] { waitingRan = true; });
+    started.get_future().wait();
+    queue.close();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(waitingRan);
+    queue.async([&] { lateRan = true; });
+    EXPECT_FALSE(lateRan);
 }

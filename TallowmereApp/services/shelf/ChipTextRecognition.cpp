@@ -6,9 +6,16 @@
 
 ChipTextRecognition& ChipTextRecognition::shared()
 {
-    // Never destroyed: a queue's destructor runs its due jobs, and quitting
-    // must not wait for recognitions nobody will see.
-    static ChipTextRecognition* queue = new ChipTextRecognition();
+    // Never destroyed (a queue's destructor would run every due job, and
+    // quitting must not wait for recognitions nobody will see), but closed as
+    // the application object goes: waiting jobs are dropped and the running
+    // one finishes, so no recognition is still loading its models while the
+    // process ends and the recogniser's own caches are torn down.
+    static ChipTextRecognition* queue = [] {
+        auto* made = new ChipTextRecognition();
+        qAddPostRoutine([] { ChipTextRecognition::shared().m_queue.close(); });
+        return made;
+    }();
     return *queue;
 }
 

@@ -4,7 +4,8 @@
 // chip that goes away cancels its job: a job that has not started never
 // runs, so chips that come and go do not keep the recogniser busy for other
 // screens; a job already running finishes and its text is dropped. The one
-// queue lives for the whole run and never waits for its jobs at quit.
+// queue lives for the whole run; at quit it drops the jobs still waiting and
+// lets the running one finish.
 // Jobs are asked for on the GUI thread and their text comes back there.
 #pragma once
 
