@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
 # Drags two files from the source program's window first onto another window
 # of the same program, which must be offered nothing, then into the
-# receiver's, which must get both as file URIs. Runs inside xvfb-run. Each
+# receiver's, which must get both as file URIs. Starts its own X server
+# (on a display nobody else has, as every check of ours does) and openbox. Each
 # step waits for what the programs report (a loaded machine under the
 # sanitizers is slow), with generous deadlines.
 set -euo pipefail
 source_program="$1"; receiver_program="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"  # session_begin and its exit handler
-session_begin drag
-session_bus_start
+x_session_begin drag
 
 mkdir -p "$work/files"
 printf 'one' > "$work/files/first file.txt"
 printf 'two' > "$work/files/second.txt"
 
-x_wm_start
+x_session_display 1024x768
 "$receiver_program" > "$work/received" 2>"$work/receiver.log" & receiver=$!; pids+=($receiver)
 "$source_program" "$work/files/first file.txt" "$work/files/second.txt" > "$work/source.log" 2>&1 & pids+=($!)
 
 fail() {
   echo "$1"
   echo "source:"; cat "$work/source.log"
-  echo "receiver:"; cat "$work/received"
+  echo "receiver:"; cat "$work/received" "$work/receiver.log"
+  for window in ${source_window:-} ${receiver_window:-} ${inside_window:-}; do
+    echo "window $window: $(xwininfo -id "$window" 2>&1 | grep -E 'Map State|xwininfo:' | tr -s ' ' | tr '\n' ' ')"
+  done
+  echo "openbox:"; tail -5 "$work/openbox.out" 2> /dev/null || true
   exit 1
 }
 lines() { grep -c "^$1\$" "$2" || true; }
