@@ -20,7 +20,7 @@
 
 #include "components/StudioAnimation.h"
 #include "onboarding/PermissionAssistantPanel.h"
-#include "onboarding/PermissionTarget.h"
+#include "appcore/PermissionTarget.h"
 
 #include <QMetaObject>
 #include <QObject>
