@@ -3,6 +3,7 @@
 // the panel's sheet kinds, the preview's action bar and the browsing window
 // all make their dialogs from there.
 #include "assembly/PanelSheetRegistry.h"
+#include "assembly/QuickActionPanel.h"
 
 #include "panel/PanelSheetPresenter.h"
 #include "collections/CollectionsStore.h"
@@ -128,5 +129,5 @@ void registerPanelSheets() {
 
     // The keyboard quick-action menu over the panel (Ctrl+K).
     PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
-                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
+                                           std::function<void()>) { return QuickActionMenuView::make(QuickActionPanel::link(panel), row, host); });
 }
