@@ -7,7 +7,7 @@
 #include "hotkeys/HotkeyCenter.h"
 #include "hotkeys/HotkeyPickerParser.h"
 #include "hotkeys/HotkeyPickerWindow.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "panel/SearchPanelBridge.h"
 #include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"

@@ -6,7 +6,7 @@
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "components/HUDImageThumbnail.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "components/VideoScrubView.h"
 #include "tags/FinderTag.h"
