@@ -2,7 +2,7 @@
 // never show stale content, and the result views' scroll bar follows the
 // panel's appearance.
 #include "components/PlatformFlags.h"
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/PanelPainting.h"
 #include "panel/PanelResultViewSetup.h"
 #include "panel/ResultList.h"

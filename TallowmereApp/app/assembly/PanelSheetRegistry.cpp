@@ -128,6 +128,8 @@ void registerPanelSheets() {
     panelSheetFromRegistry(PanelSheetKind::pdfCut, QStringLiteral("pdfCut"));
 
     // The keyboard quick-action menu over the panel (Ctrl+K).
-    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
-                                           std::function<void()>) { return QuickActionMenuView::make(QuickActionPanel::link(panel), row, host); });
+    PanelSheetPresenter::setMenuFactory(
+        [](SearchPanelController& panel, const ResultRow& row, QWidget* host, std::function<void()>) {
+            return QuickActionMenuView::make(QuickActionPanel::link(panel), row, host);
+        });
 }

@@ -3,7 +3,7 @@
 
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
 #include "components/PanelPainting.h"
 #include "panel/PanelResultViewSetup.h"

@@ -5,7 +5,7 @@
 #include "components/UnavailableRootsBanner.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "panel/ChromeStateScreen.h"
-#include "panel/CodeHint.h"
+#include "components/CodeHint.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewHostPlayback.h"
 #include "previews/PreviewPane.h"
@@ -41,7 +41,8 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
     column->setSpacing(0);
     switch (m_shown) {
     case PanelRootRules::Content::codeHint:
-        column->addWidget(new CodeHint(state.phase == PanelChromeState::Phase::codeOff, actions));
+        column->addWidget(new CodeHint(state.phase == PanelChromeState::Phase::codeOff,
+                                       {actions.chooseCodeFolders, actions.setQuery}));
         return;
     case PanelRootRules::Content::justLanded:
         column->addWidget(made(makers.justLandedList));

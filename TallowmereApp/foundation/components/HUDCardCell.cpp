@@ -1,5 +1,5 @@
 // Painting and geometry of a result card.
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
