@@ -7,10 +7,12 @@
 
 #include "panel/PanelSheetPresenter.h"
 #include "collections/CollectionsStore.h"
+#include "duplicates/MediaCompareSheet.h"
 #include "components/StringTable.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "fileinfo/FileInfoDrawer.h"
+#include "integration/DownloadInlinePreviewView.h"
 #include "integration/ImageCropSearchSheet.h"
 #include "prefs/PrivacyShieldStore.h"
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include "workflows/organizer/SmartRenameSheet.h"
 #include "panel/SearchPanelController.h"
 #include "previews/PDFPreviewState.h"
+#include "previews/InlineFilePreview.h"
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
 #include "studio/model/RenameItemSheet.h"
@@ -126,6 +129,17 @@ void registerPanelSheets() {
     panelSheetFromRegistry(PanelSheetKind::saveToBin, QStringLiteral("collection"));
     panelSheetFromRegistry(PanelSheetKind::smartRename, QStringLiteral("smartRename"));
     panelSheetFromRegistry(PanelSheetKind::pdfCut, QStringLiteral("pdfCut"));
+
+    // The duplicate cleaner's compare of two copies.
+    MediaCompareSheet::setOpener([](const MediaCompareSheet::Request& request) -> QDialog* {
+        return openMediaDiff(request.parent, request.first, request.second, request.firstLabel, request.secondLabel,
+                             request.keepSecond);
+    });
+
+    // The inline preview the cleanup screens' item inspectors host.
+    InlineFilePreview::setMaker([](const QString& path, bool compact, std::function<void()> quickLook) -> QWidget* {
+        return new DownloadInlinePreviewView(path, compact, std::move(quickLook));
+    });
 
     // The keyboard quick-action menu over the panel (Ctrl+K).
     PanelSheetPresenter::setMenuFactory(

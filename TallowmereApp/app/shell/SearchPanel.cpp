@@ -12,7 +12,7 @@
 #include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
-#include "panel/VisualCompareWindow.h"
+#include "tools/VisualCompareWindow.h"
 // >>> opener
 #include "opening/Opener.h"
 // <<< opener
