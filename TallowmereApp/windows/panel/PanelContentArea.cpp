@@ -3,7 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/UnavailableRootsBanner.h"
-#include "onboarding/PermissionAssistantController.h"
+#include "appcore/AppLink.h"
 #include "panel/ChromeStateScreen.h"
 #include "components/CodeHint.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -96,7 +96,10 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
                               [unlock](const QString& folder) {
                                   if (unlock) unlock(folder);
                               },
-                              [] { PermissionAssistantController::shared().show(PermissionTarget::folders); }),
+                              [] {
+                                  if (AppLink* app = AppLink::shared())
+                                      app->showPermissionAssistant(PermissionTarget::folders);
+                              }),
                           0, Qt::AlignHCenter);
     }
 }
