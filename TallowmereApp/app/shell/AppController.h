@@ -14,7 +14,7 @@
 #include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "onboarding/OnboardingLink.h"
-#include "recovery/FolderRecoveryLink.h"
+#include "appcore/FolderRecoveryLink.h"
 #include "shell/PowerPolicy.h"
 #include "appcore/ShellLinks.h"
 #include "shell/UrlRoute.h"

@@ -3,7 +3,7 @@
 #include "components/StringTable.h"
 
 #include "appcore/AppLink.h"
-#include "recovery/FolderRecoveryLink.h"
+#include "appcore/FolderRecoveryLink.h"
 
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
