@@ -140,7 +140,7 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     if (body) body->setProperty("tallowmereBody", bodyKind);
     frame->setBody(body);
     // The origins page and the private collection carry their own top bars.
-    frame->topBar()->setVisible(!origins && !vault);
+    frame->topBar()->setVisible(!origins && !(vault && body));
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)
