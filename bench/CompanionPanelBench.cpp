@@ -13,7 +13,7 @@
 #include "WidgetBenchMain.h"
 
 #include "companion/MenuBarCompanionView.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "files/HistoryPasteboard.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/AppModel.h"

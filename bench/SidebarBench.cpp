@@ -56,6 +56,7 @@ public:
     void indexNowOnBattery() override {}
     void showFolderPermissionAssistant() override {}
     void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override { completion(0); }
+    QWidget* makeRecoveryHub(AppModel&) override { return new QWidget; }
 };
 
 struct LayoutCounter : QObject {

@@ -8,7 +8,7 @@
 #include "companion/StatusMenuController.h"
 #include "companion/StatusTray.h"
 #include "components/StatusIcon.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "files/HistoryPasteboard.h"
 #include "appcore/AppModel.h"
 

@@ -6,7 +6,7 @@
 // Fixtures are written once into a private temporary folder.
 #include "../tests/documents/PdfFixtures.h"
 #include "documents/PDFManipulator.h"
-#include "tools/MediaDiffModel.h"
+#include "duplicates/MediaDiffModel.h"
 #include "tools/PDFContactSheetExporter.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "hotkeys/HotkeyPickerParser.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "files/HistoryPasteboard.h"
 #include "panel/PanelChromeBinding.h"
 #include "enginelink/PanelEngine.h"

@@ -9,7 +9,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
 #include "previews/NowPlayingBar.h"

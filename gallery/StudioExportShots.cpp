@@ -14,7 +14,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 #include "media/VideoExporter.h"
 
 #include <QApplication>

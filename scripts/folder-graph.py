@@ -8,6 +8,11 @@ against each layer's include root, the way the compiler sees them.
   scripts/folder-graph.py              every edge with its include count, then the cycles
   scripts/folder-graph.py --cycles     only the cycles
   scripts/folder-graph.py --files A B  the includes from folder A into folder B
+  scripts/folder-graph.py --windows-apart
+                                       the includes from one window's folder into
+                                       another's (windows reach each other only
+                                       through what the shell hands them); fails
+                                       when there is any
 
 It also lists the includes that run up the layers (foundation < services <
 windows < app), which the per-layer include roots turn into build errors.
@@ -36,6 +41,11 @@ def upward(a, b):
     """Whether an include from folder a into folder b runs up the layers."""
     la, lb = a.split("/")[0], b.split("/")[0]
     return la in LAYERS and lb in LAYERS and LAYERS.index(lb) > LAYERS.index(la)
+
+
+def sideways_between_windows(a, b):
+    """Whether an include from folder a into folder b joins two window folders."""
+    return a.split("/")[0] == "windows" and b.split("/")[0] == "windows" and a != b
 
 
 def unit_of(path, roots):
@@ -110,8 +120,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cycles", action="store_true")
     parser.add_argument("--files", nargs=2, metavar=("FROM", "TO"))
+    parser.add_argument("--windows-apart", action="store_true")
     args = parser.parse_args()
     edges = build_graph()
+    if args.windows_apart:
+        sideways = sorted(edge for edge in edges if sideways_between_windows(*edge))
+        for a, b in sideways:
+            for source, target in edges[(a, b)]:
+                print(f"{source}: {target}")
+        print(f"{len(sideways)} window folder(s) including another's")
+        return 1 if sideways else 0
     if args.files:
         for source, target in edges.get(tuple(args.files), []):
             print(f"{source}: {target}")

@@ -12,7 +12,7 @@
 #include "companion/MenuBarClipboardRow.h"
 #include "companion/MenuBarDrivesRow.h"
 #include "companion/MenuBarRecentSection.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "panel/PanelServiceFakes.h"
 #include "prefs/PreferenceStorage.h"
 #include "shelf/StagingShelfStore.h"

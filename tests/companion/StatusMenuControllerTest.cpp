@@ -14,7 +14,7 @@
 #include "components/PlatformFlags.h"
 #include "debug/StatusPictures.h"
 #include "components/StatusIcon.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "panel/PanelServiceFakes.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"

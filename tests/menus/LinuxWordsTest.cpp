@@ -12,7 +12,7 @@
 #include "files/ContextualFileActionResolver.h"
 #include "files/FileContextMenu.h"
 #include "onboarding/FeatureGuideContent.h"
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "onboarding/ReadyStepView.h"
 #include "onboarding/WelcomeStepView.h"
 #include "panel/PanelKeyMap.h"

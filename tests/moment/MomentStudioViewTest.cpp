@@ -17,7 +17,7 @@
 #include "media/MomentStudioView.h"
 #include "media/TrimTimelineView.h"
 #include "support/TestSupport.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 
 #include <QApplication>
 #include <QLabel>

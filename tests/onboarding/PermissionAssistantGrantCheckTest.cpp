@@ -7,7 +7,7 @@
 #include "Platform/SystemSettingsOpener.h"
 #include "Platform/UserDefaults.h"
 #include "components/ToastManager.h"
-#include "onboarding/PermissionTarget.h"
+#include "appcore/PermissionTarget.h"
 #include "shell/AppController.h"
 #include "shell/ShellLinkRecorder.h"
 

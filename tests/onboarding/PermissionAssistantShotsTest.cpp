@@ -3,7 +3,7 @@
 // drawn content and, when TALLOWMERE_SHOTS names a folder, writes them there
 // (assistant-<waiting|granted>-<look>.png, cheatsheet-<look>.png) for a look
 // by eye.
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "onboarding/PermissionAssistantView.h"
 

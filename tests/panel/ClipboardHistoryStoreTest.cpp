@@ -1,6 +1,6 @@
 // The clipboard history's capture rules, bounds and restore, over a clipboard
 // in memory.
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "PanelServiceFakes.h"
 
 #include <QClipboard>

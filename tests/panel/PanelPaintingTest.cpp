@@ -2,8 +2,9 @@
 // never show stale content, and the result views' scroll bar follows the
 // panel's appearance.
 #include "components/PlatformFlags.h"
-#include "panel/HUDCardCell.h"
-#include "panel/PanelPainting.h"
+#include "components/HUDCardCell.h"
+#include "components/PanelPainting.h"
+#include "panel/PanelResultViewSetup.h"
 #include "panel/ResultList.h"
 
 #include "PanelFixtures.h"
@@ -91,18 +92,18 @@ TEST(PanelPainting, ResultScrollBarFollowsTheAppearance) {
 }
 
 TEST(PanelPainting, SwitchingBetweenListAndGridFadesTheNewViewIn) {
-    using Kind = PanelPainting::ResultViewKind;
+    using Kind = PanelResultViewSetup::ResultViewKind;
     PanelViewState state;
     QWidget first, again, other, reduced;
-    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&first, state, Kind::list)) << "the first view shows at once";
-    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&again, state, Kind::list)) << "a new list after a list";
-    const auto motion = PanelPainting::fadeInAfterSwitch(&other, state, Kind::grid);
+    EXPECT_FALSE(PanelResultViewSetup::fadeInAfterSwitch(&first, state, Kind::list)) << "the first view shows at once";
+    EXPECT_FALSE(PanelResultViewSetup::fadeInAfterSwitch(&again, state, Kind::list)) << "a new list after a list";
+    const auto motion = PanelResultViewSetup::fadeInAfterSwitch(&other, state, Kind::grid);
     ASSERT_TRUE(motion);
     EXPECT_EQ(motion->milliseconds(), 150);
     EXPECT_EQ(motion->curve, StudioAnimation::easeInOut());
     ASSERT_NE(other.graphicsEffect(), nullptr);
     PlatformFlags::shared().setReduceMotion(true);
-    const auto brief = PanelPainting::fadeInAfterSwitch(&reduced, state, Kind::list);
+    const auto brief = PanelResultViewSetup::fadeInAfterSwitch(&reduced, state, Kind::list);
     PlatformFlags::shared().setReduceMotion(false);
     ASSERT_TRUE(brief);
     EXPECT_EQ(brief->milliseconds(), 50);

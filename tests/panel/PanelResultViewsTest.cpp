@@ -1,7 +1,7 @@
 // The panel's result views offscreen: the grid's real columns at each card
 // size and how it scrolls to the selection, the entries of the lists and
 // the weaker fold, the just-landed list, gestures, and card geometry.
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"

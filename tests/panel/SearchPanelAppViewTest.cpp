@@ -27,7 +27,7 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandList.h"
-#include "panel/VisualCompareWindow.h"
+#include "tools/VisualCompareWindow.h"
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "engine/Engine.h"
 #include "shell/AppController.h"

@@ -4,7 +4,7 @@
 #include "panel/BatchFooter.h"
 #include "components/StudioCardFamily.h"
 #include "panel/ClipboardHistoryList.h"
-#include "panel/CodeHint.h"
+#include "components/CodeHint.h"
 #include "panel/FilterPillsBar.h"
 #include "panel/PanelContentArea.h"
 #include "panel/PanelHeaderView.h"
@@ -241,16 +241,25 @@ TEST(SearchPanelViewWidgets, CommandListHighlights) {
     EXPECT_EQ(ClipboardHistoryList::relativeTime(0, 3 * 86400 + 5), QStringLiteral("3 days ago"));
 }
 
+namespace {
+
+// The hint's two controls, as the content area hands them over.
+CodeHint::Actions hintActions(const PanelChromeActions& actions) {
+    return {actions.chooseCodeFolders, actions.setQuery};
+}
+
+} // namespace
+
 TEST(SearchPanelViewWidgets, CodeHintStates) {
     Recorded recorded;
-    CodeHint invite(false, recordingActions(recorded));
+    CodeHint invite(false, hintActions(recordingActions(recorded)));
     auto chips = invite.findChildren<StudioCardFrame*>(QStringLiteral("codeExample"));
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(invite.findChild<QWidget*>(QStringLiteral("chooseCodeFolders")), nullptr);
     click(chips[1]);
     EXPECT_EQ(recorded.calls, QStringList{QStringLiteral("query code: where the settings are saved")});
 
-    CodeHint off(true, recordingActions(recorded));
+    CodeHint off(true, hintActions(recordingActions(recorded)));
     EXPECT_TRUE(off.findChildren<StudioCardFrame*>(QStringLiteral("codeExample")).isEmpty());
     EXPECT_NE(off.findChild<QWidget*>(QStringLiteral("chooseCodeFolders")), nullptr);
 }

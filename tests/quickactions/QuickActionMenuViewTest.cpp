@@ -6,6 +6,7 @@
 // panel has.
 #include "QuickActionsFixture.h"
 
+#include "assembly/QuickActionPanel.h"
 #include "hotkeys/KeyPosition.h"
 #include "panel/PanelFakes.h"
 #include "panel/PanelKeyMap.h"
@@ -321,8 +322,10 @@ TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
     QWidget host;
     host.resize(780, 520);
     host.show();
-    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* parent,
-                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, parent); });
+    PanelSheetPresenter::setMenuFactory(
+        [](SearchPanelController& panel, const ResultRow& row, QWidget* parent, std::function<void()>) {
+            return QuickActionMenuView::make(QuickActionPanel::link(panel), row, parent);
+        });
     PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder,
                                          [](SearchPanelController&, const ResultRow&, QWidget* parent) { return new QDialog(parent); });
     {

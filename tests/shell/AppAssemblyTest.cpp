@@ -21,6 +21,7 @@
 #include "Platform/NotificationCenter.h"
 #include "shell/AddFoldersController.h"
 #include "desktop/AppIconManager.h"
+#include "appcore/AppLink.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
 #include "enginelink/EngineAdapter.h"
@@ -60,6 +61,19 @@
 #include "origins/OriginsStore.h"
 #include "workflows/StaleCleanerModel.h"
 #include "searchstate/StudioNavSection.h"
+#include "duplicates/MediaCompareSheet.h"
+#include "integration/DownloadInlinePreviewView.h"
+#include "media/MomentStudioView.h"
+#include "onboarding/FeatureGuideView.h"
+#include "onboarding/PermissionAssistantController.h"
+#include "previews/InlineFilePreview.h"
+#include "settings/SettingsPageView.h"
+#include "studio/window/StudioToolPageFrame.h"
+#include "tools/MediaDiffSheet.h"
+#include "workflows/StaleCleanerView.h"
+#include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/organizer/SmartOrganizerView.h"
+#include "workflows/vault/SecretVaultPage.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -1321,6 +1335,73 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
 // The key the workflow pages print on their rescan buttons, pressed with the
 // page itself or any control of it holding the keyboard, rescans: the page's
 // own key handling takes it, whichever child has the focus.
+// The windows reach each other only through what the shell hands them: the
+// browsing window's tool sections show the other windows' pages, the
+// duplicate cleaner's compare and the cleanup inspectors' file preview come
+// from the shell's registrations, and a window's request for the permission
+// assistant reaches the one shared assistant.
+TEST(AppAssembly, TheShellHandsEachWindowThePagesAndSheetsOfTheOthers) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    auto* root = controller.window()->findChild<SearchWindowView*>();
+    ASSERT_NE(root, nullptr);
+    StudioContentArea* area = root->contentArea();
+    using S = StudioNavSection;
+    struct Case {
+        const char* what;
+        S section;
+        std::function<bool(QWidget*)> shows;
+    };
+    const Case cases[] = {
+        {"feature guide", S::featureGuide(), [](QWidget* page) { return qobject_cast<FeatureGuideView*>(page); }},
+        {"settings", S::settings(SettingsTab::general), [](QWidget* page) { return qobject_cast<SettingsPageView*>(page); }},
+        {"duplicates", S::findDuplicates(), [](QWidget* page) { return qobject_cast<DuplicateCleanerView*>(page); }},
+        {"stale cleaner", S::staleAssets(StaleCleanerTab::downloads),
+         [](QWidget* page) { return qobject_cast<StaleCleanerView*>(page); }},
+        {"moment studio", S::momentStudio(), [](QWidget* page) { return qobject_cast<MomentStudioView*>(page); }},
+        {"organizer", S::smartOrganizer(), [](QWidget* page) { return qobject_cast<SmartOrganizerView*>(page); }},
+        {"private collection", S::secretVault(), [](QWidget* page) {
+             auto* frame = qobject_cast<StudioToolPageFrame*>(page);
+             return frame && qobject_cast<SecretVaultPage*>(frame->body());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run.assembly->studio().browse(c.section);
+        ASSERT_TRUE(waitFor([&] { return area->currentPage() != nullptr; }, 5000));
+        EXPECT_TRUE(c.shows(area->currentPage())) << area->currentPage()->metaObject()->className();
+    }
+    // The stale cleaner's model stays with the window.
+    EXPECT_NE(area->staleCleanerModel(), nullptr);
+
+    MediaCompareSheet::Request compare;
+    compare.parent = controller.window();
+    compare.first.id = 1;
+    compare.first.path = run.folder(QStringLiteral("a")) + QStringLiteral("/one.png");
+    compare.second.id = 2;
+    compare.second.path = run.folder(QStringLiteral("b")) + QStringLiteral("/one.png");
+    QPointer<QDialog> sheet = MediaCompareSheet::open(compare);
+    EXPECT_NE(qobject_cast<MediaDiffSheet*>(sheet.data()), nullptr);
+    if (sheet) {
+        sheet->close();
+        EXPECT_TRUE(waitFor([&] { return sheet.isNull(); }, 5000));
+    }
+
+    std::unique_ptr<QWidget> preview(InlineFilePreview::make(compare.first.path, true, {}));
+    EXPECT_NE(qobject_cast<DownloadInlinePreviewView*>(preview.get()), nullptr);
+
+    // No settings program starts for the assistant in an offscreen run.
+    AppLink::setOffscreenForTesting(true);
+    PermissionAssistantController& assistant = PermissionAssistantController::shared();
+    ASSERT_NE(AppLink::shared(), nullptr);
+    AppLink::shared()->showPermissionAssistant(PermissionTarget::screenRecording);
+    EXPECT_NE(assistant.window(), nullptr);
+    EXPECT_EQ(assistant.target(), PermissionTarget::screenRecording);
+    assistant.windowWillClose();
+    AppLink::setOffscreenForTesting(false);
+}
+
 TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
     AppRun run(true);
     SearchWindowController& controller = run.assembly->window();

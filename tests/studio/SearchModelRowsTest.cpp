@@ -14,7 +14,7 @@
 #include "components/DesignTokens.h"
 #include "collections/CollectionsStore.h"
 #include "components/RowFactsCache.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/RecentlyOpenedStore.h"
 

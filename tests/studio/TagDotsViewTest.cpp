@@ -5,7 +5,7 @@
 // this test writes.
 #include "components/TagDotsView.h"
 #include "components/FinderTagColor.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "tags/FinderTagRegistry.h"
 
 #include <QDir>

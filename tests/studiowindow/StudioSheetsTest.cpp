@@ -14,7 +14,7 @@
 #include "studio/window/SaveSmartBinSheet.h"
 #include "tools/MediaDiffSheet.h"
 #include "studio/window/StudioWindowSheets.h"
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "tools/PDFCutSheet.h"
 
 #include <QAbstractButton>

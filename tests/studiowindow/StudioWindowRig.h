@@ -6,6 +6,8 @@
 #pragma once
 
 #include "panel/PanelFakes.h"
+#include "recovery/FolderDiagnosticsHubView.h"
+#include "shell/StudioPages.h"
 #include "appcore/AppModel.h"
 #include "appcore/AppSettings.h"
 #include "searchstate/SearchModel.h"
@@ -144,6 +146,15 @@ public:
     int unlockWalks = 0;
     int grantedFolders = 0;
     // ---- end home ----
+
+    // The application's tool pages, without its settings model or engine
+    // sources (the settings section keeps its plain page).
+    std::unique_ptr<StudioSectionPages> makeSectionPages(StudioWindowContext& context) override
+    {
+        return std::make_unique<StudioPages>(context, [] { return StudioPages::Sources{}; });
+    }
+    // The application's recovery hub, whose repairs reach this link.
+    QWidget* makeRecoveryHub(AppModel& model) override { return new FolderDiagnosticsHubView(model, *this, false); }
 };
 
 struct StudioWindowRig {

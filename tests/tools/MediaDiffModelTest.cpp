@@ -3,7 +3,7 @@
 // drawing, PDF page, video frame, text, missing file, capital extensions),
 // the difference picture, the three outcome shapes, stale loads, blinking
 // under Reduce Motion and Low Power Mode, masking, and the sheet's views.
-#include "tools/MediaDiffModel.h"
+#include "duplicates/MediaDiffModel.h"
 #include "tools/MediaDiffSheet.h"
 
 #include "components/PlatformFlags.h"

@@ -9,7 +9,7 @@
 #include "workflows/vault/VaultLockSignals.h"
 #include "workflows/vault/VaultItemRow.h"
 #include "workflows/kit/VaultItemInspector.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowToolbarButton.h"

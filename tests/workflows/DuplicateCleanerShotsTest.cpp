@@ -4,6 +4,7 @@
 // names a folder the pictures are written there (dup-<state>-<look>.png).
 #include "support/TestSupport.h"
 
+#include "assembly/PanelSheetRegistry.h"
 #include "components/AppTypography.h"
 #include "components/ApplicationAppearance.h"
 #include "components/StudioInspectorButtons.h"
@@ -15,7 +16,7 @@
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "prefs/PrivacyMasker.h"
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowStateView.h"
@@ -337,6 +338,8 @@ TEST(DuplicateCleanerView, FilterPopoverEditsTheModelAndResetKeepsTheKind) {
 }
 
 TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtraCopy) {
+    // The compare sheet comes from the sheets the application registers.
+    registerPanelSheets();
     TempFolder folder;
     std::vector<DuplicateGroup> groups = sampleGroups();
     groups.push_back({"exact-text", DuplicateGroup::MatchKind::exact, 1.0,
@@ -380,6 +383,8 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
 }
 
 TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
+    // The compare sheet comes from the sheets the application registers.
+    registerPanelSheets();
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
         PlatformFlags::shared().setAppearance(appearance);
         ApplicationAppearance::apply(appearance);
@@ -423,6 +428,8 @@ TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
 }
 
 TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
+    // The compare sheet comes from the sheets the application registers.
+    registerPanelSheets();
     TempFolder folder;
     auto store = storeWith(folder, sampleGroups());
     std::vector<QString> toasts;

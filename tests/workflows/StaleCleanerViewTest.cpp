@@ -7,6 +7,7 @@
 // over a generated Downloads folder scanned by the real scanner.
 #include "support/TestSupport.h"
 
+#include "assembly/PanelSheetRegistry.h"
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "components/ApplicationAppearance.h"
@@ -18,8 +19,8 @@
 #include "workflows/StaleCleanerSheets.h"
 #include "workflows/StaleCleanerView.h"
 #include "workflows/kit/StaleItemInspectors.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowInspectorDrawer.h"
+#include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
@@ -124,6 +125,8 @@ struct Page {
     int closes = 0;
 
     explicit Page(StaleCleanerTab tab, bool real = false) : realScan(real) {
+        // The inspectors' file previews come from what the application registers.
+        registerPanelSheets();
         store = std::make_unique<IgnoredDownloadsStore>(root.file("store"));
         defaults = std::make_unique<UserDefaults>(QStringLiteral("StaleCleanerTest"), root.file("defaults"));
         StaleCleanerModel::Environment env;

@@ -8,7 +8,7 @@
 #include "appcore/DebugLogSwitches.h"
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "panel/EnginePanelAdapter.h"
 #include "searchstate/PanelClock.h"
 #include "assembly/PanelSheetRegistry.h"

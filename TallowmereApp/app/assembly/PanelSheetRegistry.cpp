@@ -3,13 +3,16 @@
 // the panel's sheet kinds, the preview's action bar and the browsing window
 // all make their dialogs from there.
 #include "assembly/PanelSheetRegistry.h"
+#include "assembly/QuickActionPanel.h"
 
 #include "panel/PanelSheetPresenter.h"
 #include "collections/CollectionsStore.h"
+#include "duplicates/MediaCompareSheet.h"
 #include "components/StringTable.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "fileinfo/FileInfoDrawer.h"
+#include "integration/DownloadInlinePreviewView.h"
 #include "integration/ImageCropSearchSheet.h"
 #include "prefs/PrivacyShieldStore.h"
 #include <QDialog>
@@ -17,6 +20,7 @@
 #include "workflows/organizer/SmartRenameSheet.h"
 #include "panel/SearchPanelController.h"
 #include "previews/PDFPreviewState.h"
+#include "previews/InlineFilePreview.h"
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
 #include "studio/model/RenameItemSheet.h"
@@ -126,7 +130,20 @@ void registerPanelSheets() {
     panelSheetFromRegistry(PanelSheetKind::smartRename, QStringLiteral("smartRename"));
     panelSheetFromRegistry(PanelSheetKind::pdfCut, QStringLiteral("pdfCut"));
 
+    // The duplicate cleaner's compare of two copies.
+    MediaCompareSheet::setOpener([](const MediaCompareSheet::Request& request) -> QDialog* {
+        return openMediaDiff(request.parent, request.first, request.second, request.firstLabel, request.secondLabel,
+                             request.keepSecond);
+    });
+
+    // The inline preview the cleanup screens' item inspectors host.
+    InlineFilePreview::setMaker([](const QString& path, bool compact, std::function<void()> quickLook) -> QWidget* {
+        return new DownloadInlinePreviewView(path, compact, std::move(quickLook));
+    });
+
     // The keyboard quick-action menu over the panel (Ctrl+K).
-    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
-                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
+    PanelSheetPresenter::setMenuFactory(
+        [](SearchPanelController& panel, const ResultRow& row, QWidget* host, std::function<void()>) {
+            return QuickActionMenuView::make(QuickActionPanel::link(panel), row, host);
+        });
 }

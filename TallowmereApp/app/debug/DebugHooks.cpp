@@ -25,7 +25,7 @@
 #include "appcore/FolderHealth.h"
 #include "appcore/LogText.h"
 #include "shell/Updates.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
 #include "panel/SearchPanelController.h"

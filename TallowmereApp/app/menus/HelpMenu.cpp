@@ -7,7 +7,7 @@
 #include "Platform/StringTable.h"
 
 #include "Platform/UserDefaults.h"
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"

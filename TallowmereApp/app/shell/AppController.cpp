@@ -24,6 +24,7 @@
 #include "index/Model.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingState.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "origins/OriginsStore.h"
@@ -696,6 +697,10 @@ void AppController::showFeatureGuide() {
     if (!m_services.window) return;
     showBrowsingWindow();
     m_services.window->browse(QStringLiteral("featureGuide"));
+}
+
+void AppController::showPermissionAssistant(PermissionTarget target) {
+    PermissionAssistantController::shared().show(target);
 }
 
 void AppController::openMomentStudio(const std::vector<ResultRow>& rows) {

@@ -14,7 +14,7 @@
 #include "appcore/AppLink.h"
 #include "appcore/AppModel.h"
 #include "onboarding/OnboardingLink.h"
-#include "recovery/FolderRecoveryLink.h"
+#include "appcore/FolderRecoveryLink.h"
 #include "shell/PowerPolicy.h"
 #include "appcore/ShellLinks.h"
 #include "shell/UrlRoute.h"
@@ -73,6 +73,7 @@ public:
     PowerPolicy& power() { return *m_power; }
     bool onACPower() override { return m_power->onAC(); }
     void refreshPower(std::function<void()> then) override { m_power->refresh(std::move(then)); }
+    void showPermissionAssistant(PermissionTarget target) override;
     ModelDownload& download() override { return *m_download; }
     // The summon hot key's one registration; the hot-key picker re-registers
     // through it.

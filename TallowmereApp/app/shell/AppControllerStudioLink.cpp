@@ -7,6 +7,7 @@
 #include "onboarding/PermissionAssistantController.h"
 #include "previewrender/Previews.h"
 #include "previews/QuickLookCoordinator.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
 #include "shell/FoldersPageView.h"
@@ -122,8 +123,18 @@ void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::v
 }
 // ---- end sb-frame ----
 
-SettingsState* AppControllerStudioLink::settingsState() { return m_app.settingsState(); }
-SettingsBackend* AppControllerStudioLink::settingsBackend() { return m_app.settingsBackend(); }
+std::unique_ptr<StudioSectionPages> AppControllerStudioLink::makeSectionPages(StudioWindowContext& context)
+{
+    return std::make_unique<StudioPages>(context, [this] {
+        return StudioPages::Sources{m_app.settingsState(), m_app.settingsBackend(), m_duplicateItems,
+                                    m_staleScreenshots};
+    });
+}
+
+QWidget* AppControllerStudioLink::makeRecoveryHub(AppModel& model)
+{
+    return new FolderDiagnosticsHubView(model, *this, false);
+}
 
 // ---- home ----
 namespace {

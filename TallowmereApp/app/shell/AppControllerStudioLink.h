@@ -4,6 +4,7 @@
 // settings page. Main thread.
 #pragma once
 
+#include "shell/StudioPages.h"
 #include "studio/window/StudioAppLink.h"
 
 #include <QPointer>
@@ -56,14 +57,15 @@ public:
     void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override;
     // ---- end sb-frame ----
 
-    SettingsState* settingsState() override;
-    SettingsBackend* settingsBackend() override;
+    // The window's tool pages over the application's settings model, the
+    // engine's duplicate candidates and its old screenshots.
+    std::unique_ptr<StudioSectionPages> makeSectionPages(StudioWindowContext& context) override;
+    QWidget* makeRecoveryHub(AppModel& model) override;
 
-    // The engine's duplicate candidates (the assembly hands them in).
+    // The engine's duplicate candidates and old screenshots (the assembly
+    // hands them in).
     void setDuplicateItems(DuplicateScanStore::ItemSource source) { m_duplicateItems = std::move(source); }
-    DuplicateScanStore::ItemSource duplicateItems() override { return m_duplicateItems; }
-    void setStaleScreenshots(StaleScreenshotScan scan) { m_staleScreenshots = std::move(scan); }
-    StaleScreenshotScan staleScreenshots() override { return m_staleScreenshots; }
+    void setStaleScreenshots(StudioPages::StaleScreenshotScan scan) { m_staleScreenshots = std::move(scan); }
 
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
@@ -75,5 +77,5 @@ private:
     int m_released = 0;
     RootSummaries m_rootSummaries;
     DuplicateScanStore::ItemSource m_duplicateItems;
-    StaleScreenshotScan m_staleScreenshots;
+    StudioPages::StaleScreenshotScan m_staleScreenshots;
 };

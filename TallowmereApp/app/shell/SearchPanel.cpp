@@ -7,12 +7,12 @@
 #include "hotkeys/HotkeyCenter.h"
 #include "hotkeys/HotkeyPickerParser.h"
 #include "hotkeys/HotkeyPickerWindow.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "panel/SearchPanelBridge.h"
 #include "shell/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
-#include "panel/VisualCompareWindow.h"
+#include "tools/VisualCompareWindow.h"
 // >>> opener
 #include "opening/Opener.h"
 // <<< opener

@@ -5,6 +5,8 @@
 // caller copes with that. Main thread.
 #pragma once
 
+#include "appcore/PermissionTarget.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -34,6 +36,8 @@ public:
     // taken off the main thread, `then` called on the main thread after it.
     virtual bool onACPower() = 0;
     virtual void refreshPower(std::function<void()> then) = 0;
+    // The one permission assistant, shown (or retargeted) for `target`.
+    virtual void showPermissionAssistant(PermissionTarget target) = 0;
 
 protected:
     AppLink() = default;

@@ -6,7 +6,7 @@
 // shield asks for it). Main thread.
 #pragma once
 
-#include "panel/ClipboardHistoryItem.h"
+#include "files/ClipboardHistoryItem.h"
 
 #include <QAbstractButton>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 

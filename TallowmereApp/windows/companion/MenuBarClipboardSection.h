@@ -9,7 +9,7 @@
 // "Copied Image"). Main thread.
 #pragma once
 
-#include "panel/ClipboardHistoryItem.h"
+#include "files/ClipboardHistoryItem.h"
 
 #include <QList>
 #include <QWidget>

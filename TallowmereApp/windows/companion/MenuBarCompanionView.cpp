@@ -22,7 +22,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "files/ApplicationLauncher.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "components/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"

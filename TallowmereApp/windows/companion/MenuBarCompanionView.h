@@ -17,7 +17,7 @@
 #include "companion/MenuBarCard.h"
 #include "folders/ConnectedStorageDetector.h"
 #include "shelf/RecentFilesScanners.h"
-#include "panel/ClipboardHistoryItem.h"
+#include "files/ClipboardHistoryItem.h"
 #include "prefs/MenuBarPreferences.h"
 
 #include <QFont>

@@ -13,7 +13,7 @@
 #include "components/ToastManager.h"
 #include "hotkeys/KeyCombo.h"
 #include "components/StatusIcon.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/MenuBarPreferences.h"

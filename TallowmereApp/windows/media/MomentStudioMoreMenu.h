@@ -10,7 +10,7 @@
 #pragma once
 
 #include "media/MomentStudioMenus.h"
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowMoreMenu.h"
 
 #include <functional>
 

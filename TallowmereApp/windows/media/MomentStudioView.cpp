@@ -24,11 +24,12 @@
 #include "Platform/NotificationCenter.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
+#include "previews/PreviewSheets.h"
 #include "components/StudioFadeIn.h"
-#include "tools/NLEExportSheet.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 #include "Platform/AppPaths.h"
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include "collections/FilePicker.h"
 #include <QFileInfo>
@@ -430,7 +431,15 @@ QMenu* MomentStudioView::shareURL(const QString& path)
 void MomentStudioView::presentTimelineSheet()
 {
     if (m_sheet) return;
-    auto* sheet = new NLEExportSheet(m_state->stagedRows(), window());
+    // The timeline export sheet, as the application registers it.
+    PreviewSheets::Request request;
+    request.rows = m_state->stagedRows();
+    request.parent = window();
+    QDialog* sheet = PreviewSheets::makeDialog(QStringLiteral("timelineExport"), request);
+    if (!sheet) {
+        m_state->setShowingNLEExportSheet(false);
+        return;
+    }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     m_sheet = sheet;

@@ -11,16 +11,17 @@
 // when it appears, so it can stand beside the settings window. It fades in
 // over 0.18 s and out over 0.14 s (0.05 s under reduce motion).
 //
-// Callers: the folder rows' and the folder diagnostics' grant buttons, the
-// unreadable-folders banner, the folders page and the debug hooks, through
-// `shared().show(...)`. GUI thread only; delayed work holds the controller
-// through a QPointer and is dropped when a newer request or a close came
-// in between.
+// Callers: the shell (the settings' folder rows, the folders page, the Help
+// menu, the debug hooks) through `shared().show(...)`; the windows (the
+// folder diagnostics' grant button, the unreadable-folders banner) through
+// AppLink::showPermissionAssistant, which the shell answers with it. GUI
+// thread only; delayed work holds the controller through a QPointer and is
+// dropped when a newer request or a close came in between.
 #pragma once
 
 #include "components/StudioAnimation.h"
 #include "onboarding/PermissionAssistantPanel.h"
-#include "onboarding/PermissionTarget.h"
+#include "appcore/PermissionTarget.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "searchstate/PanelValueTypes.h"
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 
 #include <QImage>
 #include <QObject>

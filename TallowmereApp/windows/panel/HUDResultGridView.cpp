@@ -3,9 +3,10 @@
 
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
+#include "panel/PanelResultViewSetup.h"
 #include "components/VideoScrubView.h"
 // >>> scrub
 #include "playback/HoverScrubPreview.h"
@@ -42,16 +43,16 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     // <<< scrub
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
-    PanelPainting::setUpResultView(this, 24);
+    PanelResultViewSetup::setUpResultView(this, 24);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAccessibleName(StringTable::localized(QStringLiteral("Results")));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model);
+        PanelResultViewSetup::keepLiveThumbnails(*m_thumbnails, *m_model);
         relayout();
     });
     connect(&state, &PanelViewState::gridChanged, this, &HUDResultGridView::relayout);
     connect(&state, &PanelViewState::selectionChanged, this, &HUDResultGridView::followSelection);
-    PanelPainting::repaintOnShieldChanges(viewport(), state);
+    PanelResultViewSetup::repaintOnShieldChanges(viewport(), state);
     // A card's tag dots come from the facts cache; a read landing repaints.
     connect(&RowFactsCache::shared(), &RowFactsCache::factsChanged, viewport(), qOverload<>(&QWidget::update));
     relayout();
@@ -124,7 +125,7 @@ void HUDResultGridView::showEvent(QShowEvent* event) {
     QAbstractItemView::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::grid);
+        PanelResultViewSetup::fadeInAfterSwitch(this, m_state, PanelResultViewSetup::ResultViewKind::grid);
     }
 }
 
@@ -362,7 +363,7 @@ bool HUDResultGridView::viewportEvent(QEvent* event) {
         }
     }
     // <<< scrub
-    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+    const bool taken = PanelResultViewSetup::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
         const QModelIndex under = point ? indexAt(*point) : QModelIndex();
         const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
         setHoveredID(onCard ? m_model->entry(under.row()).id : QString());

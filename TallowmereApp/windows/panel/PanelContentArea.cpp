@@ -3,9 +3,9 @@
 
 #include "components/ComponentPainter.h"
 #include "components/UnavailableRootsBanner.h"
-#include "onboarding/PermissionAssistantController.h"
+#include "appcore/AppLink.h"
 #include "panel/ChromeStateScreen.h"
-#include "panel/CodeHint.h"
+#include "components/CodeHint.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewHostPlayback.h"
 #include "previews/PreviewPane.h"
@@ -41,7 +41,8 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
     column->setSpacing(0);
     switch (m_shown) {
     case PanelRootRules::Content::codeHint:
-        column->addWidget(new CodeHint(state.phase == PanelChromeState::Phase::codeOff, actions));
+        column->addWidget(new CodeHint(state.phase == PanelChromeState::Phase::codeOff,
+                                       {actions.chooseCodeFolders, actions.setQuery}));
         return;
     case PanelRootRules::Content::justLanded:
         column->addWidget(made(makers.justLandedList));
@@ -95,7 +96,10 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
                               [unlock](const QString& folder) {
                                   if (unlock) unlock(folder);
                               },
-                              [] { PermissionAssistantController::shared().show(PermissionTarget::folders); }),
+                              [] {
+                                  if (AppLink* app = AppLink::shared())
+                                      app->showPermissionAssistant(PermissionTarget::folders);
+                              }),
                           0, Qt::AlignHCenter);
     }
 }

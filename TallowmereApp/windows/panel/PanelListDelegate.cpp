@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "panel/PanelListView.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "panel/PanelRow.h"
 #include "panel/WeakerRow.h"

@@ -2,7 +2,8 @@
 #include "panel/PanelListView.h"
 
 #include "panel/PanelListDelegate.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
+#include "panel/PanelResultViewSetup.h"
 
 #include <QScrollBar>
 
@@ -20,7 +21,7 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     });
     setModel(m_model);
     setItemDelegate(new PanelListDelegate(*this));
-    PanelPainting::setUpResultView(this, 20);
+    PanelResultViewSetup::setUpResultView(this, 20);
     setAttribute(Qt::WA_Hover);
     setDragEnabled(false);
     setResizeMode(QListView::Adjust);
@@ -28,9 +29,9 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     setUniformItemSizes(false);
     connect(&state, &PanelViewState::selectionChanged, this, &PanelListView::followSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this] { PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model); });
+            [this] { PanelResultViewSetup::keepLiveThumbnails(*m_thumbnails, *m_model); });
     // The shield's switches redraw the rows at once.
-    PanelPainting::repaintOnShieldChanges(viewport(), state);
+    PanelResultViewSetup::repaintOnShieldChanges(viewport(), state);
 }
 
 PanelListView::~PanelListView() = default;
@@ -60,14 +61,14 @@ void PanelListView::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
     if (!m_shownOnce && m_source == PanelEntryModel::Source::results) {
         m_shownOnce = true;
-        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::list);
+        PanelResultViewSetup::fadeInAfterSwitch(this, m_state, PanelResultViewSetup::ResultViewKind::list);
     }
 }
 
 bool PanelListView::viewportEvent(QEvent* event) {
     if (!m_gestures)  // events of the view's own construction
         return QListView::viewportEvent(event);
-    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+    const bool taken = PanelResultViewSetup::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
         const QModelIndex under = point ? indexAt(*point) : QModelIndex();
         setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
     });

@@ -2,10 +2,8 @@
 #include "panel/PanelRootRules.h"
 
 #include "components/StringTable.h"
-#include "index/Rules.h"
 #include "Platform/PathText.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 using Phase = PanelChromeState::Phase;
@@ -178,38 +176,6 @@ StateScreen clipboardScreen(const PanelChromeState& state) {
         return screen(QStringLiteral("doc.on.clipboard"), localized(QStringLiteral("No Matching Copies")),
                       localized(QStringLiteral("Copy text, images, or files to access them from Tallow Bar.")));
     return {};
-}
-
-DropPlan planDrop(const QMimeData* data) {
-    DropPlan plan;
-    if (!data) return plan;
-    // Only the first item counts: the first local file when the drop carries
-    // files, otherwise a picture's data.
-    if (data->hasUrls()) {
-        const QList<QUrl> urls = data->urls();
-        if (!urls.isEmpty() && urls.front().isLocalFile()) {
-            plan.kind = DropPlan::Kind::fileURL;
-            plan.url = urls.front();
-            return plan;
-        }
-    }
-    // A picture: Qt's own image type or any "image/..." data.
-    for (const QString& format : data->formats()) {
-        if (format.startsWith(QStringLiteral("image/")) || format == QStringLiteral("application/x-qt-image")) {
-            plan.kind = DropPlan::Kind::image;
-            if (format.startsWith(QStringLiteral("image/"))) plan.imageData = data->data(format);
-            return plan;
-        }
-    }
-    return plan;
-}
-
-DropOutcome fileDropOutcome(const QString& path) {
-    if (path.isEmpty()) return DropOutcome::nothing;
-    const QFileInfo info(path);
-    if (info.exists() && info.isDir()) return DropOutcome::addFolder;
-    if (Rules::isSupportedSearchDrop(path)) return DropOutcome::queryImage;
-    return DropOutcome::nothing;
 }
 
 ModeGlyph modeGlyph(const PanelChromeState& state) {

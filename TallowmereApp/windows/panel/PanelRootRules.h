@@ -5,6 +5,7 @@
 // redraw; tests check them as tables. Pure functions; any thread.
 #pragma once
 
+#include "components/FileDropRules.h"
 #include "panel/PanelChromeState.h"
 
 #include <QMimeData>
@@ -49,17 +50,11 @@ QString noMatchTitle(const PanelChromeState& state);
 // The clipboard history's screen; Kind::blank when the list shows.
 StateScreen clipboardScreen(const PanelChromeState& state);
 
-// Drops: only the first item counts.
-struct DropPlan {
-    enum class Kind { refuse, fileURL, image };
-    Kind kind = Kind::refuse;
-    QUrl url;
-    QByteArray imageData;
-};
-DropPlan planDrop(const QMimeData* data);
-// What a loaded, dropped file URL does; `path` empty when the load gave none.
-enum class DropOutcome { nothing, addFolder, queryImage };
-DropOutcome fileDropOutcome(const QString& path);
+// Drops: the file drop rules the browsing window shares.
+using DropPlan = FileDropRules::DropPlan;
+using DropOutcome = FileDropRules::DropOutcome;
+using FileDropRules::planDrop;
+using FileDropRules::fileDropOutcome;
 
 // Header.
 struct ModeGlyph {

@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "components/ThumbnailView.h"
 #include "tags/FinderTag.h"

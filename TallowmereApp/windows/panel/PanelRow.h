@@ -5,7 +5,7 @@
 // mouse handling over the row; the row takes no input. GUI thread.
 #pragma once
 
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PanelRowRules.h"
 
 #include <QImage>

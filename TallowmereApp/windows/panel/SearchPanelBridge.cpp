@@ -2,7 +2,7 @@
 #include "panel/SearchPanelBridge.h"
 #include "components/PrintedKeysSource.h"
 
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 #include "files/FileContextMenu.h"
 #include "panel/FileManagerFolders.h"
 #include "panel/PanelHeaderView.h"

@@ -4,9 +4,7 @@
 #include "components/ComponentPainter.h"
 #include "components/Surfaces.h"
 #include "components/PictureDrawing.h"
-#include "panel/PanelSheetPresenter.h"
 #include "components/PanelSymbols.h"
-#include "panel/SearchPanelController.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActionSymbols.h"
@@ -88,29 +86,25 @@ QuickActionMenuView::QuickActionMenuView(QuickActionMenu menu, QWidget* parent)
 
 QuickActionMenuView::~QuickActionMenuView() = default;
 
-QWidget* QuickActionMenuView::make(SearchPanelController& panel, const ResultRow& row, QWidget* host)
+QWidget* QuickActionMenuView::make(QuickActionPanelLink panel, const ResultRow& row, QWidget* host)
 {
-    QPointer<SearchPanelController> p(&panel);
     const QString rowID = row.id;
     // Closes this row's menu only, also when an action reports after
     // another menu has opened.
-    auto close = [p, rowID] {
-        if (p && p->quickActionTarget() && p->quickActionTarget()->id == rowID) p->setQuickActionTarget(std::nullopt);
-    };
-    // A sheet the panel cannot show is not offered.
-    using Setter = void (SearchPanelController::*)(const std::optional<ResultRow>&);
-    auto trigger = [p, row](PanelSheetKind kind, Setter set) -> std::function<void()> {
-        if (!PanelSheetPresenter::hasSheetFactory(kind)) return {};
-        return [p, row, set] {
-            if (p) (p.data()->*set)(row);
+    std::function<void()> close;
+    if (panel.openMenuRow && panel.closeMenu)
+        close = [openMenuRow = panel.openMenuRow, closeMenu = panel.closeMenu, rowID] {
+            if (openMenuRow() == rowID) closeMenu();
         };
+    // A sheet the panel cannot show is not offered.
+    auto trigger = [row](std::function<void(const ResultRow&)> sheet) -> std::function<void()> {
+        if (!sheet) return {};
+        return [row, sheet = std::move(sheet)] { sheet(row); };
     };
     QuickActionMenu menu(row, PrivacyShieldStore::shared().isActive(), contentBound(host ? host->height() : 0), close,
-                         trigger(PanelSheetKind::smartRename, &SearchPanelController::setSmartRenameTarget),
-                         trigger(PanelSheetKind::moveToFolder, &SearchPanelController::setMoveToFolderTarget),
-                         trigger(PanelSheetKind::saveToBin, &SearchPanelController::setSaveToBinTarget),
-                         trigger(PanelSheetKind::pdfCut, &SearchPanelController::setPdfCutTarget),
-                         QuickActionServices::live(panel));
+                         trigger(std::move(panel.smartRename)), trigger(std::move(panel.moveToFolder)),
+                         trigger(std::move(panel.saveToBin)), trigger(std::move(panel.pdfCut)),
+                         std::move(panel.services));
     return new QuickActionMenuView(std::move(menu), host);
 }
 

@@ -6,13 +6,14 @@
 // while it lives and never keeps the keyboard: keys go on to the panel,
 // which turns them into those three.
 //
-// `make` is the panel's menu factory (PanelSheetPresenter::setMenuFactory).
-// GUI thread.
+// `make` is the panel's menu factory, over what the shell hands it of the
+// panel. GUI thread.
 #pragma once
 
 #include "Platform/NotificationCenter.h"
 #include "components/PrintedKeysSource.h"
 #include "quickactions/QuickActionMenu.h"
+#include "quickactions/QuickActionPanelLink.h"
 
 #include <QImage>
 #include <QPointer>
@@ -21,7 +22,6 @@
 
 class QScrollArea;
 class QuickActionList;
-class SearchPanelController;
 
 class QuickActionMenuView : public QWidget, public PrintedKeysSource {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
 
     // The panel's factory: the menu for `row` over `host`, with the panel's
     // services and the sheets it can open.
-    static QWidget* make(SearchPanelController& panel, const ResultRow& row, QWidget* host);
+    static QWidget* make(QuickActionPanelLink panel, const ResultRow& row, QWidget* host);
 
     QuickActionMenu& menu() { return m_menu; }
     QStringList printedKeys() const override { return m_menu.printedKeys(); }

@@ -3,7 +3,8 @@
 // (null: the shared ones), and the panel's and the desktop's services as
 // callables. An action whose callable is unset only closes the menu, except
 // the desktop picture, which is left out where no desktop setting can be
-// reached; `live` fills every one this machine has.
+// reached. The shell fills every one the panel and this machine have
+// (assembly/QuickActionPanel).
 #pragma once
 
 #include "components/ResultRow.h"
@@ -18,7 +19,6 @@ class FileOperationManager;
 class Pasteboard;
 class PinnedFilesStore;
 class PrivacyShieldStore;
-class SearchPanelController;
 class StagingShelfStore;
 class ToastManager;
 
@@ -65,9 +65,6 @@ struct QuickActionServices {
     // Called after every action that works in the background has reported
     // (tests wait for it).
     std::function<void()> finished;
-
-    // Every service this machine and the panel have.
-    static QuickActionServices live(SearchPanelController& panel);
 
     // The services above, the shared ones where unset.
     FileOperationManager& fileOperations() const;

@@ -2,8 +2,8 @@
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "components/StringTable.h"
 
-#include "onboarding/PermissionAssistantController.h"
-#include "recovery/FolderRecoveryLink.h"
+#include "appcore/AppLink.h"
+#include "appcore/FolderRecoveryLink.h"
 
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
@@ -190,8 +190,9 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
         // explains the steps and notices when the folder can be read.
         auto* settings = new QPushButton(tr("Settings\u2026"));
         settings->setObjectName(QStringLiteral("folderAccessSettings"));
-        connect(settings, &QPushButton::clicked, this,
-                [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
+        connect(settings, &QPushButton::clicked, this, [] {
+            if (AppLink* app = AppLink::shared()) app->showPermissionAssistant(PermissionTarget::folders);
+        });
         layout->addWidget(settings);
     } else {
         auto* locate = new QPushButton(tr("Locate\u2026"));

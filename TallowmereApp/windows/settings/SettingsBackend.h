@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "files/CodeEditor.h"
-#include "onboarding/PermissionTarget.h"
+#include "appcore/PermissionTarget.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "appcore/DebugLogSwitches.h"
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/MenuBarPreferences.h"

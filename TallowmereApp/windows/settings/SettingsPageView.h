@@ -13,7 +13,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "engine/Engine.h"
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "settings/SettingsCatalog.h"
 #include "settings/SettingsContext.h"
 #include "settings/SettingsListBadge.h"

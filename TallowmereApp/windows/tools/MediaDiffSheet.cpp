@@ -17,7 +17,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
-#include "tools/ToolSymbols.h"
+#include "previews/ToolSymbols.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

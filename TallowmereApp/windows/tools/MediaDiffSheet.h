@@ -6,7 +6,7 @@
 // closes it. At least 740 × 500, first shown at 880 × 640. GUI thread.
 #pragma once
 
-#include "tools/MediaDiffModel.h"
+#include "duplicates/MediaDiffModel.h"
 
 #include <QDialog>
 #include <functional>

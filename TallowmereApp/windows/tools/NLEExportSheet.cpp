@@ -12,7 +12,7 @@
 #include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"
-#include "tools/ToolSymbols.h"
+#include "previews/ToolSymbols.h"
 
 #include <QApplication>
 #include <QComboBox>

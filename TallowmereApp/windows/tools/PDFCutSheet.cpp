@@ -17,7 +17,7 @@
 #include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "components/StudioCardFamily.h"
-#include "tools/ToolSymbols.h"
+#include "previews/ToolSymbols.h"
 #include "components/ToolTextButton.h"
 #include "Platform/AppPaths.h"
 

@@ -7,7 +7,7 @@
 #include "components/SmoothFastScrubber.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
 #include "studio/results/GridCell.h"

@@ -1,7 +1,7 @@
 #include "studio/canvas/HomeCardGrid.h"
 
 #include "files/FileDragArea.h"
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
 #include "components/ThumbnailSlots.h"
 #include "searchstate/HomeShowcase.h"

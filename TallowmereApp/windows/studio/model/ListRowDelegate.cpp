@@ -5,7 +5,7 @@
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/model/ListCellRules.h"

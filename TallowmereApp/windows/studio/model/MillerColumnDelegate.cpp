@@ -5,7 +5,7 @@
 #include "components/DesignTokens.h"
 #include "components/RowFactsCache.h"
 #include "components/SymbolIcons.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "components/PanelRowRules.h"
 #include "prefs/PrivacyShieldStore.h"

@@ -7,7 +7,7 @@
 #include "components/RowFactsCache.h"
 #include "appcore/DebugLogSwitches.h"
 #include "components/FileDragSource.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/menus/StudioResultContextMenu.h"
 #include "studio/results/ResultsGrid.h"

@@ -4,7 +4,7 @@
 // The code hint in the window's look. GUI thread.
 #pragma once
 
-#include "panel/CodeHint.h"
+#include "components/CodeHint.h"
 #include "searchstate/PanelValueTypes.h"
 
 #include <functional>
@@ -23,7 +23,5 @@ public:
     SearchPhase phase() const { return m_phase; }
 
 private:
-    static PanelChromeActions actions(std::function<void()> chooseFolders);
-
     SearchPhase m_phase;
 };

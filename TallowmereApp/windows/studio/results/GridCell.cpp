@@ -7,7 +7,7 @@
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "components/WaveformBarView.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "components/VideoScrubView.h"
 #include "studio/results/AudioGridTile.h"

@@ -4,19 +4,20 @@
 // AppControllerStudioLink over AppController. Main thread.
 #pragma once
 
+#include "appcore/FolderRecoveryLink.h"
 #include "engine/Engine.h"
-#include "recovery/FolderRecoveryLink.h"
-#include "workflows/duplicates/DuplicateScanStore.h"
+#include "studio/window/StudioSectionPages.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class AppModel;
 class QWidget;
 struct ResultRow;
-class SettingsBackend;
-class SettingsState;
+struct StudioWindowContext;
 
 class StudioAppLink : public FolderRecoveryLink {
 public:
@@ -111,19 +112,16 @@ public:
     virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
     // ---- end home ----
 
-    // The settings page's shared model and backend; null keeps the plain
-    // placeholder page for the settings section (window tests).
-    virtual SettingsState* settingsState() { return nullptr; }
-    virtual SettingsBackend* settingsBackend() { return nullptr; }
-
-    // Where the duplicate cleaner's scans read the index's files; none until
-    // the application wires the engine in (the cleaner then cannot scan).
-    virtual DuplicateScanStore::ItemSource duplicateItems() { return {}; }
-
-    // The index's old screenshots older than a date, answered on the main
-    // thread (none for a failed scan); null until the application wires the
-    // engine in (the cleaner's screenshot tab then shows its error).
-    using StaleScreenshotScan =
-        std::function<void(double cutoff, std::function<void(std::optional<std::vector<StaleScreenshotItem>>)> reply)>;
-    virtual StaleScreenshotScan staleScreenshots() { return {}; }
+    // The pages of the window's tool sections that other windows' folders
+    // hold, one set for the window of `context`; null shows every such
+    // section as its plain page under the shared top bar (window tests).
+    virtual std::unique_ptr<StudioSectionPages> makeSectionPages(StudioWindowContext& context)
+    {
+        Q_UNUSED(context);
+        return nullptr;
+    }
+    // A new recovery hub over `model` for the centre, when every chosen
+    // folder is out of reach: the folders' states and their repairs, which
+    // reach this link.
+    virtual QWidget* makeRecoveryHub(AppModel& model) = 0;
 };

@@ -23,7 +23,6 @@
 #include "studio/window/StudioWindowContext.h"
 #include "studio/model/StudioGalleryView.h"
 #include "studio/model/StudioMillerColumnView.h"
-#include "recovery/FolderDiagnosticsHubView.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -291,9 +290,9 @@ QWidget* StudioCentreView::buildStatePage()
         // The recovery hub follows the model and the folder checks by
         // itself; the centre keeps it while every folder stays unavailable.
         const QString diagnostics = QStringLiteral("diagnostics");
-        auto* hub = m_pageKey == diagnostics ? qobject_cast<FolderDiagnosticsHubView*>(m_page) : nullptr;
+        QWidget* hub = m_pageKey == diagnostics ? m_page : nullptr;
         if (!hub) {
-            hub = new FolderDiagnosticsHubView(m_context.model, app, false);
+            hub = app.makeRecoveryHub(m_context.model);
             m_pageKey = diagnostics;
         }
         QStringList shown{say("Let’s reconnect your folders")};

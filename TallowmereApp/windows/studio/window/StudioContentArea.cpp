@@ -3,74 +3,25 @@
 
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
-#include "onboarding/FeatureGuideView.h"
 #include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioCentreView.h"
+#include "studio/window/StudioSectionPages.h"
 #include "studio/window/StudioWindowContext.h"
 #include "studio/window/StudioToolPageFrame.h"
-#include "media/MomentStudioExportSide.h"
-#include "media/MomentStudioView.h"
-#include "workflows/duplicates/DuplicateCleanerView.h"
-#include "workflows/StaleCleanerView.h"
-#include "previews/QuickLookCoordinator.h"
-#include "components/FileManagerReveal.h"
-#include "Platform/UserDefaults.h"
-#include <QDesktopServices>
-#include <QUrl>
-#include "workflows/vault/SecretVaultPage.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "studio/origins/OriginsPage.h"
-#include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/AppModel.h"
 
 #include "components/StudioFadeIn.h"
-#include "settings/SettingsPageView.h"
 
 #include <cmath>
 #include <utility>
 
-namespace {
-
-// What the privacy shield hides and masks on the cleanup pages.
-template <typename Environment>
-void fillShield(Environment& environment)
-{
-    environment.isCloaked = [](const QString& path) {
-        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        return shield.isActive() && shield.hideGhostFolders() && shield.isPathCloaked(path);
-    };
-    environment.masksTitles = [] {
-        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        return shield.isActive() && shield.maskTitles();
-    };
-    environment.masksPaths = [] {
-        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        return shield.isActive() && shield.maskPaths();
-    };
-    environment.blursPreviews = [] {
-        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        return shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
-    };
-}
-
-// Calls `changed` on every change of the shield that `fillShield` reads.
-void followShield(QObject* receiver, const std::function<void()>& changed)
-{
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
-                        &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::blurThumbnailsChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        QObject::connect(&shield, signal, receiver, changed);
-}
-
-} // namespace
-
 StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+    : QWidget(parent), m_context(context), m_pages(context.app.makeSectionPages(context))
 {
     SearchModel& search = m_context.search;
     m_callbacks.onToggleSidebar = [&search] { search.setShowsSidebar(!search.showsSidebar()); };
@@ -90,6 +41,13 @@ StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* pare
         if (field == SearchModel::Field::viewMode && m_centre && !m_page && isVisible()) animateEntrance(m_centre);
     });
     showSection();
+}
+
+StudioContentArea::~StudioContentArea() = default;
+
+StaleCleanerModel* StudioContentArea::staleCleanerModel() const
+{
+    return m_pages ? m_pages->staleCleanerModel() : nullptr;
 }
 
 QWidget* StudioContentArea::currentPage() const
@@ -138,85 +96,19 @@ void StudioContentArea::showSection()
 
 QWidget* StudioContentArea::makePage(const StudioNavSection& section)
 {
-    if (section.kind() == StudioNavSection::Kind::featureGuide)
-        return new FeatureGuideView(m_context.search, m_callbacks, m_context.search.showsSidebar(),
-                                    m_context.search.isFullScreen(), this);
-    // The settings page, over the application's one settings model.
-    if (section.kind() == StudioNavSection::Kind::settings && m_context.app.settingsState()
-        && m_context.app.settingsBackend())
-        return new SettingsPageView(*m_context.app.settingsState(), *m_context.app.settingsBackend(), m_context.model,
-                                    m_context.search, m_callbacks, section.settingsTab().value_or(SettingsTab::general),
-                                    m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
-    // The duplicate cleaner, over the one duplicate store.
-    if (section.kind() == StudioNavSection::Kind::findDuplicates) {
-        DuplicateCleanerModel::Environment environment;
-        environment.engine = m_context.app.duplicateItems();
-        fillShield(environment);
-        AppModel* model = &m_context.model;
-        environment.roots = [model] { return model->settings().roots; };
-        auto* cleaner = new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
-                                                 m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
-        // What the shield cloaks is part of the queue.
-        followShield(cleaner, [cleaner] { cleaner->model().privacyChanged(); });
-        return cleaner;
-    }
-    // The stale downloads and screenshots cleaner, over the window's one model.
-    if (section.kind() == StudioNavSection::Kind::staleAssets) {
-        const StaleCleanerTab tab = section.staleTab().value_or(StaleCleanerTab::downloads);
-        if (!m_staleCleaner) {
-            StaleCleanerModel::Environment environment;
-            environment.scanScreenshots = m_context.app.staleScreenshots();
-            environment.open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-            environment.reveal = [](const QString& path) { FileManagerReveal::show({path}); };
-            environment.quickLookToggle = [](const QString& path) { QuickLookCoordinator::shared().toggle(path, std::nullopt); };
-            environment.quickLookShow = [](const QString& path) {
-                QuickLookCoordinator& quickLook = QuickLookCoordinator::shared();
-                quickLook.setCurrent(path, std::nullopt);
-                quickLook.showPanel(std::nullopt);
-            };
-            environment.quickLookUpdateIfVisible = [](const QString& path) {
-                QuickLookCoordinator::shared().updateIfVisible(path, std::nullopt);
-            };
-            environment.quickLookVisible = [] { return QuickLookCoordinator::shared().isVisible(); };
-            environment.quickLookClose = [] { QuickLookCoordinator::shared().closePanel(); };
-            // Names, folders and previews follow the privacy shield, as everywhere.
-            fillShield(environment);
-            m_staleCleaner = std::make_shared<StaleCleanerModel>(std::move(environment), tab);
-            StaleCleanerModel* stale = m_staleCleaner.get();
-            followShield(stale, [stale] { stale->privacyChanged(); });
-        }
-        m_staleCleaner->setWindowTab(tab);
-        return new StaleCleanerView(m_staleCleaner, &m_context.search, UserDefaults::standard(), m_callbacks,
-                                    m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
-    }
-    // The moment studio, staging the rows it was opened with.
-    if (section.kind() == StudioNavSection::Kind::momentStudio) {
-        auto* studio = new MomentStudioView(m_context.search.momentStudioRows(), m_callbacks,
-                                            m_context.search.showsSidebar(), m_context.search.isFullScreen(), nullptr,
-                                            this);
-        MomentStudioExportSide::attach(*studio);
-        return studio;
-    }
-    // The smart organizer, over the shared organizer engine.
-    if (section.kind() == StudioNavSection::Kind::smartOrganizer)
-        return new SmartOrganizerView(SmartOrganizerModel::standardEnvironment(), m_callbacks,
-                                      m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+    // The pages of the other windows' folders, as the shell makes them.
+    if (m_pages)
+        if (QWidget* page = m_pages->makePage(section, m_callbacks, this)) return page;
     // The private collection, the origins page and the folders settings: a
-    // body under the shared top bar (handPayload puts it in).
+    // body under the shared top bar (handPayload puts it in); so is every
+    // section of a window without those pages.
     return new StudioToolPageFrame(section, m_callbacks, m_context.search.showsSidebar(),
                                          m_context.search.isFullScreen(), this);
 }
 
 void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& section)
 {
-    if (qobject_cast<StaleCleanerView*>(page) && m_staleCleaner) {
-        m_staleCleaner->setWindowTab(section.staleTab());
-        return;
-    }
-    if (auto* settings = qobject_cast<SettingsPageView*>(page)) {
-        if (const auto tab = section.settingsTab()) settings->setTab(*tab);
-        return;
-    }
+    if (m_pages && m_pages->handPayload(page, section)) return;
     auto* frame = qobject_cast<StudioToolPageFrame*>(page);
     if (!frame) return;
     frame->setSection(section);
@@ -237,11 +129,7 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(frame);
-    else if (vault) {
-        auto* page = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, frame);
-        page->setHeader(frame->topBarContent());
-        body = page;
-    }
+    else if (vault && m_pages) body = m_pages->makeVaultPage(*frame);
     else if (origins) {
         AppModel& model = m_context.model;
         auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
@@ -252,7 +140,7 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     if (body) body->setProperty("tallowmereBody", bodyKind);
     frame->setBody(body);
     // The origins page and the private collection carry their own top bars.
-    frame->topBar()->setVisible(!origins && !vault);
+    frame->topBar()->setVisible(!origins && !(vault && body));
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -1,7 +1,7 @@
 // StudioDropHandler: see StudioDropHandler.h.
 #include "studio/window/StudioDropHandler.h"
 
-#include "panel/PanelRootRules.h"
+#include "components/FileDropRules.h"
 #include "appcore/AppLog.h"
 #include "searchstate/SearchModel.h"
 #include "studio/window/StudioAppLink.h"
@@ -23,7 +23,7 @@ StudioDropHandler::StudioDropHandler(StudioWindowContext& context, QObject* pare
 
 bool StudioDropHandler::accepts(const QMimeData& data) const
 {
-    return PanelRootRules::planDrop(&data).kind != PanelRootRules::DropPlan::Kind::refuse;
+    return FileDropRules::planDrop(&data).kind != FileDropRules::DropPlan::Kind::refuse;
 }
 
 QString StudioDropHandler::refusedLine(const QString& path)
@@ -33,8 +33,8 @@ QString StudioDropHandler::refusedLine(const QString& path)
 
 bool StudioDropHandler::handleDrop(const QMimeData& data)
 {
-    using Plan = PanelRootRules::DropPlan;
-    const Plan plan = PanelRootRules::planDrop(&data);
+    using Plan = FileDropRules::DropPlan;
+    const Plan plan = FileDropRules::planDrop(&data);
     const quint64 generation = ++m_generation;
     QPointer<StudioDropHandler> self(this);
     switch (plan.kind) {
@@ -44,19 +44,19 @@ bool StudioDropHandler::handleDrop(const QMimeData& data)
         const QString path = plan.url.toLocalFile();
         (void)QtConcurrent::run([self, path, generation] {
             // The file-system checks, off the main thread.
-            const PanelRootRules::DropOutcome outcome = PanelRootRules::fileDropOutcome(path);
+            const FileDropRules::DropOutcome outcome = FileDropRules::fileDropOutcome(path);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [self, path, outcome, generation] {
                     if (!self) return;
                     switch (outcome) {
-                    case PanelRootRules::DropOutcome::addFolder:
+                    case FileDropRules::DropOutcome::addFolder:
                         self->m_context.app.addFolder(path, nullptr);
                         break;
-                    case PanelRootRules::DropOutcome::queryImage:
+                    case FileDropRules::DropOutcome::queryImage:
                         self->applySearch(generation, [self, path] { self->m_context.search.setQueryImage(path); });
                         break;
-                    case PanelRootRules::DropOutcome::nothing:
+                    case FileDropRules::DropOutcome::nothing:
                         if (!path.isEmpty() && self->log) self->log(refusedLine(path));
                         break;
                     }

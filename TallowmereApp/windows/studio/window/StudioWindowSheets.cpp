@@ -1,7 +1,7 @@
 // StudioWindowSheets: see StudioWindowSheets.h.
 #include "studio/window/StudioWindowSheets.h"
 
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
 #include "appcore/AppLink.h"

@@ -9,7 +9,7 @@
 #include "components/StringTable.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
-#include "tools/MediaDiffSheet.h"
+#include "duplicates/MediaCompareSheet.h"
 #include "components/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "collections/DrawerHairline.h"
@@ -27,7 +27,7 @@
 #include "duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/WorkflowActionBar.h"
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/kit/WorkflowToolbarButton.h"
@@ -42,6 +42,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/QuickLookCoordinator.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -473,10 +474,17 @@ void DuplicateCleanerView::openComparison(const QString& groupID, const Duplicat
     if (hasBlockingModal()) return;
     const std::int64_t candidateID = candidate.id;
     QPointer<DuplicateCleanerModel> model = m_model.get();
-    MediaDiffSheet* sheet = openMediaDiff(this, keeper, candidate, localized(QStringLiteral("Keeping")),
-                                          localized(QStringLiteral("Extra Copy")), [model, candidateID, groupID] {
-                                              if (model) model->keepOnlyFile(candidateID, groupID);
-                                          });
+    MediaCompareSheet::Request request;
+    request.parent = this;
+    request.first = keeper;
+    request.second = candidate;
+    request.firstLabel = localized(QStringLiteral("Keeping"));
+    request.secondLabel = localized(QStringLiteral("Extra Copy"));
+    request.keepSecond = [model, candidateID, groupID] {
+        if (model) model->keepOnlyFile(candidateID, groupID);
+    };
+    QDialog* sheet = MediaCompareSheet::open(request);
+    if (!sheet) return;
     m_compare = sheet;
     // Closing the comparison gives the keyboard back to the page.
     connect(sheet, &QDialog::finished, this, [this] {

@@ -6,7 +6,7 @@
 #include "extract/libraries/PdfDocument.h"
 #include "extract/libraries/FittedPicture.h"
 #include "extract/libraries/PictureFile.h"
-#include "tools/MediaDiffModel.h"
+#include "duplicates/MediaDiffModel.h"
 #include "duplicates/DuplicateMediaKind.h"
 
 #include <QCache>

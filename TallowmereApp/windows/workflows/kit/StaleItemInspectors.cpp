@@ -11,11 +11,11 @@
 #include "components/ToastManager.h"
 #include "extract/FileMetadataExtractor.h"
 #include "extract/OCR.h"
-#include "integration/DownloadInlinePreviewView.h"
 #include "components/FileManagerReveal.h"
 #include "components/PictureDrawing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "previews/InlineFilePreview.h"
 #include "search/ApplicationCatalog.h"
 #include "Platform/AppPaths.h"
 
@@ -290,7 +290,7 @@ void ScreenshotItemInspector::rebuild() {
     clear(m_column);
     const StaleScreenshotItem& item = m_content.item;
     const double height = m_content.previewHeight.value_or(compactPreviewHeight);
-    auto* preview = new DownloadInlinePreviewView(item.path, !m_content.previewHeight.has_value(), m_content.onQuickLook);
+    QWidget* preview = InlineFilePreview::make(item.path, !m_content.previewHeight.has_value(), m_content.onQuickLook);
     preview->setFixedHeight(int(height));
     m_column->addWidget(shielded(preview, m_content.blurPreview));
     auto* titles = new QVBoxLayout;
@@ -525,7 +525,7 @@ void DownloadItemInspector::rebuild() {
     clear(m_column);
     const StaleDownloadItem& item = m_content.item;
     if (isRichMedia(item)) {
-        auto* preview = new DownloadInlinePreviewView(item.url, !m_content.previewHeight.has_value(), m_content.onQuickLook);
+        QWidget* preview = InlineFilePreview::make(item.url, !m_content.previewHeight.has_value(), m_content.onQuickLook);
         preview->setFixedHeight(int(m_content.previewHeight.value_or(compactPreviewHeight)));
         m_column->addWidget(shielded(preview, m_content.blurPreview));
     } else {

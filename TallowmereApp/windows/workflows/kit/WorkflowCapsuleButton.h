@@ -7,7 +7,7 @@
 #pragma once
 
 #include "components/TactileButton.h"
-#include "workflows/kit/WorkflowControlLook.h"
+#include "components/WorkflowControlLook.h"
 
 #include <QFont>
 #include <QKeySequence>

@@ -6,7 +6,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "workflows/kit/WorkflowControlLook.h"
+#include "components/WorkflowControlLook.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

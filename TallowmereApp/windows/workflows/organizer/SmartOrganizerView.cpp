@@ -22,7 +22,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "components/SegmentedPicker.h"
 #include "workflows/kit/WorkflowActionBar.h"
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/kit/WorkflowUndoButton.h"

@@ -20,7 +20,7 @@
 #include "shelf/StagingShelfStore.h"
 #include "appcore/StudioNotifications.h"
 #include "components/StudioCardFamily.h"
-#include "tools/ToolSymbols.h"
+#include "previews/ToolSymbols.h"
 #include "components/ToolTextButton.h"
 
 #include <QAccessible>

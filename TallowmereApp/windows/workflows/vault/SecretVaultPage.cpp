@@ -14,7 +14,7 @@
 #include "appcore/AppLog.h"
 #include "workflows/kit/VaultItemInspector.h"
 #include "workflows/kit/WorkflowActionBar.h"
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowSearchField.h"
 #include "workflows/kit/WorkflowStateView.h"

@@ -1,6 +1,6 @@
 // The panel's compare window of two marked results: the visual compare
 // embedded in a window of its own.
-#include "panel/VisualCompareWindow.h"
+#include "tools/VisualCompareWindow.h"
 
 #include "components/StringTable.h"
 #include "tools/MediaDiffSheet.h"
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<VisualCompareWindow>& shown()
+QPointer<VisualCompareWindow>& shownWindow()
 {
     static QPointer<VisualCompareWindow> window;
     return window;
@@ -27,8 +27,8 @@ VisualCompareWindow::VisualCompareWindow() : QWidget(nullptr, Qt::Window), m_col
 
 VisualCompareWindow& VisualCompareWindow::present(const ResultRow& first, const ResultRow& second, Open open)
 {
-    if (!shown()) shown() = new VisualCompareWindow;
-    VisualCompareWindow& window = *shown();
+    if (!shownWindow()) shownWindow() = new VisualCompareWindow;
+    VisualCompareWindow& window = *shownWindow();
     window.setPair(first, second, std::move(open));
     window.show();
     window.raise();
@@ -36,7 +36,7 @@ VisualCompareWindow& VisualCompareWindow::present(const ResultRow& first, const 
     return window;
 }
 
-VisualCompareWindow* VisualCompareWindow::current() { return shown().data(); }
+VisualCompareWindow* VisualCompareWindow::current() { return shownWindow().data(); }
 
 void VisualCompareWindow::setPair(const ResultRow& first, const ResultRow& second, Open)
 {

@@ -1,7 +1,7 @@
 // The cheat sheet's fixed table in this desktop's key names, its first row
 // following the summon hot key (also while the sheet is open), and its
 // closing keys.
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 
 #include "appcore/AppModel.h"
 

@@ -1,6 +1,6 @@
 // KeyboardShortcutsCheatSheet: the table below is the sheet's whole content;
 // rebuilt from scratch on a hot-key or appearance change.
-#include "onboarding/KeyboardShortcutsCheatSheet.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"

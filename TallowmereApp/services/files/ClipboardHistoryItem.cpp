@@ -1,5 +1,5 @@
 // ClipboardHistoryItem: the derived texts and the content comparison.
-#include "panel/ClipboardHistoryItem.h"
+#include "files/ClipboardHistoryItem.h"
 
 #include "components/StringTable.h"
 #include "Platform/PathText.h"

@@ -1,9 +1,9 @@
-// Drawing helpers of the panel's painted cells, shared by the list rows and
-// the result cards: the fade weights of a cell's looks and the key naming
-// its content, runs of text on one line, the small dots of a file's tags,
-// and what the two result views need of their viewport (repaints on the
-// shield's switches, a scroll bar in the panel's appearance). The cached
-// pictures they draw with are PictureDrawing's. GUI thread.
+// Drawing helpers of the painted result cells, shared by the panel's list
+// rows and cards and the browsing window's lists, grids and columns: the
+// fade weights of a cell's looks and the key naming its content, runs of
+// text on one line, the small dots of a file's tags, and a scroll bar in
+// the panel's appearance. The cached pictures they draw with are
+// PictureDrawing's. GUI thread.
 #pragma once
 
 #include "components/PictureDrawing.h"
@@ -18,14 +18,7 @@
 #include <functional>
 #include <optional>
 
-class PanelGestures;
-class QAbstractItemView;
-class QEvent;
 class QScrollBar;
-class QWidget;
-class PanelEntryModel;
-class PanelViewState;
-class ThumbnailSlots;
 
 namespace PanelPainting {
 
@@ -86,28 +79,6 @@ double textRun(QPainter& painter, double x, double right, double centreY, const 
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots);
 double tagDotsWidth(int count, double dotSize, int maxDots);
 
-// Hands a result view's viewport pointer events to `gestures` and sets the
-// hovered entry through `hover` (given the pointer, or none when it left);
-// answers whether the event was taken.
-bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover);
-
-// The result views' switch between list and grid: the view shown now fades
-// in when the last result view shown over `state` was the other kind (an
-// ease-in-out of 0.15 s, a 0.05 s ease-out under reduce motion, read now);
-// a first view shows at once. Answers the motion run, if any.
-enum class ResultViewKind { list, grid };
-std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state, ResultViewKind kind);
-
-// Repaints `viewport` whenever the privacy shield or one of its aspects is
-// switched.
-void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state);
-// Forgets the thumbnail loads of cells that `model` no longer lists.
-void keepLiveThumbnails(ThumbnailSlots& thumbnails, const PanelEntryModel& model);
-// What the result views share: no selection, focus or editing of their own,
-// pixel scrolling by `wheelStep` points, no frame, no horizontal scroll bar,
-// a see-through background, pointer tracking, and a vertical scroll bar in
-// the panel's appearance.
-void setUpResultView(QAbstractItemView* view, int wheelStep);
 // Keeps `bar` in the panel's appearance (light or dark), now and after every
 // switch: a thin rounded handle on a clear track.
 void followAppearance(QScrollBar* bar);

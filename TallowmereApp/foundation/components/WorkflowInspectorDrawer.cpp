@@ -1,5 +1,5 @@
 // The inspector drawer of the workflow kit.
-#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "components/WorkflowInspectorDrawer.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PaneWidthKeys.h"

@@ -1,6 +1,6 @@
 // The visual compare's state: decoding routes, the difference picture, the
 // load and its staleness, blinking and the metadata bar's texts.
-#include "tools/MediaDiffModel.h"
+#include "duplicates/MediaDiffModel.h"
 
 #include "duplicates/DuplicateTriageHelper.h"
 #include "components/GuiThreadInbox.h"

@@ -1,5 +1,5 @@
 // The code-search hint.
-#include "panel/CodeHint.h"
+#include "components/CodeHint.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -28,7 +28,7 @@ QStringList CodeHint::examples() {
             localized(QStringLiteral("code: parse the command line options"))};
 }
 
-CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent, Look look) : QWidget(parent) {
+CodeHint::CodeHint(bool off, Actions actions, QWidget* parent, Look look) : QWidget(parent) {
     const bool window = look == Look::window;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
@@ -68,7 +68,9 @@ CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent, Look l
                                              "padding:3px 12px}")
                                   .arg(rgba(SystemColors::primary(), 0.08), rgba(SystemColors::primary()), rgba(SystemColors::primary(), 0.15)));
         auto run = actions.chooseCodeFolders;
-        connect(choose, &QPushButton::clicked, this, [run] { PanelChromeActions::run(run); });
+        connect(choose, &QPushButton::clicked, this, [run] {
+            if (run) run();
+        });
         column->addSpacing(window ? 6 : 4);
         column->addWidget(choose, 0, Qt::AlignHCenter);
     } else {

@@ -15,7 +15,7 @@
 // Main thread only: the poll timer runs on the main event loop.
 #pragma once
 
-#include "panel/ClipboardHistoryItem.h"
+#include "files/ClipboardHistoryItem.h"
 #include "files/HistoryPasteboard.h"
 
 #include <QList>

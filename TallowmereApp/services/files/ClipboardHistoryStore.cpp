@@ -1,5 +1,5 @@
 // ClipboardHistoryStore: polling, capture rules, bounds and restore.
-#include "panel/ClipboardHistoryStore.h"
+#include "files/ClipboardHistoryStore.h"
 
 #include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"

@@ -6,7 +6,7 @@
 // own mouse handling over the card. GUI thread.
 #pragma once
 
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PanelRowRules.h"
 
 #include <QImage>

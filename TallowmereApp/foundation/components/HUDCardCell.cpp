@@ -1,12 +1,12 @@
 // Painting and geometry of a result card.
-#include "panel/HUDCardCell.h"
+#include "components/HUDCardCell.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "components/HUDImageThumbnail.h"
-#include "panel/PanelPainting.h"
+#include "components/PanelPainting.h"
 #include "components/PictureDrawing.h"
 #include "components/VideoScrubView.h"
 #include "tags/FinderTag.h"

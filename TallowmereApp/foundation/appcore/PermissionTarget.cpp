@@ -1,7 +1,7 @@
 // PermissionTarget: texts looked up in the string table; step texts verbatim.
-#include "onboarding/PermissionTarget.h"
+#include "appcore/PermissionTarget.h"
 
-#include "components/StringTable.h"
+#include "Platform/StringTable.h"
 
 namespace PermissionTargets {
 

@@ -5,14 +5,19 @@
 // symbol in the mono icon colour and title, and no chips. GUI thread.
 #pragma once
 
-#include "panel/PanelChromeActions.h"
-
+#include <QString>
 #include <QWidget>
+#include <functional>
 
 class CodeHint : public QWidget {
     Q_OBJECT
 public:
     enum class Look { panel, window };
-    CodeHint(bool off, PanelChromeActions actions, QWidget* parent = nullptr, Look look = Look::panel);
+    // What the hint's controls run; an unset one does nothing.
+    struct Actions {
+        std::function<void()> chooseCodeFolders;         // "Choose Code Folders…"
+        std::function<void(const QString& text)> setQuery;  // an example chip
+    };
+    CodeHint(bool off, Actions actions, QWidget* parent = nullptr, Look look = Look::panel);
     static QStringList examples();
 };

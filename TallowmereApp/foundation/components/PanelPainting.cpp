@@ -1,31 +1,15 @@
 // Cell looks and keys, text runs and tag dots for painted cells; the result
-// views' shield repaints and scroll bar.
-#include "panel/PanelPainting.h"
-#include "components/TagDotsView.h"
+// scroll bar.
+#include "components/PanelPainting.h"
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
-#include "panel/PanelEntryModel.h"
-#include "panel/PanelGestures.h"
-#include "components/ThumbnailSlots.h"
-#include "prefs/PrivacyShieldStore.h"
+#include "components/TagDotsView.h"
 #include "tags/FinderTag.h"
 
-#include <QAbstractItemView>
-#include <QCache>
-#include <QContextMenuEvent>
-#include <QFileInfo>
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QFontMetricsF>
-#include <QMimeDatabase>
-#include <QMouseEvent>
-#include <QPixmapCache>
-#include <QPointer>
 #include <QScrollBar>
-#include <QWidget>
 #include <cmath>
-#include <memory>
 
 using namespace ComponentPainter;
 
@@ -97,92 +81,10 @@ double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags
     return TagDotsView(tags, dotSize, maxDots).paint(painter, leftCentre);
 }
 
-bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: gestures.press(*static_cast<QMouseEvent*>(event)); break;
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        hover(mouse->position().toPoint());
-        gestures.move(*mouse);
-        break;
-    }
-    case QEvent::MouseButtonRelease: gestures.release(*static_cast<QMouseEvent*>(event)); break;
-    case QEvent::MouseButtonDblClick: gestures.doubleClick(*static_cast<QMouseEvent*>(event)); break;
-    case QEvent::ContextMenu: {
-        auto* menu = static_cast<QContextMenuEvent*>(event);
-        gestures.contextMenu(menu->pos(), menu->globalPos());
-        break;
-    }
-    case QEvent::Leave:
-        hover(std::nullopt);
-        return false;
-    default: return false;
-    }
-    event->accept();
-    return true;
-}
-
-std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state, ResultViewKind kind) {
-    // The state outlives the views the content area builds and drops, so it
-    // carries which kind was shown last.
-    static const char* const lastShown = "tallowmereLastResultView";
-    const QVariant previous = state.property(lastShown);
-    state.setProperty(lastShown, int(kind));
-    if (!previous.isValid() || previous.toInt() == int(kind) || !view)
-        return std::nullopt;
-    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
-    auto* effect = new QGraphicsOpacityEffect(view);
-    effect->setOpacity(0);
-    view->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", view);
-    fade->setDuration(motion.milliseconds());
-    fade->setEasingCurve(motion.curve);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    // Drawing through the effect costs every frame: it goes once the view is in.
-    QObject::connect(fade, &QPropertyAnimation::finished, view, [view, effect] {
-        if (view->graphicsEffect() == effect)
-            view->setGraphicsEffect(nullptr);
-    });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    return motion;
-}
-
-void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state) {
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
-                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        QObject::connect(&shield, signal, viewport, qOverload<>(&QWidget::update));
-    QObject::connect(&state, &PanelViewState::shieldChanged, viewport, qOverload<>(&QWidget::update));
-}
-
-void keepLiveThumbnails(ThumbnailSlots& thumbnails, const PanelEntryModel& model) {
-    QSet<QString> live;
-    for (int i = 0; i < model.count(); ++i)
-        live.insert(model.entry(i).id);
-    thumbnails.keepOnly(live);
-}
-
 ScrollBarColours scrollBarColours(bool dark) {
     if (dark)
         return {QColor(255, 255, 255, int(255 * 0.28)), QColor(255, 255, 255, int(255 * 0.45)), Qt::transparent};
     return {QColor(0, 0, 0, int(255 * 0.25)), QColor(0, 0, 0, int(255 * 0.42)), Qt::transparent};
-}
-
-void setUpResultView(QAbstractItemView* view, int wheelStep) {
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setFocusPolicy(Qt::NoFocus);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setMouseTracking(true);
-    view->viewport()->setAutoFillBackground(false);
-    view->setAutoFillBackground(false);
-    view->verticalScrollBar()->setSingleStep(wheelStep);
-    followAppearance(view->verticalScrollBar());
 }
 
 void followAppearance(QScrollBar* bar) {

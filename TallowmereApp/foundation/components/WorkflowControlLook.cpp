@@ -1,5 +1,5 @@
 // The looks of the workflow kit's controls.
-#include "workflows/kit/WorkflowControlLook.h"
+#include "components/WorkflowControlLook.h"
 
 namespace WorkflowControlLook {
 

@@ -1,5 +1,5 @@
 // Registers the sheets' symbol files with the shared symbol loader.
-#include "tools/ToolSymbols.h"
+#include "previews/ToolSymbols.h"
 
 #include "components/ComponentPainter.h"
 #include "components/SymbolIcons.h"

@@ -1,9 +1,9 @@
 // The more menu of the workflow kit.
-#include "workflows/kit/WorkflowMoreMenu.h"
+#include "components/WorkflowMoreMenu.h"
 
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "workflows/kit/WorkflowControlLook.h"
+#include "components/WorkflowControlLook.h"
 
 #include <QMenu>
 #include <QPainter>
