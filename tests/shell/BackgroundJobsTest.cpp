@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         // takes jobs again.
         QuitCase{"refused", "refused",
                  {"late job refused", "application gone", "next job ran", "late job refused", "second application gone"},
-                 QStringLiteral("quit: late job not started, the application is quitting")}),
+                 QStringLiteral("quit: late job not started, the application is quitting")},
+        // A service made later may use one made before it: it finishes first.
+        QuitCase{"steps", "steps", {"made later finished", "made first finished", "application gone"}, {}}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

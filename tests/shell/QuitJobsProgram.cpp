@@ -6,6 +6,7 @@
 //            quit stops waiting at its bound and names the job
 //   refused  a job asked for during the quit is refused; a later
 //            application object takes jobs again
+//   steps    the quit steps run in the reverse order of registering
 #include "appcore/BackgroundJobs.h"
 
 #include <QCoreApplication>
@@ -99,8 +100,13 @@ int main(int argc, char** argv) {
         else note("next job refused");
         delete application;
         note("second application gone");
+    } else if (mode == "steps") {
+        jobs.atQuit(QStringLiteral("made first"), [](BackgroundJobs::Clock::time_point) { note("made first finished"); });
+        jobs.atQuit(QStringLiteral("made later"), [](BackgroundJobs::Clock::time_point) { note("made later finished"); });
+        delete application;
+        note("application gone");
     } else {
-        std::fprintf(stderr, "usage: %s waits|bound|refused\n", argv[0]);
+        std::fprintf(stderr, "usage: %s waits|bound|refused|steps\n", argv[0]);
         delete application;
         return 2;
     }

@@ -32,18 +32,9 @@ BackgroundJobs& BackgroundJobs::shared() {
 
 void BackgroundJobs::armLocked() {
     if (m_armed) return;
-    QCoreApplication* application = QCoreApplication::instance();
-    // A program without an application object has no quit to wait in.
-    if (!application) return;
     m_armed = true;
+    // Kept for the application object, also one made later.
     qAddPostRoutine(finishJobsAtQuit);
-    // Jobs are refused from the quit's wait until the object is gone; a
-    // later application object (tests make several) takes jobs again.
-    QObject::connect(application, &QObject::destroyed, [] {
-        BackgroundJobs& jobs = shared();
-        std::lock_guard guard(jobs.m_lock);
-        jobs.m_going = false;
-    });
 }
 
 std::vector<std::thread> BackgroundJobs::takeEndedLocked() {
@@ -134,10 +125,20 @@ QStringList BackgroundJobs::finishAtQuit() {
         bound = m_quitBound;
         deadline = Clock::now() + bound;
     }
+    // Jobs are refused from here until the object is gone; a later
+    // application object (tests make several) takes jobs again.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QObject::destroyed, [] {
+            BackgroundJobs& jobs = shared();
+            std::lock_guard guard(jobs.m_lock);
+            jobs.m_going = false;
+        });
     QStringList late;
-    for (const QuitStep& step : steps) {
-        step.finish(deadline);
-        if (Clock::now() > deadline) late << step.label;
+    // The last registered first: a service made later may use one made
+    // before it (thumbnails use their renderer).
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        step->finish(deadline);
+        if (Clock::now() > deadline) late << step->label;
     }
     std::vector<std::thread> ended;
     {

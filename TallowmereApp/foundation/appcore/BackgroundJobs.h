@@ -48,7 +48,8 @@ public:
     // A service's own threads finishing as the application quits: `finish`
     // runs before the jobs are waited for, with the moment the quit stops
     // waiting, and should not return before its work has ended or that
-    // moment has come. Registered once per service, for the whole run.
+    // moment has come. Registered once per service, for the whole run; the
+    // steps run in the reverse order of registering.
     void atQuit(const QString& label, std::function<void(Clock::time_point deadline)> finish);
 
     // Jobs still running.
@@ -73,7 +74,7 @@ private:
     };
 
     BackgroundJobs() = default;
-    // Registers the post routine with the application object of now, once.
+    // Registers the post routine for the next application object to go.
     void armLocked();
     // Takes the threads of ended jobs out of the list, to be joined unlocked.
     std::vector<std::thread> takeEndedLocked();
