@@ -29,14 +29,25 @@ SerialQueue::~SerialQueue() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-void SerialQueue::close() {
+void SerialQueue::close() { close(Clock::time_point::max()); }
+
+bool SerialQueue::close(Clock::time_point deadline) {
     {
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
         m_stopping = true;
         m_items.clear();
+        m_wake.notify_all();
+        if (deadline == Clock::time_point::max()) m_wake.wait(guard, [this] { return m_ended; });
+        else m_wake.wait_until(guard, deadline, [this] { return m_ended; });
+        if (!m_ended) {
+            // The running item ends on its own, into a queue that is never
+            // destroyed.
+            if (m_thread.joinable()) m_thread.detach();
+            return false;
+        }
     }
-    m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
+    return true;
 }
 
 SerialQueue::WorkItem SerialQueue::async(std::function<void()> work) { return enqueue(Clock::now(), std::move(work)); }
@@ -61,7 +72,11 @@ void SerialQueue::run() {
     std::unique_lock guard(m_lock);
     for (;;) {
         if (m_items.empty()) {
-            if (m_stopping) return;
+            if (m_stopping) {
+                m_ended = true;
+                m_wake.notify_all();
+                return;
+            }
             m_wake.wait(guard);
             continue;
         }

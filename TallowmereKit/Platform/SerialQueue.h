@@ -17,6 +17,8 @@
 
 class SerialQueue {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // A handle on one queued item.
     class WorkItem {
     public:
@@ -67,12 +69,15 @@ public:
     // still inside a library while the process tears down that library's
     // statics. Not from the queue's own thread.
     void close();
+    // The same, waiting for the running item only until `deadline`; past it
+    // the thread is left to end on its own (so only for a queue that is never
+    // destroyed). Whether the thread had ended.
+    bool close(Clock::time_point deadline);
 
     // True on the queue's own thread.
     bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Item {
         std::function<void()> work;
         std::shared_ptr<std::atomic<bool>> cancelled;
@@ -88,5 +93,6 @@ private:
     std::map<std::pair<Clock::time_point, quint64>, Item> m_items;
     quint64 m_sequence = 0;
     bool m_stopping = false;
+    bool m_ended = false;  // the thread has left its loop
     std::thread m_thread;
 };

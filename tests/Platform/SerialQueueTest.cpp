@@ -74,3 +74,31 @@ TEST(SerialQueue, CloseLetsTheRunningItemFinishAndDropsTheRest) {
     queue.async([&] { lateRan = true; });
     EXPECT_FALSE(lateRan);
 }
+
+// Closing with a bound: past it the running item is left to end on its own
+// and close() says so; a later close() waits for the thread to leave, so the
+// queue may go.
+TEST(SerialQueue, CloseWithABoundLeavesAnItemThatRunsPastIt) {
+    SerialQueue queue;
+    std::promise<void> started, release;
+    std::atomic<bool> finished = false;
+    queue.async([&, go = release.get_future().share()] {
+        started.set_value();
+        go.wait();
+        finished = true;
+    });
+    started.get_future().wait();
+    EXPECT_FALSE(queue.close(SerialQueue::Clock::now() + std::chrono::milliseconds(50)));
+    EXPECT_FALSE(finished);
+    release.set_value();
+    queue.close();
+    EXPECT_TRUE(finished);
+}
+
+TEST(SerialQueue, CloseWithABoundJoinsAQueueThatIsDoneInTime) {
+    SerialQueue queue;
+    std::atomic<bool> ran = false;
+    queue.sync([&] { ran = true; });
+    EXPECT_TRUE(queue.close(SerialQueue::Clock::now() + std::chrono::seconds(60)));
+    EXPECT_TRUE(ran);
+}

@@ -16,6 +16,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -157,6 +158,77 @@ TEST(PreviewCornerControls, CanvasButtonCyclesThroughTheModes) {
         EXPECT_EQ(controls.canvasButton()->toolTip(), QString::fromUtf8(step.help));
         EXPECT_EQ(controls.canvasButton()->width() > bare, *step.title != 0) << step.title;
     }
+}
+
+namespace {
+
+// The Qt warnings given while it lives.
+class WarningCatcher {
+public:
+    WarningCatcher() { m_previous = qInstallMessageHandler(&WarningCatcher::handle); }
+    ~WarningCatcher() { qInstallMessageHandler(m_previous); }
+    QStringList caught() const {
+        std::lock_guard guard(lock());
+        return list();
+    }
+
+private:
+    static std::mutex& lock() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QStringList& list() {
+        static QStringList messages;
+        return messages;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtDebugMsg || type == QtInfoMsg) return;
+        std::lock_guard guard(lock());
+        list() << message;
+    }
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+// Every corner button has its size from the start: a button made before its
+// title is known is the bare capsule, never an unset size that Qt refuses
+// with "Negative sizes (-1,-1)".
+TEST(PreviewCornerControls, ButtonsHaveASizeFromTheStart) {
+    struct Case {
+        const char* name;
+        FileKind kind;
+        bool excerpt;
+        int buttons;
+    };
+    const std::vector<Case> cases{
+        {"picture", FileKind::image, false, 1},
+        {"screenshot with text", FileKind::screenshot, true, 2},
+        {"sound with text", FileKind::audio, true, 1},
+        {"sound", FileKind::audio, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResultRow row = pictureRow(c.kind);
+        if (c.excerpt) row.excerpt = QStringLiteral("Harbour interview");
+        WarningCatcher warnings;
+        PreviewCornerControls controls(row, false, PreviewCanvasMode::standard);
+        const QList<TactileButton*> buttons = controls.findChildren<TactileButton*>();
+        EXPECT_EQ(int(buttons.size()), c.buttons) << c.name;
+        for (const TactileButton* button : buttons) {
+            EXPECT_GT(button->sizeHint().width(), 0) << c.name;
+            EXPECT_GT(button->sizeHint().height(), 0) << c.name;
+            EXPECT_EQ(button->minimumSize(), button->sizeHint()) << c.name;
+            EXPECT_EQ(button->maximumSize(), button->sizeHint()) << c.name;
+        }
+        EXPECT_EQ(warnings.caught(), QStringList()) << c.name;
+    }
+    // A host that sizes its button later gets an empty one, without a warning.
+    WarningCatcher warnings;
+    TactileButton later(QSize(), std::nullopt, {});
+    EXPECT_EQ(later.sizeHint(), QSize(0, 0));
+    later.setButtonSize(QSize());
+    EXPECT_EQ(later.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(warnings.caught(), QStringList());
 }
 
 TEST(PreviewCanvasMode, RawValuesAndCycle) {

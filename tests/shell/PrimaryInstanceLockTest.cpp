@@ -38,7 +38,7 @@ struct Holder {
             ftruncate(fd, 0);
             pwrite(fd, id.constData(), size_t(id.size()), 0);
             char byte = 1;
-            (void)!write(ready[1], &byte, 1);
+            (void)!::write(ready[1], &byte, 1);
             (void)!read(release[0], &byte, 1);
             _exit(0);
         }
@@ -49,7 +49,7 @@ struct Holder {
     }
     ~Holder() {
         char byte = 1;
-        (void)!write(release[1], &byte, 1);
+        (void)!::write(release[1], &byte, 1);
         int status;
         waitpid(pid, &status, 0);
         close(release[0]);

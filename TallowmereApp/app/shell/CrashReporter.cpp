@@ -3,6 +3,7 @@
 #include "shell/CrashReporter.h"
 
 #include "Platform/UserDefaults.h"
+#include "appcore/BackgroundJobs.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "Platform/AppPaths.h"
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 namespace CrashReporter {
 
@@ -218,14 +218,14 @@ void recordLaunchAndCheckForCrash(UserDefaults& defaults, const QString& reports
     const double since = std::max(lastSeen.value_or(-1e300), *lastLaunch - 5);
     UserDefaults* store = &defaults;
     QTimer::singleShot(int(delaySeconds * 1000), qApp, [store, reportsDirectory, since, present] {
-        std::thread([store, reportsDirectory, since, present] {
+        BackgroundJobs::shared().start(QStringLiteral("crash report search"), [store, reportsDirectory, since, present] {
             const auto found = latestUnreportedCrash(reportsDirectory, since, {QStringLiteral("Tallowmere"), QStringLiteral("TallowmereApp")});
             if (!found) return;
             QMetaObject::invokeMethod(qApp, [store, found, present] {
                 store->setDouble(lastSeenCrashDateKey, found->fileModificationDate);
                 if (present) present(*found);
             }, Qt::QueuedConnection);
-        }).detach();
+        });
     });
 }
 

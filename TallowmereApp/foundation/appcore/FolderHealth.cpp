@@ -1,6 +1,9 @@
 // FolderHealth: one detached thread per check (checks are rare: a handful of
 // chosen folders, on start-up, on activation and on volume changes); the
-// answer comes back through a queued call guarded by a liveness flag.
+// answer comes back through a queued call guarded by a liveness flag. The
+// checks are not among the jobs a quit waits for: they only call stat() and
+// list a folder, which no library teardown at exit disturbs, and a check
+// stuck on a dead network mount must not hold the quit.
 #include "appcore/FolderHealth.h"
 
 #include <QCoreApplication>

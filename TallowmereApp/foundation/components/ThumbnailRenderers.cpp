@@ -1,6 +1,7 @@
 // The renderers and their order of attempts.
 #include "components/ThumbnailRenderers.h"
 
+#include "appcore/BackgroundJobs.h"
 #include "components/DesktopThumbnailers.h"
 #include "extract/libraries/AudioArtworkReader.h"
 #include "extract/libraries/MediaReader.h"
@@ -18,11 +19,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
 #include <future>
-#include <mutex>
-#include <thread>
 
 namespace ThumbnailRenderers {
 
@@ -30,47 +28,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Decodes still running past their limit. The application waits for them as it
-// quits (bounded), because a decode that outlives the application would use
-// Qt's image plug-ins while they are torn down.
-struct LateDecodes {
-    std::mutex lock;
-    std::condition_variable finished;
-    int running = 0;
-};
-
-LateDecodes& lateDecodes() {
-    static auto* decodes = new LateDecodes;  // never destroyed: threads may outlive statics
-    return *decodes;
-}
-
-void waitForLateDecodes() {
-    LateDecodes& decodes = lateDecodes();
-    std::unique_lock guard(decodes.lock);
-    decodes.finished.wait_for(guard, 15s, [&] { return decodes.running == 0; });
-}
-
 // Decoders that cannot be interrupted run on a thread of their own; past the
-// limit the caller goes on with none and the late result is dropped.
+// limit the caller goes on with none and the late result is dropped. A decode
+// still running is one of the jobs the application waits for as it quits, so
+// none uses Qt's image plug-ins or the media libraries while they are torn
+// down.
 QImage withTimeLimit(double seconds, std::function<QImage()> work) {
-    static const bool registered = [] {
-        qAddPostRoutine(waitForLateDecodes);
-        return true;
-    }();
-    (void)registered;
     auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
     std::future<QImage> result = task->get_future();
-    LateDecodes& decodes = lateDecodes();
-    {
-        std::lock_guard guard(decodes.lock);
-        ++decodes.running;
-    }
-    std::thread([task, &decodes] {
-        (*task)();
-        std::lock_guard guard(decodes.lock);
-        --decodes.running;
-        decodes.finished.notify_all();
-    }).detach();
+    if (!BackgroundJobs::shared().start(QStringLiteral("thumbnail decode"), [task] { (*task)(); })) return {};
     if (result.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
         return {};
     return result.get();

@@ -2,6 +2,7 @@
 #include "components/ThumbnailWorker.h"
 
 #include "Platform/CPUPriority.h"
+#include "appcore/BackgroundJobs.h"
 #include "components/ThumbnailRenderers.h"
 
 #include <QCoreApplication>
@@ -24,18 +25,18 @@ struct ThumbnailWorker::Job {
 // Renders still running are waited for here, while the libraries they call
 // (the MIME database, the picture and PDF readers) still have their statics:
 // the worker's own destructor runs too late for that.
-static void shutDownSharedWorker() {
-    ThumbnailWorker& worker = ThumbnailWorker::shared();
-    worker.shutdown();
-    worker.waitForDone();
-}
-
 ThumbnailWorker& ThumbnailWorker::shared() {
     static ThumbnailWorker worker(&ThumbnailRenderers::render);
     static const bool registered = [] {
-        // Post routines run first thing in the application object's
-        // destructor, while the receivers of results still exist.
-        qAddPostRoutine(shutDownSharedWorker);
+        // As the application quits (first thing in the application object's
+        // destructor, while the receivers of results still exist), renders
+        // still running are waited for with the other background jobs.
+        BackgroundJobs::shared().atQuit(QStringLiteral("thumbnail renders"), [](BackgroundJobs::Clock::time_point deadline) {
+            ThumbnailWorker& shared = ThumbnailWorker::shared();
+            shared.shutdown();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BackgroundJobs::Clock::now());
+            shared.waitForDone(int(std::max<qint64>(left.count(), 0)));
+        });
         return true;
     }();
     (void)registered;
@@ -222,3 +223,5 @@ int ThumbnailWorker::inFlightKeys() const {
 }
 
 void ThumbnailWorker::waitForDone() { m_pool.waitForDone(); }
+
+bool ThumbnailWorker::waitForDone(int milliseconds) { return m_pool.waitForDone(milliseconds); }

@@ -74,6 +74,8 @@ public:
     int inFlightKeys() const;
     int peakActiveJobs() const { return m_peak; }
     void waitForDone();
+    // At most `milliseconds` (the quit); whether every render ended.
+    bool waitForDone(int milliseconds);
 
 private:
     void start(const std::shared_ptr<Job>& job);  // called without the lock

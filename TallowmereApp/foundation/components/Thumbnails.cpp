@@ -1,6 +1,7 @@
 // The thumbnail service: memory cache, revision keys and the road of a load.
 #include "components/Thumbnails.h"
 
+#include "appcore/BackgroundJobs.h"
 #include "components/GuiThreadInbox.h"
 
 #include "Platform/AppPaths.h"
@@ -25,9 +26,11 @@ Thumbnails& Thumbnails::shared() {
     static Thumbnails* instance = [] {
         auto* thumbnails = new Thumbnails(ThumbnailDiskCache::shared(), ThumbnailWorker::shared(),
                                           &Thumbnails::isPrivatePath, QCoreApplication::instance());
-        // Post routines run first thing in the application object's
-        // destructor, before it deletes the inbox and this service.
-        qAddPostRoutine(shutDownSharedThumbnails);
+        // As the application quits: first thing in the application
+        // object's destructor, before it deletes the inbox and this service,
+        // and before the renderer (made first) is waited for.
+        BackgroundJobs::shared().atQuit(QStringLiteral("thumbnail file work"),
+                                        [](BackgroundJobs::Clock::time_point) { shutDownSharedThumbnails(); });
         return thumbnails;
     }();
     return *instance;

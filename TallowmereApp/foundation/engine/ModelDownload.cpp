@@ -4,6 +4,7 @@
 // moved the token on.
 #include "engine/ModelDownload.h"
 
+#include "appcore/BackgroundJobs.h"
 #include "Platform/AppPaths.h"
 #include "engine/Estimates.h"
 
@@ -19,7 +20,6 @@
 #include <QUuid>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <thread>
 
 namespace {
 
@@ -40,13 +40,13 @@ std::optional<qint64> volumeFreeSpace(const QString& folder) {
     return qint64(info.f_bavail) * qint64(info.f_frsize);
 }
 
-// Runs `work` on a thread of its own and `then` with its result on the main thread.
+// Runs `work` on a thread of its own, which a quit waits for (a copy or a
+// digest is not cut off while the process ends), and `then` with its result
+// on the main thread.
 template <typename Result>
 void offMain(std::function<Result()> work, std::function<void(Result)> then) {
-    std::thread([work = std::move(work), then = std::move(then)] {
-        Result result = work();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [then, result] { then(result); }, Qt::QueuedConnection);
-    }).detach();
+    BackgroundJobs::startThen<Result>(QStringLiteral("model file copy or check"), QCoreApplication::instance(),
+                                      std::move(work), std::move(then));
 }
 
 QString stagingName(const QString& name, const char* kind, int token) {

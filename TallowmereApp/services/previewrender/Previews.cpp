@@ -1,6 +1,7 @@
 // The preview renderer and its cache.
 #include "previewrender/Previews.h"
 
+#include "appcore/BackgroundJobs.h"
 #include "components/Thumbnails.h"
 #include "extract/libraries/MediaReader.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -36,7 +38,10 @@ Previews& Previews::shared() {
     // statics at exit.
     static Previews* instance = [] {
         auto* made = new Previews;
-        qAddPostRoutine([] { Previews::shared().m_pool.waitForDone(); });
+        BackgroundJobs::shared().atQuit(QStringLiteral("preview renders"), [](BackgroundJobs::Clock::time_point deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BackgroundJobs::Clock::now());
+            Previews::shared().m_pool.waitForDone(int(std::max<qint64>(left.count(), 0)));
+        });
         return made;
     }();
     return *instance;

@@ -1,6 +1,8 @@
 // ChipTextRecognition: see ChipTextRecognition.h.
 #include "shelf/ChipTextRecognition.h"
 
+#include "appcore/BackgroundJobs.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -13,7 +15,9 @@ ChipTextRecognition& ChipTextRecognition::shared()
     // process ends and the recogniser's own caches are torn down.
     static ChipTextRecognition* queue = [] {
         auto* made = new ChipTextRecognition();
-        qAddPostRoutine([] { ChipTextRecognition::shared().m_queue.close(); });
+        BackgroundJobs::shared().atQuit(QStringLiteral("chip text recognition"), [](BackgroundJobs::Clock::time_point deadline) {
+            ChipTextRecognition::shared().m_queue.close(deadline);
+        });
         return made;
     }();
     return *queue;

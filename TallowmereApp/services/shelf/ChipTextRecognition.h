@@ -5,7 +5,8 @@
 // runs, so chips that come and go do not keep the recogniser busy for other
 // screens; a job already running finishes and its text is dropped. The one
 // queue lives for the whole run; at quit it drops the jobs still waiting and
-// lets the running one finish.
+// lets the running one finish (within the bound of the quit's wait for the
+// background jobs).
 // Jobs are asked for on the GUI thread and their text comes back there.
 #pragma once
 

@@ -333,7 +333,9 @@ void SidebarLocationsSection::addDroppedFolder(const QUrl& url)
     if (!url.isLocalFile()) return;
     const QString path = url.toLocalFile();
     // Whether it is a folder is asked on a worker: the drop may come from a
-    // mount that does not answer.
+    // mount that does not answer. The thread is left to itself (not one of
+    // the jobs a quit waits for): it is inside stat() alone, which no
+    // teardown at exit disturbs, and a quit must not wait for a dead mount.
     QPointer<SidebarLocationsSection> self(this);
     std::thread([self, path] {
         const bool isFolder = QFileInfo(path).isDir();

@@ -1,12 +1,12 @@
 #include "studio/sidebar/SidebarTagsDropService.h"
 
+#include "appcore/BackgroundJobs.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <exception>
-#include <thread>
 
 SidebarTagsDropService::SidebarTagsDropService(Writer writer) : m_writer(std::move(writer))
 {
@@ -40,7 +40,8 @@ void SidebarTagsDropService::tagFiles(const QString& tag, const QList<QUrl>& url
                                       std::function<void(const SidebarTagDropResult&)> done) const
 {
     QPointer<QObject> guard(receiver);
-    std::thread([writer = m_writer, tag, urls, guard, done = std::move(done)] {
+    // A quit waits for the tagging, so no file is left half-written.
+    BackgroundJobs::shared().start(QStringLiteral("tagging dropped files"), [writer = m_writer, tag, urls, guard, done = std::move(done)] {
         const SidebarTagDropResult result = SidebarTagsDropService(writer).tagFilesNow(tag, urls);
         QMetaObject::invokeMethod(
             qApp,
@@ -48,5 +49,5 @@ void SidebarTagsDropService::tagFiles(const QString& tag, const QList<QUrl>& url
                 if (guard && done) done(result);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }

@@ -7,29 +7,23 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "appcore/AppLog.h"
+#include "appcore/BackgroundJobs.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <cmath>
-#include <thread>
 
 using StringTable::formatted;
 using StringTable::localized;
 
 namespace {
 
+// A quit waits for the file work under way, so a trashing or a restore is
+// never cut off halfway.
 template <typename Result>
 void offGuiThread(QObject* owner, std::function<Result()> work, std::function<void(Result)> deliver) {
-    QPointer<QObject> guard = owner;
-    std::thread([guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
-        Result result = work();
-        if (!guard) return;
-        QMetaObject::invokeMethod(guard.data(), [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
-            if (guard) deliver(std::move(result));
-        }, Qt::QueuedConnection);
-    }).detach();
+    BackgroundJobs::startThen<Result>(QStringLiteral("duplicate file work"), owner, std::move(work), std::move(deliver));
 }
 
 double nowSeconds() {

@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "shelf/RememberedFiles.h"
 #include "appcore/AppLog.h"
+#include "appcore/BackgroundJobs.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 
 #include "Platform/Calendar.h"
@@ -16,9 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QPointer>
-#include <thread>
 #include <algorithm>
 
 DuplicateScanStore& DuplicateScanStore::shared() {
@@ -27,7 +25,13 @@ DuplicateScanStore& DuplicateScanStore::shared() {
     static DuplicateScanStore* store = [] {
         Options options;
         options.loadInBackground = true;
-        return new DuplicateScanStore(options);
+        auto* made = new DuplicateScanStore(options);
+        // A scan still matching as the application quits is cancelled, so
+        // the quit's wait for its thread is short; its result is dropped.
+        BackgroundJobs::shared().atQuit(QStringLiteral("duplicate scan"), [](BackgroundJobs::Clock::time_point) {
+            DuplicateScanStore::shared().stopMatchingAtQuit();
+        });
+        return made;
     }();
     return *store;
 }
@@ -316,14 +320,10 @@ void DuplicateScanStore::load() {
         finishLoad(readAndKeepDamaged(m_cachePath));
         return;
     }
-    QPointer<DuplicateScanStore> self = this;
-    std::thread([self, path = m_cachePath] {
-        auto read = std::make_shared<DuplicateCacheRead>(readAndKeepDamaged(path));
-        if (!self) return;
-        QMetaObject::invokeMethod(self.data(), [self, read] {
-            if (self) self->finishLoad(*read);
-        }, Qt::QueuedConnection);
-    }).detach();
+    BackgroundJobs::startThen<std::shared_ptr<DuplicateCacheRead>>(
+        QStringLiteral("duplicate cache read"), this,
+        [path = m_cachePath] { return std::make_shared<DuplicateCacheRead>(readAndKeepDamaged(path)); },
+        [this](std::shared_ptr<DuplicateCacheRead> read) { finishLoad(*read); });
 }
 
 void DuplicateScanStore::finishLoad(const DuplicateCacheRead& read) {

@@ -186,6 +186,9 @@ Q_SIGNALS:
     void loaded();
 
 private:
+    // Tells a scan's matching to stop (its result is dropped), and nothing
+    // else: the application is quitting.
+    void stopMatchingAtQuit();
     struct ScanRun;
 
     struct PendingStart {

@@ -10,6 +10,7 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "engine/Engine.h"
+#include "appcore/BackgroundJobs.h"
 
 #include "Platform/PowerState.h"
 
@@ -17,7 +18,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
-#include <thread>
 
 struct DuplicateScanStore::ScanRun {
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
@@ -35,20 +35,18 @@ struct DuplicateScanStore::ScanRun {
 
 namespace {
 
-// Runs `work` on a thread of its own (lowered for background work) and
-// hands its result to `context`'s thread.
+// Runs `work` on a thread of its own (lowered for background work), which a
+// quit waits for, and hands its result to `context`'s thread.
 template <typename Result>
 void runDetached(QObject* context, bool background, std::function<Result()> work,
                  std::function<void(Result)> deliver) {
-    QPointer<QObject> guard = context;
-    std::thread([guard, background, work = std::move(work), deliver = std::move(deliver)]() mutable {
-        if (background) QThread::currentThread()->setPriority(QThread::IdlePriority);
-        Result result = work();
-        if (!guard) return;
-        QMetaObject::invokeMethod(guard.data(), [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
-            if (guard) deliver(std::move(result));
-        }, Qt::QueuedConnection);
-    }).detach();
+    BackgroundJobs::startThen<Result>(
+        QStringLiteral("duplicate scan"), context,
+        [background, work = std::move(work)] {
+            if (background) QThread::currentThread()->setPriority(QThread::IdlePriority);
+            return work();
+        },
+        std::move(deliver));
 }
 
 DuplicateScanStore::Matcher defaultMatcher() {
@@ -198,6 +196,10 @@ void DuplicateScanStore::keepOnlyKeepersOf(const std::vector<DuplicateGroup>& gr
         if (ids.count(entry.first)) multi.insert(entry);
     assign(m_customKeepers, std::move(custom), &DuplicateScanStore::customKeepersChanged);
     assign(m_multiKeepers, std::move(multi), &DuplicateScanStore::multiKeepersChanged);
+}
+
+void DuplicateScanStore::stopMatchingAtQuit() {
+    if (m_scan) m_scan->cancelled->store(true);
 }
 
 void DuplicateScanStore::cancelScan() {
