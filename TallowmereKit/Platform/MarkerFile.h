@@ -34,5 +34,8 @@ public:
 private:
     int m_fd;
     int m_slot = -1;
+    // The length this process last left the file at: an empty file is not
+    // emptied again (a marker is set and cleared for every file read).
+    qint64 m_length = 0;
     std::optional<QByteArray> m_leftBehind;
 };
