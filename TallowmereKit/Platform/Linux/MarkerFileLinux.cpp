@@ -93,6 +93,7 @@ MarkerFile::~MarkerFile() {
 }
 
 void MarkerFile::set(const QByteArray& text) {
+    if (!text.isEmpty() && m_length == text.size() && m_written == text) return;
     // Emptied first: a process that dies between the two calls leaves an
     // empty marker, never a mix of two names.
     clear();
@@ -109,9 +110,11 @@ void MarkerFile::set(const QByteArray& text) {
         offset += n;
         left -= n;
     }
+    m_written = text;
 }
 
 void MarkerFile::clear() {
     if (m_length == 0) return;
+    m_written.clear();
     if (ftruncate(m_fd, 0) == 0) m_length = 0;
 }
