@@ -4,6 +4,7 @@
 // The main of both verb programs: furrow-verbs (every verb) and, built with
 // FURROW_CORE_PROGRAM, furrow-core (the verbs that read no file's contents),
 // which hands whatever it does not run itself to furrow-verbs.
+#include "QuickExit.h"
 #include "Verb.h"
 
 #include "Platform/FileNames.h"
@@ -64,6 +65,22 @@ bool readsPictures(const char* verb) {
 }
 #endif
 
+// The indexing run and the embedding worker leave nothing to the teardown of
+// the application object and the statics: everything they write is closed
+// before the verb returns. That teardown loads the font configuration of the
+// offscreen platform only to free it again (tens of milliseconds, waited for
+// by whoever waits for the run or closes the worker), so these end at once.
+// Builds with the leak checker return the ordinary way, so that it sees
+// everything released.
+bool endsWithoutTeardown(const QString& verb) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)verb;
+    return false;
+#else
+    return verb == QLatin1String("index") || verb == QLatin1String("worker");
+#endif
+}
+
 } // namespace
 
 std::optional<int> handToFurrowVerbs() {
@@ -112,14 +129,16 @@ int main(int argc, char** argv) {
         if (verb.name != name) continue;
         // The last boundary: whatever a verb failed to catch is reported as
         // its error, never an abort that loses the run.
+        int status = 1;
         try {
-            return verb.run(args);
+            status = verb.run(args);
         } catch (const std::bad_alloc&) {
             QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": not enough memory\n";
         } catch (const std::exception& e) {
             QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": " << TerminalText::printable(QString::fromUtf8(e.what()), true) << '\n';
         }
-        return 1;
+        if (endsWithoutTeardown(name)) exitLeavingMemory(status);
+        return status;
     }
     QTextStream(stderr) << "furrow: unknown verb '" << TerminalText::printable(name) << "'\n";
     printUsage(stderr);

@@ -30,6 +30,11 @@ bool isScreenCapture(const QString& path);
 // them; empty when there are none or they cannot be listed.
 QStringList list(const QString& path);
 
+// True when the file has no attribute at all (one call, for a reader that
+// would otherwise ask for several by name); false when it has some or the
+// question cannot be answered.
+bool hasNone(const QString& path);
+
 // Whether the file system holding `path` accepts user attributes (probed by
 // writing and removing a scratch attribute on `path`).
 bool acceptsUserAttributes(const QString& path);

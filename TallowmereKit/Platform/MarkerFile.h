@@ -34,5 +34,10 @@ public:
 private:
     int m_fd;
     int m_slot = -1;
+    // The length this process last left the file at, and what it wrote
+    // there whole: an empty file is not emptied again, nor a name written
+    // again over itself (a marker is set and cleared for every file read).
+    qint64 m_length = 0;
+    QByteArray m_written;
     std::optional<QByteArray> m_leftBehind;
 };

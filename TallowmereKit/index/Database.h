@@ -123,15 +123,16 @@ auto Database::transaction(Body&& body) -> decltype(body()) {
     if (m_inGroup) {
         // What this transaction holds for the group's end goes with its writes.
         const size_t held = m_groupEnd.size();
-        execute(QStringLiteral("SAVEPOINT grouped"));
+        // Prepared once and kept (run), as a group holds many of these.
+        run(QStringLiteral("SAVEPOINT grouped"));
         try {
             if constexpr (std::is_void_v<decltype(body())>) {
                 body();
-                execute(QStringLiteral("RELEASE grouped"));
+                run(QStringLiteral("RELEASE grouped"));
                 return;
             } else {
                 auto result = body();
-                execute(QStringLiteral("RELEASE grouped"));
+                run(QStringLiteral("RELEASE grouped"));
                 return result;
             }
         } catch (...) {

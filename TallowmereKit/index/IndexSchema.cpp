@@ -6,6 +6,7 @@
 #include "search/SearchText.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <set>
 #include <vector>
 
@@ -14,10 +15,13 @@ namespace {
 const char* const ftsColumns =
     "(name, body, original UNINDEXED, tokenize = \"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")";
 
-const char* const browseIndexes =
-    "CREATE INDEX IF NOT EXISTS files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');\n"
-    "CREATE INDEX IF NOT EXISTS files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
-    "'pending');";
+using IndexSchema::browseCondition;
+
+QString browseIndexes() {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS files_active_mtime ON files(mtime DESC) WHERE ") + browseCondition
+        + QStringLiteral(";\nCREATE INDEX IF NOT EXISTS files_active_kind_mtime ON files(kind, mtime DESC) WHERE ")
+        + browseCondition + u';';
+}
 
 void setBusyTimeoutQuietly(Database& db, int milliseconds) {
     try {
@@ -109,11 +113,9 @@ QString createScript() {
                "size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, "
                "state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL);\n"
                "CREATE INDEX files_inode ON files(device, inode);\n"
-               "CREATE INDEX files_state ON files(state, kind);\n"
-               "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');\n"
-               "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
-               "'pending');\n"
-               "CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE "
+               "CREATE INDEX files_state ON files(state, kind);\n")
+        + browseIndexes()
+        + QStringLiteral("\nCREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE "
                "CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);\n"
                "CREATE INDEX segments_file ON segments(file);\n"
                "CREATE VIRTUAL TABLE fts USING fts5")
@@ -175,14 +177,21 @@ void migrate(Database& db) {
 }
 
 void ensureBrowseIndexes(Database& db) {
-    int present = 0;
-    db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('files_active_mtime', "
+    int current = 0;
+    QStringList older;
+    db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name IN ('files_active_mtime', "
                             "'files_active_kind_mtime')"),
-             {}, [&](Statement&) { ++present; });
-    if (present >= 2) return;
+             {}, [&](Statement& s) {
+                 if (s.text(1).value_or(QString()).endsWith(QStringLiteral(" WHERE ") + browseCondition)) ++current;
+                 else older << s.text(0).value_or(QString());
+             });
+    if (current >= 2) return;
+    QString script;
+    for (const QString& name : older) script += QStringLiteral("DROP INDEX ") + name + QStringLiteral(";\n");
+    script += browseIndexes();
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
     try {
-        db.execute(QLatin1String(browseIndexes));
+        db.transaction([&] { db.execute(script); });
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;

@@ -28,7 +28,18 @@ QString newerSchemaMessage(int storedVersion);
 // as it was when an upgrade step fails.
 void migrate(Database& db);
 
-// Creates the two browse indexes when either is missing.
+// The condition of the two browse indexes (files_active_mtime and
+// files_active_kind_mtime): the files that are or will be searchable. It is
+// written as equalities joined by OR: SQLite evaluates a list of three or
+// more with IN through a temporary table it builds for every row a statement
+// writes, for the old row and the new one of each index, which made every
+// change of a file's state several times dearer than the change itself.
+// A query that names a browse index must hold this condition as one of its
+// terms (files an older version made have IN lists; see recentFilesQuery).
+inline const QString browseCondition = QStringLiteral("state = 'done' OR state = 'partial' OR state = 'pending'");
+
+// Creates the two browse indexes when either is missing, and replaces those
+// of an older version whose condition differs (writers only).
 void ensureBrowseIndexes(Database& db);
 
 // The meta key of the vector stamp: a number (starting at a random value)

@@ -55,6 +55,8 @@ public:
 
     // --- file rows and segments
     // A new pending row with its name row; fails on a path already present.
+    // Inside a group of transactions the name's full-text row is written at
+    // the group's end (Database::runAtGroupEnd).
     std::int64_t insert(const Candidate& candidate);
     // Drops what was read of a changed file and queues it again.
     void requeue(std::int64_t id, const Candidate& changed);

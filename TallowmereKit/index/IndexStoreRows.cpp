@@ -58,9 +58,10 @@ std::int64_t IndexStore::insert(const Candidate& candidate) {
     const std::int64_t id = m_db->lastInsertID();
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality) VALUES(?, 'name', 'none')"), {id});
     const std::int64_t segment = m_db->lastInsertID();
-    m_db->run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
-              {segment, SearchText::normalized(lastComponent(candidate.path)),
-               SearchText::normalized(folderAndProvenanceText(candidate.path))});
+    // Inside a group (the sync), written at its end, as addSegment's rows.
+    m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
+                        {segment, SearchText::normalized(lastComponent(candidate.path)),
+                         SearchText::normalized(folderAndProvenanceText(candidate.path))});
     return id;
 }
 

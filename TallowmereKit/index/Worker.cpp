@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -129,7 +130,26 @@ struct EmbeddingWorker::Reply {
     std::optional<WorkerInfo> info;
 
     static Reply decode(const QByteArray& line) {
-        const json raw = json::parse(line.constBegin(), line.constEnd(), nullptr, false);
+        // The vectors' base64 text is nearly all of a reply (a quarter of a
+        // megabyte for 64 texts), and the JSON reader takes it a character at
+        // a time: when it stands at the top level before any other object or
+        // array, holding no escape, it is cut out as it is and the rest read.
+        std::optional<std::string> cut;
+        QByteArray rest;
+        const QByteArray* parsed = &line;
+        static const QByteArray vectorsKey = QByteArrayLiteral("\"vectors\":\"");
+        if (const qsizetype at = line.indexOf(vectorsKey); at > 0) {
+            const QByteArrayView before = QByteArrayView(line).first(at);
+            const qsizetype from = at + vectorsKey.size();
+            const qsizetype end = line.indexOf('"', from);
+            if (before.count('{') == 1 && before.front() == '{' && !before.contains('[') && end >= 0
+                && !QByteArrayView(line).sliced(from, end - from).contains('\\')) {
+                cut = std::string(line.constData() + from, size_t(end - from));
+                rest = line.first(from) + line.sliced(end);
+                parsed = &rest;
+            }
+        }
+        const json raw = json::parse(parsed->constBegin(), parsed->constEnd(), nullptr, false);
         if (raw.is_discarded()) throw DecodeError{"the reply is not valid JSON"};
         if (!raw.is_object()) throw DecodeError{"the reply is not a JSON object"};
         const json object = camelKeys(raw);
@@ -143,7 +163,8 @@ struct EmbeddingWorker::Reply {
         if (auto v = typed(object, "starting", isBool, "a Boolean")) reply.starting = v->get<bool>();
         if (auto v = typed(object, "error", isString, "a string")) reply.error = text(*v);
         if (auto v = typed(object, "dim", isInteger, "an integer")) reply.dim = v->get<qint64>();
-        if (auto v = typed(object, "vectors", isString, "a string")) reply.vectors = v->get<std::string>();
+        if (auto v = typed(object, "vectors", isString, "a string"))
+            reply.vectors = cut ? std::move(*cut) : v->get<std::string>();
         if (auto v = typed(object, "errors", [](const json& e) { return e.is_array(); }, "an array")) {
             for (const json& item : *v) {
                 if (item.is_null()) reply.errors.emplace_back();
@@ -469,7 +490,25 @@ void EmbeddingWorker::close() {
     m_process->closeInput();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(m_timeouts.closeGrace);
-    while (m_process->isRunning() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Its output closes as it exits: that is waited for, not a fixed pause
+    // (a command-line run ends with this wait).
+    bool outputOpen = true;
+    while (m_process->isRunning()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (!outputOpen) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        const int ready = m_process->waitReadable(int(std::min<long long>(left, 20)));
+        if (ready == -EINTR || ready == 0) continue;
+        if (ready < 0) {
+            outputOpen = false;
+            continue;
+        }
+        // What it still says is dropped; empty means it closed its output.
+        const std::optional<QByteArray> bytes = m_process->readAvailable();
+        if (bytes && bytes->isEmpty()) outputOpen = false;
+    }
     if (m_process->isRunning()) m_process->terminate();
 }

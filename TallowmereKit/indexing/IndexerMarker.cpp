@@ -44,14 +44,18 @@ void bindThread(const QString& indexFile, MarkerFile* file) {
 }
 
 void setReading(const std::optional<QString>& path) {
-    Marker& m = marker();
-    std::lock_guard guard(m.lock);
-    if (path) m.reading = Indexer::Reading{*path, now(), t_indexFile};
-    else m.reading.reset();
+    // The marker file is written outside the lock: it belongs to the bound
+    // thread alone (one preparation queue per index), and the writer's
+    // thread takes the same lock for every file it commits, which must not
+    // wait for the file system.
     if (t_markerFile) {
         if (path) t_markerFile->set(QFile::encodeName(*path));
         else t_markerFile->clear();
     }
+    Marker& m = marker();
+    std::lock_guard guard(m.lock);
+    if (path) m.reading = Indexer::Reading{*path, now(), t_indexFile};
+    else m.reading.reset();
 }
 
 void setCommitting(const std::optional<QString>& path, const QString& index) {

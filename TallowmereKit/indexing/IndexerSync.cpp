@@ -1,6 +1,6 @@
 // The sync of one index with its folders. All lookups are hash tables built
 // once per sync; each file costs at most one or two statements, all inside one
-// immediate transaction that begins only after the crawl.
+// immediate transaction (a group, see Database) that begins only after the crawl.
 #include "indexing/IndexerSync.h"
 
 #include "index/IndexStore.h"
@@ -107,7 +107,11 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
 
     SafeSpecManager& suppression = environment.suppression ? *environment.suppression : SafeSpecManager::shared();
     Database& db = store.db();
-    db.transaction([&] {
+    // One group of one transaction: the name rows of new files go into the
+    // full-text table together at its end (IndexStore::insert), not one
+    // full-text segment per file between the rows of the other tables.
+    db.beginGroup();
+    try {
         for (const Candidate& candidate : summary.crawl.candidates) {
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
@@ -188,7 +192,11 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
             store.deleteFile(record.id);
             summary.removed += 1;
         }
-    });
+    } catch (...) {
+        db.rollbackGroup();
+        throw;
+    }
+    db.commitGroup();
     return summary;
 }
 

@@ -146,10 +146,10 @@ MeasuredCosts MeasuredCosts::load(const QString& folder) {
     return decoded(bytes).value_or(MeasuredCosts());
 }
 
-void MeasuredCosts::save(const QString& folder) const {
+void MeasuredCosts::save(const QString& folder, bool durable) const {
     try {
         FileSystem::createPrivateFolder(folder);
-        writeReplacing(encoded(), file(folder), 0600);  // beside the index: private like it
+        writeReplacing(encoded(), file(folder), 0600, false, durable);  // beside the index: private like it
     } catch (const std::exception&) {
         // The old file stays whole; costs are advisory.
     }
@@ -159,7 +159,7 @@ void MeasuredCosts::merge(const MeasuredCosts& run, const QString& folder) {
     std::lock_guard guard(fileLock());
     MeasuredCosts stored = load(folder);
     for (const auto& [kind, tally] : run.tallies) addTo(stored.tallies, kind, tally.units, tally.seconds);
-    stored.save(folder);
+    stored.save(folder, false);
 }
 
 void MeasuredCosts::setSpeed(const Speed& speed, const QString& folder, bool forgetTallies) {

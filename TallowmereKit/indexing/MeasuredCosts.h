@@ -75,8 +75,12 @@ struct MeasuredCosts {
     static QString file(const QString& folder);
     // MeasuredCosts() when the file is missing or does not decode whole.
     static MeasuredCosts load(const QString& folder);
-    // Creates the folder, writes atomically; failures are silent.
-    void save(const QString& folder) const;
+    // Creates the folder, writes atomically; failures are silent. Not
+    // `durable`: nothing is flushed to disk, and a crash may lose the write.
+    void save(const QString& folder, bool durable = true) const;
+    // Adds a run's tallies to the file's. A tally is one run's share of an
+    // average: it is written without waiting for the disk (which can take
+    // longer than the run's last files under load), and a crash loses it.
     static void merge(const MeasuredCosts& run, const QString& folder);
     static void setSpeed(const Speed& speed, const QString& folder, bool forgetTallies);
 

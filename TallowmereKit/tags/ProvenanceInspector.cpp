@@ -58,6 +58,12 @@ namespace ProvenanceInspector {
 ProvenanceData inspect(const QString& path) {
     if (auto cached = cache().find(path)) return *cached;
     ProvenanceData data;
+    // Most files carry no attribute at all: one call says so, instead of
+    // one for each attribute asked for below (the sync asks for every new file).
+    if (FileAttributes::hasNone(path)) {
+        cache().insert(path, data);
+        return data;
+    }
     for (const char* name : {"user.xdg.origin.url", "user.xdg.referrer.url"})
         if (const auto address = readAddress(path, name)) data.whereFroms << redactedAddress(*address);
     for (const QString& address : data.whereFroms) {

@@ -86,6 +86,10 @@ int run(const QStringList& args) {
         // Nobody else waits on this index's write lock for long: small
         // documents are written in groups, one COMMIT for many files.
         indexer.groupJobs = 64;
+        // For the same reason the write-ahead log is copied into the index
+        // (a checkpoint, which waits for the disk twice) once per 64 MB of
+        // changes rather than every 4 MB; what a crash keeps is the same.
+        store->db().execute(QStringLiteral("PRAGMA wal_autocheckpoint = 16384"));
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };

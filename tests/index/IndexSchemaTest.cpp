@@ -2,6 +2,7 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "index/Vectors.h"
+#include "search/Searcher.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -15,8 +16,8 @@ namespace {
 
 // The schema a new index must have, as SQLite records it (with the vector,
 // files and segments stamps' triggers, made on every writer's open).
-const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', 'pending')
-index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending')
+const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
+index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
 index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
 index|files_state|files|CREATE INDEX files_state ON files(state, kind)
 index|segments_file|segments|CREATE INDEX segments_file ON segments(file)
@@ -274,6 +275,52 @@ TEST(IndexSchema, MissingBrowseIndexIsCreatedOnOpen) {
     IndexStore store(folder.path(), "index.sqlite");
     EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
     EXPECT_EQ(store.meta("kept"), "yes");
+}
+
+// Writing a file's state (as every file read does) builds no temporary table
+// for the browse indexes' condition.
+TEST(IndexSchema, AStateChangeBuildsNoTemporaryTable) {
+    TempFolder folder;
+    IndexStore store(folder.path(), "index.sqlite");
+    int steps = 0, temporary = 0;
+    store.db().query("EXPLAIN UPDATE files SET state = 'done', detail = NULL, info = '{}', indexed_at = 1 WHERE id = 1",
+                     {}, [&](Statement& s) {
+                         ++steps;
+                         if (s.text(1) == QStringLiteral("OpenEphemeral")) ++temporary;
+                     });
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(temporary, 0);
+}
+
+// The browse indexes an older version made (a condition with IN) serve the
+// recent files' query while they last, also to a reader, and a writer's open
+// replaces them, keeping what they index.
+TEST(IndexSchema, OlderBrowseIndexesServeUntilAWriterReplacesThem) {
+    TempFolder folder;
+    const auto recent = [](Database& db) {
+        const Searcher::RecentFilesQuery query =
+            Searcher::recentFilesQuery(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5, 0);
+        QStringList paths;
+        db.query(query.sql, query.values, [&](Statement& s) { paths << s.text(1).value_or(QString()); });
+        return paths;
+    };
+    {
+        IndexStore store(folder.path(), "index.sqlite");
+        store.db().execute(
+            "DROP INDEX files_active_mtime; DROP INDEX files_active_kind_mtime;"
+            "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');"
+            "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
+            "'pending');");
+        store.db().run("INSERT INTO files(path, kind, size, mtime, inode, device, state) VALUES('/d/a.txt', 'doc', 1, 2, 3, "
+                       "4, 'done'), ('/d/b.txt', 'doc', 1, 3, 5, 4, 'failed')");
+    }
+    {
+        const IndexStore reader(folder.path(), "index.sqlite", Database::Access::readOnly);
+        EXPECT_EQ(recent(reader.db()), QStringList{"/d/a.txt"});
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(recent(store.db()), QStringList{"/d/a.txt"});
 }
 
 TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {

@@ -236,3 +236,25 @@ TEST(IndexerSync, AFailureInsideTheTransactionLeavesTheIndexAsBefore) {
     f.store.db().execute("DROP TRIGGER refuse");
     EXPECT_EQ(counts(f.sync()), (Counts{1, 0, 0, 1, 1}));
 }
+
+// The names of the files a sync adds go into the full-text index together,
+// as one segment of one page, not one segment per file (the index writes its
+// pending terms out whenever a statement of another table begins), and each
+// is found by its name.
+TEST(IndexerSync, NewFilesNamesAreWrittenAsOneFullTextSegment) {
+    SyncFixture f;
+    for (int i = 0; i < 12; ++i) f.tree.write(QStringLiteral("lantern %1.txt").arg(i), "x");
+    const auto one = [&](const char* sql) {
+        int n = -1;
+        f.store.db().query(QString::fromLatin1(sql), {}, [&](Statement& s) { n = int(s.int64(0)); });
+        return n;
+    };
+    // No merging behind the count's back.
+    f.store.db().execute("INSERT INTO fts(fts, rank) VALUES('automerge', 0)");
+    const int pages = one("SELECT count(*) FROM fts_data");
+    EXPECT_EQ(counts(f.sync()), (Counts{12, 0, 0, 0, 0}));
+    EXPECT_EQ(one("SELECT count(*) FROM fts f JOIN segments s ON s.id = f.rowid "
+                  "WHERE s.kind = 'name' AND fts MATCH 'name:lantern'"),
+              12);
+    EXPECT_EQ(one("SELECT count(*) FROM fts_data"), pages + 1);
+}

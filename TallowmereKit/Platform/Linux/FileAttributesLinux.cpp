@@ -39,6 +39,8 @@ QStringList list(const QString& path) {
     return {};
 }
 
+bool hasNone(const QString& path) { return ::listxattr(path.toUtf8().constData(), nullptr, 0) == 0; }
+
 int write(const QString& path, const char* name, const QByteArray& value) {
     const QByteArray file = path.toUtf8();
     if (::setxattr(file.constData(), name, value.constData(), value.size(), 0) == 0) return 0;

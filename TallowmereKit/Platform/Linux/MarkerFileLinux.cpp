@@ -78,6 +78,7 @@ MarkerFile::MarkerFile(const QString& path) {
         if (contents.size() > 1 << 20) break;  // a marker holds one path
     }
     if (!contents.isEmpty()) m_leftBehind = contents;
+    m_length = qint64(contents.size());
     m_slot = publish(m_fd);
 }
 
@@ -92,18 +93,28 @@ MarkerFile::~MarkerFile() {
 }
 
 void MarkerFile::set(const QByteArray& text) {
-    if (ftruncate(m_fd, 0) != 0) return;
+    if (!text.isEmpty() && m_length == text.size() && m_written == text) return;
+    // Emptied first: a process that dies between the two calls leaves an
+    // empty marker, never a mix of two names.
+    clear();
+    if (m_length != 0) return;
     const char* data = text.constData();
     qsizetype left = text.size();
     off_t offset = 0;
     while (left > 0) {
         const ssize_t n = pwrite(m_fd, data, size_t(left), offset);
         if (n < 0 && errno == EINTR) continue;
+        if (n > 0) m_length += n;
         if (n <= 0) return;
         data += n;
         offset += n;
         left -= n;
     }
+    m_written = text;
 }
 
-void MarkerFile::clear() { (void)ftruncate(m_fd, 0); }
+void MarkerFile::clear() {
+    if (m_length == 0) return;
+    m_written.clear();
+    if (ftruncate(m_fd, 0) == 0) m_length = 0;
+}
