@@ -24,8 +24,11 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #ifndef FURROW_CORE_PROGRAM
+#include "FontConfigAtExit.h"
+
 #include <QGuiApplication>
 #endif
 
@@ -102,9 +105,11 @@ int main(int argc, char** argv) {
     programArguments = argv;
     std::unique_ptr<QCoreApplication> app;
 #ifndef FURROW_CORE_PROGRAM
+    std::optional<FontConfigAtExit> fontsAtExit;  // goes before the application
     if (argc > 1 && readsPictures(argv[1])) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        fontsAtExit.emplace();
     }
 #endif
     if (!app) app = std::make_unique<QCoreApplication>(argc, argv);

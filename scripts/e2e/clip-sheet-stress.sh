@@ -93,7 +93,7 @@ echo "ok: $rounds rounds of the Cut Clip sheet and the first-run window, the app
 
 xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
 xdotool key ctrl+q
-session_wait 60 eval '! kill -0 "${app_pids[0]}" 2> /dev/null' || fail "Ctrl+Q did not quit"
+session_wait 60 eval '! kill -0 "${app_pids[0]}" 2> /dev/null' || { session_stacks "${app_pids[0]}"; fail "Ctrl+Q did not quit"; }
 status=0; wait "${app_pids[0]}" || status=$?
 app_pids=()
 grep -q -E 'ERROR: AddressSanitizer|malloc\(\)|double free|corrupted' "$work/app.out" && fail "a memory error was reported"

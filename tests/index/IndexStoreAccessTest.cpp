@@ -122,9 +122,17 @@ TEST(IndexStoreAccess, SearchingAnIndexThisUserMayOnlyRead) {
                         QStringLiteral("--exact"), QStringLiteral("--json"), QStringLiteral("lanterns")};
     if (root) {
         if (!QFileInfo::exists(QStringLiteral("/usr/bin/setpriv"))) GTEST_SKIP() << "no setpriv to drop root";
-        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                              QStringLiteral("--clear-groups")}
-                  + command;
+        const QStringList asNobody{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                   QStringLiteral("--clear-groups")};
+        // That user must reach the programs: a build tree inside a home
+        // folder only its owner may enter (Debian's default) is out of reach.
+        const QString core = QFileInfo(furrowPath()).dir().filePath(QStringLiteral("furrow-core"));
+        QProcess reach;
+        reach.start(QStringLiteral("/usr/bin/setpriv"), asNobody + QStringList{QStringLiteral("/usr/bin/test"), QStringLiteral("-x"), core});
+        reach.waitForFinished(120000);
+        if (reach.exitCode() != 0)
+            GTEST_SKIP() << "the user nobody cannot reach " << core.toStdString() << " (a private folder above the build)";
+        command = asNobody + command;
         command.prepend(QStringLiteral("/usr/bin/setpriv"));
     }
     QProcess process;

@@ -172,8 +172,7 @@ echo "ok: a collection named \"Trip\" made in the drawer is saved (${saved#"$wor
 # is still whole and every fixture file is unchanged.
 xdotool windowactivate --sync "$win" > /dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+q
-for _ in $(seq 60); do kill -0 "$apppid" 2> /dev/null || break; sleep 0.25; done
-kill -0 "$apppid" 2> /dev/null && fail "Ctrl+Q did not end the application"
+session_wait 60 eval '! kill -0 "$apppid" 2> /dev/null' || { session_stacks "$apppid"; fail "Ctrl+Q did not end the application"; }
 status=0; wait "$apppid" || status=$?
 [ "$status" = 0 ] || fail "the application exited $status after Ctrl+Q"
 grep -q 'launch: quit in order' "$work/index/app.log" || fail "the application did not log its orderly quit"

@@ -514,6 +514,28 @@ TEST(ExportClipVerb, ExportsAClipAndAGifWithoutTheWindow) {
     EXPECT_NEAR(ffprobe(folder.file("reel.mp4")).duration(), 2.5, 0.1);
 }
 
+// The verbs run under a GUI application for their pictures; only one that
+// draws text may read the system's font configuration, never one on its way
+// out. fontconfig names each configuration file it loads under FC_DEBUG=1024.
+TEST(ExportClipVerb, ReadsTheFontConfigurationOnlyToDrawACaption) {
+    const TempFolder folder;
+    const QString source = video(folder.file("in.mp4"), 1, "320x240", 25, false);
+    const auto loadsFonts = [&](const QStringList& extra) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FC_DEBUG"), QStringLiteral("1024"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(furrowPath(), QStringList{"export-clip", source, "--to", folder.file("out.mp4"), "--end", "0.5"} + extra);
+        EXPECT_TRUE(process.waitForFinished(180'000));
+        const QByteArray output = process.readAll();
+        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+        return output.contains("Loading config file");
+    };
+    EXPECT_TRUE(loadsFonts({"--caption", "Harbour at dawn"}));
+    EXPECT_FALSE(loadsFonts({}));
+}
+
 // A killed export's scratch clip is removed by the next `furrow export-clip`,
 // which says so; a clip a running export holds and other files stay.
 TEST(ExportClipVerb, SweepsScratchClipsOfKilledExports) {

@@ -41,7 +41,6 @@ echo "ok: Escape closes it"
 
 focus "$win"
 xdotool key ctrl+q
-for _ in $(seq 150); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.2; done
-kill -0 "$app_pid" 2> /dev/null && fail "Ctrl+Q over the welcome window did not quit"
+session_wait 60 eval '! kill -0 "$app_pid" 2> /dev/null' || { session_stacks "$app_pid"; fail "Ctrl+Q over the welcome window did not quit"; }
 echo "ok: Ctrl+Q quits from the welcome window"
 echo "PASS"

@@ -29,6 +29,9 @@
 #   session_wait_log SECONDS PATTERN [FILE]
 #                               waits for a line matching PATTERN (grep -E)
 #                               in FILE (the application's log unless given)
+#   session_stacks PID          prints the stack of every thread of PID (a
+#                               program that hangs, e.g. one that does not
+#                               quit), when gdb is installed and may attach
 # With TALLOWMERE_E2E_KEEP set the folder stays (its path is printed).
 # A check killed outright (a test runner's timeout) cannot run its handler:
 # the next check to begin ends what it left running and removes its folder.
@@ -236,4 +239,11 @@ session_wait() {
 }
 
 session_log_has() { grep -qE -- "$1" "$2" 2> /dev/null; }
+
+session_stacks() {
+  command -v gdb > /dev/null || { echo "(no gdb to show the stacks of $1)"; return 0; }
+  echo "--- stacks of $1"
+  timeout 120 gdb -q -batch -p "$1" -ex 'set pagination off' -ex 'thread apply all bt 25' 2>&1 \
+    | grep -E '^(Thread|#)' || echo "(gdb could not attach to $1)"
+}
 session_wait_log() { session_wait "$1" session_log_has "$2" "${3:-$work/index/app.log}"; }
