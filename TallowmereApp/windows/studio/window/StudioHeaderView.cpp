@@ -95,6 +95,9 @@ ChromeGlyph* chipTitle(const QString& text, int maximumWidth)
     title->setObjectName(QStringLiteral("chipTitle"));
     title->setElideMode(Qt::ElideMiddle);
     title->setMaximumWidth(maximumWidth);
+    // In the narrowest header the chip keeps its symbol and close button
+    // and lets its title go altogether.
+    title->setMinimumWidth(1);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return title;
 }
@@ -108,8 +111,9 @@ StudioCardFrame* chipCapsule(const QString& kind, int horizontal, int spacing)
     // 2.5 above and below, in whole pixels.
     chip->setPadding(horizontal, 2, horizontal, 3);
     chip->row()->setSpacing(spacing);
-    // Chips keep their ideal width.
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Chips keep their ideal width where the capsule has room; narrower, the
+    // title elides.
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
 
@@ -318,8 +322,10 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_search->setLook(Tokens::tokenSearch(), std::nullopt);
     m_search->setFixedHeight(32);
     // 240 wide where the row has room; narrower rather than under the
-    // controls beside it when both panes squeeze the header.
-    m_search->setMinimumWidth(150);
+    // controls beside it when both panes squeeze the header, but never
+    // narrower than its contents at their least: the chips elided, the field
+    // keeping room for a word (the layout's minimum, which the header's
+    // minimum and so the sidebar's give-way follow).
     m_search->setMaximumWidth(480);
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_search->setPadding(11, 0, 11, 0);
@@ -335,7 +341,8 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     auto* chips = new QHBoxLayout(m_chipBox);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
-    m_chipBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The chips give way before the field: their titles elide.
+    m_chipBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     inner->addWidget(m_chipBox, 0, Qt::AlignVCenter);
 
     m_field = new PanelSearchField(13.5);
@@ -344,6 +351,8 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_field->setOnEdit([&search](const QString& text) { search.setQuery(text); });
     m_field->setOnFocus([this](bool focused) { m_context.state.setFieldFocused(focused); });
     search.field = m_field;
+    // Without chips (see refreshChips).
+    m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * readableQueryCharacters + fieldTextInsets);
     inner->addWidget(m_field, 1, Qt::AlignVCenter);
 
     m_clear = new TactileButton({16, 16}, std::nullopt, [](QPainter& painter, const QRectF& rect, bool) {
@@ -531,6 +540,11 @@ void StudioHeaderView::refreshChips()
     }
     m_chipBox->setVisible(!key.isEmpty());
     m_chipBox->adjustSize();
+    // A word of the query reads whole however narrow the window: the field
+    // scrolls its text only past this. Beside a chip, which says part of
+    // what is searched, the field keeps room for fewer characters.
+    const int characters = key.isEmpty() ? readableQueryCharacters : readableQueryCharactersBesideChips;
+    m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * characters + fieldTextInsets);
 }
 
 QList<std::pair<QString, QString>> StudioHeaderView::chips() const
