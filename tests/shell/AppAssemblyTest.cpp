@@ -1184,6 +1184,34 @@ TEST(AppAssembly, FindSimilarOnAPictureFindsTheOtherPictures) {
             EXPECT_TRUE(found.contains(names[k])) << "after the index moved on: " << names[k].toStdString() << " not in "
                                                   << found.join(u',').toStdString();
         EXPECT_FALSE(found.contains(names[0])) << "after the index moved on";
+
+        // A filter chosen while it shows narrows the likeness search itself
+        // (the pictures were all made today): the rows stay the likeness
+        // answer, not a search of the text or of the picture's vector, and
+        // the chosen row stays chosen.
+        ASSERT_FALSE(studio.currentRows().empty());
+        const ResultRow chosen = studio.currentRows().back();
+        studio.select(chosen);
+        bool rerun = false;
+        const QMetaObject::Connection again = QObject::connect(&studio, &SearchModel::changed, [&](SearchModel::Field field) {
+            rerun = rerun || field == SearchModel::Field::isSimilarityLoading;
+        });
+        studio.setActiveDate(SearchDateFilter::past7Days);
+        const bool answered = waitFor([&] {
+            return rerun && !studio.isSimilarityLoading() && !studio.isSearchLoading() && studio.hasResults();
+        }, 30000);
+        QObject::disconnect(again);
+        ASSERT_TRUE(answered) << "similarity " << studio.isSimilaritySearch() << ", results " << studio.hasResults();
+        found.clear();
+        for (const ResultRow& row : studio.currentRows()) found << row.name;
+        EXPECT_TRUE(studio.isSimilaritySearch());
+        ASSERT_TRUE(studio.activeFilters().minModified.has_value());
+        for (int k = 1; k < names.size(); ++k)
+            EXPECT_TRUE(found.contains(names[k])) << "under the date filter: " << names[k].toStdString() << " not in "
+                                                  << found.join(u',').toStdString();
+        EXPECT_FALSE(found.contains(names[0])) << "under the date filter: " << found.join(u',').toStdString();
+        EXPECT_EQ(studio.selectedRow() ? studio.selectedRow()->url : QString(), chosen.url);
+        studio.setActiveDate(SearchDateFilter::anytime);
     }
 }
 
