@@ -580,15 +580,28 @@ TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
     QCoreApplication::processEvents();
     StudioHeaderView* header = window->findChild<StudioHeaderView*>();
     ASSERT_NE(header, nullptr);
-    const std::vector<std::pair<const char*, std::function<QWidget*(StudioFilterPopover*)>>> places = {
+    struct Place {
+        const char* name;
+        std::function<QWidget*(StudioFilterPopover*)> control;
+        // The filter button takes no focus: the field, focused in the window
+        // beneath, keeps it while the popover is up, and the press goes to
+        // the popover itself.
+        bool fieldKeepsFocus = false;
+    };
+    const std::vector<Place> places = {
         {"panel", [](StudioFilterPopover* p) -> QWidget* { return p; }},
         {"size", [](StudioFilterPopover* p) -> QWidget* { return p->sizePicker(); }},
         {"date", [](StudioFilterPopover* p) -> QWidget* { return p->datePicker(); }},
         {"file type", [](StudioFilterPopover* p) -> QWidget* { return p->fileTypePicker(); }},
         {"location", [](StudioFilterPopover* p) -> QWidget* { return p->locationPicker(); }},
+        {"the search field below", [](StudioFilterPopover* p) -> QWidget* { return p; }, true},
     };
-    for (const auto& [name, control] : places) {
+    for (const auto& [name, control, fieldKeepsFocus] : places) {
         SCOPED_TRACE(name);
+        if (fieldKeepsFocus) {
+            header->searchField()->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+        }
         header->filterButton()->click();
         QCoreApplication::processEvents();
         QPointer<StudioFilterPopover> popover = header->filterPopover();
@@ -606,13 +619,16 @@ TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
         }
         ASSERT_FALSE(popover.isNull()) << "a choice keeps the popover";
         ASSERT_TRUE(popover->isVisible());
-        target->setFocus(Qt::MouseFocusReason);
+        if (!fieldKeepsFocus) target->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         QWidget* focused = QApplication::focusWidget();
         const QString focusName = focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none");
         QTest::keyClick(focused && popover->isAncestorOf(focused) ? focused : target, Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_TRUE(popover.isNull() || !popover->isVisible()) << "focus on " << focusName.toStdString();
+        // The press was the popover's: the window's own Escape (the menu
+        // bar's Clear Search Context) did not take it.
+        EXPECT_EQ(run.assembly->studio().query(), QStringLiteral("harbour"));
         if (popover && popover->isVisible()) popover->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
