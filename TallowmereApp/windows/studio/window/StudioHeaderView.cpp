@@ -13,7 +13,9 @@
 #include "components/PanelSearchField.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
+#include "appcore/DebugLogSwitches.h"
 #include "searchstate/SearchModel.h"
 #include "studio/window/StudioFilterPopover.h"
 #include "studio/window/StudioHeaderActions.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ComponentPainter;
@@ -186,6 +189,20 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
             qApp, [self] { if (self) self->refresh(); }, Qt::QueuedConnection);
     });
     refresh();
+    if (DebugLogSwitches::studioRows()) {
+        // Where the filter button is on screen, for the end-to-end checks
+        // that click it; written when it moves.
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!m_filterButton->isVisible()) return;
+            const QPoint centre = m_filterButton->mapToGlobal(m_filterButton->rect().center());
+            const QString line = QStringLiteral("debug: studio header: filter@%1,%2").arg(centre.x()).arg(centre.y());
+            if (line == m_loggedPlace) return;
+            m_loggedPlace = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(250);
+    }
 }
 
 StudioHeaderView::~StudioHeaderView()

@@ -79,6 +79,7 @@ private:
     void showFilterPopover(bool show);
     bool pinsPrivacyShield() const;
 
+    QString m_loggedPlace;  // the filter button's place last written (-debugStudioLog)
     StudioWindowContext& m_context;
     QWidget* m_toolbar = nullptr;
     QHBoxLayout* m_toolbarLayout = nullptr;
