@@ -21,8 +21,9 @@ only=("$@")
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
   # The result programs draw the result area and its menus; settings_tests
-  # draws the settings panes.
-  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests settings_tests
+  # draws the settings panes; shell_tests the assembled browsing window at
+  # its least size.
+  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests settings_tests shell_tests
 fi
 status=0
 # Builds a fragment may start keep using this user's compiler cache.

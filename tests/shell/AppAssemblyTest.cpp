@@ -31,6 +31,8 @@
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/model/StudioMillerColumnView.h"
 #include "studio/model/MillerColumn.h"
+#include "studio/model/InspectorActionButton.h"
+#include "studio/model/StudioColumnInspectorView.h"
 #include "files/FileOperationManager.h"
 #include "collections/CollectionsStore.h"
 #include "shell/AppControllerStudioLink.h"
@@ -99,6 +101,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -591,15 +594,28 @@ TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
     QCoreApplication::processEvents();
     StudioHeaderView* header = window->findChild<StudioHeaderView*>();
     ASSERT_NE(header, nullptr);
-    const std::vector<std::pair<const char*, std::function<QWidget*(StudioFilterPopover*)>>> places = {
+    struct Place {
+        const char* name;
+        std::function<QWidget*(StudioFilterPopover*)> control;
+        // The filter button takes no focus: the field, focused in the window
+        // beneath, keeps it while the popover is up, and the press goes to
+        // the popover itself.
+        bool fieldKeepsFocus = false;
+    };
+    const std::vector<Place> places = {
         {"panel", [](StudioFilterPopover* p) -> QWidget* { return p; }},
         {"size", [](StudioFilterPopover* p) -> QWidget* { return p->sizePicker(); }},
         {"date", [](StudioFilterPopover* p) -> QWidget* { return p->datePicker(); }},
         {"file type", [](StudioFilterPopover* p) -> QWidget* { return p->fileTypePicker(); }},
         {"location", [](StudioFilterPopover* p) -> QWidget* { return p->locationPicker(); }},
+        {"the search field below", [](StudioFilterPopover* p) -> QWidget* { return p; }, true},
     };
-    for (const auto& [name, control] : places) {
+    for (const auto& [name, control, fieldKeepsFocus] : places) {
         SCOPED_TRACE(name);
+        if (fieldKeepsFocus) {
+            header->searchField()->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+        }
         header->filterButton()->click();
         QCoreApplication::processEvents();
         QPointer<StudioFilterPopover> popover = header->filterPopover();
@@ -617,13 +633,16 @@ TEST(AppAssembly, EscapeClosesTheFilterPopoverFromItsControls) {
         }
         ASSERT_FALSE(popover.isNull()) << "a choice keeps the popover";
         ASSERT_TRUE(popover->isVisible());
-        target->setFocus(Qt::MouseFocusReason);
+        if (!fieldKeepsFocus) target->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         QWidget* focused = QApplication::focusWidget();
         const QString focusName = focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none");
         QTest::keyClick(focused && popover->isAncestorOf(focused) ? focused : target, Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_TRUE(popover.isNull() || !popover->isVisible()) << "focus on " << focusName.toStdString();
+        // The press was the popover's: the window's own Escape (the menu
+        // bar's Clear Search Context) did not take it.
+        EXPECT_EQ(run.assembly->studio().query(), QStringLiteral("harbour"));
         if (popover && popover->isVisible()) popover->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -951,6 +970,130 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
             if (empty->isVisible()) timelineFaults << rowFaults(empty);
         EXPECT_TRUE(timelineFaults.isEmpty()) << timelineFaults.join(QStringLiteral("; ")).toStdString();
     }
+
+    // With a query on show and a file chosen. The field keeps a word of the
+    // query whole (beside a folder chip it keeps at least its least width),
+    // no part of the capsule is pressed below its least width, and the
+    // columns' inspector keeps its buttons in the content area beside the
+    // drawer rather than under it.
+    const QString harbourPath = documents + QStringLiteral("/harbour.txt");
+    {
+        QFile file(harbourPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    StudioHeaderView* header = qobject_cast<StudioHeaderView*>(window->rootView()->header());
+    ASSERT_NE(header, nullptr);
+    QLineEdit* field = header->searchField();
+    auto squeezed = [rectText](QWidget* row) {
+        QStringList faults;
+        QList<QWidget*> parts = row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* chips : row->findChildren<QWidget*>(QStringLiteral("chips"), Qt::FindDirectChildrenOnly))
+            parts << chips->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* part : parts) {
+            if (!part->isVisible()) continue;
+            const int least = part->minimumWidth() > 0 ? part->minimumWidth() : part->minimumSizeHint().width();
+            if (part->width() < least)
+                faults << QStringLiteral("%1 %2 under its least width %3")
+                              .arg(part->objectName().isEmpty() ? QString::fromLatin1(part->metaObject()->className())
+                                                                : part->objectName(),
+                                   rectText(part->geometry()))
+                              .arg(least);
+        }
+        return faults;
+    };
+    struct Scene {
+        const char* name;
+        std::function<void()> show;
+        bool folderChip;
+        bool inspector;
+    };
+    const Scene scenes[] = {
+        {"a query in the library",
+         [&] {
+             studio.setViewMode(StudioViewMode::grid);
+             studio.browse(StudioNavSection::library());
+             studio.setQuery(QStringLiteral("harbour"));
+         },
+         false, false},
+        {"a query in a folder, in the columns with the inspector",
+         [&] {
+             studio.setViewMode(StudioViewMode::columns);
+             studio.setShowsPreview(true);
+             studio.browse(StudioNavSection::folder(documents));
+             studio.setQuery(QStringLiteral("harbour"));
+         },
+         true, true},
+    };
+    for (const Scene& scene : scenes) {
+        scene.show();
+        for (const Case& c : cases) {
+            if (!c.drawer) continue;
+            SCOPED_TRACE(QStringLiteral("%1; sidebar %2, drawer %3")
+                             .arg(QLatin1String(scene.name))
+                             .arg(c.sidebar)
+                             .arg(*c.drawer)
+                             .toStdString());
+            window->context().defaults.setDouble(StudioShellRules::sidebarWidthKey, c.sidebar);
+            window->context().defaults.setDouble(StudioShellRules::rightDrawerWidthKey, *c.drawer);
+            window->state().setOpenRightDrawerTab(StudioRightDrawerTab::info);
+            SearchWindowView* root = window->rootView();
+            StudioColumnInspectorView* inspector = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                root->updateNow();
+                inspector = nullptr;
+                for (StudioMillerColumnView* columns : window->findChildren<StudioMillerColumnView*>())
+                    if (columns->isVisible() && columns->inspector()) inspector = columns->inspector();
+                if (scene.inspector && !inspector) {
+                    for (const ResultRow& row : studio.currentRows())
+                        if (row.url == harbourPath && (!studio.selectedRow() || studio.selectedRow()->url != row.url))
+                            studio.select(row);
+                    return false;
+                }
+                return !root->isAnimating() && root->rightDrawer()->isVisible() &&
+                       header->chips().isEmpty() != scene.folderChip;
+            }, 15000));
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(field->text(), QStringLiteral("harbour"));
+            if (!scene.folderChip) {
+                EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) +
+                                              StudioHeaderView::fieldTextInsets)
+                    << "the query's word scrolls in a field " << field->width() << " wide";
+            }
+            QWidget* capsule = header->searchCapsule();
+            EXPECT_TRUE(insideWindow(header->toolbarRow()));
+            const QStringList capsuleFaults = rowFaults(capsule) + squeezed(capsule);
+            EXPECT_TRUE(capsuleFaults.isEmpty()) << capsuleFaults.join(QStringLiteral("; ")).toStdString();
+            const QStringList toolbarFaults = rowFaults(header->toolbarRow());
+            EXPECT_TRUE(toolbarFaults.isEmpty()) << toolbarFaults.join(QStringLiteral("; ")).toStdString();
+
+            if (scene.inspector) {
+                ASSERT_NE(inspector, nullptr);
+                // What the content area shows of the columns, in the window.
+                QWidget* shown = inspector->parentWidget()->parentWidget();
+                const QRect visible(shown->mapTo(window, QPoint(0, 0)), shown->size());
+                QStringList outside;
+                EXPECT_TRUE(waitFor([&] {
+                    outside.clear();
+                    for (InspectorActionButton* button : inspector->findChildren<InspectorActionButton*>()) {
+                        const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+                        if (button->isVisible() && !visible.contains(at))
+                            outside << button->objectName() + QLatin1Char(' ') + rectText(at);
+                    }
+                    return outside.isEmpty();
+                }, 5000)) << "outside the columns' view " << rectText(visible).toStdString() << ": "
+                          << outside.join(QStringLiteral(", ")).toStdString();
+            }
+            if (const QByteArray shots = qgetenv("TALLOWMERE_SHOTS"); !shots.isEmpty())
+                window->grab().save(QStringLiteral("%1/window-least-query-%2-%3-%4.png")
+                                        .arg(QString::fromLocal8Bit(shots))
+                                        .arg(scene.folderChip ? QStringLiteral("folder") : QStringLiteral("library"))
+                                        .arg(c.sidebar)
+                                        .arg(*c.drawer));
+        }
+    }
+
 }
 
 namespace {
@@ -1071,6 +1214,34 @@ TEST(AppAssembly, FindSimilarOnAPictureFindsTheOtherPictures) {
             EXPECT_TRUE(found.contains(names[k])) << "after the index moved on: " << names[k].toStdString() << " not in "
                                                   << found.join(u',').toStdString();
         EXPECT_FALSE(found.contains(names[0])) << "after the index moved on";
+
+        // A filter chosen while it shows narrows the likeness search itself
+        // (the pictures were all made today): the rows stay the likeness
+        // answer, not a search of the text or of the picture's vector, and
+        // the chosen row stays chosen.
+        ASSERT_FALSE(studio.currentRows().empty());
+        const ResultRow chosen = studio.currentRows().back();
+        studio.select(chosen);
+        bool rerun = false;
+        const QMetaObject::Connection again = QObject::connect(&studio, &SearchModel::changed, [&](SearchModel::Field field) {
+            rerun = rerun || field == SearchModel::Field::isSimilarityLoading;
+        });
+        studio.setActiveDate(SearchDateFilter::past7Days);
+        const bool answered = waitFor([&] {
+            return rerun && !studio.isSimilarityLoading() && !studio.isSearchLoading() && studio.hasResults();
+        }, 30000);
+        QObject::disconnect(again);
+        ASSERT_TRUE(answered) << "similarity " << studio.isSimilaritySearch() << ", results " << studio.hasResults();
+        found.clear();
+        for (const ResultRow& row : studio.currentRows()) found << row.name;
+        EXPECT_TRUE(studio.isSimilaritySearch());
+        ASSERT_TRUE(studio.activeFilters().minModified.has_value());
+        for (int k = 1; k < names.size(); ++k)
+            EXPECT_TRUE(found.contains(names[k])) << "under the date filter: " << names[k].toStdString() << " not in "
+                                                  << found.join(u',').toStdString();
+        EXPECT_FALSE(found.contains(names[0])) << "under the date filter: " << found.join(u',').toStdString();
+        EXPECT_EQ(studio.selectedRow() ? studio.selectedRow()->url : QString(), chosen.url);
+        studio.setActiveDate(SearchDateFilter::anytime);
     }
 }
 

@@ -523,6 +523,71 @@ TEST(SearchModelRun, LikenessSearchVariants)
     }
 }
 
+// Every re-run while a likeness search shows (a filter changed, the
+// timeline's window, the section chosen again, a refresh) asks for that
+// likeness again under the filters chosen now, never a search of the text,
+// and keeps the chosen row while it is among the new rows.
+TEST(SearchModelRun, EveryReRunOfALikenessSearchAsksForTheLikenessAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SearchModel&)> rerun;
+        std::function<bool(const QueryFilters&)> applied;
+    };
+    const auto any = [](const QueryFilters&) { return true; };
+    const std::vector<Case> cases{
+        {"size", [](SearchModel& m) { m.setActiveSize(SearchSizeFilter::large); },
+         [](const QueryFilters& f) { return f.minSize.has_value(); }},
+        {"date", [](SearchModel& m) { m.setActiveDate(SearchDateFilter::past7Days); },
+         [](const QueryFilters& f) { return f.minModified.has_value(); }},
+        {"kind", [](SearchModel& m) { m.setFilter(ResultGroupKind::documents); },
+         [](const QueryFilters& f) { return f.kinds == ResultGroupKinds::kinds(ResultGroupKind::documents); }},
+        {"source", [](SearchModel& m) { m.setActiveSource(QStringLiteral("Harbour.example")); },
+         [](const QueryFilters& f) { return f.provenance == QStringLiteral("harbour.example"); }},
+        {"folder", [](SearchModel& m) { m.setSelectedFolderFilter(QStringLiteral("/docs")); },
+         [](const QueryFilters& f) { return f.pathPrefix == QStringLiteral("/docs"); }},
+        {"colour", [](SearchModel& m) { m.setActiveColor(DominantColorName::blue); },
+         [](const QueryFilters& f) { return f.color == DominantColorName::blue; }},
+        {"filters reset", [](SearchModel& m) { m.resetFilters(); }, any},
+        {"refresh of the results", [](SearchModel& m) { m.refreshActiveResults(); }, any},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        StudioModelRig rig;
+        SearchModel& model = *rig.model;
+        const auto likeness = [&] { return rig.engine.indexes(FakeEngine::Kind::findSimilar); };
+        // The newest likeness request asks for the picture's vector first.
+        const auto answerVector = [&] {
+            const std::vector<int> stored = rig.engine.indexes(FakeEngine::Kind::storedVector);
+            ASSERT_FALSE(stored.empty());
+            rig.engine.answerVector(stored.back(), FakeEngine::vectorFor(QStringLiteral("cat")));
+        };
+        const auto answer = [&](const QStringList& paths) {
+            std::vector<SearchHit> hits;
+            for (const QString& path : paths) hits.push_back(hitAt(path));
+            rig.engine.answerHits(likeness().back(), hits);
+        };
+        model.findSimilar(rowAt(QStringLiteral("/p/cat.png"), FileKind::image));
+        answerVector();
+        ASSERT_EQ(likeness().size(), 1u);
+        answer({a, b, c});
+        for (const ResultRow& row : model.rows())
+            if (row.url == b) model.select(row, Qt::NoModifier);
+        ASSERT_EQ(model.selectedRow() ? model.selectedRow()->url : QString(), b);
+
+        step.rerun(model);
+        EXPECT_TRUE(rig.searches().empty()) << "a search of the text ran";
+        answerVector();
+        ASSERT_EQ(likeness().size(), 2u) << "the likeness was not asked again";
+        EXPECT_TRUE(step.applied(rig.call(likeness().back()).filters)) << "the new filter is not applied";
+        EXPECT_EQ(rig.call(likeness().back()).similar.path, QStringLiteral("/p/cat.png"));
+        answer({c, b});
+        EXPECT_TRUE(model.isSimilaritySearch());
+        EXPECT_EQ(rankedPaths(model), (QStringList{c, b}));
+        EXPECT_EQ(model.selectedRow() ? model.selectedRow()->url : QString(), b) << "the chosen row is still there";
+    }
+}
+
 TEST(SearchModelRun, RemovingAPill)
 {
     using Kind = QueryPill::Kind;

@@ -3,6 +3,7 @@
 
 #include "capture/ScreenshotCaptureRequests.h"
 #include "studio/window/StudioKeyServices.h"
+#include "components/SubmenuPlacement.h"
 #include "components/ToastManager.h"
 
 #include "appcore/DebugLogSwitches.h"
@@ -155,6 +156,8 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_menuBar = m_menus->constructMainMenu(nullptr);
     m_menuGuard = std::make_unique<MenuKeyGuard>(*m_menus);
     qApp->installEventFilter(m_menuGuard.get());
+    m_submenuPlacement = std::make_unique<SubmenuPlacement>();
+    qApp->installEventFilter(m_submenuPlacement.get());
     QObject::connect(m_window.get(), &SearchWindowController::windowCreated, m_window.get(), [this](SearchWindow* window) {
         if (!m_menuBar || !window->layout()) return;
         window->layout()->setMenuBar(m_menuBar);
@@ -194,6 +197,7 @@ AppAssembly::~AppAssembly() {
     m_app->setCompanionLinks({});
     // The application object may be gone already at the end of the run.
     if (m_menuGuard && qApp) qApp->removeEventFilter(m_menuGuard.get());
+    if (m_submenuPlacement && qApp) qApp->removeEventFilter(m_submenuPlacement.get());
     delete m_menuBar.data();
     m_mounts.reset();
     m_updates.reset();

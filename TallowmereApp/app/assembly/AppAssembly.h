@@ -20,6 +20,7 @@ class SearchModel;
 class ShellUiRouter;
 class MainMenuBuilder;
 class MenuKeyGuard;
+class SubmenuPlacement;
 class QMenuBar;
 class MountWatcher;
 class SearchPanel;
@@ -83,5 +84,6 @@ private:
     std::unique_ptr<MountWatcher> m_mounts;
     std::unique_ptr<MainMenuBuilder> m_menus;
     std::unique_ptr<MenuKeyGuard> m_menuGuard;
+    std::unique_ptr<SubmenuPlacement> m_submenuPlacement;
     QPointer<QMenuBar> m_menuBar;
 };

@@ -76,8 +76,13 @@ bool MenuKeyGuard::eventFilter(QObject* watched, QEvent* event)
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver) return false;
     // An unaccepted override travels up to the parents; decide it once,
-    // where it was first delivered.
+    // where it was first delivered. While a popup is up (the filter
+    // popover, a menu) the press is delivered to it, to its focused control
+    // or to the popup itself, whatever has the focus in the window beneath;
+    // a plain key there is the popup's (Escape closes it), not the bar's.
     QWidget* focus = QApplication::focusWidget();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        focus = popup->focusWidget() && popup->isAncestorOf(popup->focusWidget()) ? popup->focusWidget() : popup;
     if (focus ? receiver != focus : !receiver->isWindow()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     QAction* action = m_builder->actionForKey(*key);

@@ -12,7 +12,8 @@ bool previews();
 // "-debugStudioLog YES": the browsing window's model logs the first rows it
 // shows ("debug: studio rows: a, b, c") after each change of its lists, and
 // the selected row ("debug: studio selection: a"); the other windows log
-// their rows' places with it too.
+// their rows' places with it too, and the header its filter button's place
+// and the filter popover what it shows.
 bool studioRows();
 
 } // namespace DebugLogSwitches

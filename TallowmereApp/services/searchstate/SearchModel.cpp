@@ -218,17 +218,8 @@ void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool fi
 
 void SearchModel::refreshActiveResults()
 {
-    if (m_isSimilaritySearch && m_similaritySourceRow) {
-        // The same likeness search again: ending it still returns to the
-        // page it was started from.
-        const std::optional<StudioNavSection> origin = m_similarityOriginSection;
-        findSimilar(*m_similaritySourceRow, m_similarityKinds, false);
-        setSimilarityOriginSection(origin);
-        return;
-    }
     if (hasActiveQuery()) {
-        // The same search again: run() keeps the row the user chose.
-        run();
+        runShownSearch();
         return;
     }
     loadRecent(false, true);

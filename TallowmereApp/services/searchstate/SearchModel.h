@@ -240,6 +240,12 @@ public:
 
     // ---- query, filters, run, likeness (SearchModelRun.cpp) ----
     void run();
+    // Runs the search on show again as what it is: a likeness search as
+    // that likeness search, under the filters chosen now, any other query
+    // through run(). Every re-run (a filter or the timeline window changed,
+    // a file operation, the index or a tag moved on) comes here, and each
+    // keeps the chosen row while it is still among the new results.
+    void runShownSearch();
     bool hasActiveQuery() const;
     bool isCode() const;
     bool isSearching() const;
@@ -474,6 +480,10 @@ private:
     bool isStale(const RunCapture& capture) const;
     void applyRefreshRule();
     void applySelectionRule();
+    // Adds what the filter choices ask (the folder scope, the date or the
+    // timeline's window, the size, the kind, the section's tag, the source,
+    // the colour) to `filters`, with the pills that show them.
+    void addFilterChoices(QueryFilters& filters, QList<QueryPill>& pills) const;
     void cancelSearchTasks();
     void startWordsStage(const std::shared_ptr<RunCapture>& capture);
     void startMainStage(const std::shared_ptr<RunCapture>& capture);

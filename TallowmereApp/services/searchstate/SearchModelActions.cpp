@@ -532,7 +532,7 @@ void SearchModel::reportUndo(const UndoOutcome& outcome)
     }
     resetFeedsAfterFileChange();
     loadRecent(false, false);
-    if (!m_query.isEmpty()) run();
+    if (!m_query.isEmpty() || m_isSimilaritySearch) runShownSearch();
     if (outcome.type == QLatin1String("move"))
         toast(n == 1 ? say("Restored file to previous location") : says("Restored %lld files to previous locations", {n}),
               undoIcon);
@@ -604,7 +604,7 @@ void SearchModel::duplicateItem(const QString& url)
             }
             resetFeedsAfterFileChange();
             loadRecent(false, false);
-            if (!m_query.isEmpty()) run();
+            if (!m_query.isEmpty() || m_isSimilaritySearch) runShownSearch();
             focusPath(copied.copy);
             toast(say("Duplicated ") + QFileInfo(url).fileName(), QStringLiteral("plus.square.on.square"));
         });

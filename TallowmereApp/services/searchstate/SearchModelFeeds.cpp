@@ -115,7 +115,7 @@ void SearchModel::setRecentWindow(const StudioTimelineFilter& value)
     m_defaults.setText(recentTimelineFilterKey, StudioTimelineFilters::rawValue(m_recentWindow));
     if (navSection().kind() == StudioNavSection::Kind::timeline) setNavSection(StudioNavSection::timeline(m_recentWindow));
     if (hasActiveQuery())
-        run();
+        runShownSearch();
     else
         loadRecent(false, true);
 }

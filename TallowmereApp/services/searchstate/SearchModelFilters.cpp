@@ -43,7 +43,7 @@ void SearchModel::setFilter(const std::optional<ResultGroupKind>& value)
     if (!hasActiveQuery() && value != ResultGroupKind::code)
         loadRecent(false, false);
     else
-        run();
+        runShownSearch();
 }
 
 void SearchModel::setActiveFolder(const std::optional<QString>& value)
@@ -90,7 +90,7 @@ void SearchModel::setActiveColor(const std::optional<DominantColorName>& value)
     if (value == previous || syncingNavigation) return;
     if (!value) clearColorParts();
     if (hasActiveQuery())
-        run();
+        runShownSearch();
     else
         clearResultsAndReloadFeed();
 }
@@ -131,7 +131,7 @@ void SearchModel::applyColorFilter(const std::optional<DominantColorName>& color
     setActiveColor(std::nullopt);
     clearColorParts();
     if (hasActiveQuery())
-        run();
+        runShownSearch();
     else
         clearResultsAndReloadFeed();
 }
@@ -177,7 +177,7 @@ void SearchModel::resetFilters()
     setActiveFilters(QueryFilters());
     syncingNavigation = false;
     if (hasActiveQuery())
-        run();
+        runShownSearch();
     else
         clearResultsAndReloadFeed();
 }

@@ -78,7 +78,7 @@ void SearchModel::browse(const StudioNavSection& section, bool recordHistory)
             setQuery(QString());
         if (section.kind() == NavKind::bin || section.isWorkflow()) return;
         if (hasActiveQuery())
-            run();
+            runShownSearch();
         else
             loadRecent(false, false);
         return;
@@ -203,7 +203,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
     }
     if (target.isWorkflow()) return;
     if (hasActiveQuery()) {
-        run();
+        runShownSearch();
         return;
     }
     // A feed seen before shows at once from the cache, on the row that had

@@ -27,9 +27,22 @@ bool SearchModel::isStale(const RunCapture& capture) const
 void SearchModel::applyRefreshRule()
 {
     if (hasActiveQuery())
-        run();
+        runShownSearch();
     else
         loadRecent(false, false);
+}
+
+void SearchModel::runShownSearch()
+{
+    if (m_isSimilaritySearch && m_similaritySourceRow) {
+        // Ending the search again still returns to the page it was started
+        // from.
+        const std::optional<StudioNavSection> origin = m_similarityOriginSection;
+        findSimilar(*m_similaritySourceRow, m_similarityKinds, false);
+        setSimilarityOriginSection(origin);
+        return;
+    }
+    run();
 }
 
 void SearchModel::cancelSearchTasks()
@@ -108,7 +121,7 @@ void SearchModel::clearFolderScope()
     QList<QueryPill> pills = m_activePills;
     removePills(pills, QueryPill::Kind::Case::location);
     setActivePills(pills);
-    if (hasActiveQuery() || m_hasResults) run();
+    if (hasActiveQuery() || m_hasResults) runShownSearch();
 }
 
 void SearchModel::clearSearchContext()
@@ -182,7 +195,6 @@ void SearchModel::run()
         return;
     }
 
-    const std::optional<ResultGroupKind> kind = m_activeKind ? m_activeKind : m_filter;
     const std::optional<QString> folder = effectiveSearchFolder();
     if (text.isEmpty()) {
         // The folder a folder section browses is the section itself, not a
@@ -215,50 +227,7 @@ void SearchModel::run()
         filters = parsed.filters;
         pills = parsed.pills;
     }
-    if (folder) {
-        filters.pathPrefix = *folder;
-        removePills(pills, QueryPill::Kind::Case::location);
-    }
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(m_clock.wallTime() * 1000));
-    if (const std::optional<double> since = SearchDateFilters::sinceTimestamp(m_activeDate, now)) {
-        filters.minModified = *since;
-        const QString title = SearchDateFilters::rawValue(m_activeDate);
-        removeTitled(pills, title);
-        pills.append(addedPill(title, QStringLiteral("calendar"), QueryPill::Kind::temporal()));
-    } else if (const std::optional<StudioTimelineFilter> window = m_navSection.timelineWindow()) {
-        if (const std::optional<QDateTime> start = StudioTimelineFilters::sinceDate(*window, now))
-            filters.minModified = double(start->toSecsSinceEpoch());
-        const QString title = StudioTimelineFilters::rawValue(*window);
-        removeTitled(pills, title);
-        pills.append(addedPill(title, StudioTimelineFilters::symbol(*window), QueryPill::Kind::temporal()));
-    }
-    if (m_activeSize != SearchSizeFilter::any) {
-        filters.minSize = SearchSizeFilters::minimumBytes(m_activeSize);
-        filters.maxSize = SearchSizeFilters::maximumBytes(m_activeSize);
-        pills.append(addedPill(SearchSizeFilters::rawValue(m_activeSize),
-                               QStringLiteral("arrow.up.left.and.arrow.down.right"), QueryPill::Kind::fileSize()));
-    }
-    if (kind) {
-        filters.kinds = ResultGroupKinds::kinds(*kind);
-        removePills(pills, QueryPill::Kind::Case::fileKind);
-    }
-    if (const std::optional<QString> tag = m_navSection.tagName()) {
-        filters.setTag(*tag);
-        removePills(pills, QueryPill::Kind::Case::tag);
-        pills.append(addedPill(*tag, QStringLiteral("tag.fill"), QueryPill::Kind::tag(*tag)));
-    }
-    if (m_activeSource && !m_activeSource->isEmpty()) {
-        filters.provenance = m_activeSource->toLower();
-        removePills(pills, QueryPill::Kind::Case::provenance);
-        pills.append(addedPill(m_activeSource->toLower(), QStringLiteral("arrow.down.circle"),
-                               QueryPill::Kind::provenance(*m_activeSource)));
-    }
-    if (m_activeColor) {
-        filters.color = m_activeColor;
-        removePills(pills, QueryPill::Kind::Case::color);
-        pills.append(addedPill(DominantColorNames::shortTitle(*m_activeColor), QStringLiteral("paintpalette.fill"),
-                               QueryPill::Kind::ofColor(*m_activeColor)));
-    }
+    addFilterChoices(filters, pills);
     setActivePills(pills);
     setActiveFilters(filters);
 
@@ -326,6 +295,55 @@ void SearchModel::run()
     auto main = std::make_shared<RunCapture>(*base);
     main->task = state.task = std::make_shared<PanelTask>();
     startMainStage(main);
+}
+
+void SearchModel::addFilterChoices(QueryFilters& filters, QList<QueryPill>& pills) const
+{
+    const std::optional<ResultGroupKind> kind = m_activeKind ? m_activeKind : m_filter;
+    if (const std::optional<QString> folder = effectiveSearchFolder()) {
+        filters.pathPrefix = *folder;
+        removePills(pills, QueryPill::Kind::Case::location);
+    }
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(m_clock.wallTime() * 1000));
+    if (const std::optional<double> since = SearchDateFilters::sinceTimestamp(m_activeDate, now)) {
+        filters.minModified = *since;
+        const QString title = SearchDateFilters::rawValue(m_activeDate);
+        removeTitled(pills, title);
+        pills.append(addedPill(title, QStringLiteral("calendar"), QueryPill::Kind::temporal()));
+    } else if (const std::optional<StudioTimelineFilter> window = m_navSection.timelineWindow()) {
+        if (const std::optional<QDateTime> start = StudioTimelineFilters::sinceDate(*window, now))
+            filters.minModified = double(start->toSecsSinceEpoch());
+        const QString title = StudioTimelineFilters::rawValue(*window);
+        removeTitled(pills, title);
+        pills.append(addedPill(title, StudioTimelineFilters::symbol(*window), QueryPill::Kind::temporal()));
+    }
+    if (m_activeSize != SearchSizeFilter::any) {
+        filters.minSize = SearchSizeFilters::minimumBytes(m_activeSize);
+        filters.maxSize = SearchSizeFilters::maximumBytes(m_activeSize);
+        pills.append(addedPill(SearchSizeFilters::rawValue(m_activeSize),
+                               QStringLiteral("arrow.up.left.and.arrow.down.right"), QueryPill::Kind::fileSize()));
+    }
+    if (kind) {
+        filters.kinds = ResultGroupKinds::kinds(*kind);
+        removePills(pills, QueryPill::Kind::Case::fileKind);
+    }
+    if (const std::optional<QString> tag = m_navSection.tagName()) {
+        filters.setTag(*tag);
+        removePills(pills, QueryPill::Kind::Case::tag);
+        pills.append(addedPill(*tag, QStringLiteral("tag.fill"), QueryPill::Kind::tag(*tag)));
+    }
+    if (m_activeSource && !m_activeSource->isEmpty()) {
+        filters.provenance = m_activeSource->toLower();
+        removePills(pills, QueryPill::Kind::Case::provenance);
+        pills.append(addedPill(m_activeSource->toLower(), QStringLiteral("arrow.down.circle"),
+                               QueryPill::Kind::provenance(*m_activeSource)));
+    }
+    if (m_activeColor) {
+        filters.color = m_activeColor;
+        removePills(pills, QueryPill::Kind::Case::color);
+        pills.append(addedPill(DominantColorNames::shortTitle(*m_activeColor), QStringLiteral("paintpalette.fill"),
+                               QueryPill::Kind::ofColor(*m_activeColor)));
+    }
 }
 
 void SearchModel::applySelectionRule()

@@ -58,11 +58,20 @@ void SearchModel::findSimilar(const ResultRow& row, std::optional<QSet<FileKind>
     const std::optional<QSet<FileKind>> effective = kinds ? kinds
                                                     : code ? std::optional<QSet<FileKind>>(QSet<FileKind>{FileKind::code})
                                                            : std::nullopt;
-    QueryFilters filters = m_activeFilters;
-    filters.pathPrefix = effectiveSearchFolder();
-    if (effective) filters.kinds = effective;
-    const std::optional<QueryPill> pill = kindPill(effective);
-    setActivePills(pill ? QList<QueryPill>{*pill} : QList<QueryPill>());
+    // The likeness is looked for under the filters chosen now (and those the
+    // query's text names), so a filter changed while it shows narrows it; a
+    // kind the search itself asks for (B-roll, code) wins over the chosen one.
+    QueryFilters filters;
+    QList<QueryPill> pills;
+    if (const QString text = m_query.trimmed(); !text.isEmpty())
+        filters = QueryParser::parse(text, m_clock.wallTime(), Calendar::current()).filters;
+    addFilterChoices(filters, pills);
+    if (effective) {
+        filters.kinds = effective;
+        removePills(pills, QueryPill::Kind::Case::fileKind);
+        if (const std::optional<QueryPill> pill = kindPill(effective)) pills.prepend(*pill);
+    }
+    setActivePills(pills);
     setActiveFilters(filters);
     setHasResults(false);
 

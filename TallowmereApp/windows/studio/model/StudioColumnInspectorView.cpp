@@ -234,7 +234,7 @@ StudioColumnInspectorView::StudioColumnInspectorView(const ResultRow& row, bool 
 {
     Previews::ensureSymbols();
     setObjectName(QStringLiteral("columnInspector"));
-    setMinimumWidth(260);
+    setMinimumWidth(minimumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* column = new QVBoxLayout(this);

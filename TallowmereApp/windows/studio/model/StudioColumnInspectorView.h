@@ -39,6 +39,11 @@ class StudioInspectorTagsSection;
 class StudioColumnInspectorView : public QWidget {
     Q_OBJECT
 public:
+    // The least width: that of the narrowest content area, beside the
+    // widest drawer in the window at its least, so the column shows whole
+    // there once scrolled to its end.
+    static constexpr int minimumWidth = 240;
+
     // Where the column's data comes from. Every reply runs once on the GUI
     // thread, unless `context` is gone by then; the work runs elsewhere.
     struct Services {

@@ -163,7 +163,7 @@ QString StudioMillerColumnView::rootColumnTitle(const SearchModel& search,
 double StudioMillerColumnView::inspectorWidth(double viewWidth, int folders)
 {
     const double taken = (folders + 1) * columnWidth + folders * dividerWidth;
-    return std::max(viewWidth - taken - dividerWidth, minimumInspectorWidth);
+    return std::max(viewWidth - taken - dividerWidth, std::min(minimumInspectorWidth, viewWidth));
 }
 
 qint64 StudioMillerColumnView::folderRevision() const
@@ -447,7 +447,7 @@ void StudioMillerColumnView::scheduleHorizontalScroll()
     });
 }
 
-void StudioMillerColumnView::performScroll()
+void StudioMillerColumnView::performScroll(bool slide)
 {
     if (m_refreshPending) refresh();
     QScrollBar* bar = m_scroll->horizontalScrollBar();
@@ -467,16 +467,19 @@ void StudioMillerColumnView::performScroll()
     ++m_scrollsPerformed;
     value = std::clamp(value, bar->minimum(), bar->maximum());
     const MotionSpec motion = viewAnimation();
-    if (!isVisible() || motion.milliseconds() <= 0 || bar->value() == value) {
+    // A new aim replaces a slide still on its way to an old one.
+    if (m_slide) static_cast<QPropertyAnimation*>(m_slide.data())->stop();
+    if (!slide || !isVisible() || motion.milliseconds() <= 0 || bar->value() == value) {
         bar->setValue(value);
         return;
     }
-    auto* slide = new QPropertyAnimation(bar, "value", this);
-    slide->setDuration(motion.milliseconds());
-    slide->setEasingCurve(motion.curve);
-    slide->setStartValue(bar->value());
-    slide->setEndValue(value);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(motion.milliseconds());
+    animation->setEasingCurve(motion.curve);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(value);
+    m_slide = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 // ---- building the columns ----
@@ -679,7 +682,7 @@ void StudioMillerColumnView::layoutStrip()
     if (m_inspector && m_inspector->isVisibleTo(this)) {
         strip->dividers.push_back(right);
         const int left = right + 1;
-        const int wide = std::max(width() - left, int(minimumInspectorWidth));
+        const int wide = std::max(width() - left, std::min(int(minimumInspectorWidth), width()));
         m_inspector->setGeometry(left, 0, wide, height);
         right = left + wide;
     }
@@ -713,6 +716,10 @@ void StudioMillerColumnView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
     layoutStrip();
+    // A narrower view (the drawer sliding open, the window made smaller)
+    // keeps its target in sight, the inspector's buttons with it, rather
+    // than running it under the drawer; it follows the edge without a slide.
+    if (m_onScreen && event->size().width() != event->oldSize().width()) performScroll(false);
     if (DebugLogSwitches::studioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
 }
 

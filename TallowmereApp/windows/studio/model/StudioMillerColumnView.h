@@ -45,7 +45,8 @@ public:
     static QString rootColumnTitle(const SearchModel& search, const std::optional<QString>& baseRootFolder);
     // The inspector's width in a view `viewWidth` wide with `folders`
     // columns after the root: the width the columns and their dividers
-    // leave, never less than 340.
+    // leave, never less than 340 (nor than the view where the view is
+    // narrower: scrolled to its end, the inspector then shows whole).
     static double inspectorWidth(double viewWidth, int folders);
     static constexpr double dividerWidth = 0.5;
     static constexpr double minimumInspectorWidth = 340;
@@ -105,7 +106,9 @@ private:
     MillerColumn* makeColumn(int index);
     MillerDirectoryColumn* makeLoader(const QString& folder);
     std::optional<QString> selectedURL(int column) const;
-    void performScroll();
+    // Aims the strip at its target (the inspector's or the last column's
+    // trailing edge, or the root's leading one), sliding there if `slide`.
+    void performScroll(bool slide = true);
     void searchableChanged();
     void logPositions();
     bool inspectorShown() const;
@@ -127,6 +130,7 @@ private:
     int m_scrollGeneration = 0;
     int m_scrollsPerformed = 0;
     QString m_lastScrollTarget;
+    QPointer<QObject> m_slide;  // the running slide of the scroll bar, if any
 
     qint64 m_searchable = 0;  // the searchable count the folder columns last read at
     QElapsedTimer m_searchableApplied;

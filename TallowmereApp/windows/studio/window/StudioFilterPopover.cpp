@@ -7,7 +7,9 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/ChromeGlyph.h"
+#include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
+#include "appcore/DebugLogSwitches.h"
 #include "searchstate/SearchModel.h"
 #include "studio/results/ColorSwatchStrip.h"
 #include "studio/window/StudioHeaderRules.h"
@@ -342,6 +344,7 @@ void StudioFilterPopover::refresh()
     for (QWidget* rule : findChildren<QWidget*>(QStringLiteral("popoverDivider")))
         rule->setStyleSheet(QStringLiteral("background:%1").arg(line));
     adjustSize();
+    logState();
 }
 
 void StudioFilterPopover::popup(const QRect& anchor)
@@ -357,10 +360,32 @@ void StudioFilterPopover::popup(const QRect& anchor)
     show();
 }
 
+void StudioFilterPopover::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    logState();
+}
+
 void StudioFilterPopover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
+    if (DebugLogSwitches::studioRows()) AppLog::shared().write(QStringLiteral("debug: studio filter popover: closed"));
     m_context.state.setShowingFilterPopover(false);
+}
+
+void StudioFilterPopover::logState()
+{
+    // For the end-to-end checks that click the pickers: where the date
+    // picker is on screen and what the footer says, written on change.
+    if (!DebugLogSwitches::studioRows() || !isVisible()) return;
+    const QPoint date = m_date->mapToGlobal(m_date->rect().center());
+    const QString line = QStringLiteral("debug: studio filter popover: shown; Date@%1,%2; footer: %3")
+                             .arg(date.x())
+                             .arg(date.y())
+                             .arg(m_footer->text());
+    if (line == m_loggedState) return;
+    m_loggedState = line;
+    AppLog::shared().write(line);
 }
 
 void StudioFilterPopover::paintEvent(QPaintEvent*)

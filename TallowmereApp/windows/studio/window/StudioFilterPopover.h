@@ -46,6 +46,7 @@ public:
     bool showsColourRow() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -54,7 +55,10 @@ private:
     QLabel* addRow(const QString& label, QWidget* control);
     void styleRowLabel(QLabel* label, bool active);
     void fillPickers();
+    // With -debugStudioLog: the date picker's place and the footer, to app.log.
+    void logState();
 
+    QString m_loggedState;
     StudioWindowContext& m_context;
     QGridLayout* m_grid = nullptr;
     QPushButton* m_reset = nullptr;

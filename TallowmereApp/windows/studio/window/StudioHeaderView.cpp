@@ -13,7 +13,9 @@
 #include "components/PanelSearchField.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
+#include "appcore/DebugLogSwitches.h"
 #include "searchstate/SearchModel.h"
 #include "studio/window/StudioFilterPopover.h"
 #include "studio/window/StudioHeaderActions.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ComponentPainter;
@@ -95,6 +98,9 @@ ChromeGlyph* chipTitle(const QString& text, int maximumWidth)
     title->setObjectName(QStringLiteral("chipTitle"));
     title->setElideMode(Qt::ElideMiddle);
     title->setMaximumWidth(maximumWidth);
+    // In the narrowest header the chip keeps its symbol and close button
+    // and lets its title go altogether.
+    title->setMinimumWidth(1);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return title;
 }
@@ -108,8 +114,9 @@ StudioCardFrame* chipCapsule(const QString& kind, int horizontal, int spacing)
     // 2.5 above and below, in whole pixels.
     chip->setPadding(horizontal, 2, horizontal, 3);
     chip->row()->setSpacing(spacing);
-    // Chips keep their ideal width.
-    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Chips keep their ideal width where the capsule has room; narrower, the
+    // title elides.
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return chip;
 }
 
@@ -182,6 +189,20 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
             qApp, [self] { if (self) self->refresh(); }, Qt::QueuedConnection);
     });
     refresh();
+    if (DebugLogSwitches::studioRows()) {
+        // Where the filter button is on screen, for the end-to-end checks
+        // that click it; written when it moves.
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!m_filterButton->isVisible()) return;
+            const QPoint centre = m_filterButton->mapToGlobal(m_filterButton->rect().center());
+            const QString line = QStringLiteral("debug: studio header: filter@%1,%2").arg(centre.x()).arg(centre.y());
+            if (line == m_loggedPlace) return;
+            m_loggedPlace = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(250);
+    }
 }
 
 StudioHeaderView::~StudioHeaderView()
@@ -318,8 +339,10 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_search->setLook(Tokens::tokenSearch(), std::nullopt);
     m_search->setFixedHeight(32);
     // 240 wide where the row has room; narrower rather than under the
-    // controls beside it when both panes squeeze the header.
-    m_search->setMinimumWidth(150);
+    // controls beside it when both panes squeeze the header, but never
+    // narrower than its contents at their least: the chips elided, the field
+    // keeping room for a word (the layout's minimum, which the header's
+    // minimum and so the sidebar's give-way follow).
     m_search->setMaximumWidth(480);
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_search->setPadding(11, 0, 11, 0);
@@ -335,7 +358,8 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     auto* chips = new QHBoxLayout(m_chipBox);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
-    m_chipBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The chips give way before the field: their titles elide.
+    m_chipBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     inner->addWidget(m_chipBox, 0, Qt::AlignVCenter);
 
     m_field = new PanelSearchField(13.5);
@@ -344,6 +368,8 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_field->setOnEdit([&search](const QString& text) { search.setQuery(text); });
     m_field->setOnFocus([this](bool focused) { m_context.state.setFieldFocused(focused); });
     search.field = m_field;
+    // Without chips (see refreshChips).
+    m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * readableQueryCharacters + fieldTextInsets);
     inner->addWidget(m_field, 1, Qt::AlignVCenter);
 
     m_clear = new TactileButton({16, 16}, std::nullopt, [](QPainter& painter, const QRectF& rect, bool) {
@@ -531,6 +557,11 @@ void StudioHeaderView::refreshChips()
     }
     m_chipBox->setVisible(!key.isEmpty());
     m_chipBox->adjustSize();
+    // A word of the query reads whole however narrow the window: the field
+    // scrolls its text only past this. Beside a chip, which says part of
+    // what is searched, the field keeps room for fewer characters.
+    const int characters = key.isEmpty() ? readableQueryCharacters : readableQueryCharactersBesideChips;
+    m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * characters + fieldTextInsets);
 }
 
 QList<std::pair<QString, QString>> StudioHeaderView::chips() const

@@ -32,6 +32,13 @@ public:
     StudioHeaderView(StudioWindowContext& context, QWidget* parent = nullptr);
     ~StudioHeaderView() override;
 
+    // The search field is never narrower than this many average characters
+    // of its font (a word such as "harbour" reads whole), or fewer beside a
+    // chip, plus the line edit's own insets around its text and cursor.
+    static constexpr int readableQueryCharacters = 8;
+    static constexpr int readableQueryCharactersBesideChips = 4;
+    static constexpr int fieldTextInsets = 6;
+
     // The search field; the window controller focuses it.
     QLineEdit* searchField() const;
 
@@ -72,6 +79,7 @@ private:
     void showFilterPopover(bool show);
     bool pinsPrivacyShield() const;
 
+    QString m_loggedPlace;  // the filter button's place last written (-debugStudioLog)
     StudioWindowContext& m_context;
     QWidget* m_toolbar = nullptr;
     QHBoxLayout* m_toolbarLayout = nullptr;
