@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The browsing window the application assembles, at its least size (880 ×
 # 560) with every stored width of the sidebar and the drawer: as it opens on
-# the timeline, then with the query "harbour" in the library and in a folder
+# the timeline, then with the query "harbour" in the library (nothing matches
+# it: the empty state's texts beside the information drawer) and in a folder
 # (its chip in the search capsule) with the columns' inspector beside the
-# information drawer; drawn offscreen and written to the folder
+# drawer; drawn offscreen and written to the folder
 # studiowindow-least/ of the pictures.
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"

@@ -41,6 +41,7 @@
 #include "studio/window/SearchWindowView.h"
 #include "studio/window/StudioShellRules.h"
 #include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/results/EmptyState.h"
 #include "studio/window/StudioHeaderView.h"
 #include "studio/window/StudioRightDrawer.h"
 #include "studio/window/StudioStatusBar.h"
@@ -1007,6 +1008,7 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
         std::function<void()> show;
         bool folderChip;
         bool inspector;
+        bool noMatches;  // the library holds nothing by the name: its empty state shows
     };
     const Scene scenes[] = {
         {"a query in the library",
@@ -1015,7 +1017,7 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
              studio.browse(StudioNavSection::library());
              studio.setQuery(QStringLiteral("harbour"));
          },
-         false, false},
+         false, false, true},
         {"a query in a folder, in the columns with the inspector",
          [&] {
              studio.setViewMode(StudioViewMode::columns);
@@ -1023,7 +1025,7 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
              studio.browse(StudioNavSection::folder(documents));
              studio.setQuery(QStringLiteral("harbour"));
          },
-         true, true},
+         true, true, false},
     };
     for (const Scene& scene : scenes) {
         scene.show();
@@ -1039,6 +1041,7 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
             window->state().setOpenRightDrawerTab(StudioRightDrawerTab::info);
             SearchWindowView* root = window->rootView();
             StudioColumnInspectorView* inspector = nullptr;
+            EmptyState* empty = nullptr;
             ASSERT_TRUE(waitFor([&] {
                 root->updateNow();
                 inspector = nullptr;
@@ -1050,6 +1053,10 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
                             studio.select(row);
                     return false;
                 }
+                empty = nullptr;
+                for (EmptyState* state : window->findChildren<EmptyState*>())
+                    if (state->isVisible()) empty = state;
+                if (scene.noMatches && !empty) return false;
                 return !root->isAnimating() && root->rightDrawer()->isVisible() &&
                        header->chips().isEmpty() != scene.folderChip;
             }, 15000));
@@ -1084,6 +1091,32 @@ TEST(AppAssembly, TheWindowAtItsMinimumFitsWithEveryStoredPaneWidth) {
                     return outside.isEmpty();
                 }, 5000)) << "outside the columns' view " << rectText(visible).toStdString() << ": "
                           << outside.join(QStringLiteral(", ")).toStdString();
+            }
+            if (scene.noMatches) {
+                // The empty state's texts wrap inside the content beside the
+                // drawer and show every line of theirs.
+                ASSERT_NE(empty, nullptr);
+                const QRect drawer(root->rightDrawer()->mapTo(window, QPoint(0, 0)), root->rightDrawer()->size());
+                QRect visible(empty->mapTo(window, QPoint(0, 0)), empty->size());
+                visible.setRight(std::min(visible.right(), drawer.left() - 1));
+                QStringList faults;
+                int texts = 0;
+                for (QLabel* label : empty->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || label->text().isEmpty()) continue;
+                    ++texts;
+                    const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
+                    const QRect needs = label->fontMetrics().boundingRect(
+                        QRect(0, 0, label->contentsRect().width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter,
+                        label->text());
+                    if (!visible.contains(at))
+                        faults << QStringLiteral("\u201C%1\u201D at %2 outside %3")
+                                      .arg(label->text(), rectText(at), rectText(visible));
+                    if (needs.height() > label->contentsRect().height() || needs.width() > label->contentsRect().width())
+                        faults << QStringLiteral("\u201C%1\u201D cut: %2 of the %3 its lines need")
+                                      .arg(label->text(), rectText(label->contentsRect()), rectText(needs));
+                }
+                EXPECT_GE(texts, 3) << "title, tip and the searched folders";
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
             }
             if (const QByteArray shots = qgetenv("TALLOWMERE_SHOTS"); !shots.isEmpty())
                 window->grab().save(QStringLiteral("%1/window-least-query-%2-%3-%4.png")

@@ -240,6 +240,68 @@ TEST_F(StudioCentreViewTest, PictureQueryStatesAndLikenessLoading)
     EXPECT_EQ(view.shownTexts(), QStringList{"Finding files similar to \u201C" "beach.jpg\u201D…"});
 }
 
+// A search without matches gets the tip that fits how it was asked: words,
+// or a likeness (Find Similar, or a picture with no words beside it), where
+// describing the file in words does not apply.
+TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
+{
+    const QString words = QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember.");
+    const QString likeness = QStringLiteral(
+        "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are.");
+    const QString picture = folder.filePath(QStringLiteral("harbour.png"));
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        QString title;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"words", [&] { rig.search->setQuery(QStringLiteral("harbour")); },
+         QStringLiteral("No good matches for \u201Charbour\u201D"), words},
+        {"a dropped picture",
+         [&] {
+             rig.search->setQueryImageURL(picture);
+             rig.search->setQueryImageVector(FakeEngine::Vector{std::vector<float>(4, 0.5f), QStringLiteral("fake")});
+         },
+         QStringLiteral("No similar items found for \u201Charbour.png\u201D"), likeness},
+        {"a pasted picture", [&] { rig.search->setQueryImageThumbnail(QImage(8, 8, QImage::Format_RGB32)); },
+         QStringLiteral("No similar items found"), likeness},
+        {"a picture with words beside it",
+         [&] {
+             rig.search->setQueryImageURL(picture);
+             rig.search->setQuery(QStringLiteral("harbour"));
+         },
+         QStringLiteral("No good matches for \u201Charbour\u201D"), words},
+        {"Find Similar",
+         [&] {
+             rig.search->setIsSimilaritySearch(true);
+             rig.search->setSimilaritySourceRow(row(QStringLiteral("beach.jpg")));
+             rig.search->setQueryImageURL(folder.filePath(QStringLiteral("beach.jpg")));
+         },
+         QStringLiteral("No similar items found for \u201C" "beach.jpg\u201D"), likeness},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StudioCentreView view(*rig.context);
+        rig.search->setQuery(QString());
+        rig.search->setQueryImageURL(std::nullopt);
+        rig.search->setQueryImageThumbnail(std::nullopt);
+        rig.search->setQueryImageVector(std::nullopt);
+        rig.search->setIsSimilaritySearch(false);
+        rig.search->setSimilaritySourceRow(std::nullopt);
+        c.ask();
+        rig.search->setResults(ResultSet{});
+        rig.search->setHasResults(true);
+        rig.search->setIsSearchLoading(false);
+        view.refresh();
+        ASSERT_EQ(view.state(), State::noMatches);
+        const QStringList texts = view.shownTexts();
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts[0], c.title);
+        EXPECT_EQ(texts[1], c.tip);
+    }
+}
+
 TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
 {
     StagingShelfStore::shared().clear();

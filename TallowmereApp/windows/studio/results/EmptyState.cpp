@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,22 +50,60 @@ void tint(const Tinted& item, double ratio)
     item.label->setPixmap(pixmap);
 }
 
+// A wrapped text that asks for one line up to its widest allowed width and
+// wraps beyond it; in a narrower room (the content beside the drawer at the
+// window's least size) it takes the room's width and as many lines as the
+// text needs, so it never runs under its neighbours.
+class WrappedText : public QLabel {
+public:
+    WrappedText(const QString& text, const QFont& font, int maxWidth, int maxLines) : QLabel(text), m_maxLines(maxLines)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setWordWrap(true);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        const QFontMetricsF metrics(font);
+        m_widest = maxWidth;
+        m_preferred = std::min(int(std::ceil(metrics.horizontalAdvance(text))) + 4, maxWidth);
+        // Narrower than its longest word only when the room is.
+        int word = 0;
+        for (const QString& part : text.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, int(std::ceil(metrics.horizontalAdvance(part))) + 4);
+        m_least = std::min({m_preferred, word, leastWidth});
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override { return {m_preferred, heightForWidth(m_preferred)}; }
+    QSize minimumSizeHint() const override { return {m_least, heightForWidth(m_least)}; }
+
+    int heightForWidth(int width) const override
+    {
+        const int shown = std::clamp(width, 1, m_preferred);
+        int height = QLabel::heightForWidth(shown);
+        if (m_maxLines > 0) {
+            // A title keeps at most `m_maxLines` lines at its widest; narrower,
+            // it may take as many more as the same text needs there.
+            const QFontMetricsF metrics(font());
+            const int lines = std::max(m_maxLines, int(std::ceil(double(m_maxLines) * m_widest / shown)));
+            height = std::min(height, int(std::ceil(metrics.lineSpacing() * lines)) + 2);
+        }
+        return height;
+    }
+
+private:
+    static constexpr int leastWidth = 120;
+    int m_maxLines = 0;
+    int m_widest = 0;
+    int m_preferred = 0;
+    int m_least = 0;
+};
+
 QLabel* textLabel(const QString& text, const QFont& font, const TokenColor& colour, int maxWidth, int maxLines = 0)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* label = new WrappedText(text, font, maxWidth, maxLines);
     if (collecting) collecting->push_back({label, colour, {}, 0});
-    // One line up to the widest allowed, wrapped beyond it, as tall as the
-    // lines need (a title keeps at most `maxLines`).
-    const QFontMetricsF metrics(font);
-    const int width = std::min(int(std::ceil(metrics.horizontalAdvance(text))) + 4, maxWidth);
-    label->setFixedWidth(width);
-    int height = label->heightForWidth(width);
-    if (maxLines > 0) height = std::min(height, int(std::ceil(metrics.lineSpacing() * maxLines)) + 2);
-    label->setFixedHeight(height);
     return label;
 }
 

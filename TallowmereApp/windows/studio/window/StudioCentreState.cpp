@@ -121,6 +121,11 @@ QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList&
     return StringTable::localized(QStringLiteral("Searched all indexed folders: ")) + names.join(QStringLiteral(", "));
 }
 
+bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPicture)
+{
+    return similaritySearch || (hasQueryPicture && trimmedBlanks(query).isEmpty());
+}
+
 StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
 {
     const bool code = search.isCode();
@@ -129,7 +134,10 @@ StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
     return StudioNoMatches{
         code ? QStringLiteral("chevron.left.forwardslash.chevron.right") : QStringLiteral("magnifyingglass"),
         noMatchesTitle(search.query(), similarityName, search.queryImageURL()),
-        noMatchesMessage(search.folderSearchWasLimited(), code, search.isSimilaritySearch()),
+        noMatchesMessage(search.folderSearchWasLimited(), code,
+                         isLikeness(search.query(), search.isSimilaritySearch(),
+                                    search.queryImageURL() || search.queryImageThumbnail() ||
+                                        search.queryImageVector())),
         searchedIn(search.effectiveSearchFolder(), model.settings().roots),
     };
 }

@@ -68,6 +68,10 @@ QString noMatchesTitle(const QString& query, const std::optional<QString>& simil
 // The tip under it: a likeness search (Find Similar) gets its own, since
 // describing the file in words does not apply to it.
 QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, bool likeness = false);
+// Whether a search is one by likeness: Find Similar, or a picture as the
+// query with no words typed beside it (the title then reads "No similar
+// items found").
+bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPicture);
 // The searched-in line: the scope folder's name, "No folders indexed", or
 // every chosen folder's name.
 QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots);
