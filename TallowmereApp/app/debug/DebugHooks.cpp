@@ -310,6 +310,21 @@ void showWindow(const QString& value, AppController& controller) {
     });
 }
 
+// "-debugWindowIndexed YES": the window opens once the chosen folders are
+// indexed (the crawl idle, nothing pending, something searchable; at most
+// 60 s), so its picture shows the settled index, not a moment of the crawl.
+void showWindowWhenIndexed(const QString& value, AppController& controller) {
+    auto indexed = [&controller] {
+        const IndexStatus& status = controller.model().status();
+        return status.activity.kind == IndexActivity::Kind::idle && status.pending == 0 && status.searchable > 0;
+    };
+    waitUntil(indexed, QDateTime::currentDateTime().addSecs(60), [&controller, value, indexed] {
+        if (!indexed()) AppLog::shared().write(QStringLiteral("window: the index did not settle in 60 s"));
+        else AppLog::shared().write(QStringLiteral("window: the index settled"));
+        showWindow(value, controller);
+    });
+}
+
 void scheduleQuitAfter() {
     if (!argument(QStringLiteral("debugQuitAfter"))) return;
     after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
@@ -483,7 +498,8 @@ void run(AppController& controller) {
         return;
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
-        showWindow(*window, controller);
+        if (boolArgument(QStringLiteral("debugWindowIndexed"))) showWindowWhenIndexed(*window, controller);
+        else showWindow(*window, controller);
         return;
     }
     // "-debugSettingsTab privacy": the settings page at that tab (an unknown
