@@ -26,6 +26,9 @@ make_demo() {
   if command -v ffmpeg > /dev/null; then
     ffmpeg -y -loglevel error -f lavfi -i "testsrc=size=320x240:duration=1" -frames:v 1 "$demo/Pictures/Holiday/pattern.png" || true
   fi
+  # Dated the start of today, so the pictures that show the files' dates
+  # match between runs of one day.
+  find "$demo" -exec touch -h -d "$(date +%F) 00:00" {} +
 }
 
 shoot() {
