@@ -198,7 +198,15 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
+    // The rows show the files' paths: under the screens script (its own
+    // TMPDIR) the folder has the same name on every run.
     QTemporaryDir scratch;
+    QString scratchPath = scratch.path();
+    if (!qEnvironmentVariableIsEmpty("TALLOWMERE_SCREENS_SCRATCH")) {
+        scratchPath = QDir::tempPath() + QStringLiteral("/quick-actions");
+        QDir(scratchPath).removeRecursively();
+        QDir().mkpath(scratchPath);
+    }
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-quick-action-shots OUTDIR\n";
@@ -208,7 +216,8 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "tallowmere-quick-action-shots: cannot create " << arguments[1] << "\n";
         return 1;
     }
-    const int written = snapshot(arguments[1], scratch.path());
+    const int written = snapshot(arguments[1], scratchPath);
+    if (scratchPath != scratch.path()) QDir(scratchPath).removeRecursively();
     QTextStream(stdout) << written << " pictures in " << arguments[1] << "\n";
     return written > 0 ? 0 : 1;
 }

@@ -7,7 +7,10 @@
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 out="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-screens.XXXXXX")"
+# Under screens.sh the folder has the same name on every run (pictures show
+# the demo folder's paths); on its own, a fresh one.
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then work="$TMPDIR/shots"; rm -rf "$work"; mkdir -p "$work"
+else work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-screens.XXXXXX")"; fi
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 demo="$work/home"
 
@@ -23,6 +26,9 @@ make_demo() {
   if command -v ffmpeg > /dev/null; then
     ffmpeg -y -loglevel error -f lavfi -i "testsrc=size=320x240:duration=1" -frames:v 1 "$demo/Pictures/Holiday/pattern.png" || true
   fi
+  # Dated the start of today, so the pictures that show the files' dates
+  # match between runs of one day.
+  find "$demo" -exec touch -h -d "$(date +%F) 00:00" {} +
 }
 
 shoot() {

@@ -13,6 +13,9 @@
 # TALLOWMERE_BUS_CONFIG), and whatever it left running ended and unmounted
 # afterwards, so a desktop portal on the machine neither changes the
 # pictures nor leaves a mount behind.
+# Every fragment gets the same scratch folder (TMPDIR) on every run, since
+# pictures show the paths of the files they draw; a second run waits for
+# the first to finish rather than share it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then echo "usage: scripts/screens.sh OUTDIR [FRAGMENT...]" >&2; exit 2; fi
@@ -26,13 +29,17 @@ if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
   "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests settings_tests shell_tests
 fi
 status=0
+scratch="${TMPDIR:-/tmp}/tallowmere-screens-$(id -u)"
+mkdir -p "$scratch"
+exec 9> "$scratch.lock"
+flock 9
 # Builds a fragment may start keep using this user's compiler cache.
 export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir 2> /dev/null || echo "$HOME/.cache/ccache")}"
 run_fragment() (
   . "$here/tests/support/session.sh"
   session_begin "screens-$(basename "$1" .sh)"
-  export TMPDIR="$work/tmp"
-  mkdir -p "$TMPDIR"
+  export TMPDIR="$scratch/$(basename "$1" .sh)" TALLOWMERE_SCREENS_SCRATCH="$scratch"
+  rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
   session_bus_start
   bash "$1" "$out"
 )
@@ -42,6 +49,8 @@ for fragment in "$here"/scripts/screens.d/*.sh; do
   if [ "${#only[@]}" -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
   echo "screens: $name.sh"
   run_fragment "$fragment" || { echo "screens: $name.sh failed" >&2; status=1; }
+  chmod -R u+rwx "$scratch/$name" 2> /dev/null; rm -rf "$scratch/$name"
 done
+rmdir "$scratch" 2> /dev/null || true
 ls -1 "$out"/*.png 2>/dev/null | sed "s|^$out/|  |" || true
 exit $status

@@ -11,7 +11,9 @@ shots="$here/build/debug/gallery/tallowmere-floating-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-floating-shots >/dev/null
 fi
-clip="$(mktemp -d "${TMPDIR:-/tmp}/floating-shots.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then clip="$TMPDIR/floating-shots"; rm -rf "$clip"; mkdir -p "$clip"
+else clip="$(mktemp -d "${TMPDIR:-/tmp}/floating-shots.XXXXXX")"; fi
 trap 'rm -rf "$clip"' EXIT
 # A two-minute test clip, so the video can start at its 1:23 match.
 if command -v ffmpeg > /dev/null && ffmpeg -loglevel error -f lavfi -i "testsrc2=size=640x360:rate=5:duration=120" \

@@ -15,7 +15,9 @@ if [ ! -x "$shots" ]; then
 fi
 # A private X server and a scratch settings folder keep the desktop's
 # settings out of the pictures.
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/image-tools.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then scratch="$TMPDIR/image-tools"; rm -rf "$scratch"; mkdir -p "$scratch"
+else scratch="$(mktemp -d "${TMPDIR:-/tmp}/image-tools.XXXXXX")"; fi
 trap 'rm -rf "$scratch"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
   XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" "$shots" "$out"

@@ -11,7 +11,9 @@ shots="$here/build/debug/gallery/tallowmere-sheet-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-sheet-shots >/dev/null
 fi
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/move-sheet.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then scratch="$TMPDIR/move-sheet"; rm -rf "$scratch"; mkdir -p "$scratch"
+else scratch="$(mktemp -d "${TMPDIR:-/tmp}/move-sheet.XXXXXX")"; fi
 trap 'rm -rf "$scratch"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$shots" "$scratch" >/dev/null
 for mode in light dark; do

@@ -18,7 +18,9 @@ furrow="$here/build/debug/helper/furrow"
 for tool in Xvfb openbox xdotool ffmpeg dbus-run-session; do
   command -v "$tool" > /dev/null || { echo "panel-app.sh: $tool is missing" >&2; exit 1; }
 done
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-app.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then work="$TMPDIR/tallowmere-panel-app"; rm -rf "$work"; mkdir -p "$work"
+else work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-app.XXXXXX")"; fi
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT

@@ -10,7 +10,9 @@ out="${1:?usage: panel-search.sh OUTDIR}"
 mkdir -p "$out"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="$here/build/debug/helper/furrow"
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then work="$TMPDIR/tallowmere-panel-search"; rm -rf "$work"; mkdir -p "$work"
+else work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"; fi
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/docs" "$work/runtime" && chmod 700 "$work/runtime"
 printf 'The red barn stands by the river.\n' > "$work/docs/red-barn.txt"

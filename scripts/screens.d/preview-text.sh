@@ -22,7 +22,11 @@ tests="$build/tests/studiowindow/studiowindow_tests"
 TALLOWMERE_SHOTS="$out" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='DrawerPreviewText.*' > /dev/null 2>&1 \
   || echo "  the drawer pictures' test failed" >&2
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-preview-text.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then work="$TMPDIR/tallowmere-preview-text"; rm -rf "$work"; mkdir -p "$work"
+
+else work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-preview-text.XXXXXX")"; fi
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done

@@ -12,7 +12,9 @@ shots="$here/build/debug/gallery/tallowmere-screenshot-card-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-screenshot-card-shots >/dev/null
 fi
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/screenshot-card-window.XXXXXX")"
+# Under screens.sh the same name on every run (the pictures show its paths).
+if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then scratch="$TMPDIR/screenshot-card-window"; rm -rf "$scratch"; mkdir -p "$scratch"
+else scratch="$(mktemp -d "${TMPDIR:-/tmp}/screenshot-card-window.XXXXXX")"; fi
 trap 'rm -rf "$scratch"' EXIT
 cat > "$scratch/check.sh" <<'INNER'
 set -euo pipefail

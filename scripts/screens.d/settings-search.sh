@@ -13,4 +13,5 @@ TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" \
   --gtest_filter='SettingsShotsTest.*' > /dev/null 2>&1
 ls "$out/settings" | grep -E '^settings-' | sed 's|^|  settings/|'
 out="$out/settings"
-shoot settings-app -roots "$demo/Documents" -onboarded YES -debugWindow settings:privacy
+# Opened once the demo folder is indexed, so the sidebar shows no crawl.
+shoot settings-app -roots "$demo/Documents" -onboarded YES -debugWindowIndexed YES -debugWindow settings:privacy

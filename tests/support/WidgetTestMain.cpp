@@ -4,6 +4,7 @@
 #include "LeakSuppressions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -16,10 +17,23 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // Pictures (TALLOWMERE_SHOTS) show these folders' paths: while taking
+    // them the folder has the same name on every run.
+    QString folder = scratch.path();
+    if (!qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS")) {
+        folder = QDir::tempPath() + QStringLiteral("/tallowmere-widget-tests");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    qputenv("XDG_CACHE_HOME", (folder + QStringLiteral("/cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    if (folder != scratch.path()) QDir(folder).removeRecursively();
+    return status;
 }

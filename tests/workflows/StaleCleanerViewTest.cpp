@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThreadPool>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -37,6 +36,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,7 +47,11 @@ namespace {
 
 constexpr double day = 86'400;
 
+// The fixtures' dates count back from now; while taking pictures from the
+// start of today, so two runs the same day show the same dates and ages.
 double nowSeconds() {
+    if (!qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS"))
+        return double(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
@@ -186,6 +190,9 @@ struct Page {
         bool idle = false;
         Thumbnails::shared().whenIdle(8, [&idle] { idle = true; });
         waitFor([&idle] { return idle; }, 12000);
+        // The inspector's text recognition runs on the global pool; its text
+        // is part of the picture once it is in.
+        QThreadPool::globalInstance()->waitForDone(12000);
         settle();
         return view->grab().toImage();
     }

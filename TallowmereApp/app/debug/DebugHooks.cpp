@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -310,6 +311,21 @@ void showWindow(const QString& value, AppController& controller) {
     });
 }
 
+// "-debugWindowIndexed YES": the window opens once the chosen folders are
+// indexed (the crawl idle, nothing pending, something searchable; at most
+// 60 s), so its picture shows the settled index, not a moment of the crawl.
+void showWindowWhenIndexed(const QString& value, AppController& controller) {
+    auto indexed = [&controller] {
+        const IndexStatus& status = controller.model().status();
+        return status.activity.kind == IndexActivity::Kind::idle && status.pending == 0 && status.searchable > 0;
+    };
+    waitUntil(indexed, QDateTime::currentDateTime().addSecs(60), [&controller, value, indexed] {
+        if (!indexed()) AppLog::shared().write(QStringLiteral("window: the index did not settle in 60 s"));
+        else AppLog::shared().write(QStringLiteral("window: the index settled"));
+        showWindow(value, controller);
+    });
+}
+
 void scheduleQuitAfter() {
     if (!argument(QStringLiteral("debugQuitAfter"))) return;
     after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
@@ -474,6 +490,9 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 
 void run(AppController& controller) {
     launched();
+    // A driven run is photographed: the text caret stays lit rather than
+    // blinking, so a picture does not catch it in either phase.
+    if (drivesUI() || argument(QStringLiteral("debugSnapshot"))) QGuiApplication::styleHints()->setCursorFlashTime(0);
     // "-debugOnboarding auto": the first launch as a new user meets it, step
     // by step, then the wait for the first index. "-debugQuitAfter" still
     // ends the run, so an unattended walk never hangs.
@@ -483,7 +502,8 @@ void run(AppController& controller) {
         return;
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
-        showWindow(*window, controller);
+        if (boolArgument(QStringLiteral("debugWindowIndexed"))) showWindowWhenIndexed(*window, controller);
+        else showWindow(*window, controller);
         return;
     }
     // "-debugSettingsTab privacy": the settings page at that tab (an unknown

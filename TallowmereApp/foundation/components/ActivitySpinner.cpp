@@ -38,6 +38,12 @@ void ActivitySpinner::timerEvent(QTimerEvent* event) {
     update();
 }
 
-void ActivitySpinner::showEvent(QShowEvent*) { m_timer.start(1000 / 12, this); }
+// While pictures are taken (TALLOWMERE_SHOTS names their folder) the
+// spinner holds its first step, so a picture of a loading state does not
+// depend on how long the state lasted.
+void ActivitySpinner::showEvent(QShowEvent*) {
+    static const bool still = !qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS");
+    if (!still) m_timer.start(1000 / 12, this);
+}
 
 void ActivitySpinner::hideEvent(QHideEvent*) { m_timer.stop(); }
