@@ -23,9 +23,7 @@ fail() {
   echo "$1"
   echo "source:"; cat "$work/source.log"
   echo "receiver:"; cat "$work/received" "$work/receiver.log"
-  for window in ${source_window:-} ${receiver_window:-} ${inside_window:-}; do
-    echo "window $window: $(xwininfo -id "$window" 2>&1 | grep -E 'Map State|xwininfo:' | tr -s ' ' | tr '\n' ' ')"
-  done
+  x_session_describe ${source_window:-} ${receiver_window:-} ${inside_window:-}
   echo "openbox:"; tail -5 "$work/openbox.out" 2> /dev/null || true
   exit 1
 }

@@ -15,7 +15,10 @@
 #                              unless one is given, exports it as DISPLAY and
 #                              waits until it answers; needs `work` and `pids`
 #   x_wm_start                 starts openbox and waits until it manages the
-#                              screen; needs `pids`
+#                              screen; needs `pids` (its process: `x_wm_pid`)
+#   x_session_describe WINDOW...  for a failure message: each window's map
+#                              state, frame, WM_STATE and desktop, the screen's
+#                              window manager properties and openbox's process
 
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
@@ -63,14 +66,58 @@ x_server_start() {
 # "$work/openbox.out" and is shown when it never comes up).
 x_wm_start() {
   local out="${work:-/tmp}/openbox.out" wm
-  openbox >> "$out" 2>&1 & wm=$!; pids+=($wm)
+  openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); x_wm_pid=$wm
   local deadline=$((SECONDS + 60))
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
     # Without a window manager most checks still work: say so and go on.
     [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox did not start on $DISPLAY:" >&2; tail -5 "$out" >&2; return 0; }
-    kill -0 "$wm" 2> /dev/null || { openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); }
+    kill -0 "$wm" 2> /dev/null || { openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); x_wm_pid=$wm; }
     sleep 0.25
   done
+  x_wm_wait_managing
+}
+
+# openbox names itself on the root window early in its start, before it
+# answers maps: a window mapped in between is never taken, nor shown (seen
+# under load). So a window of its own is mapped, again every two seconds
+# while openbox has not taken it (given it WM_STATE), before the check's
+# programs map theirs.
+x_wm_wait_managing() {
+  local probe name="tallowmere-wm-probe-$$" id="" asked=$SECONDS
+  xev -name "$name" -geometry 10x10+0+0 > /dev/null 2>&1 & probe=$!; pids+=($probe)
+  local deadline=$((SECONDS + 60))
+  until xprop -name "$name" WM_STATE 2> /dev/null | grep -q 'window state: Normal'; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox took no window on $DISPLAY" >&2; break; }
+    if [ "$((SECONDS - asked))" -ge 2 ]; then
+      id="$(xdotool search --name "^$name\$" 2> /dev/null | head -1)"
+      [ -z "$id" ] || xdotool windowmap "$id" 2> /dev/null || true
+      asked=$SECONDS
+    fi
+    sleep 0.1
+  done
+  # Gone again before the check looks for its windows, frame and all: a
+  # window destroyed while xdotool searches the tree makes it fail.
+  id="$(xdotool search --name "^$name\$" 2> /dev/null | head -1)"
+  kill "$probe" 2> /dev/null; wait "$probe" 2> /dev/null || true
+  [ -z "$id" ] || session_wait 60 x_wm_lists_no "$(printf '0x%x' "$id")" || true
+}
+x_wm_lists_no() { ! xprop -root _NET_CLIENT_LIST 2> /dev/null | grep -qw -- "$1"; }
+
+# What a failure message needs to tell a window that was never mapped from
+# one openbox took and hid (another desktop, iconic) or one it never saw.
+x_session_describe() {
+  local window
+  for window in "$@"; do
+    echo "window $window: $(xwininfo -id "$window" 2>&1 | grep -E 'Map State|xwininfo:' | tr -s ' ' | tr '\n' ' ')"
+    echo "  parent: $(xwininfo -children -id "$window" 2>&1 | grep -E 'Parent window id' | tr -s ' ')"
+    echo "  $(xprop -id "$window" WM_STATE _NET_WM_DESKTOP _NET_WM_STATE 2>&1 | tr -s ' ' | tr '\n' ' ')"
+  done
+  echo "screen: $(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CURRENT_DESKTOP _NET_NUMBER_OF_DESKTOPS _NET_CLIENT_LIST 2>&1 | tr '\n' ' ')"
+  if [ -n "${x_wm_pid:-}" ] && [ -r "/proc/$x_wm_pid/stat" ]; then
+    echo "openbox $x_wm_pid: state $(sed 's/.*) //' "/proc/$x_wm_pid/stat" | cut -d' ' -f1), waiting in $(cat "/proc/$x_wm_pid/wchan" 2> /dev/null)"
+  else
+    echo "openbox ${x_wm_pid:-(none)}: not running"
+  fi
 }
 
 # The application is ended first at exit, with time to save its settings.
