@@ -2,6 +2,9 @@
 // fills the table the core library's calls into it jump through.
 #include "Platform/FieldsModule.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -72,15 +75,19 @@ void loadModule()
     // program's start (Platform/OneBlasThread.h) it runs on the calling thread
     // unless the environment names a count. The setting is for the loading
     // only; the programs this one starts inherit the environment it had.
+    // Other threads run by now, and Qt reads the environment as a thread
+    // starts: the change goes through Qt's environment functions, which hold
+    // the lock those readers take (a plain setenv may move the array under a
+    // reader, which then reads freed memory).
     static constexpr char blasThreads[] = "OPENBLAS_NUM_THREADS";
-    const bool named = std::getenv(blasThreads) != nullptr;
+    const bool named = qEnvironmentVariableIsSet(blasThreads);
     if (!named)
-        setenv(blasThreads, "1", 0);
+        qputenv(blasThreads, QByteArrayLiteral("1"));
     // Lazily bound, as a library the program names would be: binding every
     // function of the field libraries and theirs up front costs about 30 ms.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!named)
-        unsetenv(blasThreads);
+        qunsetenv(blasThreads);
     if (!module)
         fail(path, dlerror());
     for (unsigned long index = 0; index < tallowmere_fields_count; ++index) {
