@@ -50,6 +50,7 @@ TEST_P(QuitWithAJobRunning, HappensInOrder) {
     if (expected.logLine.isEmpty()) EXPECT_FALSE(run.log.contains(QLatin1String("quit: "))) << run.log.toStdString();
     else EXPECT_TRUE(run.log.contains(expected.logLine)) << run.log.toStdString();
     EXPECT_FALSE(run.log.contains(QLatin1String("exit code"))) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QLatin1String("runtime error"))) << run.log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"late job refused", "application gone", "next job ran", "late job refused", "second application gone"},
                  QStringLiteral("quit: late job not started, the application is quitting")},
         // A service made later may use one made before it: it finishes first.
-        QuitCase{"steps", "steps", {"made later finished", "made first finished", "application gone"}, {}}),
+        QuitCase{"steps", "steps", {"made later finished", "made first finished", "application gone"}, {}},
+        // Work handed to the GUI thread runs there while an application
+        // object is up; from its last post routine on it is refused and let
+        // go on the thread that handed it, and nothing touches the object
+        // that is going.
+        QuitCase{"handed",
+                 "handed",
+                 {"first taken", "first ran on the GUI thread", "first let go on the GUI thread",
+                  "during quit taken",
+                  "in the destructor refused", "in the destructor let go on its worker",
+                  "as it goes refused", "as it goes let go on its worker",
+                  "during quit let go on the GUI thread",
+                  "application gone",
+                  "between refused", "between let go on its worker",
+                  "next taken", "next ran on the GUI thread", "next let go on the GUI thread"},
+                 {}}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,13 +7,20 @@
 //   refused  a job asked for during the quit is refused; a later
 //            application object takes jobs again
 //   steps    the quit steps run in the reverse order of registering
+//   handed   work handed to the GUI thread from other threads before,
+//            during and after the application object goes, and with the
+//            next one
 #include "appcore/BackgroundJobs.h"
+#include "appcore/GuiThread.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,6 +64,31 @@ struct SlowJob {
         std::call_once(released, [this] { release.set_value(); });
     }
 };
+
+// The thread main() runs on, where every application object is made.
+const std::thread::id guiThread = std::this_thread::get_id();
+
+// Says on which thread the work that holds it was let go of.
+struct Held {
+    explicit Held(std::string held) : name(std::move(held)) {}
+    std::string name;
+    ~Held() {
+        const bool onGui = std::this_thread::get_id() == guiThread;
+        note(name + (onGui ? " let go on the GUI thread" : " let go on its worker"));
+    }
+};
+
+// Hands work named `name` to the GUI thread from a thread of its own.
+void handFromWorker(const std::string& name) {
+    std::thread([name] {
+        auto held = std::make_shared<Held>(name);
+        const bool taken = GuiThread::post([held] {
+            const bool onGui = std::this_thread::get_id() == guiThread;
+            note(held->name + (onGui ? " ran on the GUI thread" : " ran on a worker"));
+        });
+        note(name + (taken ? " taken" : " refused"));
+    }).join();
+}
 
 } // namespace
 
@@ -105,8 +137,31 @@ int main(int argc, char** argv) {
         jobs.atQuit(QStringLiteral("made later"), [](BackgroundJobs::Clock::time_point) { note("made later finished"); });
         delete application;
         note("application gone");
+    } else if (mode == "handed") {
+        // The windows' application object: while it goes, what is left of
+        // it is no longer one.
+        delete application;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Added before the application object is made: the last of its post
+        // routines to run, with the rest of its destructor still to come.
+        qAddPostRoutine([] { handFromWorker("in the destructor"); });
+        application = new QApplication(argc, argv);
+        handFromWorker("first");
+        QCoreApplication::processEvents();
+        // Still taken while the quit waits for its jobs; it never runs, and
+        // goes with the event loop's queue.
+        jobs.atQuit(QStringLiteral("handing work"), [](BackgroundJobs::Clock::time_point) { handFromWorker("during quit"); });
+        // The application object is inside its destructor.
+        QObject::connect(application, &QObject::destroyed, [] { handFromWorker("as it goes"); });
+        delete application;
+        note("application gone");
+        handFromWorker("between");
+        application = new QApplication(argc, argv);
+        handFromWorker("next");
+        QCoreApplication::processEvents();
+        delete application;
     } else {
-        std::fprintf(stderr, "usage: %s waits|bound|refused|steps\n", argv[0]);
+        std::fprintf(stderr, "usage: %s waits|bound|refused|steps|handed\n", argv[0]);
         delete application;
         return 2;
     }

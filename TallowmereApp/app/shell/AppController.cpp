@@ -1,6 +1,7 @@
 // AppController: construction, start, the folder operations and the router.
 #include "shell/AppController.h"
 
+#include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
 #include "searchstate/StudioEnums.h"
 
@@ -266,9 +267,9 @@ void AppController::setupObservers() {
     // newest files.
     if (EngineLink* engine = m_services.engine) {
         engine->watchChangedFiles([](const QStringList& paths) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [paths] {
+            GuiThread::post([paths] {
                 OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
-            }, Qt::QueuedConnection);
+            });
         });
         // The store outlives any one controller: it asks through the controller
         // that is still there, and gets no files when none is.
@@ -288,9 +289,9 @@ void AppController::setupObservers() {
                                                  const QString tab = SettingsTabs::fromRaw(named)
                                                                          ? named
                                                                          : SettingsTabs::rawValue(SettingsTab::general);
-                                                 QMetaObject::invokeMethod(qApp, [self, tab] {
+                                                 GuiThread::post([self, tab] {
                                                      if (self) self->showSettings(tab);
-                                                 }, Qt::QueuedConnection);
+                                                 });
                                              }));
     m_observers.push_back(center.addObserver(StudioNotifications::toggleStagingHUD,
                                              [](const QString&, const NotificationCenter::Payload&) {
@@ -331,9 +332,9 @@ void AppController::fileMoved(const NotificationCenter::Payload& payload) {
     }
     if (!from || !to || *from == *to) return;
     if (m_services.engine) m_services.engine->moveFileInIndex(*from, *to);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [paths = QStringList{*from, *to}] {
+    GuiThread::run([paths = QStringList{*from, *to}] {
         OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
-    }, Qt::AutoConnection);
+    });
 }
 
 void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
@@ -344,7 +345,7 @@ void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
     // The file now lives in the private collection: everything that lists it
     // or keeps its content or picture forgets it, on the GUI thread where
     // they live.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [gone = *path, vaulted] {
+    GuiThread::run([gone = *path, vaulted] {
         PinnedFilesStore::shared().removePath(gone);
         RecentlyOpenedStore::shared().removePath(gone);
         OriginsStore::shared().removePaths({gone});
@@ -353,7 +354,7 @@ void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
         Previews::shared().forget(gone);
         VideoScrubCache::shared().forget(gone);
         DuplicatePreviewLoader::forget(gone);
-    }, Qt::AutoConnection);
+    });
 }
 
 void AppController::statusArrived(const IndexStatus& status) {

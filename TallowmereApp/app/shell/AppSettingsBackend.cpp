@@ -1,6 +1,7 @@
 // AppSettingsBackend: the settings page's calls into the running application.
 #include "shell/AppSettingsBackend.h"
 
+#include "appcore/GuiThread.h"
 #include "capture/ScreenshotWatcher.h"
 
 #include "components/LoginPasswordPrompt.h"
@@ -202,10 +203,8 @@ void offMainThread(std::function<T()> work, std::function<void(T)> reply)
 {
     QThreadPool::globalInstance()->start([work = std::move(work), reply = std::move(reply)]() mutable {
         T result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [reply = std::move(reply), result = std::move(result)]() mutable { reply(std::move(result)); },
-            Qt::QueuedConnection);
+        GuiThread::post(
+            [reply = std::move(reply), result = std::move(result)]() mutable { reply(std::move(result)); });
     });
 }
 
@@ -284,7 +283,7 @@ std::shared_ptr<void> AppSettingsBackend::observeVault(std::function<void()> cha
     // The notice may be posted on any thread; the observer runs on the main one.
     auto token = std::make_shared<ObserverToken>(NotificationCenter::defaultCenter().addObserver(
         CoreNotifications::didVaultFile, [changed = std::move(changed)](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), changed, Qt::QueuedConnection);
+            GuiThread::post(changed);
         }));
     return token;
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "appcore/BackgroundJobs.h"
+#include "appcore/GuiThread.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "Platform/AppPaths.h"
@@ -221,10 +222,10 @@ void recordLaunchAndCheckForCrash(UserDefaults& defaults, const QString& reports
         BackgroundJobs::shared().start(QStringLiteral("crash report search"), [store, reportsDirectory, since, present] {
             const auto found = latestUnreportedCrash(reportsDirectory, since, {QStringLiteral("Tallowmere"), QStringLiteral("TallowmereApp")});
             if (!found) return;
-            QMetaObject::invokeMethod(qApp, [store, found, present] {
+            GuiThread::post([store, found, present] {
                 store->setDouble(lastSeenCrashDateKey, found->fileModificationDate);
                 if (present) present(*found);
-            }, Qt::QueuedConnection);
+            });
         });
     });
 }

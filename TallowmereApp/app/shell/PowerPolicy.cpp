@@ -2,6 +2,7 @@
 #include "shell/PowerPolicy.h"
 
 #include "appcore/AppLog.h"
+#include "appcore/GuiThread.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -52,15 +53,13 @@ void PowerPolicy::refresh(std::function<void()> then) {
         const Readings readings = read(environment);
         // Posted to the application object, which outlives the policy; the
         // policy itself is only looked at on the main thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, readings, then] {
                 if (!self) return;
                 self->m_readings = readings;
                 self->reevaluate();
                 if (then) then();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

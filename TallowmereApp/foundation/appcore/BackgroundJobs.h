@@ -14,6 +14,8 @@
 // pile up. Any thread may start a job.
 #pragma once
 
+#include "appcore/GuiThread.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,8 +42,8 @@ public:
     // (and `work` is dropped) while the application object is going.
     bool start(const QString& label, std::function<void()> work);
 
-    // Runs `work` off the GUI thread and hands its result to `deliver` on
-    // `context`'s thread, unless `context` went meanwhile.
+    // Runs `work` off the GUI thread and hands its result to `deliver` on the
+    // GUI thread, where `context` lives, unless `context` went meanwhile.
     template <typename Result>
     static bool startThen(const QString& label, QObject* context, std::function<Result()> work,
                           std::function<void(Result)> deliver);
@@ -96,11 +99,11 @@ bool BackgroundJobs::startThen(const QString& label, QObject* context, std::func
     return shared().start(label, [guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
         Result result = work();
         if (!guard) return;
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
-                if (guard) deliver(std::move(result));
-            },
-            Qt::QueuedConnection);
+        // Through a shared holder: the work GuiThread takes must be copyable.
+        auto handed = std::make_shared<std::pair<std::function<void(Result)>, Result>>(std::move(deliver),
+                                                                                        std::move(result));
+        GuiThread::post([guard, handed] {
+            if (guard) handed->first(std::move(handed->second));
+        });
     });
 }

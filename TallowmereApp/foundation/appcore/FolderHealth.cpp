@@ -6,6 +6,8 @@
 // stuck on a dead network mount must not hold the quit.
 #include "appcore/FolderHealth.h"
 
+#include "appcore/GuiThread.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
@@ -50,13 +52,11 @@ void FolderHealth::refresh(const QStringList& paths) {
         std::thread([self, path, alive = m_alive] {
             const Answer answer = check(path);
             if (!*alive) return;
-            QMetaObject::invokeMethod(
-                qApp, [self, path, answer] {
-                    if (!self) return;
-                    self->m_running.remove(path);
-                    self->store(path, answer);
-                },
-                Qt::QueuedConnection);
+            GuiThread::post([self, path, answer] {
+                if (!self) return;
+                self->m_running.remove(path);
+                self->store(path, answer);
+            });
         }).detach();
     }
 }

@@ -1,6 +1,7 @@
 // ColorPaletteBar: see ColorPaletteBar.h.
 #include "components/ColorPaletteBar.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
@@ -66,12 +67,10 @@ void ColorPaletteBar::startLoad()
     QPointer<ColorPaletteBar> self(this);
     (void)QtConcurrent::run(QThreadPool::globalInstance(), [self, generation, url, extract] {
         std::optional<ColorPalette> palette = extract(url);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, generation, url, palette = std::move(palette)]() mutable {
                 if (self) self->finishLoad(generation, url, std::move(palette));
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

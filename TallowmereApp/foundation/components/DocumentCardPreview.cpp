@@ -1,6 +1,7 @@
 // The three faces of a document card.
 #include "components/DocumentCardPreview.h"
 
+#include "appcore/GuiThread.h"
 #include "components/CardTextReader.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -126,16 +127,14 @@ void DocumentCardPreview::loadSnippet() {
     const bool shield = PrivacyShieldStore::shared().isActive();
     QThreadPool::globalInstance()->start([self, path, shield] {
         auto text = CardTextReader::read(path, CardTextReader::snippetBytes, shield);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, text] {
                 if (!self)
                     return;
                 self->m_loading = false;
                 self->m_snippet = text;
                 self->update();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "Platform/ChildProcess.h"
 #include "Platform/StringTable.h"
+#include "appcore/GuiThread.h"
 #include "components/ProgramLaunch.h"
 
 #include <QCoreApplication>
@@ -72,13 +73,11 @@ void whenAvailabilityKnown(QObject* context, std::function<void(bool)> then)
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, then = std::move(then)] {
         const bool found = isAvailable();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [guard, then, found] {
                 knownAvailability() = found;
                 if (guard) then(found);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

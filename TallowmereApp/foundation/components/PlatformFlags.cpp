@@ -7,6 +7,7 @@
 #include "Platform/PowerState.h"
 #include "Platform/AppPaths.h"
 #include "appcore/AppLog.h"
+#include "appcore/GuiThread.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -162,8 +163,7 @@ void PlatformFlags::refresh() {
     QPointer<PlatformFlags> self(this);
     QThreadPool::globalInstance()->start([self] {
         const DesktopReadings readings = readDesktop();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, readings] {
                 if (!self)
                     return;
@@ -171,8 +171,7 @@ void PlatformFlags::refresh() {
                 self->setDesktopAppearance(readings.appearance ? readings.appearance : fallbackDesktopAppearance());
                 self->setLowPowerMode(readings.lowPower);
                 self->applyOverrides();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "Platform/ChildProcess.h"
 #include "Platform/StringTable.h"
+#include "appcore/GuiThread.h"
 #include "components/ToastManager.h"
 
 #include <QCoreApplication>
@@ -73,10 +74,8 @@ QString failureText(Purpose purpose, const QString& subject, const QString& prog
 void report(Purpose purpose, const QString& subject, const QString& program)
 {
     const QString text = failureText(purpose, subject, program);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [text] { ToastManager::shared().show(text, QStringLiteral("exclamationmark.triangle")); },
-        Qt::QueuedConnection);
+    GuiThread::post(
+        [text] { ToastManager::shared().show(text, QStringLiteral("exclamationmark.triangle")); });
 }
 
 bool start(const QStringList& arguments, Purpose purpose, const QString& subject)

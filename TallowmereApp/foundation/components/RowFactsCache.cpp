@@ -2,6 +2,7 @@
 #include "components/RowFactsCache.h"
 
 #include "Platform/DesktopEntry.h"
+#include "appcore/GuiThread.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,7 @@ RowFactsCache::RowFactsCache(TagReader tags, VersionReader versions, bool synchr
     m_tagObserver = NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(FinderTag::tagsDidChangeNotification), [self](const QString&, const NotificationCenter::Payload& payload) {
             const QString path = payload.value(QString::fromLatin1(FinderTag::tagsDidChangePathKey)).toString();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self, path] {
                     if (!self)
                         return;
@@ -39,8 +39,7 @@ RowFactsCache::RowFactsCache(TagReader tags, VersionReader versions, bool synchr
                         self->clear();
                     else
                         self->invalidate(path);
-                },
-                Qt::QueuedConnection);
+                });
         });
 }
 
@@ -115,7 +114,7 @@ void RowFactsCache::requestTags(const QString& path) {
         if (synchronous)
             store();
         else
-            QMetaObject::invokeMethod(QCoreApplication::instance(), store, Qt::QueuedConnection);
+            GuiThread::post(store);
     });
 }
 
@@ -146,7 +145,7 @@ void RowFactsCache::requestVersion(const QString& path) {
         if (synchronous)
             store();
         else
-            QMetaObject::invokeMethod(QCoreApplication::instance(), store, Qt::QueuedConnection);
+            GuiThread::post(store);
     });
 }
 

@@ -1,6 +1,7 @@
 // See ScreenshotFloatingThumbnailController.h.
 #include "capture/ScreenshotFloatingThumbnailController.h"
 
+#include "appcore/GuiThread.h"
 #include "capture/ScreenshotFloatingThumbnailPanel.h"
 #include "capture/ScreenshotFloatingThumbnailState.h"
 #include "capture/ScreenshotFloatingThumbnailView.h"
@@ -63,12 +64,10 @@ ScreenshotFloatingThumbnailController::ScreenshotFloatingThumbnailController(Ser
     QPointer<ScreenshotFloatingThumbnailController> self(this);
     m_preferencesObserver = PreferenceStorage::center().addObserver(
         CoreNotifications::screenshotPreferencesChanged, [self](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (self) self->updatePosition();
-                },
-                Qt::QueuedConnection);
+                });
         });
     // Recognition put off to save power starts at the first hover.
     connect(&m_state, &ScreenshotFloatingThumbnailState::isHoveredChanged, this, [this](bool hovered) {

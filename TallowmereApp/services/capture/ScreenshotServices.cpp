@@ -2,6 +2,7 @@
 // origins sink that takes nothing until the origins scanner exists.
 #include "capture/ScreenshotServices.h"
 
+#include "appcore/GuiThread.h"
 #include "capture/OriginsSink.h"
 #include "capture/ScreenshotFloatingThumbnailController.h"
 #include "capture/ScreenshotFolder.h"
@@ -50,7 +51,7 @@ ScreenshotServices ScreenshotServices::standard() {
     services.openStream = [latency](const QString& folder, std::function<void(const QStringList&)> handler,
                                     std::function<void()> onRescanRequired) -> std::shared_ptr<void> {
         auto post = [](std::function<void()> work) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+            GuiThread::post(std::move(work));
         };
         std::unique_ptr<FolderWatcher> watcher =
             FolderWatcher::create({folder}, latency, post, std::move(handler), std::move(onRescanRequired));

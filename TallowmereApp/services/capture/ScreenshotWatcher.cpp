@@ -1,6 +1,7 @@
 // See ScreenshotWatcher.h.
 #include "capture/ScreenshotWatcher.h"
 
+#include "appcore/GuiThread.h"
 #include "capture/OriginsSink.h"
 #include "capture/ScreenshotFolder.h"
 #include "capture/ScreenshotHandOff.h"
@@ -72,12 +73,10 @@ ScreenshotWatcher::ScreenshotWatcher(ScreenshotServices services, QObject* paren
     QPointer<ScreenshotWatcher> self(this);
     m_retentionObserver = PreferenceStorage::center().addObserver(
         CoreNotifications::screenshotRetentionPreferencesChanged, [self](const QString&, const auto&) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (self) self->retentionPreferencesChanged();
-                },
-                Qt::QueuedConnection);
+                });
         });
 }
 
@@ -153,14 +152,12 @@ void ScreenshotWatcher::rebindLocation(const QString& folder) {
             if (self) self->handleChangedPaths(paths);
         },
         [self] {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (!self) return;
                     self->checkAndRebindLocationIfNeeded();
                     self->performRetentionSweep();
-                },
-                Qt::QueuedConnection);
+                });
         });
     setMonitoring(m_stream != nullptr);
 }
@@ -233,14 +230,12 @@ void ScreenshotWatcher::performRetentionSweep() {
     // before the trash keeps the check as close to the move as it can be.
     hooks.preferencesUnchanged = [settings] { return RetentionSettings::read() == settings; };
     hooks.trashed = [self](const QString& path) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, path] {
                 if (!self) return;
                 self->m_services.unstage(path);
                 if (self->m_services.origins) self->m_services.origins->removePaths({path});
-            },
-            Qt::QueuedConnection);
+            });
     };
     OffGuiThread::run<ScreenshotSignatureMemory>(
         this,

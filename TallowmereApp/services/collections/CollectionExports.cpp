@@ -1,6 +1,7 @@
 // The timeline exports and the clip batch of a collection.
 #include "collections/CollectionExports.h"
 
+#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "collections/VideoClipExporter.h"
 #include "collections/FilePicker.h"
@@ -119,8 +120,7 @@ void CollectionExports::exportTimeline(const ProjectCollection& collection, Time
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, toastsAtStart, xml, path, failure] {
                 if (failure.isEmpty())
                     toastsAtStart->show(formatted(xml ? QStringLiteral("Exported Final Cut Pro timeline: %@")
@@ -131,8 +131,7 @@ void CollectionExports::exportTimeline(const ProjectCollection& collection, Time
                     toastsAtStart->show(formatted(QStringLiteral("Export failed: %@"), {failure}),
                                         QStringLiteral("exclamationmark.triangle"));
                 if (self) Q_EMIT self->timelineFinished();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -2,6 +2,7 @@
 // the queued writes.
 #include "collections/CollectionsStore.h"
 
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "index/IndexStore.h"
@@ -152,9 +153,7 @@ void CollectionsStore::enqueueSave(Which which) {
             failure = QString::fromUtf8(error.what());
         }
         if (failure.isEmpty()) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, failure] { if (self) self->reportSaveFailure(failure); },
-            Qt::QueuedConnection);
+        GuiThread::post([self, failure] { if (self) self->reportSaveFailure(failure); });
     };
     // The list is copied here, on the GUI thread; encoding and writing run on
     // the queue in the order the changes happened.
@@ -429,8 +428,7 @@ void CollectionsStore::checkRelinkedDuration(const QUuid& itemID, const QUuid& c
     QThreadPool::globalInstance()->start([self, itemID, collectionID, path] {
         const std::optional<double> length = MediaStreamProbe::duration(path, 10);
         if (!length || !std::isfinite(*length) || *length <= 0) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, itemID, collectionID, d = *length] {
                 if (!self) return;
                 ProjectCollection* target = self->findCollection(collectionID);
@@ -449,8 +447,7 @@ void CollectionsStore::checkRelinkedDuration(const QUuid& itemID, const QUuid& c
                     self->changed(Which::collections);
                     return;
                 }
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -2,6 +2,8 @@
 // worker thread.
 #include "collections/ItemAvailability.h"
 
+#include "appcore/GuiThread.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -106,8 +108,7 @@ void ItemAvailability::resolve(const QStringList& paths) {
     QPointer<ItemAvailability> self(this);
     QThreadPool::globalInstance()->start([self, work, generation] {
         const QHash<QString, bool> answers = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, answers, generation] {
                 if (!self || self->m_generation != generation) return;
                 bool different = false;
@@ -118,7 +119,6 @@ void ItemAvailability::resolve(const QStringList& paths) {
                 }
                 // Only a missing file changes what was drawn.
                 if (different) Q_EMIT self->changed();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }

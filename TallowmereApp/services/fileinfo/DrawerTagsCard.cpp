@@ -1,6 +1,7 @@
 // The drawer's tags card (see the header).
 #include "fileinfo/DrawerTagsCard.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
@@ -85,12 +86,10 @@ DrawerTagsCard::DrawerTagsCard(const ResultRow& row, QWidget* parent)
     QPointer<DrawerTagsCard> self(this);
     m_tagObserver = NotificationCenter::defaultCenter().addObserver(
         CoreNotifications::tagsDidChangeNotification, [self](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (self) self->readTags();
-                },
-                Qt::QueuedConnection);
+                });
         });
 
     rebuildChips();

@@ -1,6 +1,7 @@
 // The file context menu's actions and their toasts.
 #include "files/FileMenuActions.h"
 
+#include "appcore/GuiThread.h"
 #include "search/RecentSearchesStore.h"
 
 #include "components/ResultPassage.h"
@@ -147,8 +148,7 @@ void FileMenuActions::duplicate(const QStringList& targets, const QString& click
                 lastError = failureText(error);
             }
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, succeeded, failed, lastError, clicked] {
                 if (!self) return;
                 if (succeeded == 0)
@@ -160,8 +160,7 @@ void FileMenuActions::duplicate(const QStringList& targets, const QString& click
                                                        : says("Duplicated %lld items", {succeeded}),
                                         QStringLiteral("plus.square.on.square"));
                 Q_EMIT self->finished();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -177,8 +176,7 @@ void FileMenuActions::setDesktopPicture(const QString& clicked) {
         } catch (const std::exception& error) {
             failure = failureText(error);
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, failure] {
                 if (!self) return;
                 // The desktop's own failure already opens with what failed.
@@ -189,8 +187,7 @@ void FileMenuActions::setDesktopPicture(const QString& clicked) {
                                         warningIcon);
                 else self->toasts().show(say("Desktop picture updated"), QStringLiteral("display"));
                 Q_EMIT self->finished();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -225,8 +222,7 @@ void FileMenuActions::copyCutout(const QString& clicked) {
         } catch (const std::exception& error) {
             failure = failureText(error);
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, cutout, failure] {
                 if (!self) return;
                 if (cutout.isNull()) {
@@ -238,8 +234,7 @@ void FileMenuActions::copyCutout(const QString& clicked) {
                                         QStringLiteral("person.crop.rectangle.badge.plus"));
                 }
                 Q_EMIT self->finished();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

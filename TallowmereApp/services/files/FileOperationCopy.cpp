@@ -1,5 +1,6 @@
 // The file operation service: duplicates, copies and zip archives.
 #include "files/FileOperationManager.h"
+#include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
 using namespace FileOperationSteps;
@@ -115,8 +116,7 @@ void FileOperationManager::compressItems(const QStringList& paths, std::function
             }
             break;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, outcome, done] { if (self) done(outcome); }, Qt::QueuedConnection);
+        GuiThread::post([self, outcome, done] { if (self) done(outcome); });
     });
 }
 

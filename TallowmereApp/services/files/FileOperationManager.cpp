@@ -3,6 +3,7 @@
 // progress, collision names, snapshots); trash and undo, moves, copies and
 // archives, and renames have a file each.
 #include "files/FileOperationManager.h"
+#include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
 using namespace FileOperationSteps;
@@ -90,14 +91,12 @@ void FileOperationManager::postProgress(const QPointer<FileOperationManager>& se
     // thread, and the worker takes its next item only once the progress is
     // shown (or the service or the application is going).
     auto shown = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+    GuiThread::post(
         [self, batch, completed, shown] {
             if (self && self->m_generation == batch->generation)
                 self->setActiveOperation(OperationProgress{batch->label, completed, batch->total});
             shown->release();
-        },
-        Qt::QueuedConnection);
+        });
     while (!shown->tryAcquire(1, 100))
         if (batch->gone->load() || QCoreApplication::closingDown()) return;
 }
@@ -133,8 +132,7 @@ void FileOperationManager::announceChangedFolders(const QStringList& items) {
     if (folders.isEmpty()) return;
     // The shared service lives on the GUI thread: it is made and reached
     // there, whichever thread did the work.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [folders] { Q_EMIT shared().foldersChanged(folders); }, Qt::QueuedConnection);
+    GuiThread::post([folders] { Q_EMIT shared().foldersChanged(folders); });
 }
 
 QString FileOperationManager::resolveCollisionPath(const QString& wanted) {

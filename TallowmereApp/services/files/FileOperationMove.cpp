@@ -1,5 +1,6 @@
 // The file operation service: moves into a folder and a new folder with the selection.
 #include "files/FileOperationManager.h"
+#include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
 using namespace FileOperationSteps;
@@ -57,8 +58,7 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
             if (!outcome->cancelled) outcome->error = moveFailure(qint64(outcome->records.size()), outcome->failed, lastReason);
         }
         if (!outcome->records.empty()) outcome->batch = QUuid::createUuid();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, batch, outcome, done] {
                 if (!self) return;
                 MovedPaths moved;
@@ -74,8 +74,7 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
                 if (!outcome->records.empty()) Q_EMIT self->undoStateChanged();
                 self->endBatch(batch);
                 done(*outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -113,8 +112,7 @@ void FileOperationManager::newFolderWithSelectionAsync(const QStringList& paths,
         } catch (const std::exception& failure) {
             error = FileOperationError{0, failureText(failure)};
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, folder, error, paths, done] {
                 if (!self) return;
                 if (error) {
@@ -126,8 +124,7 @@ void FileOperationManager::newFolderWithSelectionAsync(const QStringList& paths,
                 self->moveItemsAsync(paths, folder, [folder, done](MoveOutcome move) {
                     done(NewFolderOutcome{folder, std::move(move)});
                 });
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,5 +1,6 @@
 // The file operation service: renames.
 #include "files/FileOperationManager.h"
+#include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
 using namespace FileOperationSteps;
@@ -83,8 +84,7 @@ void FileOperationManager::renameItemAsync(const QString& path, const QString& n
         } catch (const std::exception& failure) {
             outcome->error = FileOperationError{0, failureText(failure)};
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, path, outcome, done] {
                 if (self && !outcome->error && outcome->renamed != path) {
                     self->m_stores->follow({{path, outcome->renamed}});
@@ -92,7 +92,6 @@ void FileOperationManager::renameItemAsync(const QString& path, const QString& n
                     announceChangedFolders({outcome->renamed});
                 }
                 done(*outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }

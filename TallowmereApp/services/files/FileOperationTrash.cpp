@@ -1,5 +1,6 @@
 // The file operation service: trash, and the undo of trashes and moves.
 #include "files/FileOperationManager.h"
+#include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
 using namespace FileOperationSteps;
@@ -34,8 +35,7 @@ void FileOperationManager::trashItemsAsync(const QStringList& paths, std::functi
         if (!outcome->cancelled && failed > 0)
             outcome->failure = BatchFailure{qint64(outcome->records.size()), failed, false};
         if (!outcome->records.empty()) outcome->batch = QUuid::createUuid();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, batch, outcome, done] {
                 if (!self) return;
                 QStringList touched;
@@ -48,8 +48,7 @@ void FileOperationManager::trashItemsAsync(const QStringList& paths, std::functi
                 if (!outcome->records.empty()) Q_EMIT self->undoStateChanged();
                 self->endBatch(batch);
                 done(*outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -137,8 +136,7 @@ void FileOperationManager::restoreBatch(bool moves, const QUuid& id, std::functi
             }
             postProgress(self, batch, qint64(i + 1));
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, batch, batchId, result, moves, trashBatch, moveBatch, done] {
                 if (!self) return;
                 RestoreOutcome outcome;
@@ -167,8 +165,7 @@ void FileOperationManager::restoreBatch(bool moves, const QUuid& id, std::functi
                     outcome.failure = BatchFailure{qint64(result->restored.size()), qint64(result->failed.size()), true};
                 self->endBatch(batch);
                 done(outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/DesktopOpen.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "extract/libraries/PdfDocument.h"
 #include "files/CodeEditor.h"
@@ -105,7 +106,7 @@ Opener::Services Opener::Services::live() {
     services.log = [](const QString& line) { AppLog::shared().write(line); };
     services.background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
     services.onGuiThread = [](std::function<void()> work) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+        GuiThread::post(std::move(work));
     };
     return services;
 }

@@ -1,6 +1,7 @@
 // FloatingPlayerModel: see FloatingPlayerModel.h.
 #include "playback/FloatingPlayerModel.h"
 
+#include "appcore/GuiThread.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
@@ -110,8 +111,7 @@ void FloatingPlayerModel::startShapeTask(const ResultRow& row)
     auto probe = m_controller.prober();
     QThreadPool::globalInstance()->start([self, controller, generation, row, wantsLength, video, probe] {
         const std::optional<MediaStreamFacts> facts = probe(row.url);
-        QMetaObject::invokeMethod(
-            qApp,
+        GuiThread::post(
             [self, controller, generation, row, wantsLength, video, facts] {
                 if (!self || self->m_generation != generation || !self->m_player || !facts) return;
                 if (wantsLength && self->m_duration <= 0 && facts->durationSeconds) self->setDuration(*facts->durationSeconds);
@@ -121,8 +121,7 @@ void FloatingPlayerModel::startShapeTask(const ResultRow& row)
                 if (!(width > 0) || !(height > 0)) return;
                 const bool turned = facts->video->quarterTurns % 2 == 1;
                 controller->adjustAspectRatio(std::abs(turned ? height / width : width / height), row);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,6 +1,7 @@
 // HoverScrubPreview: see HoverScrubPreview.h.
 #include "playback/HoverScrubPreview.h"
 
+#include "appcore/GuiThread.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -114,12 +115,10 @@ void HoverScrubPreview::start(const Request& request)
         const QImage frame = grabber(request.path, request.bucket);
         // Back on the GUI thread through the application object, which
         // outlives every view; the preview may be gone by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, request, generation, serial, frame] {
                 if (self) self->finished(request, generation, serial, frame);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

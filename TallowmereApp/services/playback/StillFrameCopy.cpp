@@ -1,6 +1,7 @@
 // StillFrameCopy: see StillFrameCopy.h.
 #include "playback/StillFrameCopy.h"
 
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "extract/libraries/MediaReader.h"
@@ -64,7 +65,7 @@ void StillFrameCopy::copy(const ResultRow& row, const PreviewPlayback& playback,
             if (png.isEmpty()) error = StringTable::localized(QStringLiteral("the frame could not be encoded"));
         }
         const QSize pixels = frame.size();
-        QMetaObject::invokeMethod(qApp, [png, pixels, at, error, isPrivacyShieldActive, pasteboard, done] {
+        GuiThread::post([png, pixels, at, error, isPrivacyShieldActive, pasteboard, done] {
             if (png.isEmpty()) {
                 // The clipboard keeps what it had.
                 ToastManager::shared().show(StringTable::formatted(QStringLiteral("Frame grab failed: %@"), {error}),
@@ -74,6 +75,6 @@ void StillFrameCopy::copy(const ResultRow& row, const PreviewPlayback& playback,
                 ToastManager::shared().show(message(pixels, at), QStringLiteral("camera.viewfinder"));
             }
             if (done) done();
-        }, Qt::QueuedConnection);
+        });
     });
 }

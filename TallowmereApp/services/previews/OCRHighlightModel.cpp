@@ -1,6 +1,7 @@
 // The recognised-text overlay's state and its recognition runs.
 #include "previews/OCRHighlightModel.h"
 
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "extract/ImageExtractor.h"
@@ -96,11 +97,9 @@ void OCRHighlightModel::startRun() {
     QPointer<OCRHighlightModel> self(this);
     m_services.schedule([=] {
         const auto finish = [&](const QList<RecognizedTextBlock>& blocks, QSizeF size) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [self, generation, blocks, size] {
-                    if (self) self->apply(generation, blocks, size);
-                },
-                Qt::QueuedConnection);
+            GuiThread::post([self, generation, blocks, size] {
+                if (self) self->apply(generation, blocks, size);
+            });
         };
         if (*cancelled) return;
         QImage picture = image;

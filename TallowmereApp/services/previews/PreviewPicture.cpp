@@ -1,6 +1,7 @@
 // The preview picture of one result.
 #include "previews/PreviewPicture.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
@@ -211,10 +212,10 @@ PreviewPicture::Source PreviewPicture::sharedSource() {
                 if (document.status() == PdfDocument::Status::ok) count = std::max(1, document.pageCount());
             }
             if (*gone) return;
-            QMetaObject::invokeMethod(qApp, [alive, path, modified, count, reply] {
+            GuiThread::post([alive, path, modified, count, reply] {
                 if (count) Previews::shared().rememberPageCount(path, modified, *count);
                 if (alive) reply(count);
-            }, Qt::QueuedConnection);
+            });
         });
     };
     source.recognize = [](const QImage& picture, double timeout) { return OCR::blocks(picture, timeout); };

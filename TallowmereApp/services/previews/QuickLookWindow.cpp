@@ -1,6 +1,7 @@
 // The preview window: header, body and what each kind of file shows.
 #include "previews/QuickLookWindow.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/CardTextReader.h"
 #include "components/DesignTokens.h"
@@ -187,7 +188,7 @@ void QuickLookWindow::load(const QString& url, const std::optional<ResultRow>& g
     const bool shield = PrivacyShieldStore::shared().isActive();
     QThreadPool::globalInstance()->start([self, url, generation, shield, picture] {
         const std::optional<QString> text = CardTextReader::read(url, CardTextReader::wholeTextCap, shield);
-        QMetaObject::invokeMethod(qApp, [self, generation, text, picture] {
+        GuiThread::post([self, generation, text, picture] {
             if (!self || self->m_generation != generation) return;
             if (text) self->showText(*text);
             else picture();  // not text after all: whatever picture the file has

@@ -11,6 +11,7 @@
 #include "Platform/Error.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "components/ResultPassage.h"
 #include "components/StringTable.h"
@@ -68,12 +69,10 @@ void offGuiThread(QObject* context, std::function<Result()> work, std::function<
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, work, done] {
         const Result result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [guard, done, result] {
                 if (guard) done(result);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "Platform/FileSystem.h"
 #include "Platform/UserDefaults.h"
+#include "appcore/GuiThread.h"
 #include "searchstate/PanelClock.h"
 #include "enginelink/PanelEngine.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -80,12 +81,10 @@ void offMainThread(SearchModel* model, std::function<Value()> work, std::functio
     QPointer<SearchModel> self(model);
     QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)]() mutable {
         Value value = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, value = std::move(value), done = std::move(done)]() mutable {
                 if (self) done(*self, std::move(value));
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

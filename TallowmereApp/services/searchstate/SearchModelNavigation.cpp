@@ -4,6 +4,7 @@
 // pool and comes back through a queued call that drops stale answers.
 #include "searchstate/SearchModel.h"
 
+#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
@@ -322,14 +323,12 @@ void SearchModel::goUp()
     const QString parentPath = *parent;
     QThreadPool::globalInstance()->start([self, request, shown, parentPath] {
         const bool exists = QFileInfo::exists(parentPath);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, request, shown, parentPath, exists] {
                 // The user moved on while the folder was checked: nothing to do.
                 if (!self || self->m_goUpRequest != request || self->m_navSection != shown) return;
                 if (exists) self->browse(StudioNavSection::folder(parentPath), true);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -445,8 +444,7 @@ void SearchModel::createNewFolder(const QString& name)
                 failure = QString::fromUtf8(error.what());
             }
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, parentExists, made, failure, noLocation] {
                 // A folder that was made stays made; only the reaction of a
                 // window that is gone is dropped.
@@ -468,7 +466,6 @@ void SearchModel::createNewFolder(const QString& name)
                 self->setSelectedIDs({made});
                 toasts.show(StringTable::formatted(QStringLiteral("Created folder %@"), {QFileInfo(made).fileName()}),
                             folderPlusIcon);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }

@@ -2,6 +2,7 @@
 // and the file they are kept in.
 #include "shelf/PinnedFilesStore.h"
 
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "index/IndexStore.h"
@@ -117,11 +118,11 @@ void PinnedFilesStore::persist() {
         const QString failure = RememberedFiles::writeFile(bytes, target);
         if (failure.isEmpty()) return;
         // The toast is shown on the GUI thread, and only while the store lives.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, failure] {
+        GuiThread::post([self, failure] {
             if (self)
                 self->reportSaveFailure(StringTable::localized(QStringLiteral("Failed to save pinned files: ")) +
                                         failure);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

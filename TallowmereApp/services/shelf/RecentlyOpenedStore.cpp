@@ -2,6 +2,7 @@
 // show and the file they are kept in.
 #include "shelf/RecentlyOpenedStore.h"
 
+#include "appcore/GuiThread.h"
 #include "index/IndexStore.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
@@ -328,11 +329,11 @@ void RecentlyOpenedStore::syncSystemRecentFiles(int limit) {
         thread->setPriority(before == QThread::InheritPriority ? QThread::NormalPriority : before);
         // Back on the GUI thread: merge what was found, then end the import
         // whatever happened; nothing when the store is gone.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, found] {
+        GuiThread::post([self, found] {
             if (!self) return;
             if (found && !found->empty()) self->mergeSystemRecent(*found);
             self->setSyncingSystemRecent(false);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 // icon refresh and the preference observers.
 #include "companion/StatusMenuController.h"
 
+#include "appcore/GuiThread.h"
 #include "companion/MenuBarDropHandler.h"
 #include "companion/ScreenTextSnip.h"
 #include "companion/StatusMenuPopup.h"
@@ -168,23 +169,19 @@ void StatusMenuController::observeNotifications() {
             const QVariant object = payload.value(CoreNotifications::objectKey);
             const std::optional<bool> given =
                 object.typeId() == QMetaType::Bool ? std::optional<bool>(object.toBool()) : std::nullopt;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self, given] {
                     if (self) self->setVisibility(given.value_or(GeneralPreferences::showMenuBarIcon()));
-                },
-                Qt::QueuedConnection);
+                });
         });
     m_menuBarPrefsObserver = center.addObserver(
         CoreNotifications::menuBarPreferencesChanged, [self](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (!self) return;
                     self->refreshButton();
                     self->clipboard().updateMonitoring();
-                },
-                Qt::QueuedConnection);
+                });
         });
 }
 

@@ -1,6 +1,7 @@
 // The crop-and-search sheet.
 #include "integration/ImageCropSearchSheet.h"
 
+#include "appcore/GuiThread.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -181,14 +182,12 @@ void ImageCropSearchSheet::loadImage() {
     QPointer<ImageCropSearchSheet> self(this);
     QThreadPool::globalInstance()->start([request, cancelled, sources, self, run] {
         const std::optional<CropImageLoader::Picture> picture = CropImageLoader::load(request, sources, *cancelled);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, run, cancelled, picture] {
-                // A superseded or cancelled load sets nothing.
-                if (!self || *cancelled || run != self->m_loadRun) return;
-                if (picture) self->apply(*picture);
-                else self->fail();
-            },
-            Qt::QueuedConnection);
+        GuiThread::post([self, run, cancelled, picture] {
+            // A superseded or cancelled load sets nothing.
+            if (!self || *cancelled || run != self->m_loadRun) return;
+            if (picture) self->apply(*picture);
+            else self->fail();
+        });
     });
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/StringTable.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
+#include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
 #include "components/ToastManager.h"
 #include "extract/libraries/MediaReader.h"
@@ -27,7 +28,7 @@ QString localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile(
 
 template <class Step>
 void toGuiThread(Step step) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+    GuiThread::post(std::move(step));
 }
 
 template <class Work>

@@ -1,6 +1,7 @@
 #include "media/MomentStudioThumbnails.h"
 
 #include "Platform/PowerState.h"
+#include "appcore/GuiThread.h"
 #include "documents/FCPXMLExporter.h"
 #include "extract/libraries/MediaReader.h"
 #include "media/MomentStudioState.h"
@@ -77,7 +78,7 @@ void MomentStudioThumbnails::request(const TimelineClip& clip)
         if (cancelled->load()) return;
         QImage picture = decoder(path, seconds);
         if (cancelled->load() || !QCoreApplication::instance()) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, cancelled, picture, id] {
+        GuiThread::post([self, cancelled, picture, id] {
             if (!self || cancelled->load()) return;
             const auto found = self->m_requests.constFind(id);
             if (found == self->m_requests.constEnd() || found.value() != cancelled) return;

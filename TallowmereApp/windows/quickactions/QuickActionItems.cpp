@@ -4,6 +4,7 @@
 // and actions.
 #include "quickactions/QuickActionMenu.h"
 
+#include "appcore/GuiThread.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -150,8 +151,7 @@ void copySubjectCutout(const Shared& context)
         } catch (const std::exception& error) {
             failure = failureText(error);
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [context, image, failure] {
                 const Context& c = *context;
                 if (image.isNull()) {
@@ -165,8 +165,7 @@ void copySubjectCutout(const Shared& context)
                                                    QStringLiteral("person.crop.rectangle.badge.plus"));
                 }
                 c.services.report();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "settings/SettingsPageView.h"
 
 #include "Platform/StringTable.h"
+#include "appcore/GuiThread.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioInspectorButtons.h"
@@ -132,11 +133,11 @@ SettingsPageView::SettingsPageView(SettingsState& state, SettingsBackend& backen
     QPointer<SettingsPageView> self = this;
     for (const QString& name : storeNotifications())
         m_observers.push_back(NotificationCenter::defaultCenter().addObserver(name, [self](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(qApp, [self] {
+            GuiThread::post([self] {
                 if (!self) return;
                 self->m_sidebar->setEntries(self->visibleCatalogEntries());
                 self->scheduleReload();
-            }, Qt::QueuedConnection);
+            });
         }));
 }
 

@@ -2,6 +2,7 @@
 #include "settings/StorageDataReset.h"
 
 #include "Platform/StringTable.h"
+#include "appcore/GuiThread.h"
 #include "engine/Engine.h"
 #include "index/ModelFiles.h"
 #include "settings/SettingsBackend.h"
@@ -155,8 +156,7 @@ void StorageDataReset::start(SettingsBackend& backend, SettingsState& state, con
         const QString index = settings->settings().indexDirectory;
         QThreadPool::globalInstance()->start([&backend, alive, models, index, home, done = std::move(done)]() mutable {
             const std::optional<QString> problem = removeData(models, index, home);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [&backend, alive, problem, done = std::move(done)] {
                     if (!alive) return;
                     backend.reopenLog();
@@ -164,8 +164,7 @@ void StorageDataReset::start(SettingsBackend& backend, SettingsState& state, con
                     backend.clearPreviewCaches();
                     alive->refresh();
                     if (done) done(outcome(problem));
-                },
-                Qt::QueuedConnection);
+                });
         });
     });
 }

@@ -3,6 +3,7 @@
 // StaleCleanerModelSelection and StaleCleanerModelKeys.cpp.
 #include "workflows/StaleCleanerModel.h"
 
+#include "appcore/GuiThread.h"
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/Error.h"
@@ -78,12 +79,10 @@ void StaleCleanerModel::offGuiThread(std::function<Result()> work, std::function
     QPointer<StaleCleanerModel> guard = this;
     QThreadPool::globalInstance()->start([guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
         auto result = std::make_shared<Result>(work());
-        QMetaObject::invokeMethod(
-            qApp ? static_cast<QObject*>(qApp) : nullptr,
+        GuiThread::post(
             [guard, deliver = std::move(deliver), result] {
                 if (guard) deliver(std::move(*result));
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "studio/menus/ResultFilingMenus.h"
 
 #include "Platform/Error.h"
+#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -47,15 +48,13 @@ void toggleTag(const QString& name, int colorIndex, const QStringList& urls, con
 {
     TagWriteQueue::pool().start([name, colorIndex, urls, clicked, done] {
         const TagOutcome outcome = applyTag(name, colorIndex, urls, clicked);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [outcome, done] {
                 if (outcome.changed == 0 && outcome.failed > 0)
                     ToastManager::shared().show(says("Could not change tags: %@", {outcome.lastError}),
                                                 QStringLiteral("exclamationmark.triangle"));
                 if (done) done(outcome);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,6 +1,7 @@
 // StudioCanvasContextMenu: the background menu's items and actions.
 #include "studio/menus/StudioCanvasContextMenu.h"
 
+#include "appcore/GuiThread.h"
 #include "components/StringTable.h"
 #include "components/StudioViewMode.h"
 #include "components/ToastManager.h"
@@ -110,7 +111,7 @@ void pasteFiles(StudioWindowContext& context, const QStringList& files, const Se
     const QString target = *folder;
     pool->start([search, toastGuard, pasted, files, target] {
         const std::optional<int> copied = copyInto(files, target);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [search, toastGuard, pasted, copied] {
+        GuiThread::post([search, toastGuard, pasted, copied] {
             if (toastGuard && !copied) {
                 toastGuard->show(say(QStringLiteral("Select a folder location to paste files")), QStringLiteral("folder"));
             } else if (toastGuard && *copied > 0) {

@@ -1,6 +1,7 @@
 // MillerDirectoryColumn: see MillerDirectoryColumn.h.
 #include "studio/model/MillerDirectoryColumn.h"
 
+#include "appcore/GuiThread.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "searchstate/SearchModel.h"
 
@@ -97,12 +98,10 @@ void MillerDirectoryColumn::load()
                 rows.emplace_back(hit, QStringList{});
             }
             if (stop.stop_requested()) return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self, generation, rows = std::move(rows)]() mutable {
                     if (self) self->apply(generation, std::move(rows));
-                },
-                Qt::QueuedConnection);
+                });
         },
         QThread::HighPriority);
 }

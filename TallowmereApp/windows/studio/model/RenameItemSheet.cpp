@@ -3,6 +3,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/PathText.h"
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/SmoothActionButton.h"
@@ -267,12 +268,10 @@ void RenameItemSheet::startProbe()
     // lstat of a folder on a dead mount can take long: never on this thread.
     QThreadPool::globalInstance()->start([self, generation, path, name] {
         const RenameProbe answer = RenameSheetRules::probe(path, name);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, generation, answer] {
                 if (self) self->applyProbe(generation, answer);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,5 +1,6 @@
 // The inspector's quick actions bar and its copies (see the header).
 #include "studio/model/StudioInspectorQuickActions.h"
+#include "appcore/GuiThread.h"
 #include "components/MailComposer.h"
 
 #include "Platform/Error.h"
@@ -287,7 +288,7 @@ void StudioInspectorQuickActions::shareAction()
     QThreadPool::globalInstance()->start([share, toasts, path] {
         const bool started = share ? share(path) : MailComposer::start({path});
         if (started) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [toasts, path] {
+        GuiThread::post([toasts, path] {
             toasts->show(MailComposer::failureText(QStringList{path}), warningIcon);
         });
     });
@@ -353,7 +354,7 @@ void StudioInspectorQuickActions::copyImageAction()
     const QString path = m_row.url;
     QThreadPool::globalInstance()->start([reader, path, render] {
         const QImage image = reader ? reader(path) : readPicture(path);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [render, image] { render(image); });
+        GuiThread::post([render, image] { render(image); });
     });
 }
 
@@ -373,7 +374,7 @@ void StudioInspectorQuickActions::copySubjectCutout()
             }
             if (image.isNull() && failure.isEmpty()) failure = say("No distinct foreground subject found in image.");
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [copy, self, image, failure] {
+        GuiThread::post([copy, self, image, failure] {
             if (isLatest(copy.ticket)) {
                 if (!failure.isEmpty()) {
                     copy.toasts().show(failure, warningIcon);

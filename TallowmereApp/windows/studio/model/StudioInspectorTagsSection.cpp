@@ -2,6 +2,7 @@
 #include "studio/model/StudioInspectorTagsSection.h"
 
 #include "Platform/Error.h"
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -221,7 +222,7 @@ void StudioInspectorTagsSection::write(Change change, const QString& name, int c
         const TagWriteQueue::Outcome out = TagWriteQueue::apply(
             change == Change::toggle ? TagWriteQueue::Change::toggle : TagWriteQueue::Change::addOnly, name, colorIndex,
             path, writer);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, toastManager, path, out] {
+        GuiThread::post([self, toastManager, path, out] {
             // A failure is reported even when the inspector has gone.
             if (!out.failure.isEmpty())
                 toastManager->show(StringTable::formatted(QStringLiteral("Could not update Finder tag: %@"), {out.failure}),

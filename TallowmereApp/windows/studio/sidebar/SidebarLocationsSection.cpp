@@ -1,5 +1,6 @@
 #include "studio/sidebar/SidebarLocationsSection.h"
 
+#include "appcore/GuiThread.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
@@ -340,12 +341,10 @@ void SidebarLocationsSection::addDroppedFolder(const QUrl& url)
     std::thread([self, path] {
         const bool isFolder = QFileInfo(path).isDir();
         if (!isFolder) return;
-        QMetaObject::invokeMethod(
-            qApp,
+        GuiThread::post(
             [self, path] {
                 if (self) self->m_context.app.addFolder(path, nullptr);
-            },
-            Qt::QueuedConnection);
+            });
     }).detach();
 }
 

@@ -1,6 +1,7 @@
 #include "studio/sidebar/SidebarTagsDropService.h"
 
 #include "appcore/BackgroundJobs.h"
+#include "appcore/GuiThread.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
@@ -43,11 +44,9 @@ void SidebarTagsDropService::tagFiles(const QString& tag, const QList<QUrl>& url
     // A quit waits for the tagging, so no file is left half-written.
     BackgroundJobs::shared().start(QStringLiteral("tagging dropped files"), [writer = m_writer, tag, urls, guard, done = std::move(done)] {
         const SidebarTagDropResult result = SidebarTagsDropService(writer).tagFilesNow(tag, urls);
-        QMetaObject::invokeMethod(
-            qApp,
+        GuiThread::post(
             [guard, done, result] {
                 if (guard && done) done(result);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }

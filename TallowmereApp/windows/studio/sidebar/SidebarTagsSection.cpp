@@ -1,5 +1,6 @@
 #include "studio/sidebar/SidebarTagsSection.h"
 
+#include "appcore/GuiThread.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
@@ -57,8 +58,7 @@ SidebarTagsSection::SidebarTagsSection(StudioWindowContext& context, FinderTagRe
     QPointer<SidebarTagsSection> self(this);
     m_tagObserver = NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(FinderTag::tagsDidChangeNotification), [self](const QString&, const QVariantMap&) {
-            QMetaObject::invokeMethod(
-                qApp,
+            GuiThread::post(
                 [self] {
                     if (!self || self->m_refreshQueued) return;
                     self->m_refreshQueued = true;
@@ -70,8 +70,7 @@ SidebarTagsSection::SidebarTagsSection(StudioWindowContext& context, FinderTagRe
                             self->refresh();
                         },
                         Qt::QueuedConnection);
-                },
-                Qt::QueuedConnection);
+                });
         });
     refresh();
 }

@@ -1,6 +1,7 @@
 // QuickFileSpecsCard: see QuickFileSpecsCard.h.
 #include "studio/window/QuickFileSpecsCard.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -285,12 +286,10 @@ QuickFileSpecsCard::QuickFileSpecsCard(const ResultRow& row, bool isPrivacyShiel
     QPointer<QuickFileSpecsCard> self(this);
     m_tagObserver = NotificationCenter::defaultCenter().addObserver(
         CoreNotifications::tagsDidChangeNotification, [self](const QString&, const NotificationCenter::Payload&) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self] {
                     if (self) self->reloadTags();
-                },
-                Qt::QueuedConnection);
+                });
         });
 
     rebuild();
@@ -338,12 +337,10 @@ void QuickFileSpecsCard::startLoad()
     // Hands one step's result to the card, which keeps it only while it still
     // shows the row the load was started for.
     auto deliver = [self](std::function<void(QuickFileSpecsCard&)> apply) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, apply = std::move(apply)] {
                 if (self) apply(*self);
-            },
-            Qt::QueuedConnection);
+            });
     };
     (void)QtConcurrent::run([=] {
         if (loader.tags) {
@@ -385,14 +382,12 @@ void QuickFileSpecsCard::reloadTags()
     QPointer<QuickFileSpecsCard> self(this);
     (void)QtConcurrent::run([=] {
         QStringList tags = read(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, generation, id, tags] {
                 if (!self || self->m_tagGeneration != generation || self->m_row.id != id) return;
                 self->m_currentTags = tags;
                 self->rebuild();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,6 +1,7 @@
 // SearchWindowView: see SearchWindowView.h.
 #include "studio/window/SearchWindowView.h"
 
+#include "appcore/GuiThread.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
@@ -168,9 +169,9 @@ SearchWindowView::SearchWindowView(StudioWindowContext& context, QWidget* parent
     QPointer<SearchWindowView> self = this;
     m_defaultsObserver = m_context.defaults.addObserver([self](const QString& key) {
         if (key != sidebarWidthKey && key != rightDrawerWidthKey) return;
-        QMetaObject::invokeMethod(qApp, [self] {
+        GuiThread::post([self] {
             if (self) self->scheduleUpdate();
-        }, Qt::QueuedConnection);
+        });
     });
     restack();
     evaluate();

@@ -1,6 +1,7 @@
 // StudioDropHandler: see StudioDropHandler.h.
 #include "studio/window/StudioDropHandler.h"
 
+#include "appcore/GuiThread.h"
 #include "components/FileDropRules.h"
 #include "appcore/AppLog.h"
 #include "searchstate/SearchModel.h"
@@ -45,8 +46,7 @@ bool StudioDropHandler::handleDrop(const QMimeData& data)
         (void)QtConcurrent::run([self, path, generation] {
             // The file-system checks, off the main thread.
             const FileDropRules::DropOutcome outcome = FileDropRules::fileDropOutcome(path);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self, path, outcome, generation] {
                     if (!self) return;
                     switch (outcome) {
@@ -61,8 +61,7 @@ bool StudioDropHandler::handleDrop(const QMimeData& data)
                         break;
                     }
                     Q_EMIT self->dropHandled();
-                },
-                Qt::QueuedConnection);
+                });
         });
         return true;
     }
@@ -73,16 +72,14 @@ bool StudioDropHandler::handleDrop(const QMimeData& data)
         const QImage held = bytes.isEmpty() ? qvariant_cast<QImage>(data.imageData()) : QImage();
         (void)QtConcurrent::run([self, bytes, held, generation] {
             const QImage picture = bytes.isEmpty() ? held : QImage::fromData(bytes);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+            GuiThread::post(
                 [self, picture, generation] {
                     if (!self) return;
                     if (!picture.isNull())
                         self->applySearch(generation,
                                           [self, picture] { self->m_context.search.setQueryImage(picture, std::nullopt); });
                     Q_EMIT self->dropHandled();
-                },
-                Qt::QueuedConnection);
+                });
         });
         return true;
     }

@@ -1,5 +1,6 @@
 // StudioHeaderView: see StudioHeaderView.h.
 #include "studio/window/StudioHeaderView.h"
+#include "appcore/GuiThread.h"
 #include "studio/results/KindFilters.h"
 
 #include "components/AppTypography.h"
@@ -185,8 +186,7 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
     QPointer<StudioHeaderView> self(this);
     m_defaultsObserver = context.defaults.addObserver([self](const QString& key) {
         if (key != GeneralPreferences::pinPrivacyShieldToToolbarKey) return;
-        QMetaObject::invokeMethod(
-            qApp, [self] { if (self) self->refresh(); }, Qt::QueuedConnection);
+        GuiThread::post([self] { if (self) self->refresh(); });
     });
     refresh();
     if (DebugLogSwitches::studioRows()) {

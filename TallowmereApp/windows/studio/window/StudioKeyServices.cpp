@@ -2,6 +2,7 @@
 #include "studio/window/StudioKeyServices.h"
 
 #include "Platform/NotificationCenter.h"
+#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -136,7 +137,7 @@ void StudioKeyServices::copyCutout(const ResultRow& row)
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }
-        QMetaObject::invokeMethod(qApp, [image, error] {
+        GuiThread::post([image, error] {
             if (image.isNull()) {
                 ToastManager::shared().show(error.isEmpty() ? say("No distinct foreground subject found in image.")
                                                             : error,
@@ -147,7 +148,7 @@ void StudioKeyServices::copyCutout(const ResultRow& row)
             ToastManager::shared().show(PrivacyShieldStore::shared().isActive() ? say("Copied Cutout (transient PNG)")
                                                                                 : say("Copied Cutout (transparent PNG)"),
                                         QStringLiteral("person.crop.rectangle.badge.plus"));
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "studio/window/StudioPathBar.h"
 
 #include "Platform/UserDefaults.h"
+#include "appcore/GuiThread.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
@@ -225,8 +226,7 @@ void StudioPathBar::setLocation(const QString& path, bool redacted)
         auto probe = std::make_shared<Probe>();
         probe->segments = segmentsFor(path, home, isFolder);
         for (const StudioPathSegment& segment : probe->segments) probe->isFolder.push_back(isFolder(segment.target));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [self, generation, probe] {
                 if (!self || self->m_generation != generation) return;
                 self->m_segments = std::move(probe->segments);
@@ -234,8 +234,7 @@ void StudioPathBar::setLocation(const QString& path, bool redacted)
                 self->m_ready = true;
                 self->rebuild();
                 Q_EMIT self->segmentsReady();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 // measured picture sizes and the preview window that follows the focus.
 #include "workflows/duplicates/DuplicateCleanerView.h"
 
+#include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -225,11 +226,11 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 const DuplicatePreviewResult result =
                     exists && wanted ? DuplicatePreviewLoader::load(path) : DuplicatePreviewResult{};
                 // Posted to the application object and checked there: the widget may go meanwhile.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, wanted, result, hooks] {
+                GuiThread::post([target, exists, wanted, result, hooks] {
                     if (!target) return;
                     if (!exists) hooks.missing();
                     else if (wanted) hooks.show(result);
-                }, Qt::QueuedConnection);
+                });
             });
         };
         const bool blur = m_model->shouldBlurPreviews();
@@ -437,11 +438,11 @@ void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
     QThreadPool::globalInstance()->start([self, items, known, cancel] {
         DuplicateTriageHelper::Dimensions measured = DuplicatePreviewLoader::probeGroupDimensions(items, known, cancel.get());
         if (cancel->load() || measured.empty()) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, cancel, measured] {
+        GuiThread::post([self, cancel, measured] {
             if (!self || cancel->load()) return;
             for (const auto& [id, size] : measured) self->m_dimensions[id] = size;
             self->refresh();
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 // Previews and picture sizes for the duplicate cleaner.
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 
+#include "appcore/GuiThread.h"
 #include "extract/libraries/HeifPicture.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
@@ -148,9 +149,9 @@ void loadAsync(const QString& path, QObject* receiver, std::function<void(const 
     QThreadPool::globalInstance()->start([path, target, done = std::move(done)] {
         const DuplicatePreviewResult result = load(path);
         // Posted to the application object and checked there: the receiver may go meanwhile.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [target, done, result] {
+        GuiThread::post([target, done, result] {
             if (target) done(result);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 // The background duplicate scan scheduler.
 #include "workflows/duplicates/DuplicateScanScheduler.h"
 
+#include "appcore/GuiThread.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 
@@ -29,9 +30,9 @@ DuplicateScanScheduler::DuplicateScanScheduler(DuplicateScanStore& store, Option
     QPointer<DuplicateScanScheduler> self = this;
     // Posted on the writer's thread; the activity is re-created on ours.
     m_observer = center.addObserver(CoreNotifications::duplicateScanCadenceChanged, [self](const QString&, const auto&) {
-        QMetaObject::invokeMethod(qApp, [self] {
+        GuiThread::post([self] {
             if (self) self->configureScheduler();
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 // See StaleItemInspectors.h.
 #include "workflows/kit/StaleItemInspectors.h"
 
+#include "appcore/GuiThread.h"
 #include "cleanup/DownloadClassification.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -274,15 +275,13 @@ void ScreenshotItemInspector::startRecognition() {
     auto work = recognize;
     QThreadPool::globalInstance()->start([guard, run, id, path, work] {
         const QString found = work ? work(path) : QString();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [guard, run, id, found] {
                 if (!guard || guard->m_run != run || guard->m_content.item.id != id) return;
                 guard->m_text = found;
                 guard->m_textFor = id;
                 guard->rebuild();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 
@@ -421,15 +420,13 @@ void DownloadItemInspector::startLookups() {
     QPointer<DownloadItemInspector> guard = this;
     const QUuid id = item.id;
     const auto land = [guard, run, id, gathering] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        GuiThread::post(
             [guard, run, id, gathering] {
                 if (!guard || guard->m_run != run || guard->m_content.item.id != id) return;
                 std::lock_guard<std::mutex> hold(gathering->lock);
                 guard->m_lookups = gathering->found;
                 guard->rebuild();
-            },
-            Qt::QueuedConnection);
+            });
     };
     std::vector<std::function<void(Lookups&)>> work;
     const QString path = item.url;
