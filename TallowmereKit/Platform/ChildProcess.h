@@ -65,8 +65,17 @@ public:
     static bool startDetached(const QStringList& arguments);
     // The same, and `ended` is called on the reaping thread with the child's
     // termination status (its exit code, or 128 + the signal that ended it)
-    // once it ends; never when it could not start.
+    // once it ends; never when it could not start, and never once the
+    // application object has begun to go: its post routines drop the calls
+    // still waiting (see dropEndedCalls()). So `ended` must not wait for the
+    // GUI thread.
     static bool startDetached(const QStringList& arguments, std::function<void(int status)> ended);
+    // What the application object's post routine does (registered by the
+    // first `ended` call kept for it; public for tests): drops every `ended`
+    // call still waiting for its child, releasing what it holds on this
+    // thread, and waits for one under way. Calls kept later run as usual
+    // (a later application object, in tests). Not from an `ended` call.
+    static void dropEndedCalls();
 
     // `name` itself when it is an absolute path to an executable, else its
     // absolute path in PATH; empty when absent.

@@ -41,7 +41,7 @@ bool SerialQueue::close(Clock::time_point deadline) {
         else m_wake.wait_until(guard, deadline, [this] { return m_ended; });
         if (!m_ended) {
             // The running item ends on its own, into a queue that is never
-            // destroyed.
+            // destroyed. Not joined: it is stuck past the quit's bound (the quit's log names it).
             if (m_thread.joinable()) m_thread.detach();
             return false;
         }

@@ -181,7 +181,7 @@ FileFetcher::FileFetcher(ModelFiles::File file, const QString& folder, Progress 
 FileFetcher::~FileFetcher() {
     cancel();
     if (!m_thread.joinable()) return;
-    // Released from inside its own callback: the thread ends right after it.
+    // Released from inside its own callback: the thread ends right after it, touching nothing of ours.
     if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
     else m_thread.join();
 }

@@ -23,6 +23,7 @@ ScanPool::ScanPool(unsigned threads)
             break; // fewer threads; the caller runs the rest
         }
     }
+    // Not joined: outside run(), whose parts all end before it returns, they only wait on this pool.
     for (std::thread& thread : m_threads)
         thread.detach();
 }

@@ -3,7 +3,6 @@
 #include "service/IndexService.h"
 
 #include "IndexingSupport.h"
-#include "service/StallWatchdog.h"
 
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
@@ -23,7 +22,11 @@ constexpr qsizetype loggedCommandLength = 120;
 
 IndexService::IndexService(ServiceArguments arguments) : m_args(std::move(arguments)) {}
 
-IndexService::~IndexService() = default;
+IndexService::~IndexService() {
+    // Before the indexers go (a run() cut short by an exception).
+    m_commands.stop();
+    m_watchdog.stop();
+}
 
 json IndexService::counts(bool code) {
     json event = json::object();
@@ -263,7 +266,7 @@ int IndexService::run() {
             m_events.write(json{{"event", "reindex"}, {"code", true}});
         };
     }
-    StallWatchdog::start(m_args.stallSeconds, m_codeStore ? m_codeStore->file() : QString(), m_events, m_log);
+    m_watchdog.start(m_args.stallSeconds, m_codeStore ? m_codeStore->file() : QString(), m_events, m_log);
     m_commands.start([this](const ServiceCommands::Command& command) { apply(command); });
     m_log.line(QStringLiteral("index service on %1 (%2 folders, %3 code folders)")
                    .arg(m_args.index)
@@ -352,6 +355,11 @@ int IndexService::run() {
         m_events.write(idle);
         handleCommands(true);
     }
+    // No command is handled and no reading judged from here: a command that
+    // comes now would act on indexers being finished and destroyed, and a
+    // reading abandoned by "stop" is not a stall.
+    m_commands.stop();
+    m_watchdog.stop();
     m_main->finish();
     if (m_code) m_code->finish();
     m_log.line(m_fatal ? QStringLiteral("stopped on an error") : QStringLiteral("stopped"));

@@ -7,13 +7,15 @@
 //
 // Threads: the main thread runs every sync, pass and index write (run());
 // ServiceCommands reads standard input on its own thread; StallWatchdog
-// watches the reading marker on another.
+// watches the reading marker on another. run() ends both before it returns,
+// so neither acts on the indexers, the events or the log as they go.
 #pragma once
 
 #include "service/ServiceArguments.h"
 #include "service/ServiceCommands.h"
 #include "service/ServiceEvents.h"
 #include "service/ServiceLog.h"
+#include "service/StallWatchdog.h"
 
 #include <QSet>
 #include <atomic>
@@ -63,6 +65,7 @@ private:
     ServiceEvents m_events;
     ServiceLog m_log;
     ServiceCommands m_commands;
+    StallWatchdog m_watchdog;
     std::shared_ptr<IndexStore> m_mainStore, m_codeStore;
     std::unique_ptr<Indexer> m_main, m_code;
     std::atomic<bool> m_stop{false};

@@ -5,6 +5,11 @@
 // commands between steps. A line longer than `longestLine` bytes is kept
 // only up to that length (with its whole length), so input of any size
 // costs bounded memory.
+//
+// The reading thread waits in poll(2) on standard input and on an eventfd
+// that `stop()` signals, so the service can end it (and wait for a handler
+// call under way) before the objects the handler touches go, also while
+// standard input stays open.
 #pragma once
 
 #include <QString>
@@ -13,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 class ServiceCommands {
 public:
@@ -23,13 +29,24 @@ public:
         qsizetype bytes = 0;  // the whole line's length in bytes
     };
 
+    ServiceCommands() = default;
+    // Stops the reading thread (see stop()).
+    ~ServiceCommands();
+    ServiceCommands(const ServiceCommands&) = delete;
+    ServiceCommands& operator=(const ServiceCommands&) = delete;
+
     // Stands for the end of standard input (a line holding only this
     // control character stops the helper too, which is harmless).
     static QString endOfInput();
 
-    // Starts the reading thread (detached: it may block on input until
-    // exit); `handler` runs on it for every command, before it is queued.
+    // Starts the reading thread; `handler` runs on it for every command,
+    // before it is queued. Once. Throws SystemError when the thread's wake-up
+    // cannot be made.
     void start(std::function<void(const Command&)> handler);
+    // Ends the reading thread and waits for it: once this returns, the
+    // handler is not running and never runs again (input not yet read stays
+    // unread). Not from the handler. Does nothing before start() or again.
+    void stop();
     void push(const Command& command);
     // The oldest command; with `wait`, blocks until there is one.
     std::optional<Command> take(bool wait);
@@ -37,7 +54,11 @@ public:
     std::optional<Command> takeWithin(double seconds);
 
 private:
+    void read(const std::function<void(const Command&)>& handler);
+
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Command> m_queue;
+    int m_stopSignal = -1;  // eventfd: written by stop()
+    std::thread m_reader;
 };

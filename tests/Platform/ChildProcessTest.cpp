@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +96,57 @@ TEST(ChildProcessRun, ReportsAProgramThatCannotStart) {
     EXPECT_EQ(ChildProcess::run(options, 1, 1024).failure, Failure::launch);
     EXPECT_FALSE(ChildProcess::startDetached({QStringLiteral("/nonexistent/program")}));
     EXPECT_FALSE(ChildProcess::startDetached({}));
+}
+
+// A detached child's `ended` call reaches its caller while the application
+// object is there; as the object goes, the call of a child still running is
+// dropped with everything it holds, so it cannot run into the object's or the
+// statics' teardown when that child ends.
+TEST(ChildProcessDetached, EndedCallsAreDroppedAsTheApplicationGoes) {
+    TempFolder folder;
+    // Each child waits on this FIFO: the test's opening it for writing
+    // returns once the child is running, and its closing ends the child.
+    const QString gate = folder.file(QStringLiteral("gate"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    const QStringList child{QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                            QStringLiteral("read line < \"$0\"; exit 3"), gate};
+    struct Ended {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::optional<int> status;
+    };
+    const auto startChild = [&](const std::shared_ptr<Ended>& ended) {
+        return ChildProcess::startDetached(child, [ended](int status) {
+            std::lock_guard guard(ended->lock);
+            ended->status = status;
+            ended->changed.notify_all();
+        });
+    };
+    const auto endChild = [&](int writer) {
+        EXPECT_EQ(::write(writer, "\n", 1), 1);
+        ::close(writer);
+    };
+
+    const auto first = std::make_shared<Ended>();
+    ASSERT_TRUE(startChild(first));
+    const int firstGate = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(firstGate, 0);
+    endChild(firstGate);
+    {
+        std::unique_lock guard(first->lock);
+        ASSERT_TRUE(first->changed.wait_for(guard, std::chrono::minutes(1), [&] { return first->status.has_value(); }));
+        EXPECT_EQ(*first->status, 3);
+    }
+
+    const auto second = std::make_shared<Ended>();
+    ASSERT_TRUE(startChild(second));
+    const int secondGate = ::open(QFile::encodeName(gate).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(secondGate, 0);
+    ChildProcess::dropEndedCalls();  // as the application object's post routine does
+    EXPECT_EQ(second.use_count(), 1) << "the reaper still holds the ended call of a child that outlives the application";
+    endChild(secondGate);
+    std::lock_guard guard(second->lock);
+    EXPECT_FALSE(second->status.has_value());
 }
 
 TEST(ChildProcess, FindsExecutables) {

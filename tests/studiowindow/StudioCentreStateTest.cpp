@@ -97,7 +97,7 @@ TEST(StudioCentreRules, NoMatchesTexts)
     EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, true), "Try saying what the code does, or a name that's in it.");
     EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, false),
               "Try describing what's in it: what you'd see or hear, or words you remember.");
-    EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, false, true),
+    EXPECT_EQ(StudioCentreRules::noMatchesMessage(false, false, StudioSearchKind::likeness),
               "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are.");
 
     const QStringList roots{QStringLiteral("/home/u/Documents"), QStringLiteral("/media/u/Disk/Photos")};
@@ -241,13 +241,15 @@ TEST_F(StudioCentreViewTest, PictureQueryStatesAndLikenessLoading)
 }
 
 // A search without matches gets the tip that fits how it was asked: words,
-// or a likeness (Find Similar, or a picture with no words beside it), where
-// describing the file in words does not apply.
+// a likeness (Find Similar, or a picture with no words beside it), where
+// describing the file in words does not apply, or a colour alone.
 TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
 {
     const QString words = QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember.");
     const QString likeness = QStringLiteral(
         "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are.");
+    const QString colour = QStringLiteral(
+        "No indexed picture shows enough of this color. Try another color, or add words to search for.");
     const QString picture = folder.filePath(QStringLiteral("harbour.png"));
     struct Case {
         const char* name;
@@ -279,6 +281,20 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
              rig.search->setQueryImageURL(folder.filePath(QStringLiteral("beach.jpg")));
          },
          QStringLiteral("No similar items found for \u201C" "beach.jpg\u201D"), likeness},
+        {"a colour alone", [&] { rig.search->setActiveColor(DominantColorName::red); },
+         QStringLiteral("No similar items found"), colour},
+        {"a colour with words beside it",
+         [&] {
+             rig.search->setActiveColor(DominantColorName::blue);
+             rig.search->setQuery(QStringLiteral("harbour"));
+         },
+         QStringLiteral("No good matches for \u201Charbour\u201D"), words},
+        {"a colour and a dropped picture",
+         [&] {
+             rig.search->setActiveColor(DominantColorName::green);
+             rig.search->setQueryImageURL(picture);
+         },
+         QStringLiteral("No similar items found for \u201Charbour.png\u201D"), likeness},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +305,7 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
         rig.search->setQueryImageVector(std::nullopt);
         rig.search->setIsSimilaritySearch(false);
         rig.search->setSimilaritySourceRow(std::nullopt);
+        rig.search->setActiveColor(std::nullopt);
         c.ask();
         rig.search->setResults(ResultSet{});
         rig.search->setHasResults(true);

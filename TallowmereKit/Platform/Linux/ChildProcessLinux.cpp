@@ -4,14 +4,18 @@
 #include "Platform/FileSystem.h"
 #include "Platform/SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -24,6 +28,60 @@
 extern char** environ;
 
 namespace {
+
+// The `ended` calls of detached children. A reaper waits for a child that
+// may outlive us, so it is never joined; its call waits here instead, and as
+// the application object goes (its post routines) the waiting calls are
+// dropped and one under way is waited for. So no call runs into the
+// teardown of the application object or, after it, of the program's statics.
+struct EndedCalls {
+    std::mutex lock;
+    std::condition_variable idle;
+    std::map<quint64, std::function<void(int)>> waiting;  // by reaper
+    quint64 next = 0;
+    int running = 0;
+    bool armed = false;  // the post routine is registered
+};
+
+EndedCalls& endedCalls() {
+    // Never destroyed: the reaper of a child that outlives us still looks here.
+    static auto* calls = new EndedCalls;
+    return *calls;
+}
+
+void dropEndedCallsAtQuit() { ChildProcess::dropEndedCalls(); }
+
+quint64 keepEndedCall(std::function<void(int)> ended) {
+    EndedCalls& calls = endedCalls();
+    std::lock_guard guard(calls.lock);
+    const quint64 id = calls.next++;
+    calls.waiting.emplace(id, std::move(ended));
+    if (!calls.armed) {
+        calls.armed = true;
+        // Once per application object: its destructor uses up the routine.
+        qAddPostRoutine(dropEndedCallsAtQuit);
+    }
+    return id;
+}
+
+// Runs the call kept as `id` unless it was dropped; its captures go inside
+// the fence too. Without `status` only drops it.
+void runEndedCall(quint64 id, std::optional<int> status) {
+    EndedCalls& calls = endedCalls();
+    std::function<void(int)> ended;
+    {
+        std::lock_guard guard(calls.lock);
+        const auto kept = calls.waiting.find(id);
+        if (kept == calls.waiting.end()) return;
+        ended = std::move(kept->second);
+        calls.waiting.erase(kept);
+        ++calls.running;
+    }
+    if (status) ended(*status);
+    ended = nullptr;
+    std::lock_guard guard(calls.lock);
+    if (--calls.running == 0) calls.idle.notify_all();
+}
 
 void closeDescriptor(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -233,15 +291,31 @@ bool ChildProcess::startDetached(const QStringList& arguments, std::function<voi
     const int status = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (status != 0) return false;
-    // Reap it whenever it ends so no zombie stays behind.
-    std::thread([child, ended = std::move(ended)] {
+    const std::optional<quint64> call = ended ? std::optional(keepEndedCall(std::move(ended))) : std::nullopt;
+    // Reap it whenever it ends so no zombie stays behind. Not joined: the
+    // child may outlive us, and this thread touches nothing of ours but the
+    // kept call, which is fenced.
+    std::thread([child, call] {
         int status = 0;
         pid_t result = -1;
         while ((result = waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
-        if (!ended || result != child) return;
-        ended(WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
+        if (!call) return;
+        if (result != child) runEndedCall(*call, std::nullopt);
+        else runEndedCall(*call, WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
     }).detach();
     return true;
+}
+
+void ChildProcess::dropEndedCalls() {
+    EndedCalls& calls = endedCalls();
+    std::map<quint64, std::function<void(int)>> dropped;
+    {
+        std::unique_lock guard(calls.lock);
+        calls.armed = false;
+        dropped.swap(calls.waiting);
+        calls.idle.wait(guard, [&] { return calls.running == 0; });
+    }
+    // The dropped calls' captures go here, on the thread that drops them.
 }
 
 QString ChildProcess::findExecutable(const QString& name) {

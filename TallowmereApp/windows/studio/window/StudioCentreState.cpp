@@ -99,14 +99,18 @@ QString noMatchesTitle(const QString& query, const std::optional<QString>& simil
     return QStringLiteral("No similar items found");
 }
 
-QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, bool likeness)
+QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, StudioSearchKind kind)
 {
     if (folderSearchWasLimited)
         return StringTable::localized(
             QStringLiteral("The folder scan reached its limit. Choose a smaller folder or a more specific filename."));
-    if (likeness)
+    if (kind == StudioSearchKind::likeness)
         return StringTable::localized(QStringLiteral(
             "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are."));
+    // The colour filter keeps the pictures that show enough of the colour.
+    if (kind == StudioSearchKind::colour)
+        return StringTable::localized(QStringLiteral(
+            "No indexed picture shows enough of this color. Try another color, or add words to search for."));
     if (isCode) return StringTable::localized(QStringLiteral("Try saying what the code does, or a name that's in it."));
     return StringTable::localized(
         QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember."));
@@ -126,6 +130,13 @@ bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPictur
     return similaritySearch || (hasQueryPicture && trimmedBlanks(query).isEmpty());
 }
 
+StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour)
+{
+    if (isLikeness(query, similaritySearch, hasQueryPicture)) return StudioSearchKind::likeness;
+    if (hasColour && trimmedBlanks(query).isEmpty()) return StudioSearchKind::colour;
+    return StudioSearchKind::words;
+}
+
 StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
 {
     const bool code = search.isCode();
@@ -135,9 +146,9 @@ StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
         code ? QStringLiteral("chevron.left.forwardslash.chevron.right") : QStringLiteral("magnifyingglass"),
         noMatchesTitle(search.query(), similarityName, search.queryImageURL()),
         noMatchesMessage(search.folderSearchWasLimited(), code,
-                         isLikeness(search.query(), search.isSimilaritySearch(),
-                                    search.queryImageURL() || search.queryImageThumbnail() ||
-                                        search.queryImageVector())),
+                         searchKind(search.query(), search.isSimilaritySearch(),
+                                    search.queryImageURL() || search.queryImageThumbnail() || search.queryImageVector(),
+                                    search.activeColor().has_value())),
         searchedIn(search.effectiveSearchFolder(), model.settings().roots),
     };
 }

@@ -46,6 +46,9 @@ struct StudioCentreInputs {
     static StudioCentreInputs from(const SearchModel& search);
 };
 
+// How a search without matches was asked, for the tip under its title.
+enum class StudioSearchKind { words, likeness, colour };
+
 // The texts of the no-matches state.
 struct StudioNoMatches {
     QString symbol;
@@ -66,12 +69,17 @@ StudioResultView resultView(bool isCode, StudioViewMode mode);
 QString noMatchesTitle(const QString& query, const std::optional<QString>& similarityName,
                        const std::optional<QString>& queryImagePath);
 // The tip under it: a likeness search (Find Similar) gets its own, since
-// describing the file in words does not apply to it.
-QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, bool likeness = false);
+// describing the file in words does not apply to it, and so does a search by
+// a colour alone.
+QString noMatchesMessage(bool folderSearchWasLimited, bool isCode,
+                         StudioSearchKind kind = StudioSearchKind::words);
 // Whether a search is one by likeness: Find Similar, or a picture as the
 // query with no words typed beside it (the title then reads "No similar
 // items found").
 bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPicture);
+// How a search was asked: by likeness (see isLikeness), by a colour filter
+// with no words and no picture, or by words.
+StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour);
 // The searched-in line: the scope folder's name, "No folders indexed", or
 // every chosen folder's name.
 QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots);
