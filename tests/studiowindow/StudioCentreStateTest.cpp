@@ -242,7 +242,8 @@ TEST_F(StudioCentreViewTest, PictureQueryStatesAndLikenessLoading)
 
 // A search without matches gets the tip that fits how it was asked: words,
 // a likeness (Find Similar, or a picture with no words beside it), where
-// describing the file in words does not apply, or a colour alone.
+// describing the file in words does not apply, a colour alone, or other
+// filters alone.
 TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
 {
     const QString words = QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember.");
@@ -250,6 +251,8 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
         "Nothing indexed looks close enough to it. Try another file, or add the folders where similar files are.");
     const QString colour = QStringLiteral(
         "No indexed picture shows enough of this color. Try another color, or add words to search for.");
+    const QString filters =
+        QStringLiteral("No indexed file matches every filter chosen. Remove a filter, or add words to search for.");
     const QString picture = folder.filePath(QStringLiteral("harbour.png"));
     struct Case {
         const char* name;
@@ -295,6 +298,20 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
              rig.search->setQueryImageURL(picture);
          },
          QStringLiteral("No similar items found for \u201Charbour.png\u201D"), likeness},
+        {"a date alone", [&] { rig.search->setActiveDate(SearchDateFilter::past7Days); },
+         QStringLiteral("No similar items found"), filters},
+        {"a size and a source alone",
+         [&] {
+             rig.search->setActiveSize(SearchSizeFilter::large);
+             rig.search->setActiveSource(QStringLiteral("github"));
+         },
+         QStringLiteral("No similar items found"), filters},
+        {"a date with words beside it",
+         [&] {
+             rig.search->setActiveDate(SearchDateFilter::pastYear);
+             rig.search->setQuery(QStringLiteral("harbour"));
+         },
+         QStringLiteral("No good matches for \u201Charbour\u201D"), words},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,6 +323,9 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
         rig.search->setIsSimilaritySearch(false);
         rig.search->setSimilaritySourceRow(std::nullopt);
         rig.search->setActiveColor(std::nullopt);
+        rig.search->setActiveDate(SearchDateFilter::anytime);
+        rig.search->setActiveSize(SearchSizeFilter::any);
+        rig.search->setActiveSource(std::nullopt);
         c.ask();
         rig.search->setResults(ResultSet{});
         rig.search->setHasResults(true);

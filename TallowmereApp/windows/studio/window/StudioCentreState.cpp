@@ -111,6 +111,9 @@ QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, StudioSearchK
     if (kind == StudioSearchKind::colour)
         return StringTable::localized(QStringLiteral(
             "No indexed picture shows enough of this color. Try another color, or add words to search for."));
+    if (kind == StudioSearchKind::filters)
+        return StringTable::localized(
+            QStringLiteral("No indexed file matches every filter chosen. Remove a filter, or add words to search for."));
     if (isCode) return StringTable::localized(QStringLiteral("Try saying what the code does, or a name that's in it."));
     return StringTable::localized(
         QStringLiteral("Try describing what's in it: what you'd see or hear, or words you remember."));
@@ -130,10 +133,13 @@ bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPictur
     return similaritySearch || (hasQueryPicture && trimmedBlanks(query).isEmpty());
 }
 
-StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour)
+StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour,
+                            bool hasFilters)
 {
     if (isLikeness(query, similaritySearch, hasQueryPicture)) return StudioSearchKind::likeness;
-    if (hasColour && trimmedBlanks(query).isEmpty()) return StudioSearchKind::colour;
+    if (!trimmedBlanks(query).isEmpty()) return StudioSearchKind::words;
+    if (hasColour) return StudioSearchKind::colour;
+    if (hasFilters) return StudioSearchKind::filters;
     return StudioSearchKind::words;
 }
 
@@ -148,7 +154,7 @@ StudioNoMatches noMatches(const SearchModel& search, const AppModel& model)
         noMatchesMessage(search.folderSearchWasLimited(), code,
                          searchKind(search.query(), search.isSimilaritySearch(),
                                     search.queryImageURL() || search.queryImageThumbnail() || search.queryImageVector(),
-                                    search.activeColor().has_value())),
+                                    search.activeColor().has_value(), search.activeFilterCount() > 0)),
         searchedIn(search.effectiveSearchFolder(), model.settings().roots),
     };
 }

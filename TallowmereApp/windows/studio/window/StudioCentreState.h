@@ -47,7 +47,7 @@ struct StudioCentreInputs {
 };
 
 // How a search without matches was asked, for the tip under its title.
-enum class StudioSearchKind { words, likeness, colour };
+enum class StudioSearchKind { words, likeness, colour, filters };
 
 // The texts of the no-matches state.
 struct StudioNoMatches {
@@ -69,8 +69,8 @@ StudioResultView resultView(bool isCode, StudioViewMode mode);
 QString noMatchesTitle(const QString& query, const std::optional<QString>& similarityName,
                        const std::optional<QString>& queryImagePath);
 // The tip under it: a likeness search (Find Similar) gets its own, since
-// describing the file in words does not apply to it, and so does a search by
-// a colour alone.
+// describing the file in words does not apply to it, and so do a search by
+// a colour alone and one by other filters alone (a date, a size, a source).
 QString noMatchesMessage(bool folderSearchWasLimited, bool isCode,
                          StudioSearchKind kind = StudioSearchKind::words);
 // Whether a search is one by likeness: Find Similar, or a picture as the
@@ -78,8 +78,9 @@ QString noMatchesMessage(bool folderSearchWasLimited, bool isCode,
 // items found").
 bool isLikeness(const QString& query, bool similaritySearch, bool hasQueryPicture);
 // How a search was asked: by likeness (see isLikeness), by a colour filter
-// with no words and no picture, or by words.
-StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour);
+// with no words and no picture, by other filters alone, or by words.
+StudioSearchKind searchKind(const QString& query, bool similaritySearch, bool hasQueryPicture, bool hasColour,
+                            bool hasFilters = false);
 // The searched-in line: the scope folder's name, "No folders indexed", or
 // every chosen folder's name.
 QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots);
