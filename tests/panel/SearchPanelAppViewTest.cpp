@@ -32,6 +32,7 @@
 #include "engine/Engine.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 #include "appcore/AppSettings.h"
 #include "shell/ShellLinkRecorder.h"
 
@@ -371,6 +372,9 @@ TEST(SearchPanelAppView, EachUnlockButtonUnlocksItsOwnFolder)
     const QString second = application.dir.filePath(QStringLiteral("Second"));
     for (const QString& folder : {readable, first, second}) QDir().mkpath(folder);
     application.app.applyFolders({readable, first, second}, std::nullopt, std::nullopt);
+    // The folders are readable: their checks are answered now, so that no
+    // late answer restores the two marked unreadable below.
+    for (const QString& folder : {readable, first, second}) FolderHealth::shared().checkNow(folder);
     QStringList prompts;
     application.app.setFolderPicker([&](QWidget*, const QString& prompt, std::function<void(const QStringList&)> then) {
         prompts << prompt;
