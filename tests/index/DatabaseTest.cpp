@@ -1,9 +1,11 @@
 #include "index/Database.h"
+#include "index/LogCopier.h"
 #include "index/Statement.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <future>
@@ -294,4 +296,38 @@ TEST(Database, AGroupsSavepointsKeepTheirJournalsInMemory) {
     std::int64_t rows = 0;
     db->query(QStringLiteral("SELECT count(*) FROM t WHERE length(body) = 3100"), {}, [&](Statement& s) { rows = s.int64(0); });
     EXPECT_EQ(rows, 400);
+}
+
+// The log copier copies the write-ahead log into the index file on its own
+// thread as the writer's commits fill it, below the size at which the
+// writer would copy it itself; once the copier and then the writer are
+// closed, the file holds everything and no log is left beside it.
+TEST(Database, TheLogCopierCopiesTheLogWhileTheWriterCommits) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("t.sqlite"));
+    auto writer = Database::open(path);
+    writer->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, body BLOB)"));
+    const auto fileSize = [&] { return QFileInfo(path).size(); };
+    const qint64 empty = fileSize();
+    {
+        const LogCopier copier(writer, path, 40);
+        // About 500 pages in ten commits: half of what makes the writer copy.
+        for (int i = 0; i < 10; ++i)
+            writer->transaction([&] {
+                for (int row = 0; row < 50; ++row)
+                    writer->run(QStringLiteral("INSERT INTO t(body) VALUES(?)"), {QByteArray(3500, char(row))});
+            });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fileSize() < empty + 200 * 4096 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(fileSize(), empty + 200 * 4096) << "the log was not copied while the writer was open";
+        EXPECT_GT(copier.copies(), 0);
+        writer->transaction([&] { writer->run(QStringLiteral("INSERT INTO t(body) VALUES(x'01')")); });
+    }
+    writer.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    auto reader = Database::open(path, Database::Access::readOnly);
+    std::int64_t rows = 0;
+    reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
+    EXPECT_EQ(rows, 501);
 }
