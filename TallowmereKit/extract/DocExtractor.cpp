@@ -600,12 +600,32 @@ QStringList chunks(const QString& input, int size, int overlap, int limit, std::
     // The characters are walked once from chunk to chunk (only the overlap is
     // walked again), holding one chunk's offsets and white-space flags at a
     // time: linear time, memory bounded by the chunk size.
-    UErrorCode status = U_ZERO_ERROR;
-    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
-    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
-        ubrk_open(UBRK_CHARACTER, "", units, int32_t(text.size()), &status), ubrk_close);
-    if (U_FAILURE(status)) return result;
+    // Below U+0300 every code unit is a character of its own but for a
+    // carriage return before a line feed (as in TextUnits::boundaries): such
+    // text, most text read, is walked without ICU's character rules.
     const qsizetype length = text.size();
+    const bool simple = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(nullptr, ubrk_close);
+    if (!simple) {
+        UErrorCode status = U_ZERO_ERROR;
+        const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+        breaks.reset(ubrk_open(UBRK_CHARACTER, "", units, int32_t(text.size()), &status));
+        if (U_FAILURE(status)) return result;
+    }
+    // The end of the character that starts at `at` (a boundary); `first`
+    // when the walk starts again at `at`.
+    const auto characterEnd = [&](qsizetype at, bool first) -> qsizetype {
+        if (simple)
+            return at + (text[at] == QLatin1Char('\r') && at + 1 < length && text[at + 1] == QLatin1Char('\n') ? 2 : 1);
+        const int32_t next = first ? ubrk_following(breaks.get(), int32_t(at)) : ubrk_next(breaks.get());
+        return next == UBRK_DONE ? length : next;
+    };
+    const auto whiteAt = [&](qsizetype at, qsizetype to) {
+        const char16_t unit = text[at].unicode();
+        // The ASCII White_Space scalars: tab to carriage return, and the space.
+        if (unit < 0x80) return unit == u' ' || (unit >= u'\t' && unit <= u'\r');
+        return TextUnits::isWhiteSpace(QStringView(text).mid(at, to - at));
+    };
     // A chunk never holds more characters than the text has code units.
     const std::size_t window = std::size_t(std::min<qsizetype>(size, length));
     std::vector<qsizetype> offsets(window + 1);
@@ -619,9 +639,8 @@ QStringList chunks(const QString& input, int size, int overlap, int limit, std::
         offsets[0] = startOffset;
         int count = 0;
         for (qsizetype at = startOffset; count < size && at < length;) {
-            const int32_t next = count == 0 ? ubrk_following(breaks.get(), int32_t(at)) : ubrk_next(breaks.get());
-            const qsizetype to = next == UBRK_DONE ? length : next;
-            white[std::size_t(count)] = TextUnits::isWhiteSpace(QStringView(text).mid(at, to - at));
+            const qsizetype to = characterEnd(at, count == 0);
+            white[std::size_t(count)] = whiteAt(at, to);
             offsets[std::size_t(++count)] = to;
             at = to;
         }

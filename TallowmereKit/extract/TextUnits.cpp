@@ -8,6 +8,7 @@
 #include <unicode/utf16.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -42,26 +43,39 @@ std::vector<qsizetype> simpleBoundaries(QStringView text, qsizetype maxCharacter
 struct RegexClose { void operator()(URegularExpression* r) const { uregex_close(r); } };
 struct BreakClose { void operator()(UBreakIterator* b) const { ubrk_close(b); } };
 
+// The pattern compiled, once per thread: for the short texts most files
+// give, compiling took longer than matching. Null when it does not compile.
+URegularExpression* compiled(const QString& pattern) {
+    constexpr std::size_t kept = 32;
+    thread_local std::unordered_map<QString, std::unique_ptr<URegularExpression, RegexClose>> cache;
+    if (const auto found = cache.find(pattern); found != cache.end()) return found->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<URegularExpression, RegexClose> regex(
+        uregex_open(units(pattern), int32_t(pattern.size()), 0, nullptr, &status));
+    if (U_FAILURE(status)) return nullptr;
+    if (cache.size() >= kept) cache.clear();
+    return cache.emplace(pattern, std::move(regex)).first->second.get();
+}
+
 }  // namespace
 
 namespace TextUnits {
 
 QString replaceAll(const QString& text, const QString& pattern, const QString& replacement) {
     if (text.isEmpty()) return text;
+    URegularExpression* regex = compiled(pattern);
+    if (!regex) return text;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<URegularExpression, RegexClose> regex(
-        uregex_open(units(pattern), int32_t(pattern.size()), 0, nullptr, &status));
-    if (U_FAILURE(status)) return text;
-    uregex_setText(regex.get(), units(text), int32_t(text.size()), &status);
+    uregex_setText(regex, units(text), int32_t(text.size()), &status);
     if (U_FAILURE(status)) return text;
     // Walk the matches ourselves so the replacement stays literal ('$' and '\'
     // would be group references for uregex_replaceAll).
     QString out;
     out.reserve(text.size());
     int32_t copied = 0;
-    while (uregex_findNext(regex.get(), &status) && U_SUCCESS(status)) {
-        const int32_t from = uregex_start(regex.get(), 0, &status);
-        const int32_t to = uregex_end(regex.get(), 0, &status);
+    while (uregex_findNext(regex, &status) && U_SUCCESS(status)) {
+        const int32_t from = uregex_start(regex, 0, &status);
+        const int32_t to = uregex_end(regex, 0, &status);
         if (U_FAILURE(status)) break;
         out.append(QStringView(text).mid(copied, from - copied));
         out.append(replacement);

@@ -36,6 +36,14 @@ QString scriptFailure(sqlite3* handle, char* libraryMessage, const QString& sql)
 void configureLibraryOnce() {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); // refused harmlessly once the library runs
+        // A statement or savepoint inside a transaction keeps the pages it
+        // changes in a journal of its own, which went to a temporary file
+        // beyond 64 KiB and stayed there for the rest of the transaction: a
+        // group of small documents then wrote each page it touched to that
+        // file too, tens of thousands of writes for a few thousand files.
+        // Held in memory up to 8 MiB, which no statement of the index's
+        // reaches in practice.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
         return true;
     }();
     (void)configured;

@@ -109,9 +109,13 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         if (read.cancelled) break;
         addNotEmbedded(read, next, keys);
     }
-    // A full request's worth, started while the jobs before them are still
-    // being written; or the last of the stretch of small documents read ahead.
-    if (next.isEmpty() || (next.size() < textsPerRequest && ahead.size() >= 2 * size_t(groupJobs))) return;
+    // Started with what is read, up to a request's worth, while the jobs
+    // before them are still being written: where reading keeps only a few
+    // jobs ahead (small texts and a fast embedder), waiting for a full
+    // request left the worker idle and the writer sending its own texts.
+    // Where the worker is the slower side, a full request's worth is read
+    // by the time the flight before ends.
+    if (next.isEmpty()) return;
     Embedder& worker = fullWorker();
     for (const AheadKey& key : keys) m_embeddingKeys.insert(key);
     m_embedding = std::async(std::launch::async, [&worker, next, keys = std::move(keys), lowered = background,

@@ -9,6 +9,7 @@
 #include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
 #include "index/IndexStore.h"
+#include "index/LogCopier.h"
 #include "indexing/Indexer.h"
 
 #include <QDir>
@@ -86,10 +87,11 @@ int run(const QStringList& args) {
         // Nobody else waits on this index's write lock for long: small
         // documents are written in groups, one COMMIT for many files.
         indexer.groupJobs = 64;
-        // For the same reason the write-ahead log is copied into the index
-        // (a checkpoint, which waits for the disk twice) once per 64 MB of
-        // changes rather than every 4 MB; what a crash keeps is the same.
-        store->db().execute(QStringLiteral("PRAGMA wal_autocheckpoint = 16384"));
+        // The write-ahead log is copied into the index (a checkpoint, which
+        // waits for the disk twice) on a thread of its own as it passes 8 MB,
+        // while the run goes on writing; what a crash keeps is the same. It
+        // ends before the store closes, which copies the rest.
+        const LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };

@@ -263,6 +263,36 @@ TEST(DocExtractor, ChunksOverlapAtWordBoundaries) {
     EXPECT_EQ(DocExtractor::chunks(text, 1800, 200, 2).size(), 2);
 }
 
+// Text below U+0300 is walked without ICU's character rules; a combining
+// mark anywhere makes the whole text walked with them. The chunks of the
+// first part come out the same either way: the same cuts, overlaps and
+// white space, carriage return and line feed pairs counted as one character.
+TEST(DocExtractor, PlainTextIsCutAsICUCutsIt) {
+    const QString words = QStringLiteral("harbour\r\nlantern\tbudget\u00A0orchard \x0B\x0Cvillage\u0085caf\u00E9 ");
+    struct Case {
+        const char* name;
+        QString text;
+        int size, overlap;
+    };
+    const std::vector<Case> cases = {
+        {"words with line ends of every kind", words.repeated(120), 300, 40},
+        {"a pair split by the chunk size", QStringLiteral("abcd\r\n").repeated(200), 9, 3},
+        {"long runs without white space", QString(700, QLatin1Char('x')) + QStringLiteral("\r\n") + QString(700, QLatin1Char('y')), 250, 60},
+        {"white space only between few words", QStringLiteral("a\u00A0\u00A0b\r\n\r\n\r\nc \u0085 d\n").repeated(90), 17, 5},
+    };
+    // Far after the text, behind blank lines that keep it out of the text's chunks.
+    const QString marked = QStringLiteral("\n\n\n") + QString(2000, QLatin1Char('z')) + QStringLiteral("e\u0301");
+    for (const Case& c : cases) {
+        const QStringList plain = DocExtractor::chunks(c.text, c.size, c.overlap, 1000);
+        const QStringList walked = DocExtractor::chunks(c.text + marked, c.size, c.overlap, 1000);
+        ASSERT_GE(plain.size(), 3) << c.name;
+        ASSERT_GT(walked.size(), plain.size() - 1) << c.name;
+        // The last chunk of the text alone ends where the text does; the
+        // marked text's runs on into the tail.
+        for (qsizetype i = 0; i + 1 < plain.size(); ++i) EXPECT_EQ(plain[i], walked[i]) << c.name << ", chunk " << i;
+    }
+}
+
 TEST(DocExtractor, ChunksCountCharactersNotCodeUnits) {
     // Flags are two code points and four code units each.
     const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");

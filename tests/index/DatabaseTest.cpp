@@ -1,11 +1,16 @@
 #include "index/Database.h"
+#include "index/LogCopier.h"
 #include "index/Statement.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <future>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +22,19 @@ QString pragma(Database& db, const QString& name) {
     QString value;
     db.query(QStringLiteral("PRAGMA ") + name, {}, [&](Statement& s) { value = s.text(0).value_or(QString()); });
     return value;
+}
+
+// Descriptors of this process open on SQLite's temporary files, which are
+// removed as soon as they are made: only the descriptors show them.
+int openTemporaryFiles() {
+    int found = 0;
+    const QString folder = QStringLiteral("/proc/self/fd");
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(folder + u'/' + name).constData(), target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, int(length)).contains("/etilqs_")) ++found;
+    }
+    return found;
 }
 
 } // namespace
@@ -255,4 +273,61 @@ TEST(Database, GroupedTransactionsCommitTogether) {
     db->beginGroup();
     EXPECT_THROW(db->beginGroup(), Database::Failure);
     db->rollbackGroup();
+}
+
+// A savepoint of a group that changes many pages keeps their old contents in
+// memory: a journal spilled to a temporary file stays there for the rest of
+// the group, and every later statement's pages were written to it.
+TEST(Database, AGroupsSavepointsKeepTheirJournalsInMemory) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT UNIQUE, body BLOB)"));
+    const int before = openTemporaryFiles();
+    db->beginGroup();
+    for (int i = 0; i < 400; ++i)
+        db->transaction([&] {
+            db->run(QStringLiteral("INSERT INTO t(name, body) VALUES(?, ?)"), {QString::number(i), QByteArray(3000, char(i))});
+        });
+    // One page and more per row, each changed again: about 1.6 MB of old pages.
+    db->transaction([&] { db->run(QStringLiteral("UPDATE t SET body = zeroblob(3100)")); });
+    db->transaction([&] { db->run(QStringLiteral("INSERT INTO t(name, body) VALUES('last', x'00')")); });
+    EXPECT_EQ(openTemporaryFiles(), before);
+    db->commitGroup();
+    std::int64_t rows = 0;
+    db->query(QStringLiteral("SELECT count(*) FROM t WHERE length(body) = 3100"), {}, [&](Statement& s) { rows = s.int64(0); });
+    EXPECT_EQ(rows, 400);
+}
+
+// The log copier copies the write-ahead log into the index file on its own
+// thread as the writer's commits fill it, below the size at which the
+// writer would copy it itself; once the copier and then the writer are
+// closed, the file holds everything and no log is left beside it.
+TEST(Database, TheLogCopierCopiesTheLogWhileTheWriterCommits) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("t.sqlite"));
+    auto writer = Database::open(path);
+    writer->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, body BLOB)"));
+    const auto fileSize = [&] { return QFileInfo(path).size(); };
+    const qint64 empty = fileSize();
+    {
+        const LogCopier copier(writer, path, 40);
+        // About 500 pages in ten commits: half of what makes the writer copy.
+        for (int i = 0; i < 10; ++i)
+            writer->transaction([&] {
+                for (int row = 0; row < 50; ++row)
+                    writer->run(QStringLiteral("INSERT INTO t(body) VALUES(?)"), {QByteArray(3500, char(row))});
+            });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fileSize() < empty + 200 * 4096 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(fileSize(), empty + 200 * 4096) << "the log was not copied while the writer was open";
+        EXPECT_GT(copier.copies(), 0);
+        writer->transaction([&] { writer->run(QStringLiteral("INSERT INTO t(body) VALUES(x'01')")); });
+    }
+    writer.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    auto reader = Database::open(path, Database::Access::readOnly);
+    std::int64_t rows = 0;
+    reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
+    EXPECT_EQ(rows, 501);
 }
