@@ -17,6 +17,7 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "studio/origins/OriginsDrillDownView.h"
 #include "studio/model/StudioColumnInspectorView.h"
+#include "Platform/TempFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -88,7 +89,7 @@ struct PageRig {
         page->grab().save(outDir + QStringLiteral("/origins-%1-%2.png").arg(name, QLatin1String(look)));
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
     NotificationCenter center;
     std::unique_ptr<OriginsStore> store;

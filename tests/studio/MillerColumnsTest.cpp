@@ -217,7 +217,7 @@ protected:
         EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return !column.isLoading(); }));
         return column.rows();
     }
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
 };
 
@@ -396,7 +396,7 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
     StudioMillerColumnView view;
 };
