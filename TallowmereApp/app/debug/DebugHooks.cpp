@@ -489,9 +489,11 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 
 void run(AppController& controller) {
     launched();
-    // A driven run is photographed: the text caret stays lit rather than
-    // blinking, so a picture does not catch it in either phase.
-    if (drivesUI() || argument(QStringLiteral("debugSnapshot"))) QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // A driven run is photographed, as is any run while pictures are taken
+    // (one driven from outside by keystrokes): the text caret stays lit
+    // rather than blinking, so a picture does not catch it in either phase.
+    if (drivesUI() || argument(QStringLiteral("debugSnapshot")) || TempFolder::takingPictures())
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
     // "-debugOnboarding auto": the first launch as a new user meets it, step
     // by step, then the wait for the first index. "-debugQuitAfter" still
     // ends the run, so an unattended walk never hangs.
