@@ -167,7 +167,9 @@ int snapshot(const QString& out, const QString& scratch)
             window.present(r.url, r);
             QElapsedTimer timer;
             timer.start();
-            while (window.shownContent() == QLatin1String("loading") && timer.elapsed() < 8000) settle(20);
+            // The window names what it shows ("picture", "text"), as the rows
+            // are named; until then a picture would catch a moment of loading.
+            while (window.shownContent() != name && timer.elapsed() < 8000) settle(20);
             settle(80);
             save(QStringLiteral("quicklook-") + name, window.grab().toImage());
         }
