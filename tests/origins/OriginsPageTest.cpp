@@ -77,6 +77,8 @@ struct PageRig {
                             cluster(source("slack", "Slack", SourceCategory::messaging), 5, dir.path()),
                             cluster(source("screenshots", "Screenshots", SourceCategory::local), 7, dir.path()),
                             cluster(DiscoveredSource::other(), 3, dir.path())});
+        // The inspector reads the files' own times.
+        dir.settleTimes();
     }
     void shoot(const QString& name, const char* look)
     {

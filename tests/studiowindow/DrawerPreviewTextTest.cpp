@@ -33,13 +33,6 @@
 
 namespace {
 
-QString write(const QString& path, const QString& text) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text.toUtf8());
-    return path;
-}
-
 ResultRow fileRow(const QString& path, FileKind kind, SegmentKind segment) {
     ResultRow row;
     row.id = path;
@@ -79,9 +72,8 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
         codeText += line == 20 ? QStringLiteral("\treturn highTides(day);\n") : QStringLiteral("int step%1 = %1;\n").arg(line);
 
     // A folder whose path is far wider than the drawer.
-    const QString deep = files.file(QStringLiteral("Harbour committee/Minutes and agendas of the spring meetings 2026"));
-    QDir().mkpath(deep);
-    ResultRow minutes = fileRow(write(deep + QStringLiteral("/harbour minutes.txt"), minutesText), FileKind::doc,
+    const QString deep = QStringLiteral("Harbour committee/Minutes and agendas of the spring meetings 2026");
+    ResultRow minutes = fileRow(files.write(deep + QStringLiteral("/harbour minutes.txt"), minutesText.toUtf8()), FileKind::doc,
                                 SegmentKind::chunk);
     minutes.segmentID = 11;
     minutes.loc = 2;
@@ -90,12 +82,12 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     minutes.terms = {QStringLiteral("harbour"), QStringLiteral("lights")};
     minutes.matchedWords = true;
 
-    ResultRow hebrew = fileRow(write(files.file(QStringLiteral("נמל.txt")), hebrewText), FileKind::doc, SegmentKind::chunk);
+    ResultRow hebrew = fileRow(files.write(QStringLiteral("נמל.txt"), hebrewText.toUtf8()), FileKind::doc, SegmentKind::chunk);
     hebrew.segmentID = 12;
     hebrew.excerpt = QStringLiteral("«מגדלור» הנמל יתוקן");
     hebrew.matchedWords = true;
 
-    ResultRow tides = fileRow(write(files.file(QStringLiteral("TideTable.cpp")), codeText), FileKind::code,
+    ResultRow tides = fileRow(files.write(QStringLiteral("TideTable.cpp"), codeText.toUtf8()), FileKind::code,
                               SegmentKind::lines);
     tides.segmentID = 13;
     tides.loc = 100;
@@ -104,7 +96,7 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     tides.terms = {QStringLiteral("highTides")};
     tides.matchedWords = true;
 
-    ResultRow gone = fileRow(write(files.file(QStringLiteral("old budget.txt")), QStringLiteral("budget")), FileKind::doc,
+    ResultRow gone = fileRow(files.write(QStringLiteral("old budget.txt"), "budget"), FileKind::doc,
                              SegmentKind::name);
     gone.matchedMeaning = true;
     QFile::remove(gone.url);
@@ -114,6 +106,7 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     QPainter(&pixels).fillRect(0, 120, 320, 80, QColor(230, 160, 60));
     const QString photoPath = files.file(QStringLiteral("bay.png"));
     ASSERT_TRUE(pixels.save(photoPath));
+    files.settleTimes();
     ResultRow photo = fileRow(photoPath, FileKind::image, SegmentKind::image);
     photo.matchedMeaning = true;
 
