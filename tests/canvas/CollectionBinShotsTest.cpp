@@ -44,12 +44,14 @@ TEST(CollectionBinShots, ColumnsWithInspector)
         out.write(QByteArray(bytes, 'x'));
         paths.append(path);
     }
-    files.settleTimes();
     const ProjectCollection holiday = store.createCollection(QStringLiteral("Holiday"));
     store.add(QStringList{files.file(QStringLiteral("tide-table.csv"))}, holiday.id);
     const ProjectCollection harbourEdit = store.createCollection(QStringLiteral("Harbour Edit"));
     for (auto path = paths.crbegin(); path != paths.crend(); ++path) store.add(*path, harbourEdit.id);
     store.createCollection(QStringLiteral("Receipts"));
+    // The inspector shows the files' times; settled once they are in the
+    // collections, as adding them leaves a newer modification behind.
+    files.settleTimes();
 
     StudioWindowRig rig;
     rig.search->setViewMode(StudioViewMode::columns);
