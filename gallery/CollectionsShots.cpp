@@ -18,6 +18,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
 #include "studio/window/StudioBinsDrawer.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -106,12 +106,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = app.arguments()[1];
-    QTemporaryDir scratch;
-    if (!QDir().mkpath(out) || !scratch.isValid()) {
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(out)) {
         QTextStream(stderr) << "tallowmere-collections-shots: cannot create " << out << "\n";
         return 1;
     }
-    const QString files = scratch.filePath(QStringLiteral("Footage"));
+    const QString files = scratch.file(QStringLiteral("Footage"));
     const QString interview = write(files + QStringLiteral("/Harbour interview.mov"), 48'200'000);
     const QString stems = write(files + QStringLiteral("/Fog horn stem.wav"), 3'100'000);
     const QString deck = write(files + QStringLiteral("/Pier lease deck.pdf"), 812'000);
@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
     const QString gone = files + QStringLiteral("/Ferry timetable old.mov");
     const QString unplugged = QStringLiteral("/media/me/ArchiveDrive/Boat launch 2019.mov");
 
-    UserDefaults defaults(QStringLiteral("CollectionsShots"), scratch.filePath(QStringLiteral("defaults")));
+    UserDefaults defaults(QStringLiteral("CollectionsShots"), scratch.file(QStringLiteral("defaults")));
     PrivacyShieldStore shield(defaults);
-    SecretVaultManager vault(scratch.filePath(QStringLiteral("vault")), true);
+    SecretVaultManager vault(scratch.file(QStringLiteral("vault")), true);
     ToastManager toasts;
     RememberedFilesServices storeServices;
     storeServices.toasts = &toasts;
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
             ++wanted;
             written += image.save(QStringLiteral("%1/collections-%2-%3.png").arg(out, state, suffix));
         };
-        QTemporaryDir storeFolder;
+        TempFolder storeFolder{QStringLiteral("tallowmere-shots")};
         CollectionsStore store(storeFolder.path(), storeServices);
         fill(store);
         StudioBinsDrawer::Services services;
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
             save(photograph(&canvas, QSize(460, 300)), QStringLiteral("rows"));
         }
         {
-            QTemporaryDir emptyFolder;
+            TempFolder emptyFolder{QStringLiteral("tallowmere-shots")};
             CollectionsStore empty(emptyFolder.path(), storeServices);
             StudioBinsDrawer::Services emptyServices = services;
             emptyServices.drawer.store = &empty;

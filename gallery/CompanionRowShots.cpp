@@ -20,12 +20,12 @@
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
 #include "shelf/StagingShelfStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <functional>
@@ -128,15 +128,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir staged;
-    if (!QDir().mkpath(folder) || !staged.isValid()) {
+    TempFolder staged{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-companion-row-shots: cannot create " << folder << "\n";
         return 1;
     }
     const auto stage = [&](int count) {
         StagingShelfStore::shared().clear();
         for (int k = 0; k < count; ++k) {
-            QFile file(staged.filePath(QStringLiteral("staged-%1.txt").arg(k)));
+            QFile file(staged.file(QStringLiteral("staged-%1.txt").arg(k)));
             file.open(QIODevice::WriteOnly);
             file.close();
             StagingShelfStore::shared().stage(file.fileName());

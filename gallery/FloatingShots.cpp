@@ -21,6 +21,7 @@
 #include "playback/QtPlaybackBackend.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previewrender/Previews.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +32,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -120,13 +120,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir media;
-    if (!QDir().mkpath(folder) || !media.isValid()) {
+    TempFolder media{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-floating-shots: cannot create " << folder << "\n";
         return 1;
     }
     auto file = [&](const QString& name, const QByteArray& contents) {
-        const QString path = media.filePath(name);
+        const QString path = media.file(name);
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         out.write(contents);
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     services.revealFile = [](const QString&) {};
     // The cloaked shots switch this shield on; it keeps its settings in the
     // scratch folder.
-    QTemporaryDir settings;
+    TempFolder settings{QStringLiteral("tallowmere-shots")};
     UserDefaults defaults(QStringLiteral("FloatingShots"), settings.path());
     NotificationCenter center;
     PrivacyShieldStore shield(defaults, center);
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
 
     auto row = [&](const QString& name, FileKind kind, std::optional<double> loc, SegmentKind segment) {
         ResultRow r;
-        r.url = r.id = media.filePath(name);
+        r.url = r.id = media.file(name);
         r.name = name;
         r.folder = QStringLiteral("~/Projects/Harbour");
         r.kind = kind;
@@ -174,14 +174,14 @@ int main(int argc, char** argv)
         return r;
     };
     file(QStringLiteral("Harbour lease notes.odt"), "x");
-    writePicture(media.filePath(QStringLiteral("Harbour at dusk.png")));
+    writePicture(media.file(QStringLiteral("Harbour at dusk.png")));
     const QString clip = qEnvironmentVariable("FLOATING_SHOTS_VIDEO");
-    if (clip.isEmpty() || !QFile::copy(clip, media.filePath(QStringLiteral("Launch rehearsal.mp4"))))
+    if (clip.isEmpty() || !QFile::copy(clip, media.file(QStringLiteral("Launch rehearsal.mp4"))))
         file(QStringLiteral("Launch rehearsal.mp4"), "x");
-    const bool realVideo = !clip.isEmpty() && QFileInfo(media.filePath(QStringLiteral("Launch rehearsal.mp4"))).size() > 1;
+    const bool realVideo = !clip.isEmpty() && QFileInfo(media.file(QStringLiteral("Launch rehearsal.mp4"))).size() > 1;
     file(QStringLiteral("Interview with the harbour master.m4a"), "x");
     file(QStringLiteral("tides.cpp"), code.toUtf8());
-    writePdf(media.filePath(QStringLiteral("Committee minutes.pdf")));
+    writePdf(media.file(QStringLiteral("Committee minutes.pdf")));
 
     ResultRow document = row(QStringLiteral("Harbour lease notes.odt"), FileKind::doc, std::nullopt, SegmentKind::chunk);
     document.excerpt = QStringLiteral("The lease of the north pier runs until the end of March; the harbour master "

@@ -15,6 +15,7 @@
 #include "integration/ImageCropSearchSheet.h"
 #include "previews/OCRHighlightOverlay.h"
 #include "previews/PreviewPicture.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -105,14 +105,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir files;
-    if (!QDir().mkpath(folder) || !files.isValid()) {
+    TempFolder files{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-image-tool-shots: cannot create " << folder << "\n";
         return 1;
     }
-    const QString photo = files.filePath(QStringLiteral("north-pier at dusk.jpg"));
+    const QString photo = files.file(QStringLiteral("north-pier at dusk.jpg"));
     harbour().save(photo, "JPEG", 90);
-    const QString card = files.filePath(QStringLiteral("lamp repair note.png"));
+    const QString card = files.file(QStringLiteral("lamp repair note.png"));
     const QImage cardImage = noteCard();
     cardImage.save(card);
 
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
             save(photograph(&sheet), QStringLiteral("crop-sheet-corner"));
         }
         {
-            const QString broken = files.filePath(QStringLiteral("broken.jpg"));
+            const QString broken = files.file(QStringLiteral("broken.jpg"));
             QFile junk(broken);
             junk.open(QIODevice::WriteOnly);
             junk.write("not a picture");

@@ -21,6 +21,7 @@
 #include "integration/InlinePreviewLoaders.h"
 #include "playback/PlaybackBackend.h"
 #include "components/TactileButton.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -34,7 +35,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <cmath>
@@ -183,18 +183,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir files;
-    if (!QDir().mkpath(folder) || !files.isValid()) {
+    TempFolder files{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-inline-preview-shots: cannot create " << folder << "\n";
         return 1;
     }
-    const QString picture = files.filePath(QStringLiteral("badge.png"));
-    const QString pdf = files.filePath(QStringLiteral("Harbour minutes.pdf"));
-    const QString movie = files.filePath(QStringLiteral("pier at dusk.mov"));
-    const QString sound = files.filePath(QStringLiteral("fog horn recording.wav"));
-    const QString text = files.filePath(QStringLiteral("ferry timetable.csv"));
-    const QString office = files.filePath(QStringLiteral("lease holders.docx"));
-    const QString archive = files.filePath(QStringLiteral("shed plans.zip"));
+    const QString picture = files.file(QStringLiteral("badge.png"));
+    const QString pdf = files.file(QStringLiteral("Harbour minutes.pdf"));
+    const QString movie = files.file(QStringLiteral("pier at dusk.mov"));
+    const QString sound = files.file(QStringLiteral("fog horn recording.wav"));
+    const QString text = files.file(QStringLiteral("ferry timetable.csv"));
+    const QString office = files.file(QStringLiteral("lease holders.docx"));
+    const QString archive = files.file(QStringLiteral("shed plans.zip"));
     bool made = badge().save(picture) && writePdf(pdf, 10) && writeFile(movie, "not really a movie") &&
                 writeTone(sound, 75) && writeFile(archive, "PK\x05\x06") && writeFile(office, "PK");
     QByteArray timetable = "departure,pier,ferry,arrival,notes\n";
@@ -208,6 +208,9 @@ int main(int argc, char** argv)
                          .arg((row % 4) * 15, 2, 10, QLatin1Char('0'))
                          .toUtf8();
     made = made && writeFile(text, timetable);
+    // The page lists the folder newest first: one time for all, and the
+    // names decide.
+    files.settleTimes();
     if (!made) {
         QTextStream(stderr) << "tallowmere-inline-preview-shots: cannot write the sample files\n";
         return 1;

@@ -10,13 +10,13 @@
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioStage.h"
 #include "media/MomentStudioView.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const int written = snapshot(out, scratch.path());
     QTextStream(stdout) << written << " pictures written to " << out << "\n";
     return written == 12 ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "previews/PreviewActions.h"
 #include "assembly/PanelSheetRegistry.h"
 #include "panel/PanelSheetPresenter.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -118,7 +118,7 @@ int snapshot(const QString& out, const QString& scratch)
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const int written = snapshot(QString::fromLocal8Bit(argv[1]), scratch.path());
     QTextStream(stdout) << "wrote " << written << " pictures\n";
     return written == 6 ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "panel/ResultList.h"
 #include "panel/WeakerExplainer.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
 
@@ -248,13 +248,13 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_LOW_POWER", "0");
     // Scratch cache and settings: the pictures switch the shield's aspects
     // and must leave the user's own settings alone.
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-panel-shots OUTDIR\n";

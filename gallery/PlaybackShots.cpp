@@ -11,12 +11,12 @@
 #include "playback/PreviewPlayback.h"
 // >>> scrub
 #include "PlaybackShotParts.h"
+#include "Platform/TempFolder.h"
 // <<< scrub
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     stillShots();
     QApplication app(argc, argv);
     const QString folder = shotsFolder(QStringLiteral("tallowmere-playback-shots"));
-    QTemporaryDir media;
-    if (folder.isEmpty() || !media.isValid()) return 1;
+    TempFolder media{QStringLiteral("tallowmere-shots")};
+    if (folder.isEmpty()) return 1;
     // <<< scrub
     const Shot shots[] = {
         {QStringLiteral("audio-playing"), QStringLiteral("Interview with the harbour master.m4a"), FileKind::audio,
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         for (const Shot& shot : shots) {
             PreviewPlayback playback(std::make_unique<StillBackend>());
             ResultRow row;
-            row.url = row.id = media.filePath(shot.file);
+            row.url = row.id = media.file(shot.file);
             QFile file(row.url);
             file.open(QIODevice::WriteOnly);
             file.close();

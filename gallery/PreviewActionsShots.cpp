@@ -15,6 +15,7 @@
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookWindow.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -167,7 +167,9 @@ int snapshot(const QString& out, const QString& scratch)
             window.present(r.url, r);
             QElapsedTimer timer;
             timer.start();
-            while (window.shownContent() == QLatin1String("loading") && timer.elapsed() < 8000) settle(20);
+            // The window names what it shows ("picture", "text"), as the rows
+            // are named; until then a picture would catch a moment of loading.
+            while (window.shownContent() != name && timer.elapsed() < 8000) settle(20);
             settle(80);
             save(QStringLiteral("quicklook-") + name, window.grab().toImage());
         }
@@ -181,7 +183,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
     qputenv("TALLOWMERE_LOW_POWER", "0");
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
@@ -193,7 +195,7 @@ int main(int argc, char** argv)
     }
     const QString out = app.arguments().at(1);
     QDir().mkpath(out);
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     // The application's sheets, so the full form offers the tools that open them.
     registerPanelSheets();
     const int written = snapshot(out, scratch.path());

@@ -15,6 +15,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewPicture.h"
 #include "previewrender/Previews.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -272,13 +272,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     // Scratch cache and settings, so the user's own are left alone.
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-preview-shots OUTDIR\n";

@@ -14,6 +14,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "quickactions/QuickActionMenuView.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -192,21 +192,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     // Scratch cache and settings, so the user's own are left alone.
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    // The rows show the files' paths: under the screens script (its own
-    // TMPDIR) the folder has the same name on every run.
-    QTemporaryDir scratch;
-    QString scratchPath = scratch.path();
-    if (!qEnvironmentVariableIsEmpty("TALLOWMERE_SCREENS_SCRATCH")) {
-        scratchPath = QDir::tempPath() + QStringLiteral("/quick-actions");
-        QDir(scratchPath).removeRecursively();
-        QDir().mkpath(scratchPath);
-    }
+    // The rows show the files' paths, which are the same on every run while
+    // pictures are taken.
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-quick-action-shots OUTDIR\n";
@@ -216,8 +210,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "tallowmere-quick-action-shots: cannot create " << arguments[1] << "\n";
         return 1;
     }
-    const int written = snapshot(arguments[1], scratchPath);
-    if (scratchPath != scratch.path()) QDir(scratchPath).removeRecursively();
+    const int written = snapshot(arguments[1], scratch.path());
     QTextStream(stdout) << written << " pictures in " << arguments[1] << "\n";
     return written > 0 ? 0 : 1;
 }

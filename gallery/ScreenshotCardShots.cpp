@@ -10,12 +10,12 @@
 #include "capture/ScreenshotFloatingThumbnailPanel.h"
 #include "capture/ScreenshotFloatingThumbnailState.h"
 #include "components/PlatformFlags.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     }
     const bool hold = app.arguments()[1] == QLatin1String("--hold");
     const QString folder = hold ? QDir::tempPath() : app.arguments()[1];
-    QTemporaryDir files;
-    if (!QDir().mkpath(folder) || !files.isValid()) {
+    TempFolder files{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-screenshot-card-shots: cannot create " << folder << "\n";
         return 1;
     }
-    const QString path = files.filePath(QStringLiteral("Screenshot from 2024-05-01 14-03-22.png"));
+    const QString path = files.file(QStringLiteral("Screenshot from 2024-05-01 14-03-22.png"));
     const QImage picture = fakeScreenshot();
     picture.save(path);
 

@@ -16,6 +16,7 @@
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
 #include "PlaybackShotParts.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
     stillShots();
     QApplication app(argc, argv);
     const QString folder = shotsFolder(QStringLiteral("tallowmere-scrub-shots"));
-    QTemporaryDir media;
-    if (folder.isEmpty() || !media.isValid()) return 1;
-    const QString clip = media.filePath(QStringLiteral("Harbour timelapse.mp4"));
+    TempFolder media{QStringLiteral("tallowmere-shots")};
+    if (folder.isEmpty()) return 1;
+    const QString clip = media.file(QStringLiteral("Harbour timelapse.mp4"));
     if (QProcess::execute(QStringLiteral("ffmpeg"),
                           {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                            "testsrc2=size=1280x720:rate=25:duration=30", "-c:v", "libx264", "-preset", "veryfast", "-g",

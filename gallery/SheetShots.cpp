@@ -10,6 +10,7 @@
 #include "Platform/UserDefaults.h"
 #include "shelf/PinnedFoldersStore.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     // Scratch cache and settings, so the user's own are left alone.
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
     PrivacyShieldStore::shared().resetToDefaults();
     // Inside the home folder, so the path lines show "~" as they would.
-    QTemporaryDir scratch(AppPaths::home() + QStringLiteral("/.shots-XXXXXX"));
+    TempFolder scratch(QStringLiteral(".shots"), AppPaths::home());
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-sheet-shots OUTDIR\n";
         return 2;
     }
-    if (!scratch.isValid() || !QDir().mkpath(arguments[1])) {
+    if (!QDir().mkpath(arguments[1])) {
         QTextStream(stderr) << "tallowmere-sheet-shots: cannot create " << arguments[1] << " or a scratch folder\n";
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "shelf/FloatingStagingHUDPanel.h"
 #include "shelf/FloatingStagingHUDView.h"
 #include "shelf/StagingShelfStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -27,9 +27,9 @@ void settle(int milliseconds)
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QString make(const QTemporaryDir& dir, const QString& name)
+QString make(const TempFolder& dir, const QString& name)
 {
-    const QString path = dir.filePath(name);
+    const QString path = dir.file(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("data");
@@ -47,8 +47,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir files;
-    if (!QDir().mkpath(folder) || !files.isValid()) {
+    TempFolder files{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-staging-panel-shots: cannot create " << folder << "\n";
         return 1;
     }
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
             FloatingStagingHUDPanel* panel = controller.panel();
             panel->finishAnimations();
             QMimeData drag;
-            drag.setUrls({QUrl::fromLocalFile(files.filePath(few.first()))});
+            drag.setUrls({QUrl::fromLocalFile(files.file(few.first()))});
             if (shot.targeted) {
                 QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(panel->content(), &enter);

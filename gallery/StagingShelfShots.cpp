@@ -12,6 +12,7 @@
 #include "shelf/StagingShelfModel.h"
 #include "shelf/StagingShelfStore.h"
 #include "shelf/StagingShelfView.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThreadPool>
 
@@ -37,9 +37,9 @@ void settle(int milliseconds)
     }
 }
 
-QString make(const QTemporaryDir& dir, const QString& name)
+QString make(const TempFolder& dir, const QString& name)
 {
-    const QString path = dir.filePath(name);
+    const QString path = dir.file(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("data");
@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = app.arguments()[1];
-    QTemporaryDir files;
-    if (!QDir().mkpath(folder) || !files.isValid()) {
+    TempFolder files{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(folder)) {
         QTextStream(stderr) << "tallowmere-staging-shelf-shots: cannot create " << folder << "\n";
         return 1;
     }

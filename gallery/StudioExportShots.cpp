@@ -16,6 +16,7 @@
 #include "media/MomentStudioView.h"
 #include "components/WorkflowInspectorDrawer.h"
 #include "media/VideoExporter.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -94,13 +94,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = app.arguments()[1];
-    QTemporaryDir scratch;
-    if (!QDir().mkpath(out) || !scratch.isValid()) {
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
+    if (!QDir().mkpath(out)) {
         QTextStream(stderr) << "tallowmere-studio-export-shots: cannot create " << out << "\n";
         return 1;
     }
-    const QString footage = scratch.filePath(QStringLiteral("Footage"));
-    const QString exports = scratch.filePath(QStringLiteral("Summit exports"));
+    const QString footage = scratch.file(QStringLiteral("Footage"));
+    const QString exports = scratch.file(QStringLiteral("Summit exports"));
     QDir().mkpath(footage);
     QDir().mkpath(exports);
     const QStringList paths{footage + QStringLiteral("/Summit approach.mp4"), footage + QStringLiteral("/Ridge walk.mp4"),
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         }
     // The Qt palette follows the appearance, as in the application.
     ApplicationAppearance::follow(PlatformFlags::shared());
-    UserDefaults defaults(QStringLiteral("StudioExportShots"), scratch.filePath(QStringLiteral("defaults")));
+    UserDefaults defaults(QStringLiteral("StudioExportShots"), scratch.file(QStringLiteral("defaults")));
 
     int written = 0, wanted = 0;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
             auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
             window.setCentralWidget(page);
             MomentStudioExportSide& side = MomentStudioExportSide::attach(*page);
-            page->state().exporter().setScratchFolder(scratch.filePath(QStringLiteral("scratch")));
-            QDir().mkpath(scratch.filePath(QStringLiteral("scratch")));
+            page->state().exporter().setScratchFolder(scratch.file(QStringLiteral("scratch")));
+            QDir().mkpath(scratch.file(QStringLiteral("scratch")));
             page->state().setExportDestination(exports);
             window.resize(1280, 800);
             window.show();

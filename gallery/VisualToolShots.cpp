@@ -10,12 +10,12 @@
 #include "tools/MediaDiffSheet.h"
 #include "tools/NLEExportSheet.h"
 #include "tools/PDFContactSheetExporter.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTextStream>
 #include <functional>
@@ -184,7 +184,7 @@ int snapshot(const QString& out, const QString& scratch) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TALLOWMERE_REDUCE_MOTION")) qputenv("TALLOWMERE_REDUCE_MOTION", "1");
     qputenv("TALLOWMERE_LOW_POWER", "0");
-    QTemporaryDir home;
+    TempFolder home{QStringLiteral("tallowmere-shots")};
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());

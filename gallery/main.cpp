@@ -1,10 +1,10 @@
 // The component gallery program: `tallowmere-gallery` shows every shared
 // component in every state; `--snapshot OUTDIR` writes them as pictures.
 #include "ComponentGallery.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_LOW_POWER", "0");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    QTemporaryDir scratch;
+    TempFolder scratch{QStringLiteral("tallowmere-shots")};
     const QStringList arguments = app.arguments();
     const int at = arguments.indexOf(QStringLiteral("--snapshot"));
     if (at >= 0) {

@@ -14,8 +14,9 @@
 # afterwards, so a desktop portal on the machine neither changes the
 # pictures nor leaves a mount behind.
 # Every fragment gets the same scratch folder (TMPDIR) on every run, since
-# pictures show the paths of the files they draw; a second run waits for
-# the first to finish rather than share it.
+# pictures show the paths of the files they draw; a second run of a fragment
+# waits for the first to finish rather than share it (runs of different
+# fragments go side by side).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 1 ]; then echo "usage: scripts/screens.sh OUTDIR [FRAGMENT...]" >&2; exit 2; fi
@@ -30,9 +31,12 @@ if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
 fi
 status=0
 scratch="${TMPDIR:-/tmp}/tallowmere-screens-$(id -u)"
-mkdir -p "$scratch"
-exec 9> "$scratch.lock"
-flock 9
+locks="$scratch.locks"
+mkdir -p "$scratch" "$locks"
+# Held shared by every run, so a run that takes it whole (an older copy of
+# this script in another clone) still has the scratch folder to itself.
+exec 8> "$scratch.lock"
+flock -s 8
 # Builds a fragment may start keep using this user's compiler cache.
 export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir 2> /dev/null || echo "$HOME/.cache/ccache")}"
 run_fragment() (
@@ -48,8 +52,11 @@ for fragment in "$here"/scripts/screens.d/*.sh; do
   name="$(basename "$fragment" .sh)"
   if [ "${#only[@]}" -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then continue; fi
   echo "screens: $name.sh"
+  exec 9> "$locks/$name"
+  flock 9
   run_fragment "$fragment" || { echo "screens: $name.sh failed" >&2; status=1; }
   chmod -R u+rwx "$scratch/$name" 2> /dev/null; rm -rf "$scratch/$name"
+  exec 9>&-
 done
 rmdir "$scratch" 2> /dev/null || true
 ls -1 "$out"/*.png 2>/dev/null | sed "s|^$out/|  |" || true

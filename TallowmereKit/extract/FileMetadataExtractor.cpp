@@ -7,6 +7,7 @@
 #include "Platform/Error.h"
 #include "Platform/FileNames.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/TempFolder.h"
 #include "extract/CarriedDate.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
@@ -58,6 +59,12 @@ Attributes readAttributes(const QString& path) {
     attributes.size = std::int64_t(status.stx_size);
     if (status.stx_mask & STATX_BTIME) attributes.created = seconds(status.stx_btime);
     if (status.stx_mask & STATX_MTIME) attributes.modified = seconds(status.stx_mtime);
+    // No call sets a file's birth time, so a fixture dated the one time of
+    // pictures (TempFolder) would still show the moment it was made: while
+    // pictures are taken a birth after the last change counts as that change.
+    if (TempFolder::takingPictures() && attributes.created && attributes.modified &&
+        *attributes.created > *attributes.modified)
+        attributes.created = attributes.modified;
     if (status.stx_mask & STATX_MODE) attributes.permissions = QString::asprintf("%o", unsigned(status.stx_mode & 07777));
     return attributes;
 }

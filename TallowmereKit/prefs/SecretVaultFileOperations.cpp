@@ -11,6 +11,7 @@
 #include "Platform/IntentLedger.h"
 #include "Platform/PathText.h"
 #include "Platform/SystemError.h"
+#include "Platform/TempFolder.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/VaultError.h"
 
@@ -98,7 +99,9 @@ VaultItem SecretVaultManager::moveToVault(const QString& path) {
         QList<VaultItem> items = readRegistry();
         item.originalPath = path;
         item.fileName = lastComponent(path);
-        item.addedAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        // While pictures are taken, one time for every entry (TempFolder), so
+        // the collection's pictures show the same "Added" on every run.
+        item.addedAt = double(TempFolder::fixtureTime(QDateTime::currentDateTime()).toMSecsSinceEpoch()) / 1000.0;
         // A kill between the move and the registry (a copy across volumes
         // takes a while) would leave a file nobody knows came from here: the
         // record says, for the next start (settleInterruptedMovesIn).

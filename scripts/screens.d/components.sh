@@ -11,4 +11,4 @@ if [ ! -x "$gallery" ]; then
 fi
 # The gallery pins reduce motion and power saving itself; a private X server
 # keeps the desktop's settings out of the pictures.
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$gallery" --snapshot "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TALLOWMERE_SHOTS="$out" "$gallery" --snapshot "$out"

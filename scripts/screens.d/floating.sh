@@ -20,4 +20,4 @@ if command -v ffmpeg > /dev/null && ffmpeg -loglevel error -f lavfi -i "testsrc2
      -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$clip/clip.mp4"; then
   export FLOATING_SHOTS_VIDEO="$clip/clip.mp4"
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer ASAN_OPTIONS=detect_leaks=0 "$shots" "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer ASAN_OPTIONS=detect_leaks=0 TALLOWMERE_SHOTS="$out" "$shots" "$out"

@@ -10,4 +10,4 @@ shots="$here/build/debug/gallery/tallowmere-moment-studio-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-moment-studio-shots >/dev/null
 fi
-xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$shots" "$out"
+xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 TALLOWMERE_SHOTS="$out" "$shots" "$out"

@@ -15,7 +15,7 @@ fi
 if [ -n "${TALLOWMERE_SCREENS_SCRATCH:-}" ]; then scratch="$TMPDIR/move-sheet"; rm -rf "$scratch"; mkdir -p "$scratch"
 else scratch="$(mktemp -d "${TMPDIR:-/tmp}/move-sheet.XXXXXX")"; fi
 trap 'rm -rf "$scratch"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$shots" "$scratch" >/dev/null
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TALLOWMERE_SHOTS="$scratch" "$shots" "$scratch" >/dev/null
 for mode in light dark; do
   cp "$scratch/move-to-folder-list-$mode.png" "$out/move-sheet-$mode.png"
   echo "  move-sheet-$mode.png"

@@ -55,7 +55,8 @@ for mode in light dark; do
   for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
   openbox > /dev/null 2>&1 & pids+=($!)
   sleep 1
-  "$app" -defaultsSuite PanelShots -roots "$work/docs" -onboarded YES \
+  # TALLOWMERE_SHOTS: pictures are taken (the text caret stays lit).
+  TALLOWMERE_SHOTS="$out" "$app" -defaultsSuite PanelShots -roots "$work/docs" -onboarded YES \
     -indexDir "$work/index-$mode" -hudViewMode list -appearanceMode "$mode" > "$work/app-$mode.out" 2>&1 &
   appPid=$!; pids+=($appPid)
   for _ in $(seq 100); do grep -q 'hotkey' "$work/index-$mode/app.log" 2> /dev/null && break; sleep 0.2; done

@@ -70,6 +70,7 @@ for look in light dark; do
   mkdir -p "$home"
   env HOME="$home" XDG_CONFIG_HOME="$work/config-$look" XDG_DATA_HOME="$work/data-$look" \
       XDG_CACHE_HOME="$work/cache-$look" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+      TALLOWMERE_SHOTS="$out" \
     dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- "$app" -defaultsSuite PreviewTextShots -roots "$work/docs" -onboarded YES \
       -indexDir "$work/index-$look" -appearanceMode "$look" -debugPreviewLog YES > "$work/app-$look.out" 2>&1 & pids+=($!)
   for _ in $(seq 150); do grep -q 'hotkey' "$work/index-$look/app.log" 2> /dev/null && break; sleep 0.2; done

@@ -17,7 +17,7 @@ tests="$here/build/debug/tests/studiowindow/studiowindow_tests"
 if [ ! -x "$shots" ] || [ ! -x "$tests" ]; then
   "$here/scripts/build.sh" debug tallowmere-preview-shots studiowindow_tests >/dev/null
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$shots" "$out"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TALLOWMERE_SHOTS="$out" "$shots" "$out"
 TALLOWMERE_SHOTS="$out" QT_QPA_PLATFORM=offscreen TALLOWMERE_REDUCE_MOTION=1 "$tests" \
   --gtest_filter='StudioDrawerPicturePreview.*' >/dev/null 2>&1
 ls "$out" | grep '^drawer-picture-' | sed 's|^|  |'

@@ -41,7 +41,7 @@ import -window root "$OUT/screenshot-card-window.png" 2>/dev/null || true
 wait "$card"
 kill "$wm" 2>/dev/null || true
 INNER
-xvfb-run -a -s "-screen 0 1440x900x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 SHOTS="$shots" OUT="$out" \
+xvfb-run -a -s "-screen 0 1440x900x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 TALLOWMERE_SHOTS="$out" SHOTS="$shots" OUT="$out" \
   XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" bash "$scratch/check.sh"
 cat "$out/screenshot-card-window.txt"
 report="$out/screenshot-card-window.txt"

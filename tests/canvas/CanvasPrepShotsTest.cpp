@@ -65,7 +65,7 @@ TEST(CanvasPrepShots, WelcomePage)
 
 TEST(CanvasPrepShots, EmptyFeedPreparationScreens)
 {
-    QTemporaryDir scratch;
+    TempFolder scratch;
     AppSettings settings;
     settings.roots = {scratch.path()};
     StudioWindowRig rig({}, settings);

@@ -74,7 +74,7 @@ std::vector<ResultRow> makeFeed(const QString& folder, int count, FileKind kind,
 
 void shoot(const char* name, FileKind kind, int count, ItemGroupMode mode)
 {
-    QTemporaryDir files;
+    TempFolder files;
     AppSettings settings;
     settings.roots = {files.path()};
     settings.groupRecentByDate = false;

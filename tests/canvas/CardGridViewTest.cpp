@@ -12,6 +12,7 @@
 #include "studio/results/GridCell.h"
 #include "extract/MediaFixtures.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -288,8 +289,8 @@ TEST(CardGridView, WritesTheColumnCountOnlyWhenItChanges)
 // button in the middle plays it inline; leaving ends the scrub.
 TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
 {
-    QTemporaryDir media;
-    const QString clip = MediaFixtures::video(media.filePath(QStringLiteral("walk.mp4")), 6, false);
+    TempFolder media;
+    const QString clip = MediaFixtures::video(media.file(QStringLiteral("walk.mp4")), 6, false);
     if (clip.isEmpty()) GTEST_SKIP() << "ffmpeg cannot write the clip";
     auto fake = std::make_unique<FakePlaybackBackend>();
     PreviewPlayback::shared().setBackend(std::move(fake));

@@ -11,6 +11,7 @@
 #include "collections/CollectionsStore.h"
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -63,7 +64,7 @@ struct BinPage {
     static CollectionsStore& store() { return CollectionsStore::shared(); }
     QString file(const QString& name, qint64 bytes)
     {
-        const QString path = files.filePath(name);
+        const QString path = files.file(name);
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         out.write(QByteArray(bytes, 'x'));
@@ -83,7 +84,7 @@ struct BinPage {
     }
     void settle() { StudioWindowRig::spinUntil([] { return false; }, 20); }
 
-    QTemporaryDir files;
+    TempFolder files;
     StudioWindowRig rig;
     std::unique_ptr<CollectionBinCanvas> view;
 };

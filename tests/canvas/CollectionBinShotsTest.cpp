@@ -6,6 +6,7 @@
 
 #include "studio/canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QFile>
 #include <QPainter>
@@ -17,10 +18,10 @@ namespace {
 
 TEST(CollectionBinShots, ColumnsWithInspector)
 {
-    QTemporaryDir files;
+    TempFolder files;
     CollectionsStore& store = CollectionsStore::shared();
     store.setCollections({});
-    const QString harbour = files.filePath(QStringLiteral("harbour.png"));
+    const QString harbour = files.file(QStringLiteral("harbour.png"));
     {
         QImage picture(640, 420, QImage::Format_RGB32);
         QPainter painter(&picture);
@@ -37,17 +38,20 @@ TEST(CollectionBinShots, ColumnsWithInspector)
         {"bridge-repairs.txt", 1800}, {"committee-minutes-spring-2026-final-version.pdf", 240'000},
         {"tide-table.csv", 5200}, {"empty-notes.md", 0}};
     for (const auto& [name, bytes] : others) {
-        const QString path = files.filePath(QString::fromLatin1(name));
+        const QString path = files.file(QString::fromLatin1(name));
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QByteArray(bytes, 'x'));
         paths.append(path);
     }
     const ProjectCollection holiday = store.createCollection(QStringLiteral("Holiday"));
-    store.add(QStringList{files.filePath(QStringLiteral("tide-table.csv"))}, holiday.id);
+    store.add(QStringList{files.file(QStringLiteral("tide-table.csv"))}, holiday.id);
     const ProjectCollection harbourEdit = store.createCollection(QStringLiteral("Harbour Edit"));
     for (auto path = paths.crbegin(); path != paths.crend(); ++path) store.add(*path, harbourEdit.id);
     store.createCollection(QStringLiteral("Receipts"));
+    // The inspector shows the files' times; settled once they are in the
+    // collections, as adding them leaves a newer modification behind.
+    files.settleTimes();
 
     StudioWindowRig rig;
     rig.search->setViewMode(StudioViewMode::columns);

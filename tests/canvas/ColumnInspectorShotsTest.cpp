@@ -11,6 +11,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"
 #include "studio/model/StudioColumnInspectorView.h"
+#include "Platform/TempFolder.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -96,8 +97,9 @@ struct CanvasScene {
 
 TEST(ColumnInspectorShots, PdfOnItsRememberedPage)
 {
-    QTemporaryDir files;
-    const QString pdf = writePdf(files.filePath(QStringLiteral("harbour-report.pdf")), 12);
+    TempFolder files;
+    const QString pdf = writePdf(files.file(QStringLiteral("harbour-report.pdf")), 12);
+    files.settleTimes();
     CanvasScene scene(pdf);
     const ResultRow row = scene.view->columns()->rows().front();
     PDFPreviewState::shared().setPage(4, row);
@@ -117,8 +119,9 @@ TEST(ColumnInspectorShots, PdfOnItsRememberedPage)
 
 TEST(ColumnInspectorShots, PictureUnderTheShield)
 {
-    QTemporaryDir files;
-    const QString picture = writePicture(files.filePath(QStringLiteral("harbour.png")));
+    TempFolder files;
+    const QString picture = writePicture(files.file(QStringLiteral("harbour.png")));
+    files.settleTimes();
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     const bool wasActive = store.isActive(), wasBlurring = store.blurThumbnails();
     store.setIsActive(true);
@@ -139,8 +142,9 @@ TEST(ColumnInspectorShots, PictureUnderTheShield)
 
 TEST(ColumnInspectorShots, NarrowColumn)
 {
-    QTemporaryDir files;
-    const QString picture = writePicture(files.filePath(QStringLiteral("harbour-at-dusk-from-the-north-pier.png")));
+    TempFolder files;
+    const QString picture = writePicture(files.file(QStringLiteral("harbour-at-dusk-from-the-north-pier.png")));
+    files.settleTimes();
     StudioWindowRig rig;
     QWidget host;
     host.setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 // application controller; and the preparation state's symbol.
 #include "studio/canvas/EmptyFeedView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(EmptyFeedView, ChoosesItsScreenAndControls)
                          "on its own shortly. Filename search is ready."),
           QStringLiteral("Refresh")}},
     };
-    QTemporaryDir scratch;
+    TempFolder scratch;
     for (const FeedCase& c : cases) {
         SCOPED_TRACE(c.name);
         AppSettings settings;
@@ -137,7 +138,7 @@ TEST(EmptyFeedView, ChoosesItsScreenAndControls)
 
 TEST(EmptyFeedView, ControlsCallTheModelAndTheController)
 {
-    QTemporaryDir scratch;
+    TempFolder scratch;
     AppSettings settings;
     settings.roots = {scratch.path()};
     StudioWindowRig rig({}, settings);

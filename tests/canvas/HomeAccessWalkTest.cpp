@@ -10,6 +10,7 @@
 #include "shell/ShellLinkRecorder.h"
 
 #include "HomeTestSupport.h"
+#include "Platform/TempFolder.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,19 +28,19 @@ TEST(HomeAccessWalk, AsksForEachUnreadableFolderInTurnAndCountsTheGrants)
     for (const Case& c : {Case{"all granted", {true, true, true}, 3, 3}, Case{"first refused", {false, true, true}, 1, 0},
                           Case{"second refused", {true, false, true}, 2, 1}}) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        UserDefaults store{QStringLiteral("AccessWalk"), dir.filePath(QStringLiteral("config"))};
+        TempFolder dir;
+        UserDefaults store{QStringLiteral("AccessWalk"), dir.file(QStringLiteral("config"))};
         ShellLinkRecorder shellLinks{false};
         AppSettings settings;
         settings.onboarded = true;
         QStringList unreadable;
         for (int i = 0; i < 3; ++i) {
-            const QString folder = dir.filePath(QStringLiteral("Locked%1").arg(i));
+            const QString folder = dir.file(QStringLiteral("Locked%1").arg(i));
             QDir().mkpath(folder);  // readable again once the user says so
             settings.roots << folder;
             unreadable << folder;
         }
-        const QString gone = dir.filePath(QStringLiteral("Gone"));  // missing, not unreadable: never asked for
+        const QString gone = dir.file(QStringLiteral("Gone"));  // missing, not unreadable: never asked for
         settings.roots << gone;
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         AppController app(settings, shellLinks.services(), store, calm, false);
@@ -76,12 +77,12 @@ TEST(HomeAccessWalk, AsksForEachUnreadableFolderInTurnAndCountsTheGrants)
 TEST(HomeAccessWalk, NothingUnreadableAsksNothingAndReportsNone)
 {
     AppController::setOffscreenForTesting(true);
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("AccessWalk"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("AccessWalk"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;
-    settings.roots = {dir.filePath(QStringLiteral("Missing"))};
+    settings.roots = {dir.file(QStringLiteral("Missing"))};
     PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
     AppController app(settings, shellLinks.services(), store, calm, false);
     int asked = 0;

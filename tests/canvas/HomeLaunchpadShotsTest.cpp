@@ -77,15 +77,15 @@ DiscoveredSourceCluster origin(const QString& id, const QString& title, const QS
 
 TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
 {
-    QTemporaryDir files;
+    TempFolder files;
     std::vector<SearchHit> recent;
     QStringList pictures;
     for (int i = 0; i < 14; ++i) {
-        const QString path = makePicture(files.filePath(QStringLiteral("IMG_%1.png").arg(2040 + i)), (i * 37) % 360);
+        const QString path = makePicture(files.file(QStringLiteral("IMG_%1.png").arg(2040 + i)), (i * 37) % 360);
         pictures << path;
         recent.push_back(pictureHit(path, 1'780'000'000 - i * 3600));
     }
-    const QString missing = files.filePath(QStringLiteral("Archive"));  // never made: needs access
+    const QString missing = files.file(QStringLiteral("Archive"));  // never made: needs access
 
     AppSettings settings;
     settings.roots = {files.path(), missing};
@@ -97,7 +97,7 @@ TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
     // The feed as the model holds it (the shield filters these hits).
     rig.search->setRecentHits(recent);
 
-    QTemporaryDir storeDir;
+    TempFolder storeDir;
     PinnedFilesStore pinned(storeDir.path());
     pinned.pin(pictures);
     OriginsStore origins;

@@ -85,11 +85,11 @@ protected:
     {
         AppSettings settings;
         for (int i = 0; i < present; ++i) {
-            const QString path = folders.filePath(QStringLiteral("here%1").arg(i));
+            const QString path = folders.file(QStringLiteral("here%1").arg(i));
             QDir().mkpath(path);
             settings.roots << path;
         }
-        for (int i = 0; i < missing; ++i) settings.roots << folders.filePath(QStringLiteral("gone%1").arg(i));
+        for (int i = 0; i < missing; ++i) settings.roots << folders.file(QStringLiteral("gone%1").arg(i));
         return settings;
     }
 
@@ -102,8 +102,8 @@ protected:
         return s;
     }
 
-    QTemporaryDir folders;
-    QTemporaryDir storeDir;
+    TempFolder folders;
+    TempFolder storeDir;
     OriginsStore origins;
     PinnedFilesStore pinned{storeDir.path()};
 };
@@ -218,7 +218,7 @@ TEST_F(HomeLaunchpadTest, AccessPillNamesFoldersThatAreGone)
 TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
 {
     StudioWindowRig rig({}, settingsWith(1, 0));
-    const QString cloaked = folders.filePath(QStringLiteral("private"));
+    const QString cloaked = folders.file(QStringLiteral("private"));
     origins.setClusters({origin(QStringLiteral("example.com"), QStringLiteral("Example"),
                                 {item(QStringLiteral("/d/a.jpg"), 100, 3), item(QStringLiteral("/d/b.pdf"), 50, 2),
                                  item(cloaked + QStringLiteral("/c.png"), 7, 9)}),

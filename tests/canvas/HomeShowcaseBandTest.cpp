@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include "HomeTestSupport.h"
+#include "Platform/TempFolder.h"
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
     {
         QStringList paths;
         for (int i = 0; i < count; ++i) {
-            const QString path = files.filePath(QStringLiteral("pinned%1.jpg").arg(i));
+            const QString path = files.file(QStringLiteral("pinned%1.jpg").arg(i));
             QFile file(path);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             paths << path;
@@ -63,8 +64,8 @@ protected:
         ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !band.pinnedRows().isLoading(); }));
     }
 
-    QTemporaryDir files;
-    QTemporaryDir storeDir;
+    TempFolder files;
+    TempFolder storeDir;
     StudioWindowRig rig;
     PinnedFilesStore pinned{storeDir.path()};
 };

@@ -5,6 +5,7 @@
 #include "studio/canvas/LibraryPreparationPresentation.h"
 #include "studio/canvas/LibraryPreparationView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -238,11 +239,11 @@ TEST(LibraryPreparationDisplayed, NoFolderOwnsEverySectionButTheWorkflowAndSetti
 
 TEST(LibraryPreparationDisplayed, WithFoldersOnlyTheMainLibraryWithNothingSearchedOrSearchable)
 {
-    QTemporaryDir scratch;
-    const QString here = scratch.filePath(QStringLiteral("Photos"));
+    TempFolder scratch;
+    const QString here = scratch.file(QStringLiteral("Photos"));
     ASSERT_TRUE(QDir().mkpath(here));
-    const QString gone = scratch.filePath(QStringLiteral("Gone"));
-    const QString alsoGone = scratch.filePath(QStringLiteral("Also Gone"));
+    const QString gone = scratch.file(QStringLiteral("Gone"));
+    const QString alsoGone = scratch.file(QStringLiteral("Also Gone"));
 
     struct Case {
         const char* name;

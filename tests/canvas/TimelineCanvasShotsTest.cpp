@@ -5,6 +5,7 @@
 #include "CanvasPageShots.h"
 
 #include "shelf/RecentlyOpenedStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -15,12 +16,12 @@ namespace {
 
 TEST(TimelineCanvasShots, RowsAndEmptyWindow)
 {
-    QTemporaryDir files;
+    TempFolder files;
     std::vector<ResultRow> rows;
     const QColor colours[] = {QColor(80, 140, 220), QColor(230, 120, 60), QColor(90, 170, 90), QColor(200, 80, 160),
                               QColor(240, 200, 80), QColor(60, 60, 120)};
     for (int index = 0; index < 6; ++index) {
-        const QString path = files.filePath(QStringLiteral("photo-%1.png").arg(index + 1));
+        const QString path = files.file(QStringLiteral("photo-%1.png").arg(index + 1));
         QImage picture(480, 320, QImage::Format_RGB32);
         picture.fill(colours[index]);
         QPainter(&picture).fillRect(QRect(0, 220, 480, 100), colours[(index + 3) % 6]);

@@ -10,6 +10,7 @@
 #include "shelf/RecentlyOpenedStore.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "components/SegmentedPicker.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -208,8 +209,8 @@ TEST(TimelineCanvasView, RecentSectionUsesTheModelsWindowAndButtonsLeaveForTheTi
 
 TEST(TimelineCanvasView, OpenedScopeListsOpenedFilesAndClearHistoryEmptiesIt)
 {
-    QTemporaryDir files;
-    const QString path = files.filePath(u"notes.txt"_qs);
+    TempFolder files;
+    const QString path = files.file(u"notes.txt"_qs);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

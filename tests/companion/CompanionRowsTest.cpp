@@ -10,6 +10,7 @@
 
 #include "prefs/CoreNotifications.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/TempFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,12 +96,11 @@ TEST(MenuBarStagingShelfRowTest, CountTextTable) {
 
 TEST(MenuBarStagingShelfRowTest, CountFollowsTheShelfAndButtonsCallTheirActions) {
     Restore restore;
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    TempFolder folder;
     StagingShelfStore& shelf = StagingShelfStore::shared();
     shelf.clear();
     const auto make = [&](const QString& name) {
-        QFile file(folder.filePath(name));
+        QFile file(folder.file(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return file.fileName();
     };

@@ -2,6 +2,7 @@
 // set with setFileTime), and over a scripted provider where the listing
 // order or the number of attribute reads matters.
 #include "shelf/RecentFilesScanners.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,9 @@ struct Folders {
     Folders()
     {
         folders.home = dir.path();
-        folders.downloads = dir.filePath(QStringLiteral("Downloads"));
-        folders.desktop = dir.filePath(QStringLiteral("Desktop"));
-        folders.pictures = dir.filePath(QStringLiteral("Pictures"));
+        folders.downloads = dir.file(QStringLiteral("Downloads"));
+        folders.desktop = dir.file(QStringLiteral("Desktop"));
+        folders.pictures = dir.file(QStringLiteral("Pictures"));
         for (const QString& path : {folders.downloads, folders.desktop, folders.pictures}) QDir().mkpath(path);
     }
     QString file(const QString& folder, const QString& name, qint64 age = 60) const
@@ -34,7 +35,7 @@ struct Folders {
         file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime);
         return path;
     }
-    QTemporaryDir dir;
+    TempFolder dir;
     RecentFolders folders;
     QDateTime now = QDateTime::currentDateTimeUtc();
 };
@@ -156,7 +157,7 @@ TEST(RecentFilesScannersTest, EdgeCasesOnDisk)
         {"a missing screenshot folder leaves the Desktop",
          [&](Folders& f) {
              f.file(f.folders.desktop, "Screenshot d.png", 10);
-             return names(RecentScreenshotsScanner::fetch(3, f.dir.filePath("gone"), f.folders, live));
+             return names(RecentScreenshotsScanner::fetch(3, f.dir.file("gone"), f.folders, live));
          },
          {"Screenshot d.png"}},
     };

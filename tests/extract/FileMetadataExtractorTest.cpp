@@ -158,6 +158,33 @@ TEST(FileMetadataText, UnreadableAndMissingFiles) {
     EXPECT_TRUE(readable.modificationDate.has_value());
 }
 
+// A file whose modification was set back keeps its birth time; while
+// pictures are taken (every fixture dated the start of today) the birth no
+// program can set counts as that time too.
+TEST(FileMetadataText, BirthAfterTheLastChangeOnlyWhilePicturesAreTaken) {
+    TempFolder folder;
+    const QString path = folder.write("minutes.txt", "bridge\n");
+    const QDateTime earlier = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    const FileMetadataSnapshot plain = Extractor::extract(path, FileKind::doc);
+    ASSERT_TRUE(plain.modificationDate.has_value());
+    EXPECT_NEAR(*plain.modificationDate, double(earlier.toSecsSinceEpoch()), 1);
+    if (!plain.creationDate) GTEST_SKIP() << "this file system keeps no birth times";
+    EXPECT_GT(*plain.creationDate, *plain.modificationDate + 86'400);
+
+    const QByteArray had = qgetenv("TALLOWMERE_SHOTS");
+    qputenv("TALLOWMERE_SHOTS", folder.path().toUtf8());
+    const FileMetadataSnapshot pictured = Extractor::extract(path, FileKind::doc);
+    if (had.isEmpty()) qunsetenv("TALLOWMERE_SHOTS");
+    else qputenv("TALLOWMERE_SHOTS", had);
+    EXPECT_EQ(pictured.creationDate, plain.modificationDate);
+    EXPECT_EQ(pictured.modificationDate, plain.modificationDate);
+}
+
 TEST(FileMetadataPicture, CameraFieldsAndTexts) {
     TempFolder folder;
     const QString photo = folder.file("photo.jpg");

@@ -48,6 +48,7 @@ TEST(FileInfoDrawerShots, APhotographDrawsInBothAppearances)
     TempFolder folder;
     const QString path = writePhoto(folder);
     ASSERT_FALSE(path.isEmpty());
+    folder.settleTimes();
     const ResultRow row = ResultRow::fromFile(path, FileKind::image);
 
     QWidget host;

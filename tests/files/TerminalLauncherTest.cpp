@@ -2,6 +2,7 @@
 #include "files/TerminalLauncher.h"
 
 #include "RecordingWorkspace.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(TerminalLauncher, OpensTheFolderAndNamesTheTerminal) {
 
     // No terminal at all, none in PATH either: nothing else opens in its
     // place (the file manager is no terminal) and no name is given.
-    QTemporaryDir emptyBin;
+    TempFolder emptyBin;
     const QByteArray path = qgetenv("PATH"), chosen = qgetenv("TERMINAL");
     qputenv("PATH", emptyBin.path().toUtf8());
     qunsetenv("TERMINAL");

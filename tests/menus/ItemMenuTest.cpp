@@ -12,6 +12,7 @@
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 #include "support/ScopedDesktop.h"
+#include "Platform/TempFolder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -212,7 +213,7 @@ TEST_F(ItemMenuTest, ATagThatCannotBeWrittenIsReported)
 
 TEST_F(ItemMenuTest, MoveToPrivateCollectionAsksFirst)
 {
-    QTemporaryDir vaultFolder;
+    TempFolder vaultFolder;
     SecretVaultManager vault(vaultFolder.path(), false);
     ItemMenu::hooks().vault.vault = &vault;
     std::function<void()> proceed;

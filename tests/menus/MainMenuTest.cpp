@@ -13,6 +13,7 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,10 +130,10 @@ protected:
     void SetUp() override
     {
         PrivacyShieldStore::shared().setIsActive(false);
-        defaults = std::make_unique<UserDefaults>(QStringLiteral("menus"), dir.filePath(QStringLiteral("prefs")));
+        defaults = std::make_unique<UserDefaults>(QStringLiteral("menus"), dir.file(QStringLiteral("prefs")));
         model = std::make_unique<SearchModel>(engine, clock, *defaults);
         model->setGroupMode(ItemGroupMode::none);
-        recents = std::make_unique<RecentlyOpenedStore>(dir.filePath(QStringLiteral("recents")));
+        recents = std::make_unique<RecentlyOpenedStore>(dir.file(QStringLiteral("recents")));
         MainMenuBuilder::Surfaces surfaces;
         surfaces.searchModel = [this] { return withModel ? model.get() : nullptr; };
         surfaces.panelIsActive = [this] { return panelActive; };
@@ -188,7 +189,7 @@ protected:
         return titles;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeEngine engine;
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults;
@@ -290,7 +291,7 @@ TEST_F(MenuSelection, OpenRecentListsTwelveNamesOrSaysThereAreNone)
     // Recent files that are gone are not listed: these exist.
     const auto file = [this](const QString& name) {
         ResultRow made = row(name, FileKind::doc);
-        made.url = dir.filePath(name);
+        made.url = dir.file(name);
         made.id = made.url;
         QFile out(made.url);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));

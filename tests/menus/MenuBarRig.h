@@ -16,6 +16,7 @@
 #include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,7 +32,7 @@ struct MenuBarRig {
     explicit MenuBarRig(const AppSettings& settings = AppSettings{})
     {
         AppController::setOffscreenForTesting(true);
-        defaults = std::make_unique<UserDefaults>(QStringLiteral("menus"), dir.filePath(QStringLiteral("prefs")));
+        defaults = std::make_unique<UserDefaults>(QStringLiteral("menus"), dir.file(QStringLiteral("prefs")));
         search = std::make_unique<SearchModel>(engine, clock, *defaults);
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         app = std::make_unique<AppController>(settings, shellLinks.services(), *defaults, calm, false);
@@ -92,7 +93,7 @@ struct MenuBarRig {
     // A real file in the scratch folder and its row.
     ResultRow row(const QString& name, FileKind kind = FileKind::doc)
     {
-        const QString path = dir.filePath(QStringLiteral("files/") + name);
+        const QString path = dir.file(QStringLiteral("files/") + name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         if (!out.exists() && out.open(QIODevice::WriteOnly)) out.write("x");
@@ -126,7 +127,7 @@ struct MenuBarRig {
         return found;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     std::unique_ptr<UserDefaults> defaults;
     FakeEngine engine;
     FakeClock clock;

@@ -11,6 +11,7 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,13 +25,13 @@ class NoGrab : public HotkeyRegistration {};
 
 TEST(FeatureGuideViewAssembly, ShowFeatureGuideOpensTheWindowOnTheGuide)
 {
-    QTemporaryDir dir;
-    UserDefaults store(QStringLiteral("Guide"), dir.filePath(QStringLiteral("config")));
+    TempFolder dir;
+    UserDefaults store(QStringLiteral("Guide"), dir.file(QStringLiteral("config")));
     AppSettings settings;
-    settings.indexDirectory = dir.filePath(QStringLiteral("index"));
-    settings.modelsDirectory = dir.filePath(QStringLiteral("models"));
+    settings.indexDirectory = dir.file(QStringLiteral("index"));
+    settings.modelsDirectory = dir.file(QStringLiteral("models"));
     settings.onboarded = true;
-    AppLog::shared().open(dir.filePath(QStringLiteral("log")));
+    AppLog::shared().open(dir.file(QStringLiteral("log")));
     AppAssembly::Options options;
     options.helper = QStringLiteral("/bin/true");
     options.store = &store;

@@ -8,6 +8,7 @@
 #include "hotkeys/HotkeyCenter.h"
 #include "shell/AppController.h"
 #include "shell/ShellLinkRecorder.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,8 +48,8 @@ struct Locations {
 // a folder path is created (the user fixed its permissions) and confirmed,
 // an empty text cancels; with `hold` set the answer waits in `held`.
 struct Rig {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Onboarding"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Onboarding"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     std::deque<QString> answers;
@@ -65,7 +66,7 @@ struct Rig {
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         AppController::Parts parts;
         ModelDownload::Config download;
-        download.folder = dir.filePath(QStringLiteral("models"));
+        download.folder = dir.file(QStringLiteral("models"));
         download.builtInEmbedder = !modelNeeded;
         download.freeSpace = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
         download.urlFor = [](const ModelFiles::File&) { return QStringLiteral("http://127.0.0.1:9/model"); };
@@ -90,7 +91,7 @@ struct Rig {
         });
     }
     QString folder(const QString& name, bool make = true) {
-        const QString path = dir.filePath(name);
+        const QString path = dir.file(name);
         if (make) QDir().mkpath(path);
         return FolderSelection::canonicalURL(path);
     }

@@ -7,6 +7,7 @@
 #include "OnboardingRig.h"
 #include "onboarding/PopSound.h"
 #include "shell/AddFoldersController.h"
+#include "Platform/TempFolder.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -29,7 +30,7 @@ TEST(OnboardingState, StepNamesAndRawValues) {
 // dropped, nothing checked), none in a run with its own settings suite, else
 // the standard folders that exist, in order.
 TEST(OnboardingState, CandidatesFromTheirInputs) {
-    QTemporaryDir home;
+    TempFolder home;
     for (const char* name : {"Desktop", "Documents", "Downloads", "Pictures", "Music"}) QDir(home.path()).mkpath(name);
     const QString h = QDir(home.path()).canonicalPath();
     const QStringList standard = OnboardingState::standardFolders(h);
@@ -62,7 +63,7 @@ TEST(OnboardingState, TheSheetAndTheFirstRunShareTheirCandidates) {
 // Rows: the candidates, then chosen folders outside all of them; the
 // initial choice is the settings' folders, or every candidate without any.
 TEST(OnboardingState, RowsAndTheInitialChoiceFollowTheSettings) {
-    QTemporaryDir scratch;
+    TempFolder scratch;
     const QString base = QDir(scratch.path()).canonicalPath();
     const QString documents = base + QStringLiteral("/Documents"), pictures = base + QStringLiteral("/Pictures");
     const QString project = documents + QStringLiteral("/Project"), elsewhere = base + QStringLiteral("/Volume/Work");
@@ -263,7 +264,7 @@ TEST(OnboardingState, NextOnReadyStartsANeededDownloadAppliesTheFoldersAndOpensT
 
 // Full Disk Access counts only when a probe folder exists and opens.
 TEST(OnboardingState, FullDiskAccessIsReportedOnlyAfterAProbeSucceeds) {
-    QTemporaryDir home;
+    TempFolder home;
     EXPECT_FALSE(OnboardingState::checkFullDiskAccess(home.path()));
     QDir(home.path()).mkpath(QStringLiteral("Library"));
     EXPECT_FALSE(OnboardingState::checkFullDiskAccess(home.path()));

@@ -14,6 +14,7 @@
 #include "shell/ShellLinkRecorder.h"
 
 #include "shell/ShellTestSupport.h"
+#include "Platform/TempFolder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,9 +29,9 @@ public:
     enum class Model { needed, downloading, verifying, failed, ready };
 
     explicit OnboardingViewRig(Model model = Model::needed) {
-        QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
+        QDir().mkpath(m_dir.file(QStringLiteral("home")));
         m_home = qgetenv("HOME");
-        qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("HOME", m_dir.file(QStringLiteral("home")).toUtf8());
         m_server.listen(QHostAddress::LocalHost);  // takes connections and never answers
         // The hot-key tester plays a sound; the views' tests only count it
         // (a sound still loading when the test ends would outlive it).
@@ -54,7 +55,7 @@ public:
 
     // A folder inside the scratch folder, made when missing; its canonical path.
     QString folder(const QString& name) const {
-        const QString path = m_dir.filePath(name);
+        const QString path = m_dir.file(name);
         QDir().mkpath(path);
         return QDir(path).canonicalPath();
     }
@@ -76,8 +77,8 @@ public:
         return waitFor(condition, milliseconds);
     }
 
-    QTemporaryDir m_dir;
-    UserDefaults store{QStringLiteral("OnboardingViews"), m_dir.filePath(QStringLiteral("config"))};
+    TempFolder m_dir;
+    UserDefaults store{QStringLiteral("OnboardingViews"), m_dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     std::unique_ptr<OnboardingState> state;
@@ -85,7 +86,7 @@ public:
 private:
     ModelDownload::Config download(Model model) {
         ModelDownload::Config c;
-        c.folder = m_dir.filePath(QStringLiteral("models"));
+        c.folder = m_dir.file(QStringLiteral("models"));
         c.builtInEmbedder = model == Model::ready;
         c.files = {{QStringLiteral("text.gguf"), 3'000'000, QString()}, {QStringLiteral("media.gguf"), 1'000'000, QString()}};
         c.cachedCopy = [](const ModelFiles::File&) { return std::nullopt; };
@@ -103,7 +104,7 @@ private:
         }
         if (model == Model::verifying) {
             // A copy of the right size elsewhere on disk is checked before anything is fetched.
-            const QString copy = m_dir.filePath(QStringLiteral("cache-text.gguf"));
+            const QString copy = m_dir.file(QStringLiteral("cache-text.gguf"));
             QFile file(copy);
             if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(3'000'000, 'y'));
             c.cachedCopy = [copy](const ModelFiles::File& f) {

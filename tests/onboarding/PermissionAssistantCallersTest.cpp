@@ -9,6 +9,7 @@
 #include "appcore/FolderHealth.h"
 #include "shell/FoldersPageView.h"
 #include "shell/ShellLinkRecorder.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -21,10 +22,10 @@ TEST(PermissionAssistantCallers, FolderButtonsOpenTheSharedAssistantForTheFolder
 {
     // Windows are made but not shown, and no settings program starts.
     AppController::setOffscreenForTesting(true);
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Locked"));
+    TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("Locked"));
     QDir().mkpath(folder);
-    UserDefaults store{QStringLiteral("Callers"), dir.filePath(QStringLiteral("config"))};
+    UserDefaults store{QStringLiteral("Callers"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;

@@ -11,6 +11,7 @@
 #include "onboarding/PermissionAssistantView.h"
 #include "shell/AppController.h"
 #include "shell/ShellLinkRecorder.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,8 +40,8 @@ bool spinUntil(const std::function<bool()>& condition, int milliseconds = 10'000
 void becomeActive() { Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive); }
 
 struct Rig {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Assistant"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Assistant"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     bool withApp = true;

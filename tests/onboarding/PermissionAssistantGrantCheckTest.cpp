@@ -10,6 +10,7 @@
 #include "appcore/PermissionTarget.h"
 #include "shell/AppController.h"
 #include "shell/ShellLinkRecorder.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +22,8 @@
 namespace {
 
 struct Rig {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("GrantCheck"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("GrantCheck"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
 
@@ -36,7 +37,7 @@ struct Rig {
     }
     QString folder(const QString& name)
     {
-        const QString path = dir.filePath(name);
+        const QString path = dir.file(name);
         QDir().mkpath(path);
         return QDir(path).canonicalPath();
     }

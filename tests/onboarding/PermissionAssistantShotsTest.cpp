@@ -47,8 +47,8 @@ void keep(const QImage& shot, const QString& name)
 
 TEST(PermissionAssistantShots, WaitingGrantedAndTheCheatSheetInBothAppearances)
 {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Shots"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Shots"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     AppSettings settings;
     settings.onboarded = true;

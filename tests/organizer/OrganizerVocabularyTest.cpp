@@ -7,6 +7,7 @@
 #include "workflows/organizer/OrganizerRunReport.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(OrganizeMethod, RawValuesTitlesAndRecipes)
 
 TEST(OrganizerMethodMemory, RemembersByStandardPathAndKeepsTheNewestFifty)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("OrganizerMemoryTest"), dir.path());
     OrganizerMethodMemory memory(defaults);
     EXPECT_FALSE(memory.method(QStringLiteral("/home/u/Downloads")));

@@ -7,6 +7,7 @@
 #include "panel/PanelSheetPresenter.h"
 #include "previews/PreviewSheets.h"
 #include "tools/PDFCutSheet.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,8 +31,8 @@ TEST(SheetRegistration, PanelAndPreviewOpenBothSheets) {
     ASSERT_TRUE(PreviewSheets::has(QStringLiteral("smartRename")));
     ASSERT_TRUE(PreviewSheets::has(QStringLiteral("pdfCut")));
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Paper.pdf"));
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Paper.pdf"));
     QWidget host;
     host.show();
     int closed = 0;

@@ -12,6 +12,7 @@
 #include "organize/SmartOrganizerScanner.h"
 #include "shelf/PinnedFilesStore.h"
 #include "workflows/organizer/OrganizerCopy.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -110,7 +111,7 @@ struct Rig {
             if (name.trimmed().isEmpty()) return QStringLiteral("Enter a name for the folder.");
             return std::nullopt;
         };
-        root = dir.filePath(QStringLiteral("Mess"));
+        root = dir.file(QStringLiteral("Mess"));
         QDir().mkpath(root);
     }
     Model& make()
@@ -125,7 +126,7 @@ struct Rig {
         return int(scans.size());
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     QString root;
     std::unique_ptr<UserDefaults> defaults;
     Model::Environment env;
@@ -144,16 +145,16 @@ struct Rig {
 TEST(SmartOrganizerModel, StartsInTheChooserAndCountsFoldersOnce)
 {
     Rig r;
-    QTemporaryDir home;
+    TempFolder home;
     QDir(home.path()).mkpath(QStringLiteral("Desktop/Nested"));
-    QFile(home.filePath(QStringLiteral("Desktop/a.txt"))).open(QIODevice::WriteOnly);
-    QFile(home.filePath(QStringLiteral("Desktop/.hidden"))).open(QIODevice::WriteOnly);
+    QFile(home.file(QStringLiteral("Desktop/a.txt"))).open(QIODevice::WriteOnly);
+    QFile(home.file(QStringLiteral("Desktop/.hidden"))).open(QIODevice::WriteOnly);
     QDir(home.path()).mkpath(QStringLiteral("Desktop/Tool.app"));
     QDir(home.path()).mkpath(QStringLiteral("Documents"));  // empty: still listed
     r.env.commonFolderTable = [&home] {
-        return QList<std::pair<QString, QString>>{{home.filePath(QStringLiteral("Desktop")), QStringLiteral("Desktop")},
-                                                  {home.filePath(QStringLiteral("Downloads")), QStringLiteral("Downloads")},
-                                                  {home.filePath(QStringLiteral("Documents")), QStringLiteral("Documents")}};
+        return QList<std::pair<QString, QString>>{{home.file(QStringLiteral("Desktop")), QStringLiteral("Desktop")},
+                                                  {home.file(QStringLiteral("Downloads")), QStringLiteral("Downloads")},
+                                                  {home.file(QStringLiteral("Documents")), QStringLiteral("Documents")}};
     };
     Model& m = r.make();
     EXPECT_EQ(m.stage().kind, Model::StageKind::choose);
@@ -253,7 +254,7 @@ TEST(SmartOrganizerModel, KeptFilesSurviveARescanAndOpeningAnotherFolderForgetsT
     r.settle();
     EXPECT_FALSE(m.plan()->actions[0].isSelected);
     EXPECT_TRUE(m.collapsedFolders().contains(QStringLiteral("Images")));
-    const QString other = r.dir.filePath(QStringLiteral("Other"));
+    const QString other = r.dir.file(QStringLiteral("Other"));
     QDir().mkpath(other);
     m.open(other);
     r.settle();
@@ -598,10 +599,10 @@ TEST(SmartOrganizerModel, RowNotesAndNames)
 
 TEST(SmartOrganizerModel, ExistingFolderNamesCountOnlyFolders)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     QDir(dir.path()).mkpath(QStringLiteral("Images"));
     QDir(dir.path()).mkpath(QStringLiteral("2024/03"));
-    QFile(dir.filePath(QStringLiteral("Documents"))).open(QIODevice::WriteOnly);
+    QFile(dir.file(QStringLiteral("Documents"))).open(QIODevice::WriteOnly);
     OrganizerPlan plan = samplePlan(dir.path(), OrganizerRecipe::categoryTidy);
     plan.actions.push_back(action(dir.path(), QStringLiteral("e.jpg"), QStringLiteral("2024/03")));
     EXPECT_EQ(Model::existingFolderNames(plan), (QSet<QString>{QStringLiteral("Images"), QStringLiteral("2024/03")}));
@@ -614,8 +615,8 @@ TEST(SmartOrganizerModel, ExistingFolderNamesCountOnlyFolders)
 // a pinned file follows, and undo puts every file back.
 TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
 {
-    QTemporaryDir dir;
-    const QString root = dir.filePath(QStringLiteral("Downloads"));
+    TempFolder dir;
+    const QString root = dir.file(QStringLiteral("Downloads"));
     QDir().mkpath(root);
     const char* extensions[] = {"png", "pdf", "txt", "mp3", "zip", "jpg"};
     QStringList originals;
@@ -626,10 +627,10 @@ TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
         file.write(QByteArray(64 + i, 'x'));
         originals.push_back(path);
     }
-    PinnedFilesStore pins(dir.filePath(QStringLiteral("store")));
+    PinnedFilesStore pins(dir.file(QStringLiteral("store")));
     pins.pin(QStringList{originals[0]});
     UserDefaults defaults(QStringLiteral("OrganizerRealTest"), dir.path());
-    SmartOrganizerEngine engine(dir.filePath(QStringLiteral("support")));
+    SmartOrganizerEngine engine(dir.file(QStringLiteral("support")));
     Model::Environment env = Model::standardEnvironment();
     env.defaults = &defaults;
     env.execute = [&engine](const OrganizerPlan& plan) { return engine.execute(plan); };

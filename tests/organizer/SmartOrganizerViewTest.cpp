@@ -15,6 +15,7 @@
 #include "components/ElidedLabel.h"
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerReviewList.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -96,7 +97,7 @@ struct ViewRig {
     enum class Scans { plan, tidy, failing, slow, many };
     explicit ViewRig(Scans scans = Scans::plan)
     {
-        root = dir.filePath(QStringLiteral("Downloads"));
+        root = dir.file(QStringLiteral("Downloads"));
         QDir().mkpath(root + QStringLiteral("/Images"));
         defaults = std::make_unique<UserDefaults>(QStringLiteral("OrganizerViewTest"), dir.path());
         Model::Environment env;
@@ -152,9 +153,9 @@ struct ViewRig {
         env.commonFolderTable = [this, scans] {
             if (scans == Scans::slow) QThread::msleep(1500);
             return QList<std::pair<QString, QString>>{{root, QStringLiteral("Downloads")},
-                                                      {dir.filePath(QStringLiteral("Desktop")), QStringLiteral("Desktop")}};
+                                                      {dir.file(QStringLiteral("Desktop")), QStringLiteral("Desktop")}};
         };
-        QDir().mkpath(dir.filePath(QStringLiteral("Desktop")));
+        QDir().mkpath(dir.file(QStringLiteral("Desktop")));
         for (const char* name : {"a.txt", "b.txt"}) QFile(root + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
         env.updateStoredPaths = [](const Model::MovePairs&) {};
         env.openFile = [](const QString&) {};
@@ -212,7 +213,7 @@ struct ViewRig {
         journals.push_back(journal);
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     QString root;
     std::unique_ptr<UserDefaults> defaults;
     QList<OrganizerJournalEntry> journals;

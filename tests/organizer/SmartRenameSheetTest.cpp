@@ -10,6 +10,7 @@
 #include "workflows/organizer/RenameSuggestionChip.h"
 #include "shelf/StagingShelfStore.h"
 #include "appcore/StudioNotifications.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +46,6 @@ QList<SmartRenameCandidate> candidates(const QStringList& names, const QString& 
 class SmartRenameSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
         SmartRenameSheet::setSuggestionSource([](const QString&) { return QList<SmartRenameCandidate>(); });
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ protected:
     }
 
     QString touch(const QString& name, const QByteArray& content = "x") {
-        QFile file(folder.filePath(name));
+        QFile file(folder.file(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         return file.fileName();
@@ -62,13 +62,13 @@ protected:
 
     // A sheet on `name` whose suggestions have arrived.
     std::unique_ptr<SmartRenameSheet> open(const QString& name, SmartRenameSheet::RenamedHandler onRenamed = {}) {
-        auto sheet = std::make_unique<SmartRenameSheet>(ResultRow::fromFile(folder.filePath(name), FileKind::pdf),
+        auto sheet = std::make_unique<SmartRenameSheet>(ResultRow::fromFile(folder.file(name), FileKind::pdf),
                                                         std::move(onRenamed));
         EXPECT_TRUE(waitUntil([&] { return !sheet->isAnalyzing(); }));
         return sheet;
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
 };
 
 TEST_F(SmartRenameSheetTest, TakenNameIsNumberedRenamedAnnouncedAndFollowed) {
@@ -104,11 +104,11 @@ TEST_F(SmartRenameSheetTest, TakenNameIsNumberedRenamedAnnouncedAndFollowed) {
     EXPECT_TRUE(sheet->renameButton()->isEnabled());
 
     ASSERT_TRUE(sheet->submitRename());
-    const QString expected = folder.filePath(QStringLiteral("Invoice (1).pdf"));
+    const QString expected = folder.file(QStringLiteral("Invoice (1).pdf"));
     EXPECT_EQ(renamedTo, expected);
     EXPECT_TRUE(QFile::exists(expected));
     EXPECT_FALSE(QFile::exists(scan));
-    QFile other(folder.filePath(QStringLiteral("Invoice.pdf")));
+    QFile other(folder.file(QStringLiteral("Invoice.pdf")));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("other"));
     EXPECT_EQ(announcements, QStringList{QStringLiteral("Renamed Invoice (1).pdf")});
@@ -163,7 +163,7 @@ TEST_F(SmartRenameSheetTest, ExtensionKeepsItsSpellingAndCaseOnlyChangeIsNoClash
     sheet->setBaseName(QStringLiteral("Report.PDF"));
     EXPECT_FALSE(sheet->isCollision());
     ASSERT_TRUE(sheet->submitRename());
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Report.pdf"))));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Report.pdf"))));
 
     touch(QStringLiteral("invoice.pdf"));
     sheet = open(QStringLiteral("invoice.pdf"));
@@ -171,8 +171,8 @@ TEST_F(SmartRenameSheetTest, ExtensionKeepsItsSpellingAndCaseOnlyChangeIsNoClash
     EXPECT_FALSE(sheet->isCollision());
     EXPECT_EQ(sheet->messageText(), QString());
     ASSERT_TRUE(sheet->submitRename());
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Invoice.pdf"))));
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Invoice (1).pdf"))));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Invoice.pdf"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Invoice (1).pdf"))));
 }
 
 TEST_F(SmartRenameSheetTest, AnotherFileDifferingOnlyInCaseIsAClash) {
@@ -185,10 +185,10 @@ TEST_F(SmartRenameSheetTest, AnotherFileDifferingOnlyInCaseIsAClash) {
     EXPECT_TRUE(sheet->isCollision());
     EXPECT_EQ(sheet->messageText(), QStringLiteral("That name is taken, so it will be saved as “Invoice (1).pdf”"));
     ASSERT_TRUE(sheet->submitRename());
-    QFile theirs(folder.filePath(QStringLiteral("Invoice.pdf")));
+    QFile theirs(folder.file(QStringLiteral("Invoice.pdf")));
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
     EXPECT_EQ(theirs.readAll(), QByteArray("theirs"));
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Invoice (1).pdf"))));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Invoice (1).pdf"))));
 }
 
 TEST_F(SmartRenameSheetTest, VanishedFileIsReportedAndNothingIsRenamed) {
@@ -204,7 +204,7 @@ TEST_F(SmartRenameSheetTest, VanishedFileIsReportedAndNothingIsRenamed) {
     EXPECT_EQ(sheet->fieldEdge(), QStringLiteral("error"));
     EXPECT_FALSE(sheet->submitRename());
     EXPECT_FALSE(renamed);
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Kept.pdf"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Kept.pdf"))));
 }
 
 TEST_F(SmartRenameSheetTest, FailedRenameShowsTheErrorUntilTheNameIsEdited) {
@@ -252,7 +252,7 @@ TEST_F(SmartRenameSheetTest, LateSuggestionsLeaveATypedNameAlone) {
         while (!gate->load()) QThread::msleep(2);
         return candidates({"Annual Report"}, QStringLiteral("pdf"));
     });
-    SmartRenameSheet sheet(ResultRow::fromFile(folder.filePath(QStringLiteral("scan.pdf")), FileKind::pdf));
+    SmartRenameSheet sheet(ResultRow::fromFile(folder.file(QStringLiteral("scan.pdf")), FileKind::pdf));
     EXPECT_TRUE(sheet.isAnalyzing());
     sheet.setBaseName(QStringLiteral("Mine"));
     gate->store(true);

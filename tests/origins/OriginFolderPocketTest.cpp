@@ -9,6 +9,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "studio/StudioModelRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -154,12 +155,12 @@ TEST(OriginFolderPocket, TheCardAsksForThreeThumbnailsAndSpreadsOnHover)
 
 TEST(OriginFolderPocket, TheCardsThumbnailsArriveAndFadeIn)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     QStringList previews;
     for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(colour);
-        previews << folder.filePath(colour.name().mid(1) + QStringLiteral(".png"));
+        previews << folder.file(colour.name().mid(1) + QStringLiteral(".png"));
         ASSERT_TRUE(picture.save(previews.back()));
     }
     DiscoveredSourceCluster cluster{made("example.org", SourceCategory::web), {}};

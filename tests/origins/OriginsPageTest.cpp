@@ -17,6 +17,7 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "studio/origins/OriginsDrillDownView.h"
 #include "studio/model/StudioColumnInspectorView.h"
+#include "Platform/TempFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -76,6 +77,8 @@ struct PageRig {
                             cluster(source("slack", "Slack", SourceCategory::messaging), 5, dir.path()),
                             cluster(source("screenshots", "Screenshots", SourceCategory::local), 7, dir.path()),
                             cluster(DiscoveredSource::other(), 3, dir.path())});
+        // The inspector reads the files' own times.
+        dir.settleTimes();
     }
     void shoot(const QString& name, const char* look)
     {
@@ -88,7 +91,7 @@ struct PageRig {
         page->grab().save(outDir + QStringLiteral("/origins-%1-%2.png").arg(name, QLatin1String(look)));
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
     NotificationCenter center;
     std::unique_ptr<OriginsStore> store;

@@ -9,6 +9,7 @@
 #include "Platform/NotificationCenter.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/StudioModelRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ struct ScreenRig {
         shield = std::make_unique<PrivacyShieldStore>(*shieldDefaults, center);
         state = std::make_unique<OriginsScreenState>(*rig.model, *store, *shield);
     }
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioModelRig rig;
     std::unique_ptr<OriginsStore> store;
     NotificationCenter center;
@@ -87,7 +88,7 @@ TEST(OriginsScreenState, RowsCarryTheOriginInTheirInfoAndExcerpt)
 TEST(OriginsScreenState, FiltersSortsNarrowsAndRepairsTheSelection)
 {
     ScreenRig s;
-    const QString base = s.dir.filePath(QStringLiteral("files"));
+    const QString base = s.dir.file(QStringLiteral("files"));
     const QList<SourceFileItem> files{item(base + QStringLiteral("/one/Beta.png"), 300, 20, "pics.example"),
                                       item(base + QStringLiteral("/two/alpha.pdf"), 100, 20),
                                       item(base + QStringLiteral("/one/gamma.txt"), 200, 5)};
@@ -154,7 +155,7 @@ TEST(OriginsScreenState, FiltersSortsNarrowsAndRepairsTheSelection)
 TEST(OriginsScreenState, TheShieldHidesCloakedFilesAndTheExistenceCheckDropsGoneOnes)
 {
     ScreenRig s;
-    const QString base = s.dir.filePath(QStringLiteral("files"));
+    const QString base = s.dir.file(QStringLiteral("files"));
     const QList<SourceFileItem> files{item(base + QStringLiteral("/open/a.png"), 3, 1),
                                       item(base + QStringLiteral("/secret/b.png"), 2, 1),
                                       item(base + QStringLiteral("/open/gone.png"), 1, 1)};

@@ -227,20 +227,20 @@ TEST(OriginsCacheFile, LoadingKeepsOnlyItemsBelowTheScannedRoots)
 
 TEST(OriginsStore, LoadRecountsAndSaveWritesOnceOwnerOnlyAfterTheDebounce)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
     // A cache whose count lies and whose items all exist.
-    const QString a = dir.filePath(QStringLiteral("root/a.png"));
-    const QString b = dir.filePath(QStringLiteral("root/b.pdf"));
+    const QString a = dir.file(QStringLiteral("root/a.png"));
+    const QString b = dir.file(QStringLiteral("root/b.pdf"));
     touch(a);
     touch(b);
     OriginsCachePayload payload;
     payload.lastScanDate = system.now - 10;
     payload.scannedFilesCount = 99;
     payload.clusters = {cluster(QStringLiteral("o"), {file(a, 5), file(b, 4)})};
-    payload.scannedRootPaths = QStringList{dir.filePath(QStringLiteral("root"))};
+    payload.scannedRootPaths = QStringList{dir.file(QStringLiteral("root"))};
     {
-        QFile out(dir.filePath(QStringLiteral("origins_cache.json")));
+        QFile out(dir.file(QStringLiteral("origins_cache.json")));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(OriginsCacheFile::encode(payload));
     }
@@ -257,7 +257,7 @@ TEST(OriginsStore, LoadRecountsAndSaveWritesOnceOwnerOnlyAfterTheDebounce)
     EXPECT_EQ(store.lastScanDate(), payload.lastScanDate);
     EXPECT_FALSE(store.hasPendingDebouncedSave());  // nothing was missing: no rewrite
 
-    QFile::remove(dir.filePath(QStringLiteral("origins_cache.json")));
+    QFile::remove(dir.file(QStringLiteral("origins_cache.json")));
     store.scheduleDebouncedSave();
     QThread::msleep(100);
     store.scheduleDebouncedSave();
@@ -276,7 +276,7 @@ TEST(OriginsStore, LoadRecountsAndSaveWritesOnceOwnerOnlyAfterTheDebounce)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
     // A store that never scanned writes nothing.
-    QTemporaryDir empty;
+    TempFolder empty;
     OriginsStore fresh(empty.path(), system.environment());
     fresh.save();
     fresh.waitForSaves();
@@ -285,15 +285,15 @@ TEST(OriginsStore, LoadRecountsAndSaveWritesOnceOwnerOnlyAfterTheDebounce)
 
 TEST(OriginsStore, PruneKeepsFilesOfUnmountedDrivesAndDropsOtherVanishedOnes)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    system.mountRoots = {dir.filePath(QStringLiteral("media")) + u'/'};
-    const QString kept = dir.filePath(QStringLiteral("kept.jpg"));
+    system.mountRoots = {dir.file(QStringLiteral("media")) + u'/'};
+    const QString kept = dir.file(QStringLiteral("kept.jpg"));
     touch(kept);
-    const QString onDrive = dir.filePath(QStringLiteral("media/Photos/a.jpg"));
+    const QString onDrive = dir.file(QStringLiteral("media/Photos/a.jpg"));
     OriginsStore store(std::nullopt, system.environment());
-    store.setClusters({cluster(QStringLiteral("a"), {file(kept, 1), file(dir.filePath(QStringLiteral("gone.jpg")), 2)}),
-                       cluster(QStringLiteral("b"), {file(dir.filePath(QStringLiteral("also-gone.pdf")), 3)}),
+    store.setClusters({cluster(QStringLiteral("a"), {file(kept, 1), file(dir.file(QStringLiteral("gone.jpg")), 2)}),
+                       cluster(QStringLiteral("b"), {file(dir.file(QStringLiteral("also-gone.pdf")), 3)}),
                        cluster(QStringLiteral("c"), {file(onDrive, 4)})});
     std::vector<int> removed;
     QObject::connect(&store, &OriginsStore::pruned, [&](int count) { removed.push_back(count); });
@@ -306,7 +306,7 @@ TEST(OriginsStore, PruneKeepsFilesOfUnmountedDrivesAndDropsOtherVanishedOnes)
     EXPECT_EQ(store.scannedFilesCount(), 2);
 
     // The drive is back but the file is not on it: now it goes.
-    QDir().mkpath(dir.filePath(QStringLiteral("media/Photos")));
+    QDir().mkpath(dir.file(QStringLiteral("media/Photos")));
     store.pruneMissingFiles();
     ASSERT_TRUE(spinUntil([&] { return removed.size() == 2; }));
     EXPECT_EQ(removed[1], 1);
@@ -321,10 +321,10 @@ TEST(OriginsStore, PruneKeepsFilesOfUnmountedDrivesAndDropsOtherVanishedOnes)
 
 TEST(OriginsStore, StalenessFollowsAgeRootsFolderDatesAndDeferredChanges)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Downloads"));
-    const QString other = dir.filePath(QStringLiteral("Desktop"));
+    const QString root = dir.file(QStringLiteral("Downloads"));
+    const QString other = dir.file(QStringLiteral("Desktop"));
     touch(root + QStringLiteral("/a.png"));
     touch(other + QStringLiteral("/b.png"));
     setMtime(root, system.now - 3600);
@@ -373,10 +373,10 @@ TEST(OriginsScanner, RootHelpersStandardizeAndKeepTheFirstOfEachRoot)
 
 TEST(OriginsStore, RefreshPolicyHonoursCooldownPowerAndHeat)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Files"));
-    const QString added = dir.filePath(QStringLiteral("More"));
+    const QString root = dir.file(QStringLiteral("Files"));
+    const QString added = dir.file(QStringLiteral("More"));
     touch(root + QStringLiteral("/a.png"));
     touch(added + QStringLiteral("/b.png"));
     OriginsStore store(std::nullopt, system.environment());
@@ -432,10 +432,10 @@ TEST(OriginsStore, RefreshPolicyHonoursCooldownPowerAndHeat)
 
 TEST(OriginsStore, TheWalkIsBoundedAndSkipsIgnoredFoldersAndCloakedOnes)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString plain = dir.filePath(QStringLiteral("Plain"));
-    const QString downloads = dir.filePath(QStringLiteral("Downloads"));
+    const QString plain = dir.file(QStringLiteral("Plain"));
+    const QString downloads = dir.file(QStringLiteral("Downloads"));
     for (int i = 0; i < 700; ++i) {
         touch(QStringLiteral("%1/f%2.txt").arg(plain).arg(i));
         touch(QStringLiteral("%1/f%2.txt").arg(downloads).arg(i));
@@ -445,9 +445,9 @@ TEST(OriginsStore, TheWalkIsBoundedAndSkipsIgnoredFoldersAndCloakedOnes)
     touch(downloads + QStringLiteral("/Private/diary.txt"));
     touch(downloads + QStringLiteral("/half.crdownload"));
     system.cloaked = {downloads + QStringLiteral("/Private")};
-    const QString indexed = dir.filePath(QStringLiteral("Elsewhere/indexed.pdf"));
+    const QString indexed = dir.file(QStringLiteral("Elsewhere/indexed.pdf"));
     touch(indexed);
-    system.recent = {indexed, dir.filePath(QStringLiteral("Elsewhere/node_modules/x.js"))};
+    system.recent = {indexed, dir.file(QStringLiteral("Elsewhere/node_modules/x.js"))};
 
     OriginsStore store(std::nullopt, system.environment());
     ASSERT_TRUE(scanNow(store, {plain}));
@@ -470,10 +470,10 @@ TEST(OriginsStore, TheWalkIsBoundedAndSkipsIgnoredFoldersAndCloakedOnes)
 
 TEST(OriginsStore, AScanOfMissingRootsPublishesWhatItFoundAndOtherwiseKeepsTheOldGrouping)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Here"));
-    const QString missing = dir.filePath(QStringLiteral("Unplugged"));
+    const QString root = dir.file(QStringLiteral("Here"));
+    const QString missing = dir.file(QStringLiteral("Unplugged"));
     touch(root + QStringLiteral("/a.png"));
     OriginsStore store(std::nullopt, system.environment());
     ASSERT_TRUE(scanNow(store, {root, missing}));
@@ -495,9 +495,9 @@ TEST(OriginsStore, AScanOfMissingRootsPublishesWhatItFoundAndOtherwiseKeepsTheOl
 
 TEST(OriginsStore, CancellingAScanChangesNothingAndARestartKeepsScanning)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Many"));
+    const QString root = dir.file(QStringLiteral("Many"));
     for (int i = 0; i < 300; ++i) touch(QStringLiteral("%1/d%2/f.txt").arg(root).arg(i));
     // The index's answer is held back, so the scan is surely still running.
     std::function<void(QStringList)> held;
@@ -531,9 +531,9 @@ TEST(OriginsStore, CancellingAScanChangesNothingAndARestartKeepsScanning)
 
 TEST(OriginsStore, IncrementalBatchesOverflowFollowTheLastShieldFlagAndKeepUnchangedItems)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Root"));
+    const QString root = dir.file(QStringLiteral("Root"));
     touch(root + QStringLiteral("/keep.png"));
     touch(root + QStringLiteral("/old-name.pdf"));
     system.cloaked = {root + QStringLiteral("/keep.png")};
@@ -613,9 +613,9 @@ TEST(OriginsStore, IncrementalBatchesOverflowFollowTheLastShieldFlagAndKeepUncha
 
 TEST(OriginsStore, ALateBatchCannotPutBackAFileDeletedMeanwhile)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Root"));
+    const QString root = dir.file(QStringLiteral("Root"));
     touch(root + QStringLiteral("/base.png"));
     OriginsStore store(std::nullopt, system.environment());
     ASSERT_TRUE(scanNow(store, {root}));
@@ -647,9 +647,9 @@ TEST(OriginsStore, ALateBatchCannotPutBackAFileDeletedMeanwhile)
 
 TEST(OriginsStore, FilesWithAWhereFromAddressFormAWebCluster)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeSystem system;
-    const QString root = dir.filePath(QStringLiteral("Downloads"));
+    const QString root = dir.file(QStringLiteral("Downloads"));
     for (int i = 0; i < 5; ++i) {
         const QString path = QStringLiteral("%1/paper%2.pdf").arg(root).arg(i);
         touch(path);

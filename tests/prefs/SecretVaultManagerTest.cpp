@@ -132,6 +132,24 @@ TEST_F(SecretVaultTest, moveInListRestoreAndDelete) {
 
 // What already lies in the collection, the registry among it, cannot be
 // moved in again, whatever path or link leads to it.
+// An entry is dated when it moves in; while pictures are taken, at the one
+// time of every fixture (the start of today).
+TEST_F(SecretVaultTest, anEntryIsDatedWhenItMovesInOrAtThePicturesTime) {
+    auto vault = make();
+    const double before = double(QDateTime::currentSecsSinceEpoch());
+    const VaultItem now = vault->moveToVault(home.write("Docs/now.txt", "a"));
+    EXPECT_GE(now.addedAt, before - 1);
+    EXPECT_LE(now.addedAt, double(QDateTime::currentSecsSinceEpoch()) + 1);
+
+    const QByteArray had = qgetenv("TALLOWMERE_SHOTS");
+    qputenv("TALLOWMERE_SHOTS", scratch.path().toUtf8());
+    const QString pictured = home.write("Docs/pictured.txt", "b");
+    const VaultItem taken = vault->moveToVault(pictured);
+    if (had.isEmpty()) qunsetenv("TALLOWMERE_SHOTS");
+    else qputenv("TALLOWMERE_SHOTS", had);
+    EXPECT_EQ(taken.addedAt, double(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch()));
+}
+
 TEST_F(SecretVaultTest, itemsAlreadyInTheCollectionAreRefused) {
     auto vault = make(false);
     const VaultItem item = vault->moveToVault(home.write("Docs/a.txt", "a"));

@@ -26,6 +26,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "previews/QuickLookWindow.h"
 #include "studio/window/StudioRightDrawer.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -100,17 +101,18 @@ TEST(MediaShots, AudioAndVideoInBothHostsAndQuickLookOnPageSeven)
     const QString out = QString::fromLocal8Bit(outDir);
     QDir().mkpath(out);
 
-    QTemporaryDir files;
-    const QString tonePath = MediaFixtures::tone(files.filePath(QStringLiteral("harbor interview.wav")), 40);
+    TempFolder files;
+    const QString tonePath = MediaFixtures::tone(files.file(QStringLiteral("harbor interview.wav")), 40);
     const QString clipPath =
-        MediaFixtures::video(files.filePath(QStringLiteral("harbor walk.mp4")), 6, false, QStringLiteral("640x360"));
+        MediaFixtures::video(files.file(QStringLiteral("harbor walk.mp4")), 6, false, QStringLiteral("640x360"));
     ASSERT_FALSE(tonePath.isEmpty());
     ASSERT_FALSE(clipPath.isEmpty());
     const ResultRow audio = mediaRow(tonePath, FileKind::audio, SegmentKind::audio, 12, 40);
     const ResultRow video = mediaRow(clipPath, FileKind::video, SegmentKind::frame, 2, 6);
-    ResultRow deck = previewRow(sevenPages(files.filePath(QStringLiteral("harbor deck.pdf"))), FileKind::pdf);
+    ResultRow deck = previewRow(sevenPages(files.file(QStringLiteral("harbor deck.pdf"))), FileKind::pdf);
     deck.segment = SegmentKind::page;
     deck.loc = 7;
+    files.settleTimes();
 
     PreviewPlayback& playback = PreviewPlayback::shared();
     auto save = [&](QWidget& widget, const QString& name, const char* look) {

@@ -17,6 +17,7 @@
 #include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,7 +105,7 @@ TEST(PreviewPane, TitleMasksOnlyUnderTheShieldWithMaskedTitlesAndCodeNamesItsLan
 }
 
 TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
-    QTemporaryDir dir;
+    TempFolder dir;
     Previews::shared().setPassageHook({});
     struct Case {
         const char* name;
@@ -123,7 +124,7 @@ TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResultRow row = fileRow(touch(dir.filePath(QString::fromUtf8(c.name))), c.kind);
+        ResultRow row = fileRow(touch(dir.file(QString::fromUtf8(c.name))), c.kind);
         row.segment = c.segment;
         row.loc = c.loc;
         row.matchedWords = c.matched;
@@ -144,8 +145,8 @@ TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
 }
 
 TEST(PreviewPane, TheMissingNoticeComesFromAProbeOffTheGuiThreadAndKeepsThePill) {
-    QTemporaryDir dir;
-    const QString path = touch(dir.filePath(QStringLiteral("gone.txt")));
+    TempFolder dir;
+    const QString path = touch(dir.file(QStringLiteral("gone.txt")));
     ResultRow row = fileRow(path, FileKind::doc);
     QFile::remove(path);
     PreviewPane pane(row, QSize(300, 180), false, [] {});
@@ -157,10 +158,10 @@ TEST(PreviewPane, TheMissingNoticeComesFromAProbeOffTheGuiThreadAndKeepsThePill)
     EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("folderPill")), nullptr);
 
     // A dangling link is still something at the path.
-    const QString link = dir.filePath(QStringLiteral("link.txt"));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), link));
+    const QString link = dir.file(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("nowhere")), link));
     EXPECT_TRUE(PreviewPane::fileIsThere(link));
-    EXPECT_FALSE(PreviewPane::fileIsThere(dir.filePath(QStringLiteral("nowhere"))));
+    EXPECT_FALSE(PreviewPane::fileIsThere(dir.file(QStringLiteral("nowhere"))));
 }
 
 TEST(PreviewPane, ALongTitleIsCutInTheMiddleToTwoLines) {

@@ -15,6 +15,7 @@
 #include "previews/PreviewPicture.h"
 #include "previewrender/Previews.h"
 #include "appcore/StudioNotifications.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -197,8 +198,8 @@ TEST(PreviewPicture, ShieldBlursPicturesOrEverythingAsItsSwitchesSay) {
 }
 
 TEST(PreviewPicture, PdfPagesStayWithinTheDocumentAndAreRemembered) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("three.pdf"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("three.pdf"));
     {
         QPdfWriter writer(path);
         QPainter painter(&writer);
@@ -323,8 +324,8 @@ TEST(PreviewPane, HeaderTextsAndShieldMasks) {
 }
 
 TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.txt"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("kept.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("kept");
@@ -350,7 +351,7 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(kind->text(), QStringLiteral("Document"));
     }
-    row.url = dir.filePath(QStringLiteral("gone.txt"));
+    row.url = dir.file(QStringLiteral("gone.txt"));
     row.matchedWords = false;
     PreviewPane pane(row, {410, 214}, false, {});
     ASSERT_TRUE(checked(pane));

@@ -7,6 +7,7 @@
 #include "previewrender/Previews.h"
 
 #include "extract/MediaFixtures.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,8 +47,8 @@ ResultRow pdfRow(const QString& path, std::optional<double> page, const QString&
 }
 
 // Three pages; "zebrafinch" only on page 2, near its bottom.
-QString writePdf(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("birds.pdf"));
+QString writePdf(const TempFolder& dir) {
+    const QString path = dir.file(QStringLiteral("birds.pdf"));
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A5));
@@ -79,8 +80,8 @@ int yellowPixels(const QImage& image) {
 
 // A5 pages of 420 × 595 points: "heron" half-way down page 1, a picture and
 // no text on page 2, "heron" at the very top of page 3.
-QString writeMarkPdf(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("herons.pdf"));
+QString writeMarkPdf(const TempFolder& dir) {
+    const QString path = dir.file(QStringLiteral("herons.pdf"));
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A5));
@@ -227,7 +228,7 @@ TEST(Previews, PlacesMarkWholeWordsOnlyAndAtMostTwoHundredMatchesAWord) {
 }
 
 TEST(Previews, PageRendersTheAskedPageMarkedAndPageOneForAnyPageOutside) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString path = writePdf(dir);
     const QStringList words{QStringLiteral("zebrafinch")};
     const QImage marked = Previews::page(2, path, 400, words);
@@ -243,8 +244,8 @@ TEST(Previews, PageRendersTheAskedPageMarkedAndPageOneForAnyPageOutside) {
         EXPECT_EQ(yellowPixels(first), 0) << page;
         EXPECT_GT(first.height(), first.width()) << page;
     }
-    EXPECT_TRUE(Previews::page(1, dir.filePath(QStringLiteral("missing.pdf")), 400, words).isNull());
-    QFile broken(dir.filePath(QStringLiteral("broken.pdf")));
+    EXPECT_TRUE(Previews::page(1, dir.file(QStringLiteral("missing.pdf")), 400, words).isNull());
+    QFile broken(dir.file(QStringLiteral("broken.pdf")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("%PDF-1.4 not really");
     broken.close();
@@ -252,7 +253,7 @@ TEST(Previews, PageRendersTheAskedPageMarkedAndPageOneForAnyPageOutside) {
 }
 
 TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString path = writePdf(dir);
     Previews previews;
     const ResultRow row = pdfRow(path, 2, QStringLiteral("the «zebrafinch» sings"), {QStringLiteral("zebrafinch")});
@@ -265,7 +266,7 @@ TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
     ASSERT_FALSE(three.isNull());
     EXPECT_EQ(yellowPixels(three), 0);
     const QImage none =
-        waitFor([&](Previews::ImageReply reply) { previews.loadPage(pdfRow(dir.filePath("gone.pdf"), 1, {}, {}), 1, 200, 1, &context, reply); });
+        waitFor([&](Previews::ImageReply reply) { previews.loadPage(pdfRow(dir.file("gone.pdf"), 1, {}, {}), 1, 200, 1, &context, reply); });
     EXPECT_TRUE(none.isNull());
     // `load` of a page row stores under its own key.
     const QImage loaded = waitFor([&](Previews::ImageReply reply) { previews.load(row, 200, 1, &context, reply); });
@@ -274,8 +275,8 @@ TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
 }
 
 TEST(Previews, AHitOnTheWholeFileIsItsThumbnailAndLeavesTheCacheAlone) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dot.png"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("dot.png"));
     QImage dot(64, 48, QImage::Format_RGB32);
     dot.fill(Qt::red);
     ASSERT_TRUE(dot.save(path));
@@ -331,7 +332,7 @@ TEST(PDFPreviewState, PagesCountFromOneAndKeepWhatTheyAreGiven) {
 }
 
 TEST(Previews, CropKeepsTheFirstMarkFortyFivePercentDownUnlessPinnedToAnEdge) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString herons = writeMarkPdf(dir);
     const QString birds = writePdf(dir);
     struct Case {
@@ -362,7 +363,7 @@ TEST(Previews, CropKeepsTheFirstMarkFortyFivePercentDownUnlessPinnedToAnEdge) {
 }
 
 TEST(Previews, APageWithoutTextIsShownWholeAndUnmarked) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString path = writeMarkPdf(dir);
     const QImage scan = Previews::page(2, path, 595, {QStringLiteral("heron")});
     ASSERT_FALSE(scan.isNull());
@@ -374,9 +375,9 @@ TEST(Previews, APageWithoutTextIsShownWholeAndUnmarked) {
 
 TEST(Previews, MarksLandOnTheWordsOfARotatedPage) {
     if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
-    QTemporaryDir dir;
+    TempFolder dir;
     const QString upright = writeMarkPdf(dir);
-    const QString turned = dir.filePath(QStringLiteral("turned.pdf"));
+    const QString turned = dir.file(QStringLiteral("turned.pdf"));
     // qpdf exits 3 for warnings; only the file matters.
     QProcess::execute(QStringLiteral("qpdf"), {upright, QStringLiteral("--rotate=+90:1"), turned});
     ASSERT_TRUE(QFileInfo::exists(turned));
@@ -398,8 +399,8 @@ TEST(Previews, MarksLandOnTheWordsOfARotatedPage) {
 }
 
 TEST(Previews, ARealPageMarksTwoHundredMatchesOfAWordAtMost) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("owls.pdf"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("owls.pdf"));
     {
         QPdfWriter writer(path);
         writer.setResolution(72);
@@ -419,11 +420,11 @@ TEST(Previews, ARealPageMarksTwoHundredMatchesOfAWordAtMost) {
 }
 
 TEST(Previews, UnreadableFilesFallBackToTheThumbnailExceptForThePager) {
-    QTemporaryDir dir;
+    TempFolder dir;
     // A sound under a video's name: no frame to take.
-    const QString clip = MediaFixtures::tone(dir.filePath(QStringLiteral("clip.mp4")), 1.0);
+    const QString clip = MediaFixtures::tone(dir.file(QStringLiteral("clip.mp4")), 1.0);
     if (clip.isEmpty()) GTEST_SKIP() << "ffmpeg cannot write the fixture";
-    const QString pdf = dir.filePath(QStringLiteral("broken.pdf"));
+    const QString pdf = dir.file(QStringLiteral("broken.pdf"));
     QFile broken(pdf);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("%PDF-1.4 not really");
@@ -444,10 +445,10 @@ TEST(Previews, UnreadableFilesFallBackToTheThumbnailExceptForThePager) {
 }
 
 TEST(Previews, AVideoMomentComesWithinHalfASecondOffTheGuiThreadThenFromTheCache) {
-    QTemporaryDir dir;
+    TempFolder dir;
     // Key frames every 0.2 s in one clip, only at the start in the other.
-    const QString dense = dir.filePath(QStringLiteral("dense.mp4"));
-    const QString sparse = dir.filePath(QStringLiteral("sparse.mp4"));
+    const QString dense = dir.file(QStringLiteral("dense.mp4"));
+    const QString sparse = dir.file(QStringLiteral("sparse.mp4"));
     for (const auto& [path, gop] : {std::pair{dense, 5}, std::pair{sparse, 1000}})
         if (!MediaFixtures::runFFmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-c:v", "mpeg4", "-g",
                                        QString::number(gop), "-pix_fmt", "yuv420p", path}))

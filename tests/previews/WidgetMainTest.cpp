@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include "support/LeakSuppressions.h"
+#include "Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -17,11 +18,11 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    TempFolder scratch;
+    qputenv("XDG_CACHE_HOME", scratch.file(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch.file(QStringLiteral("config")).toUtf8());
     // The pin and collection stores the menus read live under the data folder.
-    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_DATA_HOME", scratch.file(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

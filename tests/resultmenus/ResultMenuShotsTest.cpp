@@ -8,6 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "tags/FinderTag.h"
+#include "Platform/TempFolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,14 +59,14 @@ QImage compose(const std::vector<std::pair<QImage, int>>& parts, const QColor& b
 TEST(ResultMenuShots, OnePictureAndTwoSelectedInLightAndDark)
 {
     StudioWindowRig rig;
-    QTemporaryDir files;
+    TempFolder files;
     std::vector<ResultRow> rows;
     for (const QString& name : {u"beach.png"_qs, u"harbour.jpg"_qs}) {
-        QFile out(files.filePath(name));
+        QFile out(files.file(name));
         out.open(QIODevice::WriteOnly);
         out.write("x");
         out.close();
-        rows.push_back(ResultRow::fromFile(files.filePath(name), FileKind::image));
+        rows.push_back(ResultRow::fromFile(files.file(name), FileKind::image));
     }
     FinderTag::addTag(u"Blue"_qs, 4, rows[0].url);
     SearchModel& search = *rig.search;

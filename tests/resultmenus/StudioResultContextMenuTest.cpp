@@ -13,6 +13,7 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "support/MenuLines.h"
 #include "tags/FinderTag.h"
+#include "Platform/TempFolder.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,7 +52,7 @@ QAction* action(QMenu* menu, const QString& path)
 
 struct MenuRig {
     StudioWindowRig rig;
-    QTemporaryDir files;
+    TempFolder files;
     std::vector<ResultRow> rows;
     QStringList toasts;
     QMetaObject::Connection listening;
@@ -76,7 +77,7 @@ struct MenuRig {
     {
         rows.clear();
         for (const QString& name : names) {
-            const QString path = files.filePath(name);
+            const QString path = files.file(name);
             if (name.endsWith(u'/')) {
                 QDir().mkpath(path);
             } else {
@@ -393,7 +394,7 @@ TEST(StudioResultContextMenu, FileItemsActOnEveryActedOnFile)
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
     QObject::disconnect(watch);
     EXPECT_EQ(m.toasts.first(), u"Created a.zip"_qs);
-    EXPECT_TRUE(QFile::exists(m.files.filePath(u"a.zip"_qs)));
+    EXPECT_TRUE(QFile::exists(m.files.file(u"a.zip"_qs)));
     EXPECT_EQ(search.generation, runAtToast + 1);
 
     // Two selected files are both duplicated, with one toast.
@@ -402,15 +403,15 @@ TEST(StudioResultContextMenu, FileItemsActOnEveryActedOnFile)
     m.trigger(0, u"Duplicate 2 Items"_qs);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
     settle();
-    EXPECT_TRUE(QFile::exists(m.files.filePath(u"a copy.txt"_qs)));
-    EXPECT_TRUE(QFile::exists(m.files.filePath(u"b copy.txt"_qs)));
+    EXPECT_TRUE(QFile::exists(m.files.file(u"a copy.txt"_qs)));
+    EXPECT_TRUE(QFile::exists(m.files.file(u"b copy.txt"_qs)));
     EXPECT_EQ(m.toasts.first(), u"Duplicated 2 items"_qs);
 
     // Both move into the new folder, and c stays.
     m.toasts.clear();
     m.trigger(1, u"New Folder with Selection (2 Items)"_qs);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
-    const QString folder = m.files.filePath(u"New Folder with Items"_qs);
+    const QString folder = m.files.file(u"New Folder with Items"_qs);
     EXPECT_TRUE(QFile::exists(folder + u"/a.txt"_qs));
     EXPECT_TRUE(QFile::exists(folder + u"/b.txt"_qs));
     EXPECT_TRUE(QFile::exists(m.rows[2].url));

@@ -9,6 +9,7 @@
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/StudioModelRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
     // stores accept it).
     ResultRow row(const QString& name, FileKind kind, bool isFolder = false)
     {
-        const QString path = folder.filePath(name);
+        const QString path = folder.file(name);
         if (isFolder) QDir().mkpath(path);
         else {
             QFile file(path);
@@ -80,7 +81,7 @@ protected:
     // The last toast spoken (success toasts are announced, not drawn).
     QString lastToast() const { return spoken.value(spoken.size() - 1); }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     StudioModelRig rig;
     QObject receiver;
     QStringList spoken;

@@ -65,7 +65,7 @@ TEST(BatchBarShots, BarOverTheGridAndItsMenus)
     StagingShelfStore::shared().clear();
     CollectionsStore::shared().setCollections({});
     CollectionsStore::shared().createCollection(QStringLiteral("Harbour Project"));
-    QTemporaryDir files;
+    TempFolder files;
     AppSettings settings;
     settings.roots = {files.path()};
     StudioWindowRig rig({}, settings);
@@ -121,7 +121,7 @@ TEST(BatchBarShots, BarOverTheGridAndItsMenus)
 
 TEST(BatchBarShots, PaletteBarHoveredAndColourRow)
 {
-    QTemporaryDir files;
+    TempFolder files;
     const ResultRow row = picture(files.path(), QStringLiteral("Sunset.png"), 20);
     QWidget host;
     host.setObjectName(QStringLiteral("paletteHost"));

@@ -27,14 +27,15 @@
 #include <gtest/gtest.h>
 
 #include "PointerClicks.h"
+#include "Platform/TempFolder.h"
 
 namespace {
 
 // A code file in `folder` matched at lines `first`…`last`.
-ResultRow codeRow(const QTemporaryDir& folder, const QString& name, std::optional<QString> excerpt = std::nullopt,
+ResultRow codeRow(const TempFolder& folder, const QString& name, std::optional<QString> excerpt = std::nullopt,
                   double first = 12, double last = 20)
 {
-    const QString path = folder.filePath(name);
+    const QString path = folder.file(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("int main() { return 0; }\n");
@@ -81,7 +82,7 @@ struct CodeListPage {
         return flags;
     }
 
-    QTemporaryDir files;
+    TempFolder files;
     StudioWindowRig rig;
     std::unique_ptr<CodeResultsList> list;
 };
@@ -90,7 +91,7 @@ struct CodeListPage {
 
 TEST(CodeResultRow, NamesBadgesAndExcerptLines)
 {
-    QTemporaryDir files;
+    TempFolder files;
     const ShieldState off;
     ShieldState masking;
     masking.active = true;
@@ -154,7 +155,7 @@ TEST(CodeResultsList, FirstRowShowsSelectedAndEveryClickSelectsOneRow)
 {
     CodeListPage page;
     SearchModel& search = *page.rig.search;
-    const ResultRow a = page.files.isValid() ? codeRow(page.files, u"a.py"_qs, u"«retry» loop"_qs) : ResultRow();
+    const ResultRow a = codeRow(page.files, u"a.py"_qs, u"«retry» loop"_qs);
     const ResultRow b = codeRow(page.files, u"b.py"_qs);
     const ResultRow c = codeRow(page.files, u"c.py"_qs);
     page.list->show();
@@ -304,7 +305,7 @@ TEST(CodeOffOrHint, OnlyCodeOffOffersToChooseFolders)
 
     // The content area shows it for a code phase, and its button reaches the
     // application controller.
-    QTemporaryDir root;
+    TempFolder root;
     AppSettings settings;
     settings.roots = {root.path()};
     StudioWindowRig window({}, settings);

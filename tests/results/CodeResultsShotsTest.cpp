@@ -12,6 +12,7 @@
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,10 @@
 
 namespace {
 
-ResultRow codeRow(const QTemporaryDir& folder, const QString& relative, const QString& excerpt, double first,
+ResultRow codeRow(const TempFolder& folder, const QString& relative, const QString& excerpt, double first,
                   double last)
 {
-    const QString path = folder.filePath(relative);
+    const QString path = folder.file(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -64,7 +65,7 @@ TEST(CodeResultsShots, WritesPictures)
     const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set TALLOWMERE_SHOTS to a folder to write the pictures";
     QDir().mkpath(folder);
-    QTemporaryDir files;
+    TempFolder files;
     const std::vector<ResultRow> ranked{
         codeRow(files, u"harbour-app/net/retry.py"_qs,
                 u"def «retry»(request, attempts=5):\n    for n in range(attempts):\n        «backoff»(n)"_qs, 12, 20),

@@ -10,6 +10,7 @@
 #include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "studio/StudioModelRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QEnterEvent>
 #include <QImage>
@@ -38,7 +39,7 @@ ColorPalette paletteOf(std::vector<ColorBucket> buckets)
 
 // A square picture of vertical stripes, one per colour, each as many
 // columns wide as given (square, so that its thumbnail keeps every stripe).
-QString stripes(const QTemporaryDir& dir, const QString& name, const std::vector<std::pair<QColor, int>>& bands)
+QString stripes(const TempFolder& dir, const QString& name, const std::vector<std::pair<QColor, int>>& bands)
 {
     int width = 0;
     for (const auto& band : bands) width += band.second;
@@ -47,7 +48,7 @@ QString stripes(const QTemporaryDir& dir, const QString& name, const std::vector
     for (const auto& [colour, columns] : bands)
         for (int i = 0; i < columns; ++i, ++x)
             for (int y = 0; y < width; ++y) image.setPixelColor(x, y, colour);
-    const QString path = dir.filePath(name);
+    const QString path = dir.file(name);
     EXPECT_TRUE(image.save(path));
     return path;
 }
@@ -92,7 +93,7 @@ TEST(ColorPaletteBar, SevenFamiliesGiveFiveDotsLargestFirst)
 
 TEST(ColorPaletteBar, ReadsARealPictureOffTheGuiThread)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     // Three quarters orange, one quarter blue.
     const QString path = stripes(dir, QStringLiteral("two.png"),
                                  {{QColor(0xF5, 0x9E, 0x0B), 72}, {QColor(0x3B, 0x82, 0xF6), 24}});
@@ -113,16 +114,16 @@ TEST(ColorPaletteBar, ReadsARealPictureOffTheGuiThread)
 
 TEST(ColorPaletteBar, NothingForAnUnreadableOrClearPicture)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     QImage clear(8, 8, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
-    ASSERT_TRUE(clear.save(dir.filePath(QStringLiteral("clear.png"))));
-    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    ASSERT_TRUE(clear.save(dir.file(QStringLiteral("clear.png"))));
+    QFile junk(dir.file(QStringLiteral("junk.png")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
     for (const QString name : {QStringLiteral("clear.png"), QStringLiteral("junk.png"), QStringLiteral("gone.png")}) {
-        ColorPaletteBar bar(dir.filePath(name));
+        ColorPaletteBar bar(dir.file(name));
         ASSERT_TRUE(spinUntil([&] { return !bar.isLoading(); })) << name.toStdString();
         EXPECT_EQ(bar.shown(), ColorPaletteBar::Shown::nothing) << name.toStdString();
         EXPECT_EQ(bar.height(), 0) << name.toStdString();

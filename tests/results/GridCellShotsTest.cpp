@@ -103,7 +103,7 @@ std::vector<ResultRow> mixedRows(const QString& dir)
 
 struct Shot {
     StudioWindowRig rig;
-    QTemporaryDir files;
+    TempFolder files;
     std::unique_ptr<CardGridView> grid;
     std::vector<ResultRow> rows;
 

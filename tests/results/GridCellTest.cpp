@@ -67,7 +67,7 @@ TEST(GridCellSettings, MissingOrUnknownValuesGiveFinderIconsThatFit)
     };
     NotificationCenter center;
     for (const Case& c : cases) {
-        QTemporaryDir dir;
+        TempFolder dir;
         UserDefaults defaults(QStringLiteral("cards"), dir.path());
         PreferenceStorage::Override override(defaults, center, nullptr);
         if (c.style) defaults.setText(QStringLiteral("gridCardStyle"), *c.style);
@@ -78,7 +78,7 @@ TEST(GridCellSettings, MissingOrUnknownValuesGiveFinderIconsThatFit)
         EXPECT_EQ(settings.fill, c.fill);
         EXPECT_TRUE(settings.showType && settings.showSize && settings.showDimensions);
     }
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("cards"), dir.path());
     PreferenceStorage::Override override(defaults, center, nullptr);
     defaults.setBool(QStringLiteral("showItemSize"), false);

@@ -46,7 +46,7 @@ enum class Scene { flat, groupedByTags, weakerOpen, noResultsPaused, noResultsIn
 
 void shoot(const char* name, Scene scene)
 {
-    QTemporaryDir files;
+    TempFolder files;
     AppSettings settings;
     settings.roots = {files.path(), QStringLiteral("/nowhere/Archive")};
     StudioWindowRig rig({}, settings);

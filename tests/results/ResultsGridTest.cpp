@@ -7,6 +7,7 @@
 #include "studio/results/ResultsGrid.h"
 #include "studio/results/WeakerToggle.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -302,8 +303,8 @@ TEST(ResultsGrid, TheDrawnPlayButtonOfAnAudioCardInAMixedLinePlaysIt)
 {
     PreviewPlayback& playback = PreviewPlayback::shared();
     playback.setBackend(std::make_unique<FakePlaybackBackend>());
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("take.wav"));
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("take.wav"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(64, '\0'));
@@ -388,10 +389,10 @@ TEST(ResultsGrid, EachCardIsAnAccessibleItemThatSelectsAndOpens)
 {
     GridRig g(700, 500);
     // Opening needs files that exist.
-    QTemporaryDir folder;
+    TempFolder folder;
     std::vector<ResultRow> rows = rowsOf(4);
     for (ResultRow& row : rows) {
-        row.url = folder.filePath(row.name);
+        row.url = folder.file(row.name);
         row.id = row.url;
         QFile file(row.url);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

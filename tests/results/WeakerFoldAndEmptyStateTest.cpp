@@ -3,6 +3,7 @@
 #include "appcore/IndexStatus.h"
 #include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -131,7 +132,7 @@ TEST(EmptyState, ProgressNoticeFoldersAndButtons)
 // without rows and follows the index state live.
 TEST(EmptyState, TheNoResultsPageFollowsTheIndex)
 {
-    QTemporaryDir folder;
+    TempFolder folder;
     AppSettings settings;
     settings.roots = {folder.path()};
     StudioWindowRig rig({}, settings);

@@ -35,8 +35,8 @@ private:
 
 class AppSettingsBackendTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Backend"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Backend"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     QStringList held;            // the combinations grabbed just now
     std::optional<QString> unavailable;
@@ -52,7 +52,7 @@ protected:
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         AppController::Parts parts;
         ModelDownload::Config download;
-        download.folder = dir.filePath(QStringLiteral("models"));
+        download.folder = dir.file(QStringLiteral("models"));
         download.builtInEmbedder = true;
         parts.download = download;
         parts.hotkeyRegistrar = [this](const KeyCombo& combo, std::function<void()>) -> std::unique_ptr<HotkeyRegistration> {

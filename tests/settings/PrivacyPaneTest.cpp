@@ -20,8 +20,8 @@ namespace {
 
 class PrivacyPaneTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    UserDefaults shieldDefaults{QStringLiteral("Shield"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults shieldDefaults{QStringLiteral("Shield"), dir.file(QStringLiteral("config"))};
     NotificationCenter center;
     PrivacyShieldStore shield{shieldDefaults, center};
     PaneTestRig<PrivacyPane> rig;

@@ -14,6 +14,7 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -54,7 +55,7 @@ struct SettingsPageRig {
         return *page;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     std::unique_ptr<UserDefaults> defaults;
     FakeEngine engine;
     FakeClock clock;

@@ -6,6 +6,7 @@
 #include "RecordingSettingsBackend.h"
 #include "panel/PanelFakes.h"
 #include "searchstate/SearchModel.h"
+#include "Platform/TempFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -200,10 +201,10 @@ TEST(SettingsStateTest, SummariesAreNoneUntilTheFirstRefreshThenEmptyWithoutFold
 
 TEST(SettingsStateTest, CheapReadingsArriveBeforeTheSummaries)
 {
-    QTemporaryDir index;
-    writeBytes(index.filePath(QStringLiteral("index.sqlite")), 100);
-    writeBytes(index.filePath(QStringLiteral("index.sqlite-wal")), 20);
-    writeBytes(index.filePath(QStringLiteral("code.sqlite")), 7);
+    TempFolder index;
+    writeBytes(index.file(QStringLiteral("index.sqlite")), 100);
+    writeBytes(index.file(QStringLiteral("index.sqlite-wal")), 20);
+    writeBytes(index.file(QStringLiteral("code.sqlite")), 7);
     StateRig rig;
     rig.backend.indexDir = index.path();
     rig.backend.loginEnabled = true;
@@ -222,7 +223,7 @@ TEST(SettingsStateTest, CheapReadingsArriveBeforeTheSummaries)
     rig.state->refresh();
     EXPECT_EQ(rig.changes, 1);
 
-    QFile::remove(index.filePath(QStringLiteral("code.sqlite")));
+    QFile::remove(index.file(QStringLiteral("code.sqlite")));
     rig.state->refresh();
     EXPECT_EQ(rig.state->codeIndexSize(), 0) << "a missing index counts 0";
     EXPECT_EQ(rig.changes, 2);
@@ -332,7 +333,7 @@ TEST(SettingsStateTest, RevealingTheSameEntryAgainTellsNobodyButRestartsTheWait)
 
 TEST(SettingsStateTest, RevealMovesTheWindowToTheEntrysTab)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("settingsstate"), dir.path());
     FakeEngine engine;
     StateRig rig;

@@ -124,19 +124,19 @@ class NoGrab : public HotkeyRegistration {};
 // defaults and a helper script that records each launch (and whether the
 // index existed when it started) in "launches".
 struct AppRun {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Assembly"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Assembly"), dir.file(QStringLiteral("config"))};
     AppSettings settings;
     int registrations = 0;
     QStringList picked;
     std::unique_ptr<AppAssembly> assembly;
 
     explicit AppRun(bool onboarded, const QStringList& roots = {}) {
-        const QString helper = dir.filePath(QStringLiteral("furrow"));
+        const QString helper = dir.file(QStringLiteral("furrow"));
         QFile script(helper);
         script.open(QIODevice::WriteOnly);
         QTextStream(&script) << "#!/bin/sh\n"
-                             << "rec='" << dir.filePath(QStringLiteral("launches")) << "'\n"
+                             << "rec='" << dir.file(QStringLiteral("launches")) << "'\n"
                              << "if [ \"$1\" = index-service ]; then\n"
                              << "  if [ -e \"$3/index.sqlite\" ]; then echo 'index-service index-present' >> \"$rec\";\n"
                              << "  else echo 'index-service index-absent' >> \"$rec\"; fi\n"
@@ -145,11 +145,11 @@ struct AppRun {
                              << "echo \"$*\" >> \"$rec\"\n";
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
-        settings.indexDirectory = dir.filePath(QStringLiteral("index"));
-        settings.modelsDirectory = dir.filePath(QStringLiteral("models"));
+        settings.indexDirectory = dir.file(QStringLiteral("index"));
+        settings.modelsDirectory = dir.file(QStringLiteral("models"));
         settings.roots = roots;
         settings.onboarded = onboarded;
-        AppLog::shared().open(dir.filePath(QStringLiteral("log")));
+        AppLog::shared().open(dir.file(QStringLiteral("log")));
         AppAssembly::Options options;
         options.helper = helper;
         options.store = &store;
@@ -169,16 +169,16 @@ struct AppRun {
     }
     AppController& app() { return assembly->app(); }
     QString folder(const QString& name) {
-        QDir().mkpath(dir.filePath(name));
-        return QDir(dir.filePath(name)).canonicalPath();
+        QDir().mkpath(dir.file(name));
+        return QDir(dir.file(name)).canonicalPath();
     }
     QStringList launches() const {
-        QFile file(dir.filePath(QStringLiteral("launches")));
+        QFile file(dir.file(QStringLiteral("launches")));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QString log() const {
-        QFile file(dir.filePath(QStringLiteral("log/app.log")));
+        QFile file(dir.file(QStringLiteral("log/app.log")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     template <typename T>
@@ -248,7 +248,7 @@ TEST(AppAssembly, AFirstLaunchOpensTheFirstRunWindowAndFinishingEndsIt) {
 // while the controller is built (which hands the engine its power state),
 // and not when folders change before start.
 TEST(AppAssembly, TheHelperStartsOnlyAfterTheEngineOpenedTheIndex) {
-    QTemporaryDir roots;
+    TempFolder roots;
     AppRun run(true, {QDir(roots.path()).canonicalPath()});
     run.app().applyFolders({run.folder(QStringLiteral("A"))}, std::nullopt, std::nullopt);
     QElapsedTimer idle;
@@ -460,7 +460,7 @@ TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
     QListView* list = nullptr;
     FilePicker::setShownDialogForTesting([&](QFileDialog& dialog) -> std::optional<QStringList> {
         startedIn = dialog.directory().absolutePath();
-        dialog.setDirectory(run.dir.filePath(QStringLiteral("pick")));
+        dialog.setDirectory(run.dir.file(QStringLiteral("pick")));
         list = dialog.findChild<QListView*>(QStringLiteral("listView"));
         if (!list || !waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; })) return std::nullopt;
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -485,8 +485,8 @@ TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
 // the window's folders page shows calls it "Permission Needed", offers no
 // cleaning, and "Clean Missing Folders" (when shown) never drops it.
 TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
-    QTemporaryDir elsewhere;
-    const QString file = elsewhere.filePath(QStringLiteral("notes.txt"));
+    TempFolder elsewhere;
+    const QString file = elsewhere.file(QStringLiteral("notes.txt"));
     QFile plain(file);
     plain.open(QIODevice::WriteOnly);
     plain.close();

@@ -20,6 +20,7 @@
 #include "shell/LinkQuestion.h"
 #include "shell/ShellLinkRecorder.h"
 #include "ShellTestSupport.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,8 +40,8 @@
 namespace {
 
 struct Fixture {
-    QTemporaryDir dir;
-    UserDefaults store{QStringLiteral("Controller"), dir.filePath(QStringLiteral("config"))};
+    TempFolder dir;
+    UserDefaults store{QStringLiteral("Controller"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
     QStringList picked;
@@ -54,7 +55,7 @@ struct Fixture {
         app->setFolderPicker([this](QWidget*, const QString&, std::function<void(const QStringList&)> then) { then(picked); });
     }
     QString folder(const QString& name) {
-        const QString path = dir.filePath(name);
+        const QString path = dir.file(name);
         QDir().mkpath(path);
         return QDir(path).canonicalPath();
     }
@@ -75,8 +76,8 @@ TEST(AppController, ApplyFoldersDropsCoveredFoldersAndSavesOnce) {
     EXPECT_EQ(f.calls("engine setFolders").size(), 1);
     // The same folders written differently change nothing.
     f.app->applyFolders({a + QStringLiteral("/"), b}, std::nullopt, std::nullopt);
-    QFile::link(a, f.dir.filePath("linkA"));
-    f.app->applyFolders({f.dir.filePath("linkA")}, std::nullopt, std::nullopt);
+    QFile::link(a, f.dir.file("linkA"));
+    f.app->applyFolders({f.dir.file("linkA")}, std::nullopt, std::nullopt);
     EXPECT_EQ(f.calls("engine setFolders").size(), 1);
     // A skipped folder between them keeps both.
     const QString x = f.folder("A/X"), deep = f.folder("A/X/B");
@@ -102,11 +103,11 @@ TEST(AppController, AddFolderToasts) {
 TEST(AppController, CleanMissingFoldersRemovesGoneFoldersOnly) {
     Fixture f;
     const QString kept = f.folder("kept");
-    const QString file = f.dir.filePath("plain.txt");
+    const QString file = f.dir.file("plain.txt");
     QFile plain(file);
     plain.open(QIODevice::WriteOnly);
     plain.close();
-    const QString gone = f.dir.filePath("gone");
+    const QString gone = f.dir.file("gone");
     f.app->applyFolders({kept, file, gone}, std::nullopt, std::nullopt);
     for (const QString& root : f.app->model().settings().roots) FolderHealth::shared().checkNow(root);
     EXPECT_EQ(f.app->model().unavailableRoots().size(), 2);
@@ -152,7 +153,7 @@ TEST(AppController, RecheckFindsFoldersThatCameBack) {
     Fixture f;
     const QString back = f.folder("back");
     IndexStatus status;
-    status.unreadableRoots = {back, f.dir.filePath("still-gone")};
+    status.unreadableRoots = {back, f.dir.file("still-gone")};
     status.missingRoots = {f.folder("returned")};
     f.app->model().setStatus(status);
     // Nothing checked yet: nothing came back.
@@ -161,7 +162,7 @@ TEST(AppController, RecheckFindsFoldersThatCameBack) {
     for (const QString& path : {back, status.missingRoots[0]}) FolderHealth::shared().setAnswerForTesting(path, {true, std::nullopt});
     f.app->model().setStatus(status);
     EXPECT_TRUE(f.app->recheckUnreadableRoots());
-    EXPECT_EQ(f.app->model().status().unreadableRoots, QStringList{f.dir.filePath("still-gone")});
+    EXPECT_EQ(f.app->model().status().unreadableRoots, QStringList{f.dir.file("still-gone")});
     EXPECT_TRUE(f.app->model().status().missingRoots.isEmpty());
     EXPECT_EQ(f.calls("toast").last(), "toast \"Access restored for back, returned \u2014 indexing resumed\" lock.open.fill");
     EXPECT_FALSE(f.app->recheckUnreadableRoots());
@@ -221,7 +222,7 @@ TEST(AppController, RoutesActOnTheirTargets) {
 
 TEST(AppController, LaunchingRoutesAskFirst) {
     Fixture f;
-    const QString script = f.dir.filePath("run.sh");
+    const QString script = f.dir.file("run.sh");
     QFile file(script);
     file.open(QIODevice::WriteOnly);
     file.close();
@@ -243,7 +244,7 @@ TEST(AppController, LaunchingRoutesAskFirst) {
 TEST(AppController, ReturnOnALinksQuestionRefuses) {
     Fixture f;
     f.shellLinks.confirmer = &LinkQuestion::ask;
-    const QString script = f.dir.filePath("run.sh");
+    const QString script = f.dir.file("run.sh");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -278,7 +279,7 @@ TEST(AppController, TheShelfToggleReachesTheStagingPanel) {
     Fixture f;
     FloatingStagingHUDController& hud = FloatingStagingHUDController::shared();
     StagingShelfStore& shelf = StagingShelfStore::shared();
-    const QString file = f.dir.filePath(QStringLiteral("staged.txt"));
+    const QString file = f.dir.file(QStringLiteral("staged.txt"));
     QFile made(file);
     ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     made.close();
@@ -296,7 +297,7 @@ TEST(AppController, AStageLinkStagesOntoTheShelf) {
     Fixture f;
     StagingShelfStore& shelf = StagingShelfStore::shared();
     shelf.clear();
-    const QString file = f.dir.filePath(QStringLiteral("linked.txt"));
+    const QString file = f.dir.file(QStringLiteral("linked.txt"));
     QFile made(file);
     ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     made.close();
@@ -310,11 +311,11 @@ TEST(AppController, AStageLinkStagesOntoTheShelf) {
 
 TEST(AppController, AVaultedFileLeavesThePinsAndTheRecentlyOpenedFiles) {
     Fixture f;
-    const QString folder = f.dir.filePath(QStringLiteral("private"));
+    const QString folder = f.dir.file(QStringLiteral("private"));
     ASSERT_TRUE(QDir().mkpath(folder));
     QStringList files;
     for (const char* name : {"private/a.txt", "private/b.txt", "privateer.txt"}) {
-        files << f.dir.filePath(QLatin1String(name));
+        files << f.dir.file(QLatin1String(name));
         QFile made(files.back());
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     }
@@ -344,7 +345,7 @@ TEST(AppController, AVaultedFileLeavesThePinsAndTheRecentlyOpenedFiles) {
 // thumbnails in memory or on disk, not in the previews' caches.
 TEST(AppController, AVaultedPictureLeavesEveryPictureAndTheShelf) {
     Fixture f;
-    const QString picture = f.dir.filePath(QStringLiteral("holiday.png"));
+    const QString picture = f.dir.file(QStringLiteral("holiday.png"));
     QImage drawn(320, 200, QImage::Format_RGB32);
     drawn.fill(Qt::darkCyan);
     ASSERT_TRUE(drawn.save(picture));
@@ -366,7 +367,7 @@ TEST(AppController, AVaultedPictureLeavesEveryPictureAndTheShelf) {
         return key;
     };
     // One picture shown in an earlier run: on disk only.
-    const QString earlier = f.dir.filePath(QStringLiteral("earlier.png"));
+    const QString earlier = f.dir.file(QStringLiteral("earlier.png"));
     ASSERT_TRUE(drawn.save(earlier));
     const QString earlierKey = show(earlier);
     thumbnails.flushMemory();
@@ -382,7 +383,7 @@ TEST(AppController, AVaultedPictureLeavesEveryPictureAndTheShelf) {
     DuplicatePreviewLoader::load(picture);
     ASSERT_TRUE(DuplicatePreviewLoader::cachedResult(picture));
 
-    SecretVaultManager vault(f.dir.filePath(QStringLiteral("vault")), false);
+    SecretVaultManager vault(f.dir.file(QStringLiteral("vault")), false);
     vault.moveToVault(picture);
     vault.moveToVault(earlier);
     ASSERT_FALSE(QFile::exists(picture));

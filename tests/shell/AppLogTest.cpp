@@ -1,6 +1,7 @@
 // The application log: the stamp, the line format, appending, rotation, and
 // whole lines from several threads.
 #include "appcore/AppLog.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,11 +34,11 @@ TEST(AppLog, TimestampIsLocalTimeWithMilliseconds) {
 }
 
 TEST(AppLog, LinesBeforeOpenReachNoFile) {
-    QTemporaryDir dir;
+    TempFolder dir;
     AppLog log;
     log.setEchoToStandardError(false);
     log.write(QStringLiteral("early"));
-    const QString folder = dir.filePath(QStringLiteral("new/index"));
+    const QString folder = dir.file(QStringLiteral("new/index"));
     log.open(folder);
     log.write(QStringLiteral("launch: hello"));
     log.write(QString());
@@ -50,8 +51,8 @@ TEST(AppLog, LinesBeforeOpenReachNoFile) {
 }
 
 TEST(AppLog, AppendsToAnExistingFile) {
-    QTemporaryDir dir;
-    QFile old(dir.filePath(QStringLiteral("app.log")));
+    TempFolder dir;
+    QFile old(dir.file(QStringLiteral("app.log")));
     old.open(QIODevice::WriteOnly);
     old.write("older line\n");
     old.close();
@@ -59,19 +60,19 @@ TEST(AppLog, AppendsToAnExistingFile) {
     log.setEchoToStandardError(false);
     log.open(dir.path());
     log.write(QStringLiteral("newer"));
-    const QByteArray text = contents(dir.filePath(QStringLiteral("app.log")));
+    const QByteArray text = contents(dir.file(QStringLiteral("app.log")));
     EXPECT_TRUE(text.startsWith("older line\n"));
     EXPECT_TRUE(text.endsWith(" newer\n"));
 }
 
 TEST(AppLog, RotatesKeepingOneOlderCopy) {
-    QTemporaryDir dir;
+    TempFolder dir;
     AppLog log;
     log.setEchoToStandardError(false);
     log.setRotateBytes(200);
     log.open(dir.path());
     for (int i = 0; i < 30; ++i) log.write(QStringLiteral("line %1 with some words in it").arg(i));
-    const QString current = dir.filePath(QStringLiteral("app.log"));
+    const QString current = dir.file(QStringLiteral("app.log"));
     EXPECT_LE(QFileInfo(current).size(), 200);
     EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral(".1")));
     EXPECT_LE(QFileInfo(current + QStringLiteral(".1")).size(), 200);
@@ -80,7 +81,7 @@ TEST(AppLog, RotatesKeepingOneOlderCopy) {
 }
 
 TEST(AppLog, ThreadsWriteWholeLines) {
-    QTemporaryDir dir;
+    TempFolder dir;
     AppLog log;
     log.setEchoToStandardError(false);
     log.open(dir.path());
@@ -90,14 +91,14 @@ TEST(AppLog, ThreadsWriteWholeLines) {
             for (int i = 0; i < 200; ++i) log.write(QStringLiteral("thread %1 line %2 ").arg(t).arg(i) + QString(40, QLatin1Char('x')));
         });
     for (auto& thread : threads) thread.join();
-    const QList<QByteArray> lines = contents(dir.filePath(QStringLiteral("app.log"))).trimmed().split('\n');
+    const QList<QByteArray> lines = contents(dir.file(QStringLiteral("app.log"))).trimmed().split('\n');
     ASSERT_EQ(lines.size(), 800);
     const QRegularExpression whole(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} thread \\d line \\d+ x{40}$"));
     for (const QByteArray& line : lines) ASSERT_TRUE(whole.match(QString::fromUtf8(line)).hasMatch()) << line.constData();
 }
 
 TEST(AppLog, ControlCharactersCannotSplitOrForgeLines) {
-    QTemporaryDir dir;
+    TempFolder dir;
     AppLog log;
     log.setEchoToStandardError(false);
     log.open(dir.path());

@@ -3,6 +3,7 @@
 #include "appcore/AppSettings.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@
 namespace {
 
 struct Store {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults{QStringLiteral("Settings"), dir.path()};
     UserDefaults standard{QStringLiteral("Standard"), dir.path()};
     AppSettings load(std::optional<QString> suite = std::nullopt) { return AppSettings::load(defaults, standard, suite); }
@@ -49,15 +50,15 @@ TEST(AppSettings, ADevelopmentSuiteKeepsItsOwnIndex) {
 
 TEST(AppSettings, FolderListRule) {
     Store store;
-    QTemporaryDir folders;
-    const QString a = folders.filePath(QStringLiteral("a")), b = folders.filePath(QStringLiteral("b"));
+    TempFolder folders;
+    const QString a = folders.file(QStringLiteral("a")), b = folders.file(QStringLiteral("b"));
     QDir().mkpath(a);
     QDir().mkpath(b);
-    QFile::link(a, folders.filePath(QStringLiteral("link")));
+    QFile::link(a, folders.file(QStringLiteral("link")));
     store.defaults.setText(QStringLiteral("roots"), a + QStringLiteral("::") + b + QStringLiteral(":") + a);
     EXPECT_EQ(store.load().roots, (QStringList{a, b}));
     store.defaults.setStringArray(QStringLiteral("roots"), {QStringLiteral(" ") + a + QStringLiteral(" "), QString(),
-                                                            folders.filePath(QStringLiteral("link")), b + QStringLiteral("/")});
+                                                            folders.file(QStringLiteral("link")), b + QStringLiteral("/")});
     EXPECT_EQ(store.load().roots, (QStringList{a, b}));
     store.defaults.setStringArray(QStringLiteral("codeExcludedFolders"), {b});
     EXPECT_EQ(store.load().codeExcluded, QStringList{b});

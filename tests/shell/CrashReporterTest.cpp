@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include "ShellTestSupport.h"
+#include "Platform/TempFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,8 +44,8 @@ QString write(const QString& path, const QByteArray& text, std::optional<double>
 }
 
 TEST(CrashReporter, ACrashingChildLeavesAReportTheParserReads) {
-    QTemporaryDir dir;
-    const QString reports = dir.filePath(QStringLiteral("DiagnosticReports"));
+    TempFolder dir;
+    const QString reports = dir.file(QStringLiteral("DiagnosticReports"));
     const pid_t child = fork();
     if (child == 0) {
         CrashHandler::install(reports, QStringLiteral("1.2.3"), QStringLiteral("45"));
@@ -98,8 +99,8 @@ int recurse(int depth) {
 
 // A stack overflow leaves a report: the handler runs on its own stack.
 TEST(CrashReporter, AStackOverflowLeavesAReport) {
-    QTemporaryDir dir;
-    const auto summary = reportOfChild(dir.filePath(QStringLiteral("DiagnosticReports")), [] {
+    TempFolder dir;
+    const auto summary = reportOfChild(dir.file(QStringLiteral("DiagnosticReports")), [] {
         // Lower the limit so the overflow comes quickly.
         rlimit limit{1 << 20, 1 << 20};
         setrlimit(RLIMIT_STACK, &limit);
@@ -111,8 +112,8 @@ TEST(CrashReporter, AStackOverflowLeavesAReport) {
 
 // A frame in a library loaded after the handler was installed names it.
 TEST(CrashReporter, LibrariesLoadedLaterAreNamed) {
-    QTemporaryDir dir;
-    const auto summary = reportOfChild(dir.filePath(QStringLiteral("DiagnosticReports")), [] {
+    TempFolder dir;
+    const auto summary = reportOfChild(dir.file(QStringLiteral("DiagnosticReports")), [] {
         void* library = dlopen(SHELL_LATE_LIBRARY, RTLD_NOW);
         if (!library) _exit(3);
         auto crash = reinterpret_cast<void (*)()>(dlsym(library, "tallowmereLateCrash"));
@@ -166,10 +167,10 @@ TEST(CrashReporter, ThePromptOffersReportingOnlyWithAnAddress) {
 }
 
 TEST(CrashReporter, ParserDefaultsAndFrames) {
-    QTemporaryDir dir;
+    TempFolder dir;
     QByteArray frames;
     for (int i = 0; i < 100; ++i) frames += (i ? "," : "") + QByteArray("{\"imageIndex\":0,\"imageOffset\":4096}");
-    const QString full = write(dir.filePath("Tallowmere-1.ips"),
+    const QString full = write(dir.file("Tallowmere-1.ips"),
                                "{\"app_version\":\"2.0\",\"os_version\":\"Linux 6.1\",\"timestamp\":\"T\"}\n"
                                "{\"exception\":{\"type\":\"EXC_CRASH\",\"signal\":\"SIGABRT\"},\"termination\":{\"indicator\":\"Abort trap: 6\"},"
                                "\"asi\":{\"b\":\"two\",\"a\":[\"x\"]},\"faultingThread\":1,"
@@ -189,7 +190,7 @@ TEST(CrashReporter, ParserDefaultsAndFrames) {
     EXPECT_EQ(lines[8], QStringLiteral(" 0  libsystem_kernel.dylib     0x1000"));
     EXPECT_EQ(summary->fileModificationDate, 5);
 
-    const QString bare = write(dir.filePath("Tallowmere-2.ips"),
+    const QString bare = write(dir.file("Tallowmere-2.ips"),
                                "{}\n{\"faultingThread\":7,\"threads\":[{\"frames\":[{\"symbol\":\"main\"},{}]}]}");
     summary = CrashReporter::parseIPS(bare, std::nullopt, QString(), QString());
     ASSERT_TRUE(summary);
@@ -197,14 +198,14 @@ TEST(CrashReporter, ParserDefaultsAndFrames) {
     EXPECT_EQ(summary->exceptionSummary, QStringLiteral("Unknown Exception"));
     EXPECT_TRUE(summary->redactedReport.endsWith(QStringLiteral("Thread 7 Crashed:")));
 
-    const QString frames2 = write(dir.filePath("Tallowmere-3.ips"),
+    const QString frames2 = write(dir.file("Tallowmere-3.ips"),
                                   "{}\n{\"threads\":[{\"frames\":[{\"symbol\":\"main\"},{\"symbol\":\"run\",\"symbolLocation\":12},{\"imageOffset\":-4},{}]}]}");
     const QStringList tail = CrashReporter::parseIPS(frames2, 1, {}, {})->redactedReport.split(QLatin1Char(0x0a)).mid(5);
     EXPECT_EQ(tail, (QStringList{" 0  ?                          main", " 1  ?                          run + 12",
                                  " 2  ?                          ?", " 3  ?                          ?"}));
 
     for (const QByteArray& broken : {QByteArray("no newline"), QByteArray("[]\n{}"), QByteArray("{}\nnot json")})
-        EXPECT_FALSE(CrashReporter::parseIPS(write(dir.filePath("Tallowmere-x.ips"), broken), 1, {}, {}));
+        EXPECT_FALSE(CrashReporter::parseIPS(write(dir.file("Tallowmere-x.ips"), broken), 1, {}, {}));
 }
 
 TEST(CrashReporter, RedactionTable) {
@@ -228,16 +229,16 @@ TEST(CrashReporter, RedactionTable) {
 }
 
 TEST(CrashReporter, OnlyNewReportsOfThisApplicationCount) {
-    QTemporaryDir dir;
+    TempFolder dir;
     const QByteArray report = "{}\n{}";
-    write(dir.filePath("Tallowmere-old.ips"), report, 1000);
-    write(dir.filePath("TallowmereHelper-1.ips"), report, 3000);
-    write(dir.filePath("tallowmere-1.ips"), report, 3000);
-    write(dir.filePath("Tallowmere-1.ips.synced"), report, 3000);
-    write(dir.filePath(".Tallowmere-hidden.ips"), report, 3000);
+    write(dir.file("Tallowmere-old.ips"), report, 1000);
+    write(dir.file("TallowmereHelper-1.ips"), report, 3000);
+    write(dir.file("tallowmere-1.ips"), report, 3000);
+    write(dir.file("Tallowmere-1.ips.synced"), report, 3000);
+    write(dir.file(".Tallowmere-hidden.ips"), report, 3000);
     EXPECT_FALSE(CrashReporter::latestUnreportedCrash(dir.path(), 1000, {"Tallowmere", "TallowmereApp"}));
-    write(dir.filePath("TallowmereApp-2.IPS"), report, 2000);
-    write(dir.filePath("Tallowmere-3.ips"), report, 2500);
+    write(dir.file("TallowmereApp-2.IPS"), report, 2000);
+    write(dir.file("Tallowmere-3.ips"), report, 2500);
     const auto found = CrashReporter::latestUnreportedCrash(dir.path(), 1000, {"Tallowmere", "TallowmereApp"});
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->filePath.endsWith("Tallowmere-3.ips"));
@@ -245,9 +246,9 @@ TEST(CrashReporter, OnlyNewReportsOfThisApplicationCount) {
 }
 
 TEST(CrashReporter, LaunchBookkeeping) {
-    QTemporaryDir dir;
-    UserDefaults defaults(QStringLiteral("Crash"), dir.filePath("config"));
-    const QString reports = dir.filePath("reports");
+    TempFolder dir;
+    UserDefaults defaults(QStringLiteral("Crash"), dir.file("config"));
+    const QString reports = dir.file("reports");
     QDir().mkpath(reports);
     QList<CrashReportSummary> shown;
     auto present = [&](const CrashReportSummary& s) { shown << s; };

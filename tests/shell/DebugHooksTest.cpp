@@ -4,6 +4,7 @@
 
 #include "Platform/AppPaths.h"
 #include "ShellTestSupport.h"
+#include "Platform/TempFolder.h"
 
 #include <QImage>
 #include <QLabel>
@@ -35,10 +36,10 @@ TEST(DebugHooks, WaitUntilRunsItsContinuationOnce) {
 }
 
 TEST(Snapshot, WritesAPictureOfAWindowNotOnScreen) {
-    QTemporaryDir dir;
+    TempFolder dir;
     QLabel label(QStringLiteral("Hello"));
     label.resize(120, 40);
-    const QString path = dir.filePath("shots/label.png");
+    const QString path = dir.file("shots/label.png");
     EXPECT_EQ(Snapshot::write(&label, path, 6), QString());
     const QImage image(path);
     EXPECT_EQ(image.size(), QSize(120, 40) * label.devicePixelRatioF());

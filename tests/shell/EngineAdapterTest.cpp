@@ -144,7 +144,7 @@ TEST(EngineAdapter, DevelopmentWordsOnlyForADevelopmentSuite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
+        TempFolder folder;
         UserDefaults standard(QStringLiteral("Tallowmere"), folder.path());
         if (c.suite) standard.setText(QStringLiteral("defaultsSuite"), *c.suite);
         if (c.words) standard.setText(QStringLiteral("debugHelperArgs"), *c.words);
@@ -154,10 +154,10 @@ TEST(EngineAdapter, DevelopmentWordsOnlyForADevelopmentSuite) {
 
 // A launch outside the indexing hours logs when indexing may start.
 TEST(EngineAdapter, ALaunchOutsideTheHoursLogsTheWait) {
-    QTemporaryDir folder;
+    TempFolder folder;
     AppSettings settings;
-    settings.indexDirectory = folder.filePath(QStringLiteral("index"));
-    settings.modelsDirectory = folder.filePath(QStringLiteral("models"));
+    settings.indexDirectory = folder.file(QStringLiteral("index"));
+    settings.modelsDirectory = folder.file(QStringLiteral("models"));
     settings.indexHoursOn = true;
     // A window that opens in one to two hours from now.
     const QTime now = QTime::currentTime();

@@ -11,14 +11,14 @@
 namespace {
 
 TEST(FolderDiagnostic, Table) {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("folder"));
+    TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("folder"));
     QDir().mkpath(folder);
-    const QString file = dir.filePath(QStringLiteral("file.txt"));
+    const QString file = dir.file(QStringLiteral("file.txt"));
     QFile f(file);
     f.open(QIODevice::WriteOnly);
     f.close();
-    const QString locked = dir.filePath(QStringLiteral("locked"));
+    const QString locked = dir.file(QStringLiteral("locked"));
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFileDevice::Permissions());
     const bool root = geteuid() == 0;
@@ -26,7 +26,7 @@ TEST(FolderDiagnostic, Table) {
     EXPECT_EQ(FolderDiagnostic::diagnose(folder), std::nullopt);
     EXPECT_EQ(FolderDiagnostic::diagnose(file)->issue, FolderAccessIssue::permissionDenied) << "a file where the folder was";
     if (!root) EXPECT_EQ(FolderDiagnostic::diagnose(locked)->issue, FolderAccessIssue::permissionDenied);
-    EXPECT_EQ(FolderDiagnostic::diagnose(dir.filePath(QStringLiteral("gone")))->issue, FolderAccessIssue::pathMissing);
+    EXPECT_EQ(FolderDiagnostic::diagnose(dir.file(QStringLiteral("gone")))->issue, FolderAccessIssue::pathMissing);
     EXPECT_EQ(badgeText(FolderAccessIssue::permissionDenied), QStringLiteral("Permission Needed"));
     EXPECT_EQ(badgeText(FolderAccessIssue::volumeUnmounted), QStringLiteral("Drive Disconnected"));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -46,11 +46,11 @@ TEST(FolderDiagnostic, VolumesUnderTheMountRoots) {
 }
 
 TEST(FolderDiagnostic, DiagnoseAllKeepsTheRootsOrder) {
-    QTemporaryDir dir;
-    const QString fine = dir.filePath(QStringLiteral("fine")), reported = dir.filePath(QStringLiteral("reported"));
+    TempFolder dir;
+    const QString fine = dir.file(QStringLiteral("fine")), reported = dir.file(QStringLiteral("reported"));
     QDir().mkpath(fine);
     QDir().mkpath(reported);
-    const QString gone = dir.filePath(QStringLiteral("gone"));
+    const QString gone = dir.file(QStringLiteral("gone"));
     const auto all = FolderDiagnostic::diagnoseAll({gone, fine, reported}, {reported});
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0], (FolderDiagnostic{gone, FolderAccessIssue::pathMissing}));
@@ -62,6 +62,7 @@ TEST(FolderDiagnostic, DiagnoseAllKeepsTheRootsOrder) {
 } // namespace
 
 #include "folders/MountWatcher.h"
+#include "Platform/TempFolder.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "folders/ConnectedStorageDetector.h"
 #include "desktop/LaunchAtLogin.h"
 #include "shell/Launch.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ void touch(const QString& path) {
 }
 
 TEST(CodeFolders, RepositoriesAtTwoLevels) {
-    QTemporaryDir home;
+    TempFolder home;
     const QString h = home.path();
     QDir().mkpath(h + "/Project 10/.git");
     QDir().mkpath(h + "/Project 9/.git");
@@ -40,21 +41,21 @@ TEST(CodeFolders, RepositoriesAtTwoLevels) {
 }
 
 TEST(ConnectedStorage, NameRules) {
-    QTemporaryDir media;
+    TempFolder media;
     for (const char* name : {"Backup", "Macintosh HD", "macintosh hd", "Recovery", "Recovery HD", ".hidden",
                              "Backups of My Mac Time Machine", "GoogleDrive-someone", "My Dropbox", "Google-Drive"})
-        QDir().mkpath(media.filePath(QLatin1String(name)));
-    touch(media.filePath("plain-file"));
+        QDir().mkpath(media.file(QLatin1String(name)));
+    touch(media.file("plain-file"));
     QStringList names;
     for (const auto& location : ConnectedStorageDetector::detectAvailableLocations(media.path())) names << location.name;
     names.sort();
     EXPECT_EQ(names, (QStringList{"Backup", "Google-Drive", "Recovery HD", "macintosh hd", "plain-file"}));
-    EXPECT_TRUE(ConnectedStorageDetector::detectAvailableLocations(media.filePath("absent")).isEmpty());
+    EXPECT_TRUE(ConnectedStorageDetector::detectAvailableLocations(media.file("absent")).isEmpty());
 }
 
 TEST(LaunchAtLogin, AutostartEntry) {
-    QTemporaryDir dir;
-    const QString entry = dir.filePath("autostart/tallowmere.desktop");
+    TempFolder dir;
+    const QString entry = dir.file("autostart/tallowmere.desktop");
     EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
     EXPECT_EQ(LaunchAtLogin::setEnabled(true, QStringLiteral("/opt/my \"apps\"/tallowmere"), entry), std::nullopt);
     EXPECT_TRUE(LaunchAtLogin::isEnabled(entry));
@@ -66,8 +67,8 @@ TEST(LaunchAtLogin, AutostartEntry) {
 }
 
 TEST(LaunchAtLogin, EntriesTheDesktopSwitchedOffReadAsOff) {
-    QTemporaryDir dir;
-    const QString entry = dir.filePath("tallowmere.desktop");
+    TempFolder dir;
+    const QString entry = dir.file("tallowmere.desktop");
     const std::pair<const char*, bool> cases[] = {
         {"[Desktop Entry]\nType=Application\nExec=tallowmere\n", true},
         {"[Desktop Entry]\nHidden=true\n", false},

@@ -4,6 +4,7 @@
 #include "shell/PrimaryInstanceLock.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,8 +59,8 @@ struct Holder {
 };
 
 TEST(PrimaryInstanceLock, FirstCopyTakesTheLockAndWritesItsId) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("support/.primary-instance.lock"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("support/.primary-instance.lock"));
     auto result = PrimaryInstanceLock::acquire(path);
     ASSERT_EQ(result.kind, Kind::acquired);
     ASSERT_TRUE(result.lock);
@@ -76,8 +77,8 @@ TEST(PrimaryInstanceLock, FirstCopyTakesTheLockAndWritesItsId) {
 }
 
 TEST(PrimaryInstanceLock, SecondCopyLearnsTheHoldersId) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral(".primary-instance.lock"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral(".primary-instance.lock"));
     Holder holder(path);
     const auto result = PrimaryInstanceLock::acquire(path);
     EXPECT_EQ(result.kind, Kind::heldByOther);
@@ -86,8 +87,8 @@ TEST(PrimaryInstanceLock, SecondCopyLearnsTheHoldersId) {
 }
 
 TEST(PrimaryInstanceLock, IdsThatCannotBeTrustedAreNotReported) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("lock"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("lock"));
     Holder holder(path);
     struct Case {
         QByteArray content;
@@ -113,13 +114,13 @@ TEST(PrimaryInstanceLock, IdsThatCannotBeTrustedAreNotReported) {
 }
 
 TEST(PrimaryInstanceLock, FallsBackWhenTheSupportFolderCannotHoldTheLock) {
-    QTemporaryDir dir;
+    TempFolder dir;
     // A file where the folder should be: the lock file can't be created.
-    QFile blocker(dir.filePath(QStringLiteral("support")));
+    QFile blocker(dir.file(QStringLiteral("support")));
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
-    const QString primary = dir.filePath(QStringLiteral("support/.primary-instance.lock"));
-    const QString fallback = dir.filePath(QStringLiteral("runtime/tallowmere/primary-instance.lock"));
+    const QString primary = dir.file(QStringLiteral("support/.primary-instance.lock"));
+    const QString fallback = dir.file(QStringLiteral("runtime/tallowmere/primary-instance.lock"));
     QStringList logged;
     auto result = PrimaryInstanceLock::acquire(primary, fallback, [&](const QString& line) { logged << line; });
     ASSERT_EQ(result.kind, Kind::acquired);
@@ -130,24 +131,24 @@ TEST(PrimaryInstanceLock, FallsBackWhenTheSupportFolderCannotHoldTheLock) {
 }
 
 TEST(PrimaryInstanceLock, NoLockAnywhereIsNeverAcquired) {
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("x")));
+    TempFolder dir;
+    QFile blocker(dir.file(QStringLiteral("x")));
     blocker.open(QIODevice::WriteOnly);
     blocker.close();
-    const auto result = PrimaryInstanceLock::acquire(dir.filePath(QStringLiteral("x/a.lock")), dir.filePath(QStringLiteral("x/b.lock")));
+    const auto result = PrimaryInstanceLock::acquire(dir.file(QStringLiteral("x/a.lock")), dir.file(QStringLiteral("x/b.lock")));
     EXPECT_EQ(result.kind, Kind::unavailable);
     EXPECT_FALSE(result.lock);
     EXPECT_FALSE(result.reason.isEmpty());
 }
 
 TEST(PrimaryInstanceLock, LinksAreNotFollowed) {
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("victim"));
+    TempFolder dir;
+    const QString target = dir.file(QStringLiteral("victim"));
     QFile victim(target);
     victim.open(QIODevice::WriteOnly);
     victim.write("keep me");
     victim.close();
-    const QString path = dir.filePath(QStringLiteral("lock"));
+    const QString path = dir.file(QStringLiteral("lock"));
     QFile::link(target, path);
     const auto result = PrimaryInstanceLock::acquire(path);
     EXPECT_EQ(result.kind, Kind::unavailable);
@@ -157,7 +158,7 @@ TEST(PrimaryInstanceLock, LinksAreNotFollowed) {
 }
 
 TEST(PrimaryInstanceLock, EmptySuiteNameIsNoSuite) {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("Std"), dir.path());
     EXPECT_EQ(PrimaryInstanceLock::activeDefaultsSuite(defaults), std::nullopt);
     defaults.setText(QStringLiteral("defaultsSuite"), QString());

@@ -1,6 +1,8 @@
 // Entry point of the shell's tests: a widgets application on the offscreen
 // platform, with a private home and XDG folders so that no test touches the
 // developer's own settings, lock or log.
+#include "Platform/TempFolder.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,7 +12,7 @@
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
+    TempFolder home;
     const QByteArray root = home.path().toUtf8();
     setenv("HOME", root.constData(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);

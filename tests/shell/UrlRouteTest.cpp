@@ -1,6 +1,7 @@
 // The URL scheme's route table: hosts, query items, kinds, locations, and
 // the file checks (absolute paths only; launching files need confirmation).
 #include "shell/UrlRoute.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,8 @@ namespace {
 using A = UrlRoute::Action;
 
 struct Files {
-    QTemporaryDir dir;
-    QString path(const QString& name) const { return dir.filePath(name); }
+    TempFolder dir;
+    QString path(const QString& name) const { return dir.file(name); }
     QString make(const QString& name, bool executable = false) const {
         QFile file(path(name));
         file.open(QIODevice::WriteOnly);

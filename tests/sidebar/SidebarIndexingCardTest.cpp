@@ -49,10 +49,10 @@ DownloadState downloadIn(DownloadState::Phase phase, qint64 received = 0, qint64
 
 TEST(SidebarIndexingCard, ShowsWhileTheLibraryNeedsAttention)
 {
-    QTemporaryDir scratch;
-    const QString here = scratch.filePath(QStringLiteral("Photos"));
+    TempFolder scratch;
+    const QString here = scratch.file(QStringLiteral("Photos"));
     ASSERT_TRUE(QDir().mkpath(here));
-    const QString gone = scratch.filePath(QStringLiteral("Gone"));
+    const QString gone = scratch.file(QStringLiteral("Gone"));
     const StudioNavSection images = StudioNavSection::library(ResultGroupKind::images);
 
     struct Case {
@@ -279,7 +279,7 @@ struct CardRig {
         change(status);
         rig->appModel->setStatus(status);
     }
-    QTemporaryDir scratch;
+    TempFolder scratch;
     AppSettings settings;
     std::unique_ptr<StudioWindowRig> rig;
     std::unique_ptr<SidebarIndexingCard> card;

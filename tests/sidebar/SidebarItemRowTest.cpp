@@ -14,6 +14,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "Platform/TempFolder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -211,7 +212,7 @@ TEST(SidebarTagItemRow, MenuOffersHideOnlyWithAHideAction)
 
 TEST(SidebarTagItemRow, CopyingTheNameUsesTheShieldsStateAndConfirms)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("shield"), dir.path());
     NotificationCenter center;
     PrivacyShieldStore shield(defaults, center);

@@ -10,6 +10,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "appcore/FolderDiagnostic.h"
 #include "appcore/FolderHealth.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ protected:
 
     QString makeFolder(const QString& name)
     {
-        const QString path = folders.filePath(name);
+        const QString path = folders.file(name);
         QDir().mkpath(path);
         return path;
     }
@@ -103,7 +104,7 @@ protected:
         });
     }
 
-    QTemporaryDir folders;
+    TempFolder folders;
     std::unique_ptr<StudioWindowRig> rig;
     std::unique_ptr<SidebarLocationsSection> section;
 };
@@ -143,7 +144,7 @@ TEST_F(SidebarLocations, UnavailableFoldersShowTheirDiagnosisFoundOffTheGuiThrea
 {
     const QString fine = makeFolder(QStringLiteral("Music"));
     const QString unreadable = makeFolder(QStringLiteral("locked"));
-    const QString missing = folders.filePath(QStringLiteral("gone"));
+    const QString missing = folders.file(QStringLiteral("gone"));
     const QString unplugged = FolderDiagnostic::mountRoots().first() + QStringLiteral("no-drive-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("/Work");
     start({fine, unreadable, missing, unplugged});
@@ -179,7 +180,7 @@ TEST_F(SidebarLocations, ClicksOpenAFolderOrDiagnoseItAgain)
 {
     const QString fine = makeFolder(QStringLiteral("fine"));
     const QString unreadable = makeFolder(QStringLiteral("locked"));
-    const QString missing = folders.filePath(QStringLiteral("gone"));
+    const QString missing = folders.file(QStringLiteral("gone"));
     start({fine, unreadable, missing});
     markUnreadable({unreadable});
     ASSERT_TRUE(waitForStatus(missing, SidebarFolderStatus::folderNotFound));
@@ -206,7 +207,7 @@ TEST_F(SidebarLocations, ClicksOpenAFolderOrDiagnoseItAgain)
 
 TEST_F(SidebarLocations, AClickOnAHungFolderActsOnTheLastDiagnosisAfterTheTimeOut)
 {
-    const QString missing = folders.filePath(QStringLiteral("gone"));
+    const QString missing = folders.file(QStringLiteral("gone"));
     start({missing});
     ASSERT_TRUE(waitForStatus(missing, SidebarFolderStatus::folderNotFound));
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !FolderHealth::shared().isChecking(missing); }));
@@ -227,7 +228,7 @@ TEST_F(SidebarLocations, AClickOnAHungFolderActsOnTheLastDiagnosisAfterTheTimeOu
 TEST_F(SidebarLocations, MenusOfOrdinaryAndProblemRows)
 {
     const QString fine = makeFolder(QStringLiteral("fine"));
-    const QString missing = folders.filePath(QStringLiteral("gone"));
+    const QString missing = folders.file(QStringLiteral("gone"));
     start({fine, missing});
     ASSERT_TRUE(waitForStatus(missing, SidebarFolderStatus::folderNotFound));
     QStringList revealed;
@@ -317,7 +318,7 @@ TEST_F(SidebarLocations, DroppedFoldersAreAddedFilesAndEmptyDropsAreNot)
     start({});
     const QString first = makeFolder(QStringLiteral("first"));
     const QString second = makeFolder(QStringLiteral("second"));
-    const QString file = folders.filePath(QStringLiteral("note.txt"));
+    const QString file = folders.file(QStringLiteral("note.txt"));
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -326,7 +327,7 @@ TEST_F(SidebarLocations, DroppedFoldersAreAddedFilesAndEmptyDropsAreNot)
 
     EXPECT_FALSE(dropOn(*section, {}));
     EXPECT_TRUE(dropOn(*section, {QUrl::fromLocalFile(file)}));
-    EXPECT_TRUE(dropOn(*section, {QUrl::fromLocalFile(folders.filePath(QStringLiteral("nowhere")))}));
+    EXPECT_TRUE(dropOn(*section, {QUrl::fromLocalFile(folders.file(QStringLiteral("nowhere")))}));
     EXPECT_TRUE(dropOn(*section, {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !rig->app.addedFolders.isEmpty(); }));
     // Give a wrongly added file or second folder its chance to arrive.

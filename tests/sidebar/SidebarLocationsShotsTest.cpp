@@ -37,9 +37,9 @@ void save(const QImage& shot, const QString& name)
 
 TEST(SidebarLocationsShots, ProblemsAndDropInBothAppearances)
 {
-    QTemporaryDir folders;
+    TempFolder folders;
     const auto make = [&](const char* name) {
-        const QString path = folders.filePath(QString::fromUtf8(name));
+        const QString path = folders.file(QString::fromUtf8(name));
         QDir().mkpath(path);
         return path;
     };
@@ -47,7 +47,7 @@ TEST(SidebarLocationsShots, ProblemsAndDropInBothAppearances)
     const QString photos = make("Photos");
     const QString journal = make("Journal");
     const QString locked = make("Taxes");
-    const QString missing = folders.filePath(QStringLiteral("Old Projects"));
+    const QString missing = folders.file(QStringLiteral("Old Projects"));
     const QString unplugged = FolderDiagnostic::mountRoots().first() + QStringLiteral("Backup-shots/Footage");
 
     AppSettings settings;

@@ -9,6 +9,7 @@
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 #include "tags/TagWriteError.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -52,7 +53,7 @@ class SidebarTags : public ::testing::Test {
 protected:
     void start(const QByteArray& registryJSON)
     {
-        const QString file = dir.filePath(QStringLiteral("tag-registry.json"));
+        const QString file = dir.file(QStringLiteral("tag-registry.json"));
         QFile out(file);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(registryJSON);
@@ -68,7 +69,7 @@ protected:
     }
     QString makeFile(const QString& name)
     {
-        const QString path = dir.filePath(name);
+        const QString path = dir.file(name);
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         out.write("x");
@@ -94,7 +95,7 @@ protected:
         EXPECT_EQ(finished, 1) << "one drop, one finish";
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     std::unique_ptr<FinderTagRegistry> registry;
     std::unique_ptr<StudioWindowRig> rig;
     std::unique_ptr<SidebarTagsSection> section;

@@ -20,8 +20,8 @@
 
 TEST(SidebarTagsShots, AllTagsOpenInBothAppearances)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("tag-registry.json"));
+    TempFolder dir;
+    const QString file = dir.file(QStringLiteral("tag-registry.json"));
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

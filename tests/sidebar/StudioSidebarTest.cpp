@@ -12,6 +12,7 @@
 #include "studio/sidebar/SidebarSectionTitleButton.h"
 #include "studio/sidebar/SidebarSectionView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -230,7 +231,7 @@ TEST(StudioSidebar, HoveringLaysNothingOutAgain)
 // only the slot around it.
 TEST(StudioSidebar, TheIndexingCardIsVisibleWhileFilesIndex)
 {
-    QTemporaryDir scratch;
+    TempFolder scratch;
     AppSettings settings;
     settings.roots = {scratch.path()};
     StudioWindowRig rig({}, settings);

@@ -7,6 +7,7 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@
 #include <memory>
 
 struct FeedFixture {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults{QStringLiteral("studio-feeds"), dir.path()};
     FakeEngine engine;
     FakeClock clock;

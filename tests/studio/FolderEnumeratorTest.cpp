@@ -6,6 +6,7 @@
 #include "searchstate/StudioNavigationRules.h"
 
 #include "tags/FinderTag.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@ class FolderListingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         root = dir.path();
         makeFolder(QStringLiteral("beta"));
         makeFolder(QStringLiteral("Alpha"));
@@ -68,7 +68,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     QString root;
 };
 
@@ -142,7 +142,7 @@ TEST_F(FolderListingTest, TagFilterReadsTheSharedTagAttribute)
 
 TEST_F(FolderListingTest, ApplicationFoldersFirstWinsAndUnreadableOnesAreSkipped)
 {
-    QTemporaryDir second;
+    TempFolder second;
     QFile duplicate(second.path() + QStringLiteral("/editor.desktop"));
     ASSERT_TRUE(duplicate.open(QIODevice::WriteOnly));
     duplicate.close();

@@ -17,6 +17,7 @@
 #include "studio/model/StudioGalleryView.h"
 #include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "Platform/TempFolder.h"
 
 #include <QFile>
 #include <cmath>
@@ -380,11 +381,11 @@ TEST(GalleryView, RowsOfItsOwnKeepTheModelsSelection)
 
 TEST(GalleryView, DoubleClickOpensAndADragCarriesTheSelection)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     std::vector<ResultRow> rows;
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("f%1.png").arg(i);
-        QFile file(dir.filePath(name));
+        QFile file(dir.file(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
         rows.push_back(makeRow(name, FileKind::image, 1, false, dir.path()));

@@ -62,7 +62,7 @@ public:
 class InspectorQuickActionsTest : public ::testing::Test {
 protected:
     InspectorQuickActionsTest()
-        : shieldDefaults(QStringLiteral("inspector-shield"), rig.dir.filePath(QStringLiteral("shield"))),
+        : shieldDefaults(QStringLiteral("inspector-shield"), rig.dir.file(QStringLiteral("shield"))),
           shield(shieldDefaults, center)
     {
         QObject::connect(&toasts, &ToastManager::announced, [this](const QString& message) { announced << message; });
@@ -70,7 +70,7 @@ protected:
 
     QString file(const QString& name)
     {
-        const QString path = rig.dir.filePath(name);
+        const QString path = rig.dir.file(name);
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("x");
@@ -78,7 +78,7 @@ protected:
     }
     QString picture(const QString& name)
     {
-        const QString path = rig.dir.filePath(name);
+        const QString path = rig.dir.file(name);
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(QColor("#3FA7D6"));
         EXPECT_TRUE(image.save(path));
@@ -175,7 +175,7 @@ TEST_F(InspectorQuickActionsTest, ButtonsAndCopyMenuFollowTheKindOfRow)
 
 TEST_F(InspectorQuickActionsTest, OpenLabelAndNarrowLabels)
 {
-    ResultRow app = rowFor(rig.dir.filePath(QStringLiteral("Editor.app")), FileKind::doc);
+    ResultRow app = rowFor(rig.dir.file(QStringLiteral("Editor.app")), FileKind::doc);
     auto b = bar(app);
     auto* open = b->firstRow()[0];
     EXPECT_EQ(open->labels(), QStringList{say("Launch")});

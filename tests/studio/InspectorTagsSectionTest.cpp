@@ -57,7 +57,7 @@ protected:
     // A file with its tags stored as the desktop stores them.
     QString file(const QString& name, const QByteArray& tags = {})
     {
-        const QString path = rig.dir.filePath(name);
+        const QString path = rig.dir.file(name);
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("x");

@@ -51,9 +51,9 @@ TEST(InspectorTagsShots, TagsOverTheBar)
 {
     StudioModelRig rig;
     if (!FileAttributes::acceptsUserAttributes(rig.dir.path())) GTEST_SKIP() << "no user extended attributes here";
-    const QString pdf = rig.dir.filePath(QStringLiteral("Harbor works 2026.pdf"));
+    const QString pdf = rig.dir.file(QStringLiteral("Harbor works 2026.pdf"));
     QFile(pdf).open(QIODevice::WriteOnly);
-    const QString photo = rig.dir.filePath(QStringLiteral("IMG_2041.png"));
+    const QString photo = rig.dir.file(QStringLiteral("IMG_2041.png"));
     QFile(photo).open(QIODevice::WriteOnly);
     FinderTag::writeTags({{QStringLiteral("Red"), 6}, {QStringLiteral("Clients"), 4}, {QStringLiteral("Gray"), 1},
                           {QStringLiteral("draft"), 0}},

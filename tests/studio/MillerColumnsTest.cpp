@@ -217,7 +217,7 @@ protected:
         EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return !column.isLoading(); }));
         return column.rows();
     }
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
 };
 
@@ -396,7 +396,7 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
     StudioMillerColumnView view;
 };
@@ -648,6 +648,9 @@ TEST_F(MillerView, ShotsTwoFoldersOpen)
     touch(path("A/B/walnut bread.txt"), 300);
     touch(path("A/B/receipt 1042.pdf"), 3000);
     touch(path("A/plan.md"), 40);
+    // The inspector shows the file's times: one time for all while pictures
+    // are taken (the ages above count only for the order of a plain run).
+    dir.settleTimes();
     rig.search->setShowsPreview(true);
     showRoot();
     click(0, "A");

@@ -40,7 +40,7 @@ TEST_F(SearchModelActions, OpenChecksTheFileRecordsOnceAndStopsOtherPlayers)
                                   [&](const QString& name, const auto&) { order.push_back(name); });
 
     // A file deleted since it was listed: the warning, nothing recorded or opened.
-    const QString gone = dir.filePath(QStringLiteral("gone.pdf"));
+    const QString gone = dir.file(QStringLiteral("gone.pdf"));
     const auto recordedBefore = RecentlyOpenedStore::shared().visibleRows(false).size();
     model->open(rowFor(gone, FileKind::pdf));
     EXPECT_EQ(nextToast(), QStringLiteral("Original file is missing or unavailable"));
@@ -75,7 +75,7 @@ TEST_F(SearchModelActions, OpenChecksTheFileRecordsOnceAndStopsOtherPlayers)
 
 TEST_F(SearchModelActions, FolderRowBrowsesIntoTheFolderWithHistory)
 {
-    const QString folder = dir.filePath(QStringLiteral("photos"));
+    const QString folder = dir.file(QStringLiteral("photos"));
     QDir().mkpath(folder);
     ResultRow row = rowFor(folder);
     row.isFolder = true;
@@ -99,7 +99,7 @@ TEST_F(SearchModelActions, DesktopEntryOutsideTheApplicationFoldersIsNeverRun)
     EXPECT_EQ(engine.openedRows.front().url, stray);
 
     // What each path turns into: only an entry inside an applications folder is launched.
-    const QString apps = dir.filePath(QStringLiteral("share/applications"));
+    const QString apps = dir.file(QStringLiteral("share/applications"));
     const QString installed = file(QStringLiteral("share/applications/editor.desktop"), "[Desktop Entry]\n");
     const QString nested = file(QStringLiteral("share/applications/kde/tool.desktop"), "[Desktop Entry]\n");
     const QString sneaky = apps + QStringLiteral("/../../Downloads/evil.desktop");
@@ -141,7 +141,7 @@ TEST_F(SearchModelActions, FolderActionsOpenTheFolderThatHoldsTheSelection)
     EXPECT_EQ(nextToast(), QStringLiteral("Opened in Kate"));
     ASSERT_EQ(editorCalls.size(), 1u);
     EXPECT_EQ(editorCalls[0].first, QStringLiteral("org.kde.kate.desktop"));
-    EXPECT_EQ(editorCalls[0].second, dir.filePath(QStringLiteral("project")));
+    EXPECT_EQ(editorCalls[0].second, dir.file(QStringLiteral("project")));
 }
 
 TEST_F(SearchModelActions, RevealKeepsTheFilesThatStillExist)
@@ -149,7 +149,7 @@ TEST_F(SearchModelActions, RevealKeepsTheFilesThatStillExist)
     std::vector<QStringList> revealed;
     model->desktop.reveal = [&](const QStringList& paths) { revealed.push_back(paths); };
     const QString a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt"));
-    const QString gone = dir.filePath(QStringLiteral("gone.txt"));
+    const QString gone = dir.file(QStringLiteral("gone.txt"));
     show({rowFor(a), rowFor(gone), rowFor(b)}, {a, gone, b});
     model->revealSelectedInFinder();
     ASSERT_TRUE(waitFor([&] { return !revealed.empty(); }));

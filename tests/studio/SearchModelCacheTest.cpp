@@ -7,6 +7,7 @@
 #include "shelf/RecentlyOpenedStore.h"
 #include "searchstate/FolderEnumerator.h"
 #include "searchstate/StudioNavigationRules.h"
+#include "Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(SearchModelCache, TimelineWindowIsReadFromItsRawValueAndWrittenOnEveryAssig
                                            {QStringLiteral("Past 7 Days"), StudioTimelineFilter::past90Days},
                                            {QStringLiteral("Past 7 days"), StudioTimelineFilter::past7Days},
                                            {QStringLiteral("All Time"), StudioTimelineFilter::all}}) {
-        QTemporaryDir dir;
+        TempFolder dir;
         UserDefaults defaults(QStringLiteral("studio-feeds"), dir.path());
         if (c.stored) defaults.setText(SearchModel::recentTimelineFilterKey, *c.stored);
         FakeEngine engine;

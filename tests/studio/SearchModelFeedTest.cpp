@@ -7,6 +7,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "searchstate/FolderEnumerator.h"
 #include "tags/FinderTag.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,8 +259,8 @@ TEST(SearchModelFeed, TagFeedStopsAtTheEndOfTheIndex)
 
 TEST(SearchModelFeed, TaggedFileOnTheFirstPageEndsTheScan)
 {
-    QTemporaryDir dir;
-    const QString tagged = dir.filePath(QStringLiteral("tagged.txt")), newer = dir.filePath(QStringLiteral("n.txt"));
+    TempFolder dir;
+    const QString tagged = dir.file(QStringLiteral("tagged.txt")), newer = dir.file(QStringLiteral("n.txt"));
     for (const QString& path : {tagged, newer}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -287,9 +288,9 @@ TEST(SearchModelFeed, TaggedFileOnTheFirstPageEndsTheScan)
 
 TEST(SearchModelFeed, FolderFeedListsFromDiskAndCachesItsError)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
-    QFile file(dir.filePath(QStringLiteral("a.pdf")));
+    QFile file(dir.file(QStringLiteral("a.pdf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
@@ -300,10 +301,10 @@ TEST(SearchModelFeed, FolderFeedListsFromDiskAndCachesItsError)
     ASSERT_TRUE(waitUntil([&] { return !f.model->isRecentFetching(); }));
     ASSERT_EQ(f.model->recentHits().size(), 2u);
     EXPECT_EQ(f.model->recentHits()[0].info.value("isFolder"), "true");
-    EXPECT_EQ(f.model->recentHits()[1].path, dir.filePath("a.pdf"));
+    EXPECT_EQ(f.model->recentHits()[1].path, dir.file("a.pdf"));
     EXPECT_FALSE(f.model->folderReadError());
 
-    const QString gone = dir.filePath(QStringLiteral("ejected"));
+    const QString gone = dir.file(QStringLiteral("ejected"));
     f.show(StudioNavSection::folder(gone));
     f.model->setRecentHits({});
     f.model->loadRecent();
@@ -322,7 +323,7 @@ TEST(SearchModelFeed, FolderFeedListsFromDiskAndCachesItsError)
     ASSERT_TRUE(waitUntil([&] { return !f.model->isRecentFetching(); }));
     EXPECT_FALSE(f.model->folderReadError());
 
-    f.show(StudioNavSection::folder(dir.filePath(QStringLiteral("a.pdf"))));
+    f.show(StudioNavSection::folder(dir.file(QStringLiteral("a.pdf"))));
     f.model->loadRecent();
     ASSERT_TRUE(waitUntil([&] { return !f.model->isRecentFetching(); }));
     EXPECT_EQ(f.model->folderReadError(), QStringLiteral("Cannot access folder: Not a directory"));
@@ -352,7 +353,7 @@ TEST(SearchModelFeed, ComingBackToASectionRestoresItsFocus)
     f.engine.searcherReady = true;
     std::vector<SearchHit> hits;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-        const QString path = f.dir.filePath(QString::fromLatin1(name));
+        const QString path = f.dir.file(QString::fromLatin1(name));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");

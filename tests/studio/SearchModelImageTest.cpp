@@ -9,6 +9,7 @@
 #include "components/QueryImageSource.h"
 #include "extract/MediaFixtures.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ protected:
         model.setQueryImagePictures(pictures);
     }
 
-    QString path(const QString& name) const { return dir.filePath(name); }
+    QString path(const QString& name) const { return dir.file(name); }
     // The only open request of `kind`; fails the test when there is none.
     int open(Kind kind)
     {
@@ -101,7 +102,7 @@ protected:
     }
     bool waitFor(Kind kind) { return waitUntil([&] { return hasOpen(kind); }); }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults;
     FakeEngine engine;
     FakeClock clock;
@@ -126,20 +127,20 @@ TEST(QueryImageSource, KindByLowerCasedExtension)
 
 TEST(QueryImageSource, DocumentTextIsTrimmedBoundedAndSafe)
 {
-    QTemporaryDir dir;
-    const QString long3000 = writeFile(dir.filePath("long.txt"), "\n\n  " + QByteArray(3000, 'a') + "  \n");
+    TempFolder dir;
+    const QString long3000 = writeFile(dir.file("long.txt"), "\n\n  " + QByteArray(3000, 'a') + "  \n");
     std::optional<QString> text = Source::documentText(long3000, Source::Kind::other);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, QString(1000, 'a'));
 
-    EXPECT_FALSE(Source::documentText(writeFile(dir.filePath("empty.txt"), ""), Source::Kind::other));
-    EXPECT_FALSE(Source::documentText(writeFile(dir.filePath("blank.txt"), " \n\t\r\n"), Source::Kind::other));
-    EXPECT_FALSE(Source::documentText(writeFile(dir.filePath("bin.dat"), "ab\xff\xfe cd"), Source::Kind::other));
-    EXPECT_FALSE(Source::documentText(dir.filePath("missing.txt"), Source::Kind::other));
+    EXPECT_FALSE(Source::documentText(writeFile(dir.file("empty.txt"), ""), Source::Kind::other));
+    EXPECT_FALSE(Source::documentText(writeFile(dir.file("blank.txt"), " \n\t\r\n"), Source::Kind::other));
+    EXPECT_FALSE(Source::documentText(writeFile(dir.file("bin.dat"), "ab\xff\xfe cd"), Source::Kind::other));
+    EXPECT_FALSE(Source::documentText(dir.file("missing.txt"), Source::Kind::other));
     EXPECT_FALSE(Source::documentText(dir.path(), Source::Kind::other));
 
     // A pipe would block a plain read until a writer comes; it is skipped.
-    const QString fifo = dir.filePath("pipe.txt");
+    const QString fifo = dir.file("pipe.txt");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(Source::documentText(fifo, Source::Kind::other));
 
@@ -148,7 +149,7 @@ TEST(QueryImageSource, DocumentTextIsTrimmedBoundedAndSafe)
     QByteArray big(Source::readLimit - 1, 'b');
     big += "\xc3\xa9";
     big += QByteArray(4096, 'c');
-    text = Source::documentText(writeFile(dir.filePath("big.txt"), big), Source::Kind::other);
+    text = Source::documentText(writeFile(dir.file("big.txt"), big), Source::Kind::other);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, QString(1000, 'b'));
 
@@ -157,16 +158,16 @@ TEST(QueryImageSource, DocumentTextIsTrimmedBoundedAndSafe)
     const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
     QString many;
     for (int i = 0; i < 1200; ++i) many += emoji;
-    text = Source::documentText(writeFile(dir.filePath("emoji.txt"), many.toUtf8()), Source::Kind::other);
+    text = Source::documentText(writeFile(dir.file("emoji.txt"), many.toUtf8()), Source::Kind::other);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->size(), 2000);
 
-    const QString pdf = writePdf(dir.filePath("doc.pdf"), QStringLiteral("Quarterly tax receipt"));
+    const QString pdf = writePdf(dir.file("doc.pdf"), QStringLiteral("Quarterly tax receipt"));
     text = Source::documentText(pdf, Source::Kind::pdf);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains("tax receipt")) << text->toStdString();
-    EXPECT_FALSE(Source::documentText(writePdf(dir.filePath("scan.pdf"), QString()), Source::Kind::pdf));
-    EXPECT_FALSE(Source::documentText(writeFile(dir.filePath("broken.pdf"), "not a pdf"), Source::Kind::pdf));
+    EXPECT_FALSE(Source::documentText(writePdf(dir.file("scan.pdf"), QString()), Source::Kind::pdf));
+    EXPECT_FALSE(Source::documentText(writeFile(dir.file("broken.pdf"), "not a pdf"), Source::Kind::pdf));
 }
 
 TEST_F(SearchModelImage, IndexedPictureUsesItsStoredVectorAndTheLoadedChip)

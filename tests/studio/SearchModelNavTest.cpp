@@ -10,6 +10,7 @@
 #include "files/FileOperationManager.h"
 #include "index/SafeSpecManager.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,7 +48,7 @@ protected:
 
     int announcedCount(SearchModel::Field field) const { return int(std::count(fields.begin(), fields.end(), field)); }
 
-    QTemporaryDir scratch;
+    TempFolder scratch;
     UserDefaults defaults;
     FakeEngine engine;
     FakeClock clock;
@@ -213,14 +214,14 @@ TEST_F(SearchModelNav, GoneCollectionsGoHomeWithAToast)
 
 TEST_F(SearchModelNav, CollectionFocusesItsFirstVisibleItem)
 {
-    QTemporaryDir files;
+    TempFolder files;
     ProjectCollection collection;
     collection.id = QUuid::createUuid();
     collection.name = QStringLiteral("Reel");
     for (const char* name : {"b.mov", "a.jpg"}) {
         CollectionItem item;
         item.id = QUuid::createUuid();
-        item.filePath = files.filePath(QString::fromLatin1(name));
+        item.filePath = files.file(QString::fromLatin1(name));
         item.fileName = QString::fromLatin1(name);
         item.kind = QStringLiteral("video");
         collection.items.push_back(item);
@@ -463,8 +464,8 @@ TEST_F(SearchModelNav, UpFromApplicationsIsTheRoot)
     EXPECT_EQ(model.backStack().last(), S::applications());
 
     // A parent that is gone: nothing happens.
-    QTemporaryDir tree;
-    const QString deep = tree.filePath(QStringLiteral("gone/deeper"));
+    TempFolder tree;
+    const QString deep = tree.file(QStringLiteral("gone/deeper"));
     model.browse(S::folder(deep), true);
     model.goUp();
     model.browse(S::tag(QStringLiteral("Work")), true);  // the first answer is now stale
@@ -483,11 +484,11 @@ TEST_F(SearchModelNav, NewFolderNeedsALocation)
 
 TEST_F(SearchModelNav, NewFoldersTakeFreeNames)
 {
-    QTemporaryDir parent;
+    TempFolder parent;
     model.browse(S::folder(parent.path()), true);
     if (!model.effectiveSearchFolder()) GTEST_SKIP() << "the search folder is not derived on this build";
-    const QString first = parent.filePath(QStringLiteral("Untitled Folder"));
-    const QString second = parent.filePath(QStringLiteral("Untitled Folder 2"));
+    const QString first = parent.file(QStringLiteral("Untitled Folder"));
+    const QString second = parent.file(QStringLiteral("Untitled Folder 2"));
     model.createNewFolder();
     ASSERT_TRUE(waitFor([&] { return model.selection() == first; }));
     model.createNewFolder();
@@ -512,16 +513,16 @@ TEST_F(SearchModelNav, NewFoldersTakeFreeNames)
 // the watchers' sight, as for its other writes.
 TEST(SearchModelNavFolders, ServiceNamesNewFoldersAndLeavesThemToTheWatchers)
 {
-    QTemporaryDir parent;
+    TempFolder parent;
     const QString first = FileOperationManager::createNewFolder(parent.path(), QStringLiteral("Untitled Folder"));
     const QString second = FileOperationManager::createNewFolder(parent.path(), QStringLiteral("Untitled Folder"));
-    EXPECT_EQ(first, parent.filePath(QStringLiteral("Untitled Folder")));
-    EXPECT_EQ(second, parent.filePath(QStringLiteral("Untitled Folder 2")));
+    EXPECT_EQ(first, parent.file(QStringLiteral("Untitled Folder")));
+    EXPECT_EQ(second, parent.file(QStringLiteral("Untitled Folder 2")));
     EXPECT_TRUE(QFileInfo(second).isDir());
     // A new folder is news the watchers and the crawl should see.
     EXPECT_FALSE(SafeSpecManager::shared().isSuppressed(first));
     EXPECT_FALSE(SafeSpecManager::shared().isSuppressed(second));
-    EXPECT_THROW(FileOperationManager::createNewFolder(parent.filePath(QStringLiteral("missing/inner")),
+    EXPECT_THROW(FileOperationManager::createNewFolder(parent.file(QStringLiteral("missing/inner")),
                                                        QStringLiteral("Untitled Folder")),
                  std::exception);
 }

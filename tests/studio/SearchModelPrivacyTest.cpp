@@ -7,6 +7,7 @@
 
 #include "prefs/PrivacyShieldStore.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     }
     static PrivacyShieldStore& shield() { return PrivacyShieldStore::shared(); }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults;
     FakeEngine engine;
     FakeClock clock;

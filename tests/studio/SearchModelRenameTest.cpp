@@ -6,6 +6,7 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ class SearchModelRename : public ::testing::Test {
 protected:
     SearchModelRename() : defaults(QStringLiteral("studio"), dir.path()), model(engine, clock, defaults) {}
 
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults;
     FakeEngine engine;
     FakeClock clock;

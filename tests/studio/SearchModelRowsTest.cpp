@@ -17,6 +17,7 @@
 #include "components/PanelPainting.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/RecentlyOpenedStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,7 +204,7 @@ protected:
     }
     void tag(const QString& id, QList<FileTag> list) { tags.insert(u"/files/"_qs + id, std::move(list)); }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults{QStringLiteral("studio-rows"), dir.path()};
     FakeEngine engine;
     FakeClock clock;
@@ -396,7 +397,7 @@ TEST_F(SearchModelRows, ComparingNeedsTwoComparableFiles)
 // they come from.
 TEST_F(SearchModelRows, CurrentRowsByState)
 {
-    QTemporaryDir files;
+    TempFolder files;
     QDir(files.path()).mkpath(u"Holiday"_qs);
     auto touch = [&](const QString& relative, FileKind kind) {
         const QString path = files.path() + u'/' + relative;

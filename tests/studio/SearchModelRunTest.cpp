@@ -348,13 +348,12 @@ TEST(SearchModelRun, QueryVectorComposition)
 
 TEST(SearchModelRun, FolderOutsideTheIndexIsScanned)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile file(folder.filePath(QStringLiteral("receipt-2024.txt")));
+    TempFolder folder;
+    QFile file(folder.file(QStringLiteral("receipt-2024.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("paid");
     file.close();
-    QFile other(folder.filePath(QStringLiteral("holiday.txt")));
+    QFile other(folder.file(QStringLiteral("holiday.txt")));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
 
@@ -373,8 +372,8 @@ TEST(SearchModelRun, FolderOutsideTheIndexIsScanned)
 
 TEST(SearchModelRun, ScanOfASupersededSearchChangesNothing)
 {
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("receipt.txt")));
+    TempFolder folder;
+    QFile file(folder.file(QStringLiteral("receipt.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     StudioModelRig rig;
@@ -687,7 +686,7 @@ TEST(SearchModelRunOnTheEngine, IndexedReceiptComesFirst)
     ASSERT_TRUE(indexed) << live.engine().statusNow().line().toStdString();
 
     EnginePanelAdapter engine(live.engine());
-    QTemporaryDir config;
+    TempFolder config;
     UserDefaults defaults(QStringLiteral("studio"), config.path());
     SearchModel model(engine, PanelClock::live(), defaults);
     QStringList log;

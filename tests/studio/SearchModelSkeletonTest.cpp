@@ -4,13 +4,14 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(SearchModelState, EqualAssignmentsAreSilent)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     UserDefaults defaults(QStringLiteral("studio"), dir.path());
     FakeEngine engine;
     FakeClock clock;

@@ -65,7 +65,7 @@ TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
     file(QStringLiteral("a.pdf"), "new");
     model->undoLastTrash();
     EXPECT_EQ(nextToast(), QStringLiteral("Restored 3 files from Trash"));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a (Restored).pdf"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("a (Restored).pdf"))));
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_TRUE(QFileInfo::exists(c));
 
@@ -77,7 +77,7 @@ TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
 TEST_F(SearchModelTrash, PartialTrashStillTakesTheMovedFilesOffTheList)
 {
     const QString a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt"));
-    const QString gone = dir.filePath(QStringLiteral("gone.txt"));
+    const QString gone = dir.file(QStringLiteral("gone.txt"));
     show({rowFor(a), rowFor(gone), rowFor(b)}, {a, gone, b});
     model->trashSelected();
     EXPECT_EQ(nextToast(), QStringLiteral("Moved 2 items to Trash; couldn't move 1. Undo (Ctrl+Z) is available."));
@@ -112,7 +112,7 @@ TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)
         }
     EXPECT_EQ(model->selection(), expected);
 
-    model->trashItem(dir.filePath(QStringLiteral("never.txt")));
+    model->trashItem(dir.file(QStringLiteral("never.txt")));
     EXPECT_TRUE(nextToast().startsWith(QStringLiteral("Failed to trash: ")));
 }
 
@@ -130,7 +130,7 @@ TEST_F(SearchModelTrash, NewFolderNeedsAChosenRowAndUndoesThroughItsToast)
     model->setSelection(b);
     model->newFolderWithSelected();
     EXPECT_EQ(nextToast(), QStringLiteral("Created “New Folder with Items” with “b.txt”"));
-    const QString folder = dir.filePath(QStringLiteral("box/New Folder with Items"));
+    const QString folder = dir.file(QStringLiteral("box/New Folder with Items"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.txt")));
     EXPECT_TRUE(QFileInfo::exists(a));
     EXPECT_EQ(model->selection(), folder);
@@ -149,7 +149,7 @@ TEST_F(SearchModelTrash, NewFolderNeedsAChosenRowAndUndoesThroughItsToast)
     EXPECT_EQ(nextToast(), QStringLiteral("Restored file to previous location"));
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box/New Folder with Items 2"))).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("box/New Folder with Items 2"))).isDir());
 }
 
 TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
@@ -163,10 +163,10 @@ TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
     show({rowFor(report)}, {report});
     model->duplicateSelected();
     EXPECT_EQ(nextToast(), QStringLiteral("Duplicated report.pdf"));
-    EXPECT_EQ(model->selection(), dir.filePath(QStringLiteral("report copy.pdf")));
+    EXPECT_EQ(model->selection(), dir.file(QStringLiteral("report copy.pdf")));
     model->duplicateItem(report);
     EXPECT_EQ(nextToast(), QStringLiteral("Duplicated report.pdf"));
-    const QString second = dir.filePath(QStringLiteral("report copy 2.pdf"));
+    const QString second = dir.file(QStringLiteral("report copy 2.pdf"));
     EXPECT_EQ(model->selection(), second);
     EXPECT_EQ(model->selectedIDs(), QSet<QString>{second});
     QFile copy(second);
@@ -179,6 +179,6 @@ TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_TRUE(QFileInfo::exists(second));
 
-    model->duplicateItem(dir.filePath(QStringLiteral("missing.pdf")));
+    model->duplicateItem(dir.file(QStringLiteral("missing.pdf")));
     EXPECT_TRUE(nextToast().startsWith(QStringLiteral("Duplicate failed: ")));
 }

@@ -13,6 +13,7 @@
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         PrivacyShieldStore::shared().setIsActive(false);
-        defaults = std::make_unique<UserDefaults>(QStringLiteral("studio-actions"), dir.filePath(QStringLiteral("prefs")));
+        defaults = std::make_unique<UserDefaults>(QStringLiteral("studio-actions"), dir.file(QStringLiteral("prefs")));
         model = std::make_unique<SearchModel>(engine, clock, *defaults);
         QObject::connect(&ToastManager::shared(), &ToastManager::announced, model.get(),
                          [this](const QString& message) {
@@ -73,7 +74,7 @@ protected:
 
     QString file(const QString& name, const QByteArray& content = "x")
     {
-        const QString path = dir.filePath(name);
+        const QString path = dir.file(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -107,7 +108,7 @@ protected:
         return StringTable::formatted(QString::fromUtf8(key), arguments);
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     FakeEngine engine;
     FakeClock clock;
     std::unique_ptr<UserDefaults> defaults;

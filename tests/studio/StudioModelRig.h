@@ -7,6 +7,7 @@
 #include "searchstate/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ struct StudioModelRig {
         return done();
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     std::unique_ptr<UserDefaults> defaults;
     FakeEngine engine;
     FakeClock clock;

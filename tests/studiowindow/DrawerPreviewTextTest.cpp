@@ -33,13 +33,6 @@
 
 namespace {
 
-QString write(const QString& path, const QString& text) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text.toUtf8());
-    return path;
-}
-
 ResultRow fileRow(const QString& path, FileKind kind, SegmentKind segment) {
     ResultRow row;
     row.id = path;
@@ -68,7 +61,7 @@ bool holdsMarkYellow(const QImage& image) {
 
 TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothAppearances)
 {
-    QTemporaryDir files;
+    TempFolder files;
     const QString minutesText = QStringLiteral(
         "Harbour committee, minutes of the spring meeting. The tide tables for the new season were checked "
         "against last year's gauge readings. The committee agreed that the harbour lights on the north mole need "
@@ -79,9 +72,8 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
         codeText += line == 20 ? QStringLiteral("\treturn highTides(day);\n") : QStringLiteral("int step%1 = %1;\n").arg(line);
 
     // A folder whose path is far wider than the drawer.
-    const QString deep = files.filePath(QStringLiteral("Harbour committee/Minutes and agendas of the spring meetings 2026"));
-    QDir().mkpath(deep);
-    ResultRow minutes = fileRow(write(deep + QStringLiteral("/harbour minutes.txt"), minutesText), FileKind::doc,
+    const QString deep = QStringLiteral("Harbour committee/Minutes and agendas of the spring meetings 2026");
+    ResultRow minutes = fileRow(files.write(deep + QStringLiteral("/harbour minutes.txt"), minutesText.toUtf8()), FileKind::doc,
                                 SegmentKind::chunk);
     minutes.segmentID = 11;
     minutes.loc = 2;
@@ -90,12 +82,12 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     minutes.terms = {QStringLiteral("harbour"), QStringLiteral("lights")};
     minutes.matchedWords = true;
 
-    ResultRow hebrew = fileRow(write(files.filePath(QStringLiteral("נמל.txt")), hebrewText), FileKind::doc, SegmentKind::chunk);
+    ResultRow hebrew = fileRow(files.write(QStringLiteral("נמל.txt"), hebrewText.toUtf8()), FileKind::doc, SegmentKind::chunk);
     hebrew.segmentID = 12;
     hebrew.excerpt = QStringLiteral("«מגדלור» הנמל יתוקן");
     hebrew.matchedWords = true;
 
-    ResultRow tides = fileRow(write(files.filePath(QStringLiteral("TideTable.cpp")), codeText), FileKind::code,
+    ResultRow tides = fileRow(files.write(QStringLiteral("TideTable.cpp"), codeText.toUtf8()), FileKind::code,
                               SegmentKind::lines);
     tides.segmentID = 13;
     tides.loc = 100;
@@ -104,7 +96,7 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     tides.terms = {QStringLiteral("highTides")};
     tides.matchedWords = true;
 
-    ResultRow gone = fileRow(write(files.filePath(QStringLiteral("old budget.txt")), QStringLiteral("budget")), FileKind::doc,
+    ResultRow gone = fileRow(files.write(QStringLiteral("old budget.txt"), "budget"), FileKind::doc,
                              SegmentKind::name);
     gone.matchedMeaning = true;
     QFile::remove(gone.url);
@@ -112,8 +104,9 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     QImage pixels(320, 200, QImage::Format_RGB32);
     pixels.fill(QColor(40, 110, 200));
     QPainter(&pixels).fillRect(0, 120, 320, 80, QColor(230, 160, 60));
-    const QString photoPath = files.filePath(QStringLiteral("bay.png"));
+    const QString photoPath = files.file(QStringLiteral("bay.png"));
     ASSERT_TRUE(pixels.save(photoPath));
+    files.settleTimes();
     ResultRow photo = fileRow(photoPath, FileKind::image, SegmentKind::image);
     photo.matchedMeaning = true;
 
@@ -125,7 +118,7 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
                                        : std::nullopt);
     });
 
-    QTemporaryDir scratch;
+    TempFolder scratch;
     StudioWindowRig rig;
     CollectionsStore store(scratch.path());
     ResultSet set;

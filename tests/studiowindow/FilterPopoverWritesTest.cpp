@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "studio/results/ColorSwatchStrip.h"
 #include "studio/window/StudioFilterPopover.h"
+#include "Platform/TempFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,9 +85,9 @@ TEST(FilterPopoverWrites, ModelChangesElsewhereCauseNoWritesBack)
 
 TEST(FilterPopoverWrites, AllIndexedFoldersPassesNoneAndSameNamesShowTheirPaths)
 {
-    QTemporaryDir scratch;
-    const QString first = scratch.filePath(QStringLiteral("work/Photos"));
-    const QString second = scratch.filePath(QStringLiteral("home/Photos"));
+    TempFolder scratch;
+    const QString first = scratch.file(QStringLiteral("work/Photos"));
+    const QString second = scratch.file(QStringLiteral("home/Photos"));
     QDir().mkpath(first);
     QDir().mkpath(second);
     AppSettings settings;

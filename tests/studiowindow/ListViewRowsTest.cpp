@@ -15,6 +15,7 @@
 #include "studio/model/ListRowDelegate.h"
 #include "studio/model/StudioMultiColumnListView.h"
 #include "studio/window/StudioCentreView.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,9 +71,9 @@ protected:
 
     ResultRow file(const QString& name, QList<FileTag> tags = {}, qint64 size = 10)
     {
-        QFile out(folder.filePath(name));
+        QFile out(folder.file(name));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        ResultRow row = ResultRow::fromFile(folder.filePath(name), FileKind::doc);
+        ResultRow row = ResultRow::fromFile(folder.file(name), FileKind::doc);
         row.size = size;
         tagsByPath.insert(row.url, tags);
         return row;
@@ -134,7 +135,7 @@ protected:
         return settings;
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     QHash<QString, QList<FileTag>> tagsByPath;
     RowFactsCache cache;
     StudioWindowRig rig{{}, rootedAt(folder.path())};

@@ -22,7 +22,7 @@ namespace {
 
 void shoot(const char* name, int width)
 {
-    QTemporaryDir files;
+    TempFolder files;
     AppSettings settings;
     settings.roots = {files.path()};
     StudioWindowRig rig({}, settings);
@@ -55,7 +55,7 @@ void shoot(const char* name, int width)
     std::vector<ResultRow> ranked;
     const double now = rig.clock.wallTime();
     for (const Made& m : made) {
-        const QString path = files.filePath(QString::fromUtf8(m.name));
+        const QString path = files.file(QString::fromUtf8(m.name));
         QFile out(path);
         out.open(QIODevice::WriteOnly);
         ResultRow row = ResultRow::fromFile(path, m.kind);

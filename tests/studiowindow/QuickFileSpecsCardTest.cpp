@@ -14,6 +14,7 @@
 #include "Platform/FileAttributes.h"
 
 #include "components/ComponentPainter.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -354,8 +355,8 @@ TEST(QuickFileSpecs, ASupersededSlowLoadNeverWritesAndANewRowClearsTheOldSnapsho
 
 TEST(QuickFileSpecs, TagsComeFromTheFileAndFollowEveryTagChange)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tagged.jpg"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("tagged.jpg"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

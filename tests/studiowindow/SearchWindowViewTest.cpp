@@ -20,6 +20,7 @@
 #include "studio/window/StudioStatusBar.h"
 #include "studio/model/StudioInspectorQuickActions.h"
 #include "components/ToastManager.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,8 +194,8 @@ TEST(SearchWindowView, AFullPageHidesHeaderBottomAndDrawer)
 TEST(SearchWindowView, AFullPageEndsAboveTheStagedCapsule)
 {
     StagingShelfStore::shared().clear();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("staged.txt"));
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("staged.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("x");
@@ -424,8 +425,8 @@ TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances
 
 TEST(SearchWindowView, ThePlayingFileBringsTheNowPlayingBarAboveTheStatusRow)
 {
-    QTemporaryDir folder;
-    const QString song = folder.filePath(QStringLiteral("interview.mp3"));
+    TempFolder folder;
+    const QString song = folder.file(QStringLiteral("interview.mp3"));
     QFile file(song);
     file.open(QIODevice::WriteOnly);
     file.write("x");
@@ -461,8 +462,8 @@ TEST(SearchWindowView, ThePlayingFileBringsTheNowPlayingBarAboveTheStatusRow)
 // drag, and a clip that ran out reads its own length, not a later time.
 TEST(SearchWindowView, TheNowPlayingBarKeepsItsScrubberBesideBothPanes)
 {
-    QTemporaryDir folder;
-    const QString clip = folder.filePath(QStringLiteral("harbour tour at dawn, long take.mp4"));
+    TempFolder folder;
+    const QString clip = folder.file(QStringLiteral("harbour tour at dawn, long take.mp4"));
     QFile file(clip);
     file.open(QIODevice::WriteOnly);
     file.write("x");
@@ -495,10 +496,10 @@ TEST(SearchWindowView, Pictures)
     const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "TALLOWMERE_SHOTS names no folder";
     QDir().mkpath(folder);
-    QTemporaryDir files;
+    TempFolder files;
     QStringList paths;
     for (const char* name : {"Quarterly report.pdf", "Beach.jpg"}) {
-        QFile file(files.filePath(QString::fromLatin1(name)));
+        QFile file(files.file(QString::fromLatin1(name)));
         file.open(QIODevice::WriteOnly);
         file.write("x");
         paths.append(file.fileName());

@@ -12,6 +12,7 @@
 #include "studio/canvas/CardGridView.h"
 #include "studio/results/FloatingBatchActionBar.h"
 #include "studio/results/ResultsGrid.h"
+#include "Platform/TempFolder.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -131,9 +132,9 @@ protected:
 
     ResultRow row(const QString& name)
     {
-        QFile file(folder.filePath(name));
+        QFile file(folder.file(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return ResultRow::fromFile(folder.filePath(name), FileKind::doc);
+        return ResultRow::fromFile(folder.file(name), FileKind::doc);
     }
 
     // A finished search for `query` that published `ranked` and `weaker`.
@@ -148,7 +149,7 @@ protected:
         rig.search->setIsSearchLoading(false);
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     StudioWindowRig rig;
 };
 
@@ -196,7 +197,7 @@ TEST_F(StudioCentreViewTest, ShowsTheStateOfTheSearch)
 // the recovery hub, whose buttons reach the application's folder repairs.
 TEST_F(StudioCentreViewTest, AllFoldersOutOfReachShowTheRecoveryHub)
 {
-    const QString gone = folder.filePath(QStringLiteral("Gone"));
+    const QString gone = folder.file(QStringLiteral("Gone"));
     FolderHealth::shared().checkNow(gone);  // the folder checks have found it gone
     rig.appModel->setStatus(IndexStatus{});
     AppSettings settings = rig.appModel->settings();
@@ -253,7 +254,7 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
         "No indexed picture shows enough of this color. Try another color, or add words to search for.");
     const QString filters =
         QStringLiteral("No indexed file matches every filter chosen. Remove a filter, or add words to search for.");
-    const QString picture = folder.filePath(QStringLiteral("harbour.png"));
+    const QString picture = folder.file(QStringLiteral("harbour.png"));
     struct Case {
         const char* name;
         std::function<void()> ask;
@@ -281,7 +282,7 @@ TEST_F(StudioCentreViewTest, NoMatchesTipFitsTheKindOfSearch)
          [&] {
              rig.search->setIsSimilaritySearch(true);
              rig.search->setSimilaritySourceRow(row(QStringLiteral("beach.jpg")));
-             rig.search->setQueryImageURL(folder.filePath(QStringLiteral("beach.jpg")));
+             rig.search->setQueryImageURL(folder.file(QStringLiteral("beach.jpg")));
          },
          QStringLiteral("No similar items found for \u201C" "beach.jpg\u201D"), likeness},
         {"a colour alone", [&] { rig.search->setActiveColor(DominantColorName::red); },

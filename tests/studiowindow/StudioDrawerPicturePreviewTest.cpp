@@ -86,23 +86,28 @@ QString photo(const QString& path) {
 TEST(StudioDrawerPicturePreview, ShowsPagesBackdropsCloakAndMissingFiles)
 {
     TempFolder files;
-    ResultRow pdf = CollectionsStore::rowForFile(threePages(files.file(QStringLiteral("tide report.pdf"))));
+    // The drawer shows the files' times: settled before each row is read.
+    const auto settled = [&files](const QString& path) {
+        files.settleTimes();
+        return path;
+    };
+    ResultRow pdf = CollectionsStore::rowForFile(settled(threePages(files.file(QStringLiteral("tide report.pdf")))));
     pdf.id = pdf.url;
     pdf.segment = SegmentKind::page;
     pdf.loc = 2;
     pdf.terms = {QStringLiteral("harbour")};
-    ResultRow shot = CollectionsStore::rowForFile(transparentShot(files.file(QStringLiteral("Screenshot dialog.png"))));
+    ResultRow shot = CollectionsStore::rowForFile(settled(transparentShot(files.file(QStringLiteral("Screenshot dialog.png")))));
     shot.id = shot.url;
     shot.kind = FileKind::screenshot;
     shot.excerpt = QStringLiteral("Save changes to «harbour» plan?");
-    ResultRow image = CollectionsStore::rowForFile(photo(files.file(QStringLiteral("harbour at dusk.jpg"))));
+    ResultRow image = CollectionsStore::rowForFile(settled(photo(files.file(QStringLiteral("harbour at dusk.jpg")))));
     image.id = image.url;
     ResultRow missing = image;
     missing.id = missing.url = files.file(QStringLiteral("gone/harbour plan.jpg"));
     missing.name = QStringLiteral("harbour plan.jpg");
 
     StudioWindowRig rig;
-    QTemporaryDir scratch;
+    TempFolder scratch;
     CollectionsStore store(scratch.path());
     QWidget host;
     host.setAutoFillBackground(true);

@@ -32,8 +32,8 @@ namespace {
 
 TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
 {
-    QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("harbour.jpg"));
+    TempFolder files;
+    const QString path = files.file(QStringLiteral("harbour.jpg"));
     QImage picture(640, 480, QImage::Format_RGB32);
     {
         QPainter painter(&picture);
@@ -46,8 +46,9 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
     ASSERT_TRUE(picture.save(path, "JPEG"));
     const bool tagged = FileAttributes::write(path, FinderTag::userTagsXattrKey, QByteArray("Red,Work")) == 0;
     FileAttributes::write(path, "user.xdg.origin.url", QByteArray("https://www.example.com/photos/harbour.jpg"));
+    files.settleTimes();
 
-    QTemporaryDir scratch;
+    TempFolder scratch;
     StudioWindowRig rig;
     CollectionsStore store(scratch.path());
     const ProjectCollection edit = store.createCollection(QStringLiteral("Harbour Edit"));

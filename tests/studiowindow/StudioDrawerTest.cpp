@@ -144,7 +144,7 @@ struct StudioDrawerTabs : ::testing::Test {
     }
 
     StudioWindowRig rig;
-    QTemporaryDir scratch;
+    TempFolder scratch;
     CollectionsStore store;
     QStringList shownInQuickLook;
     QuickLookCoordinator quickLook;
@@ -361,9 +361,9 @@ TEST_F(StudioDrawerTabs, TheOpenButtonNamesTheEditorForCodeAndTheMomentForMedia)
 // plays for the row it leaves; the item stays loaded.
 TEST_F(StudioDrawerTabs, ChangingTheFocusedRowPausesTheVideoItLeaves)
 {
-    QTemporaryDir dir;
+    TempFolder dir;
     ResultRow clip = rows[0];
-    clip.url = dir.filePath(QStringLiteral("clip.mp4"));
+    clip.url = dir.file(QStringLiteral("clip.mp4"));
     clip.id = clip.url + QStringLiteral("#12");
     QFile file(clip.url);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -614,3 +614,4 @@ TEST(StudioDrawerRules, ATabChangeMovesBrieflyUnderReduceMotion)
 } // namespace
 
 #include "StudioDrawerTest.moc"
+#include "Platform/TempFolder.h"

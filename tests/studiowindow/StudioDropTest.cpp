@@ -7,6 +7,7 @@
 
 #include "appcore/AppLog.h"
 #include "studio/window/StudioDropHandler.h"
+#include "Platform/TempFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -38,7 +39,7 @@ struct DropFixture : ::testing::Test {
     }
     QString file(const QString& name, const QByteArray& bytes = pngBytes())
     {
-        const QString path = files.filePath(name);
+        const QString path = files.file(name);
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
@@ -64,7 +65,7 @@ struct DropFixture : ::testing::Test {
     }
 
     StudioWindowRig rig;
-    QTemporaryDir files;
+    TempFolder files;
     std::unique_ptr<StudioDropHandler> handler;
     QStringList logged;
     int handled = 0;
@@ -85,7 +86,7 @@ TEST_F(StudioDrop, ThreeFilesSearchByTheFirstOnly)
 
 TEST_F(StudioDrop, AFolderIsOfferedForIndexingAndNotSearched)
 {
-    const QString folder = files.filePath(QStringLiteral("Shoots"));
+    const QString folder = files.file(QStringLiteral("Shoots"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const StudioNavSection before = rig.search->navSection();
     ASSERT_TRUE(drop(*urls({folder})));
@@ -127,7 +128,7 @@ TEST_F(StudioDrop, RefusedFilesLeaveOnlyTheirExtensionInTheLog)
 
 TEST_F(StudioDrop, ControlCharactersInALoggedExtensionAreEscaped)
 {
-    QTemporaryDir logFolder;
+    TempFolder logFolder;
     AppLog log;
     log.setEchoToStandardError(false);
     log.open(logFolder.path());

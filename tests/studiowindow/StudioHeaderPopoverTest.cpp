@@ -8,6 +8,7 @@
 #include "studio/window/StudioFilterPopover.h"
 #include "studio/window/StudioDrawerRules.h"
 #include "studio/window/StudioHeaderRules.h"
+#include "Platform/TempFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -229,7 +230,7 @@ TEST(StudioHeaderPopover, FileTypeLadderInPicturesAndElsewhere)
 TEST(StudioHeaderPopover, ColourRowShowsWherePicturesCanBe)
 {
     HeaderRig rig;
-    QTemporaryDir folder;
+    TempFolder folder;
     rig.search->browse(StudioNavSection::library(ResultGroupKind::documents));
     StudioFilterPopover* popover = openPopover(rig);
     EXPECT_FALSE(popover->showsColourRow()) << "documents";
@@ -256,7 +257,7 @@ TEST(StudioHeaderPopover, ColourRowShowsWherePicturesCanBe)
 
 TEST(StudioHeaderPopover, LocationAndSourceChoicesPassNoneForTheirFirstEntry)
 {
-    QTemporaryDir outside;
+    TempFolder outside;
     AppSettings settings;
     settings.roots = {QStringLiteral("/srv/photos"), QStringLiteral("/srv/music")};
     HeaderRig rig({}, settings);

@@ -7,6 +7,7 @@
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "studio/window/StudioViewOptionsMenu.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QPainter>
@@ -48,7 +49,7 @@ TEST(StudioHeaderShots, WritesPictures)
     const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "set TALLOWMERE_SHOTS to a folder to write the pictures";
     QDir().mkpath(folder);
-    QTemporaryDir browsed;
+    TempFolder browsed;
     for (const Appearance look : {Appearance::light, Appearance::dark}) {
         PlatformFlags::shared().setAppearance(look);
         ApplicationAppearance::apply(look);

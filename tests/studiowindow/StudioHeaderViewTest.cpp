@@ -9,6 +9,7 @@
 #include "studio/window/StudioViewOptionsMenu.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioViewModePicker.h"
+#include "Platform/TempFolder.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ QImage smallPicture()
 TEST(StudioHeaderView, PlaceholderFollowsFilterFolderAndTimeline)
 {
     HeaderRig rig;
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString name = QDir(folder.path()).dirName();
     QLineEdit* field = rig.header->searchField();
     struct Case {
@@ -78,7 +79,7 @@ TEST(StudioHeaderView, PlaceholderFollowsFilterFolderAndTimeline)
 TEST(StudioHeaderView, FolderChipAppearsWithTheFirstCharacterAndClearsTheScope)
 {
     HeaderRig rig;
-    QTemporaryDir folder;
+    TempFolder folder;
     const QString name = QDir(folder.path()).dirName();
     rig.search->browse(StudioNavSection::folder(folder.path()));
     EXPECT_TRUE(rig.header->chips().isEmpty()) << "browsing alone shows no scope chip";
@@ -144,7 +145,7 @@ TEST(StudioHeaderView, BackForwardAndUpFollowTheModel)
     EXPECT_TRUE(rig.header->forwardButton()->isEnabled());
     EXPECT_FALSE(rig.header->backButton()->isEnabled());
 
-    QTemporaryDir folder;
+    TempFolder folder;
     rig.search->browse(StudioNavSection::folder(folder.path()));
     EXPECT_TRUE(rig.header->upButton()->isVisibleTo(header)) << "folder section";
     rig.search->browse(StudioNavSection::applications());

@@ -11,6 +11,7 @@
 #include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "studio/window/StudioPathBar.h"
+#include "Platform/TempFolder.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -101,7 +102,7 @@ protected:
     StudioPathBarTest() : bar(*rig.defaults)
     {
         PrivacyShieldStore::shared().setIsActive(false);
-        album = dir.filePath(QStringLiteral("Album"));
+        album = dir.file(QStringLiteral("Album"));
         QDir().mkpath(album);
         photo = album + QStringLiteral("/photo one.jpg");
         QFile file(photo);
@@ -137,7 +138,7 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     StudioWindowRig rig;
     StudioPathBar bar;
     QString album;

@@ -8,6 +8,7 @@
 #include "studio/window/StudioShelfOverlay.h"
 #include "shelf/StagedFileChip.h"
 #include "shelf/StagingShelfView.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,7 +24,7 @@ struct StagedFiles {
     {
         StagingShelfStore::shared().clear();
         for (const char* name : {"one.txt", "two.txt"}) {
-            const QString path = dir.filePath(QString::fromLatin1(name));
+            const QString path = dir.file(QString::fromLatin1(name));
             QFile file(path);
             file.open(QIODevice::WriteOnly);
             file.write("x");
@@ -31,7 +32,7 @@ struct StagedFiles {
         }
     }
     ~StagedFiles() { StagingShelfStore::shared().clear(); }
-    QTemporaryDir dir;
+    TempFolder dir;
     QStringList paths;
 };
 

@@ -11,6 +11,7 @@
 #include "studio/window/StudioPathBar.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studio/window/StudioStatusRules.h"
+#include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -144,7 +145,7 @@ protected:
         return value;
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     StudioWindowRig rig;
 };
 
@@ -173,7 +174,7 @@ TEST_F(StudioStatusBarTest, LeadingItemLadder)
     EXPECT_EQ(bar.leadingKind(), StudioStatusLeading::indexStatus);
 
     // A browsed folder, then a selected row inside it: the row wins.
-    const QString inside = folder.filePath(QStringLiteral("Inner"));
+    const QString inside = folder.file(QStringLiteral("Inner"));
     QDir().mkpath(inside);
     rig.search->browse(StudioNavSection::folder(inside), false);
     bar.refresh();

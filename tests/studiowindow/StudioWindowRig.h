@@ -17,6 +17,7 @@
 #include "studio/window/StudioWindowState.h"
 
 #include "Platform/UserDefaults.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -176,7 +177,7 @@ struct StudioWindowRig {
         return StudioModelRig::spinUntil(done, limitMs);
     }
 
-    QTemporaryDir dir;
+    TempFolder dir;
     std::unique_ptr<UserDefaults> defaults;
     FakeEngine engine;
     FakeClock clock;

@@ -10,50 +10,6 @@
 #include <exiv2/exiv2.hpp>
 #include <stdexcept>
 
-namespace {
-
-// The folders made for pictures (TALLOWMERE_SHOTS set), removed as the
-// program ends.
-struct PictureFolders {
-    QStringList made;
-    ~PictureFolders() {
-        for (const QString& path : made) QDir(path).removeRecursively();
-    }
-};
-
-// Pictures show the paths of the files they draw, so while taking them the
-// folders are numbered in the order made (tallowmere-test-1, -2, ...) and
-// two runs draw the same paths; empty when not taking pictures.
-QString pictureFolder() {
-    if (qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS")) return {};
-    static PictureFolders folders;
-    const QString path = QDir::tempPath() + QStringLiteral("/tallowmere-test-%1").arg(folders.made.size() + 1);
-    QDir(path).removeRecursively();
-    if (!QDir().mkpath(path)) throw std::runtime_error("cannot create " + path.toStdString());
-    folders.made << path;
-    return path;
-}
-
-} // namespace
-
-TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallowmere-test-XXXXXX")) {
-    if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");
-    const QString numbered = pictureFolder();
-    // Canonical, so tests compare against the same form the code stores.
-    m_path = QFileInfo(numbered.isEmpty() ? m_dir.path() : numbered).canonicalFilePath();
-}
-
-QString TempFolder::file(const QString& relative) const { return m_path + QLatin1Char('/') + relative; }
-
-QString TempFolder::write(const QString& relative, const QByteArray& contents) const {
-    const QString path = file(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents) != contents.size())
-        throw std::runtime_error("cannot write fixture " + path.toStdString());
-    return path;
-}
-
 QString furrowPath() { return QStringLiteral(FURROW_PATH); }
 
 void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }

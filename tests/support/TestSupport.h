@@ -6,19 +6,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class TempFolder {
-public:
-    TempFolder();
-    const QString& path() const { return m_path; }
-    // Absolute path of `relative` inside the folder.
-    QString file(const QString& relative) const;
-    // Writes `contents` to `relative` (creating parent folders); returns its path.
-    QString write(const QString& relative, const QByteArray& contents) const;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
+// The tests' private temporary folder (TempFolder) is the one the picture
+// programs share.
+#include "Platform/TempFolder.h"
 
 // Path of the furrow program built with the tests.
 QString furrowPath();

@@ -2,10 +2,9 @@
 // platform, motion on, and the settings, data and cache folders of the whole
 // program in a scratch folder, so the shared stores never touch the user's.
 #include "LeakSuppressions.h"
+#include "Platform/TempFolder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -16,15 +15,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
-    QTemporaryDir scratch;
-    // Pictures (TALLOWMERE_SHOTS) show these folders' paths: while taking
-    // them the folder has the same name on every run.
-    QString folder = scratch.path();
-    if (!qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS")) {
-        folder = QDir::tempPath() + QStringLiteral("/tallowmere-widget-tests");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-    }
+    // Pictures (TALLOWMERE_SHOTS) show this folder's paths: while taking
+    // them it has the same name on every run.
+    const TempFolder scratch{QStringLiteral("tallowmere-widget-tests")};
+    const QString& folder = scratch.path();
     qputenv("XDG_CACHE_HOME", (folder + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
@@ -34,6 +28,5 @@ int main(int argc, char** argv) {
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }
-    if (folder != scratch.path()) QDir(folder).removeRecursively();
     return status;
 }

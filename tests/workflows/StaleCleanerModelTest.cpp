@@ -7,6 +7,7 @@
 
 #include "cleanup/FileIdentity.h"
 #include "cleanup/IgnoredDownloadsStore.h"
+#include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ StaleScreenshotItem screenshot(std::int64_t id, const QString& name, double age 
 }
 
 struct Rig {
-    QTemporaryDir storeDir;
+    TempFolder storeDir;
     std::unique_ptr<IgnoredDownloadsStore> store;
     std::vector<StaleCleanerModel::ScreenshotReply> screenshotReplies;
     std::vector<double> screenshotCutoffs;
@@ -466,7 +467,7 @@ TEST(StaleCleanerModelTest, DeleteOnScreenshotsNeedsAChosenFocus) {
 }
 
 TEST(StaleCleanerModelTest, RealTrashAndUndoRoundTrip) {
-    QTemporaryDir root;
+    TempFolder root;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
     QDir().mkpath(root.path() + "/Downloads");

@@ -4,6 +4,7 @@
 #include "searchstate/StudioEnums.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/TempFolder.h"
 #include "Platform/UserDefaults.h"
 #include "companion/StatusMenuController.h"
 #include "debug/DebugArguments.h"
@@ -38,9 +39,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyleHints>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 namespace DebugHooks {
@@ -59,12 +60,9 @@ const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "d
 };
 
 // A report as the crash handler writes it, for photographing the prompt.
-CrashReporter::CrashReportSummary sampleCrash() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Tallowmere-sample.ips"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArrayLiteral(
+CrashReporter::CrashReportSummary sampleCrash() try {
+    const TempFolder dir{QStringLiteral("tallowmere-crash")};
+    const QString path = dir.write(QStringLiteral("Tallowmere-sample.ips"), QByteArrayLiteral(
             "{\"app_name\":\"Tallowmere\",\"app_version\":\"" TALLOWMERE_VERSION "\",\"build_version\":\"" TALLOWMERE_VERSION
             "\",\"os_version\":\"Linux 6.1.0 (x86_64)\",\"timestamp\":\"2026-12-16 09:05:03 +0000\"}\n"
             "{\"exception\":{\"type\":\"EXC_BAD_ACCESS\",\"signal\":\"SIGSEGV\"},\"termination\":{\"indicator\":\"SIGSEGV\"},"
@@ -72,9 +70,10 @@ CrashReporter::CrashReportSummary sampleCrash() {
             "{\"imageIndex\":1,\"symbol\":\"QWidget::event(QEvent*)\",\"symbolLocation\":56},"
             "{\"imageIndex\":2,\"imageOffset\":165432}]}],"
             "\"usedImages\":[{\"name\":\"tallowmere\"},{\"name\":\"libQt6Widgets.so.6\"},{\"name\":\"libc.so.6\"}]}\n"));
-        file.close();
-    }
     return CrashReporter::parseIPS(path, 0, qEnvironmentVariable("USER"), AppPaths::home()).value_or(CrashReporter::CrashReportSummary{});
+} catch (const std::runtime_error&) {
+    // No temporary folder: the prompt shows an empty report.
+    return {};
 }
 
 struct Target {
@@ -490,9 +489,11 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 
 void run(AppController& controller) {
     launched();
-    // A driven run is photographed: the text caret stays lit rather than
-    // blinking, so a picture does not catch it in either phase.
-    if (drivesUI() || argument(QStringLiteral("debugSnapshot"))) QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // A driven run is photographed, as is any run while pictures are taken
+    // (one driven from outside by keystrokes): the text caret stays lit
+    // rather than blinking, so a picture does not catch it in either phase.
+    if (drivesUI() || argument(QStringLiteral("debugSnapshot")) || TempFolder::takingPictures())
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
     // "-debugOnboarding auto": the first launch as a new user meets it, step
     // by step, then the wait for the first index. "-debugQuitAfter" still
     // ends the run, so an unattended walk never hangs.

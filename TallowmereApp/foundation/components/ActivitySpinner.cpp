@@ -2,6 +2,7 @@
 #include "components/ActivitySpinner.h"
 
 #include "components/ComponentPainter.h"
+#include "Platform/TempFolder.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -42,7 +43,7 @@ void ActivitySpinner::timerEvent(QTimerEvent* event) {
 // spinner holds its first step, so a picture of a loading state does not
 // depend on how long the state lasted.
 void ActivitySpinner::showEvent(QShowEvent*) {
-    static const bool still = !qEnvironmentVariableIsEmpty("TALLOWMERE_SHOTS");
+    static const bool still = TempFolder::takingPictures();
     if (!still) m_timer.start(1000 / 12, this);
 }
 
