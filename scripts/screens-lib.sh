@@ -4,7 +4,13 @@
 # The application runs under xvfb-run and dbus-run-session with a private
 # HOME and XDG folders, its own defaults suite ("Screens"), and the demo
 # folder made by make_demo in $demo. Each run is limited by `timeout`.
+# Fragments that drive the application on a display of their own use the
+# end-to-end checks' helpers (tests/support/x-session.sh, needs `work` and
+# `pids`): x_server_start WxH takes the first free display and exports it as
+# DISPLAY (also in `display`), x_wm_start starts openbox and waits until it
+# manages the screen.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$here/tests/support/x-session.sh"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 out="$1"
 # Under screens.sh the folder has the same name on every run (pictures show

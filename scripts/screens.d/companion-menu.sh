@@ -23,19 +23,17 @@ if ! command -v trayer > /dev/null; then
   echo "  (no trayer: the real tray item is not photographed)" >&2
 else
   make_demo
-  display="${TALLOWMERE_TRAY_DISPLAY:-:66}"
   for mode in light dark; do
     run="$work/tray-$mode"
     mkdir -p "$run" "$work/runtime"
     chmod 700 "$work/runtime"
     (
       export HOME="$demo" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$run/cache" \
-        XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+        XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
       pids=()
       trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
-      Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-      for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-      openbox > /dev/null 2>&1 & pids+=($!)
+      x_server_start 1280x800
+      x_wm_start
       trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true \
         --transparent true --alpha 0 --tint 0xd8d8d8 > /dev/null 2>&1 & pids+=($!)
       sleep 1

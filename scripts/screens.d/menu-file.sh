@@ -7,7 +7,6 @@ set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
 mkdir -p "$out/menu-file"
-display="${TALLOWMERE_MENU_DISPLAY:-:65}"
 for mode in light dark; do
   target="$out/menu-file/menu-file-$mode.png"
   rm -f "$target"
@@ -16,13 +15,11 @@ for mode in light dark; do
   "$furrow" index "$demo/Documents" --index "$run/index" > /dev/null 2>&1 || true
   (
     export HOME="$demo" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$run/cache" \
-      XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+      XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
     pids=()
     trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
-    Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-    for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-    openbox > /dev/null 2>&1 & pids+=($!)
-    sleep 1
+    x_server_start 1280x900
+    x_wm_start
     dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- "$app" -defaultsSuite Screens -appearanceMode "$mode" -roots "$demo/Documents" -onboarded YES \
       -indexDir "$run/index" -debugStudioLog YES -debugViewMode list > "$run/app.out" 2>&1 & pids+=($!)
     log() { cat "$run/index/app.log" 2> /dev/null || true; }

@@ -11,6 +11,7 @@ if [ -z "${TALLOWMERE_PANEL_APP_BUS:-}" ]; then
   TALLOWMERE_PANEL_APP_BUS=1 exec dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- bash "$0" "$@"
 fi
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$here/tests/support/x-session.sh"
 out="${1:?usage: panel-app.sh OUTDIR}"
 mkdir -p "$out"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
@@ -46,15 +47,12 @@ shoot() {
 }
 
 for mode in light dark; do
-  display=":$((110 + RANDOM % 80))"
-  export DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$work/home-$mode" XDG_CONFIG_HOME="$work/config-$mode" \
+  export QT_QPA_PLATFORM=xcb HOME="$work/home-$mode" XDG_CONFIG_HOME="$work/config-$mode" \
     XDG_DATA_HOME="$work/data-$mode" XDG_CACHE_HOME="$work/cache-$mode"
   mkdir -p "$HOME"
   rm -rf "$work/index-$mode" && cp -r "$work/index" "$work/index-$mode"
-  Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
+  x_server_start 1440x900
+  x_wm_start
   # TALLOWMERE_SHOTS: pictures are taken (the text caret stays lit).
   TALLOWMERE_SHOTS="$out" "$app" -defaultsSuite PanelShots -roots "$work/docs" -onboarded YES \
     -indexDir "$work/index-$mode" -hudViewMode list -appearanceMode "$mode" > "$work/app-$mode.out" 2>&1 &

@@ -12,6 +12,7 @@
 #    its preview in the right drawer.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$here/tests/support/x-session.sh"
 out="$(realpath -m "${1:?usage: preview-text.sh OUTDIR}")/preview-text"
 mkdir -p "$out"
 build="${TALLOWMERE_BUILD:-$here/build/debug}"
@@ -59,12 +60,8 @@ grab() {  # grab FILE: the whole screen
 }
 
 for look in light dark; do
-  display=":$((90 + RANDOM % 9))"
-  Xvfb "$display" -screen 0 1440x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  export DISPLAY="$display"
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
+  x_server_start 1440x900
+  x_wm_start
   home="$work/home-$look"
   rm -rf "$work/index-$look" && cp -r "$work/index" "$work/index-$look"
   mkdir -p "$home"
