@@ -12,5 +12,11 @@ if [ ! -x "$tests" ]; then
   "$here/scripts/build.sh" debug settings_tests >/dev/null
 fi
 mkdir -p "$out/settings"
-TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter="PreferencePaneShots.${pane^}" > /dev/null 2>&1
+if ! TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter="PreferencePaneShots.${pane^}" \
+    > "$work/pane-$pane.log" 2>&1; then
+  echo "  the $pane pane's pictures test failed:" >&2
+  grep -E "Failure|FAILED|ERROR|runtime error|Expected|Which is|Value of" "$work/pane-$pane.log" | head -20 >&2 || true
+  tail -5 "$work/pane-$pane.log" >&2
+  exit 1
+fi
 ls "$out/settings" | grep "^settings-$pane-\(light\|dark\|off-\)" | sed 's|^|  settings/|'
