@@ -293,8 +293,18 @@ TEST(CardGridView, ScrubberWalksTheSectionsRowsInOrder)
     }
     // The last jump (the 51st row, C's 21st) brings its card to the top.
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(g.grid.cardRect(walk[50].id).top() - 12) < 1; }));
+    // A long list the grid lets go is ended off the GUI thread, and ended:
+    // the last other holder of one of its ids is left alone with it.
+    QString held;
+    {
+        std::vector<ResultRow> many = pictures(5000, QStringLiteral("/many"));
+        held = many[4321].id;
+        g.grid.setRows(std::move(many));
+    }
+    EXPECT_FALSE(held.isDetached());
     // New rows are read in their turn, and the old ones are no longer walked.
     g.grid.setRows(pictures(25, QStringLiteral("/other")));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return held.isDetached(); }));
     scrubber.jumpToIndex(24);
     EXPECT_EQ(scrubber.bubblePosition(), QStringLiteral("25 of 25"));
     QScrollBar* bar = g.grid.verticalScrollBar();
