@@ -1,4 +1,4 @@
-// The card grid at 1,000, 10,000 and 100,000 rows, flat, grouped by date
+// The card grid at 1,000, 10,000 and 100,000 rows (the first paint also at 20,000), flat, grouped by date
 // and grouped by tags (every other row in two tag sections): the layout of
 // every card (per row, against the floor of looking at each row's kind once,
 // the least any layout of these rows does), the first paint of a 780 x 560
@@ -136,7 +136,7 @@ void BM_CardGridFirstPaint(benchmark::State& state)
     state.SetLabel(group ? "grouped" : "flat");
 }
 BENCHMARK(BM_CardGridFirstPaint)
-    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->ArgsProduct({{1'000, 10'000, 20'000, 100'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

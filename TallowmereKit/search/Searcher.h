@@ -22,6 +22,7 @@
 #include "index/Model.h"
 #include "index/SQLValue.h"
 #include "search/FileNameMatch.h"
+#include "search/FileSlots.h"
 #include "search/FileTable.h"
 #include "search/HomeDiscoveryPrompt.h"
 #include "cleanup/DuplicateItem.h"
@@ -343,10 +344,10 @@ private:
         {
             if (m_size == 0)
                 return std::nullopt;
-            const auto slot = m_searcher.m_fileSlot.find(file);
-            if (slot == m_searcher.m_fileSlot.end())
+            const std::uint32_t slot = m_searcher.m_fileSlots.find(file);
+            if (slot == FileSlots::none)
                 return std::nullopt;
-            return atSlot(slot->second);
+            return atSlot(slot);
         }
         std::optional<VectorEvidence> atSlot(std::uint32_t slot) const
         {
@@ -365,7 +366,7 @@ private:
                 return;
             for (std::uint32_t slot = 0; slot < m_searcher.m_slotBest.size(); ++slot)
                 if (const std::uint32_t best = m_searcher.m_slotBest[slot]; best != noRow)
-                    visit(slot, m_searcher.m_slotFile[slot],
+                    visit(slot, m_searcher.m_fileSlots.files()[slot],
                           VectorEvidence{m_searcher.m_slotZ[slot], double(m_searcher.m_scores[best]), best});
         }
         std::size_t size() const { return m_size; }
@@ -376,6 +377,7 @@ private:
         std::size_t m_size = 0;
     };
     static constexpr std::uint32_t noRow = 0xFFFFFFFFu;
+    static_assert(noRow == FileSlots::none, "a file without a slot reads as a missing row");
 
     void scoreInto(const std::vector<float>& query, std::vector<float>& scores);
     // Scores every row into m_scores and keeps the best row of every file
@@ -474,8 +476,7 @@ private:
     // it is a candidate (kept between searches; the z-scores of the other
     // rows are never stored).
     std::vector<std::uint32_t> m_rowSlot;
-    std::vector<std::int64_t> m_slotFile;
-    std::unordered_map<std::int64_t, std::uint32_t> m_fileSlot;
+    FileSlots m_fileSlots;
     std::vector<std::uint32_t> m_slotBest;
     std::vector<double> m_slotZ;
     std::vector<std::int8_t> m_slotPasses;

@@ -31,10 +31,10 @@ public:
         std::uint32_t slot = noRow;
     };
 
-    explicit CandidateSet(Searcher& searcher) : m_fileSlot(searcher.m_fileSlot), m_marks(searcher.m_slotCandidate)
+    explicit CandidateSet(Searcher& searcher) : m_fileSlots(searcher.m_fileSlots), m_marks(searcher.m_slotCandidate)
     {
-        if (m_marks.size() != searcher.m_slotFile.size())
-            m_marks.assign(searcher.m_slotFile.size(), 0);
+        if (m_marks.size() != searcher.m_fileSlots.size())
+            m_marks.assign(searcher.m_fileSlots.size(), 0);
     }
     ~CandidateSet()
     {
@@ -69,11 +69,10 @@ public:
 private:
     std::uint32_t slotOf(std::int64_t file) const
     {
-        const auto it = m_fileSlot.find(file);
-        return it == m_fileSlot.end() ? noRow : it->second;
+        return m_fileSlots.find(file);
     }
 
-    const std::unordered_map<std::int64_t, std::uint32_t>& m_fileSlot;
+    const FileSlots& m_fileSlots;
     std::vector<std::uint8_t>& m_marks;
     std::unordered_set<std::int64_t> m_others;
     std::vector<Entry> m_entries;
@@ -120,8 +119,8 @@ std::size_t Searcher::scoreBestRows(const std::vector<float>& query, bool everyF
     // each file is kept, never a z-score per row.
     const RankFusion::ZScale scale = RankFusion::zScale(m_scores, m_rowModality, m_rowSetsScale);
     const std::size_t rows = std::min(m_scores.size(), m_rowModality.size());
-    m_slotBest.assign(m_slotFile.size(), noRow);
-    m_slotZ.resize(m_slotFile.size());
+    m_slotBest.assign(m_fileSlots.size(), noRow);
+    m_slotZ.resize(m_fileSlots.size());
     const float* scores = m_scores.data();
     const Modality* modalities = m_rowModality.data();
     const std::uint32_t* rowSlot = m_rowSlot.data();
@@ -183,15 +182,15 @@ std::vector<Searcher::MeaningSample> Searcher::bestRowSamples(const std::vector<
                                                               const std::function<bool(std::int64_t)>& kept)
 {
     adoptFilesAside(false);
-    m_slotPasses.assign(m_slotFile.size(), 1);
-    for (std::uint32_t slot = 0; slot < m_slotFile.size(); ++slot)
-        m_slotPasses[slot] = kept(m_slotFile[slot]) ? 1 : 0;
+    m_slotPasses.assign(m_fileSlots.size(), 1);
+    for (std::uint32_t slot = 0; slot < m_fileSlots.size(); ++slot)
+        m_slotPasses[slot] = kept(m_fileSlots.files()[slot]) ? 1 : 0;
     std::vector<MeaningSample> samples;
     samples.reserve(scoreBestRows(queryVector, false));
     for (std::uint32_t slot = 0; slot < m_slotBest.size(); ++slot) {
         const std::uint32_t row = m_slotBest[slot];
         if (row != noRow)
-            samples.push_back({m_slotFile[slot], m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
+            samples.push_back({m_fileSlots.files()[slot], m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
     }
     std::sort(samples.begin(), samples.end(),
               [](const MeaningSample& a, const MeaningSample& b) { return a.file < b.file; });
@@ -248,9 +247,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     if (!exact && vectorGiven && !m_rowFile.empty()) {
         const bool everyFilePasses = filter.passesEverything();
         if (!everyFilePasses) {
-            m_slotPasses.resize(m_slotFile.size());
-            for (std::uint32_t slot = 0; slot < m_slotFile.size(); ++slot)
-                m_slotPasses[slot] = filter.passes(m_slotFile[slot]) ? 1 : 0;
+            m_slotPasses.resize(m_fileSlots.size());
+            for (std::uint32_t slot = 0; slot < m_fileSlots.size(); ++slot)
+                m_slotPasses[slot] = filter.passes(m_fileSlots.files()[slot]) ? 1 : 0;
         }
         vectors.setSize(scoreBestRows(*queryVector, everyFilePasses));
     }

@@ -206,8 +206,7 @@ void Searcher::releaseVectors()
     m_rowSetsScale = {};
     m_scores = {};
     m_rowSlot = {};
-    m_slotFile = {};
-    m_fileSlot = {};
+    m_fileSlots = {};
     m_slotBest = {};
     m_slotZ = {};
     m_slotPasses = {};
@@ -321,13 +320,7 @@ void Searcher::loadVectors()
 bool Searcher::slotRows()
 {
     try {
-        m_rowSlot.reserve(m_rowFile.size());
-        for (const std::int64_t file : m_rowFile) {
-            const auto [it, added] = m_fileSlot.emplace(file, std::uint32_t(m_slotFile.size()));
-            if (added)
-                m_slotFile.push_back(file);
-            m_rowSlot.push_back(it->second);
-        }
+        m_fileSlots = FileSlots::fromRows(m_rowFile, m_rowSlot);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -344,8 +337,7 @@ struct Searcher::MappedVectors::Rows {
     std::vector<Modality> rowModality;
     std::vector<std::uint8_t> rowSetsScale;
     std::vector<std::uint32_t> rowSlot;
-    std::vector<std::int64_t> slotFile;
-    std::unordered_map<std::int64_t, std::uint32_t> fileSlot;
+    FileSlots fileSlots;
 };
 
 Searcher::MappedVectors::MappedVectors() = default;
@@ -375,13 +367,7 @@ Searcher::MappedVectors Searcher::mapVectors(const QString& indexFile, const std
             rows->matrix = VectorStorage::mapped(std::move(file));
             if (!rows->matrix)
                 return mapped;
-            rows->rowSlot.reserve(rows->rowFile.size());
-            for (const std::int64_t fileID : rows->rowFile) {
-                const auto [it, added] = rows->fileSlot.emplace(fileID, std::uint32_t(rows->slotFile.size()));
-                if (added)
-                    rows->slotFile.push_back(fileID);
-                rows->rowSlot.push_back(it->second);
-            }
+            rows->fileSlots = FileSlots::fromRows(rows->rowFile, rows->rowSlot);
         }
         mapped.m_rows = std::move(rows);
     } catch (const std::exception&) {
@@ -411,8 +397,7 @@ void Searcher::adoptMappedRows(MappedVectors::Rows& rows)
     m_rowModality = std::move(rows.rowModality);
     m_rowSetsScale = std::move(rows.rowSetsScale);
     m_rowSlot = std::move(rows.rowSlot);
-    m_slotFile = std::move(rows.slotFile);
-    m_fileSlot = std::move(rows.fileSlot);
+    m_fileSlots = std::move(rows.fileSlots);
     m_vectorsLoaded = true;
     m_vectorsMapped = true;
 }

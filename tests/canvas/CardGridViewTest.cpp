@@ -263,6 +263,55 @@ TEST(CardGridView, ServesScrollRequestsAndClearsThem)
     EXPECT_EQ(g.grid.verticalScrollBar()->value(), 0);
 }
 
+// The scrubber of a grouped grid walks the sections' rows in display order,
+// read where the grid keeps them: each index names the row a plain walk of
+// the sections gives, empty sections passed over, and its card is the one
+// a jump brings to the top.
+TEST(CardGridView, ScrubberWalksTheSectionsRowsInOrder)
+{
+    GridRig g(600, 300);
+    // Each row 40 days after the one before, so every row has a date label of its own.
+    int made = 0;
+    const auto section = [&](const QString& title, int count) {
+        CardGridSection s{title, pictures(count, QStringLiteral("/grid/") + title)};
+        for (ResultRow& row : s.rows) row.modified = 1'500'000'000 + double(made++) * 40 * 86'400;
+        return s;
+    };
+    std::vector<CardGridSection> sections = {section(QStringLiteral("A"), 30), section(QStringLiteral("B"), 0),
+                                             section(QStringLiteral("C"), 40), section(QStringLiteral("D"), 0),
+                                             section(QStringLiteral("E"), 1)};
+    std::vector<ResultRow> walk;
+    for (const CardGridSection& s : sections) walk.insert(walk.end(), s.rows.begin(), s.rows.end());
+    g.grid.setSections(sections);
+    SmoothFastScrubber& scrubber = *g.grid.scrubber();
+    ASSERT_TRUE(scrubber.isVisible());
+    const double now = 1'800'000'000;
+    for (const int index : {0, 29, 30, 31, 69, 70, 50}) {
+        scrubber.jumpToIndex(index);
+        EXPECT_EQ(scrubber.bubbleDate(now), ScrubberGeometry::dateLabel(walk[size_t(index)].modified, now)) << index;
+        EXPECT_EQ(scrubber.bubblePosition(), QStringLiteral("%1 of 71").arg(index + 1));
+    }
+    // The last jump (the 51st row, C's 21st) brings its card to the top.
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(g.grid.cardRect(walk[50].id).top() - 12) < 1; }));
+    // A long list the grid lets go is ended off the GUI thread, and ended:
+    // the last other holder of one of its ids is left alone with it.
+    QString held;
+    {
+        std::vector<ResultRow> many = pictures(5000, QStringLiteral("/many"));
+        held = many[4321].id;
+        g.grid.setRows(std::move(many));
+    }
+    EXPECT_FALSE(held.isDetached());
+    // New rows are read in their turn, and the old ones are no longer walked.
+    g.grid.setRows(pictures(25, QStringLiteral("/other")));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return held.isDetached(); }));
+    scrubber.jumpToIndex(24);
+    EXPECT_EQ(scrubber.bubblePosition(), QStringLiteral("25 of 25"));
+    QScrollBar* bar = g.grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return bar->value() == bar->maximum(); }));
+}
+
 TEST(CardGridView, WritesTheColumnCountOnlyWhenItChanges)
 {
     // Tall enough that no scroll bar takes width from the cards.

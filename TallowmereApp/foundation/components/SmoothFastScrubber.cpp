@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
+#include <memory>
 
 using namespace ComponentPainter;
 
@@ -125,10 +126,7 @@ SmoothFastScrubber::SmoothFastScrubber(const std::vector<ResultRow>& rows, std::
     : QWidget(parent), m_onJumpTo(std::move(onJumpTo)), m_groupAnimation(new QVariantAnimation(this)),
       m_fractionAnimation(new QVariantAnimation(this)), m_top(jumpButton(QStringLiteral("arrow.up.to.line"))),
       m_bottom(jumpButton(QStringLiteral("arrow.down.to.line"))) {
-    for (const ResultRow& row : rows) {
-        m_ids.push_back(row.id);
-        m_modified.push_back(row.modified);
-    }
+    keepRows(rows);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     m_top->setParent(this);
@@ -138,12 +136,12 @@ SmoothFastScrubber::SmoothFastScrubber(const std::vector<ResultRow>& rows, std::
     m_top->setToolTip(QStringLiteral("Jump to Top"));
     m_bottom->setToolTip(QStringLiteral("Jump to Bottom"));
     connect(m_top, &QAbstractButton::clicked, this, [this] {
-        if (!m_ids.empty())
+        if (m_count > 0)
             jumpToIndex(0);
     });
     connect(m_bottom, &QAbstractButton::clicked, this, [this] {
-        if (!m_ids.empty())
-            jumpToIndex(int(m_ids.size()) - 1);
+        if (m_count > 0)
+            jumpToIndex(int(m_count) - 1);
     });
     connect(m_groupAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_groupOpacity = value.toDouble();
@@ -166,28 +164,31 @@ QSize SmoothFastScrubber::sizeHint() const {
     return isScrubberVisible() ? QSize(int(ScrubberGeometry::width), 60) : QSize(0, 0);
 }
 
-void SmoothFastScrubber::setRows(const std::vector<ResultRow>& rows) {
-    setRows(std::vector<const std::vector<ResultRow>*>{&rows});
+void SmoothFastScrubber::keepRows(const std::vector<ResultRow>& rows) {
+    auto kept = std::make_shared<const std::vector<ResultRow>>(rows);
+    m_count = kept->size();
+    m_row = [kept](std::size_t index) -> const ResultRow& { return (*kept)[index]; };
 }
 
-void SmoothFastScrubber::setRows(const std::vector<const std::vector<ResultRow>*>& lists) {
-    const size_t previous = m_ids.size();
-    m_ids.clear();
-    m_modified.clear();
-    size_t total = 0;
-    for (const std::vector<ResultRow>* rows : lists) total += rows->size();
-    m_ids.reserve(total);
-    m_modified.reserve(total);
-    for (const std::vector<ResultRow>* rows : lists)
-        for (const ResultRow& row : *rows) {
-            m_ids.push_back(row.id);
-            m_modified.push_back(row.modified);
-        }
+void SmoothFastScrubber::setRows(const std::vector<ResultRow>& rows) {
+    const std::size_t previous = m_count;
+    keepRows(rows);
+    rowsChanged(previous);
+}
+
+void SmoothFastScrubber::setRows(std::size_t count, std::function<const ResultRow&(std::size_t)> row) {
+    const std::size_t previous = m_count;
+    m_count = count;
+    m_row = std::move(row);
+    rowsChanged(previous);
+}
+
+void SmoothFastScrubber::rowsChanged(std::size_t previous) {
     setFixedWidth(isScrubberVisible() ? int(ScrubberGeometry::width) : 0);
     setVisible(isScrubberVisible());
-    if (m_ids.size() == previous)
+    if (m_count == previous)
         return;
-    const int count = int(m_ids.size());
+    const int count = int(m_count);
     if (m_target < count)
         return;
     m_fractionAnimation->stop();
@@ -198,29 +199,29 @@ void SmoothFastScrubber::setRows(const std::vector<const std::vector<ResultRow>*
 }
 
 void SmoothFastScrubber::jumpToIndex(int index) {
-    const int count = int(m_ids.size());
+    const int count = int(m_count);
     if (index < 0 || index >= count)
         return;
     m_target = index;
     animateFraction(ScrubberGeometry::fractionFor(index, count));
     if (m_onJumpTo)
-        m_onJumpTo(m_ids[size_t(index)]);
+        m_onJumpTo(m_row(size_t(index)).id);
 }
 
 int SmoothFastScrubber::clampedTarget() const {
-    return std::clamp(m_target, 0, std::max(int(m_ids.size()) - 1, 0));
+    return std::clamp(m_target, 0, std::max(int(m_count) - 1, 0));
 }
 
 QString SmoothFastScrubber::bubbleDate(double nowSeconds) const {
-    if (m_ids.empty())
+    if (m_count == 0)
         return {};
-    return ScrubberGeometry::dateLabel(m_modified[size_t(clampedTarget())], nowSeconds);
+    return ScrubberGeometry::dateLabel(m_row(size_t(clampedTarget())).modified, nowSeconds);
 }
 
 QString SmoothFastScrubber::bubblePosition() const {
-    if (m_ids.empty())
+    if (m_count == 0)
         return {};
-    return ScrubberGeometry::positionText(m_target, int(m_ids.size()));
+    return ScrubberGeometry::positionText(m_target, int(m_count));
 }
 
 QWidget* SmoothFastScrubber::bubble() const { return m_bubble; }
@@ -283,12 +284,12 @@ void SmoothFastScrubber::dragAt(double y) {
     }
     const ScrubberGeometry g = stripGeometry();
     m_fraction = g.fractionAt(y);
-    const int count = int(m_ids.size());
+    const int count = int(m_count);
     const int index = ScrubberGeometry::indexFor(m_fraction, count);
     if (index != m_target) {
         m_target = index;
         if (count > 0 && m_onJumpTo)
-            m_onJumpTo(m_ids[size_t(clampedTarget())]);
+            m_onJumpTo(m_row(size_t(clampedTarget())).id);
     }
     if (m_bubble && count > 0) {
         m_bubble->setTexts(bubbleDate(double(QDateTime::currentSecsSinceEpoch())), bubblePosition());

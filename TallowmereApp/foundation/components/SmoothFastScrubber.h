@@ -29,11 +29,13 @@ public:
     // A new row list from the host; a shorter one than the chosen index moves
     // the thumb to the bottom at once, without calling the host.
     void setRows(const std::vector<ResultRow>& rows);
-    // The same for rows held in several lists, walked in order (a grouped grid's sections).
-    void setRows(const std::vector<const std::vector<ResultRow>*>& lists);
+    // Rows the host keeps, read where they lie (a grid of 100,000 rows is
+    // not copied for its scrubber): `count` of them, row i from `row(i)`.
+    // The host keeps them alive and unchanged until it hands the next ones.
+    void setRows(std::size_t count, std::function<const ResultRow&(std::size_t)> row);
     void jumpToIndex(int index);
 
-    bool isScrubberVisible() const { return int(m_ids.size()) >= ScrubberGeometry::minimumRows; }
+    bool isScrubberVisible() const { return int(m_count) >= ScrubberGeometry::minimumRows; }
     bool isHovered() const { return m_hovered; }
     bool isDragging() const { return m_dragging; }
     double scrubFraction() const { return m_fraction; }
@@ -67,9 +69,13 @@ private:
     void animateFraction(double to);
     void placeChildren();
     int clampedTarget() const;
+    // Keeps a copy of `rows` as the rows read.
+    void keepRows(const std::vector<ResultRow>& rows);
+    // After new rows: the width, the visibility and the thumb.
+    void rowsChanged(std::size_t previous);
 
-    std::vector<QString> m_ids;
-    std::vector<double> m_modified;
+    std::size_t m_count = 0;
+    std::function<const ResultRow&(std::size_t)> m_row;
     std::function<void(const QString&)> m_onJumpTo;
     bool m_hovered = false;
     bool m_dragging = false;

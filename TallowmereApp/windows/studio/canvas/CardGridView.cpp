@@ -19,10 +19,12 @@
 #include <QMenu>
 #include "components/CardFrameMotion.h"
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     : QAbstractScrollArea(parent), m_context(context), m_scrubber(nullptr),
@@ -42,6 +44,10 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     PanelPainting::followAppearance(verticalScrollBar());
 
     m_thumbnails = std::make_unique<GridCellPictures>([this](const QString&) { viewport()->update(); });
+    m_pruneTimer = new QTimer(this);
+    m_pruneTimer->setSingleShot(true);
+    m_pruneTimer->setInterval(0);
+    connect(m_pruneTimer, &QTimer::timeout, this, &CardGridView::prunePictures);
     // >>> scrub
     m_hoverScrub = new HoverScrubPreview(this);
     connect(m_hoverScrub, &HoverScrubPreview::changed, this, &CardGridView::updateScrubbedCell);
@@ -92,12 +98,37 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     relayout();
 }
 
-CardGridView::~CardGridView() = default;
+CardGridView::~CardGridView()
+{
+    // The scrubber, a child, outlives the rows it reads.
+    m_scrubber->setRows(0, {});
+}
+
+namespace {
+
+// From this many rows the rows a grid lets go are taken apart on a pool
+// thread: each row's strings, lists and map are allocations of their own,
+// and ending 100,000 of them cost the GUI thread milliseconds before the new
+// rows painted. Rows are plain values whose strings are counted atomically,
+// so any thread may end them.
+constexpr size_t releaseAsideRows = 4096;
+
+void release(std::vector<CardGridSection> sections)
+{
+    size_t rows = 0;
+    for (const CardGridSection& section : sections) rows += section.rows.size();
+    if (rows < releaseAsideRows) return;
+    auto old = std::make_shared<std::vector<CardGridSection>>(std::move(sections));
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+}
+
+} // namespace
 
 void CardGridView::setRows(std::vector<ResultRow> rows)
 {
     // A scroll on its way was aimed at where a card sat among the old rows.
     m_scrollAnimation->stop();
+    release(std::move(m_sections));
     m_sections.clear();
     m_sections.push_back(CardGridSection{QString(), std::move(rows)});
     m_grouped = false;
@@ -108,6 +139,7 @@ void CardGridView::setRows(std::vector<ResultRow> rows)
 void CardGridView::setSections(std::vector<CardGridSection> sections)
 {
     m_scrollAnimation->stop();
+    release(std::move(m_sections));
     m_sections = std::move(sections);
     m_grouped = true;
     refreshScrubberRows();
@@ -177,38 +209,59 @@ void CardGridView::setScrollIdentity(const QString& identity)
 
 void CardGridView::refreshScrubberRows()
 {
-    // The pictures of cards no longer shown go. Only the painted cards have
-    // pictures, so the rows are looked up among those few, not gathered
-    // into a set of their own.
-    if (!m_thumbnails->isEmpty()) {
-        const QSet<QString> held = m_thumbnails->heldIDs();
-        QSet<QString> live;
-        for (const CardGridSection& section : m_sections)
-            for (const ResultRow& row : section.rows)
-                if (held.contains(row.id)) live.insert(row.id);
-        m_thumbnails->keepOnly(live);
+    // The pictures of cards no longer listed go once the new rows have
+    // painted (prunePictures), not before their first paint.
+    if (!m_thumbnails->isEmpty()) m_picturesToPrune = true;
+    // The scrubber walks the rows in display order, reading them where they
+    // lie: the sections one after another, found by the row each starts at.
+    std::vector<size_t> starts;
+    starts.reserve(m_sections.size());
+    size_t total = 0;
+    for (const CardGridSection& section : m_sections) {
+        starts.push_back(total);
+        total += section.rows.size();
     }
-    // The scrubber walks the rows in display order; a flat grid hands its own list.
-    const bool scrubbed = rowCount() >= CardGridLayout::scrubberRows;
-    // The scrubber keeps ids and times only: the rows are not copied for it.
-    std::vector<const std::vector<ResultRow>*> lists;
+    const bool scrubbed = total >= size_t(CardGridLayout::scrubberRows);
     if (scrubbed)
-        for (const CardGridSection& section : m_sections) lists.push_back(&section.rows);
-    m_scrubber->setRows(lists);
+        m_scrubber->setRows(total, [this, starts = std::move(starts)](size_t index) -> const ResultRow& {
+            // The last section starting at or before the index (an empty one
+            // starts where the next does and is passed over).
+            const size_t s = size_t(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
+            return m_sections[s].rows[index - starts[s]];
+        });
+    else
+        m_scrubber->setRows(0, {});
     m_scrubber->setVisible(scrubbed);
     placeScrubber();
+}
+
+void CardGridView::prunePictures()
+{
+    // Only the painted cards have pictures, so the rows are looked up among
+    // those few, not gathered into a set of their own.
+    if (!m_picturesToPrune) return;
+    m_picturesToPrune = false;
+    if (m_thumbnails->isEmpty()) return;
+    const QSet<QString> held = m_thumbnails->heldIDs();
+    QSet<QString> live;
+    for (const CardGridSection& section : m_sections)
+        for (const ResultRow& row : section.rows)
+            if (held.contains(row.id)) live.insert(row.id);
+    m_thumbnails->keepOnly(live);
 }
 
 void CardGridView::relayout()
 {
     const SearchModel& search = m_context.search;
+    // All audio: the look ends at the first other row.
     bool any = false;
     bool allAudio = true;
-    for (const CardGridSection& section : m_sections)
-        for (const ResultRow& row : section.rows) {
-            any = true;
-            allAudio = allAudio && row.kind == FileKind::audio;
-        }
+    for (const CardGridSection& section : m_sections) {
+        any = any || !section.rows.empty();
+        allAudio = allAudio && std::all_of(section.rows.begin(), section.rows.end(),
+                                           [](const ResultRow& row) { return row.kind == FileKind::audio; });
+        if (!allAudio) break;
+    }
     m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), any && allAudio);
     const GridCellSettings settings = GridCellSettings::current();
     const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };

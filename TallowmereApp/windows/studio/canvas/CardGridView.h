@@ -22,6 +22,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 class QVariantAnimation;
 class SmoothFastScrubber;
 class WeakerToggle;
@@ -126,6 +127,9 @@ private:
     void serveScrollTarget();
     void placeScrubber();
     void refreshScrubberRows();
+    // Forgets the pictures of cards the rows no longer hold; run once after
+    // the first paint of new rows.
+    void prunePictures();
     const ResultRow& rowOf(const CardGridCell& cell) const;
     void placeFoldToggle();
     // Whether the drag layer takes an event at a viewport point of a cell.
@@ -164,6 +168,8 @@ private:
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;
+    bool m_picturesToPrune = false;
+    QTimer* m_pruneTimer = nullptr;
     CardFrameMotion* m_frameMotion;
     // >>> scrub
     // Video cards scrub their frames under the pointer.

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +73,8 @@ void CardGridView::paintEvent(QPaintEvent* event)
         ++m_paintedCells;
     }
     if (wholeView) m_frameMotion->endPass();
+    // New rows have painted: the pictures of the old ones go on the next turn.
+    if (m_picturesToPrune) m_pruneTimer->start();
 }
 
 QString CardGridView::headerCountText(int count)
