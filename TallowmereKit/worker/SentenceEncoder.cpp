@@ -1118,18 +1118,39 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
     // twenty steps. One held up by other processes then holds up only its
     // own windows. A window's vector is the same either way.
     if (const unsigned threads = parallel.threads(); threads > 1) {
-        std::vector<std::pair<size_t, size_t>> groups; // [begin, end) of inputs
-        int rows = 0;
+        const auto rowsOf = [&](size_t i) { return int(std::min<size_t>(inputs[i].size(), maxTokens)); };
+        size_t left = 0;
+        int fewest = 0, rows = 0; // passes of threadPassRows
         for (size_t i = 0; i < inputs.size(); ++i) {
-            const int count = int(std::min<size_t>(inputs[i].size(), maxTokens));
-            if (groups.empty() || (rows > 0 && rows + count > threadPassRows)) {
-                groups.push_back({i, i});
+            if (fewest == 0 || (rows > 0 && rows + rowsOf(i) > threadPassRows)) {
+                ++fewest;
                 rows = 0;
             }
-            groups.back().second = i + 1;
-            rows += count;
+            rows += rowsOf(i);
+            left += size_t(rowsOf(i));
         }
-        if (groups.size() >= 2 * size_t(threads)) {
+        // Passes as long as the rows left fill two for each thread, up to
+        // threadPassMostRows, and to twice passRows over all the threads
+        // together (each thread keeps the scratch of its longest pass): a
+        // thread runs fewer, longer passes closer to the machine's rate
+        // (about 5% less processor time for 4 threads than passes of 128).
+        // They shrink as the rows run out, down to threadPassRows, so the
+        // threads end together.
+        const size_t most = std::max<size_t>(threadPassRows, std::min<size_t>(threadPassMostRows, 2 * passRows / threads));
+        std::vector<std::pair<size_t, size_t>> groups; // [begin, end) of inputs
+        if (fewest >= 2 * int(threads)) {
+            int limit = 0;
+            rows = 0;
+            for (size_t i = 0; i < inputs.size(); ++i) {
+                if (groups.empty() || (rows > 0 && rows + rowsOf(i) > limit)) {
+                    groups.push_back({i, i});
+                    rows = 0;
+                    limit = int(std::clamp<size_t>(left / (2 * size_t(threads)), threadPassRows, most));
+                }
+                groups.back().second = i + 1;
+                rows += rowsOf(i);
+                left -= size_t(rowsOf(i));
+            }
             std::atomic<size_t> next{0};
             parallel(threads, [&](unsigned) {
                 for (size_t g = next.fetch_add(1); g < groups.size(); g = next.fetch_add(1)) {

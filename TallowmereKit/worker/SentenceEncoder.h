@@ -83,9 +83,13 @@ public:
     // Tokens of one pass through the layers (about 22 KiB of activations each).
     static constexpr int passRows = 1024;
     // Tokens of one thread's own pass, when the inputs fill twice as many
-    // passes as `parallel` has threads: whole passes go to the threads
-    // instead of every product being split.
+    // passes of threadPassRows as `parallel` has threads: whole passes go to
+    // the threads instead of every product being split. A pass then holds
+    // up to threadPassMostRows tokens (and 2 · passRows over the threads
+    // together) while the rows left fill two passes for each thread, fewer
+    // towards the end, down to threadPassRows.
     static constexpr int threadPassRows = 128;
+    static constexpr int threadPassMostRows = 512;
 
     // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
     // (remembered between processes: ModelChecksums).
