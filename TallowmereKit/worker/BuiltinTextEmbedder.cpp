@@ -61,7 +61,8 @@ void collect(const std::vector<QString>& words, std::vector<Feature>& features) 
         const QByteArray utf8 = word.toUtf8();
         // Code points of the word, from the UTF-8 lead bytes.
         starts.clear();
-        padded = '<' + utf8 + '>';
+        padded.clear();
+        padded.append('<').append(utf8).append('>');
         for (qsizetype i = 0; i < padded.size(); ++i)
             if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
         const qsizetype length = qsizetype(starts.size()) - 2;
@@ -171,6 +172,19 @@ std::vector<BuiltinTextEmbedder::Section> BuiltinTextEmbedder::sections(const QS
 }
 
 QString BuiltinTextEmbedder::fold(const QString& text) const {
+    // Plain ASCII, most chunks: NFKC case folding maps A-Z to a-z and keeps
+    // every other ASCII character, and nothing in it decomposes, so the three
+    // normalisations come down to lowering the letters.
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size && units[at] < 0x80) ++at;
+    if (at == size) {
+        QString lowered(size, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(lowered.data());
+        for (qsizetype i = 0; i < size; ++i) out[i] = units[i] >= u'A' && units[i] <= u'Z' ? char16_t(units[i] + 32) : units[i];
+        return lowered;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     icu::UnicodeString folded = m_casefold->normalize(source, status);
@@ -191,22 +205,35 @@ std::vector<QString> BuiltinTextEmbedder::words(const QString& folded) {
     std::vector<QString> result;
     const auto* units = reinterpret_cast<const UChar*>(folded.utf16());
     const int32_t length = static_cast<int32_t>(folded.size());
-    QString current;
+    // A word is one run of word characters, taken out whole at its end.
+    int32_t wordStart = -1;
+    auto endWord = [&](int32_t end) {
+        if (wordStart >= 0) result.push_back(folded.mid(wordStart, end - wordStart));
+        wordStart = -1;
+    };
     int32_t i = 0;
     while (i < length) {
-        UChar32 c;
         const int32_t start = i;
+        if (units[i] < 0x80) {
+            // ASCII: letters and digits, no marks, no ideographs.
+            const UChar unit = units[i++];
+            const bool word = (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z');
+            if (word && wordStart < 0) wordStart = start;
+            else if (!word) endWord(start);
+            continue;
+        }
+        UChar32 c;
         U16_NEXT(units, i, length, c);
         if (isWordCharacter(c) && isSingleCharacterWord(c)) {
-            if (!current.isEmpty()) result.push_back(std::exchange(current, QString()));
+            endWord(start);
             result.push_back(folded.mid(start, i - start));
         } else if (isWordCharacter(c)) {
-            current.append(folded.mid(start, i - start));
-        } else if (!current.isEmpty()) {
-            result.push_back(std::exchange(current, QString()));
+            if (wordStart < 0) wordStart = start;
+        } else {
+            endWord(start);
         }
     }
-    if (!current.isEmpty()) result.push_back(current);
+    endWord(length);
     return result;
 }
 

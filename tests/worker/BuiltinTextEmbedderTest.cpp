@@ -64,6 +64,52 @@ TEST(BuiltinTextEmbedder, FoldsWidthCaseAndAccents) {
         EXPECT_EQ(embedder().fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
 }
 
+// Plain ASCII takes a shorter way than ICU's normalisers: every ASCII
+// character, alone and among others, folds as ICU folds it.
+TEST(BuiltinTextEmbedder, AsciiFoldsAsUnicodeNormalisationDoes) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* casefold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    auto reference = [&](const QString& text) {
+        const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+        const icu::UnicodeString folded = casefold->normalize(source, status);
+        return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
+    };
+    QString all;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        const QString one{QChar(unit)};
+        EXPECT_EQ(embedder().fold(one), reference(one)) << int(unit);
+        all += one;
+    }
+    EXPECT_EQ(embedder().fold(all), reference(all));
+    EXPECT_EQ(embedder().fold(QStringLiteral("Mixed CASE, digits 0-9 and [brackets] @~")),
+              QStringLiteral("mixed case, digits 0-9 and [brackets] @~"));
+}
+
+TEST(BuiltinTextEmbedder, WordsOfAsciiAndOtherScriptsTogether) {
+    struct Case { const char* text; std::vector<const char*> words; };
+    const Case cases[] = {
+        {"", {}},
+        {" ,.;", {}},
+        {"a_b-c.d/e\\f@g~h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+        {"Upper Case9 x", {"Upper", "Case9", "x"}},
+        {"naïve", {"naïve"}},                      // a letter beyond ASCII inside an ASCII word
+        {"éa", {"éa"}},
+        {"aé", {"aé"}},
+        {"x東京y", {"x", "東", "京", "y"}},          // ideographs end the word before them
+        {"хлеб,bread", {"хлеб", "bread"}},
+        {"e\u0301t\u00e9", {"e\u0301t\u00e9"}},      // a combining mark after an ASCII letter stays in the word
+        {"end.", {"end"}},
+        {"\U0001F642smile", {"smile"}},
+        {"\U0001D400b", {"\U0001D400b"}},         // a letter outside the first plane
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> expected;
+        for (const char* word : c.words) expected.push_back(QString::fromUtf8(word));
+        EXPECT_EQ(BuiltinTextEmbedder::words(QString::fromUtf8(c.text)), expected) << c.text;
+    }
+}
+
 TEST(BuiltinTextEmbedder, WordsSplitAtPunctuationAndPerIdeograph) {
     const auto words = BuiltinTextEmbedder::words(QString::fromUtf8("hello, world_x 2024-05 東京タワー हिन्दी"));
     const std::vector<QString> expected = {
