@@ -211,6 +211,33 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
               BuiltinWorkerBackend::hashRevision(DetectorModelFiles::locatedChecksum()));
 }
 
+// Texts of every size the feature counting meets, pinned: a few features,
+// thousands (a long chunk), one feature counted hundreds of times, several
+// sections of one prompt, and texts embedded one after another, whatever the
+// embedder kept from the text before.
+TEST(BuiltinTextEmbedder, VectorsOfTextsOfEverySizeArePinned) {
+    QString manyWords;
+    for (int i = 0; i < 3000; ++i) manyWords += QStringLiteral("w%1x ").arg(i * 7919 % 4001);
+    struct Case {
+        QString text;
+        const char* checksum;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a"), "244e399f344ae47a"},
+        {QStringLiteral("plum jam"), "7174f7d5c3c81b83"},
+        {Prompts::document(QStringLiteral("note-12"), QStringLiteral("harbour"),
+                           QStringLiteral("lantern ledger orchard station ").repeated(30)), "31ef634b7deac5c0"},
+        {QStringLiteral("river ").repeated(700), "462ffb6c0e4b3095"},
+        {manyWords, "ca30fb4cc5ee18b7"},
+        {Prompts::query(QStringLiteral("winter boots")), "f7f985d81e2cbd22"},
+        {QStringLiteral("Mixed 東京 café and 123 numbers, ") + QStringLiteral("budget meeting ").repeated(200), "968a4fffd9ebcb4c"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(EmbeddingMath::hex(checksum(embedder().embed(c.text))).toStdString(), c.checksum)
+                << c.text.left(40).toStdString() << " round " << round;
+}
+
 TEST(EmbeddingMath, HashIsFixed) {
     // Pinned values: a changed hash silently changes every vector.
     EXPECT_EQ(EmbeddingMath::hex(EmbeddingMath::hash(QByteArray())).toStdString(), "efd01f60ba992926");
