@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr qsizetype textsWorthThePool = 8;
+
 // The client's rules for a reply: a failed input, a vector of the wrong size
 // or one with a value that is not finite gives no vector.
 std::vector<float> checked(WorkerBackend::Result result, int dim) {
@@ -37,14 +39,8 @@ HashingEmbedder::~HashingEmbedder() { close(); }
 
 std::vector<std::vector<float>> HashingEmbedder::embedTexts(const QStringList& texts) {
     std::vector<std::vector<float>> vectors(size_t(texts.size()));
-    if (texts.isEmpty()) return vectors;
     const int dim = m_backend->dim();
-    ScanPool& pool = ScanPool::shared();
-    // A few parts per thread: the texts of a group differ in length.
-    const unsigned parts = unsigned(std::min<qsizetype>(texts.size(), qsizetype(pool.size()) * 4));
-    const qsizetype perPart = (texts.size() + parts - 1) / parts;
-    pool.run(parts, [&](unsigned part) {
-        const qsizetype from = qsizetype(part) * perPart, to = std::min(texts.size(), from + perPart);
+    auto embed = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             WorkerBackend::Result result;
             try {
@@ -54,6 +50,19 @@ std::vector<std::vector<float>> HashingEmbedder::embedTexts(const QStringList& t
             }
             vectors[size_t(i)] = checked(std::move(result), dim);
         }
+    };
+    // A few texts cost less than waking the pool's threads for them.
+    if (texts.size() < textsWorthThePool) {
+        embed(0, texts.size());
+        return vectors;
+    }
+    ScanPool& pool = ScanPool::shared();
+    // A few parts per thread: the texts of a group differ in length.
+    const unsigned parts = unsigned(std::min<qsizetype>(texts.size(), qsizetype(pool.size()) * 4));
+    const qsizetype perPart = (texts.size() + parts - 1) / parts;
+    pool.run(parts, [&](unsigned part) {
+        const qsizetype from = qsizetype(part) * perPart;
+        embed(from, std::min(texts.size(), from + perPart));
     });
     return vectors;
 }

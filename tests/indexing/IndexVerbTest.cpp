@@ -70,18 +70,18 @@ TEST(IndexVerb, NamesThatAreNotUtf8AreReportedNotSilentlyDropped) {
 }
 
 // Without the sentence encoder the worker would only hash texts: they are
-// hashed in the indexing process, and only pictures start the worker. A
-// worker that cannot start then fails pictures alone.
+// hashed in the indexing process, so texts alone are indexed even when the
+// worker cannot start, and a picture starts the worker when it comes.
 TEST(IndexVerb, WithoutTheEncoderOnlyPicturesNeedTheWorker) {
     struct Case {
         const char* name;
         bool picture;
-        int status;
+        bool workerStarts;
         const char* summary;
     };
     const Case cases[] = {
-        {"texts only", false, 0, "files: 2 done"},
-        {"texts and a picture", true, 1, nullptr},
+        {"texts only, no worker", false, false, "files: 2 done"},
+        {"texts and a picture", true, true, "files: 3 done"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -92,13 +92,10 @@ TEST(IndexVerb, WithoutTheEncoderOnlyPicturesNeedTheWorker) {
             picture.fill(QColor(40, 120, 200));
             Fixtures::savePicture(picture, folder.file("d/photo.png"));
         }
-        const IndexRun run = indexFolder(folder.file("d"), folder.file("i"),
-                                         {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")},
-                                          {QStringLiteral("FURROW_TEST_WORKER_START"), QStringLiteral("exit")}});
-        EXPECT_EQ(run.status, c.status) << c.name << run.output.toStdString() << run.errors.toStdString();
-        if (c.summary)
-            EXPECT_TRUE(run.output.contains(QLatin1String(c.summary))) << c.name << run.output.toStdString();
-        else
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("worker"))) << c.name << run.errors.toStdString();
+        std::vector<std::pair<QString, QString>> settings{{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}};
+        if (!c.workerStarts) settings.emplace_back(QStringLiteral("FURROW_TEST_WORKER_START"), QStringLiteral("exit"));
+        const IndexRun run = indexFolder(folder.file("d"), folder.file("i"), settings);
+        EXPECT_EQ(run.status, 0) << c.name << run.output.toStdString() << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.summary))) << c.name << run.output.toStdString();
     }
 }

@@ -72,6 +72,10 @@ TEST(HashingEmbedder, GivesTheHashingWorkersInfoAndVectors) {
     ASSERT_EQ(local.size(), size_t(texts.size()));
     ASSERT_EQ(remote.size(), size_t(texts.size()));
     for (size_t i = 0; i < local.size(); ++i) EXPECT_EQ(local[i], remote[i]) << "text " << i;
+    // A few texts are embedded on the calling thread alone: the same vectors.
+    const auto few = here.embedTexts(texts.mid(3, 3));
+    ASSERT_EQ(few.size(), 3u);
+    for (size_t i = 0; i < few.size(); ++i) EXPECT_EQ(few[i], remote[i + 3]) << "text " << i + 3;
     EXPECT_NE(local[8], local[9]);
     // Texts alone, and empty lists of pictures and sound, start no worker.
     EXPECT_TRUE(here.embedImages({}, 140).empty());
