@@ -145,6 +145,9 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     // The encoder's share of the floor: its work at cores x the one-core rate.
     const double encoderFloor =
         encoder && SgemmFloor::measured().allCoresGflops > 0 ? encoderFlops(texts) / (SgemmFloor::measured().allCoresGflops * 1e9) : 0.0;
+    // BENCH_FURROW names another build of furrow (a copy of an earlier one, to
+    // time two builds against the same floor).
+    const QString program = qEnvironmentVariable("BENCH_FURROW", QStringLiteral(FURROW_PATH));
     for (auto _ : state) {
         QTemporaryDir index, floorFolder;
         QProcess furrow;
@@ -156,7 +159,7 @@ void IndexCommandAgainstFloor(benchmark::State& state)
         furrow.setStandardErrorFile(QProcess::nullDevice());
         const auto start = Clock::now();
         const double cpuStart = childrenCpuSeconds();
-        furrow.start(QStringLiteral(FURROW_PATH),
+        furrow.start(program,
                      {QStringLiteral("index"), corpus.path(), QStringLiteral("--index"), index.path()});
         if (!furrow.waitForFinished(-1) || furrow.exitCode() != 0) {
             state.SkipWithError("furrow index failed");

@@ -3,6 +3,8 @@
 
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "worker/HashingEmbedder.h"
+#include "worker/TextModelFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,8 +13,8 @@
 
 namespace IndexingSupport {
 
-Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos) {
-    return [textOnly, qos]() -> std::unique_ptr<Embedder> {
+Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos, bool hashTextsHere) {
+    auto startWorker = [textOnly, qos]() -> std::unique_ptr<Embedder> {
         std::optional<WorkerConfig> config = WorkerConfig::fromEnvironment();
         if (!config) config = WorkerConfig::helper(QCoreApplication::applicationFilePath());
         config->qos = qos;
@@ -24,6 +26,13 @@ Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos) {
             // A worker that cannot even be launched is a worker not found.
             throw WorkerError(WorkerError::Case::notFound, QString::fromUtf8(error.what()));
         }
+    };
+    if (!hashTextsHere) return startWorker;
+    return [startWorker]() -> std::unique_ptr<Embedder> {
+        // The built-in worker would hash the texts alone: that is done here.
+        // A development worker, or the sentence encoder, keeps the worker.
+        if (WorkerConfig::fromEnvironment() || TextModelFiles::locate()) return startWorker();
+        return std::make_unique<HashingEmbedder>(startWorker);
     };
 }
 

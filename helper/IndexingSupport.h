@@ -16,8 +16,11 @@ namespace IndexingSupport {
 
 // Starts furrow's built-in embedding worker; FURROW_WORKER_DIR names a
 // development worker instead. `qos`: the worker's priority (the background
-// helper's worker runs at utility).
-Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos = QualityOfService::utility);
+// helper's worker runs at utility). `hashTextsHere`: where the worker would
+// embed texts by feature hashing alone, they are hashed in this process
+// (HashingEmbedder) and the worker starts only for pictures and sound.
+Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos = QualityOfService::utility,
+                                      bool hashTextsHere = false);
 
 // "files", "searchable", "pending", "vectors", "unfinished" with `prefix`
 // ("" or "code_") before each key; "unfinished" only without a prefix.

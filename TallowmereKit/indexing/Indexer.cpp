@@ -97,6 +97,17 @@ public:
     PrepareQueue() : SerialQueue(QStringLiteral("Tallowmere.prepare")) {}
 };
 
+class Indexer::FlightQueue : public SerialQueue {
+public:
+    FlightQueue() : SerialQueue(QStringLiteral("Tallowmere.embed-ahead")) {}
+};
+
+void Indexer::startFlight(std::function<void()> flight) {
+    // Made with the run's first flight: a run that embeds nothing ahead starts no thread for it.
+    if (!m_flights) m_flights = std::make_unique<FlightQueue>();
+    m_flights->async(std::move(flight));
+}
+
 Indexer::Indexer(std::shared_ptr<IndexStore> store, IndexOptions options, MakeEmbedder makeEmbedder)
     : m_store(std::move(store)), m_writerLock(takeWriterLock(m_store->file())),
       m_readingMarker(std::make_shared<MarkerFile>(readingMarkerPath(m_store->file()))),
@@ -260,10 +271,16 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
     // The caller's thread keeps its priority.
     // A foreground run keeps the caller's priority and runs on its thread.
     m_preparing = std::make_unique<PrepareQueue>();
+    // The flight queue goes with the run; its flights are settled or
+    // abandoned by then (processJobs' clean-up).
     struct EndQueue {
         std::unique_ptr<PrepareQueue>& queue;
-        ~EndQueue() { queue.reset(); }
-    } endQueue{m_preparing};
+        std::unique_ptr<FlightQueue>& flights;
+        ~EndQueue() {
+            queue.reset();
+            flights.reset();
+        }
+    } endQueue{m_preparing, m_flights};
     if (background)
         CPUPriority::runLowered([&] { processJobs(jobs, shouldStop, committed, skip); });
     else

@@ -356,6 +356,7 @@ public:
 
 private:
     class PrepareQueue;
+    class FlightQueue;
     // One job handed to the preparation queue.
     struct PendingBatch {
         std::shared_future<Prepared> ready;
@@ -374,6 +375,8 @@ private:
                      const std::function<bool(const Prepared&)>& skip);
     // Whether a job is a whole text or code file, the kind written in groups.
     static bool isSmallDocument(const Job& job);
+    // Runs `flight` on the run's flight queue, made for the run's first flight.
+    void startFlight(std::function<void()> flight);
     // The prompts of a text or code payload (on the preparation queue).
     static PiecePrompts promptsOf(const Prepared& prepared);
     static PiecePrompts docPrompts(const FileRecord& file, const QStringList& chunks);
@@ -442,8 +445,11 @@ private:
     QHash<AheadKey, std::vector<float>> m_embeddedAhead;
     // Jobs left to write without embedding ahead after a worker died on it.
     int m_embedAheadHeld = 0;
-    // The embedding in flight (what it is for and the vectors), made on a thread of
-    // its own with the worker, which nothing else uses meanwhile.
+    // The embedding in flight (what it is for and the vectors), made with the
+    // worker, which nothing else uses meanwhile, on the run's flight queue:
+    // one thread for every flight of a run, as a flight may hold only the
+    // few texts read since the last one.
     std::future<std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>> m_embedding;
+    std::unique_ptr<FlightQueue> m_flights;
     QSet<AheadKey> m_embeddingKeys;
 };

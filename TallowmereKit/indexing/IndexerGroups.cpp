@@ -118,8 +118,9 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     if (next.isEmpty()) return;
     Embedder& worker = fullWorker();
     for (const AheadKey& key : keys) m_embeddingKeys.insert(key);
-    m_embedding = std::async(std::launch::async, [&worker, next, keys = std::move(keys), lowered = background,
-                                                  &all = m_timings.embeddingInAll] {
+    using Flight = std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>;
+    auto flight = std::make_shared<std::packaged_task<Flight()>>([&worker, next, keys = std::move(keys), lowered = background,
+                                                                 &all = m_timings.embeddingInAll] {
         if (lowered) CPUPriority::lowerCallingThread();
         const double start = IndexerMarker::now();
         struct Timed {
@@ -133,6 +134,8 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
             for (auto& vector : worker.embedTexts(next.mid(at, textsPerRequest))) vectors.push_back(std::move(vector));
         return std::make_pair(keys, std::move(vectors));
     });
+    m_embedding = flight->get_future();
+    startFlight([flight] { (*flight)(); });
 }
 
 void Indexer::settleEmbedding(size_t jobsAhead) {

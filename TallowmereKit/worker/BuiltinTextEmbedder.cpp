@@ -61,7 +61,8 @@ void collect(const std::vector<QString>& words, std::vector<Feature>& features) 
         const QByteArray utf8 = word.toUtf8();
         // Code points of the word, from the UTF-8 lead bytes.
         starts.clear();
-        padded = '<' + utf8 + '>';
+        padded.clear();
+        padded.append('<').append(utf8).append('>');
         for (qsizetype i = 0; i < padded.size(); ++i)
             if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
         const qsizetype length = qsizetype(starts.size()) - 2;
@@ -103,24 +104,55 @@ struct FeatureCount {
 };
 
 // Counts equal features (the same key and class) in an open-addressed table
-// twice their number or more; their count is the term frequency. `table` is
-// reused from section to section. Cheaper than sorting the thousands of
-// features of one text, and the integer sums do not depend on the order.
-void countFeatures(const std::vector<Feature>& features, std::vector<FeatureCount>& table) {
-    size_t capacity = 16;
-    while (capacity < 2 * features.size()) capacity <<= 1;
-    table.assign(capacity, FeatureCount{});
-    const size_t mask = capacity - 1;
-    for (const Feature& feature : features) {
-        // The keys are hashes already: their low bits pick the slot.
-        size_t at = size_t(feature.key) & mask;
-        while (table[at].count != 0 && (table[at].key != feature.key || table[at].kind != feature.kind))
-            at = (at + 1) & mask;
-        FeatureCount& slot = table[at];
-        if (slot.count == 0) slot = FeatureCount{feature.key, 0, feature.shortness, feature.kind};
-        ++slot.count;
+// twice their number or more; their count is the term frequency. Cheaper
+// than sorting the thousands of features of one text, and the integer sums
+// do not depend on the order. The table and the features' list are kept
+// from section to section and text to text on each thread: only the slots
+// a section took are read and freed again, so a short text does not pay
+// for clearing and scanning a table sized for a long one.
+class FeatureCounter {
+public:
+    std::vector<Feature>& features() { return m_features; }
+
+    // Counts the features collected, then calls `each` once per distinct
+    // one; the table is free again afterwards, the features' list empty.
+    template <typename Each>
+    void count(Each each) {
+        size_t capacity = 16;
+        while (capacity < 2 * m_features.size()) capacity <<= 1;
+        // Larger than needed counts the same; a table grown past a usual
+        // chunk's needs is not kept for the texts after it.
+        if (m_table.size() < capacity || (m_table.size() > keptSlots && capacity < m_table.size()))
+            m_table.assign(capacity, FeatureCount{});
+        const size_t mask = m_table.size() - 1;
+        m_used.clear();
+        for (const Feature& feature : m_features) {
+            // The keys are hashes already: their low bits pick the slot.
+            size_t at = size_t(feature.key) & mask;
+            while (m_table[at].count != 0 && (m_table[at].key != feature.key || m_table[at].kind != feature.kind))
+                at = (at + 1) & mask;
+            FeatureCount& slot = m_table[at];
+            if (slot.count == 0) {
+                slot = FeatureCount{feature.key, 0, feature.shortness, feature.kind};
+                m_used.push_back(uint32_t(at));
+            }
+            ++slot.count;
+        }
+        for (const uint32_t at : m_used) {
+            each(m_table[at]);
+            m_table[at] = FeatureCount{};
+        }
+        m_features.clear();
+        if (m_features.capacity() > keptFeatures) m_features = std::vector<Feature>();
     }
-}
+
+private:
+    static constexpr size_t keptSlots = size_t(1) << 16;
+    static constexpr size_t keptFeatures = size_t(1) << 15;
+    std::vector<Feature> m_features;
+    std::vector<FeatureCount> m_table;  // every slot free between sections
+    std::vector<uint32_t> m_used;       // the slots the section being counted took
+};
 
 int classWeight(FeatureClass kind) {
     switch (kind) {
@@ -171,6 +203,19 @@ std::vector<BuiltinTextEmbedder::Section> BuiltinTextEmbedder::sections(const QS
 }
 
 QString BuiltinTextEmbedder::fold(const QString& text) const {
+    // Plain ASCII, most chunks: NFKC case folding maps A-Z to a-z and keeps
+    // every other ASCII character, and nothing in it decomposes, so the three
+    // normalisations come down to lowering the letters.
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size && units[at] < 0x80) ++at;
+    if (at == size) {
+        QString lowered(size, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(lowered.data());
+        for (qsizetype i = 0; i < size; ++i) out[i] = units[i] >= u'A' && units[i] <= u'Z' ? char16_t(units[i] + 32) : units[i];
+        return lowered;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
     icu::UnicodeString folded = m_casefold->normalize(source, status);
@@ -191,22 +236,35 @@ std::vector<QString> BuiltinTextEmbedder::words(const QString& folded) {
     std::vector<QString> result;
     const auto* units = reinterpret_cast<const UChar*>(folded.utf16());
     const int32_t length = static_cast<int32_t>(folded.size());
-    QString current;
+    // A word is one run of word characters, taken out whole at its end.
+    int32_t wordStart = -1;
+    auto endWord = [&](int32_t end) {
+        if (wordStart >= 0) result.push_back(folded.mid(wordStart, end - wordStart));
+        wordStart = -1;
+    };
     int32_t i = 0;
     while (i < length) {
-        UChar32 c;
         const int32_t start = i;
+        if (units[i] < 0x80) {
+            // ASCII: letters and digits, no marks, no ideographs.
+            const UChar unit = units[i++];
+            const bool word = (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z');
+            if (word && wordStart < 0) wordStart = start;
+            else if (!word) endWord(start);
+            continue;
+        }
+        UChar32 c;
         U16_NEXT(units, i, length, c);
         if (isWordCharacter(c) && isSingleCharacterWord(c)) {
-            if (!current.isEmpty()) result.push_back(std::exchange(current, QString()));
+            endWord(start);
             result.push_back(folded.mid(start, i - start));
         } else if (isWordCharacter(c)) {
-            current.append(folded.mid(start, i - start));
-        } else if (!current.isEmpty()) {
-            result.push_back(std::exchange(current, QString()));
+            if (wordStart < 0) wordStart = start;
+        } else {
+            endWord(start);
         }
     }
-    if (!current.isEmpty()) result.push_back(current);
+    endWord(length);
     return result;
 }
 
@@ -228,20 +286,18 @@ std::vector<float> BuiltinTextEmbedder::lexical(const QString& text) const {
 
 EmbeddingMath::Accumulator BuiltinTextEmbedder::accumulate(const QString& text) const {
     EmbeddingMath::Accumulator sums{};
-    std::vector<FeatureCount> counted;
+    thread_local FeatureCounter counter;
     for (const Section& section : sections(text.left(maxTextLength))) {
-        std::vector<Feature> features;
+        std::vector<Feature>& features = counter.features();
         // About 3 n-grams per character and sizes 3 to 5, plus words and pairs.
         features.reserve(size_t(section.text.size()) * 10 + 16);
         collect(words(fold(section.text)), features);
-        countFeatures(features, counted);
-        for (const FeatureCount& feature : counted) {
-            if (feature.count == 0) continue;
+        counter.count([&](const FeatureCount& feature) {
             const int64_t base = (static_cast<int64_t>(classWeight(feature.kind)) * section.weight >> 16) * feature.shortness >> 16;
             const int64_t weight = (base * EmbeddingMath::logWeight(feature.count)) >> 16;
             const int bucket = static_cast<int>(feature.key % EmbeddingMath::dimension);
             sums[bucket] += (feature.key >> 63) ? -weight : weight;
-        }
+        });
     }
     return sums;
 }

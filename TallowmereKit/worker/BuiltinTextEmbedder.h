@@ -1,8 +1,10 @@
 // The built-in text embedder of `furrow worker`: signed feature hashing of
 // words, word pairs and character n-grams into 768 values. It stands in for a
 // neural text model, so query and document of the same words land close and
-// unrelated texts land near zero. Called on the worker's one thread, once per
-// text input; a few microseconds per short text.
+// unrelated texts land near zero. Called once per text input, on several
+// threads at once (the worker's, or furrow index's through HashingEmbedder;
+// each thread keeps its own counting table); well under a millisecond for a
+// chunk of a thousand characters.
 #pragma once
 
 #include "EmbeddingMath.h"

@@ -72,9 +72,10 @@ int run(const QStringList& args) {
         // in an index made here.
         if (!code) store->readAgainOnce();
         // A person runs this in the foreground and waits for it: the worker
-        // runs at the caller's priority.
+        // runs at the caller's priority. Texts that the worker would only
+        // hash are hashed here, on this process's threads.
         Indexer indexer(store, options(code, excluded, excludedTypes),
-                        embedderFactory(code, QualityOfService::standard));
+                        embedderFactory(code, QualityOfService::standard, true));
         indexer.costsFolder = QDir(index).absolutePath();
         // For the same reason no yielding pause before each job, and the run
         // keeps the caller's processor and I/O priority (the background helper
@@ -82,7 +83,8 @@ int run(const QStringList& args) {
         // still slow or stop the run).
         indexer.pause = 0;
         indexer.background = false;
-        // The worker starts while the folders are synced.
+        // The embedder (the worker, or the hashing here) starts while the
+        // folders are synced.
         indexer.startWorkerEarly();
         // Nobody else waits on this index's write lock for long: small
         // documents are written in groups, one COMMIT for many files.

@@ -1,7 +1,9 @@
 // `furrow index` run as a user runs it, on files that once stopped it.
+#include "extract/Fixtures.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -16,10 +18,12 @@ struct IndexRun {
     QString errors;
 };
 
-IndexRun indexFolder(const QString& folder, const QString& index) {
+IndexRun indexFolder(const QString& folder, const QString& index,
+                     const std::vector<std::pair<QString, QString>>& settings = {}) {
     QProcess process;
     // The verb must bring its own drawing support, whatever the caller's session has.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : settings) environment.insert(name, value);
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -63,4 +67,35 @@ TEST(IndexVerb, NamesThatAreNotUtf8AreReportedNotSilentlyDropped) {
     EXPECT_TRUE(run.errors.contains(QString::fromUtf8("not valid UTF-8: ") + folder.file("d") +
                                     QString::fromUtf8("/caf\uFFFD.txt")))
         << run.errors.toStdString();
+}
+
+// Without the sentence encoder the worker would only hash texts: they are
+// hashed in the indexing process, so texts alone are indexed even when the
+// worker cannot start, and a picture starts the worker when it comes.
+TEST(IndexVerb, WithoutTheEncoderOnlyPicturesNeedTheWorker) {
+    struct Case {
+        const char* name;
+        bool picture;
+        bool workerStarts;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"texts only, no worker", false, false, "files: 2 done"},
+        {"texts and a picture", true, true, "files: 3 done"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("d/harbour.txt", "lanterns along the harbour wall");
+        folder.write("d/ledger.txt", "the ledger of the winter market");
+        if (c.picture) {
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(40, 120, 200));
+            Fixtures::savePicture(picture, folder.file("d/photo.png"));
+        }
+        std::vector<std::pair<QString, QString>> settings{{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}};
+        if (!c.workerStarts) settings.emplace_back(QStringLiteral("FURROW_TEST_WORKER_START"), QStringLiteral("exit"));
+        const IndexRun run = indexFolder(folder.file("d"), folder.file("i"), settings);
+        EXPECT_EQ(run.status, 0) << c.name << run.output.toStdString() << run.errors.toStdString();
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.summary))) << c.name << run.output.toStdString();
+    }
 }

@@ -64,6 +64,52 @@ TEST(BuiltinTextEmbedder, FoldsWidthCaseAndAccents) {
         EXPECT_EQ(embedder().fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
 }
 
+// Plain ASCII takes a shorter way than ICU's normalisers: every ASCII
+// character, alone and among others, folds as ICU folds it.
+TEST(BuiltinTextEmbedder, AsciiFoldsAsUnicodeNormalisationDoes) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* casefold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    auto reference = [&](const QString& text) {
+        const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+        const icu::UnicodeString folded = casefold->normalize(source, status);
+        return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
+    };
+    QString all;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        const QString one{QChar(unit)};
+        EXPECT_EQ(embedder().fold(one), reference(one)) << int(unit);
+        all += one;
+    }
+    EXPECT_EQ(embedder().fold(all), reference(all));
+    EXPECT_EQ(embedder().fold(QStringLiteral("Mixed CASE, digits 0-9 and [brackets] @~")),
+              QStringLiteral("mixed case, digits 0-9 and [brackets] @~"));
+}
+
+TEST(BuiltinTextEmbedder, WordsOfAsciiAndOtherScriptsTogether) {
+    struct Case { const char* text; std::vector<const char*> words; };
+    const Case cases[] = {
+        {"", {}},
+        {" ,.;", {}},
+        {"a_b-c.d/e\\f@g~h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+        {"Upper Case9 x", {"Upper", "Case9", "x"}},
+        {"naïve", {"naïve"}},                      // a letter beyond ASCII inside an ASCII word
+        {"éa", {"éa"}},
+        {"aé", {"aé"}},
+        {"x東京y", {"x", "東", "京", "y"}},          // ideographs end the word before them
+        {"хлеб,bread", {"хлеб", "bread"}},
+        {"e\u0301t\u00e9", {"e\u0301t\u00e9"}},      // a combining mark after an ASCII letter stays in the word
+        {"end.", {"end"}},
+        {"\U0001F642smile", {"smile"}},
+        {"\U0001D400b", {"\U0001D400b"}},         // a letter outside the first plane
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> expected;
+        for (const char* word : c.words) expected.push_back(QString::fromUtf8(word));
+        EXPECT_EQ(BuiltinTextEmbedder::words(QString::fromUtf8(c.text)), expected) << c.text;
+    }
+}
+
 TEST(BuiltinTextEmbedder, WordsSplitAtPunctuationAndPerIdeograph) {
     const auto words = BuiltinTextEmbedder::words(QString::fromUtf8("hello, world_x 2024-05 東京タワー हिन्दी"));
     const std::vector<QString> expected = {
@@ -163,6 +209,33 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
               QStringLiteral("d76c0a8025ad8795"));
     EXPECT_EQ(BuiltinWorkerBackend::hashRevision(),
               BuiltinWorkerBackend::hashRevision(DetectorModelFiles::locatedChecksum()));
+}
+
+// Texts of every size the feature counting meets, pinned: a few features,
+// thousands (a long chunk), one feature counted hundreds of times, several
+// sections of one prompt, and texts embedded one after another, whatever the
+// embedder kept from the text before.
+TEST(BuiltinTextEmbedder, VectorsOfTextsOfEverySizeArePinned) {
+    QString manyWords;
+    for (int i = 0; i < 3000; ++i) manyWords += QStringLiteral("w%1x ").arg(i * 7919 % 4001);
+    struct Case {
+        QString text;
+        const char* checksum;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a"), "244e399f344ae47a"},
+        {QStringLiteral("plum jam"), "7174f7d5c3c81b83"},
+        {Prompts::document(QStringLiteral("note-12"), QStringLiteral("harbour"),
+                           QStringLiteral("lantern ledger orchard station ").repeated(30)), "31ef634b7deac5c0"},
+        {QStringLiteral("river ").repeated(700), "462ffb6c0e4b3095"},
+        {manyWords, "ca30fb4cc5ee18b7"},
+        {Prompts::query(QStringLiteral("winter boots")), "f7f985d81e2cbd22"},
+        {QStringLiteral("Mixed 東京 café and 123 numbers, ") + QStringLiteral("budget meeting ").repeated(200), "968a4fffd9ebcb4c"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(EmbeddingMath::hex(checksum(embedder().embed(c.text))).toStdString(), c.checksum)
+                << c.text.left(40).toStdString() << " round " << round;
 }
 
 TEST(EmbeddingMath, HashIsFixed) {
