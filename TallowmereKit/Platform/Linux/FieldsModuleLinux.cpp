@@ -20,6 +20,11 @@ extern "C" void* tallowmere_fields_table[];
 extern "C" const char* const tallowmere_fields_names[];
 extern "C" const unsigned long tallowmere_fields_count;
 
+// A program that loads some of the libraries it names on first use (furrow's)
+// loads them here, before the module: the module's code and the program's
+// share those libraries' objects.
+extern "C" [[gnu::weak]] void tallowmere_load_deferred_libraries();
+
 namespace {
 
 std::atomic<bool> loaded{false};
@@ -70,6 +75,8 @@ void loadModule()
     const std::string path = modulePath();
     if (!isFile(path))
         fail(path, "No such file or directory");
+    if (tallowmere_load_deferred_libraries)
+        tallowmere_load_deferred_libraries();
     // OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
     // from the environment, and those threads spin while idle: as at a
     // program's start (Platform/OneBlasThread.h) it runs on the calling thread
