@@ -22,6 +22,10 @@ before the library is loaded, as making one calls into it, and types compare
 by name. Any other variable of the libraries cannot be reached this way: the
 script fails and names it.
 
+A function's address taken in the program is its stub's, not the library's:
+a connection to one of these libraries' signals by member-function pointer
+would find no signal, so the program makes none.
+
     deferred-libraries.py OUTPUT.S --library LIBRARY.so... --objects OBJECTS...
 """
 import argparse
