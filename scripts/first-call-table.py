@@ -26,9 +26,11 @@ library, Platform/Linux/FirstCallTableLinux.cpp) load the object and fill the
 whole table, and goes on to the function; from then on the stub's jump goes
 straight to it.
 
-A function's address taken in the program is its stub's, not the object's:
-a connection to one of these libraries' signals by member-function pointer
-would find no signal, so the program makes none.
+Only functions reached by a direct call or jump work through a stub: an
+address taken in the program is the stub's, not the function's, so comparing
+it with the object's own (a connection to a signal by member-function pointer
+does) finds no match. The script fails, naming the symbol and the object file,
+when the callers reference a stubbed function any other way.
 
 The module is linked against no copy of the core library: what it uses of the
 library it finds in the program that loads it. A program linking the library's
@@ -50,6 +52,7 @@ script fails and names it.
     first-call-table.py libraries OUTPUT.S --library LIBRARY.so... --objects OBJECTS...
 """
 import argparse
+import re
 import subprocess
 import sys
 
@@ -74,6 +77,96 @@ def object_symbols(objects, defined):
             if len(parts) >= 2 and not line.endswith(":"):
                 found[parts[-1]] = parts[-2]
     return found
+
+
+def objects_using(objects, names):
+    """The objects that name any of the names without defining them."""
+    using = []
+    for start in range(0, len(objects), 200):
+        command = ["nm", "-g", "--no-sort", "--undefined-only", "-A"] + objects[start:start + 200]
+        for line in run(command).splitlines():
+            path, _, rest = line.rpartition(":")
+            parts = rest.split()
+            if parts and parts[-1] in names:
+                using.append(path)
+    return sorted(set(using))
+
+
+def demangled(name):
+    try:
+        return run(["c++filt", name]).strip()
+    except (OSError, subprocess.CalledProcessError):
+        return name
+
+
+RELOCATION = re.compile(r"^\s+([0-9a-f]+):\s+(R_X86_64_\w+)\s+(\S+)")
+
+
+def symbol_of(operand):
+    return re.sub(r"[+-]0x[0-9a-f]+$", "", operand).split("@")[0]
+
+
+def addresses_taken(objects, functions):
+    """(object, section, relocation, name) of every reference to the functions
+    other than a direct call or jump.
+
+    A call or jump to another object's function is a PLT32 relocation in code;
+    a call through the global offset table (call *f@GOTPCREL(%rip)) is a call
+    too. Any other reference, in code (lea, mov of the address) or in data (a
+    table of function pointers), takes the function's address."""
+    taken = []
+    suspects = set()
+    for start in range(0, len(objects), 100):
+        path, section = None, None
+        batch = objects[start:start + 100]
+        for line in run(["readelf", "-rW"] + batch).splitlines():
+            if line.startswith("File: "):
+                path = line[len("File: "):].strip()
+                continue
+            if line.startswith("Relocation section"):
+                section = line.split("'")[1].removeprefix(".rela")
+                continue
+            parts = line.split()
+            if len(parts) < 5 or not parts[2].startswith("R_X86_64_") or parts[4] not in functions:
+                continue
+            source = path or batch[0]
+            if parts[2] == "R_X86_64_PLT32" and section.startswith(".text"):
+                continue
+            if section.startswith(".text") and parts[2] in (
+                    "R_X86_64_PC32", "R_X86_64_GOTPCREL", "R_X86_64_GOTPCRELX", "R_X86_64_REX_GOTPCRELX"):
+                suspects.add(source)  # a call or a jump, or an address: the instruction tells
+                continue
+            taken.append((source, section, parts[2], parts[4]))
+    # For code the instruction tells: call and jmp are calls, anything else
+    # (lea, mov) takes the address.
+    for path in sorted(suspects):
+        section, instruction = None, ""
+        for line in run(["objdump", "-dr", "--no-show-raw-insn", path]).splitlines():
+            if line.startswith("Disassembly of section "):
+                section = line[len("Disassembly of section "):].rstrip(":")
+                continue
+            found = RELOCATION.match(line)
+            if found:
+                name = symbol_of(found.group(3))
+                kind = found.group(2)
+                if name in functions and kind != "R_X86_64_PLT32" and \
+                        not re.match(r"^(notrack |bnd )?(call|jmp)", instruction):
+                    taken.append((path, section, kind, name))
+                continue
+            fields = line.split("\t")
+            if len(fields) >= 2 and re.match(r"^\s*[0-9a-f]+:$", fields[0]):
+                instruction = fields[-1].strip()
+    return taken
+
+
+def refuse_addresses(objects, functions):
+    taken = addresses_taken(objects, set(functions))
+    if taken:
+        lines = [f"  {name} ({demangled(name)}): {kind} in {section} of {path}"
+                 for path, section, kind, name in sorted(set(taken), key=lambda t: (t[3], t[0]))]
+        fail("code that reaches these functions through stubs takes the address of them, which is the stub's and "
+             "not the function's (a signal connected by member-function pointer would never match); call them "
+             "directly, or connect by signal name:\n" + "\n".join(lines))
 
 
 class Writer:
@@ -170,6 +263,8 @@ def module_mode(arguments):
     if variables:
         fail("the core library uses the fields module's variables " + " ".join(variables) +
              "; only its functions can be reached")
+    called = [name for name in functions if name in library_uses]
+    refuse_addresses(objects_using(arguments.library, set(called)), called)
     library = object_symbols(arguments.library, defined=True)
     module_uses = object_symbols(arguments.module, defined=False)
     kept = sorted(name for name in module_uses if name in library and name not in module)
@@ -207,6 +302,7 @@ def libraries_mode(arguments):
     wanted = set(object_symbols(arguments.objects, defined=False)) - set(defined)
     taken = set()
     writer = Writer("tallowmere_deferred", hidden=True)
+    stubbed = []
     for path in arguments.library:
         symbols = library_symbols(path)
         names = sorted(n for n in wanted - taken if n in symbols)
@@ -220,7 +316,9 @@ def libraries_mode(arguments):
         for name in tables:
             if symbols[name][1] < 16:
                 fail(f"{path} gives no size for {name}")
+        stubbed += functions
         writer.add(soname(path), functions, [(name, symbols[name][1]) for name in tables])
+    refuse_addresses(objects_using(arguments.objects, set(stubbed)), stubbed)
     writer.write(arguments.output)
 
 
