@@ -311,8 +311,9 @@ def libraries_mode(arguments):
         tables = [n for n in names if n not in functions and n.startswith(("_ZTV", "_ZTI"))]
         others = [n for n in names if n not in functions and n not in tables]
         if others:
-            fail(f"the program uses variables of {path}, which only loading it at start can reach: " +
-                 " ".join(others))
+            fail(f"the program uses variables of {path}, which only loading it at start can reach (a class's "
+                 "meta-object among them, as a signal connected by member-function pointer uses): " +
+                 ", ".join(f"{name} ({demangled(name)})" for name in others))
         for name in tables:
             if symbols[name][1] < 16:
                 fail(f"{path} gives no size for {name}")
