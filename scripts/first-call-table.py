@@ -12,7 +12,9 @@ Two kinds of shared object are reached this way, one mode each:
              objects define, a stub of that name.
   libraries  libraries a program names in its code yet seldom calls: furrow's
              programs and Qt Gui and Qt DBus, which with the twenty-odd
-             libraries behind them were about half of a verb's start. For every
+             libraries behind them were about half of a verb's start, and
+             libcrypto (the SHA-256 of model files) and libpam (the login check
+             that unlocks the vault), about 3 ms of a core verb's. For every
              function of those libraries that the program's objects call, a
              stub of that name, hidden so that only the program's own code
              binds to it (the libraries, and modules the program loads, keep
@@ -30,7 +32,9 @@ Only functions reached by a direct call or jump work through a stub: an
 address taken in the program is the stub's, not the function's, so comparing
 it with the object's own (a connection to a signal by member-function pointer
 does) finds no match. The script fails, naming the symbol and the object file,
-when the callers reference a stubbed function any other way.
+when the callers reference a stubbed function any other way, except for the
+functions named by --only-called: their address is handed on only to be
+called (a deleter), for which the stub's serves as well.
 
 The module is linked against no copy of the core library: what it uses of the
 library it finds in the program that loads it. A program linking the library's
@@ -50,6 +54,7 @@ script fails and names it.
 
     first-call-table.py module OUTPUT.S --module OBJECTS... --library OBJECTS...
     first-call-table.py libraries OUTPUT.S --library LIBRARY.so... --objects OBJECTS...
+        [--shared-with-module LIBRARY.so...] [--only-called FUNCTION...]
 """
 import argparse
 import re
@@ -159,8 +164,10 @@ def addresses_taken(objects, functions):
     return taken
 
 
-def refuse_addresses(objects, functions):
-    taken = addresses_taken(objects, set(functions))
+def refuse_addresses(objects, functions, only_called=()):
+    """Fails on an address taken of the functions, except those of only_called
+    (their addresses are only ever called, never compared)."""
+    taken = [found for found in addresses_taken(objects, set(functions)) if found[3] not in only_called]
     if taken:
         lines = [f"  {name} ({demangled(name)}): {kind} in {section} of {path}"
                  for path, section, kind, name in sorted(set(taken), key=lambda t: (t[3], t[0]))]
@@ -185,12 +192,13 @@ class Writer:
         self.strings = ["\t.section .rodata.str1.1, \"aMS\", @progbits, 1"]
         self.records = []
 
-    def add(self, file_name, functions, copies=()):
+    def add(self, file_name, functions, copies=(), before_module=False):
         """One shared object: its soname (None for the fields module, whose file
-        is looked for at run time), its functions and (name, size) copies."""
+        is looked for at run time), its functions, (name, size) copies, and
+        whether it is loaded before the fields module."""
         number = len(self.records)
         table = f".Ltable{number}"
-        record = f".Lfiles+{72 * number}"
+        record = f".Lfiles+{80 * number}"
         for index, name in enumerate(functions):
             self.text += [f"\t.globl {name}"] + ([f"\t.hidden {name}"] if self.hidden else []) + [
                 f"\t.type {name}, @function", f"{name}:", f"\tjmp *{table}+{8 * index}(%rip)",
@@ -228,20 +236,21 @@ class Writer:
         self.strings += [f".Lname{number}_{index}:\n\t.asciz \"{name}\"" for index, name in enumerate(functions)]
         self.strings += [f".Lcopyname{number}_{index}:\n\t.asciz \"{name}\"" for index, (name, _) in
                          enumerate(copies)]
-        self.records.append((file_name, number, len(functions), len(copies)))
+        self.records.append((file_name, number, len(functions), len(copies), before_module))
 
     def write(self, path, extra_constants=()):
         files = f"{self.prefix}_files"
         # The records (struct FirstCallFile): file name, table, function
         # names, their count, copies, their names, their sizes, their count,
-        # and whether loaded. Written to when loaded.
+        # whether loaded before the fields module, and whether loaded (written
+        # when loaded).
         lines = list(self.data) + ["\t.balign 8", f"\t.globl {files}"] + \
             ([] if self.hidden else [f"\t.hidden {files}"]) + [f"\t.type {files}, @object", f"{files}:", ".Lfiles:"]
-        for file_name, number, functions, copies in self.records:
+        for file_name, number, functions, copies, before_module in self.records:
             lines += [f"\t.quad .Lfile{number}" if file_name else "\t.quad 0",
                       f"\t.quad .Ltable{number}", f"\t.quad .Lnames{number}", f"\t.quad {functions}",
                       f"\t.quad .Lcopies{number}", f"\t.quad .Lcopynames{number}", f"\t.quad .Lsizes{number}",
-                      f"\t.quad {copies}", "\t.quad 0"]
+                      f"\t.quad {copies}", f"\t.quad {int(before_module)}", "\t.quad 0"]
         lines += [f"\t.size {files}, .-{files}"]
         count = f"{self.prefix}_file_count"
         lines += ["\t.section .rodata", "\t.balign 8", f"\t.globl {count}"] + \
@@ -303,6 +312,7 @@ def libraries_mode(arguments):
     taken = set()
     writer = Writer("tallowmere_deferred", hidden=True)
     stubbed = []
+    shared = set(arguments.shared_with_module)
     for path in arguments.library:
         symbols = library_symbols(path)
         names = sorted(n for n in wanted - taken if n in symbols)
@@ -318,8 +328,11 @@ def libraries_mode(arguments):
             if symbols[name][1] < 16:
                 fail(f"{path} gives no size for {name}")
         stubbed += functions
-        writer.add(soname(path), functions, [(name, symbols[name][1]) for name in tables])
-    refuse_addresses(objects_using(arguments.objects, set(stubbed)), stubbed)
+        writer.add(soname(path), functions, [(name, symbols[name][1]) for name in tables], path in shared)
+    unknown = sorted(set(arguments.only_called) - set(stubbed))
+    if unknown:
+        fail("--only-called names functions the program does not reach through stubs: " + " ".join(unknown))
+    refuse_addresses(objects_using(arguments.objects, set(stubbed)), stubbed, set(arguments.only_called))
     writer.write(arguments.output)
 
 
@@ -334,6 +347,12 @@ def main():
     libraries.add_argument("output")
     libraries.add_argument("--library", nargs="+", required=True, help="the libraries, in the order they load")
     libraries.add_argument("--objects", nargs="+", required=True, help="the program's objects")
+    libraries.add_argument("--shared-with-module", nargs="*", default=[], metavar="LIBRARY.so",
+                           help="those of the libraries whose objects the fields module shares with the program: "
+                                "loaded before it")
+    libraries.add_argument("--only-called", nargs="*", default=[], metavar="FUNCTION",
+                           help="functions whose address the program takes only to call it later (a deleter), "
+                                "where the stub's address serves as well")
     arguments = parser.parse_args()
     (module_mode if arguments.mode == "module" else libraries_mode)(arguments)
 

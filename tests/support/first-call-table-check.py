@@ -50,6 +50,7 @@ extern "C" void library_reset();
 void (*actions[])() = {&library_reset};
 void run(int i) { actions[i](); }
 """, [], "library_reset"),
+    # Last: the --only-called check below uses it.
     ("a function's address passed on", """
 extern "C" int library_count(int);
 int apply(int (*f)(int), int n);
@@ -96,6 +97,17 @@ def main():
                     failures.append(where + f"refused without naming {refused}: " + ran.stderr.strip())
                 elif os.path.exists(output):
                     failures.append(where + "refused, yet wrote " + output)
+        # A function named as only called (a deleter) may have its address
+        # handed on; a name the program does not reach through a stub is an
+        # error, not a silent pass.
+        passed_on = os.path.join(folder, f"program{len(CASES) - 1}.o")
+        for only_called, accepted in ((["library_count"], True), (["library_gone"], False)):
+            ran = subprocess.run([sys.executable, script, "libraries", os.path.join(folder, "only.S"), "--library",
+                                  library, "--objects", passed_on, "--only-called", *only_called],
+                                 capture_output=True, text=True)
+            if (ran.returncode == 0) != accepted or (not accepted and "library_gone" not in ran.stderr):
+                failures.append(f"--only-called {only_called[0]}: " + ("refused: " if accepted else "accepted ")
+                                + ran.stderr.strip())
     for failure in failures:
         print(failure)
     return 1 if failures else 0

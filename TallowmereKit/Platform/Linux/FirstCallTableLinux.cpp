@@ -46,7 +46,8 @@ void* openObject(const FirstCallFile& file, std::string& path)
     path = FieldsModule::fileToLoad();
     if (&tallowmere_deferred_file_count)
         for (unsigned long number = 0; number < tallowmere_deferred_file_count; ++number)
-            tallowmere_first_call_load(&tallowmere_deferred_files[number]);
+            if (tallowmere_deferred_files[number].beforeModule)
+                tallowmere_first_call_load(&tallowmere_deferred_files[number]);
     return FieldsModule::open(path);
 }
 
