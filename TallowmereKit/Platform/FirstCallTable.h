@@ -3,17 +3,19 @@
 // (scripts/first-call-table.py): the fields module (Platform/FieldsModule.h),
 // whose table is in the core library, and the libraries furrow's programs
 // name yet seldom call (Qt Gui, Qt DBus, libcrypto, libpam), whose tables
-// are in those programs. Each stub jumps through an entry of its object's table, which at
-// first leads to tallowmere_first_call_load: it loads the object, fills every
-// entry of the table with the object's own function and lets the call go on.
+// are in those programs. Each stub jumps through an entry of its object's
+// table, which at first leads to tallowmere_first_call_load: it loads the
+// object, fills every entry of the table with the object's own function and
+// lets the call go on.
 //
 // A library is loaded by its file name, lazily bound and global, as a library
 // the program names is (modules loaded later find it among the program's
 // own). The fields module is looked for where FieldsModule.h says, after the
-// program's libraries whose objects its code and the program's share (a
-// picture it reads is moved and freed by the program: Qt Gui). An object that cannot be loaded, or lacks a function the program
-// calls, ends the program with status 127 and the loader's reason, as a
-// missing library does before main().
+// program's libraries whose objects its code and the program's share (Qt Gui:
+// a picture the module reads is moved and freed by the program). An object
+// that cannot be loaded, or lacks a function the program calls, ends the
+// program with status 127 and the loader's reason, as a missing library does
+// before main().
 #pragma once
 
 // One record per object, written by the build; the loader writes `loaded`.

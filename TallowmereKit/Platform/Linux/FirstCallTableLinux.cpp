@@ -19,8 +19,8 @@ extern "C" [[gnu::weak]] const unsigned long tallowmere_deferred_file_count;
 
 namespace {
 
-// One object at a time; loading the fields module loads the libraries first,
-// on the same thread.
+// One object at a time; loading the fields module first loads the libraries
+// it shares with the program, on the same thread.
 std::recursive_mutex& loadingLock()
 {
     static std::recursive_mutex mutex;
