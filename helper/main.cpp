@@ -66,6 +66,18 @@ bool readsPictures(const char* verb) {
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }
+
+// Whether this run may draw, and so needs the GUI application (which loads
+// Qt Gui and its platform): a verb that reads pictures, except when asked for
+// its help (each such verb answers that with its usage, reading nothing) and
+// the worker for text alone, which refuses pictures. Every other run starts
+// without Qt Gui, which is loaded only if a verb calls it after all.
+bool draws(int argc, char** argv) {
+    if (argc < 2 || !readsPictures(argv[1])) return false;
+    if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) return false;
+    const auto textOnly = [](const char* argument) { return std::strcmp(argument, "--text-only") == 0; };
+    return !(std::strcmp(argv[1], "worker") == 0 && argc > 2 && std::all_of(argv + 2, argv + argc, textOnly));
+}
 #endif
 
 // The indexing run and the embedding worker leave nothing to the teardown of
@@ -106,7 +118,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
 #ifndef FURROW_CORE_PROGRAM
     std::optional<FontConfigAtExit> fontsAtExit;  // goes before the application
-    if (argc > 1 && readsPictures(argv[1])) {
+    if (draws(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
         fontsAtExit.emplace();

@@ -3,8 +3,8 @@
 // (libtallowmere-fields.so), the only thing that links the large libraries
 // behind them (poppler, FFmpeg, OpenCV, Tesseract, exiv2, libheif, TagLib,
 // qpdf, libarchive, libcurl). A program starts without any of them; the first
-// call of one of the module's functions loads it (scripts/fields-table.py
-// writes the table those calls go through).
+// call of one of the module's functions loads it (Platform/FirstCallTable.h:
+// scripts/first-call-table.py writes the table those calls go through).
 //
 // Where the module is looked for, first found wins:
 //   $TALLOWMERE_FIELDS_MODULE   a file named by the environment
@@ -22,6 +22,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace FieldsModule {
 
 // The file the module is loaded from, or would be.
@@ -29,5 +31,13 @@ QString location();
 
 // Whether this process has loaded it.
 bool isLoaded();
+
+// For the first-call loader (Platform/Linux/FirstCallTableLinux.cpp):
+// The file to load; ends the program when there is none.
+std::string fileToLoad();
+// Opens the file, null when it cannot (dlerror() tells why).
+void* open(const std::string& path);
+// Ends the program, naming the file and the reason.
+[[noreturn]] void failToLoad(const std::string& path, const char* reason);
 
 } // namespace FieldsModule

@@ -13,7 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -61,7 +61,12 @@ std::optional<double> builtInMatrixSeconds() {
     }
 }
 
-bool canDrawSampleScreen() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+// Asked by name: the class's meta-object is a variable of Qt Gui, which furrow
+// loads only when it first calls it.
+bool canDrawSampleScreen() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && application->inherits("QGuiApplication");
+}
 
 // 1440 x 900, white, 30 lines of 12 sample words in black, 15 points.
 std::optional<QImage> sampleScreen() {

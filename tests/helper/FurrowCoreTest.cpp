@@ -88,7 +88,8 @@ QByteArray loadedBy(const QString& program, const QStringList& arguments, QProce
 } // namespace
 
 // Neither program names a field library: furrow-verbs reaches them through
-// the fields module, which names them all.
+// the fields module, which names them all. Nor do they name Qt Gui or Qt
+// DBus, which they load on first call.
 TEST(FurrowCore, LoadsNoFieldLibrary)
 {
     QTemporaryDir home;
@@ -100,11 +101,8 @@ TEST(FurrowCore, LoadsNoFieldLibrary)
         const Outcome started = run(beside(program), {}, environment);
         ASSERT_EQ(started.status, 0) << started.err.toStdString();
         EXPECT_TRUE(started.out.contains("libQt6Core")) << started.out.toStdString();
-        QStringList found = fieldLibrariesIn(started.out);
-        // furrow-verbs draws pictures, which Qt Gui does.
-        if (program == QLatin1String("furrow-verbs"))
-            found.removeAll(QStringLiteral("libQt6Gui"));
-        EXPECT_EQ(found, QStringList()) << started.out.toStdString();
+        EXPECT_EQ(fieldLibrariesIn(started.out), QStringList()) << started.out.toStdString();
+        EXPECT_FALSE(started.out.contains("libQt6DBus")) << started.out.toStdString();
     }
     // The module does name them: the list above would catch them.
     QProcess loader;
@@ -143,6 +141,53 @@ TEST(FurrowCore, FieldVerbsLoadTheModuleOnFirstUse)
     EXPECT_TRUE(outcome.out.contains("\"pixelWidth\": 400")) << outcome.out.toStdString();
     EXPECT_TRUE(loaded.contains("libtallowmere-fields")) << loaded.left(4000).toStdString();
     EXPECT_TRUE(loaded.contains("libexiv2"));
+}
+
+// Runs that draw nothing load neither Qt Gui nor Qt DBus, nor the libraries
+// behind them (X11, fontconfig, the system bus's...); a run that draws loads
+// them when it first calls them, and reads as before.
+TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
+{
+    QTemporaryDir home, folder;
+    const QProcessEnvironment environment = privateEnvironment(home.path());
+    struct Case {
+        QString program;
+        QStringList arguments;
+        int status;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("furrow-verbs"), {QStringLiteral("version")}, 0},
+        {QStringLiteral("furrow-core"), {QStringLiteral("version")}, 0},
+        {QStringLiteral("furrow"), {QStringLiteral("search")}, 2},
+        // A verb that reads pictures, asked for its help.
+        {QStringLiteral("furrow"), {QStringLiteral("extract"), QStringLiteral("--help")}, 2},
+        // The worker for text alone, whose input ends at once.
+        {QStringLiteral("furrow"), {QStringLiteral("worker"), QStringLiteral("--text-only")}, 0},
+        {QStringLiteral("furrow"), {QStringLiteral("duplicates"), folder.path()}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.program + u' ' + c.arguments.join(u' ')).toStdString());
+        Outcome outcome;
+        const QByteArray loaded = loadedBy(beside(c.program), c.arguments, environment, &outcome);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.out.isEmpty() && outcome.err.isEmpty());
+        EXPECT_TRUE(loaded.contains("libQt6Core")) << loaded.left(2000).toStdString();
+        for (const char* library : {"libQt6Gui", "libQt6DBus", "libdbus-1", "libX11", "libfontconfig"})
+            EXPECT_FALSE(loaded.contains(library)) << library;
+    }
+
+    // A picture read under the GUI application: Qt Gui and its platform are
+    // loaded, and the picture is read.
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const QString path = folder.filePath(QStringLiteral("ochre.png"));
+    ASSERT_TRUE(picture.save(path));
+    Outcome outcome;
+    const QByteArray loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), path}, environment, &outcome);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(loaded.contains("libQt6Gui")) << loaded.left(2000).toStdString();
+    EXPECT_TRUE(loaded.contains("libqoffscreen")) << loaded.left(2000).toStdString();
+    EXPECT_TRUE(outcome.out.contains("\"pixelWidth\": 640")) << outcome.out.toStdString();
 }
 
 // Without its module a verb that needs it says which file is missing.

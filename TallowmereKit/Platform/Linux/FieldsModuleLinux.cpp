@@ -1,28 +1,23 @@
-// Loads the fields module the first time one of its functions is called and
-// fills the table the core library's calls into it jump through.
+// Where the fields module is found and how it is opened; its table is filled
+// by the first-call loader (FirstCallTableLinux.cpp).
 #include "Platform/FieldsModule.h"
+
+#include "Platform/FirstCallTable.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <limits.h>
-#include <mutex>
 #include <unistd.h>
 
-// Written by scripts/fields-table.py: one entry per function of the module,
-// and the functions' names.
-extern "C" void* tallowmere_fields_table[];
-extern "C" const char* const tallowmere_fields_names[];
-extern "C" const unsigned long tallowmere_fields_count;
+// Written by scripts/first-call-table.py: the module's record.
+extern "C" [[gnu::visibility("hidden")]] FirstCallFile tallowmere_fields_files[];
 
 namespace {
-
-std::atomic<bool> loaded{false};
 
 bool isFile(const std::string& path)
 {
@@ -57,19 +52,30 @@ std::string modulePath()
     return installed;
 }
 
-[[noreturn]] void fail(const std::string& path, const char* reason)
+} // namespace
+
+namespace FieldsModule {
+
+QString location()
 {
-    std::fprintf(stderr, "%s: cannot load the file readers' module %s: %s\n", program_invocation_short_name,
-                 path.c_str(), reason ? reason : "not found");
-    std::fflush(stderr);
-    _exit(127);
+    return QString::fromStdString(modulePath());
 }
 
-void loadModule()
+bool isLoaded()
+{
+    return FirstCallTable::isLoaded(tallowmere_fields_files[0]);
+}
+
+std::string fileToLoad()
 {
     const std::string path = modulePath();
     if (!isFile(path))
-        fail(path, "No such file or directory");
+        failToLoad(path, "No such file or directory");
+    return path;
+}
+
+void* open(const std::string& path)
+{
     // OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
     // from the environment, and those threads spin while idle: as at a
     // program's start (Platform/OneBlasThread.h) it runs on the calling thread
@@ -88,36 +94,15 @@ void loadModule()
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!named)
         qunsetenv(blasThreads);
-    if (!module)
-        fail(path, dlerror());
-    for (unsigned long index = 0; index < tallowmere_fields_count; ++index) {
-        void* function = dlsym(module, tallowmere_fields_names[index]);
-        if (!function)
-            fail(path, (std::string("it lacks ") + tallowmere_fields_names[index]).c_str());
-        __atomic_store_n(&tallowmere_fields_table[index], function, __ATOMIC_RELEASE);
-    }
-    loaded.store(true);
+    return module;
 }
 
-} // namespace
-
-namespace FieldsModule {
-
-QString location()
+void failToLoad(const std::string& path, const char* reason)
 {
-    return QString::fromStdString(modulePath());
-}
-
-bool isLoaded()
-{
-    return loaded.load();
+    std::fprintf(stderr, "%s: cannot load the file readers' module %s: %s\n", program_invocation_short_name,
+                 path.c_str(), reason ? reason : "not found");
+    std::fflush(stderr);
+    _exit(127);
 }
 
 } // namespace FieldsModule
-
-// Called by the table's resolver, with the caller's arguments kept aside.
-extern "C" void tallowmere_fields_load()
-{
-    static std::once_flag once;
-    std::call_once(once, loadModule);
-}

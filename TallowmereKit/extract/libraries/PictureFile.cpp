@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 PictureFile::PictureFile(const QString& path)
     : m_file(path), m_format(QFileInfo(path).suffix().toLower().toLatin1()) {}
@@ -15,8 +14,11 @@ std::unique_ptr<QImageReader> PictureFile::reader(bool byContent) const {
     if (byContent) reader->setDecideFormatFromContent(true);
     // Drawing a vector picture's text needs Qt's font database, which only a
     // GUI application provides; without one Qt aborts the whole process. Such
-    // a picture is then unreadable rather than fatal.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // a picture is then unreadable rather than fatal. (Asked by name: the
+    // class's meta-object is a variable of Qt Gui, which furrow loads only
+    // when it first calls it.)
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !application->inherits("QGuiApplication")) {
         const QByteArray format = reader->format();
         if (format == "svg" || format == "svgz") return std::make_unique<QImageReader>();
     }
