@@ -85,6 +85,21 @@ QByteArray loadedBy(const QString& program, const QStringList& arguments, QProce
     return loaded;
 }
 
+// `furrow extract` of a picture of `size` written into `folder`: what the run
+// loaded, its outcome in `outcome`. Fails the test when the picture is not read.
+QByteArray extractPicture(const QString& folder, QSize size, const QProcessEnvironment& environment, Outcome& outcome)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = folder + QStringLiteral("/picture.png");
+    EXPECT_TRUE(picture.save(path));
+    const QByteArray loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), path}, environment, &outcome);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(QStringLiteral("\"pixelWidth\": %1").arg(size.width()).toUtf8()))
+        << outcome.out.toStdString();
+    return loaded;
+}
+
 } // namespace
 
 // Neither program names a field library: furrow-verbs reaches them through
@@ -131,14 +146,8 @@ TEST(FurrowCore, FieldVerbsLoadTheModuleOnFirstUse)
         EXPECT_FALSE(loaded.contains("libtallowmere-fields"));
     }
 
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    const QString path = home.filePath(QStringLiteral("teal.png"));
-    ASSERT_TRUE(picture.save(path));
     Outcome outcome;
-    const QByteArray loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), path}, environment, &outcome);
-    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
-    EXPECT_TRUE(outcome.out.contains("\"pixelWidth\": 400")) << outcome.out.toStdString();
+    const QByteArray loaded = extractPicture(home.path(), {400, 300}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libtallowmere-fields")) << loaded.left(4000).toStdString();
     EXPECT_TRUE(loaded.contains("libexiv2"));
 }
@@ -178,16 +187,10 @@ TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
 
     // A picture read under the GUI application: Qt Gui and its platform are
     // loaded, and the picture is read.
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(Qt::darkYellow);
-    const QString path = folder.filePath(QStringLiteral("ochre.png"));
-    ASSERT_TRUE(picture.save(path));
     Outcome outcome;
-    const QByteArray loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), path}, environment, &outcome);
-    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    const QByteArray loaded = extractPicture(folder.path(), {640, 480}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libQt6Gui")) << loaded.left(2000).toStdString();
     EXPECT_TRUE(loaded.contains("libqoffscreen")) << loaded.left(2000).toStdString();
-    EXPECT_TRUE(outcome.out.contains("\"pixelWidth\": 640")) << outcome.out.toStdString();
 }
 
 // Without its module a verb that needs it says which file is missing.
