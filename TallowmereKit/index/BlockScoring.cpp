@@ -229,21 +229,32 @@ void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension,
         pool = &ScanPool::shared();
     }
     threads = unsigned(std::min<size_t>({threads, scratchRows, rows}));
+    // Several parts per thread: a thread the system wakes late (a busy
+    // machine, the process's own other threads) leaves its parts to the ones
+    // already scanning instead of holding the whole scan up by one share.
+    const unsigned parts =
+        threads == 1 || !pool ? 1u : unsigned(std::min<size_t>({size_t(threads) * partsPerThread, scratchRows, rows}));
 
     // The portable path widens a slice small enough to stay in the core's own
-    // cache while it is read back; each part owns scratchRows / threads rows
+    // cache while it is read back; each part owns scratchRows / parts rows
     // of the scratch block.
     constexpr size_t cacheRows = 32;
-    const size_t slice = scratchRows / threads;
+    const size_t slice = scratchRows / parts;
     const size_t chunk = std::max<size_t>(1, std::min(slice, cacheRows));
-    if (threads == 1 || !pool) {
+    if (parts == 1) {
         scoreRange(path, halves, 0, rows, dimension, query, out, scratch, chunk);
         return;
     }
-    pool->run(threads, [&](unsigned t) {
-        const size_t first = rows * t / threads, last = rows * (t + 1) / threads;
+    pool->run(parts, [&](unsigned t) {
+        const size_t first = rows * t / parts, last = rows * (t + 1) / parts;
         scoreRange(path, halves, first, last, dimension, query, out, scratch + size_t(t) * slice * dimension, chunk);
     });
+}
+
+void prepareThreads(size_t rows)
+{
+    if (rows >= parallelRows)
+        (void)ScanPool::shared();
 }
 
 } // namespace BlockScoring

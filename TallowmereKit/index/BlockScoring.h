@@ -4,8 +4,8 @@
 // path widens and multiplies in one pass straight from the matrix; the
 // portable path widens a slice at a time into the caller's scratch block and
 // multiplies there, so nothing is allocated per row. Large matrices are split
-// over the scan pool's threads (ScanPool), each with its own slice of the one
-// scratch block.
+// into parts, several per thread of the scan pool (ScanPool), each part with
+// its own slice of the one scratch block.
 //
 // The F16C/AVX2 path is chosen at run time when the CPU has it; the portable
 // path gives the same results within float rounding and serves as the fallback.
@@ -46,5 +46,12 @@ void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension,
 // MeaningScanAgainstReference: at 16k rows one core took half the time of
 // eight, at 50k both were equal).
 inline constexpr size_t parallelRows = 65536;
+// Parts of a split pass per thread of the pool.
+inline constexpr size_t partsPerThread = 8;
+
+// Starts the scan pool's threads when a pass over `rows` rows will be split,
+// so that they wait for it instead of being started by it; a searcher that
+// maps its matrix on a thread of its own calls it there.
+void prepareThreads(size_t rows);
 
 } // namespace BlockScoring

@@ -11,13 +11,15 @@ constexpr std::uint64_t denseSlack = 4096;
 
 } // namespace
 
-FileSlots FileSlots::fromRows(const std::vector<std::int64_t>& rowFile, std::vector<std::uint32_t>& rowSlot)
+FileSlots FileSlots::fromRows(std::span<const std::int64_t> rowFile, std::vector<std::uint32_t>& rowSlot)
 {
     FileSlots slots;
     rowSlot.clear();
     rowSlot.reserve(rowFile.size());
     if (rowFile.empty())
         return slots;
+    // At most one file per row: the list never moves as it grows.
+    slots.m_files.reserve(rowFile.size());
     const auto [lowest, highest] = std::minmax_element(rowFile.begin(), rowFile.end());
     const std::uint64_t span = std::uint64_t(*highest) - std::uint64_t(*lowest) + 1;
     // (A span of 0 is the whole range of ids, wrapped.)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     FileSlots() = default;
     // The slots of `rowFile`'s files; `rowSlot` receives each row's slot
     // (replacing what it held). Throws std::bad_alloc.
-    static FileSlots fromRows(const std::vector<std::int64_t>& rowFile, std::vector<std::uint32_t>& rowSlot);
+    static FileSlots fromRows(std::span<const std::int64_t> rowFile, std::vector<std::uint32_t>& rowSlot);
 
     // The file in each slot.
     const std::vector<std::int64_t>& files() const { return m_files; }

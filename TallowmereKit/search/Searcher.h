@@ -30,6 +30,7 @@
 #include "search/MeaningGate.h"
 #include "search/QueryFilters.h"
 #include "search/RankFusion.h"
+#include "search/RowColumn.h"
 #include "search/SearchHit.h"
 #include "search/WordPage.h"
 #include "search/WordPhrases.h"
@@ -434,10 +435,10 @@ private:
 
     std::shared_ptr<IndexStore> m_store;
     std::unique_ptr<VectorStorage> m_matrix;
-    std::vector<std::int64_t> m_rowFile;
-    std::vector<std::int64_t> m_rowSegment;
+    RowColumn<std::int64_t> m_rowFile;
+    RowColumn<std::int64_t> m_rowSegment;
     std::vector<Modality> m_rowModality;
-    std::vector<std::uint8_t> m_rowSetsScale;
+    RowColumn<std::uint8_t> m_rowSetsScale;
     // The file maps, never null.
     std::unique_ptr<FileTable> m_files;
     // A read of the file maps under way on its own thread, and whether

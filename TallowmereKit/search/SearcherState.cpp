@@ -3,6 +3,7 @@
 // them. Runs on the owning searcher's queue.
 #include "search/Searcher.h"
 
+#include "index/BlockScoring.h"
 #include "index/Database.h"
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
@@ -332,10 +333,12 @@ struct Searcher::MappedVectors::Rows {
     QString stamp;
     std::int64_t count = 0;
     std::unique_ptr<VectorStorage> matrix;
-    std::vector<std::int64_t> rowSegment;
-    std::vector<std::int64_t> rowFile;
+    // Views of the mapped file's arrays, but for the modalities (read into
+    // the searcher's own type).
+    RowColumn<std::int64_t> rowSegment;
+    RowColumn<std::int64_t> rowFile;
     std::vector<Modality> rowModality;
-    std::vector<std::uint8_t> rowSetsScale;
+    RowColumn<std::uint8_t> rowSetsScale;
     std::vector<std::uint32_t> rowSlot;
     FileSlots fileSlots;
 };
@@ -354,16 +357,21 @@ Searcher::MappedVectors Searcher::mapVectors(const QString& indexFile, const std
         auto file = VectorMatrixFile::open(VectorMatrixFile::pathFor(indexFile), *stamp);
         if (!file)
             return mapped;
+        // The scan of these rows will be split: its threads start now,
+        // while the query is still being made.
+        BlockScoring::prepareThreads(std::size_t(file->rows()));
         auto rows = std::make_unique<MappedVectors::Rows>();
         rows->stamp = *stamp;
         rows->count = file->rows();
-        rows->rowSegment.assign(file->segments().begin(), file->segments().end());
-        rows->rowFile.assign(file->files().begin(), file->files().end());
-        rows->rowModality.reserve(std::size_t(rows->count));
-        for (const std::uint8_t modality : file->modalities())
-            rows->rowModality.push_back(Modality(modality));
-        rows->rowSetsScale.assign(file->setsScale().begin(), file->setsScale().end());
         if (rows->count > 0) {
+            // The views stay valid when the file moves into the matrix: the
+            // mapping does not.
+            rows->rowSegment = RowColumn<std::int64_t>::viewing(file->segments());
+            rows->rowFile = RowColumn<std::int64_t>::viewing(file->files());
+            rows->rowSetsScale = RowColumn<std::uint8_t>::viewing(file->setsScale());
+            rows->rowModality.reserve(std::size_t(rows->count));
+            for (const std::uint8_t modality : file->modalities())
+                rows->rowModality.push_back(Modality(modality));
             rows->matrix = VectorStorage::mapped(std::move(file));
             if (!rows->matrix)
                 return mapped;
