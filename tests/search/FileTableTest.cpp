@@ -100,6 +100,47 @@ TEST(FileTable, NamesMatchingAnswersAsEachNameTestedAlone)
     check("after edits");
 }
 
+// The sweep tests sixteen places of the joined names at a time for a text's
+// first and last unit: texts found at every place of those steps, at the
+// very end of the names and across a name's end, and near misses holding
+// the first and last units but not the middle ones, answer as each name
+// tested on its own does.
+TEST(FileTable, NamesMatchingFindsTextsWhereverTheyLieInTheJoinedNames)
+{
+    SearcherTestIndex index;
+    std::vector<QString> names;
+    for (int before = 0; before < 20; ++before)
+        for (const char* middle : {"budget", "bxdget", "budgex", "b", "bt", "budge", "budgetbudget"})
+            names.push_back(QString(before, u'x') + QString::fromUtf8(middle) + QString(before % 3, u'y'));
+    names.push_back(QStringLiteral("tail-budget"));  // the last name read: the text ends the joined names
+    for (qsizetype k = 0; k < qsizetype(names.size()); ++k)
+        index.addFile(QStringLiteral("d%1/").arg(k) + names[std::size_t(k)], FileKind::doc, 1);
+    const auto table = FileTable::read(index.store->db());
+    const auto alone = [&](const QString& prefix, const std::vector<QString>& parts) {
+        std::vector<std::uint32_t> slots;
+        table->forEach([&](std::uint32_t slot) {
+            const QString name = table->foldedName(slot);
+            if (name.startsWith(prefix)
+                || (!parts.empty()
+                    && std::all_of(parts.begin(), parts.end(), [&](const QString& p) { return name.contains(p); })))
+                slots.push_back(slot);
+        });
+        return slots;
+    };
+    const struct { const char* prefix; std::vector<QString> parts; } cases[] = {
+        {"budget", {"budget"}}, {"xbudget", {"budget", "x"}}, {"b", {"b"}}, {"bt", {"bt"}},
+        {"xxxxxxxxxxxxxxxxxb", {"xxxxxxxxxxxxxxxxxxxbudget"}}, {"tail", {"tail-budget"}}, {"get", {"getbud"}},
+        {"y", {"ty"}}, {"budgety", {"budgety"}}, {"q", {"budget"}}, {"q", {"tail-budget"}}, {"q", {"get", "bud"}},
+    };
+    for (const auto& c : cases) {
+        const auto expected = alone(QString::fromUtf8(c.prefix), c.parts);
+        EXPECT_EQ(table->namesMatching(QString::fromUtf8(c.prefix), c.parts), expected) << c.prefix;
+        EXPECT_EQ(table->namesMatching(QString::fromUtf8(c.prefix), {}), alone(QString::fromUtf8(c.prefix), {}))
+            << c.prefix;
+    }
+    EXPECT_FALSE(alone(QStringLiteral("budget"), {QStringLiteral("budget")}).empty());
+}
+
 // A table large enough to be read in parts, with gaps between its ids, reads
 // as one scan of it would: every row in id order, each field as stored.
 TEST(FileTable, ReadInPartsEqualsOneScan)
