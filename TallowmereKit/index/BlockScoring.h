@@ -43,9 +43,11 @@ void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension,
 
 // Rows from which the pass is split over the scan pool's threads: below it
 // one core scores as fast or faster than waking the pool (bench_Searcher's
-// MeaningScanAgainstReference: at 16k rows one core took half the time of
-// eight, at 50k both were equal).
-inline constexpr size_t parallelRows = 65536;
+// MeaningScanAgainstReference, a matrix the cache holds: at 16k rows one
+// core took half the time of eight). A short-lived search reads the matrix
+// from memory instead, where more cores read faster: `furrow search` at
+// 50,000 rows on 4 cores scored in about 10 ms instead of 13 split.
+inline constexpr size_t parallelRows = 32768;
 // Parts of a split pass per thread of the pool.
 inline constexpr size_t partsPerThread = 8;
 
