@@ -60,16 +60,21 @@ void VectorMatrixFile::write(const QString& path, const QString& stamp, const Ro
 }
 
 std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, const QString& stamp) {
+    return open(path, &stamp);
+}
+
+std::unique_ptr<VectorMatrixFile> VectorMatrixFile::openAnyStamp(const QString& path) { return open(path, nullptr); }
+
+std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, const QString* stamp) {
     auto file = MappedFile::open(path, true);
     if (!file || file->size() < headerBytes) return nullptr;
     const char* base = file->data();
     if (std::memcmp(base, magic, sizeof magic) != 0) return nullptr;
     const quint64 rows = qFromLittleEndian<quint64>(base + 8);
     const quint64 stampLength = qFromLittleEndian<quint64>(base + 24);
-    const QByteArray stampBytes = stamp.toUtf8();
-    if (rows > quint64(mostRows) || stampLength != quint64(stampBytes.size()) || stampLength > 64
-        || std::memcmp(base + 32, stampBytes.constData(), std::size_t(stampLength)) != 0)
-        return nullptr;
+    if (rows > quint64(mostRows) || stampLength == 0 || stampLength > 64) return nullptr;
+    const QByteArray held(base + 32, qsizetype(stampLength));
+    if (stamp && held != stamp->toUtf8()) return nullptr;
     const Layout layout{std::int64_t(rows)};
     if (qFromLittleEndian<quint64>(base + 16) != layout.total || file->size() != layout.total) return nullptr;
     // Every modality must be one the index knows.
@@ -77,6 +82,7 @@ std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, co
     for (quint64 r = 0; r < rows; ++r)
         if (modalities[r] > std::uint8_t(Modality::audio)) return nullptr;
     std::unique_ptr<VectorMatrixFile> matrix(new VectorMatrixFile(std::move(file)));
+    matrix->m_stamp = QString::fromUtf8(held);
     matrix->m_rows = std::int64_t(rows);
     matrix->m_segments = reinterpret_cast<const std::int64_t*>(base + layout.segments);
     matrix->m_files = reinterpret_cast<const std::int64_t*>(base + layout.files);

@@ -40,6 +40,12 @@ public:
 
     // The file when it holds rows for exactly `stamp`; nothing otherwise.
     static std::unique_ptr<VectorMatrixFile> open(const QString& path, const QString& stamp);
+    // The file whatever stamp it holds (stamp() says which), for a reader
+    // that learns the index's stamp only later and then compares.
+    static std::unique_ptr<VectorMatrixFile> openAnyStamp(const QString& path);
+
+    // The stamp the rows were written for.
+    const QString& stamp() const { return m_stamp; }
 
     std::int64_t rows() const { return m_rows; }
     std::span<const std::int64_t> segments() const { return {m_segments, std::size_t(m_rows)}; }
@@ -51,7 +57,9 @@ public:
 
 private:
     explicit VectorMatrixFile(std::unique_ptr<MappedFile> file) : m_file(std::move(file)) {}
+    static std::unique_ptr<VectorMatrixFile> open(const QString& path, const QString* stamp);
     std::unique_ptr<MappedFile> m_file;
+    QString m_stamp;
     std::int64_t m_rows = 0;
     const std::int64_t* m_segments = nullptr;
     const std::int64_t* m_files = nullptr;

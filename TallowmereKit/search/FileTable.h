@@ -100,6 +100,14 @@ public:
     // otherwise (no file, another stamp, a copy of an older format, a damaged
     // or cut file): the caller reads the index and writes the copy anew.
     static std::unique_ptr<FileTable> readBeside(const QString& path, const QString& stamp);
+    // The copy whatever stamp it was written for, with that stamp, when it
+    // is whole: for a reader that reads the index's stamp only later and
+    // takes the table only while the two agree.
+    struct Stamped {
+        std::unique_ptr<FileTable> table;
+        QString stamp;
+    };
+    static Stamped readBesideAnyStamp(const QString& path);
     // The checksum the copies beside an index carry, over `length` bytes (a
     // multiple of 8).
     static std::uint64_t besideChecksum(const char* bytes, std::size_t length);
@@ -124,6 +132,8 @@ private:
     };
     // Calls its argument for every row, ids rising.
     using Rows = std::function<void(const std::function<void(const Row&)>&)>;
+    // readBeside for `stamp`, or for any stamp (then left in `held`).
+    static std::unique_ptr<FileTable> readBeside(const QString& path, const QString* stamp, QString* held);
     // The rows in the copy's layout, for `stamp`.
     static QByteArray encode(const Rows& rows, const QByteArray& stamp);
     // Points the table at the rows of a block in that layout (the checksum

@@ -171,6 +171,18 @@ void FileTable::writeBeside(const QString& path, const QString& stamp) const
 
 std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QString& stamp)
 {
+    return readBeside(path, &stamp, nullptr);
+}
+
+FileTable::Stamped FileTable::readBesideAnyStamp(const QString& path)
+{
+    Stamped read;
+    read.table = readBeside(path, nullptr, &read.stamp);
+    return read;
+}
+
+std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QString* stamp, QString* held)
+{
     // Replaced by a rename, never written in place: the mapping stays whole.
     auto file = MappedFile::open(path, true);
     if (!file || file->size() < headerBytes)
@@ -179,10 +191,11 @@ std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QStr
     const std::size_t size = file->size();
     if (std::memcmp(base, magic, sizeof magic) != 0)
         return nullptr;
-    const QByteArray stampBytes = stamp.toUtf8();
     const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
-    if (stampLength != quint64(stampBytes.size()) || stampLength > mostStamp
-        || std::memcmp(base + stampAt, stampBytes.constData(), std::size_t(stampLength)) != 0)
+    if (stampLength == 0 || stampLength > mostStamp)
+        return nullptr;
+    const QByteArray stampBytes(base + stampAt, qsizetype(stampLength));
+    if (stamp && stampBytes != stamp->toUtf8())
         return nullptr;
     if (qFromLittleEndian<quint64>(base + 16) != size || size % 8 != 0
         || qFromLittleEndian<quint64>(base + checksumAt) != checksum(base + checksumAt + 8, size - checksumAt - 8))
@@ -191,5 +204,7 @@ std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QStr
     if (!table->view(base, size))
         return nullptr;
     table->m_mapping = std::move(file);
+    if (held)
+        *held = QString::fromUtf8(stampBytes);
     return table;
 }

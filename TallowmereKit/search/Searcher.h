@@ -48,6 +48,7 @@
 #include <vector>
 
 class IndexStore;
+class VectorMatrixFile;
 class VectorStorage;
 struct RecentFileRecord;
 
@@ -71,6 +72,11 @@ public:
     // vectors are loaded until asked (reloadVectors).
     struct ShortLived {};
     Searcher(std::shared_ptr<IndexStore> store, ShortLived);
+    // The same with the copy of the file maps read ahead on another thread
+    // (FileTable::readBesideAnyStamp, started before the index was opened):
+    // taken while it was written for the index's current stamp, else the
+    // maps are read as above.
+    Searcher(std::shared_ptr<IndexStore> store, ShortLived, std::future<FileTable::Stamped> filesAhead);
     ~Searcher();
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -99,6 +105,10 @@ public:
     // Absent rows when there is no current matrix file for `stamp` (the
     // index's vector stamp, IndexSchema::vectorStampKey). Never throws.
     static MappedVectors mapVectors(const QString& indexFile, const std::optional<QString>& stamp);
+    // The rows of the matrix file whatever stamp it holds, for a caller that
+    // maps them before it has read the index's stamp: `reloadVectors` takes
+    // them only while that stamp is the index's.
+    static MappedVectors mapVectorsAhead(const QString& indexFile);
     // reloadVectors, with the rows mapped ahead when they are current.
     void reloadVectors(MappedVectors mapped);
     // Reads the file maps again on a thread and a connection of their own
@@ -392,6 +402,7 @@ private:
     void loadFileMaps();
     void loadVectors();
     bool loadMappedVectors(const QString& stamp);
+    static MappedVectors mapRows(std::unique_ptr<VectorMatrixFile> file);
     // Takes the rows of a mapped matrix file.
     void adoptMappedRows(MappedVectors::Rows& rows);
     // The file slots of the loaded rows; false when memory ran out.
@@ -462,6 +473,8 @@ private:
     // The file maps, too, come from (and are left in) the copy beside the index.
     bool m_filesBeside = false;
     bool m_filesFromCopy = false;
+    // The copy read ahead, for the first read of the file maps.
+    std::future<FileTable::Stamped> m_filesAhead;
     // The file maps of the copy beside the index when it is current, else
     // read from the index (and left in the copy when no change came during
     // the read).

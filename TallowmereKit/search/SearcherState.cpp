@@ -78,6 +78,13 @@ Searcher::Searcher(std::shared_ptr<IndexStore> store, ShortLived)
     loadFileMaps();
 }
 
+Searcher::Searcher(std::shared_ptr<IndexStore> store, ShortLived, std::future<FileTable::Stamped> filesAhead)
+    : m_store(std::move(store)), m_files(std::make_unique<FileTable>()), m_writesVectorFile(true), m_filesBeside(true),
+      m_filesAhead(std::move(filesAhead))
+{
+    loadFileMaps();
+}
+
 Searcher::Searcher(std::shared_ptr<IndexStore> store, WordsOnly)
     : m_store(std::move(store)), m_files(std::make_unique<FileTable>())
 {
@@ -124,7 +131,16 @@ std::unique_ptr<FileTable> Searcher::readFileMapsBeside()
         return FileTable::read(m_store->db());
     const QString copy = FileTable::pathBeside(m_store->file());
     try {
-        if (auto table = FileTable::readBeside(copy, *stamp)) {
+        std::unique_ptr<FileTable> table;
+        if (m_filesAhead.valid()) {
+            // A copy written for another stamp is as stale as none.
+            FileTable::Stamped ahead = m_filesAhead.get();
+            if (ahead.table && ahead.stamp == *stamp)
+                table = std::move(ahead.table);
+        } else {
+            table = FileTable::readBeside(copy, *stamp);
+        }
+        if (table) {
             m_filesFromCopy = true;
             return table;
         }
@@ -350,18 +366,35 @@ Searcher::MappedVectors& Searcher::MappedVectors::operator=(MappedVectors&&) noe
 
 Searcher::MappedVectors Searcher::mapVectors(const QString& indexFile, const std::optional<QString>& stamp)
 {
-    MappedVectors mapped;
     if (!stamp)
-        return mapped;
+        return {};
     try {
-        auto file = VectorMatrixFile::open(VectorMatrixFile::pathFor(indexFile), *stamp);
+        return mapRows(VectorMatrixFile::open(VectorMatrixFile::pathFor(indexFile), *stamp));
+    } catch (const std::exception&) {
+        return {};  // not enough memory: the load from the index says why
+    }
+}
+
+Searcher::MappedVectors Searcher::mapVectorsAhead(const QString& indexFile)
+{
+    try {
+        return mapRows(VectorMatrixFile::openAnyStamp(VectorMatrixFile::pathFor(indexFile)));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+Searcher::MappedVectors Searcher::mapRows(std::unique_ptr<VectorMatrixFile> file)
+{
+    MappedVectors mapped;
+    try {
         if (!file)
             return mapped;
         // The scan of these rows will be split: its threads start now,
         // while the query is still being made.
         BlockScoring::prepareThreads(std::size_t(file->rows()));
         auto rows = std::make_unique<MappedVectors::Rows>();
-        rows->stamp = *stamp;
+        rows->stamp = file->stamp();
         rows->count = file->rows();
         if (rows->count > 0) {
             // The views stay valid when the file moves into the matrix: the

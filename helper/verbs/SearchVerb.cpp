@@ -10,7 +10,6 @@
 
 #include "Platform/TerminalText.h"
 
-#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Vectors.h"
@@ -374,6 +373,18 @@ int run(const QStringList& args)
     }
 
     try {
+        // The copies beside the index are read from the start, while the
+        // query is parsed and the index opened: the file maps always, the
+        // vector matrix unless the search is exact (a query the parse finds
+        // exact leaves it unused). Each is taken only once the index's own
+        // stamp is read and found to be the one the copy was written for.
+        const QString indexFile = arguments.index + u'/' + file;
+        std::future<FileTable::Stamped> filesAhead = std::async(
+            std::launch::async, [copy = FileTable::pathBeside(indexFile)] { return FileTable::readBesideAnyStamp(copy); });
+        std::future<Searcher::MappedVectors> mapping;
+        if (!arguments.exact)
+            mapping = std::async(std::launch::async, [indexFile] { return Searcher::mapVectorsAhead(indexFile); });
+
         // Most queries are their own words once parsed (white space made
         // single): their word phase starts before the parse, on a guess that
         // the parse then confirms or not. A wrong guess is stopped.
@@ -426,20 +437,19 @@ int run(const QStringList& args)
         // store's connection is used by that thread alone until the searcher
         // is handed back.
         // The matrix file beside the index is mapped on a third thread
-        // meanwhile, when it holds the index's current vectors.
-        std::future<Searcher::MappedVectors> mapping;
-        if (!exact)
-            mapping = std::async(std::launch::async, [indexFile = store->file(),
-                                                      stamp = store->meta(IndexSchema::vectorStampKey)] {
-                return Searcher::mapVectors(indexFile, stamp);
-            });
-        auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping)]() mutable {
+        // meanwhile (from the start, above). An exact search never waits
+        // for it: the process ends without it.
+        std::future<Searcher::MappedVectors> unusedMapping;
+        if (exact)
+            unusedMapping = std::move(mapping);
+        auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping),
+                                                       filesAhead = std::move(filesAhead)]() mutable {
             // The file maps and the vectors come from the copies beside the
             // index when they are current; maps or vectors that had to be
             // read from the index are left there for the next search.
-            auto searcher = std::make_unique<Searcher>(store, Searcher::ShortLived{});
+            auto searcher = std::make_unique<Searcher>(store, Searcher::ShortLived{}, std::move(filesAhead));
             if (!exact)
-                searcher->reloadVectors(mapping.get());
+                searcher->reloadVectors(mapping.valid() ? mapping.get() : Searcher::MappedVectors());
             return searcher;
         });
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 
 // The name sweep tests folded names case-sensitively where it once tested
@@ -253,6 +254,10 @@ TEST(FileTable, CopyBesideTheIndexReadsBackOnlyWholeAndForItsStamp)
     EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1235")));
     EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("123")));
     EXPECT_FALSE(FileTable::readBeside(index.path("nothing.files"), QStringLiteral("1234")));
+    const FileTable::Stamped anyStamp = FileTable::readBesideAnyStamp(copy);
+    ASSERT_TRUE(anyStamp.table);
+    EXPECT_EQ(anyStamp.stamp, QStringLiteral("1234"));
+    expectSameTable(*table, *anyStamp.table, "read back for any stamp");
 
     // Paths and names read from the copy are strings of their own: edits and
     // copies kept after the table is gone stay as they were.
@@ -290,6 +295,7 @@ TEST(FileTable, CopyBesideTheIndexReadsBackOnlyWholeAndForItsStamp)
     for (const QByteArray& bytes : bad) {
         writeBytes(copy, bytes);
         EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1234"))) << "at size " << bytes.size();
+        EXPECT_FALSE(FileTable::readBesideAnyStamp(copy).table) << "at size " << bytes.size();
     }
     writeBytes(copy, whole);
     EXPECT_TRUE(FileTable::readBeside(copy, QStringLiteral("1234")));
@@ -354,8 +360,33 @@ TEST(FileTable, ShortLivedSearchersTakeTheCopyOnlyWhileTheFilesAreUnchanged)
         expectCurrent(*again, c.what);
     }
 
+    // A copy read ahead, before the index's stamp is read, is taken only
+    // while it was written for that very stamp.
+    const auto loadedAhead = [&](FileTable::Stamped ahead) {
+        std::promise<FileTable::Stamped> read;
+        read.set_value(std::move(ahead));
+        return std::make_unique<Searcher>(index.store, Searcher::ShortLived{}, read.get_future());
+    };
+    {
+        FileTable::Stamped ahead = FileTable::readBesideAnyStamp(copy);
+        ASSERT_TRUE(ahead.table);
+        EXPECT_EQ(ahead.stamp, index.store->meta(IndexSchema::filesStampKey));
+        const auto current = loadedAhead(FileTable::readBesideAnyStamp(copy));
+        EXPECT_TRUE(current->fileMapsFromCopy());
+        expectCurrent(*current, "read ahead");
+        index.addFile("pics/dog.jpg", FileKind::image, 31);
+        const auto stale = loadedAhead(std::move(ahead));
+        EXPECT_FALSE(stale->fileMapsFromCopy());
+        expectCurrent(*stale, "read ahead before a change");
+        EXPECT_TRUE(loaded()->fileMapsFromCopy());  // made anew by the searcher that read the index
+        const auto none = loadedAhead(FileTable::readBesideAnyStamp(index.path("nothing.files")));
+        EXPECT_FALSE(none->fileMapsFromCopy());
+        expectCurrent(*none, "nothing read ahead");
+    }
+
     // A damaged copy is read around and made anew.
     writeBytes(copy, QByteArray(64, 'z'));
+    EXPECT_FALSE(FileTable::readBesideAnyStamp(copy).table);
     const auto aroundDamage = loaded();
     EXPECT_FALSE(aroundDamage->fileMapsFromCopy());
     expectCurrent(*aroundDamage, "around a damaged copy");

@@ -213,6 +213,18 @@ TEST(SearcherState, TheMatrixFileIsMappedOnlyWhileItHoldsTheIndexsRows)
     const auto withoutFile = aheadThenLoaded(Searcher::mapVectors(index.store->file(), std::nullopt));
     EXPECT_FALSE(withoutFile->vectorsMapped());
     sameAnswers(*afterChange, *withoutFile);
+    // Mapped before the index's stamp is read at all (whatever stamp the
+    // file holds): the same, taken only while that stamp is the index's.
+    (void)loaded(true);
+    const auto takenAnyStamp = aheadThenLoaded(Searcher::mapVectorsAhead(index.store->file()));
+    EXPECT_TRUE(takenAnyStamp->vectorsMapped());
+    sameAnswers(*afterChange, *takenAnyStamp);
+    Searcher::MappedVectors anyStampBeforeChange = Searcher::mapVectorsAhead(index.store->file());
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.7, 6));
+    const auto afterChangeAnyStamp = aheadThenLoaded(std::move(anyStampBeforeChange));
+    EXPECT_FALSE(afterChangeAnyStamp->vectorsMapped());
+    EXPECT_EQ(afterChangeAnyStamp->vectorCount(), 6);
+    sameAnswers(*loaded(false), *afterChangeAnyStamp);
 
     // Damaged, cut or foreign files are not used.
     const auto current = loaded(true);
