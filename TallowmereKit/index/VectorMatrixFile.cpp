@@ -66,7 +66,12 @@ std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, co
 std::unique_ptr<VectorMatrixFile> VectorMatrixFile::openAnyStamp(const QString& path) { return open(path, nullptr); }
 
 std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, const QString* stamp) {
-    auto file = MappedFile::open(path, true);
+    // Only the per-row arrays before the values are mapped at once (below):
+    // the values are read by the scan alone, whose threads map their own
+    // parts as they go. A file the page cache holds in small pages costs
+    // the system a long time to map (17 ms on one thread for 160 MB), and
+    // that time is spread over the scan's threads so.
+    auto file = MappedFile::open(path, false);
     if (!file || file->size() < headerBytes) return nullptr;
     const char* base = file->data();
     if (std::memcmp(base, magic, sizeof magic) != 0) return nullptr;
@@ -77,6 +82,7 @@ std::unique_ptr<VectorMatrixFile> VectorMatrixFile::open(const QString& path, co
     if (stamp && held != stamp->toUtf8()) return nullptr;
     const Layout layout{std::int64_t(rows)};
     if (qFromLittleEndian<quint64>(base + 16) != layout.total || file->size() != layout.total) return nullptr;
+    file->populate(0, layout.halves);
     // Every modality must be one the index knows.
     const auto* modalities = reinterpret_cast<const std::uint8_t*>(base + layout.modalities);
     for (quint64 r = 0; r < rows; ++r)
