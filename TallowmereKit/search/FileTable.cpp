@@ -64,16 +64,17 @@ private:
         if (length == 0)
             return from <= size ? std::max<qsizetype>(from, 0) : -1;
         from = std::max<qsizetype>(from, 0);
-        const auto holdsAt = [&](qsizetype at) {
-            return std::equal(text + 1, text + length, units + at + 1);
-        };
-        const __m256i first = _mm256_set1_epi16(short(text[0]));
+        // The unit tested first: the text's own first unit, but for a text
+        // that starts with the NUL every name begins after, the one after it.
+        const qsizetype lead = length > 2 && text[0] == u'\0' ? 1 : 0;
+        const __m256i first = _mm256_set1_epi16(short(text[lead]));
         const __m256i last = _mm256_set1_epi16(short(text[length - 1]));
+        const auto holdsAt = [&](qsizetype at) { return std::equal(text, text + length, units + at); };
         qsizetype at = from;
-        // Each step reads the sixteen units from `at` and the sixteen from
-        // the text's last unit on.
+        // Each step reads the sixteen units from `at + lead` and the sixteen
+        // from the text's last unit on.
         for (; at + length - 1 + 16 <= size; at += 16) {
-            const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + at));
+            const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + at + lead));
             const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + at + length - 1));
             auto mask = std::uint32_t(_mm256_movemask_epi8(
                 _mm256_and_si256(_mm256_cmpeq_epi16(starts, first), _mm256_cmpeq_epi16(ends, last))));
@@ -86,7 +87,7 @@ private:
             }
         }
         for (; at + length <= size; ++at)
-            if (units[at] == text[0] && holdsAt(at))
+            if (holdsAt(at))
                 return at;
         return -1;
     }
