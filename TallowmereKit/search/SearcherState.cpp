@@ -357,6 +357,13 @@ struct Searcher::MappedVectors::Rows {
     RowColumn<std::uint8_t> rowSetsScale;
     std::vector<std::uint32_t> rowSlot;
     FileSlots fileSlots;
+    // The first search's per-row and per-slot buffers, sized (and so their
+    // memory faulted in) on the thread that maps the file rather than by the
+    // search itself.
+    std::vector<float> scores;
+    std::vector<std::uint32_t> slotBest;
+    std::vector<double> slotZ;
+    std::vector<std::uint8_t> slotCandidate;
 };
 
 Searcher::MappedVectors::MappedVectors() = default;
@@ -409,6 +416,10 @@ Searcher::MappedVectors Searcher::mapRows(std::unique_ptr<VectorMatrixFile> file
             if (!rows->matrix)
                 return mapped;
             rows->fileSlots = FileSlots::fromRows(rows->rowFile, rows->rowSlot);
+            rows->scores.resize(std::size_t(rows->count));
+            rows->slotBest.resize(rows->fileSlots.size());
+            rows->slotZ.resize(rows->fileSlots.size());
+            rows->slotCandidate.resize(rows->fileSlots.size());
         }
         mapped.m_rows = std::move(rows);
     } catch (const std::exception&) {
@@ -439,6 +450,10 @@ void Searcher::adoptMappedRows(MappedVectors::Rows& rows)
     m_rowSetsScale = std::move(rows.rowSetsScale);
     m_rowSlot = std::move(rows.rowSlot);
     m_fileSlots = std::move(rows.fileSlots);
+    m_scores = std::move(rows.scores);
+    m_slotBest = std::move(rows.slotBest);
+    m_slotZ = std::move(rows.slotZ);
+    m_slotCandidate = std::move(rows.slotCandidate);
     m_vectorsLoaded = true;
     m_vectorsMapped = true;
 }
