@@ -6,12 +6,20 @@
 PictureFile::PictureFile(const QString& path)
     : m_file(path), m_format(QFileInfo(path).suffix().toLower().toLatin1()) {}
 
-std::unique_ptr<QImageReader> PictureFile::reader(bool byContent) const {
+std::unique_ptr<QImageReader> PictureFile::anyReader(bool byContent) const {
     // An unopened file gets a reader of nothing, which reads a null picture.
     if (!m_file.isOpen()) return std::make_unique<QImageReader>();
     auto reader = std::make_unique<QImageReader>(QString::fromLatin1(m_file.libraryPath()),
                                                  byContent ? QByteArray() : m_format);
     if (byContent) reader->setDecideFormatFromContent(true);
+    return reader;
+}
+
+QByteArray PictureFile::format(bool byContent) const { return anyReader(byContent)->format(); }
+
+std::unique_ptr<QImageReader> PictureFile::reader(bool byContent) const {
+    auto reader = anyReader(byContent);
+    if (!m_file.isOpen()) return reader;
     // Drawing a vector picture's text needs Qt's font database, which only a
     // GUI application provides; without one Qt aborts the whole process. Such
     // a picture is then unreadable rather than fatal. (Asked by name: the
