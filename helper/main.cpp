@@ -72,7 +72,7 @@ void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, 
 // The indexing run and the embedding worker leave nothing to the teardown of
 // the application object and the statics: everything they write is closed
 // before the verb returns. That teardown loads the font configuration of the
-// offscreen platform only to free it again (tens of milliseconds, waited for
+// platform's font database only to free it again (tens of milliseconds, waited for
 // by whoever waits for the run or closes the worker), so these end at once.
 // Builds with the leak checker return the ordinary way, so that it sees
 // everything released.
@@ -108,16 +108,18 @@ int main(int argc, char** argv) {
 #ifndef FURROW_CORE_PROGRAM
     std::optional<FontConfigAtExit> fontsAtExit;  // goes before the application
     if (TextDrawing::mayDraw(argc, argv)) {
-        // The offscreen platform: no display is ever needed or touched.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The minimal platform with the font database of the system's fonts:
+        // no display is ever needed or touched, and text and drawings come
+        // out as on the offscreen platform, pixel for pixel, for less start.
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
         messagesBeforeTheApplication = qInstallMessageHandler(dropRuntimeFolderNotice);
         app = std::make_unique<QGuiApplication>(argc, argv);
         qInstallMessageHandler(messagesBeforeTheApplication);
         fontsAtExit.emplace();
     } else {
         // Pictures made here (prepared copies, frames, cut-outs) carry the
-        // resolution they get under the GUI application's offscreen screen,
-        // 96 dots per inch, rather than the plain application's 100.
+        // resolution they get under the GUI application's screen, 96 dots
+        // per inch, rather than the plain application's 100.
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     }
 #endif

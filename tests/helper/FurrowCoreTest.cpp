@@ -192,9 +192,9 @@ TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
     Outcome outcome;
     QByteArray loaded = extractPicture(folder.path(), {640, 480}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libQt6Gui")) << loaded.left(2000).toStdString();
-    EXPECT_FALSE(loaded.contains("libqoffscreen")) << loaded.left(2000).toStdString();
+    EXPECT_FALSE(loaded.contains("/platforms/")) << loaded.left(2000).toStdString();
     // A drawing may carry text, which only the GUI application's font
-    // database draws: the offscreen platform is loaded for it.
+    // database draws: a platform is loaded for it.
     const QString drawing = folder.filePath(QStringLiteral("drawing.svg"));
     QFile file(drawing);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -202,7 +202,7 @@ TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
     file.close();
     loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), drawing}, environment, &outcome);
     EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
-    EXPECT_TRUE(loaded.contains("libqoffscreen")) << loaded.left(2000).toStdString();
+    EXPECT_TRUE(loaded.contains("/platforms/libqminimal")) << loaded.left(2000).toStdString();
 }
 
 // Without XDG_RUNTIME_DIR no verb warns about it: usage errors and raster
