@@ -146,6 +146,21 @@ TEST(FurrowCore, FieldVerbsLoadTheModuleOnFirstUse)
         EXPECT_FALSE(loaded.contains("libtallowmere-fields"));
     }
 
+    // A picture too small to read ends with its error before anything of
+    // the module is needed: telling a PNG from a HEIF takes no libheif, and
+    // Qt reads a PNG itself, asking none of the image plug-ins.
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const QString smallPath = home.filePath(QStringLiteral("small.png"));
+    ASSERT_TRUE(small.save(smallPath));
+    Outcome refused;
+    const QByteArray loadedForSmall = loadedBy(furrowPath(), {QStringLiteral("extract"), smallPath}, environment, &refused);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("small image 64")) << refused.err.toStdString();
+    EXPECT_FALSE(loadedForSmall.contains("libtallowmere-fields")) << refused.err.toStdString();
+    for (const char* plugin : {"libqtiff", "libqwebp", "libqgif", "libqsvg", "libqmng", "libqjpeg"})
+        EXPECT_FALSE(loadedForSmall.contains(plugin)) << plugin;
+
     Outcome outcome;
     const QByteArray loaded = extractPicture(home.path(), {400, 300}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libtallowmere-fields")) << loaded.left(4000).toStdString();
@@ -248,7 +263,8 @@ TEST(FurrowCore, MissingModuleIsNamed)
     QProcessEnvironment environment = privateEnvironment(home.path());
     const QString missing = home.filePath(QStringLiteral("lib/libtallowmere-fields.so"));
     environment.insert(QStringLiteral("TALLOWMERE_FIELDS_MODULE"), missing);
-    QImage picture(8, 8, QImage::Format_RGB32);
+    // Large enough to be read, which takes the module (its properties).
+    QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(Qt::white);
     const QString path = home.filePath(QStringLiteral("white.png"));
     ASSERT_TRUE(picture.save(path));

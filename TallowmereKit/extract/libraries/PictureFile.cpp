@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstring>
+#include <unistd.h>
+
 PictureFile::PictureFile(const QString& path)
     : m_file(path), m_format(QFileInfo(path).suffix().toLower().toLatin1()) {}
 
@@ -12,7 +15,20 @@ std::unique_ptr<QImageReader> PictureFile::anyReader(bool byContent) const {
     auto reader = std::make_unique<QImageReader>(QString::fromLatin1(m_file.libraryPath()),
                                                  byContent ? QByteArray() : m_format);
     if (byContent) reader->setDecideFormatFromContent(true);
+    // Qt decodes PNG itself, yet a reader of a PNG first asks every image
+    // plug-in whether it reads "png", loading each of them and the libraries
+    // behind them (TIFF, WebP, MNG, SVG, colour management: about 10 ms) to
+    // hear that none does. A file that is a PNG by name and by its signature
+    // is the built-in reader's without that round.
+    if (!byContent && m_format == "png" && startsWithPngSignature()) reader->setAutoDetectImageFormat(false);
     return reader;
+}
+
+bool PictureFile::startsWithPngSignature() const {
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    char head[sizeof signature - 1];
+    return ::pread(m_file.descriptor(), head, sizeof head, 0) == ssize_t(sizeof head)
+        && std::memcmp(head, signature, sizeof head) == 0;
 }
 
 QByteArray PictureFile::format(bool byContent) const { return anyReader(byContent)->format(); }

@@ -29,6 +29,7 @@ public:
 
 private:
     std::unique_ptr<QImageReader> anyReader(bool byContent) const;
+    bool startsWithPngSignature() const;
 
     ReadableFile m_file;
     QByteArray m_format;
