@@ -6,9 +6,11 @@
 //   verbs_version      furrow-verbs version: every verb's program
 //   verbs_index_usage  furrow-verbs index, without its arguments
 //   verbs_extract_usage  furrow-verbs extract, without its file: a verb that
-//                      reads pictures, started under Qt's GUI application
+//                      reads pictures, given none (a usage error)
 //   verbs_extract_png  furrow-verbs extract on a small picture: start, the
 //                      fields module loaded on first use, and the reading
+//                      (a raster picture is decoded without the GUI
+//                      application, which only drawings with text need)
 // Printed: *_cpu_ms for each, and verbs_over_core (verbs_version over
 // core_version) and pictures_over_core (verbs_extract_usage over it).
 #include <QDir>

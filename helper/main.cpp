@@ -28,6 +28,7 @@
 #include <unistd.h>
 #ifndef FURROW_CORE_PROGRAM
 #include "FontConfigAtExit.h"
+#include "TextDrawing.h"
 
 #include <QGuiApplication>
 #endif
@@ -55,35 +56,23 @@ void printUsage(FILE* stream) {
 }
 
 #ifndef FURROW_CORE_PROGRAM
-// Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
-// database, which exists only under a GUI application; these verbs run under
-// one on the offscreen platform, so no display is ever needed or touched.
-// The estimate is one of them: its first run's recognition probe draws a
-// sample screen.
-bool readsPictures(const char* verb) {
-    for (const char* name : {"index", "index-service", "extract", "worker", "estimate", "cutout", "desktop-picture",
-                             "table", "analyze", "verify-quote", "compare-lines", "suggest-name", "export-clip"})
-        if (std::strcmp(verb, name) == 0) return true;
-    return false;
-}
-
-// Whether this run may draw, and so needs the GUI application (which loads
-// Qt Gui and its platform): a verb that reads pictures, except when asked for
-// its help (each such verb answers that with its usage, reading nothing) and
-// the worker for text alone, which refuses pictures. Every other run starts
-// without Qt Gui, which is loaded only if a verb calls it after all.
-bool draws(int argc, char** argv) {
-    if (argc < 2 || !readsPictures(argv[1])) return false;
-    if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) return false;
-    const auto textOnly = [](const char* argument) { return std::strcmp(argument, "--text-only") == 0; };
-    return !(std::strcmp(argv[1], "worker") == 0 && argc > 2 && std::all_of(argv + 2, argv + argc, textOnly));
+// Qt's GUI start looks for a sandbox's marker file in the runtime folder, and
+// without XDG_RUNTIME_DIR that look warns that it falls back to a folder
+// under /tmp, although nothing of these verbs uses the runtime folder. That
+// one notice is dropped while the application is made; every other message
+// (a runtime folder with the wrong owner or permissions among them) goes on
+// to the handler that was there.
+QtMessageHandler messagesBeforeTheApplication = nullptr;
+void dropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    messagesBeforeTheApplication(type, context, message);
 }
 #endif
 
 // The indexing run and the embedding worker leave nothing to the teardown of
 // the application object and the statics: everything they write is closed
 // before the verb returns. That teardown loads the font configuration of the
-// offscreen platform only to free it again (tens of milliseconds, waited for
+// platform's font database only to free it again (tens of milliseconds, waited for
 // by whoever waits for the run or closes the worker), so these end at once.
 // Builds with the leak checker return the ordinary way, so that it sees
 // everything released.
@@ -118,10 +107,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
 #ifndef FURROW_CORE_PROGRAM
     std::optional<FontConfigAtExit> fontsAtExit;  // goes before the application
-    if (draws(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (TextDrawing::mayDraw(argc, argv)) {
+        // The minimal platform with the font database of the system's fonts:
+        // no display is ever needed or touched, and text and drawings come
+        // out as on the offscreen platform, pixel for pixel, for less start.
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+        messagesBeforeTheApplication = qInstallMessageHandler(dropRuntimeFolderNotice);
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(messagesBeforeTheApplication);
         fontsAtExit.emplace();
+    } else {
+        // Pictures made here (prepared copies, frames, cut-outs) carry the
+        // resolution they get under the GUI application's screen, 96 dots
+        // per inch, rather than the plain application's 100.
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     }
 #endif
     if (!app) app = std::make_unique<QCoreApplication>(argc, argv);

@@ -226,13 +226,14 @@ std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, 
         return EmbedderHeifPicture::decode(file.libraryPath(), maxSide);
 
     const PictureFile picture(path);
+    // Drawings are not photos, and rendering one reaches the font machinery
+    // (which the worker, started without the GUI application, lacks): they
+    // are not embedded.
+    const QByteArray format = picture.format();
+    if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
     const auto opened = picture.reader();
     QImageReader& reader = *opened;
     reader.setAutoTransform(true);
-    // Drawings are not photos, and rendering one reaches the font machinery:
-    // they are not embedded.
-    const QByteArray format = reader.format();
-    if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
     // A small copy up front (JPEG decodes at 1/2, 1/4 or 1/8 scale directly),
     // so a huge photo never exists at full size.
     const QImage image = FittedPicture::read(reader, maxSide);

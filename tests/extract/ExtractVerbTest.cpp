@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,7 +54,13 @@ TEST(ExtractVerb, PrintsReadersOutputAsJson) {
     EXPECT_EQ(pages.output["title"], "Short");
     ASSERT_EQ(pages.output["pages"].size(), 1u);
     EXPECT_TRUE(pages.output["pages"][0]["drawn"].get<bool>());
-    EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 1);
+    const QStringList drawn = QDir(frames).entryList(QDir::Files);
+    ASSERT_EQ(drawn.size(), 1);
+    // 96 dots per inch, as every picture furrow writes carries, whether or not
+    // the run made the GUI application.
+    const QImage frame(QDir(frames).filePath(drawn.first()));
+    EXPECT_EQ(frame.dotsPerMeterX(), 3780);
+    EXPECT_EQ(frame.dotsPerMeterY(), 3780);
 }
 
 TEST(ExtractVerb, CodeStretchesMetadataAndDigest) {

@@ -146,6 +146,21 @@ TEST(FurrowCore, FieldVerbsLoadTheModuleOnFirstUse)
         EXPECT_FALSE(loaded.contains("libtallowmere-fields"));
     }
 
+    // A picture too small to read ends with its error before anything of
+    // the module is needed: telling a PNG from a HEIF takes no libheif, and
+    // Qt reads a PNG itself, asking none of the image plug-ins.
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const QString smallPath = home.filePath(QStringLiteral("small.png"));
+    ASSERT_TRUE(small.save(smallPath));
+    Outcome refused;
+    const QByteArray loadedForSmall = loadedBy(furrowPath(), {QStringLiteral("extract"), smallPath}, environment, &refused);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("small image 64")) << refused.err.toStdString();
+    EXPECT_FALSE(loadedForSmall.contains("libtallowmere-fields")) << refused.err.toStdString();
+    for (const char* plugin : {"libqtiff", "libqwebp", "libqgif", "libqsvg", "libqmng", "libqjpeg"})
+        EXPECT_FALSE(loadedForSmall.contains(plugin)) << plugin;
+
     Outcome outcome;
     const QByteArray loaded = extractPicture(home.path(), {400, 300}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libtallowmere-fields")) << loaded.left(4000).toStdString();
@@ -168,7 +183,9 @@ TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
         {QStringLiteral("furrow-verbs"), {QStringLiteral("version")}, 0},
         {QStringLiteral("furrow-core"), {QStringLiteral("version")}, 0},
         {QStringLiteral("furrow"), {QStringLiteral("search")}, 2},
-        // A verb that reads pictures, asked for its help.
+        // Verbs that read pictures: usage errors, and asked for their help.
+        {QStringLiteral("furrow"), {QStringLiteral("index")}, 2},
+        {QStringLiteral("furrow"), {QStringLiteral("extract")}, 2},
         {QStringLiteral("furrow"), {QStringLiteral("extract"), QStringLiteral("--help")}, 2},
         // The worker for text alone, whose input ends at once.
         {QStringLiteral("furrow"), {QStringLiteral("worker"), QStringLiteral("--text-only")}, 0},
@@ -185,12 +202,58 @@ TEST(FurrowCore, LoadsQtGuiAndDBusOnlyWhenARunCallsThem)
             EXPECT_FALSE(loaded.contains(library)) << library;
     }
 
-    // A picture read under the GUI application: Qt Gui and its platform are
-    // loaded, and the picture is read.
+    // A raster picture is decoded under the plain application: Qt Gui is
+    // loaded for it, no platform.
     Outcome outcome;
-    const QByteArray loaded = extractPicture(folder.path(), {640, 480}, environment, outcome);
+    QByteArray loaded = extractPicture(folder.path(), {640, 480}, environment, outcome);
     EXPECT_TRUE(loaded.contains("libQt6Gui")) << loaded.left(2000).toStdString();
-    EXPECT_TRUE(loaded.contains("libqoffscreen")) << loaded.left(2000).toStdString();
+    EXPECT_FALSE(loaded.contains("/platforms/")) << loaded.left(2000).toStdString();
+    // A drawing may carry text, which only the GUI application's font
+    // database draws: a platform is loaded for it.
+    const QString drawing = folder.filePath(QStringLiteral("drawing.svg"));
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\"><text y=\"20\">a</text></svg>");
+    file.close();
+    loaded = loadedBy(furrowPath(), {QStringLiteral("extract"), drawing}, environment, &outcome);
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString();
+    EXPECT_TRUE(loaded.contains("/platforms/libqminimal")) << loaded.left(2000).toStdString();
+}
+
+// Without XDG_RUNTIME_DIR no verb warns about it: usage errors and raster
+// pictures make no GUI application, and the one a drawing gets keeps Qt's
+// fallback notice to itself (nothing of furrow's uses that folder).
+TEST(FurrowCore, NoRuntimeFolderNoticeWithoutXdgRuntimeDir)
+{
+    QTemporaryDir home, folder;
+    QProcessEnvironment environment = privateEnvironment(home.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString raster = folder.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(raster));
+    const QString drawing = folder.filePath(QStringLiteral("drawing.svg"));
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\"><text y=\"20\">a</text></svg>");
+    file.close();
+    struct Case {
+        QStringList arguments;
+        int status;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("index")}, 2},
+        {{QStringLiteral("extract"), raster}, 0},
+        {{QStringLiteral("extract"), drawing}, 0},
+        {{QStringLiteral("index"), folder.path(), QStringLiteral("--index"), home.filePath(QStringLiteral("index"))}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome outcome = run(furrowPath(), c.arguments, environment);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.out.isEmpty() && outcome.err.isEmpty());
+        EXPECT_FALSE(outcome.err.contains("XDG_RUNTIME_DIR")) << outcome.err.toStdString();
+    }
 }
 
 // Without its module a verb that needs it says which file is missing.
@@ -200,7 +263,8 @@ TEST(FurrowCore, MissingModuleIsNamed)
     QProcessEnvironment environment = privateEnvironment(home.path());
     const QString missing = home.filePath(QStringLiteral("lib/libtallowmere-fields.so"));
     environment.insert(QStringLiteral("TALLOWMERE_FIELDS_MODULE"), missing);
-    QImage picture(8, 8, QImage::Format_RGB32);
+    // Large enough to be read, which takes the module (its properties).
+    QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(Qt::white);
     const QString path = home.filePath(QStringLiteral("white.png"));
     ASSERT_TRUE(picture.save(path));

@@ -1,7 +1,11 @@
 // The BLAS thread pool of furrow processes: one thread unless the environment
 // names a count. Counted on a running `furrow worker`, the longest-lived verb,
 // once it has loaded the field libraries (OpenBLAS comes with them).
+#include "Platform/FieldsModule.h"
 #include "support/TestSupport.h"
+#include "worker/EmbedderHeifPicture.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -86,4 +97,44 @@ TEST(BlasThreads, AFurrowProcessKeepsNoBlasPoolUnlessTheEnvironmentAsksForOne) {
     // The asked-for pool adds its threads beside the caller's; without the
     // setting there is none at all.
     EXPECT_EQ(pooled - plain, asked - 1) << "plain " << plain << ", with " << asked << ": " << pooled;
+}
+
+// The thread count reaches BLAS without a change to the environment, which
+// other threads read unlocked while the module loads (and programs started
+// then would inherit). Run in a process of its own, the module's first load:
+// the environment is an array of the test's, which is still the environment,
+// unchanged, once the module is in.
+TEST(BlasThreads, TheModuleLoadsWithoutChangingTheEnvironment) {
+    static constexpr char child[] = "TALLOWMERE_TEST_FIRST_MODULE_LOAD";
+    if (!qEnvironmentVariableIsSet(child)) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("OPENBLAS_NUM_THREADS"));
+        environment.insert(QString::fromLatin1(child), QStringLiteral("1"));
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=BlasThreads.TheModuleLoadsWithoutChangingTheEnvironment")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    ASSERT_FALSE(FieldsModule::isLoaded());
+    // Kept to the end of the process: libraries read the environment as
+    // they unload.
+    static auto& entries = *new std::vector<std::string>;
+    static auto& own = *new std::vector<char*>;
+    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+    for (std::string& entry : entries) own.push_back(entry.data());
+    own.push_back(nullptr);
+    environ = own.data();
+
+    EmbedderHeifPicture::looksLikeHeif(QByteArray("\0\0\0\x18" "ftypheic", 12));  // loads the module
+    ASSERT_TRUE(FieldsModule::isLoaded());
+    EXPECT_EQ(environ, own.data());
+    ASSERT_EQ(own.size(), entries.size() + 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(own[i], entries[i].data()) << entries[i];
+    EXPECT_EQ(own.back(), nullptr);
+    EXPECT_EQ(std::getenv("OPENBLAS_NUM_THREADS"), nullptr);
 }

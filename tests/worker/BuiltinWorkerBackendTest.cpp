@@ -208,6 +208,8 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     const QString log = folder.file("worker.log");
     const QString red = picture(folder, "red.png", qRgb(200, 20, 20), 6);
     const QString garbage = folder.write("garbage.jpg", QByteArray(2000, '\x11'));
+    const QString drawing = folder.write("drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" "
+                                                        "height=\"32\"><text y=\"20\">a</text></svg>");
     WorkerProcess worker({"worker"}, log);
     ASSERT_FALSE(worker.readLine().is_null());
 
@@ -222,20 +224,22 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(textVectors[i], std::get<std::vector<float>>(localBackend().embedText(texts[i]))) << i;
     EXPECT_GT(dot(textVectors[0], textVectors[1]), 0.5);
 
-    worker.send(request(2, "image", {red, folder.file("missing.png"), garbage, red}, 140));
+    worker.send(request(2, "image", {red, folder.file("missing.png"), garbage, red, drawing}, 140));
     const auto imageReply = worker.readLine();
     EXPECT_EQ(imageReply.at("id"), 2);
     EXPECT_EQ(imageReply.at("ok"), true);
     const auto imageVectors = vectorsOf(imageReply);
-    ASSERT_EQ(imageVectors.size(), 4u);
+    ASSERT_EQ(imageVectors.size(), 5u);
     EXPECT_NEAR(dot(imageVectors[0], imageVectors[0]), 1.0, 1e-5);
     EXPECT_EQ(imageVectors[0], imageVectors[3]);
     const auto& errors = imageReply.at("errors");
-    ASSERT_EQ(errors.size(), 4u);
+    ASSERT_EQ(errors.size(), 5u);
     EXPECT_TRUE(errors[0].is_null());
     EXPECT_EQ(errors[1].get<std::string>().rfind("can't open file: ", 0), 0u) << errors[1];
     EXPECT_EQ(errors[2].get<std::string>().rfind("can't read picture: ", 0), 0u) << errors[2];
     EXPECT_TRUE(errors[3].is_null());
+    // A drawing is turned away as one, unread.
+    EXPECT_EQ(errors[4], "can't read picture: vector drawings are not embedded");
 
     worker.send(request(3, "audio", {folder.file("song.mp3")}));
     const auto audioReply = worker.readLine();
@@ -246,7 +250,7 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     worker.send(R"({"id":0,"op":"quit"})" "\n");
     EXPECT_EQ(worker.waitExit(20), 0);
     const QString written = readAll(log);
-    EXPECT_TRUE(written.contains("image request 2: 4 inputs, budget 140, 2 failed")) << written.toStdString();
+    EXPECT_TRUE(written.contains("image request 2: 5 inputs, budget 140, 3 failed")) << written.toStdString();
     EXPECT_TRUE(written.contains("image request 2, input 1: can't open file: ")) << written.toStdString();
 }
 

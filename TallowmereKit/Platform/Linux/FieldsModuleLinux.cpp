@@ -4,12 +4,10 @@
 
 #include "Platform/FirstCallTable.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -52,7 +50,33 @@ std::string modulePath()
     return installed;
 }
 
+// Set on the thread that loads the module, for the length of the load.
+thread_local bool loadingTheFieldsModule = false;
+
 } // namespace
+
+// OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
+// from OPENBLAS_NUM_THREADS, and those threads spin while idle: as at a
+// program's start (Platform/OneBlasThread.h) it runs on the calling thread
+// unless the environment names a count. The constructor runs inside the
+// module's dlopen, on the loading thread, when other threads run and read
+// the environment: changing the environment then (setenv moves its array
+// under a reader, which reads freed memory) would race them, and a program
+// started meanwhile would inherit the setting. So the environment is never
+// changed: this process's getenv, which every library's call reaches first,
+// answers "1" for OPENBLAS_NUM_THREADS to the loading thread alone while it
+// loads, when the environment names no count, and is the C library's answer
+// for everything else. (Its secure_getenv is that answer in a program that
+// is not set-user-ID, as none of this system's is.)
+extern "C" [[gnu::visibility("default")]] char* getenv(const char* name) noexcept
+{
+    char* value = secure_getenv(name);
+    if (!value && loadingTheFieldsModule && std::strcmp(name, "OPENBLAS_NUM_THREADS") == 0) {
+        static char one[] = "1";
+        return one;
+    }
+    return value;
+}
 
 namespace FieldsModule {
 
@@ -76,24 +100,11 @@ std::string fileToLoad()
 
 void* open(const std::string& path)
 {
-    // OpenBLAS, under OpenCV, starts its thread pool in its constructor, sized
-    // from the environment, and those threads spin while idle: as at a
-    // program's start (Platform/OneBlasThread.h) it runs on the calling thread
-    // unless the environment names a count. The setting is for the loading
-    // only; the programs this one starts inherit the environment it had.
-    // Other threads run by now, and Qt reads the environment as a thread
-    // starts: the change goes through Qt's environment functions, which hold
-    // the lock those readers take (a plain setenv may move the array under a
-    // reader, which then reads freed memory).
-    static constexpr char blasThreads[] = "OPENBLAS_NUM_THREADS";
-    const bool named = qEnvironmentVariableIsSet(blasThreads);
-    if (!named)
-        qputenv(blasThreads, QByteArrayLiteral("1"));
     // Lazily bound, as a library the program names would be: binding every
     // function of the field libraries and theirs up front costs about 30 ms.
+    loadingTheFieldsModule = true;
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!named)
-        qunsetenv(blasThreads);
+    loadingTheFieldsModule = false;
     return module;
 }
 

@@ -35,13 +35,7 @@ std::optional<Opened> open(const QString& path) {
 
 namespace HeifReader {
 
-bool canRead(const QString& path) {
-    ReadableFile file(path);
-    if (!file.isOpen()) return false;
-    QByteArray head(64, Qt::Uninitialized);
-    const ssize_t got = ::pread(file.descriptor(), head.data(), size_t(head.size()), 0);
-    head.truncate(got > 0 ? qsizetype(got) : 0);
-    if (head.size() < 12) return false;
+bool startsLikeHeif(const QByteArray& head) {
     const heif_filetype_result kind =
         heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
     return kind == heif_filetype_yes_supported || kind == heif_filetype_maybe;

@@ -22,8 +22,15 @@ public:
     // hint; with `byContent` the bytes alone decide the format (a file whose
     // name lies about it).
     std::unique_ptr<QImageReader> reader(bool byContent = false) const;
+    // The format the readers take the file for ("png", "svg"; empty when
+    // none does), told without decoding it: also where `reader` would hand
+    // out a reader of nothing for a drawing it cannot draw.
+    QByteArray format(bool byContent = false) const;
 
 private:
+    std::unique_ptr<QImageReader> anyReader(bool byContent) const;
+    bool startsWithPngSignature() const;
+
     ReadableFile m_file;
     QByteArray m_format;
 };
