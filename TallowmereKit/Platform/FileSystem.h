@@ -66,6 +66,13 @@ bool exists(const QString& path);
 // of the component that could not be made, or ENOTDIR when something else
 // is in the way.
 void makeFolder(const QString& folder);
+// Removes `path` and, when it is a folder, everything below it, by the names
+// the file system holds (names that are not valid UTF-8 included). Links are
+// removed, never followed. Nothing there is fine. Goes on past an entry it
+// cannot remove and then throws SystemError for the first such entry.
+void removeTree(const QString& path);
+// The same without throwing: true when nothing is left at `path`.
+bool tryRemoveTree(const QString& path) noexcept;
 
 // True when `path` exists and is a folder (links followed).
 bool isDirectory(const QString& path);

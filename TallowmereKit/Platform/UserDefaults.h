@@ -32,7 +32,8 @@ public:
     // The application's own suite, with this process's launch arguments.
     static UserDefaults& standard();
     static QString standardSuiteName() { return QStringLiteral("Tallowmere"); }
-    // $XDG_CONFIG_HOME/Tallowmere (or ~/.config/Tallowmere).
+    // The application's settings folder, AppPaths::preferences(): resolved
+    // once per process like the other folders.
     static QString defaultFolder();
 
     QString suite() const;

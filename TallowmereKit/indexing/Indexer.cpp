@@ -38,7 +38,7 @@ using IndexerMarker::setCommitting;
 using IndexerMarker::setReading;
 
 void removeFolder(const QString& folder) {
-    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    if (!folder.isEmpty()) FileSystem::tryRemoveTree(folder);
 }
 
 // The private scratch folder of one indexer: a fresh UUID folder inside the
@@ -58,7 +58,7 @@ QString makeScratch() {
         bool ok = false;
         const qint64 pid = name.mid(11).toLongLong(&ok);
         if (ok && pid > 0 && pid != getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            QDir(base + QLatin1Char('/') + name).removeRecursively();
+            FileSystem::tryRemoveTree(base + QLatin1Char('/') + name);
     }
     const QString process = base + QStringLiteral("/Tallowmere-") + QString::number(getpid());
     const QString folder = process + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);

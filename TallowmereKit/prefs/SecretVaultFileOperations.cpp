@@ -251,7 +251,7 @@ void SecretVaultManager::deleteFromVault(const QUuid& id) {
     const QFileInfo facts(stored);
     if (facts.isDir() && !facts.isSymLink()) {
         // An adopted folder: removed with what it holds (links are not followed).
-        if (!QDir(stored).removeRecursively()) throw SystemError(EACCES, QStringLiteral("remove ") + stored);
+        FileSystem::removeTree(stored);
     } else if (exists(stored) && unlink(QFile::encodeName(stored).constData()) != 0) {
         throw SystemError(errno, QStringLiteral("remove ") + stored);
     }

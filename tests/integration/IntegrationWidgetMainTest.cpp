@@ -3,8 +3,8 @@
 // saving, light) and scratch cache, settings and data folders, so no desktop
 // setting, stored preference or cache leaks in. Weak, so that another entry
 // point of the same folder may take its place.
+#include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include "support/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,7 @@ __attribute__((weak)) int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

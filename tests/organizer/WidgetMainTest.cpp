@@ -1,10 +1,9 @@
 // Entry point of the organizer sheet tests: a widget application on the
 // offscreen platform with the shared flags pinned (motion on, no power
 // saving, light) and scratch cache and settings folders.
-#include "Platform/TempFolder.h"
 
+#include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -14,9 +13,7 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    TempFolder scratch;
-    qputenv("XDG_CACHE_HOME", scratch.file(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.file(QStringLiteral("config")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

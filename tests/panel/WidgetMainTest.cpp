@@ -2,8 +2,8 @@
 // platform with the shared flags pinned (motion on, no power saving, light)
 // and a scratch cache folder, so no desktop setting or cache leaks in.
 // Weak, so that another file of the suite may bring the same entry point.
+#include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -14,9 +14,7 @@ __attribute__((weak)) int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,9 +1,9 @@
 // Entry point of the playback tests: a widget application on the offscreen
 // platform with a scratch configuration and cache folder, so no desktop
 // setting or stored preference leaks in.
+#include "support/ScratchUserFolders.h"
 #include "support/LeakSuppressions.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -15,9 +15,7 @@ __attribute__((weak)) int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -328,6 +329,25 @@ TEST_F(SecretVaultTest, missingStoredFiles) {
     vault->deleteFromVault(lost.id);
     EXPECT_EQ(vault->itemCount(), 0);
     EXPECT_EQ(vault->restoreAllFromVault(), QStringList());
+}
+
+// An adopted folder goes whole when deleted, names that are not UTF-8
+// included (they cannot be named again through text).
+TEST_F(SecretVaultTest, deletingAnAdoptedFolderTakesEveryNameInIt) {
+    const QByteArray stray = QFile::encodeName(vaultFolder() + "/old photos");
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(stray + "/2019")));
+    for (const QByteArray& name : {stray + "/caf\xe9.jpg", stray + "/2019/r\xe9sum\xe9.txt"}) {
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    auto vault = make();
+    vault->unlock();
+    const QList<VaultItem> items = vault->listItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_NO_THROW(vault->deleteFromVault(items[0].id));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(stray)));
+    EXPECT_EQ(vault->itemCount(), 0);
 }
 
 TEST_F(SecretVaultTest, strayFilesAreAdoptedAtUnlock) {

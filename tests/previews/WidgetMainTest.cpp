@@ -2,10 +2,9 @@
 // platform with the shared flags pinned (motion on, no power saving, light)
 // and scratch cache and settings folders, so no desktop setting, cache or
 // privacy-shield switch leaks in.
+#include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include "support/LeakSuppressions.h"
-#include "Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -18,11 +17,8 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    TempFolder scratch;
-    qputenv("XDG_CACHE_HOME", scratch.file(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.file(QStringLiteral("config")).toUtf8());
     // The pin and collection stores the menus read live under the data folder.
-    qputenv("XDG_DATA_HOME", scratch.file(QStringLiteral("data")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -301,3 +301,33 @@ TEST_F(StudioPathBarTest, ModelOpensTheFolderByTheLocationsForm)
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return toasts.size() >= 1; }));
     EXPECT_EQ(toasts.back(), "Opened in xterm");
 }
+
+// A path longer than the bar scrolls so the item's end shows, and it stays
+// in view when the status row later gives the bar less or more room.
+TEST_F(StudioPathBarTest, ALongPathKeepsItsItemInViewAsTheBarResizes)
+{
+    const QString deep = dir.file(QStringLiteral("a rather long folder name/another long folder name/yet another one"));
+    QDir().mkpath(deep);
+    const QString item = deep + QStringLiteral("/harbour minutes.txt");
+    QFile(item).open(QIODevice::WriteOnly);
+    bar.resize(260, 20);
+    bar.show();
+    show(item);
+    const auto itemView = [&]() -> QWidget* {
+        for (QWidget* child : bar.findChildren<QWidget*>())
+            if (child->property("segmentIndex").isValid() &&
+                child->property("segmentIndex").toInt() == int(bar.segments().size()) - 1)
+                return child;
+        return nullptr;
+    };
+    for (const int width : {260, 180, 320, 140}) {
+        bar.resize(width, 20);
+        QCoreApplication::processEvents();
+        QWidget* view = itemView();
+        ASSERT_TRUE(view);
+        const int right = view->mapTo(&bar, QPoint(view->width(), 0)).x();
+        EXPECT_LE(right, bar.width()) << "width " << width;
+        EXPECT_GE(right, bar.width() - 4) << "width " << width;
+        EXPECT_GE(view->mapTo(&bar, QPoint(0, 0)).x(), 0) << "the item itself is whole at width " << width;
+    }
+}

@@ -1,8 +1,8 @@
 // Entry point of the test programs of widget code: a widget application on the offscreen
 // platform, motion on, and the settings, data and cache folders of the whole
 // program in a scratch folder, so the shared stores never touch the user's.
+#include "support/ScratchUserFolders.h"
 #include "LeakSuppressions.h"
-#include "Platform/TempFolder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,11 +17,7 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_LOW_POWER", "0");
     // Pictures (TALLOWMERE_SHOTS) show this folder's paths: while taking
     // them it has the same name on every run.
-    const TempFolder scratch{QStringLiteral("tallowmere-widget-tests")};
-    const QString& folder = scratch.path();
-    qputenv("XDG_CACHE_HOME", (folder + QStringLiteral("/cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-widget-tests"));
     int status = 0;
     {
         QApplication app(argc, argv);

@@ -1,8 +1,8 @@
 // Entry point of the tool sheet tests: a widget application on the
 // offscreen platform with the shared flags pinned (motion on, no power
 // saving, light) and scratch cache and settings folders.
+#include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -12,9 +12,7 @@ int main(int argc, char** argv) {
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
     qputenv("TALLOWMERE_APPEARANCE", "light");
-    QTemporaryDir scratch;
-    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    ScratchUserFolders::enter(QStringLiteral("tallowmere-test"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

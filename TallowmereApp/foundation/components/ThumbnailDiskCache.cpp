@@ -1,5 +1,6 @@
 // Thumbnail files on disk, named by digest, trimmed oldest first.
 #include "components/ThumbnailDiskCache.h"
+#include "Platform/FileSystem.h"
 
 #include "Platform/AppPaths.h"
 #include "components/Formatters.h"
@@ -92,7 +93,7 @@ void ThumbnailDiskCache::clear() {
         std::lock_guard guard(m_lock);
         m_estimate = 0;
     }
-    QDir(m_folder).removeRecursively();
+    FileSystem::tryRemoveTree(m_folder);
     ensureFolder();
 }
 

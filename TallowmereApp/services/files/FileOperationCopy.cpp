@@ -1,5 +1,6 @@
 // The file operation service: duplicates, copies and zip archives.
 #include "files/FileOperationManager.h"
+#include "Platform/FileSystem.h"
 #include "appcore/GuiThread.h"
 #include "files/FileOperationSteps.h"
 
@@ -69,7 +70,7 @@ void FileOperationManager::copyItem(const QString& path, const QString& destinat
     try {
         copyContents(path, destination, copyContents);
     } catch (...) {
-        QDir(destination).removeRecursively();
+        FileSystem::tryRemoveTree(destination);
         throw failed();
     }
 }

@@ -1,6 +1,7 @@
 // Zip archives through the zip tool, with a staging folder for items from
 // several folders.
 #include "files/ZipArchiveWriter.h"
+#include "Platform/FileSystem.h"
 
 #include "Platform/ChildProcess.h"
 #include "Platform/FileMove.h"
@@ -25,7 +26,7 @@ namespace {
 struct StagingFolder {
     QString path;
     ~StagingFolder() {
-        if (!path.isEmpty()) QDir(path).removeRecursively();
+        if (!path.isEmpty()) FileSystem::tryRemoveTree(path);
     }
 };
 

@@ -1,6 +1,7 @@
 // FileSystem on Linux: lstat, access, getxattr, opendir and read; mkdir,
 // open and chmod for private folders and files.
 #include "Platform/FileSystem.h"
+#include "Platform/FileNames.h"
 #include "Platform/PathText.h"
 
 #include "Platform/SystemError.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileSystem {
 
@@ -107,6 +109,73 @@ void makeFolder(const QString& folder) {
     }
     if (stat(name.constData(), &status) != 0) throw SystemError(errno, QStringLiteral("create the folder ") + folder);
     if (!S_ISDIR(status.st_mode)) throw SystemError(ENOTDIR, QStringLiteral("create the folder ") + folder);
+}
+
+namespace {
+
+// A failure met while removing a tree: the errno and the raw path.
+struct RemovalFailure {
+    int code = 0;
+    QByteArray path;
+};
+
+// Removes the entry `name` of the folder open as `parent` (`path` names it
+// for the message); keeps the first failure in `failure` and goes on.
+void removeEntry(int parent, const QByteArray& name, const QByteArray& path, RemovalFailure& failure) {
+    const auto fail = [&](int code, const QByteArray& where) {
+        if (!failure.code) failure = {code, where};
+    };
+    if (unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT) return;
+    // Linux answers EISDIR for a folder (EPERM on some file systems).
+    if (errno != EISDIR && errno != EPERM) return fail(errno, path);
+    const int folder = openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return fail(errno, path);
+    // The names are read before any is removed, so the listing is not read
+    // while it changes.
+    std::vector<QByteArray> names;
+    {
+        const int listingDescriptor = dup(folder);
+        DIR* listing = listingDescriptor >= 0 ? fdopendir(listingDescriptor) : nullptr;
+        if (!listing) {
+            fail(errno, path);
+            if (listingDescriptor >= 0) close(listingDescriptor);
+            close(folder);
+            return;
+        }
+        while (const dirent* entry = readdir(listing))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.emplace_back(entry->d_name);
+        closedir(listing);
+    }
+    for (const QByteArray& inner : names) removeEntry(folder, inner, path + '/' + inner, failure);
+    close(folder);
+    if (unlinkat(parent, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT) fail(errno, path);
+}
+
+RemovalFailure removeTreeAt(const QString& path) {
+    // Only a whole path below the root: an empty or relative one would
+    // otherwise name the working folder or something in it.
+    if (!path.startsWith(QLatin1Char('/'))) return {EINVAL, QFile::encodeName(path)};
+    RemovalFailure failure;
+    const QByteArray raw = QFile::encodeName(PathText::standardized(path));
+    if (raw.isEmpty() || raw == "/") return {EINVAL, raw};
+    removeEntry(AT_FDCWD, raw, raw, failure);
+    return failure;
+}
+
+} // namespace
+
+void removeTree(const QString& path) {
+    const RemovalFailure failure = removeTreeAt(path);
+    if (failure.code) throw SystemError(failure.code, QStringLiteral("remove ") + FileNames::decode(failure.path));
+}
+
+bool tryRemoveTree(const QString& path) noexcept {
+    try {
+        return removeTreeAt(path).code == 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool isDirectory(const QString& path) {

@@ -1,4 +1,5 @@
 #include "Platform/TempFolder.h"
+#include "Platform/FileSystem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,19 +36,21 @@ TempFolder::TempFolder(const QString& stem, const QString& parent) {
     QString made;
     if (takingPictures()) {
         m_numbered = folder + QStringLiteral("/%1-%2").arg(stem).arg(++madeWhileTakingPictures);
-        QDir(m_numbered).removeRecursively();
+        FileSystem::tryRemoveTree(m_numbered);
         if (!QDir().mkpath(m_numbered)) throw std::runtime_error("cannot create " + m_numbered.toStdString());
         made = m_numbered;
     } else {
         m_random.emplace(folder + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX"));
         if (!m_random->isValid()) throw std::runtime_error("cannot create a temporary folder");
+        m_random->setAutoRemove(false);
         made = m_random->path();
     }
     m_path = QFileInfo(made).canonicalFilePath();
 }
 
 TempFolder::~TempFolder() {
-    if (!m_numbered.isEmpty()) QDir(m_numbered).removeRecursively();
+    // By the names on disk: a fixture may hold a name that is not UTF-8.
+    if (!m_path.isEmpty()) FileSystem::tryRemoveTree(m_numbered.isEmpty() ? m_random->path() : m_numbered);
 }
 
 QString TempFolder::file(const QString& relative) const { return m_path + QLatin1Char('/') + relative; }

@@ -144,9 +144,7 @@ UserDefaults& UserDefaults::standard() {
 }
 
 QString UserDefaults::defaultFolder() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = AppPaths::home() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Tallowmere");
+    return AppPaths::preferences();
 }
 
 QString UserDefaults::suite() const {

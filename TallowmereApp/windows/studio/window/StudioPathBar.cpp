@@ -27,6 +27,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThreadPool>
 
 #include <array>
@@ -156,6 +157,12 @@ StudioPathBar::StudioPathBar(UserDefaults& defaults, QWidget* parent)
     m_scroll->setFixedHeight(20);
     layout->addWidget(m_scroll);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long path scrolls with its item's end in view, also after the bar
+    // narrows or widens once the status row is laid out around it.
+    QScrollBar* across = m_scroll->horizontalScrollBar();
+    connect(across, &QScrollBar::rangeChanged, this, [this, across](int, int maximum) {
+        if (!m_redacted) across->setValue(maximum);
+    });
 }
 
 StudioPathBar::~StudioPathBar() = default;
@@ -292,7 +299,7 @@ void StudioPathBar::rebuild()
     m_scroll->setWidget(row);  // deletes the previous row
     m_row = row;
     // Long paths scroll: the item's end stays in view.
-    if (!m_redacted) m_scroll->ensureVisible(row->width(), 0, 0, 0);
+    if (!m_redacted) m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
     updateGeometry();
 }
 
