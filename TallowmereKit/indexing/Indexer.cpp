@@ -37,8 +37,10 @@ using IndexerMarker::now;
 using IndexerMarker::setCommitting;
 using IndexerMarker::setReading;
 
+// Every job names a batch folder, but only the readers of pictures, PDFs and
+// video make theirs: for the others one lstat finds there is nothing to remove.
 void removeFolder(const QString& folder) {
-    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    if (!folder.isEmpty() && FileSystem::exists(folder)) QDir(folder).removeRecursively();
 }
 
 // The private scratch folder of one indexer: a fresh UUID folder inside the
