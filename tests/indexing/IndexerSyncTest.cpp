@@ -229,7 +229,9 @@ TEST(IndexerSync, AFailureInsideTheTransactionLeavesTheIndexAsBefore) {
     const QString removed = f.tree.write("removed.txt", "two");
     f.sync();
     QFile::remove(removed);
-    f.tree.write("zz-new.txt", "new");
+    // Of another size: a new file that takes the removed one's inode and
+    // comes within a millisecond of its time is taken for its move.
+    f.tree.write("zz-new.txt", "a new file");
     // The removal comes after the insert, so the insert must be rolled back.
     f.store.db().execute("CREATE TEMP TRIGGER refuse BEFORE DELETE ON files WHEN OLD.path LIKE '%removed%' "
                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
