@@ -201,6 +201,15 @@ void Database::rollbackToSavepointQuietly() {
         sqlite3_exec(m_handle, "ROLLBACK TO grouped; RELEASE grouped", nullptr, nullptr, nullptr);
 }
 
+void Database::setTriggersEnabled(bool enabled) {
+    int now = -1;
+    if (sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, enabled ? 1 : 0, &now) != SQLITE_OK
+        || now != (enabled ? 1 : 0))
+        throw Failure(QStringLiteral("can't turn the index's triggers %1: ")
+                          .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"))
+                      + errorMessage());
+}
+
 void Database::beginGroup() {
     if (m_inGroup) throw Failure(QStringLiteral("a group of transactions is already open"));
     execute(QStringLiteral("BEGIN IMMEDIATE"));

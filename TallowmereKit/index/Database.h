@@ -76,6 +76,12 @@ public:
     // group may read or delete such a row before its COMMIT.
     void runAtGroupEnd(const QString& sql, std::vector<SQLValue> values);
 
+    // Turns this connection's triggers off or on again (other connections
+    // keep theirs); every statement it has prepared is prepared again on its
+    // next use. For a writer that does the triggers' work itself, once for
+    // many rows: the sync moves the index's stamps once (IndexerSync).
+    void setTriggersEnabled(bool enabled);
+
     std::int64_t lastInsertID() const;
     sqlite3* handle() const { return m_handle; }
     // The connection's full-text module, for custom functions and its

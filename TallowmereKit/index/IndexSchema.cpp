@@ -265,6 +265,10 @@ void ensureSegmentsStamp(Database& db) {
                  {QStringLiteral("segments_stamp_update"), QStringLiteral("AFTER UPDATE OF id ON segments")}});
 }
 
+void moveStamps(Database& db, const QStringList& keys) {
+    for (const QString& key : keys) db.run(QStringLiteral("UPDATE meta SET value = value + 1 WHERE key = ?"), {key});
+}
+
 void deleteSegments(Database& db, std::int64_t file, bool keepingName) {
     const QString condition = keepingName ? QStringLiteral("AND kind != 'name'") : QString();
     db.run(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE file = ? ") + condition

@@ -8,6 +8,7 @@
 #include "index/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace IndexSchema {
@@ -68,6 +69,10 @@ void ensureFilesStamp(Database& db);
 inline const QString segmentsStampKey = QStringLiteral("segments_generation");
 // Creates the stamp and its triggers when any is missing (writers only).
 void ensureSegmentsStamp(Database& db);
+
+// Moves each stamp named by `keys` on by one, as one of its triggers does:
+// for a writer that runs with triggers off (Database::setTriggersEnabled).
+void moveStamps(Database& db, const QStringList& keys);
 
 // Deletes a file's segments and their full-text rows, full-text rows first;
 // keeps the name row when asked.

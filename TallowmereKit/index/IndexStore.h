@@ -79,6 +79,9 @@ public:
     // Ends a file that stopped the reader; false when the path is not indexed.
     bool markStopped(const QString& path, const QString& why);
     QMap<QString, QString> info(std::int64_t id) const;
+    // A file's info as info() reads it from its stored text: empty when the
+    // text is not a JSON object of strings.
+    static QMap<QString, QString> parsedInfo(const QString& stored);
     std::optional<std::int64_t> lastPlace(std::int64_t id) const;
     void resetAll();
     int readAgainOnce();

@@ -135,9 +135,13 @@ bool IndexStore::markStopped(const QString& path, const QString& why) {
 QMap<QString, QString> IndexStore::info(std::int64_t id) const {
     std::optional<QString> stored;
     m_db->query(QStringLiteral("SELECT info FROM files WHERE id = ?"), {id}, [&](Statement& s) { stored = s.text(0); });
+    if (!stored) return {};
+    return parsedInfo(*stored);
+}
+
+QMap<QString, QString> IndexStore::parsedInfo(const QString& stored) {
     QMap<QString, QString> result;
-    if (!stored) return result;
-    const nlohmann::json parsed = nlohmann::json::parse(stored->toStdString(), nullptr, false);
+    const nlohmann::json parsed = nlohmann::json::parse(stored.toStdString(), nullptr, false);
     if (!parsed.is_object()) return result;
     for (const auto& [key, value] : parsed.items()) {
         if (!value.is_string()) return {};

@@ -215,7 +215,12 @@ std::optional<QString> specialEntryReason(const QString& path) {
     return std::nullopt;
 }
 
-Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options) {
+namespace {
+
+// The rules of classify(), with the content type asked of `typeOf` only once
+// the name rules before it leave the verdict open.
+template <typename TypeOf>
+Classification classifyBy(const QString& path, TypeOf&& typeOf, const IndexOptions& options) {
     const QString name = PathText::lastComponent(path);
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
     const QString ext = PathText::extensionOf(name).toLower();
@@ -225,7 +230,9 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
         return codeRule(options);
     }
     if (docExtensions().contains(ext)) return Classification::index(FileKind::doc);
-    if (codeExtensions().contains(ext) || (type && isSourceOrScript(*type))) return codeRule(options);
+    if (codeExtensions().contains(ext)) return codeRule(options);
+    const std::optional<QMimeType> type = typeOf();
+    if (type && isSourceOrScript(*type)) return codeRule(options);
     if (!type) return Classification::ignore();
     if (isCompressed(*type)) return Classification::ignore();
     if (type->inherits(QStringLiteral("application/pdf"))) return Classification::index(FileKind::pdf);
@@ -234,6 +241,16 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
     if (isOfFamily(*type, QLatin1String("video/"))) return Classification::index(FileKind::video);
     if (isOfFamily(*type, QLatin1String("audio/"))) return Classification::index(FileKind::audio);
     return Classification::ignore();
+}
+
+} // namespace
+
+Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options) {
+    return classifyBy(path, [&] { return type; }, options);
+}
+
+Classification classify(const QString& path, const IndexOptions& options) {
+    return classifyBy(path, [&] { return contentType(path); }, options);
 }
 
 Classification classifyCode(const QString& path, const IndexOptions& options) {

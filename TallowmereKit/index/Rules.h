@@ -78,6 +78,10 @@ std::optional<QMimeType> contentType(const QString& path);
 // that does not exist, which the other rules judge by name.
 std::optional<QString> specialEntryReason(const QString& path);
 Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options);
+// As above with the type of contentType(path), looked up only when the name
+// rules leave the verdict open: a text or code name is judged without the
+// content type database (the crawl's case, once per file found).
+Classification classify(const QString& path, const IndexOptions& options);
 Classification classifyCode(const QString& path, const IndexOptions& options);
 
 bool isSecret(const QString& name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 int BinaryVector256::hammingDistance(const BinaryVector256& other) const {
@@ -34,9 +35,17 @@ QByteArray half(const std::vector<float>& values) {
     std::vector<std::uint16_t> halves(values.size());
     HalfFloat::narrow(values.data(), halves.data(), values.size());
     QByteArray bytes(qsizetype(values.size() * 2), Qt::Uninitialized);
-    for (std::size_t i = 0; i < halves.size(); ++i) {
-        bytes[qsizetype(2 * i)] = char(halves[i] & 0xff);
-        bytes[qsizetype(2 * i + 1)] = char(halves[i] >> 8);
+    // Stored little-endian, through the raw bytes: indexing the array checks
+    // it for sharing at every byte, which cost more than the narrowing (a
+    // vector is narrowed for every segment written).
+    char* out = bytes.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!halves.empty()) std::memcpy(out, halves.data(), halves.size() * 2);
+    } else {
+        for (std::size_t i = 0; i < halves.size(); ++i) {
+            out[2 * i] = char(halves[i] & 0xff);
+            out[2 * i + 1] = char(halves[i] >> 8);
+        }
     }
     return bytes;
 }

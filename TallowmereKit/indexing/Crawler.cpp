@@ -190,7 +190,7 @@ private:
         } else {
             if (inProject(parentOf(path)) && !Rules::imageExtensions().contains(extension))
                 return skip(QStringLiteral("inside a code project"));
-            verdict = Rules::classify(path, Rules::contentType(path), m_options);
+            verdict = Rules::classify(path, m_options);
         }
         if (verdict.isSkip()) return skip(*verdict.reason());
         if (verdict.isIgnore()) return skip(QStringLiteral("other type"));

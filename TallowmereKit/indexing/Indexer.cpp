@@ -37,6 +37,8 @@ using IndexerMarker::now;
 using IndexerMarker::setCommitting;
 using IndexerMarker::setReading;
 
+// Every job names a batch folder, but only the readers of pictures, PDFs and
+// video make theirs: for the others one unlink finds there is nothing to remove.
 void removeFolder(const QString& folder) {
     if (!folder.isEmpty()) FileSystem::tryRemoveTree(folder);
 }
@@ -271,6 +273,7 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
     // The caller's thread keeps its priority.
     // A foreground run keeps the caller's priority and runs on its thread.
     m_preparing = std::make_unique<PrepareQueue>();
+    readAttempts(jobs);
     // The flight queue goes with the run; its flights are settled or
     // abandoned by then (processJobs' clean-up).
     struct EndQueue {

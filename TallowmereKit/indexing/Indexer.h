@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -406,6 +407,10 @@ private:
     std::shared_ptr<PendingBatch> prepare(const Job& job);
     // Slots whose file has used up its attempts, as decided outcomes.
     std::map<int, Outcome> leftOut(const Job& job) const;
+    // The attempts charged to the files of `jobs` that have any, read by one
+    // statement as a pass begins (process), for leftOut: during a pass
+    // attempts are charged only when the worker dies, which ends the pass.
+    void readAttempts(const std::vector<Job>& jobs);
     void chargeAttempt(std::int64_t id);
     void chargeLeftBehindReading();
     // Inside a writer's transaction: throws AlreadyRead unless the file is
@@ -440,6 +445,7 @@ private:
     std::unique_ptr<PrepareQueue> m_preparing;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     int m_jobsPrepared = 0;
+    std::unordered_map<std::int64_t, int> m_attempts;  // see readAttempts
     Timings m_timings;
     // Vectors embedded ahead of their writers (see embedAhead).
     QHash<AheadKey, std::vector<float>> m_embeddedAhead;

@@ -40,10 +40,29 @@ void Indexer::chargeLeftBehindReading() {
     m_readingMarker->clear();
 }
 
+void Indexer::readAttempts(const std::vector<Job>& jobs) {
+    m_attempts.clear();
+    QString ids = QStringLiteral("[");
+    for (const Job& job : jobs)
+        for (const FileRecord& file : job.files) {
+            if (ids.size() > 1) ids += QLatin1Char(',');
+            ids += QString::number(file.id);
+        }
+    ids += QLatin1Char(']');
+    // The pattern only narrows: the info's own reading decides, as for one file.
+    m_store->db().query(QStringLiteral("SELECT id, info FROM files WHERE id IN (SELECT value FROM json_each(?)) "
+                                       "AND info LIKE '%\"attempts\"%'"),
+                        {ids}, [&](Statement& s) {
+                            const int attempts = attemptsOf(IndexStore::parsedInfo(s.text(1).value_or(QString())));
+                            if (attempts > 0) m_attempts[s.int64(0)] = attempts;
+                        });
+}
+
 std::map<int, Indexer::Outcome> Indexer::leftOut(const Job& job) const {
     std::map<int, Outcome> decided;
     for (size_t slot = 0; slot < job.files.size(); ++slot) {
-        const int attempts = attemptsOf(m_store->info(job.files[slot].id));
+        const auto found = m_attempts.find(job.files[slot].id);
+        const int attempts = found == m_attempts.end() ? 0 : found->second;
         if (attempts >= maximumAttempts)
             decided[int(slot)] = Outcome{QStringLiteral("failed"),
                                          QStringLiteral("left out: reading it stopped the indexer %1 times").arg(attempts)};

@@ -18,6 +18,13 @@ using IndexerMarker::setCommitting;
 
 std::optional<QString> Indexer::readMeanwhile(const FileRecord& file, std::optional<int> stepLower) {
     std::optional<QString> state;
+    if (!stepLower) {
+        // A whole file (the usual case, once per file written): its state alone.
+        m_store->db().query(QStringLiteral("SELECT state FROM files WHERE id = ?"), {file.id},
+                            [&](Statement& s) { state = s.text(0).value_or(QString()); });
+        if (!state) return QStringLiteral("removed");
+        return *state == QLatin1String("pending") ? std::nullopt : state;
+    }
     std::optional<QString> readTo;
     m_store->db().query(QStringLiteral("SELECT state, CASE WHEN json_valid(info) THEN json_extract(info, '$.read_to') "
                                        "END FROM files WHERE id = ?"),
@@ -26,7 +33,6 @@ std::optional<QString> Indexer::readMeanwhile(const FileRecord& file, std::optio
                             readTo = s.text(1);
                         });
     if (!state) return QStringLiteral("removed");
-    if (!stepLower) return *state == QLatin1String("pending") ? std::nullopt : state;
     // A step is unread while the file's reading has not gone past its start.
     if (*state != QLatin1String("partial") && *state != QLatin1String("pending")) return state;
     if (readTo && readTo->toInt() > *stepLower) return state;

@@ -1,8 +1,14 @@
 // The sync of one index with its folders. All lookups are hash tables built
 // once per sync; each file costs at most one or two statements, all inside one
 // immediate transaction (a group, see Database) that begins only after the crawl.
+// The files found are written with the connection's triggers off, and the
+// index's stamps moved once after them: with triggers on, both rows of every
+// new file ran a trigger program of their own, a third to a half of the time
+// the sync spent writing thousands of new files. The removals after them run
+// with triggers on.
 #include "indexing/IndexerSync.h"
 
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/SafeSpecManager.h"
 #include "index/FolderSelection.h"
@@ -74,6 +80,19 @@ QString withSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The stamps the triggers would have moved for the files the sync found
+// (added, changed or moved). Moving one more than needed costs a reader a
+// fresh copy of its rows, never a stale one: a change or a move may drop
+// segments with vectors and change a file's kind or info, so it moves all
+// three; new files add a file row and its name segment, no vector. A
+// refreshed device number is no change any stamp counts.
+QStringList stampsMoved(const SyncSummary& summary) {
+    if (summary.changed > 0 || summary.moved > 0)
+        return {IndexSchema::filesStampKey, IndexSchema::segmentsStampKey, IndexSchema::vectorStampKey};
+    if (summary.added > 0) return {IndexSchema::filesStampKey, IndexSchema::segmentsStampKey};
+    return {};
+}
+
 } // namespace
 
 namespace IndexerSync {
@@ -112,6 +131,8 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
     // full-text segment per file between the rows of the other tables.
     db.beginGroup();
     try {
+        // Off for the files found; their stamps are moved once after them.
+        db.setTriggersEnabled(false);
         for (const Candidate& candidate : summary.crawl.candidates) {
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
@@ -149,6 +170,8 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
             summary.added += 1;
         }
 
+        IndexSchema::moveStamps(db, stampsMoved(summary));
+        db.setTriggersEnabled(true);
         QStringList missingPrefixes;
         for (const QString& root : roots)
             if (isMissing(root)) missingPrefixes.append(withSlash(root));
@@ -194,6 +217,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
         }
     } catch (...) {
         db.rollbackGroup();
+        db.setTriggersEnabled(true);
         throw;
     }
     db.commitGroup();

@@ -169,10 +169,13 @@ TEST(RulesClassify, MainIndexVerdicts) {
         {QStringLiteral("/x/figure.eps.bz2"), {}, Classification::ignore()},
         {QStringLiteral("/x/drawing.svgz"), {}, Classification::ignore()},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Rules::classify(c.path, Rules::contentType(c.path), c.options).description(),
                   c.expected.description())
             << c.path.toStdString();
+        // The crawl's form, which looks the type up only when the name rules leave it open.
+        EXPECT_EQ(Rules::classify(c.path, c.options).description(), c.expected.description()) << c.path.toStdString();
+    }
     // Without a type only the name rules apply.
     EXPECT_EQ(Rules::classify(QStringLiteral("/x/paper.pdf"), std::nullopt, {}), Classification::ignore());
     EXPECT_EQ(Rules::classify(QStringLiteral("/x/notes.txt"), std::nullopt, {}), Classification::index(FileKind::doc));

@@ -1,10 +1,13 @@
 #include "CrawlFixture.h"
 
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
+#include "index/Vectors.h"
 #include "index/Statement.h"
 #include "indexing/IndexerSync.h"
 
 #include <QDir>
+#include <functional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -226,7 +229,9 @@ TEST(IndexerSync, AFailureInsideTheTransactionLeavesTheIndexAsBefore) {
     const QString removed = f.tree.write("removed.txt", "two");
     f.sync();
     QFile::remove(removed);
-    f.tree.write("zz-new.txt", "new");
+    // Of another size: a new file that takes the removed one's inode and
+    // comes within a millisecond of its time is taken for its move.
+    f.tree.write("zz-new.txt", "a new file");
     // The removal comes after the insert, so the insert must be rolled back.
     f.store.db().execute("CREATE TEMP TRIGGER refuse BEFORE DELETE ON files WHEN OLD.path LIKE '%removed%' "
                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -257,4 +262,76 @@ TEST(IndexerSync, NewFilesNamesAreWrittenAsOneFullTextSegment) {
                   "WHERE s.kind = 'name' AND fts MATCH 'name:lantern'"),
               12);
     EXPECT_EQ(one("SELECT count(*) FROM fts_data"), pages + 1);
+}
+
+// The sync writes the files it found with its connection's triggers off and
+// moves the stamps itself: each stamp moves at least when its triggers would
+// have moved it, and not when nothing changed; the triggers are back on after
+// it, also after a sync that failed with them off. (A move may move more
+// stamps than its triggers would: that only makes a reader copy rows again.)
+TEST(IndexerSync, MovesTheStampsAsTheirTriggersWouldAndTurnsThemBackOn) {
+    struct Case {
+        const char* what;
+        std::function<void(SyncFixture&, const QString& read)> change;
+        std::optional<bool> files, segments, vectors;  // none: either way
+    };
+    const QString otherWriter = QStringLiteral(
+        "INSERT INTO files(path, kind, size, mtime, inode, device) VALUES('/elsewhere/x.txt', 'doc', 1, 1, 1, 1)");
+    const std::vector<Case> cases{
+        {"nothing changed", [](SyncFixture&, const QString&) {}, false, false, false},
+        {"a new file", [](SyncFixture& f, const QString&) { f.tree.write("new.txt", "new"); }, true, true, false},
+        {"a changed file", [](SyncFixture& f, const QString&) { f.tree.write("read.txt", "longer now"); }, true, true,
+         true},
+        {"a removed file", [](SyncFixture&, const QString& read) { QFile::remove(read); }, true, true, true},
+        {"a renamed file",
+         [](SyncFixture& f, const QString& read) {
+             ASSERT_EQ(rename(read.toUtf8().constData(), f.tree.file("renamed.txt").toUtf8().constData()), 0);
+         },
+         true, std::nullopt, std::nullopt},
+        {"a refreshed device number",
+         [](SyncFixture& f, const QString& read) {
+             const auto r = f.record(read);
+             f.store.db().run("UPDATE files SET device = ? WHERE id = ?", {std::int64_t(r->device + 7), r->id});
+         },
+         false, false, false},
+    };
+    for (const Case& c : cases) {
+        SyncFixture f;
+        const QString read = f.tree.write("read.txt", "one");
+        f.sync();
+        const auto r = f.record(read);
+        ASSERT_TRUE(r);
+        f.store.addSegment(r->id, SegmentKind::chunk, Modality::text, 1, std::nullopt, QString("x"), QString("words"),
+                           std::vector<float>(size_t(Vectors::dimension), 0.03f));
+        f.store.finish(r->id, "done", std::nullopt, {});
+        c.change(f, read);
+        const auto stamps = [&] {
+            return std::vector<std::optional<QString>>{f.store.meta(IndexSchema::filesStampKey),
+                                                       f.store.meta(IndexSchema::segmentsStampKey),
+                                                       f.store.meta(IndexSchema::vectorStampKey)};
+        };
+        const auto before = stamps();
+        ASSERT_TRUE(before[0] && before[1] && before[2]);
+        f.sync();
+        const auto after = stamps();
+        if (c.files) EXPECT_EQ(after[0] != before[0], *c.files) << c.what;
+        if (c.segments) EXPECT_EQ(after[1] != before[1], *c.segments) << c.what;
+        if (c.vectors) EXPECT_EQ(after[2] != before[2], *c.vectors) << c.what;
+        // The triggers are on again: a row other code writes moves its stamp.
+        f.store.db().execute(otherWriter);
+        EXPECT_NE(f.store.meta(IndexSchema::filesStampKey), after[0]) << c.what;
+    }
+    // A sync that fails with its triggers off (here in moving the stamps, at
+    // a stand-in stamp table that refuses the change) writes nothing and
+    // leaves them on.
+    SyncFixture f;
+    f.tree.write("a.txt", "one");
+    f.store.db().execute("CREATE TEMP TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL CHECK(value < 0)); "
+                         "INSERT INTO temp.meta VALUES('files_generation', '-1')");
+    EXPECT_THROW(f.sync(), Database::Failure);
+    f.store.db().execute("DROP TABLE temp.meta");
+    EXPECT_FALSE(f.record(f.tree.file("a.txt")));
+    const auto stamp = f.store.meta(IndexSchema::filesStampKey);
+    f.store.db().execute(otherWriter);
+    EXPECT_NE(f.store.meta(IndexSchema::filesStampKey), stamp);
 }
