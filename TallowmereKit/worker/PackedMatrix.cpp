@@ -29,15 +29,16 @@ std::atomic<int> kernelLimit{int(PackedMatrix::Kernels::avx512)};
 // panels' first rows (b1 unused by one-panel kernels), each panel row
 // `ldb` floats after the one before. Only the first `columns` columns of the
 // block are stored (and read from the bias): the last panel of a matrix whose
-// width is no multiple of 16 is zeros past its end.
+// width is no multiple of 16 is zeros past its end. `residual`, when given,
+// is added last, read with the same stride as `out`.
 using Kernel = void (*)(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k, float* out, size_t ldo,
-                        const float* bias, bool relu, int columns);
+                        const float* bias, bool relu, int columns, const float* residual);
 
 // One block of R rows times one panel, plain code: out[r][c] = sum over p of
 // a[r][p]·b[p][c], fused, in increasing p.
 template <int R>
 void kernelPlain(const float* a, size_t lda, const float* panel, const float*, size_t ldb, int k, float* out, size_t ldo,
-                 const float* bias, bool relu, int columns) {
+                 const float* bias, bool relu, int columns, const float* residual) {
     float acc[R][W] = {};
     for (int p = 0; p < k; ++p) {
         const float* b = panel + size_t(p) * ldb;
@@ -50,6 +51,7 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
         for (int c = 0; c < std::min(columns, W); ++c) {
             float value = bias ? acc[r][c] + bias[c] : acc[r][c];
             if (relu) value = std::max(value, 0.0f);
+            if (residual) value = value + residual[r * ldo + size_t(c)];
             out[r * ldo + size_t(c)] = value;
         }
 }
@@ -68,7 +70,8 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
 // stores cost more than the block's multiply-adds.
 template <int R, bool Half>
 __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* b, const float*, size_t ldb, int k,
-                                                    float* out, size_t ldo, const float* bias, bool relu, int columns) {
+                                                    float* out, size_t ldo, const float* bias, bool relu, int columns,
+                                                    const float* residual) {
     static_assert(R >= 1 && R <= 6);
     const __m256 zero = _mm256_setzero_ps();
 #define DECLARE(i)                                                                                                              \
@@ -93,6 +96,9 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
     if constexpr (R > i) PanelEndAvx2::store<Half>(end, c##i##0, c##i##1, out + size_t(i) * ldo);
     TALLOWMERE_ROWS(STORE)
 #undef STORE
+    if (residual)
+        for (int r = 0; r < R; ++r)
+            for (int c = 0; c < end.kept; ++c) out[size_t(r) * ldo + size_t(c)] = out[size_t(r) * ldo + size_t(c)] + residual[size_t(r) * ldo + size_t(c)];
 }
 
 // Up to 12 rows by two panels (32 columns): 24 accumulators, two panel rows
@@ -101,7 +107,8 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
 // second-level cache held the multiply-adds back.
 template <int R, bool Two>
 __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k,
-                                                     float* out, size_t ldo, const float* bias, bool relu, int columns) {
+                                                     float* out, size_t ldo, const float* bias, bool relu, int columns,
+                                                     const float* residual) {
     static_assert(R >= 1 && R <= 12);
     const __m512 zero = _mm512_setzero_ps();
 #define DECLARE(i)                                                                                                              \
@@ -135,6 +142,10 @@ __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda,
         if (relu) {                                                                                                             \
             c##i##0 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##0);                                                                   \
             if constexpr (Two) c##i##1 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##1);                                                \
+        }                                                                                                                       \
+        if (residual) {                                                                                                         \
+            c##i##0 = _mm512_add_ps(c##i##0, _mm512_maskz_loadu_ps(keep0, residual + size_t(i) * ldo));                          \
+            if constexpr (Two) c##i##1 = _mm512_add_ps(c##i##1, _mm512_maskz_loadu_ps(keep1, residual + size_t(i) * ldo + W));  \
         }                                                                                                                       \
         _mm512_mask_storeu_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                           \
         if constexpr (Two) _mm512_mask_storeu_ps(out + size_t(i) * ldo + W, keep1, c##i##1);                                    \
@@ -324,8 +335,22 @@ const float* PackedMatrix::panel(int index) const {
 
 size_t PackedMatrix::panelStride() const { return m_source ? size_t(m_cols) : size_t(W); }
 
+namespace {
+
+// out += residual over rows [rowBegin, rowEnd) and columns [columnBegin, columnEnd): after the AVX2 product of a small matrix.
+void addResidual(float* out, const float* residual, size_t stride, int rowBegin, int rowEnd, int columnBegin, int columnEnd) {
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        float* to = out + size_t(row) * stride;
+        const float* from = residual + size_t(row) * stride;
+        for (int c = columnBegin; c < columnEnd; ++c) to[c] = to[c] + from[c];
+    }
+}
+
+} // namespace
+
 void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
-                                 size_t outStride, const float* bias, Activation activation, Kernels kernels) const {
+                                 size_t outStride, const float* bias, Activation activation, Kernels kernels,
+                                 const float* residual) const {
     const int block = blockRows(kernels);
     const int step = kernels == Kernels::avx512 ? 2 : 1;
     const bool relu = activation == Activation::relu;
@@ -347,6 +372,7 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
     if (kernels == Kernels::avx2 && smallMatrix) {
         const float* const start = in;
         multiplyRunsAvx2(&start, 1, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, relu);
+        if (residual) addResidual(out, residual, outStride, rowBegin, rowEnd, panelBegin * W, std::min(m_cols, panelEnd * W));
         return;
     }
     const int chunk = smallMatrix ? block : std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
@@ -362,7 +388,8 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
                 const int columns = std::min(m_cols - first * W, (two ? 2 : 1) * W);
                 kernelFor(kernels, rows, two, columns)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
                                                        out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias,
-                                                       relu, columns);
+                                                       relu, columns,
+                                                       residual ? residual + size_t(row) * outStride + size_t(first) * W : nullptr);
                 row += rows;
             }
         }
@@ -370,7 +397,7 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
 }
 
 void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias,
-                            Activation activation, const ParallelRun& parallel) const {
+                            Activation activation, const ParallelRun& parallel, const float* residual) const {
     if (m <= 0) return;
     const Kernels chosen = kernels();
     const int panels = (m_cols + W - 1) / W;
@@ -378,7 +405,7 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
     const double work = double(m) * double(m_rows) * double(m_cols);
     const unsigned threads = work < double(1 << 20) ? 1u : parallel.threads();
     if (threads <= 1) {
-        multiplyBlock(in, inStride, 0, m, 0, panels, out, outStride, bias, activation, chosen);
+        multiplyBlock(in, inStride, 0, m, 0, panels, out, outStride, bias, activation, chosen, residual);
         return;
     }
     // Rows are split first (each part then reads all of the matrix but only
@@ -400,6 +427,6 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
         const int rowBegin = rowAt(r);
         const int rowEnd = rowAt(r + 1);
         if (rowBegin < rowEnd && panelBegin < panelEnd)
-            multiplyBlock(in, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, activation, chosen);
+            multiplyBlock(in, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, activation, chosen, residual);
     });
 }

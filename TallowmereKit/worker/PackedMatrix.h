@@ -7,8 +7,9 @@
 // of 12 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
 // plain code otherwise. Every kernel adds the products of one output value in
 // the same order (increasing K) with one rounding each (fused), then the bias,
-// then the activation, so the results are bit-identical whichever kernel,
-// block size or thread computes them. Immutable after construction.
+// then the activation, then a residual when given, so the results are
+// bit-identical whichever kernel, block size or thread computes them.
+// Immutable after construction.
 #pragma once
 
 #include "ParallelRun.h"
@@ -56,9 +57,13 @@ public:
     // out (M×N) = activation(in (M×K) · this + bias), the bias (N values)
     // when given. Row r of `in` starts at in + r·inStride, of `out` at
     // out + r·outStride. `parallel` splits the rows or the columns over its
-    // threads; each output value is still the same sum.
+    // threads; each output value is still the same sum. With `residual`
+    // (M×N, row r at residual + r·outStride, never `out` itself), each
+    // output value then has its residual added, one rounding more: a layer's
+    // skip connection added while the block is still in registers, not in
+    // another walk over the whole output.
     void multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias = nullptr,
-                  Activation activation = Activation::none, const ParallelRun& parallel = {}) const;
+                  Activation activation = Activation::none, const ParallelRun& parallel = {}, const float* residual = nullptr) const;
 
     // The same product for input rows that are gathered rather than stored:
     // row i is `runs` runs of K / runs values, run j starting at
@@ -81,7 +86,7 @@ private:
     };
     // Rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd) of the product.
     void multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
-                       size_t outStride, const float* bias, Activation activation, Kernels kernels) const;
+                       size_t outStride, const float* bias, Activation activation, Kernels kernels, const float* residual) const;
     // multiplyRuns' rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd)
     // with the AVX2 kernel: each block of rows meets every panel in one call.
     void multiplyRunsAvx2(const float* const* starts, int runs, size_t step, int rowBegin, int rowEnd, int panelBegin, int panelEnd,

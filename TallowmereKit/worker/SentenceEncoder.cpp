@@ -244,14 +244,34 @@ constexpr size_t laneWidth = 16;
 #define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
 #define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
 
-// The head's keys transposed: `padded` floats (n rounded up to 16, zeros
-// past n) from one dimension to the next.
-inline __attribute__((always_inline)) void transposeKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
-                                                         float* keys) {
-    for (size_t d = 0; d < depth; ++d) {
-        float* row = keys + d * padded;
-        for (size_t j = 0; j < n; ++j) row[j] = k[j * stride + d];
-        std::fill(row + n, row + padded, 0.0f);
+// The head's keys as the packed matrix (PackedMatrix's panels) of depth
+// rows by `padded` columns (n rounded up to 16, zeros past n) whose product
+// with the queries is their scores: panel by panel, 16 tokens' values of
+// one dimension after another. Packed rather than read in place: read in
+// place, a panel's rows lie 512 bytes or more apart (3 KiB for the values
+// among every head's), on so few sets of the first-level cache that they
+// evict each other before the next block of query rows comes back to them.
+inline __attribute__((always_inline)) void packKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
+                                                    float* keys) {
+    constexpr size_t W = PackedMatrix::panelWidth;
+    for (size_t j = 0; j < padded; ++j) {
+        float* to = keys + j / W * depth * W + j % W;
+        if (j < n) {
+            const float* from = k + j * stride;
+            for (size_t d = 0; d < depth; ++d) to[d * W] = from[d];
+        } else {
+            for (size_t d = 0; d < depth; ++d) to[d * W] = 0.0f;
+        }
+    }
+}
+
+// The head's values as the packed matrix of n rows by depth columns (a
+// multiple of 16): panel by panel, 16 dimensions of one token after another.
+inline __attribute__((always_inline)) void packValues(const float* v, size_t stride, size_t n, size_t depth, float* values) {
+    constexpr size_t W = PackedMatrix::panelWidth;
+    for (size_t c = 0; c < depth; c += W) {
+        float* panel = values + c * n;
+        for (size_t j = 0; j < n; ++j) std::memcpy(panel + j * W, v + j * stride + c, W * sizeof(float));
     }
 }
 
@@ -313,401 +333,81 @@ inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
     for (size_t j = 0; j < padded; j += laneWidth) TALLOWMERE_LANES(scores + j) = TALLOWMERE_CONST_LANES(scores + j) / total;
 }
 
-// Scores of query row `query` against B·16 keys from `keys` (the keys
-// transposed, `padded` floats from one dimension to the next), summed over
-// the dimensions in order in B registers, stored once.
-template <int B>
-inline __attribute__((always_inline)) void scoreBlock(const float* query, float scale, const float* keys, size_t padded, size_t depth,
-                                                      float* scores) {
-    static_assert(B == 1 || B == 4);
-    Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {}; // named, so that none lives in memory
-    for (size_t d = 0; d < depth; ++d) {
-        const float q = query[d] * scale;
-        const float* row = keys + d * padded;
-        s0 += q * TALLOWMERE_CONST_LANES(row);
-        if constexpr (B == 4) {
-            s1 += q * TALLOWMERE_CONST_LANES(row + laneWidth);
-            s2 += q * TALLOWMERE_CONST_LANES(row + 2 * laneWidth);
-            s3 += q * TALLOWMERE_CONST_LANES(row + 3 * laneWidth);
-        }
-    }
-    TALLOWMERE_LANES(scores) = s0;
-    if constexpr (B == 4) {
-        TALLOWMERE_LANES(scores + laneWidth) = s1;
-        TALLOWMERE_LANES(scores + 2 * laneWidth) = s2;
-        TALLOWMERE_LANES(scores + 3 * laneWidth) = s3;
-    }
-}
-
-// One query row's context: each of its `depth` values the sum over the n
-// tokens in order of the row's weight times the token's value.
-inline __attribute__((always_inline)) void contextRow(const float* scores, const float* v, size_t stride, size_t n, size_t depth,
-                                                      float* out) {
-    size_t d0 = 0;
-    for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) {
-        Lanes c0 = {}, c1 = {}, c2 = {}, c3 = {};
-        for (size_t j = 0; j < n; ++j) {
-            const float weight = scores[j];
-            const float* value = v + j * stride + d0;
-            c0 += weight * TALLOWMERE_CONST_LANES(value);
-            c1 += weight * TALLOWMERE_CONST_LANES(value + laneWidth);
-            c2 += weight * TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
-            c3 += weight * TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
-        }
-        TALLOWMERE_LANES(out + d0) = c0;
-        TALLOWMERE_LANES(out + d0 + laneWidth) = c1;
-        TALLOWMERE_LANES(out + d0 + 2 * laneWidth) = c2;
-        TALLOWMERE_LANES(out + d0 + 3 * laneWidth) = c3;
-    }
-    for (size_t d = d0; d < depth; ++d) {
-        float sum = 0.0f;
-        for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
-        out[d] = sum;
-    }
-}
-
-// One query row, `query`, attended over the n tokens: scores against every
-// key, their weights, the context.
-inline __attribute__((always_inline)) void attendRow(const float* query, const float* v, size_t stride, size_t n, size_t depth,
-                                                     float scale, float* out, const float* keys, size_t padded, float* scores) {
-    size_t j0 = 0;
-    for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreBlock<4>(query, scale, keys + j0, padded, depth, scores + j0);
-    for (; j0 < padded; j0 += laneWidth) scoreBlock<1>(query, scale, keys + j0, padded, depth, scores + j0);
-    softmax(scores, n);
-    contextRow(scores, v, stride, n, depth, out);
-}
+// Query rows of one step of the attention: their scores (48 rows of up to
+// 128 keys, 24 KiB) stay in the first-level cache from the product that
+// makes them through the softmax to the product that reads them. A multiple
+// of every kernel's block of rows (12 on AVX-512, 6 otherwise).
+constexpr size_t attentionRows = 48;
 
 // Scaled dot-product attention of one head of one window of n tokens: q, k
 // and v are the head's columns of the window's first row, `stride` floats
 // from one row to the next; the context goes to `context` (stride
-// `contextStride`). `keys` (depth·n rounded up to 16) and `scores` (n
-// rounded up to 16) are scratch. Each score is the sum over the dimensions
-// in order and each context value the sum over the tokens in order, held in
-// registers while they grow; the products are added one by one, never fused
-// or regrouped, so every build (plain, AVX2, AVX-512) gives the same bits,
-// and a vector never depends on the thread or the machine.
-inline __attribute__((always_inline)) void attendLanes(const float* q, const float* k, const float* v, size_t stride, size_t n,
-                                                       size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                       float* scores) {
+// `contextStride`). Scratch: `keys` (depth × n rounded up to 16), `values`
+// (n × depth), `queries` (attentionRows × depth) and `scores`
+// (attentionRows × n rounded up to 16). Both products are PackedMatrix's,
+// blocks of query rows against every key or value loaded once per block:
+// the scores are the scaled queries times the keys transposed, the context
+// the weights times the values.
+// Each score is the fused sum over the dimensions in order and each context
+// value the fused sum over the tokens in order, as in the layers'
+// products, so every kernel gives the same bits, and a window's vector
+// never depends on the thread, the batch or the machine.
+inline __attribute__((always_inline)) void attendBlocks(const float* q, const float* k, const float* v, size_t stride, size_t n,
+                                                        size_t depth, float scale, float* context, size_t contextStride, float* keys,
+                                                        float* values, float* queries, float* scores) {
     const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    transposeKeys(k, stride, n, depth, padded, keys);
-    for (size_t i = 0; i < n; ++i) attendRow(q + i * stride, v, stride, n, depth, scale, context + i * contextStride, keys, padded, scores);
+    packKeys(k, stride, n, depth, padded, keys);
+    packValues(v, stride, n, depth, values);
+    const PackedMatrix keyColumns = PackedMatrix::fromPacked(keys, int(depth), int(padded));
+    const PackedMatrix valueRows = PackedMatrix::fromPacked(values, int(n), int(depth));
+    for (size_t first = 0; first < n; first += attentionRows) {
+        const size_t rows = std::min(attentionRows, n - first);
+        for (size_t i = 0; i < rows; ++i) {
+            const float* from = q + (first + i) * stride;
+            float* to = queries + i * depth;
+            for (size_t d = 0; d < depth; ++d) to[d] = from[d] * scale;
+        }
+        keyColumns.multiply(queries, depth, int(rows), scores, padded);
+        for (size_t i = 0; i < rows; ++i) softmax(scores + i * padded, n);
+        valueRows.multiply(scores, padded, int(rows), context + first * contextStride, contextStride);
+    }
 }
 
+// The same code built for each set of kernels, so that the softmax's lanes
+// and the copies run at the machine's width (the products pick their own).
 void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-                 size_t contextStride, float* keys, float* scores) {
-    attendLanes(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+                 size_t contextStride, float* keys, float* values, float* queries, float* scores) {
+    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
 #if defined(__x86_64__)
-// Four query rows at a time, each register one 16-lane value: every key and
-// value loaded serves all four rows, and sixteen sums grow side by side, so
-// each add waits on no other (one row at a time, the loads of the keys and
-// values from the second-level cache held the sums back, and four sums left
-// the adder idle behind each one's latency). Each sum still adds the same
-// products in the same order as one row alone, so the blocking changes no
-// bit. The named sums are a row digit then a block digit.
-#define TALLOWMERE_QUAD(X) X(0) X(1) X(2) X(3)
-
-// Scores of four query rows (`stride` floats apart) against B·16 keys,
-// stored `padded` floats apart.
-template <int B>
-__attribute__((target("avx512f"))) inline __attribute__((always_inline)) void scoreQuad(const float* query, size_t stride, float scale,
-                                                                                      const float* keys, size_t padded, size_t depth,
-                                                                                      float* scores) {
-    static_assert(B == 1 || B == 4);
-#define DECLARE(r) Lanes s##r##0 = {}, s##r##1 = {}, s##r##2 = {}, s##r##3 = {};
-    TALLOWMERE_QUAD(DECLARE)
-#undef DECLARE
-    for (size_t d = 0; d < depth; ++d) {
-        const float* row = keys + d * padded;
-        const Lanes k0 = TALLOWMERE_CONST_LANES(row);
-        const Lanes k1 = B == 4 ? TALLOWMERE_CONST_LANES(row + laneWidth) : Lanes{};
-        const Lanes k2 = B == 4 ? TALLOWMERE_CONST_LANES(row + 2 * laneWidth) : Lanes{};
-        const Lanes k3 = B == 4 ? TALLOWMERE_CONST_LANES(row + 3 * laneWidth) : Lanes{};
-#define STEP(r)                                                                                                                 \
-    {                                                                                                                           \
-        const float x = query[r * stride + d] * scale;                                                                          \
-        s##r##0 += x * k0;                                                                                                      \
-        if constexpr (B == 4) {                                                                                                 \
-            s##r##1 += x * k1;                                                                                                  \
-            s##r##2 += x * k2;                                                                                                  \
-            s##r##3 += x * k3;                                                                                                  \
-        }                                                                                                                       \
-    }
-        TALLOWMERE_QUAD(STEP)
-#undef STEP
-    }
-#define STORE(r)                                                                                                                \
-    TALLOWMERE_LANES(scores + r * padded) = s##r##0;                                                                            \
-    if constexpr (B == 4) {                                                                                                     \
-        TALLOWMERE_LANES(scores + r * padded + laneWidth) = s##r##1;                                                            \
-        TALLOWMERE_LANES(scores + r * padded + 2 * laneWidth) = s##r##2;                                                        \
-        TALLOWMERE_LANES(scores + r * padded + 3 * laneWidth) = s##r##3;                                                        \
-    }
-    TALLOWMERE_QUAD(STORE)
-#undef STORE
+__attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
+                                                float scale, float* context, size_t contextStride, float* keys, float* values,
+                                                float* queries, float* scores) {
+    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
-// Context of four rows (their weights `padded` floats apart) over 64
-// dimensions of the values.
-__attribute__((target("avx512f"))) inline __attribute__((always_inline)) void contextQuad(const float* scores, size_t padded,
-                                                                                        const float* v, size_t stride, size_t n,
-                                                                                        float* out, size_t outStride) {
-#define DECLARE(r) Lanes c##r##0 = {}, c##r##1 = {}, c##r##2 = {}, c##r##3 = {};
-    TALLOWMERE_QUAD(DECLARE)
-#undef DECLARE
-    for (size_t j = 0; j < n; ++j) {
-        const float* value = v + j * stride;
-        const Lanes v0 = TALLOWMERE_CONST_LANES(value);
-        const Lanes v1 = TALLOWMERE_CONST_LANES(value + laneWidth);
-        const Lanes v2 = TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
-        const Lanes v3 = TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
-#define STEP(r)                                                                                                                 \
-    {                                                                                                                           \
-        const float weight = scores[r * padded + j];                                                                            \
-        c##r##0 += weight * v0;                                                                                                 \
-        c##r##1 += weight * v1;                                                                                                 \
-        c##r##2 += weight * v2;                                                                                                 \
-        c##r##3 += weight * v3;                                                                                                 \
-    }
-        TALLOWMERE_QUAD(STEP)
-#undef STEP
-    }
-#define STORE(r)                                                                                                                \
-    TALLOWMERE_LANES(out + r * outStride) = c##r##0;                                                                            \
-    TALLOWMERE_LANES(out + r * outStride + laneWidth) = c##r##1;                                                                \
-    TALLOWMERE_LANES(out + r * outStride + 2 * laneWidth) = c##r##2;                                                            \
-    TALLOWMERE_LANES(out + r * outStride + 3 * laneWidth) = c##r##3;
-    TALLOWMERE_QUAD(STORE)
-#undef STORE
-}
-#undef TALLOWMERE_QUAD
-
-// `scores` holds four rows of n rounded up to 16 here. A last one to three
-// rows go one at a time, as above.
 __attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
                                                      size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                     float* scores) {
-    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    transposeKeys(k, stride, n, depth, padded, keys);
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const float* query = q + i * stride;
-        size_t j0 = 0;
-        for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreQuad<4>(query, stride, scale, keys + j0, padded, depth, scores + j0);
-        for (; j0 < padded; j0 += laneWidth) scoreQuad<1>(query, stride, scale, keys + j0, padded, depth, scores + j0);
-        for (size_t r = 0; r < 4; ++r) softmax(scores + r * padded, n);
-        float* out = context + i * contextStride;
-        size_t d0 = 0;
-        for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) contextQuad(scores, padded, v + d0, stride, n, out + d0, contextStride);
-        if (d0 < depth) // the tail dimensions, row by row (never reached at depths 64 and 128)
-            for (size_t r = 0; r < 4; ++r)
-                contextRow(scores + r * padded, v + d0, stride, n, depth - d0, out + r * contextStride + d0);
-    }
-    for (; i < n; ++i) attendRow(q + i * stride, v, stride, n, depth, scale, context + i * contextStride, keys, padded, scores);
-}
-
-// The same sums with eight-float registers written out: GCC splits a 16-lane
-// value for AVX2 through the stack (a store and reload per step), which
-// made the attention slower than all the layer's products. Every product is
-// a multiply then an add (never fused), in the same order as above.
-// Query rows are taken two at a time, so that each key and value loaded
-// serves both and eight sums grow side by side (an add's latency is hidden
-// only behind eight independent ones): scores two rows against 32 keys, then
-// against the last 16; context two rows by 32 dimensions, then 8 (the depth
-// is a multiple of 8: 64 or 128), the rest one by one. A last odd row goes
-// alone: 64 keys in 8 registers, then 16; 32 dimensions, then 8. Each sum
-// still adds its products in the same order, so the pairing changes no bit.
-__attribute__((target("avx2"))) inline void scoreRowAvx2(const float* query, float scale, const float* keys, size_t padded,
-                                                         size_t depth, float* scores) {
-    size_t j0 = 0;
-    for (; j0 + 64 <= padded; j0 += 64) {
-        __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
-        const float* row = keys + j0;
-        for (size_t d = 0; d < depth; ++d, row += padded) {
-            const __m256 x = _mm256_set1_ps(query[d] * scale);
-            s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
-            s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
-            s2 = _mm256_add_ps(s2, _mm256_mul_ps(x, _mm256_loadu_ps(row + 16)));
-            s3 = _mm256_add_ps(s3, _mm256_mul_ps(x, _mm256_loadu_ps(row + 24)));
-            s4 = _mm256_add_ps(s4, _mm256_mul_ps(x, _mm256_loadu_ps(row + 32)));
-            s5 = _mm256_add_ps(s5, _mm256_mul_ps(x, _mm256_loadu_ps(row + 40)));
-            s6 = _mm256_add_ps(s6, _mm256_mul_ps(x, _mm256_loadu_ps(row + 48)));
-            s7 = _mm256_add_ps(s7, _mm256_mul_ps(x, _mm256_loadu_ps(row + 56)));
-        }
-        float* out = scores + j0;
-        _mm256_storeu_ps(out, s0);
-        _mm256_storeu_ps(out + 8, s1);
-        _mm256_storeu_ps(out + 16, s2);
-        _mm256_storeu_ps(out + 24, s3);
-        _mm256_storeu_ps(out + 32, s4);
-        _mm256_storeu_ps(out + 40, s5);
-        _mm256_storeu_ps(out + 48, s6);
-        _mm256_storeu_ps(out + 56, s7);
-    }
-    for (; j0 < padded; j0 += 16) {
-        __m256 s0 = _mm256_setzero_ps(), s1 = s0;
-        const float* row = keys + j0;
-        for (size_t d = 0; d < depth; ++d, row += padded) {
-            const __m256 x = _mm256_set1_ps(query[d] * scale);
-            s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
-            s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
-        }
-        _mm256_storeu_ps(scores + j0, s0);
-        _mm256_storeu_ps(scores + j0 + 8, s1);
-    }
-}
-
-__attribute__((target("avx2"))) inline void scorePairAvx2(const float* a, const float* b, float scale, const float* keys,
-                                                          size_t padded, size_t depth, float* scoresA, float* scoresB) {
-    size_t j0 = 0;
-    for (; j0 + 32 <= padded; j0 += 32) {
-        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-        const float* row = keys + j0;
-        for (size_t d = 0; d < depth; ++d, row += padded) {
-            const __m256 x = _mm256_set1_ps(a[d] * scale), y = _mm256_set1_ps(b[d] * scale);
-            const __m256 k0 = _mm256_loadu_ps(row), k1 = _mm256_loadu_ps(row + 8);
-            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, k0));
-            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, k0));
-            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, k1));
-            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, k1));
-            const __m256 k2 = _mm256_loadu_ps(row + 16), k3 = _mm256_loadu_ps(row + 24);
-            a2 = _mm256_add_ps(a2, _mm256_mul_ps(x, k2));
-            b2 = _mm256_add_ps(b2, _mm256_mul_ps(y, k2));
-            a3 = _mm256_add_ps(a3, _mm256_mul_ps(x, k3));
-            b3 = _mm256_add_ps(b3, _mm256_mul_ps(y, k3));
-        }
-        _mm256_storeu_ps(scoresA + j0, a0);
-        _mm256_storeu_ps(scoresA + j0 + 8, a1);
-        _mm256_storeu_ps(scoresA + j0 + 16, a2);
-        _mm256_storeu_ps(scoresA + j0 + 24, a3);
-        _mm256_storeu_ps(scoresB + j0, b0);
-        _mm256_storeu_ps(scoresB + j0 + 8, b1);
-        _mm256_storeu_ps(scoresB + j0 + 16, b2);
-        _mm256_storeu_ps(scoresB + j0 + 24, b3);
-    }
-    for (; j0 < padded; j0 += 16) {
-        __m256 a0 = _mm256_setzero_ps(), a1 = a0, b0 = a0, b1 = a0;
-        const float* row = keys + j0;
-        for (size_t d = 0; d < depth; ++d, row += padded) {
-            const __m256 x = _mm256_set1_ps(a[d] * scale), y = _mm256_set1_ps(b[d] * scale);
-            const __m256 k0 = _mm256_loadu_ps(row), k1 = _mm256_loadu_ps(row + 8);
-            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, k0));
-            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, k0));
-            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, k1));
-            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, k1));
-        }
-        _mm256_storeu_ps(scoresA + j0, a0);
-        _mm256_storeu_ps(scoresA + j0 + 8, a1);
-        _mm256_storeu_ps(scoresB + j0, b0);
-        _mm256_storeu_ps(scoresB + j0 + 8, b1);
-    }
-}
-
-__attribute__((target("avx2"))) inline void contextRowAvx2(const float* scores, const float* v, size_t stride, size_t n,
-                                                           size_t depth, float* out) {
-    size_t d0 = 0;
-    for (; d0 + 32 <= depth; d0 += 32) {
-        __m256 c0 = _mm256_setzero_ps(), c1 = c0, c2 = c0, c3 = c0;
-        const float* value = v + d0;
-        for (size_t j = 0; j < n; ++j, value += stride) {
-            const __m256 weight = _mm256_set1_ps(scores[j]);
-            c0 = _mm256_add_ps(c0, _mm256_mul_ps(weight, _mm256_loadu_ps(value)));
-            c1 = _mm256_add_ps(c1, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 8)));
-            c2 = _mm256_add_ps(c2, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 16)));
-            c3 = _mm256_add_ps(c3, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 24)));
-        }
-        _mm256_storeu_ps(out + d0, c0);
-        _mm256_storeu_ps(out + d0 + 8, c1);
-        _mm256_storeu_ps(out + d0 + 16, c2);
-        _mm256_storeu_ps(out + d0 + 24, c3);
-    }
-    for (; d0 + 8 <= depth; d0 += 8) {
-        __m256 c0 = _mm256_setzero_ps();
-        const float* value = v + d0;
-        for (size_t j = 0; j < n; ++j, value += stride) c0 = _mm256_add_ps(c0, _mm256_mul_ps(_mm256_set1_ps(scores[j]), _mm256_loadu_ps(value)));
-        _mm256_storeu_ps(out + d0, c0);
-    }
-    for (size_t d = d0; d < depth; ++d) {
-        float sum = 0.0f;
-        for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
-        out[d] = sum;
-    }
-}
-
-__attribute__((target("avx2"))) inline void contextPairAvx2(const float* scoresA, const float* scoresB, const float* v,
-                                                            size_t stride, size_t n, size_t depth, float* outA, float* outB) {
-    size_t d0 = 0;
-    for (; d0 + 32 <= depth; d0 += 32) {
-        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, b0 = a0, b1 = a0, b2 = a0, b3 = a0;
-        const float* value = v + d0;
-        for (size_t j = 0; j < n; ++j, value += stride) {
-            const __m256 x = _mm256_set1_ps(scoresA[j]), y = _mm256_set1_ps(scoresB[j]);
-            const __m256 v0 = _mm256_loadu_ps(value), v1 = _mm256_loadu_ps(value + 8);
-            a0 = _mm256_add_ps(a0, _mm256_mul_ps(x, v0));
-            b0 = _mm256_add_ps(b0, _mm256_mul_ps(y, v0));
-            a1 = _mm256_add_ps(a1, _mm256_mul_ps(x, v1));
-            b1 = _mm256_add_ps(b1, _mm256_mul_ps(y, v1));
-            const __m256 v2 = _mm256_loadu_ps(value + 16), v3 = _mm256_loadu_ps(value + 24);
-            a2 = _mm256_add_ps(a2, _mm256_mul_ps(x, v2));
-            b2 = _mm256_add_ps(b2, _mm256_mul_ps(y, v2));
-            a3 = _mm256_add_ps(a3, _mm256_mul_ps(x, v3));
-            b3 = _mm256_add_ps(b3, _mm256_mul_ps(y, v3));
-        }
-        _mm256_storeu_ps(outA + d0, a0);
-        _mm256_storeu_ps(outA + d0 + 8, a1);
-        _mm256_storeu_ps(outA + d0 + 16, a2);
-        _mm256_storeu_ps(outA + d0 + 24, a3);
-        _mm256_storeu_ps(outB + d0, b0);
-        _mm256_storeu_ps(outB + d0 + 8, b1);
-        _mm256_storeu_ps(outB + d0 + 16, b2);
-        _mm256_storeu_ps(outB + d0 + 24, b3);
-    }
-    if (d0 < depth) {
-        // The tail dimensions, row by row (never reached at depths 64 and 128).
-        contextRowAvx2(scoresA, v + d0, stride, n, depth - d0, outA + d0);
-        contextRowAvx2(scoresB, v + d0, stride, n, depth - d0, outB + d0);
-    }
-}
-
-// `scores` holds two rows of n rounded up to 16 here.
-__attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
-                                                float scale, float* context, size_t contextStride, float* keys, float* scores) {
-    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    transposeKeys(k, stride, n, depth, padded, keys);
-    float* const scoresB = scores + padded;
-    size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const float* a = q + i * stride;
-        scorePairAvx2(a, a + stride, scale, keys, padded, depth, scores, scoresB);
-        softmax(scores, n);
-        softmax(scoresB, n);
-        float* out = context + i * contextStride;
-        contextPairAvx2(scores, scoresB, v, stride, n, depth, out, out + contextStride);
-    }
-    if (i < n) {
-        scoreRowAvx2(q + i * stride, scale, keys, padded, depth, scores);
-        softmax(scores, n);
-        contextRowAvx2(scores, v, stride, n, depth, context + i * contextStride);
-    }
+                                                     float* values, float* queries, float* scores) {
+    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 #endif
 
 // The build for the kernels PackedMatrix uses (and the tests may limit).
 void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-            size_t contextStride, float* keys, float* scores) {
+            size_t contextStride, float* keys, float* values, float* queries, float* scores) {
 #if defined(__x86_64__)
     switch (PackedMatrix::kernels()) {
     case PackedMatrix::Kernels::avx512:
-        return attendAvx512(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+        return attendAvx512(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
     case PackedMatrix::Kernels::avx2:
-        return attendAvx2(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+        return attendAvx2(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
     case PackedMatrix::Kernels::plain:
         break;
     }
 #endif
-    attendPlain(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+    attendPlain(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
 } // namespace
@@ -734,7 +434,7 @@ struct SentenceEncoder::Layer {
 // passes: it only ever grows, so a pass allocates nothing.
 struct SentenceEncoder::Scratch {
     std::vector<float> x, y, normed, qkv, context, attention, hidden;
-    std::vector<std::vector<float>> scores, keys; // per part of the attention
+    std::vector<std::vector<float>> scores, keys, values, queries; // per part of the attention
     void reserve(int n, unsigned parts) {
         const size_t rows = size_t(std::max(n, 1));
         grow(x, rows * 512);
@@ -747,10 +447,14 @@ struct SentenceEncoder::Scratch {
         if (scores.size() < parts) {
             scores.resize(parts);
             keys.resize(parts);
+            values.resize(parts);
+            queries.resize(parts);
         }
         for (unsigned part = 0; part < parts; ++part) {
-            grow(scores[part], 4 * (size_t(maxTokens) + 16)); // four query rows at a time (attendAvx512)
-            grow(keys[part], (size_t(maxTokens) + 16) * 128);
+            grow(scores[part], attentionRows * size_t(maxTokens));
+            grow(keys[part], size_t(maxTokens) * 128);
+            grow(values[part], size_t(maxTokens) * 128);
+            grow(queries[part], attentionRows * 128);
         }
     }
     static void grow(std::vector<float>& values, size_t count) {
@@ -1079,29 +783,25 @@ void SentenceEncoder::layerPass(const Layer& layer, std::span<const Window> wind
             const size_t head = task % heads;
             const float* rows = s.qkv.data() + size_t(window.first) * 3 * in + head * depth;
             attend(rows, rows + in, rows + 2 * in, 3 * in, size_t(window.count), depth, layer.scale,
-                   s.context.data() + size_t(window.first) * in + head * depth, in, s.keys[part].data(), s.scores[part].data());
+                   s.context.data() + size_t(window.first) * in + head * depth, in, s.keys[part].data(), s.values[part].data(),
+                   s.queries[part].data(), s.scores[part].data());
         }
     });
-    layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data(), Activation::none, parallel);
-
-    // The residual, widened when the layer is wider than its input.
+    // The attention's output plus the residual, widened when the layer is
+    // wider than its input; each added as its product's blocks are stored.
     if (layer.widen.rows() > 0) {
-        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data(), Activation::none, parallel);
-        forRowRanges(parallel, n, [&](int begin, int end) {
-            for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.y[k] = s.attention[k] + s.y[k];
-        });
+        layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data(), Activation::none, parallel);
+        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data(), Activation::none, parallel,
+                             s.attention.data());
     } else {
-        forRowRanges(parallel, n, [&](int begin, int end) {
-            for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.y[k] = s.attention[k] + s.x[k];
-        });
+        layer.output.multiply(s.context.data(), in, n, s.y.data(), width, layer.outputBias.data(), Activation::none, parallel,
+                              s.x.data());
     }
 
     layerNorm(s.y.data(), s.normed.data(), n, layer.width, layer.ffnNorm, layer.ffnNormBias, m_layerNormEpsilon, parallel);
     layer.up.multiply(s.normed.data(), width, n, s.hidden.data(), hiddenWidth, layer.upBias.data(), Activation::relu, parallel);
-    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.attention.data(), width, layer.downBias.data(), Activation::none, parallel);
-    forRowRanges(parallel, n, [&](int begin, int end) {
-        for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.x[k] = s.attention[k] + s.y[k];
-    });
+    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.x.data(), width, layer.downBias.data(), Activation::none, parallel,
+                        s.y.data());
 }
 
 std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_t> ids) const {

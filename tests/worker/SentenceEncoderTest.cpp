@@ -95,8 +95,8 @@ TEST(SentenceEncoder, MatricesReadInPlaceGiveTheSameBits) {
 }
 
 // Every kernel the machine has (plain, AVX2, AVX-512), packed or read in
-// place, on one thread or split over several, with or without the bias and
-// the ReLU: the same bits, and the product itself.
+// place, on one thread or split over several, with or without the bias,
+// the ReLU and a residual: the same bits, and the product itself.
 TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
     using Kernels = PackedMatrix::Kernels;
     using Activation = PackedMatrix::Activation;
@@ -129,6 +129,10 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
             EXPECT_THROW(PackedMatrix::inPlace(b.data(), k, n), TallowmereError);
         }
         const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, whole ? n : PackedMatrix::panelWidth);
+        // A residual added to every output value.
+        const size_t stride = size_t(n) + 16;
+        std::vector<float> residual(size_t(m) * stride);
+        for (float& x : residual) x = value(random);
         for (const bool withBias : {false, true})
             for (const Activation activation : {Activation::none, Activation::relu}) {
                 const float* biasOrNone = withBias ? bias.data() : nullptr;
@@ -145,20 +149,24 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
                 for (int level = int(Kernels::plain); level <= int(best); ++level) {
                     PackedMatrix::setKernelLimitForTesting(Kernels(level));
                     for (const PackedMatrix* matrix : {&packed, whole ? &inPlace : &packed})
-                        for (const ParallelRun* parallel : {static_cast<const ParallelRun*>(nullptr), &threads}) {
-                            // Each output row written into a wider buffer, so a
-                            // store past the row's end would show.
-                            const size_t stride = size_t(n) + 16;
-                            std::vector<float> wide(size_t(m) * stride, 7.0f);
-                            matrix->multiply(a.data(), size_t(k), m, wide.data(), stride, biasOrNone, activation,
-                                             parallel ? *parallel : ParallelRun());
-                            for (int i = 0; i < m; ++i) {
-                                ASSERT_EQ(std::memcmp(wide.data() + size_t(i) * stride, reference.data() + size_t(i) * n, size_t(n) * sizeof(float)), 0)
-                                    << PackedMatrix::name(Kernels(level)) << " " << m << "x" << k << "x" << n << " row " << i
-                                    << (matrix == &inPlace ? " in place" : " packed") << (parallel ? " split" : "");
-                                for (size_t j = size_t(n); j < stride; ++j) ASSERT_EQ(wide[size_t(i) * stride + j], 7.0f);
+                        for (const ParallelRun* parallel : {static_cast<const ParallelRun*>(nullptr), &threads})
+                            for (const bool withResidual : {false, true}) {
+                                // Each output row written into a wider buffer, so a
+                                // store past the row's end would show.
+                                std::vector<float> wide(size_t(m) * stride, 7.0f);
+                                matrix->multiply(a.data(), size_t(k), m, wide.data(), stride, biasOrNone, activation,
+                                                 parallel ? *parallel : ParallelRun(), withResidual ? residual.data() : nullptr);
+                                for (int i = 0; i < m; ++i) {
+                                    std::vector<float> expected(reference.begin() + i * n, reference.begin() + (i + 1) * n);
+                                    if (withResidual)
+                                        for (int j = 0; j < n; ++j) expected[size_t(j)] = expected[size_t(j)] + residual[size_t(i) * stride + size_t(j)];
+                                    ASSERT_EQ(std::memcmp(wide.data() + size_t(i) * stride, expected.data(), size_t(n) * sizeof(float)), 0)
+                                        << PackedMatrix::name(Kernels(level)) << " " << m << "x" << k << "x" << n << " row " << i
+                                        << (matrix == &inPlace ? " in place" : " packed")
+                                        << (parallel ? " split" : "") << (withResidual ? " with a residual" : "");
+                                    for (size_t j = size_t(n); j < stride; ++j) ASSERT_EQ(wide[size_t(i) * stride + j], 7.0f);
+                                }
                             }
-                        }
                 }
                 PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
             }
@@ -218,14 +226,14 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
 // The whole forward pass (the products and the attention) with each build
 // the machine has, weakest first: the same bits as the plain code, for
 // windows of one block of 16 keys or part of one, of 64 and 16, of 128, and
-// query rows in blocks of four with none to three left over.
+// query rows in one to three blocks of 48, the last one whole or short.
 TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
     REQUIRE_MODEL();
     using Kernels = PackedMatrix::Kernels;
     std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
     std::mt19937 random(5);
     std::uniform_int_distribution<int32_t> id(5, 8000);
-    for (const int length : {1, 3, 17, 66, 80, 128}) {
+    for (const int length : {1, 3, 17, 66, 80, 96, 128}) {
         std::vector<int32_t> ids(static_cast<size_t>(length));
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
