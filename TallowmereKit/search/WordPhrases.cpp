@@ -56,6 +56,12 @@ struct RankStatistics {
 // reads little beyond it.
 constexpr std::int64_t runLength = 4096;
 
+// One row in this many matching makes a ranking with a copy kept beside the
+// index write the copy when it has none current: a size record read in a
+// scan costs a small share of one looked up, and the copy serves every later
+// search until the index changes.
+constexpr std::int64_t copyWorthShare = 64;
+
 // A phrase's inverse document frequency as bm25 takes it, floored.
 double inverseFrequency(std::int64_t rows, std::int64_t hits)
 {
@@ -398,6 +404,13 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sq
             beside->source = WordPhrases::TokenSource::runs;
             readAllTokenCounts(sqlite3_context_db_handle(context), *beside, *statistics);
         }
+    } else if (!statistics->deferred && beside && mostHits > 0 && mostHits * copyWorthShare >= rows) {
+        // Fewer, but enough that the lookups cost each search what a scan
+        // costs once: the scan is written as the copy, which every later
+        // search of this index reads instead of looking rows up. Without a
+        // copy to write the rows are looked up as before.
+        statistics->columns = api->xColumnCount(fts);
+        statistics->listed = readAllTokenCounts(sqlite3_context_db_handle(context), *beside, *statistics);
     }
     RankStatistics* kept = statistics.release();
     status = api->xSetAuxdata(fts, kept, [](void* p) { delete static_cast<RankStatistics*>(p); });

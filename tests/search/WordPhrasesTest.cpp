@@ -319,6 +319,64 @@ TEST(WordPhrases, TokenCountsCopyIsReadOnlyWhileCurrentAndWhole)
     EXPECT_FALSE(QFile::exists(copy));
 }
 
+// Which rankings write the copy: one where a row in sixty-four or more
+// matches (fewer than one in eight too), not one with a handful of rows; the
+// next ranking of the sparse word reads it, and the scores stay bm25's.
+TEST(WordPhrases, TokenCountsCopyIsWrittenWhereEnoughRowsMatch)
+{
+    SearcherTestIndex index;
+    for (int n = 0; n < 120; ++n) {
+        const std::int64_t file = index.addFile(QStringLiteral("docs/note-%1.txt").arg(n), FileKind::doc, n);
+        QStringList text{QStringLiteral("filler%1").arg(n % 7), QStringLiteral("common")};
+        if (n % 12 == 0)
+            text.append(QStringLiteral("sparse"));
+        if (n == 5)
+            text.append(QStringLiteral("rare"));
+        for (int k = 0; k < n % 5; ++k)
+            text.append(QStringLiteral("padding"));
+        index.addText(file, SegmentKind::chunk, text.join(u' '));
+    }
+    Database& db = index.store->db();
+    ASSERT_TRUE(WordPhrases::install(db));
+    const QString copy = WordPhrases::tokensBeside(index.store->file());
+    std::int64_t rows = 0;
+    db.query(QStringLiteral("SELECT count(*) FROM fts"), {}, [&](Statement& row) { rows = row.int64(0); });
+    const auto rank = [&](const QString& match) {
+        std::map<std::int64_t, double> expected;
+        db.query(QStringLiteral("SELECT rowid, bm25(fts, 3.0, 1.0) FROM fts WHERE fts MATCH ?"), {SQLValue(match)},
+                 [&](Statement& row) { expected[row.int64(0)] = row.real(1); });
+        WordPhrases phrases;
+        phrases.keepTokensBeside(index.store->file());
+        phrases.expectOredPhrases(1);
+        WordPage::ranked(db, match, WordPage::Segments::all, 1000, 0, &phrases);
+        phrases.finish();
+        EXPECT_EQ(phrases.rows().size(), expected.size()) << match.toStdString();
+        for (const WordPhrases::Row& row : phrases.rows()) {
+            const double want = expected[row.rowid];
+            EXPECT_EQ(std::memcmp(&want, &row.score, sizeof want), 0) << match.toStdString() << " row " << row.rowid;
+        }
+        return std::pair(phrases.tokenSource(), std::int64_t(expected.size()));
+    };
+    using Source = WordPhrases::TokenSource;
+    const struct { const char* match; Source first; bool written; } cases[] = {
+        {"\"common\"", Source::wroteCopy, true},
+        {"\"sparse\"", Source::wroteCopy, true},
+        {"\"rare\"", Source::none, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(copy);
+        const auto [source, matching] = rank(QString::fromUtf8(c.match));
+        EXPECT_EQ(source, c.first) << c.match << ": " << matching << " of " << rows << " rows";
+        EXPECT_EQ(QFile::exists(copy), c.written) << c.match;
+        if (c.written)
+            EXPECT_EQ(rank(QString::fromUtf8(c.match)).first, Source::copy) << c.match;
+    }
+    // The sparse word matches fewer than one row in eight, more than one in sixty-four.
+    const auto sparse = rank(QStringLiteral("\"sparse\"")).second;
+    EXPECT_LT(sparse * 8, rows);
+    EXPECT_GE(sparse * 64, rows);
+}
+
 // A page of noted rows: ascending score, equal scores in the order the rows
 // came (rowid order), a score that is not a number first (SQLite keeps it as
 // NULL); a negative limit takes every row from the offset on.
