@@ -126,10 +126,12 @@ void removeEntry(int parent, const QByteArray& name, const QByteArray& path, Rem
         if (!failure.code) failure = {code, where};
     };
     if (unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT) return;
-    // Linux answers EISDIR for a folder (EPERM on some file systems).
-    if (errno != EISDIR && errno != EPERM) return fail(errno, path);
+    // Linux answers EISDIR for a folder (EPERM on some file systems, which is
+    // also the answer for a file that may not be removed).
+    const int unlinkError = errno;
+    if (unlinkError != EISDIR && unlinkError != EPERM) return fail(unlinkError, path);
     const int folder = openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) return fail(errno, path);
+    if (folder < 0) return fail(errno == ENOTDIR ? unlinkError : errno, path);
     // The names are read before any is removed, so the listing is not read
     // while it changes.
     std::vector<QByteArray> names;
