@@ -1,4 +1,4 @@
-#include "PrivateHomes.h"
+#include "Platform/AppPaths.h"
 #include "Platform/DesktopBackground.h"
 #include "documents/DesktopPictureManager.h"
 #include "support/TestSupport.h"
@@ -15,7 +15,7 @@ namespace {
 using DesktopBackground::Call;
 using DesktopBackground::Desktop;
 
-QString wallpapers() { return PrivateHomes::dataHome() + QStringLiteral("/Tallowmere/Wallpapers"); }
+QString wallpapers() { return AppPaths::dataHome() + QStringLiteral("/Tallowmere/Wallpapers"); }
 
 // A 1 × 1 red GIF: Qt reads GIF but cannot write it.
 const QByteArray redGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"

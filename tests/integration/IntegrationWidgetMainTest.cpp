@@ -5,12 +5,10 @@
 // point of the same folder may take its place.
 #include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include "support/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
 
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 __attribute__((weak)) int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,12 +2,10 @@
 // platform with a scratch configuration and cache folder, so no desktop
 // setting or stored preference leaks in.
 #include "support/ScratchUserFolders.h"
-#include "support/LeakSuppressions.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <csignal>
 
-extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 __attribute__((weak)) int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

@@ -4,12 +4,10 @@
 // privacy-shield switch leaks in.
 #include "support/ScratchUserFolders.h"
 #include <QApplication>
-#include "support/LeakSuppressions.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
 
-extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

@@ -50,7 +50,8 @@ TEST_P(QueryParserTable, cleanTextPillsAndFilters) {
     if (c.check) c.check(parsed);
 }
 
-const QString home = QDir::homePath();
+// Read when a case runs: the test program moves the home folder as it starts.
+QString home() { return QDir::homePath(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, QueryParserTable,
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"folder phrase", "report in folder Clients", "report", {"Clients"},
              [](const ParsedQuery& p) { EXPECT_EQ(p.filters.pathSubstring, QString("Clients")); }},
         Case{"tilde path", "in ~/Projects/app", "", {"app"}, [](const ParsedQuery& p) {
-                 EXPECT_EQ(p.filters.pathPrefix, home + "/Projects/app");
+                 EXPECT_EQ(p.filters.pathPrefix, home() + "/Projects/app");
                  EXPECT_FALSE(p.filters.pathSubstring);
              }},
         Case{"quoted folder field", "in:\"My Files\"", "", {"My Files"},

@@ -6,10 +6,11 @@
 //     the cache frees a dictionary only once every engine using it has ended,
 //     which a thread of the shared pool may not have done at exit;
 //   - the HEVC encoder that writes the HEIC fixtures.
-// Each entry point defines the sanitizer's hook with it:
-//   extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
+//   - the colour profile PDF rendering keeps for the process.
+// The sanitizer's hook is defined once, beside the scratch user folders every
+// entry point enters.
 #pragma once
 
 inline constexpr const char* tallowmereLeakSuppressions =
     "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\n"
-    "leak:__vasprintf_internal\nleak:libtesseract.so\nleak:libx265\n";
+    "leak:__vasprintf_internal\nleak:libtesseract.so\nleak:libx265\nleak:make_GfxLCMSProfilePtr\nleak:liblcms2.so\n";

@@ -12,9 +12,12 @@
 namespace ScratchUserFolders {
 
 // Makes the folder once per program (`stem`-XXXXXX in the temporary folder,
-// numbered while pictures are taken), points XDG_CONFIG_HOME, XDG_DATA_HOME,
-// XDG_CACHE_HOME and XDG_STATE_HOME at folders in it, and returns its path.
-// Call it first thing in main.
+// numbered while pictures are taken), points HOME, XDG_CONFIG_HOME,
+// XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR at
+// folders in it, and
+// returns its path. At exit, before the folder is removed, every other
+// process that carries it in its environment (the services a test's private
+// bus started) is ended. Call it first thing in main.
 const QString& enter(const QString& stem);
 
 } // namespace ScratchUserFolders

@@ -2,13 +2,11 @@
 // platform, motion on, and the settings, data and cache folders of the whole
 // program in a scratch folder, so the shared stores never touch the user's.
 #include "support/ScratchUserFolders.h"
-#include "LeakSuppressions.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <csignal>
 
-extern "C" const char* __lsan_default_suppressions() { return tallowmereLeakSuppressions; }
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
