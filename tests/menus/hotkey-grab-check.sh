@@ -4,14 +4,17 @@
 # counts once, a second
 # program cannot take the same combination, and the key is free again once
 # the first program has ended.
+# A private home and session bus, so no bus is started for the user's.
 set -euo pipefail
 probe="$1"
+. "$(dirname "$0")/../support/session.sh"
+session_begin hotkey
+session_bus_start
 export QT_QPA_PLATFORM=xcb
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 "$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
 first=$!
+session_track "$first"
 for _ in $(seq 300); do
   grep -q '^registered' "$work/first.out" && break
   sleep 0.1
