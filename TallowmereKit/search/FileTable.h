@@ -111,6 +111,9 @@ public:
     // The checksum the copies beside an index carry, over `length` bytes (a
     // multiple of 8).
     static std::uint64_t besideChecksum(const char* bytes, std::size_t length);
+    // The same sum without vector instructions, as a processor without AVX2
+    // computes it.
+    static std::uint64_t besideChecksumPortable(const char* bytes, std::size_t length);
 
     // Calls visit(slot) for every live slot.
     template <typename Visit>

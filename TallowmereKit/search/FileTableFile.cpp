@@ -11,6 +11,10 @@
 //   UTF-16 units, each followed by a NUL; then every case-folded name's
 //   units, each after a NUL, and a NUL at the end. A reader uses the arrays
 //   where they lie: nothing is copied, folded or looked up row by row.
+// A copy of another format is never read, whatever its checksum: the
+// reader reads the index and writes the copy anew in its own format. (A
+// program of format 2, whose checksum was a slower one, does the same with
+// this one's copies.)
 #include "search/FileTable.h"
 
 #include "Platform/MappedFile.h"
@@ -20,12 +24,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the arrays are copied as they lie in the file");
 
-constexpr char magic[8] = {'T', 'M', 'F', 'I', 'L', 'E', 'S', '\2'};
+constexpr char magic[8] = {'T', 'M', 'F', 'I', 'L', 'E', 'S', '\3'};
 constexpr std::size_t checksumAt = 24;
 constexpr std::size_t stampAt = 40;
 constexpr std::size_t mostStamp = 64;
@@ -52,32 +61,193 @@ struct Layout {
     }
 };
 
-// A checksum of `bytes` (a multiple of 8 long), four words at a time in four
-// lanes: any change of a bit or a word's place changes it but for a chance
-// of about one in 2^64. Not proof against someone who means to fool it; the
-// file is the user's own, mode 0600.
+// The checksum of `bytes` (a multiple of 8 long). Eight 64-bit lanes take
+// one word each of every 64-byte stripe: a lane adds the product of its
+// word's two halves, each mixed with a key of the lane and of the stripe's
+// place in its 1 KiB block, and its neighbour adds the word itself; every
+// block ends with an invertible scramble of each lane. One word changed
+// always moves its neighbour lane (by the change itself, which nothing
+// after undoes); any change, a bit or words moved, changes the sum but for
+// a chance of about one in 2^64. Not proof against someone who means to
+// fool it; the file is the user's own, mode 0600. With AVX2 the lanes are
+// two vectors, a pass at about the speed memory is read; the portable form
+// gives the same sum.
+constexpr std::size_t lanes = 8;
+constexpr std::size_t stripeBytes = lanes * 8;
+constexpr std::size_t stripesPerBlock = 16;
+constexpr std::size_t blockBytes = stripeBytes * stripesPerBlock;
+constexpr std::uint64_t scrambleFactor = 0x9E3779B1u;  // odd: the product is invertible
+constexpr std::size_t prefetchAhead = 8 * 1024;
+
+struct SumKeys {
+    std::uint64_t stripe[stripesPerBlock][lanes];
+    std::uint64_t scramble[lanes];
+    std::uint64_t start[lanes];
+};
+
+constexpr std::uint64_t nextKey(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+constexpr SumKeys sumKeys = [] {
+    SumKeys keys{};
+    std::uint64_t state = 0x544D46494C455333ull;
+    for (auto& stripe : keys.stripe)
+        for (std::uint64_t& key : stripe)
+            key = nextKey(state);
+    for (std::uint64_t& key : keys.scramble)
+        key = nextKey(state);
+    for (std::uint64_t& key : keys.start)
+        key = nextKey(state);
+    return keys;
+}();
+
+// The lanes folded into the sum, each through an invertible mix.
+std::uint64_t finish(const std::uint64_t (&lane)[lanes], std::size_t length)
+{
+    std::uint64_t h = std::uint64_t(length) * 0x9E3779B97F4A7C15ull;
+    for (const std::uint64_t value : lane) {
+        h ^= value;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+    }
+    return h;
+}
+
+void foldPortable(std::uint64_t (&lane)[lanes], const char* stripe, const std::uint64_t* key)
+{
+    for (std::size_t i = 0; i < lanes; ++i) {
+        const std::uint64_t word = qFromLittleEndian<quint64>(stripe + i * 8);
+        const std::uint64_t mixed = word ^ key[i];
+        lane[i ^ 1] += word;
+        lane[i] += (mixed & 0xFFFFFFFFu) * (mixed >> 32);
+    }
+}
+
+std::uint64_t checksumPortable(const char* bytes, std::size_t length)
+{
+    std::uint64_t lane[lanes];
+    std::copy(std::begin(sumKeys.start), std::end(sumKeys.start), lane);
+    std::size_t at = 0;
+    for (; at + blockBytes <= length; at += blockBytes) {
+        for (std::size_t s = 0; s < stripesPerBlock; ++s)
+            foldPortable(lane, bytes + at + s * stripeBytes, sumKeys.stripe[s]);
+        for (std::size_t i = 0; i < lanes; ++i) {
+            std::uint64_t value = lane[i];
+            value ^= value >> 47;
+            value ^= sumKeys.scramble[i];
+            lane[i] = value * scrambleFactor;
+        }
+    }
+    // The last block's stripes; the last stripe's missing words are zeros
+    // (the length, folded in at the end, tells the two apart).
+    std::size_t s = 0;
+    for (; at + stripeBytes <= length; at += stripeBytes, ++s)
+        foldPortable(lane, bytes + at, sumKeys.stripe[s]);
+    if (at < length) {
+        char last[stripeBytes] = {};
+        std::memcpy(last, bytes + at, length - at);
+        foldPortable(lane, last, sumKeys.stripe[s]);
+    }
+    return finish(lane, length);
+}
+
+#if defined(__x86_64__)
+bool hasAvx2()
+{
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+__attribute__((target("avx2"))) inline __m256i loadWords(const void* at)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+// foldPortable on four lanes.
+__attribute__((target("avx2"))) inline __m256i foldWide(__m256i lane, __m256i words, __m256i key)
+{
+    const __m256i mixed = _mm256_xor_si256(words, key);
+    // Each pair of neighbour lanes trades words.
+    const __m256i traded = _mm256_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
+    return _mm256_add_epi64(lane, _mm256_add_epi64(traded, _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32))));
+}
+
+// foldPortable on lanes 0-3 (`low`) and 4-7 (`high`).
+__attribute__((target("avx2"))) inline void foldWide(__m256i& low, __m256i& high, const char* stripe,
+                                                     const std::uint64_t* key)
+{
+    low = foldWide(low, loadWords(stripe), loadWords(key));
+    high = foldWide(high, loadWords(stripe + 32), loadWords(key + 4));
+}
+
+__attribute__((target("avx2"))) inline __m256i scrambleWide(__m256i lane, const std::uint64_t* key)
+{
+    lane = _mm256_xor_si256(lane, _mm256_srli_epi64(lane, 47));
+    lane = _mm256_xor_si256(lane, loadWords(key));
+    // The 64-bit product with a 32-bit factor, from its two 32-bit halves.
+    const __m256i factor = _mm256_set1_epi64x(std::int64_t(scrambleFactor));
+    return _mm256_add_epi64(_mm256_mul_epu32(lane, factor),
+                            _mm256_slli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(lane, 32), factor), 32));
+}
+
+__attribute__((target("avx2"))) std::uint64_t checksumWide(const char* bytes, std::size_t length)
+{
+    __m256i low = loadWords(sumKeys.start), high = loadWords(sumKeys.start + 4);
+    std::size_t at = 0;
+    for (; at + blockBytes <= length; at += blockBytes) {
+        // A pass over a copy the page cache holds waits on memory: asking
+        // for the block 8 KiB ahead makes it about a quarter shorter.
+        if (at + prefetchAhead + blockBytes <= length)
+            for (std::size_t line = 0; line < blockBytes; line += 64)
+                _mm_prefetch(bytes + at + prefetchAhead + line, _MM_HINT_T0);
+        for (std::size_t s = 0; s < stripesPerBlock; ++s)
+            foldWide(low, high, bytes + at + s * stripeBytes, sumKeys.stripe[s]);
+        low = scrambleWide(low, sumKeys.scramble);
+        high = scrambleWide(high, sumKeys.scramble + 4);
+    }
+    std::size_t s = 0;
+    for (; at + stripeBytes <= length; at += stripeBytes, ++s)
+        foldWide(low, high, bytes + at, sumKeys.stripe[s]);
+    if (at < length) {
+        char last[stripeBytes] = {};
+        std::memcpy(last, bytes + at, length - at);
+        foldWide(low, high, last, sumKeys.stripe[s]);
+    }
+    std::uint64_t lane[lanes];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lane), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lane + 4), high);
+    return finish(lane, length);
+}
+#endif
+
 std::uint64_t checksum(const char* bytes, std::size_t length)
 {
-    constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full, k3 = 0x165667B19E3779F9ull;
-    std::uint64_t lane[4] = {k1 ^ length, k2, k3, k1 + k2};
-    const auto step = [&](std::uint64_t& h, std::uint64_t word) { h = std::rotl(h ^ (word * k2), 31) * k1; };
-    std::size_t at = 0;
-    for (; at + 32 <= length; at += 32)
-        for (int k = 0; k < 4; ++k)
-            step(lane[k], qFromLittleEndian<quint64>(bytes + at + std::size_t(k) * 8));
-    for (int k = 0; at + 8 <= length; at += 8, ++k)
-        step(lane[k], qFromLittleEndian<quint64>(bytes + at));
-    std::uint64_t h = length * k3;
-    for (const std::uint64_t value : lane) {
-        h ^= std::rotl(value * k3, 29) * k1;
-        h = std::rotl(h, 27) * k2 + k3;
-    }
-    return h ^ (h >> 32);
+#if defined(__x86_64__)
+    if (hasAvx2())
+        return checksumWide(bytes, length);
+#endif
+    return checksumPortable(bytes, length);
 }
 
 } // namespace
 
 std::uint64_t FileTable::besideChecksum(const char* bytes, std::size_t length) { return checksum(bytes, length); }
+
+std::uint64_t FileTable::besideChecksumPortable(const char* bytes, std::size_t length)
+{
+    return checksumPortable(bytes, length);
+}
 
 QString FileTable::pathBeside(const QString& indexFile) { return indexFile + QStringLiteral(".files"); }
 

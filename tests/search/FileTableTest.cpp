@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <string>
 #include <thread>
 
 // The name sweep tests folded names case-sensitively where it once tested
@@ -279,23 +280,24 @@ TEST(FileTable, CopyBesideTheIndexReadsBackOnlyWholeAndForItsStamp)
         EXPECT_EQ(keptName, QStringLiteral("straße.txt"));
     }
 
-    // Every part of the file is covered: a bit changed anywhere, a cut, one
-    // byte more, nothing at all.
+    // Every part of the file is covered: a bit changed in any byte, a cut,
+    // one byte more, nothing at all.
     QFile file(copy);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();
     file.close();
-    std::vector<QByteArray> bad{whole.left(whole.size() - 8), whole.left(whole.size() - 1), whole + QByteArray(8, '\0'),
-                                QByteArray(), QByteArray(4096, '\0')};
-    for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 97)) {
-        QByteArray flipped = whole;
-        flipped[at] = char(flipped[at] ^ 0x10);
-        bad.push_back(flipped);
-    }
-    for (const QByteArray& bytes : bad) {
+    const auto expectUnread = [&](const QByteArray& bytes, const std::string& what) {
         writeBytes(copy, bytes);
-        EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1234"))) << "at size " << bytes.size();
-        EXPECT_FALSE(FileTable::readBesideAnyStamp(copy).table) << "at size " << bytes.size();
+        EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1234"))) << what;
+        EXPECT_FALSE(FileTable::readBesideAnyStamp(copy).table) << what;
+    };
+    for (const QByteArray& bytes : {whole.left(whole.size() - 8), whole.left(whole.size() - 1),
+                                    whole + QByteArray(8, '\0'), QByteArray(), QByteArray(4096, '\0')})
+        expectUnread(bytes, "at size " + std::to_string(bytes.size()));
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        QByteArray flipped = whole;
+        flipped[at] = char(flipped[at] ^ (1 << (at % 8)));
+        expectUnread(flipped, "flipped at " + std::to_string(at));
     }
     writeBytes(copy, whole);
     EXPECT_TRUE(FileTable::readBeside(copy, QStringLiteral("1234")));
@@ -306,6 +308,64 @@ TEST(FileTable, CopyBesideTheIndexReadsBackOnlyWholeAndForItsStamp)
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->slotCount(), 0u);
     EXPECT_TRUE(empty->namesMatching(QStringLiteral("a"), {}).empty());
+}
+
+// The copy's checksum misses no bit flipped and no word moved, over whole
+// 1 KiB blocks, whole stripes and a last part stripe alike, and sums with
+// vector instructions exactly as without them.
+TEST(FileTable, CopyChecksumCatchesEveryFlipAndMove)
+{
+    const auto sum = [](const QByteArray& bytes) {
+        return FileTable::besideChecksum(bytes.constData(), std::size_t(bytes.size()));
+    };
+    const auto portable = [](const QByteArray& bytes) {
+        return FileTable::besideChecksumPortable(bytes.constData(), std::size_t(bytes.size()));
+    };
+    // Two blocks, five stripes and three words; distinct words but for a run
+    // of zeros, as between a file's arrays.
+    QByteArray bytes(2 * 1024 + 5 * 64 + 3 * 8, '\0');
+    std::uint64_t state = 12345;
+    for (qsizetype at = 0; at < bytes.size(); at += 8) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        if (at < 1500 || at >= 1600)
+            qToLittleEndian<quint64>(state, bytes.data() + at);
+    }
+    const std::uint64_t whole = sum(bytes);
+    // The sum is part of the copy's format: changing it needs a new format byte.
+    EXPECT_EQ(whole, 0x5C516FB46D133FECull);
+    EXPECT_EQ(portable(bytes), whole);
+
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            QByteArray flipped = bytes;
+            flipped[at] = char(flipped[at] ^ (1 << bit));
+            const std::uint64_t changed = sum(flipped);
+            EXPECT_NE(changed, whole) << "byte " << at << " bit " << bit;
+            EXPECT_EQ(portable(flipped), changed) << "byte " << at << " bit " << bit;
+        }
+
+    struct Move {
+        const char* what;
+        qsizetype word, other;
+    };
+    const Move moves[] = {{"neighbour lanes", 0, 1},        {"one lane, two stripes", 2, 10},
+                          {"two blocks, one place", 3, 131}, {"a block and the last stripes", 40, 290},
+                          {"into the last part stripe", 100, 297}, {"within the last part stripe", 296, 298},
+                          {"a zero and a word", 190, 260}};
+    for (const Move& move : moves) {
+        QByteArray moved = bytes;
+        std::swap_ranges(moved.data() + move.word * 8, moved.data() + move.word * 8 + 8, moved.data() + move.other * 8);
+        ASSERT_NE(moved, bytes) << move.what;
+        EXPECT_NE(sum(moved), whole) << move.what;
+        EXPECT_EQ(portable(moved), sum(moved)) << move.what;
+    }
+
+    // Every length, and zeros added at the end.
+    for (qsizetype length = 0; length <= bytes.size(); length += 8) {
+        const QByteArray part = bytes.left(length);
+        EXPECT_EQ(portable(part), sum(part)) << "length " << length;
+        EXPECT_NE(sum(part + QByteArray(8, '\0')), sum(part)) << "length " << length;
+    }
 }
 
 // A short-lived searcher takes the copy while the index's files stamp is the
@@ -486,7 +546,7 @@ TEST(FileTable, CopiesOfAnotherFormatOrSealedDamageAreSafe)
     };
 
     QByteArray earlier = whole;
-    earlier[7] = '\1';
+    earlier[7] = '\2';
     writeBytes(copy, seal(earlier));
     EXPECT_FALSE(loaded()->fileMapsFromCopy());
     const auto remade = loaded();
