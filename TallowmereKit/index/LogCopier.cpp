@@ -30,10 +30,20 @@ int LogCopier::copies() const {
 }
 
 // Runs on the writer's thread inside its COMMIT, after the commit is durable
-// in the log: it only wakes the copier.
-int LogCopier::committed(void* self, sqlite3*, const char*, int pages) {
+// in the log: it wakes the copier. A writer that never pauses leaves the
+// copier no moment in which all of the log is copied, and SQLite starts a log
+// over only then: past twice the copier's size the writer waits for the
+// copier's copy under way, if any, and copies what is left itself (little),
+// so that its next transaction writes the log from its beginning again.
+int LogCopier::committed(void* self, sqlite3* db, const char* name, int pages) {
     auto* copier = static_cast<LogCopier*>(self);
     if (pages < copier->m_threshold) return SQLITE_OK;
+    if (pages >= 2 * copier->m_threshold) {
+        // After the copier's copy under way, if any: then little is left.
+        const std::lock_guard copying(copier->m_copying);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
     {
         std::lock_guard guard(copier->m_lock);
         copier->m_wanted = true;
@@ -53,6 +63,7 @@ void LogCopier::run() {
         int logged = 0, copied = 0;
         // Busy (another checkpoint under way) or failed: the next commit
         // wakes the copier again, and the writer's close copies the rest.
+        const std::unique_lock copying(m_copying);
         if (sqlite3_wal_checkpoint_v2(m_own->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK
             && copied > 0) {
             std::lock_guard guard(m_lock);

@@ -5,6 +5,8 @@
 // writer's. Here each COMMIT that leaves more than `threshold` pages in the
 // log wakes the copier, which copies what no reader still needs on a
 // connection of its own (a passive checkpoint: the writer never waits for it).
+// Past twice `threshold` the writer copies the little that is left itself, so
+// that the log starts over instead of growing by everything the run writes.
 // The connection is closed when the copier ends, so that the writer's
 // connection, closed after it, copies the rest and removes the log as before:
 // the index file then stands alone. Crash safety is SQLite's: a copy cut
@@ -44,6 +46,7 @@ private:
     std::shared_ptr<Database> m_own;
     const int m_threshold;
     mutable std::mutex m_lock;
+    std::mutex m_copying;  // held by whoever copies the log
     std::condition_variable m_wake;
     bool m_wanted = false;
     bool m_stopping = false;

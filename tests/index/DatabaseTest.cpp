@@ -331,3 +331,32 @@ TEST(Database, TheLogCopierCopiesTheLogWhileTheWriterCommits) {
     reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
     EXPECT_EQ(rows, 501);
 }
+
+// A writer that never pauses gives the copier no moment in which the whole log
+// is copied, so SQLite could never start the log again from its beginning:
+// it grew by everything the run wrote. The writer copies what is left itself
+// once the log passes twice the copier's size, and the log starts over.
+TEST(Database, TheLogOfAWriterThatNeverPausesStaysBounded) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("t.sqlite"));
+    auto writer = Database::open(path);
+    writer->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, body BLOB)"));
+    const int threshold = 40;
+    {
+        const LogCopier copier(writer, path, threshold);
+        // About 2,000 pages in 100 commits: 25 times the bound.
+        for (int i = 0; i < 100; ++i)
+            writer->transaction([&] {
+                for (int row = 0; row < 5; ++row)
+                    writer->run(QStringLiteral("INSERT INTO t(body) VALUES(?)"), {QByteArray(15000, char(row))});
+            });
+        // The log's file keeps its largest size: twice the copier's size, plus
+        // the commit that passed it.
+        EXPECT_LT(QFileInfo(path + QStringLiteral("-wal")).size(), 3 * threshold * 4096);
+    }
+    writer.reset();
+    auto reader = Database::open(path, Database::Access::readOnly);
+    std::int64_t rows = 0;
+    reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
+    EXPECT_EQ(rows, 500);
+}
