@@ -83,6 +83,9 @@ public:
     void setTriggersEnabled(bool enabled);
 
     std::int64_t lastInsertID() const;
+    // Rows inserted, changed or deleted through this connection since it
+    // opened, those of triggers included.
+    std::int64_t totalChanges() const;
     sqlite3* handle() const { return m_handle; }
     // The connection's full-text module, for custom functions and its
     // tokenizers; null when the module is missing.
