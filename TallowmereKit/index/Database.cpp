@@ -178,6 +178,8 @@ std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m
 
 std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(m_handle); }
 
+std::int64_t Database::changes() const { return sqlite3_changes64(m_handle); }
+
 fts5_api* Database::fullTextApi() const
 {
     fts5_api* api = nullptr;

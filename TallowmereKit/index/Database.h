@@ -86,6 +86,9 @@ public:
     // Rows inserted, changed or deleted through this connection since it
     // opened, those of triggers included.
     std::int64_t totalChanges() const;
+    // Rows the last finished INSERT, UPDATE or DELETE changed (not those of
+    // its triggers).
+    std::int64_t changes() const;
     sqlite3* handle() const { return m_handle; }
     // The connection's full-text module, for custom functions and its
     // tokenizers; null when the module is missing.

@@ -108,16 +108,30 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
     return segment;
 }
 
+namespace {
+
+// A file's info as stored: compact JSON with sorted keys, or NULL when empty.
+SQLValue infoValue(const QMap<QString, QString>& info) {
+    if (info.isEmpty()) return SQLValue();
+    nlohmann::json object = nlohmann::json::object(); // std::map: keys come out sorted
+    for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
+    return SQLValue(QString::fromStdString(object.dump()));
+}
+
+} // namespace
+
 void IndexStore::finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                         const QMap<QString, QString>& info) {
-    SQLValue infoValue;
-    if (!info.isEmpty()) {
-        nlohmann::json object = nlohmann::json::object(); // std::map: keys come out sorted
-        for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
-        infoValue = QString::fromStdString(object.dump());
-    }
     m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-              {state, SQLValue::optional(detail), infoValue, now(), id});
+              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+}
+
+bool IndexStore::finishPending(std::int64_t id, const QString& state, const std::optional<QString>& detail,
+                               const QMap<QString, QString>& info) {
+    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND state "
+                             "= 'pending'"),
+              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    return m_db->changes() > 0;
 }
 
 bool IndexStore::markStopped(const QString& path, const QString& why) {

@@ -126,7 +126,8 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
     // Made as the job was read, unless the prompts came from elsewhere.
     const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == chunks.size();
     m_store->db().transaction([&] {
-        ensureUnread(file, later ? std::optional<int>(read.lower) : std::nullopt);
+        // A whole file is checked by its finishing write below.
+        if (later) ensureUnread(file, read.lower);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
             m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,
@@ -150,7 +151,9 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         } else if (m_options.maxChunks < total) {
             detail = QStringLiteral("the first %1 chunks").arg(cap);
         }
-        m_store->finish(file.id, partial ? QStringLiteral("partial") : QStringLiteral("done"), detail, info);
+        const QString state = partial ? QStringLiteral("partial") : QStringLiteral("done");
+        if (later) m_store->finish(file.id, state, detail, info);
+        else finishUnread(file, state, detail, info);
     });
 
     QString note;

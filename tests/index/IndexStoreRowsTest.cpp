@@ -186,6 +186,36 @@ TEST(IndexRows, FinishStopAndInfo) {
     EXPECT_TRUE(s.store.info(999).isEmpty());
 }
 
+// A whole file's finishing write checks that it is still pending: a file
+// another writer read meanwhile, or one whose row is gone, keeps what it has.
+TEST(IndexRows, FinishPendingWritesOnlyAPendingFile) {
+    struct Case {
+        const char* name;
+        const char* before;  // the state another writer left, or null for a removed row
+        bool finished;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"pending", "pending", true, "done|1 chunk|{\"chunks\":\"1\"}"},
+        {"read meanwhile", "done", false, "done|by the other|NULL"},
+        {"partial meanwhile", "partial", false, "partial|by the other|NULL"},
+        {"removed", nullptr, false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store s;
+        const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+        if (!c.before) s.store.deleteFile(id);
+        else if (QLatin1String(c.before) != QLatin1String("pending"))
+            s.store.finish(id, QString::fromUtf8(c.before), QStringLiteral("by the other"), {});
+        EXPECT_EQ(s.store.finishPending(id, "done", QStringLiteral("1 chunk"), {{"chunks", "1"}}), c.finished);
+        EXPECT_EQ(one(s.db(), "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM "
+                              "files WHERE id = ?",
+                      {id}),
+                  QString::fromUtf8(c.after));
+    }
+}
+
 TEST(IndexRows, LastPlaceRequeueAndDelete) {
     Store s;
     const std::int64_t id = s.store.insert(candidate("/d/a.pdf"));
