@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -184,6 +185,28 @@ TEST(IndexRows, FinishStopAndInfo) {
         EXPECT_TRUE(s.store.info(id).isEmpty()) << info;
     }
     EXPECT_TRUE(s.store.info(999).isEmpty());
+}
+
+// A file's info is stored as the JSON library writes it (compact, keys
+// sorted), plain or not: the library's own text is the reference.
+TEST(IndexRows, InfoIsStoredAsTheJsonLibraryWritesIt) {
+    const QMap<QString, QString> cases[] = {
+        {{"chunks", "1"}, {"chars", "897"}},
+        {{"read_to", "40"}, {"read_end", "120"}, {"read_byte", "65536"}, {"read_codec", "UTF-16LE"}},
+        {{"Zebra", "upper first"}, {"apple", "a b ~ {}[]:,"}},
+        {{"repo", "/home/ann/\"quoted\" and \\back"}},
+        {{"lines", "3\n4\t5\u0001\u007f"}},
+        {{"title", QStringLiteral("caf\u00e9 \u65e5\u672c")}, {"\u00e9t\u00e9", "summer"}},
+    };
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+    for (const auto& info : cases) {
+        nlohmann::json object = nlohmann::json::object();
+        for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
+        s.store.finish(id, "done", std::nullopt, info);
+        EXPECT_EQ(one(s.db(), "SELECT info FROM files WHERE id = ?", {id}), QString::fromStdString(object.dump()));
+        EXPECT_EQ(s.store.info(id), info);
+    }
 }
 
 // A whole file's finishing write checks that it is still pending: a file
