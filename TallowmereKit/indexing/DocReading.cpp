@@ -117,8 +117,9 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         return {QStringLiteral("skipped"), QStringLiteral("no text")};
     }
     const int cap = std::min(m_options.maxChunks, total);
-    const std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
-    std::map<int, const std::vector<float>*> vectorOf;
+    // Each vector is moved into its chunk's row once, not copied.
+    std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
+    std::map<int, std::vector<float>*> vectorOf;
     for (size_t i = 0; i < prompts.pieces.size() && i < vectors.size(); ++i)
         if (!vectors[i].empty()) vectorOf[prompts.pieces[i]] = &vectors[i];
 
@@ -133,7 +134,7 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
             m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,
                                 made ? prompts.excerpts[i] : excerpt(chunks[i], DocReading::excerptLimit), chunks[i],
                                 found == vectorOf.end() ? std::nullopt
-                                                        : std::optional<std::vector<float>>(*found->second),
+                                                        : std::optional<std::vector<float>>(std::move(*found->second)),
                                 made ? std::optional<QString>(prompts.bodies[i]) : std::nullopt);
         }
         QMap<QString, QString> info;
