@@ -176,6 +176,10 @@ void Database::query(const QString& sql, const std::vector<SQLValue>& values,
 
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }
 
+std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(m_handle); }
+
+std::int64_t Database::changes() const { return sqlite3_changes64(m_handle); }
+
 fts5_api* Database::fullTextApi() const
 {
     fts5_api* api = nullptr;

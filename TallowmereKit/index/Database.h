@@ -83,6 +83,12 @@ public:
     void setTriggersEnabled(bool enabled);
 
     std::int64_t lastInsertID() const;
+    // Rows inserted, changed or deleted through this connection since it
+    // opened, those of triggers included.
+    std::int64_t totalChanges() const;
+    // Rows the last finished INSERT, UPDATE or DELETE changed (not those of
+    // its triggers).
+    std::int64_t changes() const;
     sqlite3* handle() const { return m_handle; }
     // The connection's full-text module, for custom functions and its
     // tokenizers; null when the module is missing.

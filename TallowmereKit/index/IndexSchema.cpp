@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -140,6 +142,7 @@ void migrate(Database& db) {
         ensureVectorStamp(db);
         ensureFilesStamp(db);
         ensureSegmentsStamp(db);
+        clearLeftHold(db);
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
@@ -169,6 +172,7 @@ void migrate(Database& db) {
         ensureVectorStamp(db);
         ensureFilesStamp(db);
         ensureSegmentsStamp(db);
+        clearLeftHold(db);
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
@@ -201,35 +205,66 @@ void ensureBrowseIndexes(Database& db) {
 
 namespace {
 
-// Creates a stamp's triggers (each a name and what follows the name in its
-// CREATE TRIGGER) and its meta value when any is missing: each trigger moves
-// the value on by one.
-void ensureStamp(Database& db, const QString& key, const std::vector<std::pair<QString, QString>>& triggers) {
+// One trigger of a stamp: its name, the event it follows, and the condition
+// on the row (empty: every row).
+struct StampTrigger {
+    QString name, event, condition;
+};
+
+// The test a held stamp's triggers add to their own: no hold row in this
+// transaction (holdStamps).
+QString notHeld() {
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM meta WHERE key = '") + stampsHeldKey + QStringLiteral("')");
+}
+
+// What SQLite keeps of the trigger's CREATE TRIGGER, which is how a current
+// trigger is told from an older version's.
+QString triggerSQL(const QString& key, const StampTrigger& trigger, bool holdable) {
+    QString condition = trigger.condition;
+    if (holdable) condition = condition.isEmpty() ? notHeld() : condition + QStringLiteral(" AND ") + notHeld();
+    return QStringLiteral("CREATE TRIGGER ") + trigger.name + u' ' + trigger.event
+        + (condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition)
+        + QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + key + QStringLiteral("'; END");
+}
+
+// Creates a stamp's triggers and its meta value when any is missing, and
+// replaces triggers an older version made (without the hold test): each
+// trigger moves the value on by one. A replaced trigger keeps the value.
+void ensureStamp(Database& db, const QString& key, const std::vector<StampTrigger>& triggers, bool holdable) {
     QStringList names;
     std::vector<SQLValue> values;
-    for (const auto& trigger : triggers) {
+    for (const StampTrigger& trigger : triggers) {
         names << QStringLiteral("?");
-        values.emplace_back(trigger.first);
+        values.emplace_back(trigger.name);
     }
-    int present = 0;
-    db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (") + names.join(u',')
+    std::map<QString, QString> present;
+    db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name IN (") + names.join(u',')
                  + u')',
-             values, [&](Statement& s) { present = int(s.int64(0)); });
+             values, [&](Statement& s) { present[s.text(0).value_or(QString())] = s.text(1).value_or(QString()); });
     bool stamped = false;
     db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {SQLValue(key)}, [&](Statement&) { stamped = true; });
-    if (present == int(triggers.size()) && stamped) return;
+    bool current = true;
+    for (const StampTrigger& trigger : triggers) {
+        const auto found = present.find(trigger.name);
+        current = current && found != present.end() && found->second == triggerSQL(key, trigger, holdable);
+    }
+    if (current && stamped) return;
     // A random start: an index made again from nothing never meets the
     // stamp of the one it replaced.
     const quint64 start = (quint64(1) << 40) + QRandomGenerator::system()->bounded(quint64(1) << 50);
-    const QString bump = QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + key
-        + QStringLiteral("'; END;\n");
-    QString script;
-    for (const auto& [name, head] : triggers)
-        script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + name + u' ' + head + bump;
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
     try {
         db.transaction([&] {
-            db.execute(script);
+            // Read again under the lock: another writer may have made them meanwhile.
+            for (const StampTrigger& trigger : triggers) {
+                const QString sql = triggerSQL(key, trigger, holdable);
+                std::optional<QString> now;
+                db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                         {SQLValue(trigger.name)}, [&](Statement& s) { now = s.text(0); });
+                if (now == sql) continue;
+                if (now) db.execute(QStringLiteral("DROP TRIGGER ") + trigger.name);
+                db.execute(sql);
+            }
             db.run(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES(?, ?)"),
                    {SQLValue(key), SQLValue(QString::number(start))});
         });
@@ -244,25 +279,48 @@ void ensureStamp(Database& db, const QString& key, const std::vector<std::pair<Q
 
 void ensureVectorStamp(Database& db) {
     ensureStamp(db, vectorStampKey,
-                {{QStringLiteral("vector_stamp_insert"), QStringLiteral("AFTER INSERT ON segments WHEN new.vec IS NOT NULL")},
-                 {QStringLiteral("vector_stamp_delete"), QStringLiteral("AFTER DELETE ON segments WHEN old.vec IS NOT NULL")},
-                 {QStringLiteral("vector_stamp_update"),
-                  QStringLiteral("AFTER UPDATE ON segments WHEN old.vec IS NOT NULL OR new.vec IS NOT NULL")},
-                 {QStringLiteral("vector_stamp_files"), QStringLiteral("AFTER UPDATE OF kind, info ON files")}});
+                {{QStringLiteral("vector_stamp_insert"), QStringLiteral("AFTER INSERT ON segments"), QStringLiteral("new.vec IS NOT NULL")},
+                 {QStringLiteral("vector_stamp_delete"), QStringLiteral("AFTER DELETE ON segments"), QStringLiteral("old.vec IS NOT NULL")},
+                 {QStringLiteral("vector_stamp_update"), QStringLiteral("AFTER UPDATE ON segments"),
+                  QStringLiteral("(old.vec IS NOT NULL OR new.vec IS NOT NULL)")},
+                 {QStringLiteral("vector_stamp_files"), QStringLiteral("AFTER UPDATE OF kind, info ON files"), QString()}},
+                true);
 }
 
 void ensureFilesStamp(Database& db) {
     ensureStamp(db, filesStampKey,
-                {{QStringLiteral("files_stamp_insert"), QStringLiteral("AFTER INSERT ON files")},
-                 {QStringLiteral("files_stamp_delete"), QStringLiteral("AFTER DELETE ON files")},
-                 {QStringLiteral("files_stamp_update"), QStringLiteral("AFTER UPDATE OF id, path, kind, size, mtime ON files")}});
+                {{QStringLiteral("files_stamp_insert"), QStringLiteral("AFTER INSERT ON files"), QString()},
+                 {QStringLiteral("files_stamp_delete"), QStringLiteral("AFTER DELETE ON files"), QString()},
+                 {QStringLiteral("files_stamp_update"), QStringLiteral("AFTER UPDATE OF id, path, kind, size, mtime ON files"),
+                  QString()}},
+                false);
 }
 
 void ensureSegmentsStamp(Database& db) {
     ensureStamp(db, segmentsStampKey,
-                {{QStringLiteral("segments_stamp_insert"), QStringLiteral("AFTER INSERT ON segments")},
-                 {QStringLiteral("segments_stamp_delete"), QStringLiteral("AFTER DELETE ON segments")},
-                 {QStringLiteral("segments_stamp_update"), QStringLiteral("AFTER UPDATE OF id ON segments")}});
+                {{QStringLiteral("segments_stamp_insert"), QStringLiteral("AFTER INSERT ON segments"), QString()},
+                 {QStringLiteral("segments_stamp_delete"), QStringLiteral("AFTER DELETE ON segments"), QString()},
+                 {QStringLiteral("segments_stamp_update"), QStringLiteral("AFTER UPDATE OF id ON segments"), QString()}},
+                true);
+}
+
+void holdStamps(Database& db) {
+    db.run(QStringLiteral("INSERT INTO meta(key, value) VALUES(?, '1')"), {stampsHeldKey});
+}
+
+void releaseStamps(Database& db, bool changed) {
+    db.run(QStringLiteral("DELETE FROM meta WHERE key = ?"), {stampsHeldKey});
+    if (changed) moveStamps(db, {vectorStampKey, segmentsStampKey});
+}
+
+void clearLeftHold(Database& db) {
+    bool held = false;
+    db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {stampsHeldKey}, [&](Statement&) { held = true; });
+    if (!held) return;
+    db.transaction([&] {
+        db.run(QStringLiteral("DELETE FROM meta WHERE key = ?"), {stampsHeldKey});
+        moveStamps(db, {vectorStampKey, segmentsStampKey});
+    });
 }
 
 void moveStamps(Database& db, const QStringList& keys) {

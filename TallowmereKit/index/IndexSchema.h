@@ -70,6 +70,25 @@ inline const QString segmentsStampKey = QStringLiteral("segments_generation");
 // Creates the stamp and its triggers when any is missing (writers only).
 void ensureSegmentsStamp(Database& db);
 
+// The meta key of a hold on the vector and segments stamps: while a
+// transaction holds this row, their triggers leave the stamps alone, and the
+// writer moves each once as it releases them. A row written for every file
+// of a group moved each stamp once per file, a trigger's whole statement
+// each time. The row lives only inside the holder's transaction (no other
+// connection ever sees it), so the writes of every other transaction, and
+// those of an older version that knows nothing of holds, move the stamps
+// through the triggers as before. The files stamp is never held.
+inline const QString stampsHeldKey = QStringLiteral("stamps_held");
+// Holds the vector and segments stamps for the rest of this transaction
+// (inside one; writers only).
+void holdStamps(Database& db);
+// Ends the hold before the transaction commits, moving both stamps on by one
+// when the transaction changed any row since holdStamps.
+void releaseStamps(Database& db, bool changed);
+// Removes a hold that was committed (none ever should be) and moves the two
+// stamps, so that a stamp can never stay frozen; on every writer's open.
+void clearLeftHold(Database& db);
+
 // Moves each stamp named by `keys` on by one, as one of its triggers does:
 // for a writer that runs with triggers off (Database::setTriggersEnabled).
 void moveStamps(Database& db, const QStringList& keys);

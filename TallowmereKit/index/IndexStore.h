@@ -76,6 +76,11 @@ public:
     // sorted keys, or NULL when empty.
     void finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                 const QMap<QString, QString>& info);
+    // As finish(), only while the file is still pending: false, writing
+    // nothing, when another writer read it meanwhile or its row is gone. The
+    // writer of a whole file checks and finishes with this one statement.
+    bool finishPending(std::int64_t id, const QString& state, const std::optional<QString>& detail,
+                       const QMap<QString, QString>& info);
     // Ends a file that stopped the reader; false when the path is not indexed.
     bool markStopped(const QString& path, const QString& why);
     QMap<QString, QString> info(std::int64_t id) const;

@@ -108,16 +108,62 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
     return segment;
 }
 
+namespace {
+
+// Printable ASCII other than the quote and the backslash: written into JSON
+// as it is.
+bool plainJson(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'"' || c == u'\\') return false;
+    return true;
+}
+
+// A file's info as stored: compact JSON with sorted keys, or NULL when empty.
+// Written once per file read; the usual info (counts and places, all plain)
+// is written directly, the same text the JSON library writes.
+SQLValue infoValue(const QMap<QString, QString>& info) {
+    if (info.isEmpty()) return SQLValue();
+    bool plain = true;
+    qsizetype length = 2;
+    for (auto it = info.begin(); it != info.end() && plain; ++it) {
+        plain = plainJson(it.key()) && plainJson(it.value());
+        length += it.key().size() + it.value().size() + 6;
+    }
+    if (plain) {
+        // QMap orders its keys as the library's std::map does when they are ASCII.
+        QString text;
+        text.reserve(length);
+        text += u'{';
+        for (auto it = info.begin(); it != info.end(); ++it) {
+            if (it != info.begin()) text += u',';
+            text += u'"';
+            text += it.key();
+            text += QLatin1String("\":\"");
+            text += it.value();
+            text += u'"';
+        }
+        text += u'}';
+        return SQLValue(std::move(text));
+    }
+    nlohmann::json object = nlohmann::json::object(); // std::map: keys come out sorted
+    for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
+    return SQLValue(QString::fromStdString(object.dump()));
+}
+
+} // namespace
+
 void IndexStore::finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                         const QMap<QString, QString>& info) {
-    SQLValue infoValue;
-    if (!info.isEmpty()) {
-        nlohmann::json object = nlohmann::json::object(); // std::map: keys come out sorted
-        for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
-        infoValue = QString::fromStdString(object.dump());
-    }
     m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-              {state, SQLValue::optional(detail), infoValue, now(), id});
+              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+}
+
+bool IndexStore::finishPending(std::int64_t id, const QString& state, const std::optional<QString>& detail,
+                               const QMap<QString, QString>& info) {
+    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND state "
+                             "= 'pending'"),
+              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    return m_db->changes() > 0;
 }
 
 bool IndexStore::markStopped(const QString& path, const QString& why) {

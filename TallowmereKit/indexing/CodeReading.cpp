@@ -40,7 +40,6 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
 
     const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
     m_store->db().transaction([&] {
-        ensureUnread(file, std::nullopt);
         for (size_t i = 0; i < read.pieces.size(); ++i) {
             const CodeExtractor::Piece& piece = read.pieces[i];
             const auto found = vectorOf.find(i);
@@ -53,7 +52,7 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
         info.insert(QStringLiteral("lines"), QString::number(read.lines));
         if (read.cells) info.insert(QStringLiteral("cells"), QString::number(*read.cells));
         if (read.repo) info.insert(QStringLiteral("repo"), *read.repo);
-        m_store->finish(file.id, QStringLiteral("done"), std::nullopt, info);
+        finishUnread(file, QStringLiteral("done"), std::nullopt, info);
     });
     QString note = QStringLiteral("%1 stretches, ").arg(read.pieces.size())
         + (read.cells ? QStringLiteral("%1 cells").arg(*read.cells) : QStringLiteral("%1 lines").arg(read.lines));

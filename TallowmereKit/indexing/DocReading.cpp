@@ -117,8 +117,9 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         return {QStringLiteral("skipped"), QStringLiteral("no text")};
     }
     const int cap = std::min(m_options.maxChunks, total);
-    const std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
-    std::map<int, const std::vector<float>*> vectorOf;
+    // Each vector is moved into its chunk's row once, not copied.
+    std::vector<std::vector<float>> vectors = embedTexts(file.id, prompts);
+    std::map<int, std::vector<float>*> vectorOf;
     for (size_t i = 0; i < prompts.pieces.size() && i < vectors.size(); ++i)
         if (!vectors[i].empty()) vectorOf[prompts.pieces[i]] = &vectors[i];
 
@@ -126,13 +127,14 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
     // Made as the job was read, unless the prompts came from elsewhere.
     const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == chunks.size();
     m_store->db().transaction([&] {
-        ensureUnread(file, later ? std::optional<int>(read.lower) : std::nullopt);
+        // A whole file is checked by its finishing write below.
+        if (later) ensureUnread(file, read.lower);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
             m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,
                                 made ? prompts.excerpts[i] : excerpt(chunks[i], DocReading::excerptLimit), chunks[i],
                                 found == vectorOf.end() ? std::nullopt
-                                                        : std::optional<std::vector<float>>(*found->second),
+                                                        : std::optional<std::vector<float>>(std::move(*found->second)),
                                 made ? std::optional<QString>(prompts.bodies[i]) : std::nullopt);
         }
         QMap<QString, QString> info;
@@ -150,7 +152,9 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         } else if (m_options.maxChunks < total) {
             detail = QStringLiteral("the first %1 chunks").arg(cap);
         }
-        m_store->finish(file.id, partial ? QStringLiteral("partial") : QStringLiteral("done"), detail, info);
+        const QString state = partial ? QStringLiteral("partial") : QStringLiteral("done");
+        if (later) m_store->finish(file.id, state, detail, info);
+        else finishUnread(file, state, detail, info);
     });
 
     QString note;

@@ -9,6 +9,7 @@
 
 #include "extract/ExtractError.h"
 #include "extract/ReadCancellation.h"
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "Platform/CPUPriority.h"
@@ -37,8 +38,8 @@ using IndexerMarker::now;
 using IndexerMarker::setCommitting;
 using IndexerMarker::setReading;
 
-// Every job names a batch folder, but only the readers of pictures, PDFs and
-// video make theirs: for the others one unlink finds there is nothing to remove.
+// Only the readers of pictures, PDFs and video make a batch folder; the
+// prepared jobs of the others name none, and nothing is removed for them.
 void removeFolder(const QString& folder) {
     if (!folder.isEmpty()) FileSystem::tryRemoveTree(folder);
 }
@@ -217,18 +218,19 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
                                    const std::map<int, Outcome>& decided) {
     // Files already decided are never read again: one of them may be the
     // file that keeps ending the helper.
-    Prepared prepared{job.files, job.step, folder, decided, {}};
+    const FileKind kind = job.files.front().kind;
+    const bool pictures = kind == FileKind::screenshot || kind == FileKind::image;
+    // Only the readers that extract pictures, pages or frames use the batch
+    // folder; text, code and sound are read without one.
+    const bool withFolder = pictures || kind == FileKind::pdf || kind == FileKind::video;
+    Prepared prepared{job.files, job.step, withFolder ? folder : QString(), decided, {}};
     size_t firstOpen = 0;
     while (firstOpen < job.files.size() && decided.count(int(firstOpen))) ++firstOpen;
     if (firstOpen == job.files.size()) return prepared;
-    const FileKind kind = job.files.front().kind;
-    const bool pictures = kind == FileKind::screenshot || kind == FileKind::image;
     setReading(job.files[firstOpen].path);
     try {
         if (!pictures) startReading(job.files[firstOpen].path);  // the picture branch starts each picture itself
-        // Only the readers that extract pictures, pages or frames use the
-        // batch folder; text, code and sound are read without one.
-        if (pictures || kind == FileKind::pdf || kind == FileKind::video) {
+        if (withFolder) {
             if (!QDir().mkpath(folder)) throw ExtractError::unreadable(QStringLiteral("can't make the batch folder"));
             ::chmod(QFile::encodeName(folder).constData(), 0700);
         }
@@ -307,12 +309,16 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
     };
     std::vector<Written> written;
     double groupStart = 0;
+    // The rows changed when the group held the stamps: a group that changed
+    // none leaves them where they are.
+    std::int64_t changesAtHold = 0;
     Database& db = m_store->db();
     auto endGroup = [&] {
         if (!db.inGroup()) return;
         std::vector<Written> done = std::move(written);
         written.clear();
         const double committing = now();
+        IndexSchema::releaseStamps(db, db.totalChanges() != changesAtHold);
         db.commitGroup();
         m_timings.committing += now() - committing;
         for (const Written& job : done) committed(job.index, jobs[size_t(job.index)], job.results, job.secondsPerFile);
@@ -390,6 +396,10 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 endGroup();
             } else if (!db.inGroup()) {
                 db.beginGroup();
+                // Each file's rows would move the vector and segments stamps
+                // through their triggers; the group moves them once instead.
+                IndexSchema::holdStamps(db);
+                changesAtHold = db.totalChanges();
                 groupStart = now();
             }
             const bool wasRunning = workerIsRunning();

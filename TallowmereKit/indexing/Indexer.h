@@ -416,6 +416,11 @@ private:
     // Inside a writer's transaction: throws AlreadyRead unless the file is
     // still as the job found it (pending, or partial at `stepLower`).
     void ensureUnread(const FileRecord& file, std::optional<int> stepLower);
+    // The last write of a whole file's transaction, and its check in one:
+    // gives the file its state unless another writer read it since the job
+    // found it pending (or its row is gone), and throws AlreadyRead then.
+    void finishUnread(const FileRecord& file, const QString& state, const std::optional<QString>& detail,
+                      const QMap<QString, QString>& info);
     // The file's state when it was read (or removed) since the job found it.
     std::optional<QString> readMeanwhile(const FileRecord& file, std::optional<int> stepLower);
     // For a file that failed because its folder is gone: the unchanged state

@@ -43,6 +43,13 @@ void Indexer::ensureUnread(const FileRecord& file, std::optional<int> stepLower)
     if (std::optional<QString> state = readMeanwhile(file, stepLower)) throw AlreadyRead{*state};
 }
 
+void Indexer::finishUnread(const FileRecord& file, const QString& state, const std::optional<QString>& detail,
+                           const QMap<QString, QString>& info) {
+    if (m_store->finishPending(file.id, state, detail, info)) return;
+    // What the transaction wrote before this goes with it (AlreadyRead ends it).
+    throw AlreadyRead{readMeanwhile(file, std::nullopt).value_or(QStringLiteral("pending"))};
+}
+
 void Indexer::markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail) {
     m_store->db().run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
                       {state, SQLValue::optional(detail), SQLValue(), now(), id});

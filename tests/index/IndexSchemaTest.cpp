@@ -15,7 +15,8 @@
 namespace {
 
 // The schema a new index must have, as SQLite records it (with the vector,
-// files and segments stamps' triggers, made on every writer's open).
+// files and segments stamps' triggers, made on every writer's open; those of
+// the vector and segments stamps stand aside while a transaction holds them).
 const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
 index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
 index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
@@ -35,13 +36,13 @@ table|segments|segments|CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEG
 trigger|files_stamp_delete|files|CREATE TRIGGER files_stamp_delete AFTER DELETE ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|files_stamp_insert|files|CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|files_stamp_update|files|CREATE TRIGGER files_stamp_update AFTER UPDATE OF id, path, kind, size, mtime ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
-trigger|segments_stamp_delete|segments|CREATE TRIGGER segments_stamp_delete AFTER DELETE ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
-trigger|segments_stamp_insert|segments|CREATE TRIGGER segments_stamp_insert AFTER INSERT ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
-trigger|segments_stamp_update|segments|CREATE TRIGGER segments_stamp_update AFTER UPDATE OF id ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
-trigger|vector_stamp_delete|segments|CREATE TRIGGER vector_stamp_delete AFTER DELETE ON segments WHEN old.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
-trigger|vector_stamp_files|files|CREATE TRIGGER vector_stamp_files AFTER UPDATE OF kind, info ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
-trigger|vector_stamp_insert|segments|CREATE TRIGGER vector_stamp_insert AFTER INSERT ON segments WHEN new.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
-trigger|vector_stamp_update|segments|CREATE TRIGGER vector_stamp_update AFTER UPDATE ON segments WHEN old.vec IS NOT NULL OR new.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
+trigger|segments_stamp_delete|segments|CREATE TRIGGER segments_stamp_delete AFTER DELETE ON segments WHEN NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
+trigger|segments_stamp_insert|segments|CREATE TRIGGER segments_stamp_insert AFTER INSERT ON segments WHEN NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
+trigger|segments_stamp_update|segments|CREATE TRIGGER segments_stamp_update AFTER UPDATE OF id ON segments WHEN NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
+trigger|vector_stamp_delete|segments|CREATE TRIGGER vector_stamp_delete AFTER DELETE ON segments WHEN old.vec IS NOT NULL AND NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
+trigger|vector_stamp_files|files|CREATE TRIGGER vector_stamp_files AFTER UPDATE OF kind, info ON files WHEN NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
+trigger|vector_stamp_insert|segments|CREATE TRIGGER vector_stamp_insert AFTER INSERT ON segments WHEN new.vec IS NOT NULL AND NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
+trigger|vector_stamp_update|segments|CREATE TRIGGER vector_stamp_update AFTER UPDATE ON segments WHEN (old.vec IS NOT NULL OR new.vec IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM meta WHERE key = 'stamps_held') BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
 )";
 
 QString schemaDump(Database& db) {
@@ -369,6 +370,88 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
     // Upgraded exactly once: every name row is there once.
     EXPECT_EQ(one(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
     EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));
+}
+
+namespace {
+
+std::int64_t stampOf(IndexStore& store, const QString& key) { return store.meta(key).value_or(QString()).toLongLong(); }
+
+} // namespace
+
+// The writes of one transaction, held or not: three segments with vectors,
+// one without, a file's info and a file's time. A hold keeps the vector and
+// segments stamps still until its release moves each once; the files stamp
+// moves as always. A release after no change moves nothing.
+TEST(IndexSchema, AHoldMovesTheVectorAndSegmentsStampsOnceAtItsRelease) {
+    struct Case {
+        const char* name;
+        bool held;
+        bool writes;
+        std::int64_t vector, segments, files;
+    };
+    const Case cases[] = {
+        {"not held", false, true, 4, 4, 1},
+        {"held", true, true, 1, 1, 1},
+        {"held, nothing written", true, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        IndexStore store(folder.path(), "index.sqlite");
+        Database& db = store.db();
+        addFile(db, 1, "/a.txt", "doc", "pending");
+        const std::int64_t vector = stampOf(store, IndexSchema::vectorStampKey);
+        const std::int64_t segments = stampOf(store, IndexSchema::segmentsStampKey);
+        const std::int64_t files = stampOf(store, IndexSchema::filesStampKey);
+        db.transaction([&] {
+            if (c.held) IndexSchema::holdStamps(db);
+            const std::int64_t changes = db.totalChanges();
+            if (c.writes) {
+                for (int id = 10; id < 13; ++id) addSegment(db, id, 1, "chunk", aVector(), "", "text", false);
+                addSegment(db, 13, 1, "chunk", SQLValue(), "", "text", false);
+                db.run(QStringLiteral("UPDATE files SET state = 'done', info = '{}' WHERE id = 1"));
+                db.run(QStringLiteral("UPDATE files SET mtime = 2 WHERE id = 1"));
+            }
+            if (c.held) {
+                EXPECT_EQ(stampOf(store, IndexSchema::vectorStampKey), vector);
+                EXPECT_EQ(stampOf(store, IndexSchema::segmentsStampKey), segments);
+                IndexSchema::releaseStamps(db, db.totalChanges() != changes);
+            }
+        });
+        EXPECT_EQ(stampOf(store, IndexSchema::vectorStampKey) - vector, c.vector);
+        EXPECT_EQ(stampOf(store, IndexSchema::segmentsStampKey) - segments, c.segments);
+        EXPECT_EQ(stampOf(store, IndexSchema::filesStampKey) - files, c.files);
+        EXPECT_EQ(store.meta(IndexSchema::stampsHeldKey), std::nullopt);
+    }
+}
+
+// The stamp triggers an older version made (no hold test) are replaced on a
+// writer's open, keeping the stamps' values; a hold that was ever committed
+// is removed then, moving the stamps it kept still.
+TEST(IndexSchema, OlderStampTriggersAreReplacedAndALeftHoldRemovedOnOpen) {
+    TempFolder folder;
+    std::int64_t vector = 0, segments = 0;
+    {
+        IndexStore store(folder.path(), "index.sqlite");
+        Database& db = store.db();
+        db.execute(QStringLiteral(
+            "DROP TRIGGER vector_stamp_files; DROP TRIGGER segments_stamp_insert;"
+            "CREATE TRIGGER vector_stamp_files AFTER UPDATE OF kind, info ON files BEGIN UPDATE meta SET value = "
+            "value + 1 WHERE key = 'vector_generation'; END;"
+            "CREATE TRIGGER segments_stamp_insert AFTER INSERT ON segments BEGIN UPDATE meta SET value = value + 1 "
+            "WHERE key = 'segments_generation'; END;"));
+        store.setMeta(IndexSchema::stampsHeldKey, QStringLiteral("1"));
+        vector = stampOf(store, IndexSchema::vectorStampKey);
+        segments = stampOf(store, IndexSchema::segmentsStampKey);
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(store.meta(IndexSchema::stampsHeldKey), std::nullopt);
+    EXPECT_EQ(stampOf(store, IndexSchema::vectorStampKey), vector + 1);
+    EXPECT_EQ(stampOf(store, IndexSchema::segmentsStampKey), segments + 1);
+    addFile(store.db(), 1, "/a.txt", "doc", "pending");
+    store.db().run(QStringLiteral("UPDATE files SET info = '{}' WHERE id = 1"));
+    EXPECT_EQ(stampOf(store, IndexSchema::vectorStampKey), vector + 2);
 }
 
 TEST(IndexSchema, MetaValuesAndSizeOnDisk) {

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -184,6 +185,58 @@ TEST(IndexRows, FinishStopAndInfo) {
         EXPECT_TRUE(s.store.info(id).isEmpty()) << info;
     }
     EXPECT_TRUE(s.store.info(999).isEmpty());
+}
+
+// A file's info is stored as the JSON library writes it (compact, keys
+// sorted), plain or not: the library's own text is the reference.
+TEST(IndexRows, InfoIsStoredAsTheJsonLibraryWritesIt) {
+    const QMap<QString, QString> cases[] = {
+        {{"chunks", "1"}, {"chars", "897"}},
+        {{"read_to", "40"}, {"read_end", "120"}, {"read_byte", "65536"}, {"read_codec", "UTF-16LE"}},
+        {{"Zebra", "upper first"}, {"apple", "a b ~ {}[]:,"}},
+        {{"repo", "/home/ann/\"quoted\" and \\back"}},
+        {{"lines", "3\n4\t5\u0001\u007f"}},
+        {{"title", QStringLiteral("caf\u00e9 \u65e5\u672c")}, {"\u00e9t\u00e9", "summer"}},
+    };
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+    for (const auto& info : cases) {
+        nlohmann::json object = nlohmann::json::object();
+        for (auto it = info.begin(); it != info.end(); ++it) object[it.key().toStdString()] = it.value().toStdString();
+        s.store.finish(id, "done", std::nullopt, info);
+        EXPECT_EQ(one(s.db(), "SELECT info FROM files WHERE id = ?", {id}), QString::fromStdString(object.dump()));
+        EXPECT_EQ(s.store.info(id), info);
+    }
+}
+
+// A whole file's finishing write checks that it is still pending: a file
+// another writer read meanwhile, or one whose row is gone, keeps what it has.
+TEST(IndexRows, FinishPendingWritesOnlyAPendingFile) {
+    struct Case {
+        const char* name;
+        const char* before;  // the state another writer left, or null for a removed row
+        bool finished;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"pending", "pending", true, "done|1 chunk|{\"chunks\":\"1\"}"},
+        {"read meanwhile", "done", false, "done|by the other|NULL"},
+        {"partial meanwhile", "partial", false, "partial|by the other|NULL"},
+        {"removed", nullptr, false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store s;
+        const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+        if (!c.before) s.store.deleteFile(id);
+        else if (QLatin1String(c.before) != QLatin1String("pending"))
+            s.store.finish(id, QString::fromUtf8(c.before), QStringLiteral("by the other"), {});
+        EXPECT_EQ(s.store.finishPending(id, "done", QStringLiteral("1 chunk"), {{"chunks", "1"}}), c.finished);
+        EXPECT_EQ(one(s.db(), "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM "
+                              "files WHERE id = ?",
+                      {id}),
+                  QString::fromUtf8(c.after));
+    }
 }
 
 TEST(IndexRows, LastPlaceRequeueAndDelete) {

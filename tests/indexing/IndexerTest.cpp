@@ -6,6 +6,7 @@
 
 #include "extract/Fixtures.h"
 #include "extract/MediaFixtures.h"
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "Platform/CPUPriority.h"
@@ -444,6 +445,45 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
     EXPECT_EQ(foreground.charged, 0);
     EXPECT_EQ(foreground.events, single.events);
     EXPECT_TRUE(foreground.rows == single.rows) << "foreground writes differ from single jobs";
+}
+
+// Each small document moves the vector stamp twice through its triggers (its
+// chunk's vector, its info) when read alone; a group holds the vector and
+// segments stamps and moves each once, whatever the number of its files (the
+// run may cut its groups short on a slow machine), and leaves no hold.
+TEST(Indexer, AGroupMovesTheVectorAndSegmentsStampsOncePerGroup) {
+    Tree tree;
+    const int notes = 6;
+    for (int i = 0; i < notes; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i), QStringLiteral("Note %1 on the harbour ledger.").arg(i).toUtf8());
+    struct Case {
+        const char* name;
+        int groupJobs;
+    };
+    for (const Case& c : {Case{"alone", 1}, Case{"grouped", 64}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder index;
+        auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->groupJobs = c.groupJobs;
+        indexer->sync({tree.root});
+        const auto stamp = [&](const QString& key) { return store->meta(key).value_or(QString()).toLongLong(); };
+        const std::int64_t vector = stamp(IndexSchema::vectorStampKey), segments = stamp(IndexSchema::segmentsStampKey);
+        const std::map<QString, int> counts = indexer->run(std::nullopt, std::nullopt, {}, {});
+        EXPECT_EQ(counts.at(QStringLiteral("done")), notes);
+        const std::int64_t vectorMoves = stamp(IndexSchema::vectorStampKey) - vector;
+        const std::int64_t segmentsMoves = stamp(IndexSchema::segmentsStampKey) - segments;
+        if (c.groupJobs == 1) {
+            EXPECT_EQ(vectorMoves, 2 * notes);
+            EXPECT_EQ(segmentsMoves, notes);
+        } else {
+            EXPECT_GE(vectorMoves, 1);
+            EXPECT_LE(vectorMoves, notes);
+            EXPECT_EQ(segmentsMoves, vectorMoves);
+        }
+        EXPECT_EQ(store->meta(IndexSchema::stampsHeldKey), std::nullopt);
+        indexer->finish();
+    }
 }
 
 // A worker started early for a run with nothing to read is closed, never
