@@ -44,6 +44,11 @@ void configureLibraryOnce() {
         // Held in memory up to 8 MiB, which no statement of the index's
         // reaches in practice.
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
+        // The library's count of the memory it holds (for sqlite3_memory_used
+        // and a heap limit, neither of which is used here) takes a lock of
+        // its own around every allocation and release: a tenth of the time
+        // the sync spent writing the rows of thousands of new files.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
     (void)configured;

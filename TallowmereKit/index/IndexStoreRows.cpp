@@ -32,8 +32,22 @@ QString IndexStore::folderText(const QString& path, const QString& home) {
 }
 
 QString IndexStore::folderAndProvenanceText(const QString& path) const {
-    const QString folder = folderText(path, m_home);
-    const QString origin = ProvenanceInspector::inspect(path).searchTokens().join(QLatin1Char(' '));
+    // The sync asks for every new file, folder after folder: the words of the
+    // last folder are kept, and most files carry no origin at all, whose
+    // words (none) are worked out once.
+    struct LastFolder {
+        QString folder, home, words;
+    };
+    thread_local LastFolder last;
+    const QStringView folderPath = QStringView(path).left(qMax<qsizetype>(0, path.lastIndexOf(QLatin1Char('/'))));
+    if (folderPath != last.folder || m_home != last.home || last.folder.isNull())
+        last = {folderPath.toString(), m_home, folderText(path, m_home)};
+    const QString& folder = last.words;
+    static const ProvenanceData unknownOrigin;
+    static const QString unknownOriginWords = unknownOrigin.searchTokens().join(QLatin1Char(' '));
+    const ProvenanceData provenance = ProvenanceInspector::inspect(path);
+    const QString origin =
+        provenance == unknownOrigin ? unknownOriginWords : provenance.searchTokens().join(QLatin1Char(' '));
     if (origin.isEmpty()) return folder;
     return folder + QLatin1Char(' ') + origin;
 }
@@ -58,10 +72,17 @@ std::int64_t IndexStore::insert(const Candidate& candidate) {
     const std::int64_t id = m_db->lastInsertID();
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality) VALUES(?, 'name', 'none')"), {id});
     const std::int64_t segment = m_db->lastInsertID();
+    // Files of one folder (with no origin) share their body: it is
+    // normalized once for them.
+    struct LastBody {
+        QString text, normalized;
+    };
+    thread_local LastBody last;
+    const QString body = folderAndProvenanceText(candidate.path);
+    if (body != last.text || last.text.isNull()) last = {body, SearchText::normalized(body)};
     // Inside a group (the sync), written at its end, as addSegment's rows.
     m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
-                        {segment, SearchText::normalized(lastComponent(candidate.path)),
-                         SearchText::normalized(folderAndProvenanceText(candidate.path))});
+                        {segment, SearchText::normalized(lastComponent(candidate.path)), last.normalized});
     return id;
 }
 

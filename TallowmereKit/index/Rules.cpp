@@ -11,6 +11,7 @@
 
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -311,22 +312,21 @@ bool isMPEGTransportStream(const QString& path) {
     return sync(0, 188, 376) || sync(4, 196, 388);
 }
 
-bool isProjectRoot(const QString& folder) {
-    const auto names = FileSystem::entryNames(folder);
-    if (!names) return false;
+bool isProjectMarker(const QString& name) {
     static const QSet<QString> markers{
         QStringLiteral(".git"), QStringLiteral("package.json"), QStringLiteral("Package.swift"),
         QStringLiteral("pyproject.toml"), QStringLiteral("setup.py"), QStringLiteral("requirements.txt"),
         QStringLiteral("Cargo.toml"), QStringLiteral("go.mod"), QStringLiteral("pom.xml"),
         QStringLiteral("build.gradle"), QStringLiteral("build.gradle.kts"), QStringLiteral("Gemfile"),
         QStringLiteral("composer.json"), QStringLiteral("CMakeLists.txt")};
-    for (const QString& name : *names)
-        if (markers.contains(name)) return true;
-    for (const QString& name : *names) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && projectBundleExtensions().contains(name.mid(dot + 1))) return true;
-    }
-    return false;
+    if (markers.contains(name)) return true;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && projectBundleExtensions().contains(name.mid(dot + 1));
+}
+
+bool isProjectRoot(const QString& folder) {
+    const auto names = FileSystem::entryNames(folder);
+    return names && std::any_of(names->begin(), names->end(), isProjectMarker);
 }
 
 std::optional<QString> codeProjectAbove(const QString& path, const QString& home) {

@@ -91,6 +91,10 @@ bool isSecret(const QString& name);
 bool hasScreenshotPrefix(const QString& name);
 bool isScreenshot(const QString& path);
 bool isMPEGTransportStream(const QString& path);
+// A folder is a code project's root when one of its entries is a marker: a
+// build or package file of a code project (".git", "package.json", ...) or a
+// project bundle (".xcodeproj"). isProjectRoot lists the folder to look.
+bool isProjectMarker(const QString& entryName);
 bool isProjectRoot(const QString& folder);
 // The nearest code project root holding `path` (its own folder first), looked
 // for up to but not including `home` and "/"; what the crawl of a folder

@@ -118,6 +118,23 @@ std::optional<double> SafeSpecManager::suppressionDeadline(const QString& path) 
 
 bool SafeSpecManager::isSuppressed(const QString& path) { return suppressionDeadline(path).has_value(); }
 
+void SafeSpecManager::reloadLedger() {
+    const double now = m_clock();
+    std::lock_guard guard(m_lock);
+    reloadLedger(now);
+}
+
+std::optional<double> SafeSpecManager::heldSuppressionDeadline(const QString& path) {
+    const QString key = PathText::standardized(path);
+    const double now = m_clock();
+    std::lock_guard guard(m_lock);
+    auto it = m_suppressedPaths.find(key);
+    if (it == m_suppressedPaths.end()) return std::nullopt;
+    if (it.value() >= now) return it.value();
+    m_suppressedPaths.erase(it);
+    return std::nullopt;
+}
+
 void SafeSpecManager::dropExpired(double now) {
     for (auto it = m_suppressedPaths.begin(); it != m_suppressedPaths.end();) {
         if (it.value() < now) it = m_suppressedPaths.erase(it);

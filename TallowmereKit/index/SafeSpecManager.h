@@ -53,6 +53,14 @@ public:
     // held in memory and the ledger file changed.
     std::optional<double> suppressionDeadline(const QString& path);
     bool isSuppressed(const QString& path);
+    // For a walk that asks about every file of a folder: reloadLedger() reads
+    // the ledger again when its file changed (one lstat when it did not), and
+    // heldSuppressionDeadline() answers as suppressionDeadline() from the
+    // table in memory alone. The application notes a path before it writes
+    // there, so a ledger read after a folder was listed holds every path of
+    // the listing that was suppressed when the listing was made.
+    void reloadLedger();
+    std::optional<double> heldSuppressionDeadline(const QString& path);
 
     // The private scratch folder (mode 0700), created on demand: the custom
     // folder when set, else $XDG_CACHE_HOME/Tallowmere/Scratch (or the same

@@ -11,6 +11,7 @@
 #include "Platform/PathText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -98,16 +99,23 @@ private:
         std::size_t next = 0;
     };
 
+    // A folder is a project's root when its own listing shows a marker: the
+    // listing the walk makes anyway, not a second one.
+    void noteProjectRoot(const QString& folder, const FolderListing& listing) {
+        const bool marked = std::any_of(listing.entries.begin(), listing.entries.end(),
+                                        [](const FolderEntry& entry) { return Rules::isProjectMarker(entry.name); });
+        if (!marked) return;
+        m_projectRoots.insert(folder);
+        m_inProject.insert(folder, true);
+    }
+
     void walkRoot(const QString& root) {
-        if (m_options.code) {
-            m_git.enterRoot(root);
-        } else if (Rules::isProjectRoot(root)) {
-            m_projectRoots.insert(root);
-            m_inProject.insert(root, true);
-        }
+        if (m_options.code) m_git.enterRoot(root);
         m_excluded = excludedBelow(root);
 
         FolderListing listing = list(root, true);
+        m_suppression.reloadLedger();
+        if (!m_options.code) noteProjectRoot(root, listing);
         if (listing.error != 0) m_report.unreadablePaths.insert(root);
         std::vector<Frame> stack;
         stack.push_back(Frame{root, std::move(listing.entries)});
@@ -134,6 +142,8 @@ private:
             if (isDirectory == true) {
                 if (visitFolder(path)) {
                     FolderListing inner = list(path, false);
+                    m_suppression.reloadLedger();
+                    if (!m_options.code) noteProjectRoot(path, inner);
                     if (inner.error != 0 && !isGone(inner.error)) m_report.unreadablePaths.insert(path);
                     if (!inner.entries.empty()) stack.push_back(Frame{path, std::move(inner.entries)});
                 }
@@ -160,18 +170,14 @@ private:
             m_report.skippedFolders[*reason] += 1;
             return false;
         }
-        if (m_options.code) {
-            m_git.enter(path);
-        } else if (Rules::isProjectRoot(path)) {
-            m_projectRoots.insert(path);
-            m_inProject.insert(path, true);
-        }
+        if (m_options.code) m_git.enter(path);
         return true;
     }
 
     void visitFile(const QString& path, bool haveValues) {
         auto skip = [&](const QString& reason) { m_report.skipped[reason] += 1; };
-        if (m_suppression.isSuppressed(path)) return skip(QStringLiteral("recently exported"));
+        // The ledger was read again after this file's folder was listed.
+        if (m_suppression.heldSuppressionDeadline(path)) return skip(QStringLiteral("recently exported"));
         const std::optional<FileInfo> info = FileSystem::info(path);
         if (!info) {
             // A file that vanished since the folder was listed is simply gone.

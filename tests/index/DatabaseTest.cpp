@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -296,6 +297,17 @@ TEST(Database, AGroupsSavepointsKeepTheirJournalsInMemory) {
     std::int64_t rows = 0;
     db->query(QStringLiteral("SELECT count(*) FROM t WHERE length(body) = 3100"), {}, [&](Statement& s) { rows = s.int64(0); });
     EXPECT_EQ(rows, 400);
+}
+
+// The library keeps no count of the memory it holds: that count takes a lock
+// of its own around every allocation and release of every statement.
+TEST(Database, TheLibraryKeepsNoCountOfItsMemory) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)"));
+    for (int i = 0; i < 50; ++i) db->run(QStringLiteral("INSERT INTO t(name) VALUES(?)"), {QString::number(i)});
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
 }
 
 // The log copier copies the write-ahead log into the index file on its own

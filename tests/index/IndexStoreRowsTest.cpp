@@ -2,6 +2,7 @@
 #include "tags/ProvenanceInspector.h"
 #include "index/Statement.h"
 #include "index/Vectors.h"
+#include "search/SearchText.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,27 @@ TEST(IndexRows, InsertWritesAPendingRowWithItsNameRow) {
     EXPECT_THROW(s.db().transaction([&] { s.store.insert(candidate(path)); }), Database::Failure);
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files"), "1");
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "1");
+}
+
+// Name rows of files in turn in different folders, and under another home
+// folder, each carry the words of their own folder.
+TEST(IndexRows, EveryNameRowCarriesItsOwnFoldersWords) {
+    Store s;
+    const QString home = s.folder.path();
+    struct Case { const char* file; bool underHome; const char* words; };
+    const Case cases[] = {
+        {"Taxes/a.txt", true, "Taxes"}, {"Trips/Rome/b.txt", true, "Trips Rome"},
+        {"Taxes/c.txt", true, "Taxes"}, {"Taxes/d.txt", false, nullptr},
+        {"Taxes/e.txt", true, "Taxes"}, {"f.txt", true, ""},
+    };
+    for (const Case& c : cases) {
+        const QString path = s.folder.write(QString::fromLatin1(c.file), "x");
+        s.store.setHomeFolder(c.underHome ? home : QStringLiteral("/nonexistent-home"));
+        const std::int64_t id = s.store.insert(candidate(path));
+        const QString words = c.words ? QString::fromLatin1(c.words) : IndexStore::folderText(path, QString());
+        EXPECT_EQ(one(s.db(), "SELECT body FROM fts WHERE rowid = (SELECT id FROM segments WHERE file = ?)", {id}),
+                  SearchText::normalized(words)) << c.file;
+    }
 }
 
 TEST(IndexRows, SegmentsStoreTextAndVectorsAsGiven) {

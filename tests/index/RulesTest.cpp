@@ -290,6 +290,11 @@ TEST(RulesProjectRoot, MarkersAndBundles) {
     EXPECT_FALSE(Rules::isProjectRoot(temp.file(QStringLiteral("upper"))));
     EXPECT_FALSE(Rules::isProjectRoot(temp.file(QStringLiteral("plain"))));
     EXPECT_FALSE(Rules::isProjectRoot(temp.file(QStringLiteral("missing"))));
+    // One entry name at a time, as the crawl asks of the listing it made.
+    for (const char* name : {".git", "package.json", "CMakeLists.txt", "App.xcodeproj"})
+        EXPECT_TRUE(Rules::isProjectMarker(QString::fromLatin1(name))) << name;
+    for (const char* name : {"App.XCODEPROJ", "package.json.bak", ".xcodeproj", "notes.txt", ""})
+        EXPECT_FALSE(Rules::isProjectMarker(QString::fromLatin1(name))) << name;
 }
 
 TEST(RulesMachineNames, HashesAndCountersButNotCameraNames) {

@@ -100,6 +100,23 @@ TEST(SafeSpecManager, LedgerOfAnotherProcessIsSeenWhenItChanges) {
     EXPECT_FALSE(reader.isSuppressed(QStringLiteral("/shared/old")));
 }
 
+TEST(SafeSpecManager, AHeldLookupAnswersFromMemoryUntilTheLedgerIsReloaded) {
+    Fixture writer;
+    NotificationCenter otherCenter;
+    SafeSpecManager reader([&] { return writer.now; }, otherCenter);
+    reader.setCustomScratchDirectory(writer.temp.file(QStringLiteral("Scratch")));
+    const QString path = QStringLiteral("/shared/x");
+    writer.manager.suppress(path, 30);
+    EXPECT_EQ(reader.heldSuppressionDeadline(path), std::nullopt);
+    reader.reloadLedger();
+    EXPECT_EQ(reader.heldSuppressionDeadline(QStringLiteral("/shared/./x")), writer.now + 30);
+    // Past its deadline the entry is gone, with no ledger read in between.
+    writer.now += 31;
+    EXPECT_EQ(reader.heldSuppressionDeadline(path), std::nullopt);
+    writer.now -= 31;
+    EXPECT_EQ(reader.heldSuppressionDeadline(path), std::nullopt);
+}
+
 TEST(SafeSpecManager, BrokenLedgerIsIgnoredUntilItChanges) {
     Fixture f;
     NotificationCenter otherCenter;

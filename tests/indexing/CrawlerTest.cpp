@@ -248,6 +248,37 @@ TEST(GitFiles, ListsTrackedAndUntrackedButNotIgnoredFiles) {
     EXPECT_FALSE(GitFiles::list(tree.file("plain")));
 }
 
+// The walk judges a folder a code project by the listing it makes of it,
+// and reads the ledger of suppressed paths again after each listing.
+TEST(Crawler, AProjectMarkerAndASuppressionAreJudgedByTheWalksOwnListing) {
+    CrawlFixture fixture;
+    TempFolder tree;
+    tree.write("app/main.txt", "x");
+    tree.write("app/lib/util.txt", "x");
+    tree.write("docs/exported.txt", "x");
+    tree.write("docs/kept.txt", "x");
+    Crawler::Environment environment = fixture.environment();
+    auto plain = environment.listFolder;
+    // "app" lists a package file the disk does not hold.
+    environment.listFolder = [&](const QString& folder, bool follow) {
+        FolderListing listing = plain(folder, follow);
+        if (folder == tree.file("app")) listing.entries.push_back(FolderEntry{QStringLiteral("package.json"), false});
+        return listing;
+    };
+    // Another process notes the export: only in the ledger, not in this
+    // process's table.
+    NotificationCenter otherCenter;
+    SafeSpecManager application([&] { return fixture.now; }, otherCenter);
+    application.setCustomScratchDirectory(fixture.scratch.path());
+    application.suppress(tree.file("docs/exported.txt"), 60);
+
+    const CrawlReport report = Crawler::crawl({tree.path()}, IndexOptions(), environment);
+    std::vector<QString> found;
+    for (const Candidate& c : report.candidates) found.push_back(c.path);
+    EXPECT_EQ(found, std::vector<QString>{tree.file("docs/kept.txt")});
+    EXPECT_EQ(report.skipped, (QMap<QString, int>{{"inside a code project", 2}, {"recently exported", 1}}));
+}
+
 TEST(Crawler, AWalkOfTheWholeDiskLeavesTheSystemFoldersAlone) {
     CrawlFixture fixture;
     Crawler::Environment environment = fixture.environment();
