@@ -168,6 +168,42 @@ TEST(AppController, RecheckFindsFoldersThatCameBack) {
     EXPECT_FALSE(f.app->recheckUnreadableRoots());
 }
 
+// A chosen folder removed while the application runs: the indexer's next
+// report names it missing, and the model (the home's notice, the recovery
+// hub) learns that it is gone without waiting for the window to be
+// activated again; and learns as soon that it is back.
+TEST(AppController, AFolderTheIndexerFindsMissingBecomesUnavailable) {
+    Fixture f;
+    const QString docs = f.folder("docs");
+    f.app->applyFolders({docs}, std::nullopt, std::nullopt);
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // The check the new folder asked for has answered: it is there.
+    waitUntil([&] { return !FolderHealth::shared().isChecking(docs); });
+    FolderHealth::shared().checkNow(docs);
+    ASSERT_TRUE(f.app->model().unavailableRoots().isEmpty());
+
+    ASSERT_TRUE(QDir(docs).removeRecursively());
+    IndexStatus status;
+    status.missingRoots = {docs};
+    ASSERT_TRUE(static_cast<EngineLink&>(f.shellLinks).onStatus);
+    static_cast<EngineLink&>(f.shellLinks).onStatus(status);
+    waitUntil([&] { return !f.app->model().unavailableRoots().isEmpty(); });
+    EXPECT_EQ(f.app->model().unavailableRoots(), QStringList{docs});
+
+    // Back again: the next report no longer names it, and its notice goes.
+    ASSERT_TRUE(QDir().mkpath(docs));
+    static_cast<EngineLink&>(f.shellLinks).onStatus(IndexStatus{});
+    waitUntil([&] { return f.app->model().unavailableRoots().isEmpty(); });
+    EXPECT_EQ(f.app->model().unavailableRoots(), QStringList{});
+}
+
 TEST(AppController, VolumeChangesThatConcernTheFolders) {
     Fixture f({QStringLiteral("/mnt/Backup/Photos")});
     f.app->volumeChanged(QStringLiteral("/mnt/Back"));

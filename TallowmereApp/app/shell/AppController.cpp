@@ -369,7 +369,22 @@ void AppController::statusArrived(const IndexStatus& status) {
         m_power->allowBatteryOnce = false;
         m_power->reevaluate();
     }
-    (void)before;
+    // A chosen folder the indexer has just found gone or unreadable, or no
+    // longer names so, is checked again: the answer kept from before still
+    // describes the folder as it was, so the window would keep silent about
+    // a folder that went (or keep its notice for one that came back) until
+    // the application was next activated. The new answer reaches the
+    // windows through the model.
+    const auto unavailable = [](const IndexStatus& s) {
+        return s.missingRoots + s.unreadableRoots + s.code.missingRoots + s.code.unreadableRoots;
+    };
+    const QStringList was = unavailable(before), is = unavailable(status);
+    QStringList recheck;
+    for (const QString& path : is)
+        if (!was.contains(path)) recheck << path;
+    for (const QString& path : was)
+        if (!is.contains(path)) recheck << path;
+    if (!recheck.isEmpty()) FolderHealth::shared().refresh(recheck);
 }
 
 void AppController::applyFolders(const QStringList& given, const std::optional<QStringList>& excluded,
