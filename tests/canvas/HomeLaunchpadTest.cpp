@@ -144,6 +144,22 @@ TEST_F(HomeLaunchpadTest, HeroGreetsAndCountsOrGivesTheSearchHint)
               QStringLiteral("Search by description or filename, or drop a file to find similar ones."));
 }
 
+// A damaged index counts nothing: the line says so rather than "0 files in
+// 2 folders", and goes back to the counts once the index is read.
+TEST_F(HomeLaunchpadTest, HeroSaysTheIndexFailedInsteadOfCountingNothing)
+{
+    StudioWindowRig rig({}, settingsWith(2, 0));
+    IndexStatus status;
+    status.activity = IndexActivity::failed(QStringLiteral("Can't open the index"));
+    rig.appModel->setStatus(status);
+    HomeLaunchpadView home(*rig.context, stores());
+    EXPECT_EQ(home.heroBand()->statusText(), QStringLiteral("Can't open the index"));
+    status.activity = IndexActivity::idle();
+    status.files = status.searchable = 12;
+    rig.appModel->setStatus(status);
+    EXPECT_EQ(home.heroBand()->statusText(), HomeStatusLine::text(12, 12, 2));
+}
+
 TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSettings)
 {
     struct Case {

@@ -101,9 +101,14 @@ void HomeHeroBand::refresh()
     m_greeting->setText(HomeGreeting::title(m_now(), Calendar::current()));
     tint(m_greeting, SystemColors::primary());
     const AppModel& model = m_context.model;
+    // An index that cannot be opened or an indexer that stopped counts
+    // nothing: the line says what went wrong instead of "0 files".
+    const IndexActivity& activity = model.status().activity;
     m_status->setText(m_shield.isActive()
                           ? StringTable::localized(
                                 QStringLiteral("Search by description or filename, or drop a file to find similar ones."))
+                      : activity.kind == IndexActivity::Kind::failed
+                          ? StringTable::localized(activity.message)
                           : HomeStatusLine::text(model.status().files, model.status().searchable,
                                                  model.settings().roots.size()));
     tint(m_status, SystemColors::secondary());
