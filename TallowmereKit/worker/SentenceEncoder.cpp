@@ -324,7 +324,11 @@ inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
         p = p * r + 5.0000001201e-1f;
         const Lanes e = (p * (r * r) + r) + 1.0f;
         const Lanes power = (Lanes)((__builtin_convertvector(k, LaneInts) + 127) << 23);
-        const Lanes kept = lane + int(j) < (LaneInts{} + int(n)) && x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
+        Lanes kept = x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
+        // The lanes past n only in the row's last sixteen: GCC makes that
+        // comparison one lane at a time, in general registers, so in every
+        // step it would cost more than the rest of the step.
+        if (j + laneWidth > n) kept = lane + int(j) < (LaneInts{} + int(n)) ? kept : Lanes{};
         TALLOWMERE_LANES(scores + j) = kept;
         sums += kept;
     }
