@@ -275,6 +275,25 @@ constexpr size_t laneWidth = 16;
 #define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
 #define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
 
+// A lane of the result of swapping bit `b` of the row with bit `b` of the
+// lane in a pair of rows (the first, then the second), as an index into
+// the pair's 32 values: one step of a 16 × 16 transpose.
+constexpr int lowLane(int b, int lane) { return (lane & b) == 0 ? lane : 16 + lane - b; }
+constexpr int highLane(int b, int lane) { return (lane & b) == 0 ? lane + b : 16 + lane; }
+#define TALLOWMERE_SIXTEEN(f, b)                                                                                                \
+    f(b, 0), f(b, 1), f(b, 2), f(b, 3), f(b, 4), f(b, 5), f(b, 6), f(b, 7), f(b, 8), f(b, 9), f(b, 10), f(b, 11), f(b, 12),     \
+        f(b, 13), f(b, 14), f(b, 15)
+template <int B>
+inline __attribute__((always_inline)) void swapRowAndLaneBit(Lanes* rows) {
+    for (int i = 0; i < int(laneWidth); ++i)
+        if ((i & B) == 0) {
+            const Lanes low = rows[i], high = rows[i + B];
+            rows[i] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(lowLane, B));
+            rows[i + B] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(highLane, B));
+        }
+}
+#undef TALLOWMERE_SIXTEEN
+
 // The head's keys as the packed matrix (PackedMatrix's panels) of depth
 // rows by `padded` columns (n rounded up to 16, zeros past n) whose product
 // with the queries is their scores: panel by panel, 16 tokens' values of
@@ -285,14 +304,26 @@ constexpr size_t laneWidth = 16;
 inline __attribute__((always_inline)) void packKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
                                                     float* keys) {
     constexpr size_t W = PackedMatrix::panelWidth;
-    for (size_t j = 0; j < padded; ++j) {
-        float* to = keys + j / W * depth * W + j % W;
-        if (j < n) {
-            const float* from = k + j * stride;
-            for (size_t d = 0; d < depth; ++d) to[d * W] = from[d];
-        } else {
-            for (size_t d = 0; d < depth; ++d) to[d * W] = 0.0f;
+    static_assert(W == laneWidth);
+    // Sixteen tokens by sixteen dimensions at a time, read as sixteen rows
+    // and turned over in registers (each step two-row shuffles), then
+    // stored as sixteen whole panel rows: one value at a time, each store
+    // went to a line of its own. Tokens past n are zeros.
+    const size_t whole = depth / laneWidth * laneWidth;
+    for (size_t first = 0; first < padded; first += W) {
+        float* panel = keys + first * depth;
+        for (size_t d = 0; d < whole; d += laneWidth) {
+            Lanes rows[laneWidth];
+            for (size_t t = 0; t < laneWidth; ++t)
+                rows[t] = first + t < n ? TALLOWMERE_CONST_LANES(k + (first + t) * stride + d) : Lanes{};
+            swapRowAndLaneBit<8>(rows);
+            swapRowAndLaneBit<4>(rows);
+            swapRowAndLaneBit<2>(rows);
+            swapRowAndLaneBit<1>(rows);
+            for (size_t t = 0; t < laneWidth; ++t) TALLOWMERE_LANES(panel + (d + t) * W) = rows[t];
         }
+        for (size_t d = whole; d < depth; ++d)
+            for (size_t t = 0; t < W; ++t) panel[d * W + t] = first + t < n ? k[(first + t) * stride + d] : 0.0f;
     }
 }
 
