@@ -178,14 +178,14 @@ void forRowRanges(const ParallelRun& parallel, int count, Body body) {
 using Quad = float __attribute__((vector_size(16)));
 using QuadInMemory = float __attribute__((vector_size(16), aligned(4), may_alias));
 
-// Each row's mean and spread, then the row scaled and shifted. Rows are
-// independent: `parallel` splits them, and no row's sums change. The sums
-// are sixteen running sums (four registers of four) over the columns 16
-// apart, then added lane after lane: one running sum waited on each add
-// before. The same code in every build, so the same bits. A width that is
-// no multiple of 16 adds its last columns one by one.
-void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
-               float epsilon, const ParallelRun& parallel) {
+// Each row's mean and spread, then the row scaled and shifted: rows
+// [begin, end). The sums are sixteen running sums (four registers of four)
+// over the columns 16 apart, then added lane after lane: one running sum
+// waited on each add before. Every operation is one plain IEEE operation on
+// each value (never fused), so the same bits in every build. A width that
+// is no multiple of 16 adds its last columns one by one.
+inline __attribute__((always_inline)) void normRows(const float* in, float* out, int begin, int end, int width, const float* scale,
+                                                    const float* bias, float epsilon) {
     const auto quad = [](const float* at) -> QuadInMemory& { return *reinterpret_cast<QuadInMemory*>(const_cast<float*>(at)); };
     const auto total = [](Quad a, Quad b, Quad c, Quad d) {
         float sum = 0.0f;
@@ -194,43 +194,74 @@ void layerNorm(const float* in, float* out, int n, int width, const std::vector<
         return sum;
     };
     const int whole = width / 16 * 16;
-    forRowRanges(parallel, n, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            const float* x = in + size_t(i) * size_t(width);
-            float* y = out + size_t(i) * size_t(width);
-            Quad s0 = {}, s1 = {}, s2 = {}, s3 = {};
-            for (int c = 0; c < whole; c += 16) {
-                s0 += quad(x + c);
-                s1 += quad(x + c + 4);
-                s2 += quad(x + c + 8);
-                s3 += quad(x + c + 12);
-            }
-            float sum = total(s0, s1, s2, s3);
-            for (int c = whole; c < width; ++c) sum += x[c];
-            const float mean = sum / float(width);
-            s0 = s1 = s2 = s3 = Quad{};
-            for (int c = 0; c < whole; c += 16) {
-                // centred, in place
-                const Quad y0 = quad(x + c) - mean, y1 = quad(x + c + 4) - mean, y2 = quad(x + c + 8) - mean,
-                           y3 = quad(x + c + 12) - mean;
-                quad(y + c) = y0;
-                quad(y + c + 4) = y1;
-                quad(y + c + 8) = y2;
-                quad(y + c + 12) = y3;
-                s0 += y0 * y0;
-                s1 += y1 * y1;
-                s2 += y2 * y2;
-                s3 += y3 * y3;
-            }
-            float squares = total(s0, s1, s2, s3);
-            for (int c = whole; c < width; ++c) {
-                y[c] = x[c] - mean;
-                squares += y[c] * y[c];
-            }
-            const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
-            for (int c = 0; c < width; ++c) y[c] = scale[size_t(c)] * inverse * y[c] + bias[size_t(c)];
+    for (int i = begin; i < end; ++i) {
+        const float* x = in + size_t(i) * size_t(width);
+        float* y = out + size_t(i) * size_t(width);
+        Quad s0 = {}, s1 = {}, s2 = {}, s3 = {};
+        for (int c = 0; c < whole; c += 16) {
+            s0 += quad(x + c);
+            s1 += quad(x + c + 4);
+            s2 += quad(x + c + 8);
+            s3 += quad(x + c + 12);
         }
-    });
+        float sum = total(s0, s1, s2, s3);
+        for (int c = whole; c < width; ++c) sum += x[c];
+        const float mean = sum / float(width);
+        s0 = s1 = s2 = s3 = Quad{};
+        for (int c = 0; c < whole; c += 16) {
+            // centred, in place
+            const Quad y0 = quad(x + c) - mean, y1 = quad(x + c + 4) - mean, y2 = quad(x + c + 8) - mean,
+                       y3 = quad(x + c + 12) - mean;
+            quad(y + c) = y0;
+            quad(y + c + 4) = y1;
+            quad(y + c + 8) = y2;
+            quad(y + c + 12) = y3;
+            s0 += y0 * y0;
+            s1 += y1 * y1;
+            s2 += y2 * y2;
+            s3 += y3 * y3;
+        }
+        float squares = total(s0, s1, s2, s3);
+        for (int c = whole; c < width; ++c) {
+            y[c] = x[c] - mean;
+            squares += y[c] * y[c];
+        }
+        const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
+        for (int c = 0; c < width; ++c) y[c] = scale[c] * inverse * y[c] + bias[c];
+    }
+}
+
+// The same code built for each set of kernels, so that the sums' four
+// registers of four go two or four to a register and the last walk goes at
+// the machine's width (the same bits, as above).
+void normRowsPlain(const float* in, float* out, int begin, int end, int width, const float* scale, const float* bias, float epsilon) {
+    normRows(in, out, begin, end, width, scale, bias, epsilon);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void normRowsAvx2(const float* in, float* out, int begin, int end, int width, const float* scale,
+                                                  const float* bias, float epsilon) {
+    normRows(in, out, begin, end, width, scale, bias, epsilon);
+}
+
+__attribute__((target("avx512f"))) void normRowsAvx512(const float* in, float* out, int begin, int end, int width, const float* scale,
+                                                      const float* bias, float epsilon) {
+    normRows(in, out, begin, end, width, scale, bias, epsilon);
+}
+#endif
+
+// Rows are independent: `parallel` splits them, and no row's sums change.
+void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
+               float epsilon, const ParallelRun& parallel) {
+    auto rows = normRowsPlain;
+#if defined(__x86_64__)
+    switch (PackedMatrix::kernels()) {
+    case PackedMatrix::Kernels::avx512: rows = normRowsAvx512; break;
+    case PackedMatrix::Kernels::avx2: rows = normRowsAvx2; break;
+    case PackedMatrix::Kernels::plain: break;
+    }
+#endif
+    forRowRanges(parallel, n, [&](int begin, int end) { rows(in, out, begin, end, width, scale.data(), bias.data(), epsilon); });
 }
 
 // Sixteen floats as one value: GCC keeps it in a register (one of AVX-512,
@@ -244,6 +275,25 @@ constexpr size_t laneWidth = 16;
 #define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
 #define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
 
+// A lane of the result of swapping bit `b` of the row with bit `b` of the
+// lane in a pair of rows (the first, then the second), as an index into
+// the pair's 32 values: one step of a 16 × 16 transpose.
+constexpr int lowLane(int b, int lane) { return (lane & b) == 0 ? lane : 16 + lane - b; }
+constexpr int highLane(int b, int lane) { return (lane & b) == 0 ? lane + b : 16 + lane; }
+#define TALLOWMERE_SIXTEEN(f, b)                                                                                                \
+    f(b, 0), f(b, 1), f(b, 2), f(b, 3), f(b, 4), f(b, 5), f(b, 6), f(b, 7), f(b, 8), f(b, 9), f(b, 10), f(b, 11), f(b, 12),     \
+        f(b, 13), f(b, 14), f(b, 15)
+template <int B>
+inline __attribute__((always_inline)) void swapRowAndLaneBit(Lanes* rows) {
+    for (int i = 0; i < int(laneWidth); ++i)
+        if ((i & B) == 0) {
+            const Lanes low = rows[i], high = rows[i + B];
+            rows[i] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(lowLane, B));
+            rows[i + B] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(highLane, B));
+        }
+}
+#undef TALLOWMERE_SIXTEEN
+
 // The head's keys as the packed matrix (PackedMatrix's panels) of depth
 // rows by `padded` columns (n rounded up to 16, zeros past n) whose product
 // with the queries is their scores: panel by panel, 16 tokens' values of
@@ -254,14 +304,26 @@ constexpr size_t laneWidth = 16;
 inline __attribute__((always_inline)) void packKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
                                                     float* keys) {
     constexpr size_t W = PackedMatrix::panelWidth;
-    for (size_t j = 0; j < padded; ++j) {
-        float* to = keys + j / W * depth * W + j % W;
-        if (j < n) {
-            const float* from = k + j * stride;
-            for (size_t d = 0; d < depth; ++d) to[d * W] = from[d];
-        } else {
-            for (size_t d = 0; d < depth; ++d) to[d * W] = 0.0f;
+    static_assert(W == laneWidth);
+    // Sixteen tokens by sixteen dimensions at a time, read as sixteen rows
+    // and turned over in registers (each step two-row shuffles), then
+    // stored as sixteen whole panel rows: one value at a time, each store
+    // went to a line of its own. Tokens past n are zeros.
+    const size_t whole = depth / laneWidth * laneWidth;
+    for (size_t first = 0; first < padded; first += W) {
+        float* panel = keys + first * depth;
+        for (size_t d = 0; d < whole; d += laneWidth) {
+            Lanes rows[laneWidth];
+            for (size_t t = 0; t < laneWidth; ++t)
+                rows[t] = first + t < n ? TALLOWMERE_CONST_LANES(k + (first + t) * stride + d) : Lanes{};
+            swapRowAndLaneBit<8>(rows);
+            swapRowAndLaneBit<4>(rows);
+            swapRowAndLaneBit<2>(rows);
+            swapRowAndLaneBit<1>(rows);
+            for (size_t t = 0; t < laneWidth; ++t) TALLOWMERE_LANES(panel + (d + t) * W) = rows[t];
         }
+        for (size_t d = whole; d < depth; ++d)
+            for (size_t t = 0; t < W; ++t) panel[d * W + t] = first + t < n ? k[(first + t) * stride + d] : 0.0f;
     }
 }
 
@@ -324,7 +386,11 @@ inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
         p = p * r + 5.0000001201e-1f;
         const Lanes e = (p * (r * r) + r) + 1.0f;
         const Lanes power = (Lanes)((__builtin_convertvector(k, LaneInts) + 127) << 23);
-        const Lanes kept = lane + int(j) < (LaneInts{} + int(n)) && x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
+        Lanes kept = x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
+        // The lanes past n only in the row's last sixteen: GCC makes that
+        // comparison one lane at a time, in general registers, so in every
+        // step it would cost more than the rest of the step.
+        if (j + laneWidth > n) kept = lane + int(j) < (LaneInts{} + int(n)) ? kept : Lanes{};
         TALLOWMERE_LANES(scores + j) = kept;
         sums += kept;
     }
