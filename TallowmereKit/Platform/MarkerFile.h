@@ -1,5 +1,5 @@
-// A small file that says what this process is busy with (one line of text),
-// kept so that the next process can tell what a process that died was doing.
+// A small file that says what this process is busy with (one name), kept so
+// that the next process can tell what a process that died was doing.
 // It is emptied when the work ends in order, and also when the process is
 // asked to end with SIGTERM: the first MarkerFile installs a SIGTERM handler
 // (only where SIGTERM still has its default action) that empties every open
@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class MarkerFile {
@@ -25,6 +26,8 @@ public:
 
     // What the file held when it was opened, or none when it was empty.
     const std::optional<QByteArray>& leftBehind() const { return m_leftBehind; }
+    // What the marker file at `path` names now, or none (empty, cleared, absent).
+    static std::optional<QByteArray> named(const QString& path);
 
     // Replaces the contents; best effort (a marker that cannot be written
     // only loses what it would tell the next process).
@@ -32,12 +35,20 @@ public:
     void clear();
 
 private:
+    void map();
+
     int m_fd;
     int m_slot = -1;
-    // The length this process last left the file at, and what it wrote
-    // there whole: an empty file is not emptied again, nor a name written
-    // again over itself (a marker is set and cleared for every file read).
-    qint64 m_length = 0;
+    // The file's size and its mapping (none where it could not be mapped:
+    // the record is then written with pwrite), and the name's length field
+    // in it.
+    qsizetype m_size = 0;
+    char* m_map = nullptr;
+    std::uint32_t* m_length = nullptr;
+    // Whether the marker names something now, and what: a name set again
+    // over itself is not written again (the reading of a job and of its
+    // first file name the same file).
+    bool m_set = false;
     QByteArray m_written;
     std::optional<QByteArray> m_leftBehind;
 };

@@ -19,8 +19,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -65,13 +68,38 @@ QByteArray readUpTo(QFile& file, const QString& path, qint64 limit) {
     return bytes;
 }
 
+// The whole file, read on its descriptor straight into one buffer of the
+// size it had when opened (a file that grew meanwhile is read on to its
+// end), a stride at a time so that a cancelled reading stops within one.
 QByteArray readBytes(const QString& path) {
     ReadableFile readable(path);
-    QFile file;
-    openForText(readable, file, path);
+    if (!readable.isOpen())
+        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), readable.error()));
     if (readable.size() > largestTextFile)
         throw ExtractError::unreadable(QStringLiteral("%1 is too large to read as text").arg(fileName(path)));
-    return readUpTo(file, path, largestTextFile + 1);
+    const qint64 limit = largestTextFile + 1;
+    QByteArray bytes;
+    // One byte past the size: a read that fills it is not the end.
+    bytes.resize(qsizetype(std::min<qint64>(limit, readable.size() + 1)));
+    qsizetype filled = 0;
+    for (;;) {
+        ReadCancellation::check();
+        if (filled == bytes.size()) {
+            if (qint64(filled) >= limit) break;
+            bytes.resize(qsizetype(std::min<qint64>(limit, 2 * qint64(filled))));
+        }
+        const size_t want = size_t(std::min<qint64>(cancellationStride, bytes.size() - filled));
+        const ssize_t n = ::read(readable.descriptor(), bytes.data() + filled, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw ExtractError::unreadable(
+                QStringLiteral("can't read %1: %2").arg(fileName(path), QString::fromLocal8Bit(std::strerror(errno))));
+        if (n == 0) break;
+        g_textBytesRead += std::uint64_t(n);
+        filled += n;
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {

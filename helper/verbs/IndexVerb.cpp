@@ -14,7 +14,12 @@
 
 #include <QDir>
 #include <QTextStream>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace IndexingSupport;
 using TerminalText::printable;
@@ -29,6 +34,74 @@ QString states(const std::map<QString, int>& counts) {
     for (const auto& [state, n] : counts) parts << QStringLiteral("%1 %2").arg(n).arg(state);
     return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral(", "));
 }
+
+// The verb's standard output, written out in bursts: a line waits at most
+// `longest` (a thread of its own writes it out even while the run is busy
+// or waits for the worker) and at most `most` lines wait together; flush
+// writes out at once (after the sync line, before the index is closed,
+// before an error). Lines keep their order and are never cut; a reader
+// that reads them as they come sees them a little later, where each was
+// written out by itself before.
+class HeldOutput {
+public:
+    static constexpr int most = 64;
+    static constexpr std::chrono::milliseconds longest{50};
+
+    explicit HeldOutput(FILE* file) : m_out(file), m_writer([this] { writeOnTime(); }) {}
+    ~HeldOutput() {
+        {
+            std::lock_guard guard(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_one();
+        m_writer.join();
+        if (m_last) m_out << *m_last << '\n';
+        flush();
+    }
+    HeldOutput(const HeldOutput&) = delete;
+    HeldOutput& operator=(const HeldOutput&) = delete;
+
+    void line(const QString& text) {
+        std::lock_guard guard(m_lock);
+        m_out << text << '\n';
+        if (++m_held >= most) return writeOut();
+        if (m_held == 1) m_changed.notify_one();
+    }
+    void flush() {
+        std::lock_guard guard(m_lock);
+        writeOut();
+    }
+    // A line written out as this ends, after everything else: the
+    // summary's last line, once the index is closed.
+    void atEnd(const QString& text) {
+        std::lock_guard guard(m_lock);
+        m_last = text;
+    }
+
+private:
+    void writeOut() {
+        m_out.flush();
+        m_held = 0;
+    }
+    void writeOnTime() {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_ending || m_held > 0; });
+            if (m_ending) return;
+            // Written out by `line` or `flush` meanwhile: nothing is left to wait for.
+            m_changed.wait_for(lock, longest, [&] { return m_ending || m_held == 0; });
+            if (m_held > 0) writeOut();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QTextStream m_out;
+    int m_held = 0;
+    std::optional<QString> m_last;
+    bool m_ending = false;
+    std::thread m_writer;
+};
 
 int run(const QStringList& args) {
     QString index;
@@ -59,7 +132,7 @@ int run(const QStringList& args) {
         QTextStream(stderr) << usage;
         return 2;
     }
-    QTextStream out(stdout);
+    HeldOutput out(stdout);
     QTextStream err(stderr);
     try {
         const RootCheck roots = checkRoots(folders);
@@ -101,31 +174,31 @@ int run(const QStringList& args) {
         const Indexer::SyncSummary sync = indexer.sync(folders);
         for (const QString& name : sync.crawl.undecodableNames)
             err << "furrow: left out, its name is not valid UTF-8: " << printable(name) << '\n';
-        out << QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged\n")
-                   .arg(sync.added)
-                   .arg(sync.changed)
-                   .arg(sync.moved)
-                   .arg(sync.removed)
-                   .arg(sync.unchanged);
+        out.line(QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged")
+                     .arg(sync.added)
+                     .arg(sync.changed)
+                     .arg(sync.moved)
+                     .arg(sync.removed)
+                     .arg(sync.unchanged));
         out.flush();
         const auto printEvent = [&](int done, int total, const QString& state, const QString& path,
                                     const std::optional<QString>& note, double seconds) {
-            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, printable(path));
-            if (note) out << " (" << printable(*note) << ')';
-            out << QString::asprintf(" %.2f s\n", seconds);
-            out.flush();
+            QString line = QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, printable(path));
+            if (note) line += QStringLiteral(" (") + printable(*note) + QLatin1Char(')');
+            out.line(line + QString::asprintf(" %.2f s", seconds));
         };
         const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
             printEvent(e.done, e.total, e.state, e.path, e.note, e.seconds);
         });
-        out << "files: " << states(files) << '\n';
+        out.line(QStringLiteral("files: ") + states(files));
         if (readRest) {
             const std::map<QString, int> rest = indexer.finishLongFiles({}, [&](const Indexer::Step& s) {
                 printEvent(s.done, s.total, s.state, s.path, s.note, s.seconds);
             });
-            if (!rest.empty()) out << "long files: " << states(rest) << '\n';
+            if (!rest.empty()) out.line(QStringLiteral("long files: ") + states(rest));
         }
-        out << QString::asprintf("done in %.1f s\n", now() - started);
+        out.flush();
+        out.atEnd(QString::asprintf("done in %.1f s", now() - started));
         indexer.finish();
         return 0;
     } catch (const std::exception& error) {

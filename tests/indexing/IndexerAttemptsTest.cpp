@@ -7,6 +7,7 @@
 #include "extract/Fixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "Platform/MarkerFile.h"
 #include "indexing/UnitVectorEmbedder.h"
 #include "support/TestSupport.h"
 
@@ -44,8 +45,7 @@ std::pair<QString, QString> stateOf(IndexStore& store, const QString& path) {
 }
 
 QByteArray markerOf(const QString& index) {
-    QFile file(Indexer::readingMarkerPath(index + QStringLiteral("/index.sqlite")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    return MarkerFile::named(Indexer::readingMarkerPath(index + QStringLiteral("/index.sqlite"))).value_or(QByteArray());
 }
 
 // Four photographs, `hang.jpg` the newest so that it leads its job.
