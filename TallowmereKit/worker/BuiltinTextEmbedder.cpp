@@ -155,42 +155,47 @@ struct SectionWords {
     std::vector<WordSpan> spans;
 };
 
-void appendUtf8(std::string& bytes, UChar32 c) {
+// Writes one code point in UTF-8 at `out` and moves past it.
+void putUtf8(char*& out, UChar32 c) {
     if (c < 0x80) {
-        bytes.push_back(char(c));
+        *out++ = char(c);
     } else if (c < 0x800) {
-        bytes.push_back(char(0xC0 | (c >> 6)));
-        bytes.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        bytes.push_back(char(0xE0 | (c >> 12)));
-        bytes.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     } else {
-        bytes.push_back(char(0xF0 | (c >> 18)));
-        bytes.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        bytes.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        bytes.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
 }
 
 // The words of a folded text, split as words() splits it. `lowerAscii`
 // lowers A-Z on the way, the whole fold of an ASCII text.
 void splitWords(const char16_t* units, int32_t length, bool lowerAscii, SectionWords& out) {
-    out.bytes.clear();
-    out.spans.clear();
+    // A UTF-16 unit takes three UTF-8 bytes at most (a pair of them four).
+    out.bytes.resize(size_t(length) * 3);
+    char* const bytes = out.bytes.data();
+    char* end = bytes;
+    std::vector<WordSpan>& spans = out.spans;
+    spans.clear();
     WordSpan word;
     bool open = false;
     auto endWord = [&] {
         if (open) {
-            word.to = uint32_t(out.bytes.size());
-            out.spans.push_back(word);
+            word.to = uint32_t(end - bytes);
+            spans.push_back(word);
         }
         open = false;
     };
     auto take = [&](UChar32 c) {
-        if (!open) word = WordSpan{uint32_t(out.bytes.size()), 0, 0, c};
+        if (!open) word = WordSpan{uint32_t(end - bytes), 0, 0, c};
         open = true;
-        appendUtf8(out.bytes, c);
+        putUtf8(end, c);
         ++word.points;
     };
     const auto* text = reinterpret_cast<const UChar*>(units);
@@ -218,11 +223,12 @@ void splitWords(const char16_t* units, int32_t length, bool lowerAscii, SectionW
         }
     }
     endWord();
+    out.bytes.resize(size_t(end - bytes));
 }
 
 // The distinct words of a section and how often each occurs: a word's
-// n-grams are the same wherever it stands, so they are hashed once per
-// distinct word and counted as often as it occurs. Words are told apart by
+// feature and n-grams are the same wherever it stands, so they are hashed
+// and counted once per distinct word, as often as it occurs. Words are told apart by
 // their bytes, not only by their hash, so the counts are exactly those of
 // hashing every occurrence.
 class DistinctWords {
@@ -263,7 +269,8 @@ public:
         ++entry.count;
     }
 
-    // Calls `each` once per distinct word; the table is free afterwards.
+    // Calls `each` once per distinct word, in the order of their first
+    // occurrences; the table is free afterwards.
     template <typename Each>
     void finish(Each each) {
         for (const uint32_t at : m_used) {
@@ -284,6 +291,14 @@ private:
     size_t m_mask = 0;
 };
 
+// Short words count less (see tinyWordWeight); the same for every
+// occurrence of a word.
+int32_t shortnessOf(const WordSpan& word) {
+    const bool ideograph = word.points == 1 && isSingleCharacterWord(word.first);
+    const int points = int(word.points);
+    return ideograph || points >= minGramWordLength ? 65536 : points <= 2 ? tinyWordWeight : shortWordWeight;
+}
+
 // The features of a section's words into the counter: each word, each pair
 // of neighbours and the character n-grams of "<word>".
 void collect(const SectionWords& words, std::string& padded, std::vector<uint32_t>& starts, DistinctWords& distinct,
@@ -296,14 +311,8 @@ void collect(const SectionWords& words, std::string& padded, std::vector<uint32_
         const WordSpan& word = words.spans[index];
         const char* utf8 = bytes + word.from;
         const qsizetype size = qsizetype(word.to - word.from);
-        const qsizetype length = qsizetype(word.points);
-        const bool ideograph = length == 1 && isSingleCharacterWord(word.first);
-        const int32_t shortness = ideograph || length >= minGramWordLength ? 65536
-            : length <= 2                                                  ? tinyWordWeight
-                                                                           : shortWordWeight;
-
-        const uint64_t key = EmbeddingMath::Hasher(wordHasher).add(utf8, size).finish();
-        counter.add(key, wordClass, shortness);
+        const int32_t shortness = shortnessOf(word);
+        distinct.add(EmbeddingMath::Hasher(wordHasher).add(utf8, size).finish(), index, words);
         if (previous) {
             EmbeddingMath::Hasher pair(pairHasher);
             pair.add(bytes + previous->from, qsizetype(previous->to - previous->from)).add('\x1f').add(utf8, size);
@@ -311,14 +320,17 @@ void collect(const SectionWords& words, std::string& padded, std::vector<uint32_
         }
         previous = &word;
         previousShortness = shortness;
-        if (length >= minGramWordLength && length <= maxGramWord) distinct.add(key, index, words);
     }
 
-    // Character n-grams over the code points of "<word>"; the n-grams of
+    // Each distinct word as often as it occurs, in the order of their first
+    // occurrences (so words of one hash keep the first one's weight). Then its
+    // character n-grams over the code points of "<word>"; the n-grams of
     // sizes 3 to 5 from one code point on share their first bytes, so the
     // hash of each carries on from the one before.
     distinct.finish([&](const DistinctWords::Entry& entry) {
         const WordSpan& word = words.spans[entry.word];
+        counter.add(entry.key, wordClass, shortnessOf(word), entry.count);
+        if (int(word.points) < minGramWordLength || int(word.points) > maxGramWord) return;
         padded.clear();
         padded.push_back('<');
         padded.append(bytes + word.from, word.to - word.from);
