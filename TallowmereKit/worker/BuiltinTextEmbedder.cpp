@@ -69,17 +69,27 @@ static_assert(sizeof(FeatureCount) == 16);
 
 // Counts equal features (the same key and class) in an open-addressed table
 // kept at most half full; their count is the term frequency. Features are
-// counted as they are found, without a list of them, and the table grows
-// with the distinct ones, so a chunk's counting stays in the first-level
-// cache; the integer sums do not depend on the order. The table is kept
+// counted as they are found, without a list of them, in a table sized for the
+// distinct features the section can have (not for all its features), so a
+// chunk's counting stays in the first-level cache; the integer sums do not
+// depend on the order. The table is kept
 // from section to section and text to text on each thread: only the slots
 // a section took are read and freed again.
 class FeatureCounter {
 public:
-    // Starts a section: the table is free, sized for a short one.
-    void begin() {
-        if (m_table.size() < initialSlots) m_table.assign(initialSlots, FeatureCount{});
-        m_mask = initialSlots - 1;
+    // Starts a section: the table is free, sized for `features` distinct ones.
+    void begin(size_t features) {
+        size_t capacity = initialSlots;
+        while (capacity < 2 * features) capacity <<= 1;
+        if (m_table.size() < capacity) m_table.assign(capacity, FeatureCount{});
+        m_mask = capacity - 1;
+    }
+
+    // Room for `more` distinct features besides those taken, grown at once.
+    void reserve(size_t more) {
+        size_t capacity = m_mask + 1;
+        while (capacity < 2 * (m_used.size() + more)) capacity <<= 1;
+        if (capacity > m_mask + 1) grow(capacity);
     }
 
     // `times` occurrences of one feature at once.
@@ -95,7 +105,7 @@ public:
             m_used.push_back(uint32_t(at));
         }
         slot.count += times;
-        if (m_used.size() * 2 > m_mask + 1) grow();
+        if (m_used.size() * 2 > m_mask + 1) grow(2 * (m_mask + 1));
     }
 
     // Calls `each` once per distinct feature of the section; the table is
@@ -115,15 +125,16 @@ public:
     }
 
 private:
-    // Twice the slots; the features taken move to their places in the larger table.
-    void grow() {
+    // `capacity` slots (a larger power of two); the features taken move to
+    // their places in the larger table.
+    [[gnu::noinline]] void grow(size_t capacity) {
         m_moving.clear();
         for (const uint32_t at : m_used) {
             m_moving.push_back(m_table[at]);
             m_table[at] = FeatureCount{};
         }
-        m_mask = m_mask * 2 + 1;
-        if (m_table.size() < m_mask + 1) m_table.resize(m_mask + 1);
+        m_mask = capacity - 1;
+        if (m_table.size() < capacity) m_table.resize(capacity);
         m_used.clear();
         for (const FeatureCount& feature : m_moving) {
             size_t at = size_t(feature.key) & m_mask;
@@ -133,12 +144,12 @@ private:
         }
     }
 
-    static constexpr size_t initialSlots = 512;
+    static constexpr size_t initialSlots = 16;
     static constexpr size_t keptSlots = size_t(1) << 16;
     std::vector<FeatureCount> m_table;  // every slot free between sections
     std::vector<uint32_t> m_used;       // the slots the section being counted took
     std::vector<FeatureCount> m_moving; // the features taken, while the table grows
-    size_t m_mask = initialSlots - 1;   // the slots in use are the first m_mask + 1
+    size_t m_mask = 0;                  // the slots in use are the first m_mask + 1
 };
 
 // The words of one section in UTF-8, one after another in one buffer, as
@@ -246,6 +257,7 @@ public:
         if (m_table.size() < capacity) m_table.assign(capacity, Entry{});
         m_mask = capacity - 1;
         m_used.clear();
+        m_grams = 0;
     }
 
     void add(uint64_t key, uint32_t index, const SectionWords& words) {
@@ -265,9 +277,14 @@ public:
             entry.key = key;
             entry.word = index;
             m_used.push_back(uint32_t(at));
+            // A word of n code points has at most 3 (n + 2) n-grams.
+            if (int(word.points) >= minGramWordLength && int(word.points) <= maxGramWord) m_grams += 3 * (word.points + 2);
         }
         ++entry.count;
     }
+
+    // The distinct words and their n-grams at most, for the counting table.
+    size_t features() const { return m_used.size() + m_grams; }
 
     // Calls `each` once per distinct word, in the order of their first
     // occurrences; the table is free afterwards.
@@ -289,6 +306,7 @@ private:
     std::vector<Entry> m_table;
     std::vector<uint32_t> m_used;
     size_t m_mask = 0;
+    size_t m_grams = 0;
 };
 
 // Short words count less (see tinyWordWeight); the same for every
@@ -322,6 +340,8 @@ void collect(const SectionWords& words, std::string& padded, std::vector<uint32_
         previousShortness = shortness;
     }
 
+    counter.reserve(distinct.features());
+
     // Each distinct word as often as it occurs, in the order of their first
     // occurrences (so words of one hash keep the first one's weight). Then its
     // character n-grams over the code points of "<word>"; the n-grams of
@@ -341,17 +361,22 @@ void collect(const SectionWords& words, std::string& padded, std::vector<uint32_
         const size_t points = starts.size();
         starts.push_back(uint32_t(padded.size()));
         static_assert(minGram == 3 && maxGram == 5);
+        // All keys first, then the counting: the table's loads of one word's
+        // n-grams overlap instead of waiting on each hash in turn.
+        std::array<uint64_t, 3 * (maxGramWord + 2)> keys;
+        size_t count = 0;
         for (size_t first = 0; first + minGram <= points; ++first) {
             EmbeddingMath::Hasher gram(gramHasher);
             gram.add(padded.data() + starts[first], starts[first + 3] - starts[first]);
-            counter.add(gram.finish(), gramClass, 65536, entry.count);
+            keys[count++] = gram.finish();
             if (first + 4 > points) continue;
             gram.add(padded.data() + starts[first + 3], starts[first + 4] - starts[first + 3]);
-            counter.add(gram.finish(), gramClass, 65536, entry.count);
+            keys[count++] = gram.finish();
             if (first + 5 > points) continue;
             gram.add(padded.data() + starts[first + 4], starts[first + 5] - starts[first + 4]);
-            counter.add(gram.finish(), gramClass, 65536, entry.count);
+            keys[count++] = gram.finish();
         }
+        for (size_t i = 0; i < count; ++i) counter.add(keys[i], gramClass, 65536, entry.count);
     });
 }
 
@@ -506,7 +531,8 @@ EmbeddingMath::Accumulator BuiltinTextEmbedder::accumulate(const QString& text) 
             const QString folded = fold(section.text);
             splitWords(reinterpret_cast<const char16_t*>(folded.utf16()), int32_t(folded.size()), false, words);
         }
-        counter.begin();
+        // The pairs, one per word at most; the words and n-grams follow.
+        counter.begin(words.spans.size());
         collect(words, padded, starts, distinct, counter);
         counter.finish([&](const FeatureCount& feature) {
             const int64_t base = (static_cast<int64_t>(classWeight(FeatureClass(feature.kind))) * section.weight >> 16) * feature.shortness >> 16;
