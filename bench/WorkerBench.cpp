@@ -23,6 +23,16 @@ QString chunkText() {
     return Prompts::document(QStringLiteral("Council minutes"), QStringLiteral("Page 3"), text);
 }
 
+// A plain ASCII note like the ones of bench_IndexCommand: 120 words of a
+// small vocabulary, in the document wrapper the indexer sends.
+QString noteText() {
+    const char* words[] = {"harbour", "bridge", "letter", "garden", "invoice", "recipe", "river", "meeting",
+                           "budget", "journey", "mountain", "lantern", "orchard", "station", "concert", "winter"};
+    QString text;
+    for (int w = 0; w < 120; ++w) text += QString::fromLatin1(words[(w * 7 + w / 5) % 16]) + QLatin1Char(w % 12 == 11 ? '\n' : ' ');
+    return Prompts::document(QStringLiteral("note-12"), text);
+}
+
 QImage scene(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
@@ -41,6 +51,7 @@ void textVectors(benchmark::State& state, const QString& text) {
 
 void BM_TextQuery(benchmark::State& state) { textVectors(state, Prompts::query(QStringLiteral("red leather boots for winter"))); }
 void BM_TextChunk(benchmark::State& state) { textVectors(state, chunkText()); }
+void BM_TextNote(benchmark::State& state) { textVectors(state, noteText()); }
 
 void BM_PictureInMemory(benchmark::State& state) {
     const BuiltinImageEmbedder embedder;
@@ -70,6 +81,7 @@ void BM_PicturePngFile(benchmark::State& state) { pictureFile(state, "png"); }
 
 BENCHMARK(BM_TextQuery);
 BENCHMARK(BM_TextChunk);
+BENCHMARK(BM_TextNote);
 BENCHMARK(BM_PictureInMemory);
 BENCHMARK(BM_PictureJpegFile)->Arg(800)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePngFile)->Arg(800)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include <unicode/utf16.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,14 +25,10 @@ constexpr int minGram = 3;
 constexpr int maxGram = 5;
 constexpr int maxGramWord = 40; // longer "words" (hashes, base64) get no n-grams
 constexpr uint64_t hashSeed = 0x7461'6c6c'6f77'0001ULL;
+constexpr size_t keptBytes = size_t(1) << 16; // a long text's words are not kept for the texts after it
 
 enum FeatureClass : uint8_t { wordClass, pairClass, gramClass };
 
-struct Feature {
-    uint64_t key;
-    FeatureClass kind;
-    int32_t shortness; // 16.16 factor for short words, always the same for one key
-};
 
 // Short words are mostly function words ("the", "of", "und", "le") that every
 // text shares; they count less, so unrelated texts stay near zero. Words of
@@ -52,107 +50,335 @@ bool isSingleCharacterWord(UChar32 c) {
     return U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA);
 }
 
-void collect(const std::vector<QString>& words, std::vector<Feature>& features) {
-    QByteArray previous;
-    int32_t previousShortness = 0;
-    QByteArray padded;
-    std::vector<qsizetype> starts; // byte offset of each code point in `padded`
-    for (const QString& word : words) {
-        const QByteArray utf8 = word.toUtf8();
-        // Code points of the word, from the UTF-8 lead bytes.
-        starts.clear();
-        padded.clear();
-        padded.append('<').append(utf8).append('>');
-        for (qsizetype i = 0; i < padded.size(); ++i)
-            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
-        const qsizetype length = qsizetype(starts.size()) - 2;
-        const bool ideograph = length == 1 && isSingleCharacterWord(word.size() == 2 ? QChar::surrogateToUcs4(word[0], word[1]) : word[0].unicode());
-        const int32_t shortness = ideograph || length >= minGramWordLength ? 65536
-            : length <= 2                                                  ? tinyWordWeight
-                                                                           : shortWordWeight;
-
-        features.push_back({EmbeddingMath::Hasher(hashSeed).add('w').add(utf8.constData(), utf8.size()).finish(), wordClass, shortness});
-        if (!previous.isEmpty()) {
-            EmbeddingMath::Hasher pair(hashSeed);
-            pair.add('b').add(previous.constData(), previous.size()).add('\x1f').add(utf8.constData(), utf8.size());
-            features.push_back({pair.finish(), pairClass, std::min(shortness, previousShortness)});
-        }
-        previous = utf8;
-        previousShortness = shortness;
-
-        // Character n-grams over the code points of "<word>".
-        if (length < minGramWordLength || length > maxGramWord) continue;
-        const qsizetype points = qsizetype(starts.size());
-        starts.push_back(padded.size());
-        for (int n = minGram; n <= maxGram; ++n) {
-            for (qsizetype first = 0; first + n <= points; ++first) {
-                const qsizetype from = starts[size_t(first)];
-                const qsizetype to = starts[size_t(first + n)];
-                features.push_back(
-                    {EmbeddingMath::Hasher(hashSeed).add('c').add(padded.constData() + from, to - from).finish(), gramClass, 65536});
-            }
-        }
-    }
-}
+// The hash states after the seed and each class's leading byte: every
+// feature of a class starts from a copy of its state.
+const EmbeddingMath::Hasher wordHasher = EmbeddingMath::Hasher(hashSeed).add('w');
+const EmbeddingMath::Hasher pairHasher = EmbeddingMath::Hasher(hashSeed).add('b');
+const EmbeddingMath::Hasher gramHasher = EmbeddingMath::Hasher(hashSeed).add('c');
 
 // One distinct feature (key and class) of a text and how often it occurs.
+// A section has fewer than 2^24 features (a few per character of at most
+// maxTextLength), so the count fits beside the class in one word.
 struct FeatureCount {
     uint64_t key = 0;
-    uint32_t count = 0;  // 0: a free slot
+    uint32_t count : 24 = 0;  // 0: a free slot
+    uint32_t kind : 8 = wordClass;
     int32_t shortness = 0;
-    FeatureClass kind = wordClass;
 };
+static_assert(sizeof(FeatureCount) == 16);
 
 // Counts equal features (the same key and class) in an open-addressed table
-// twice their number or more; their count is the term frequency. Cheaper
-// than sorting the thousands of features of one text, and the integer sums
-// do not depend on the order. The table and the features' list are kept
+// kept at most half full; their count is the term frequency. Features are
+// counted as they are found, without a list of them, in a table sized for the
+// distinct features the section can have (not for all its features), so a
+// chunk's counting stays in the first-level cache; the integer sums do not
+// depend on the order. The table is kept
 // from section to section and text to text on each thread: only the slots
-// a section took are read and freed again, so a short text does not pay
-// for clearing and scanning a table sized for a long one.
+// a section took are read and freed again.
 class FeatureCounter {
 public:
-    std::vector<Feature>& features() { return m_features; }
+    // Starts a section: the table is free, sized for `features` distinct ones.
+    void begin(size_t features) {
+        size_t capacity = initialSlots;
+        while (capacity < 2 * features) capacity <<= 1;
+        if (m_table.size() < capacity) m_table.assign(capacity, FeatureCount{});
+        m_mask = capacity - 1;
+    }
 
-    // Counts the features collected, then calls `each` once per distinct
-    // one; the table is free again afterwards, the features' list empty.
-    template <typename Each>
-    void count(Each each) {
-        size_t capacity = 16;
-        while (capacity < 2 * m_features.size()) capacity <<= 1;
-        // Larger than needed counts the same; a table grown past a usual
-        // chunk's needs is not kept for the texts after it.
-        if (m_table.size() < capacity || (m_table.size() > keptSlots && capacity < m_table.size()))
-            m_table.assign(capacity, FeatureCount{});
-        const size_t mask = m_table.size() - 1;
-        m_used.clear();
-        for (const Feature& feature : m_features) {
-            // The keys are hashes already: their low bits pick the slot.
-            size_t at = size_t(feature.key) & mask;
-            while (m_table[at].count != 0 && (m_table[at].key != feature.key || m_table[at].kind != feature.kind))
-                at = (at + 1) & mask;
-            FeatureCount& slot = m_table[at];
-            if (slot.count == 0) {
-                slot = FeatureCount{feature.key, 0, feature.shortness, feature.kind};
-                m_used.push_back(uint32_t(at));
-            }
-            ++slot.count;
+    // Room for `more` distinct features besides those taken, grown at once.
+    void reserve(size_t more) {
+        size_t capacity = m_mask + 1;
+        while (capacity < 2 * (m_used.size() + more)) capacity <<= 1;
+        if (capacity > m_mask + 1) grow(capacity);
+    }
+
+    // `times` occurrences of one feature at once.
+    void add(uint64_t key, FeatureClass kind, int32_t shortness, uint32_t times = 1) {
+        // The keys are hashes already: their low bits pick the slot.
+        size_t at = size_t(key) & m_mask;
+        while (m_table[at].count != 0 && (m_table[at].key != key || m_table[at].kind != kind)) at = (at + 1) & m_mask;
+        FeatureCount& slot = m_table[at];
+        if (slot.count == 0) {
+            slot.key = key;
+            slot.kind = kind;
+            slot.shortness = shortness;
+            m_used.push_back(uint32_t(at));
         }
+        slot.count += times;
+        if (m_used.size() * 2 > m_mask + 1) grow(2 * (m_mask + 1));
+    }
+
+    // Calls `each` once per distinct feature of the section; the table is
+    // free again afterwards.
+    template <typename Each>
+    void finish(Each each) {
         for (const uint32_t at : m_used) {
             each(m_table[at]);
             m_table[at] = FeatureCount{};
         }
-        m_features.clear();
-        if (m_features.capacity() > keptFeatures) m_features = std::vector<Feature>();
+        m_used.clear();
+        // A table grown past a usual chunk's needs is not kept for the texts after it.
+        if (m_table.size() > keptSlots) {
+            m_table = std::vector<FeatureCount>();
+            m_used = std::vector<uint32_t>();
+        }
     }
 
 private:
+    // `capacity` slots (a larger power of two); the features taken move to
+    // their places in the larger table.
+    [[gnu::noinline]] void grow(size_t capacity) {
+        m_moving.clear();
+        for (const uint32_t at : m_used) {
+            m_moving.push_back(m_table[at]);
+            m_table[at] = FeatureCount{};
+        }
+        m_mask = capacity - 1;
+        if (m_table.size() < capacity) m_table.resize(capacity);
+        m_used.clear();
+        for (const FeatureCount& feature : m_moving) {
+            size_t at = size_t(feature.key) & m_mask;
+            while (m_table[at].count != 0) at = (at + 1) & m_mask;
+            m_table[at] = feature;
+            m_used.push_back(uint32_t(at));
+        }
+    }
+
+    static constexpr size_t initialSlots = 16;
     static constexpr size_t keptSlots = size_t(1) << 16;
-    static constexpr size_t keptFeatures = size_t(1) << 15;
-    std::vector<Feature> m_features;
     std::vector<FeatureCount> m_table;  // every slot free between sections
     std::vector<uint32_t> m_used;       // the slots the section being counted took
+    std::vector<FeatureCount> m_moving; // the features taken, while the table grows
+    size_t m_mask = 0;                  // the slots in use are the first m_mask + 1
 };
+
+// The words of one section in UTF-8, one after another in one buffer, as
+// words() finds them; the words' features are hashed from there, without a
+// string of their own.
+struct WordSpan {
+    uint32_t from = 0, to = 0; // bytes in the buffer
+    uint32_t points = 0;       // code points
+    UChar32 first = 0;
+};
+
+struct SectionWords {
+    std::string bytes;
+    std::vector<WordSpan> spans;
+};
+
+// Writes one code point in UTF-8 at `out` and moves past it.
+void putUtf8(char*& out, UChar32 c) {
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+}
+
+// The words of a folded text, split as words() splits it. `lowerAscii`
+// lowers A-Z on the way, the whole fold of an ASCII text.
+void splitWords(const char16_t* units, int32_t length, bool lowerAscii, SectionWords& out) {
+    // A UTF-16 unit takes three UTF-8 bytes at most (a pair of them four).
+    out.bytes.resize(size_t(length) * 3);
+    char* const bytes = out.bytes.data();
+    char* end = bytes;
+    std::vector<WordSpan>& spans = out.spans;
+    spans.clear();
+    WordSpan word;
+    bool open = false;
+    auto endWord = [&] {
+        if (open) {
+            word.to = uint32_t(end - bytes);
+            spans.push_back(word);
+        }
+        open = false;
+    };
+    auto take = [&](UChar32 c) {
+        if (!open) word = WordSpan{uint32_t(end - bytes), 0, 0, c};
+        open = true;
+        putUtf8(end, c);
+        ++word.points;
+    };
+    const auto* text = reinterpret_cast<const UChar*>(units);
+    int32_t i = 0;
+    while (i < length) {
+        if (text[i] < 0x80) {
+            // ASCII: letters and digits, no marks, no ideographs.
+            UChar unit = text[i++];
+            if (lowerAscii && unit >= u'A' && unit <= u'Z') unit += 32;
+            const bool letter = (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z');
+            if (letter) take(unit);
+            else endWord();
+            continue;
+        }
+        UChar32 c;
+        U16_NEXT(text, i, length, c);
+        if (isWordCharacter(c) && isSingleCharacterWord(c)) {
+            endWord();
+            take(c);
+            endWord();
+        } else if (isWordCharacter(c)) {
+            take(c);
+        } else {
+            endWord();
+        }
+    }
+    endWord();
+    out.bytes.resize(size_t(end - bytes));
+}
+
+// The distinct words of a section and how often each occurs: a word's
+// feature and n-grams are the same wherever it stands, so they are hashed
+// and counted once per distinct word, as often as it occurs. Words are told apart by
+// their bytes, not only by their hash, so the counts are exactly those of
+// hashing every occurrence.
+class DistinctWords {
+public:
+    struct Entry {
+        uint64_t key = 0;
+        uint32_t word = 0;  // its first occurrence in the section's words
+        uint32_t count = 0; // 0: a free slot
+    };
+
+    // Sized for every word of the section being distinct, at most half full.
+    void begin(size_t words) {
+        size_t capacity = 16;
+        while (capacity < 2 * words) capacity <<= 1;
+        if (m_table.size() < capacity) m_table.assign(capacity, Entry{});
+        m_mask = capacity - 1;
+        m_used.clear();
+        m_grams = 0;
+    }
+
+    void add(uint64_t key, uint32_t index, const SectionWords& words) {
+        const WordSpan& word = words.spans[index];
+        const std::string_view bytes(words.bytes.data() + word.from, word.to - word.from);
+        size_t at = size_t(key) & m_mask;
+        while (m_table[at].count != 0) {
+            const Entry& entry = m_table[at];
+            if (entry.key == key) {
+                const WordSpan& other = words.spans[entry.word];
+                if (std::string_view(words.bytes.data() + other.from, other.to - other.from) == bytes) break;
+            }
+            at = (at + 1) & m_mask;
+        }
+        Entry& entry = m_table[at];
+        if (entry.count == 0) {
+            entry.key = key;
+            entry.word = index;
+            m_used.push_back(uint32_t(at));
+            // A word of n code points has at most 3 (n + 2) n-grams.
+            if (int(word.points) >= minGramWordLength && int(word.points) <= maxGramWord) m_grams += 3 * (word.points + 2);
+        }
+        ++entry.count;
+    }
+
+    // The distinct words and their n-grams at most, for the counting table.
+    size_t features() const { return m_used.size() + m_grams; }
+
+    // Calls `each` once per distinct word, in the order of their first
+    // occurrences; the table is free afterwards.
+    template <typename Each>
+    void finish(Each each) {
+        for (const uint32_t at : m_used) {
+            each(m_table[at]);
+            m_table[at] = Entry{};
+        }
+        m_used.clear();
+        if (m_table.size() > keptSlots) {
+            m_table = std::vector<Entry>();
+            m_used = std::vector<uint32_t>();
+        }
+    }
+
+private:
+    static constexpr size_t keptSlots = size_t(1) << 14;
+    std::vector<Entry> m_table;
+    std::vector<uint32_t> m_used;
+    size_t m_mask = 0;
+    size_t m_grams = 0;
+};
+
+// Short words count less (see tinyWordWeight); the same for every
+// occurrence of a word.
+int32_t shortnessOf(const WordSpan& word) {
+    const bool ideograph = word.points == 1 && isSingleCharacterWord(word.first);
+    const int points = int(word.points);
+    return ideograph || points >= minGramWordLength ? 65536 : points <= 2 ? tinyWordWeight : shortWordWeight;
+}
+
+// The features of a section's words into the counter: each word, each pair
+// of neighbours and the character n-grams of "<word>".
+void collect(const SectionWords& words, std::string& padded, std::vector<uint32_t>& starts, DistinctWords& distinct,
+             FeatureCounter& counter) {
+    const char* bytes = words.bytes.data();
+    const WordSpan* previous = nullptr;
+    int32_t previousShortness = 0;
+    distinct.begin(words.spans.size());
+    for (uint32_t index = 0; index < words.spans.size(); ++index) {
+        const WordSpan& word = words.spans[index];
+        const char* utf8 = bytes + word.from;
+        const qsizetype size = qsizetype(word.to - word.from);
+        const int32_t shortness = shortnessOf(word);
+        distinct.add(EmbeddingMath::Hasher(wordHasher).add(utf8, size).finish(), index, words);
+        if (previous) {
+            EmbeddingMath::Hasher pair(pairHasher);
+            pair.add(bytes + previous->from, qsizetype(previous->to - previous->from)).add('\x1f').add(utf8, size);
+            counter.add(pair.finish(), pairClass, std::min(shortness, previousShortness));
+        }
+        previous = &word;
+        previousShortness = shortness;
+    }
+
+    counter.reserve(distinct.features());
+
+    // Each distinct word as often as it occurs, in the order of their first
+    // occurrences (so words of one hash keep the first one's weight). Then its
+    // character n-grams over the code points of "<word>"; the n-grams of
+    // sizes 3 to 5 from one code point on share their first bytes, so the
+    // hash of each carries on from the one before.
+    distinct.finish([&](const DistinctWords::Entry& entry) {
+        const WordSpan& word = words.spans[entry.word];
+        counter.add(entry.key, wordClass, shortnessOf(word), entry.count);
+        if (int(word.points) < minGramWordLength || int(word.points) > maxGramWord) return;
+        padded.clear();
+        padded.push_back('<');
+        padded.append(bytes + word.from, word.to - word.from);
+        padded.push_back('>');
+        starts.clear();
+        for (size_t i = 0; i < padded.size(); ++i)
+            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(uint32_t(i));
+        const size_t points = starts.size();
+        starts.push_back(uint32_t(padded.size()));
+        static_assert(minGram == 3 && maxGram == 5);
+        // All keys first, then the counting: the table's loads of one word's
+        // n-grams overlap instead of waiting on each hash in turn.
+        std::array<uint64_t, 3 * (maxGramWord + 2)> keys;
+        size_t count = 0;
+        for (size_t first = 0; first + minGram <= points; ++first) {
+            EmbeddingMath::Hasher gram(gramHasher);
+            gram.add(padded.data() + starts[first], starts[first + 3] - starts[first]);
+            keys[count++] = gram.finish();
+            if (first + 4 > points) continue;
+            gram.add(padded.data() + starts[first + 3], starts[first + 4] - starts[first + 3]);
+            keys[count++] = gram.finish();
+            if (first + 5 > points) continue;
+            gram.add(padded.data() + starts[first + 4], starts[first + 5] - starts[first + 4]);
+            keys[count++] = gram.finish();
+        }
+        for (size_t i = 0; i < count; ++i) counter.add(keys[i], gramClass, 65536, entry.count);
+    });
+}
 
 int classWeight(FeatureClass kind) {
     switch (kind) {
@@ -286,18 +512,35 @@ std::vector<float> BuiltinTextEmbedder::lexical(const QString& text) const {
 
 EmbeddingMath::Accumulator BuiltinTextEmbedder::accumulate(const QString& text) const {
     EmbeddingMath::Accumulator sums{};
+    // Kept on each thread from text to text: no allocation once warm.
     thread_local FeatureCounter counter;
+    thread_local SectionWords words;
+    thread_local std::string padded;
+    thread_local std::vector<uint32_t> starts;
+    thread_local DistinctWords distinct;
     for (const Section& section : sections(text.left(maxTextLength))) {
-        std::vector<Feature>& features = counter.features();
-        // About 3 n-grams per character and sizes 3 to 5, plus words and pairs.
-        features.reserve(size_t(section.text.size()) * 10 + 16);
-        collect(words(fold(section.text)), features);
-        counter.count([&](const FeatureCount& feature) {
-            const int64_t base = (static_cast<int64_t>(classWeight(feature.kind)) * section.weight >> 16) * feature.shortness >> 16;
+        // Plain ASCII, most chunks, folds to its lowered self (see fold()):
+        // split as it stands, lowering on the way.
+        const auto* units = reinterpret_cast<const char16_t*>(section.text.utf16());
+        const qsizetype size = section.text.size();
+        qsizetype at = 0;
+        while (at < size && units[at] < 0x80) ++at;
+        if (at == size) {
+            splitWords(units, int32_t(size), true, words);
+        } else {
+            const QString folded = fold(section.text);
+            splitWords(reinterpret_cast<const char16_t*>(folded.utf16()), int32_t(folded.size()), false, words);
+        }
+        // The pairs, one per word at most; the words and n-grams follow.
+        counter.begin(words.spans.size());
+        collect(words, padded, starts, distinct, counter);
+        counter.finish([&](const FeatureCount& feature) {
+            const int64_t base = (static_cast<int64_t>(classWeight(FeatureClass(feature.kind))) * section.weight >> 16) * feature.shortness >> 16;
             const int64_t weight = (base * EmbeddingMath::logWeight(feature.count)) >> 16;
             const int bucket = static_cast<int>(feature.key % EmbeddingMath::dimension);
             sums[bucket] += (feature.key >> 63) ? -weight : weight;
         });
+        if (words.bytes.capacity() > keptBytes) words = SectionWords{};
     }
     return sums;
 }

@@ -27,15 +27,6 @@ int64_t logWeightWorkedOut(uint64_t count) {
 
 namespace EmbeddingMath {
 
-uint64_t mix(uint64_t value) {
-    value ^= value >> 33;
-    value *= 0xff51afd7ed558ccdULL;
-    value ^= value >> 33;
-    value *= 0xc4ceb9fe1a85ec53ULL;
-    value ^= value >> 33;
-    return value;
-}
-
 Hasher::Hasher(uint64_t seed) : m_state(0xcbf29ce484222325ULL ^ mix(seed)) {}
 
 uint64_t hash(const char* bytes, qsizetype size, uint64_t seed) { return Hasher(seed).add(bytes, size).finish(); }

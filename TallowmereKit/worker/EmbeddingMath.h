@@ -22,9 +22,18 @@ using Accumulator = std::array<int64_t, dimension>;
 // and the bucket is taken from them).
 uint64_t hash(const char* bytes, qsizetype size, uint64_t seed = 0);
 inline uint64_t hash(const QByteArray& bytes, uint64_t seed = 0) { return hash(bytes.constData(), bytes.size(), seed); }
-uint64_t mix(uint64_t value);
+inline uint64_t mix(uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    value *= 0xc4ceb9fe1a85ec53ULL;
+    value ^= value >> 33;
+    return value;
+}
 
 // The same hash fed in pieces: hash(a + b) == Hasher().add(a).add(b).finish().
+// A copy carries on from where the original stood, so a common prefix is
+// hashed once.
 class Hasher {
 public:
     explicit Hasher(uint64_t seed = 0);

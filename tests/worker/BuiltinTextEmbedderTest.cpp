@@ -231,6 +231,17 @@ TEST(BuiltinTextEmbedder, VectorsOfTextsOfEverySizeArePinned) {
         {manyWords, "ca30fb4cc5ee18b7"},
         {Prompts::query(QStringLiteral("winter boots")), "f7f985d81e2cbd22"},
         {QStringLiteral("Mixed 東京 café and 123 numbers, ") + QStringLiteral("budget meeting ").repeated(200), "968a4fffd9ebcb4c"},
+        // Letters of two and three UTF-8 bytes in words long enough for
+        // n-grams, marks inside words, ideographs of the BMP and beyond it
+        // (a surrogate pair) between Latin words, and a supplementary-plane
+        // letter that folds to ASCII.
+        {QStringLiteral("Привет мир, Ελληνικά γράμματα; हिन्दी भाषा; 東京タワー 𠀋x𠀋 𝐁𝐨𝐨𝐤 naïve Straße"), "a544022b660198e1"},
+        // Words of 40 and 41 characters (the last one with n-grams and the
+        // first one without), and a text of only separators.
+        {QString(40, u'q') + u' ' + QString(41, u'r') + u' ' + QString(39, u'é') + u'x', "879df587b0103b30"},
+        {QStringLiteral(" ,.;-- \n\t "), "7500698f5a0a5016"},
+        // Source code: identifiers, operators, digits glued to letters.
+        {QStringLiteral("int main(int argc, char** argv) { return argc > 1 ? std::atoi(argv[1]) : 0x1F; } // über\n").repeated(20), "6c2fdd49e5e8118f"},
     };
     for (int round = 0; round < 2; ++round)
         for (const Case& c : cases)
