@@ -83,7 +83,7 @@ void BM_GalleryOpen(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         counting.loads = 0;
-        auto gallery = std::make_unique<StudioGalleryView>(*rig.context);
+        auto gallery = std::make_unique<StudioGalleryView>(*rig.context, StudioRowSource::results());
         gallery->filmstrip()->thumbnails().setSource(counting.source());
         gallery->resize(1000, 700);
         state.ResumeTiming();
@@ -112,7 +112,7 @@ void BM_GalleryStripScroll(benchmark::State& state)
     StudioWindowRig rig;
     publish(*rig.search, rows);
     Counting counting;
-    StudioGalleryView gallery(*rig.context);
+    StudioGalleryView gallery(*rig.context, StudioRowSource::results());
     gallery.filmstrip()->thumbnails().setSource(counting.source());
     gallery.resize(1000, 700);
     gallery.show();
