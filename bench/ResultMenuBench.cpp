@@ -46,7 +46,7 @@ void BM_TagToggleStall(benchmark::State& state)
     for (auto _ : state) {
         bool finished = false;
         const auto start = std::chrono::steady_clock::now();
-        ResultFilingMenus::toggleTag(*rig.search, QStringLiteral("Green"), 2, files.paths, files.paths.front(),
+        ResultFilingMenus::toggleTag(QStringLiteral("Green"), 2, files.paths, files.paths.front(),
                                      [&finished](const ResultFilingMenus::TagOutcome&) { finished = true; });
         const auto handedOff = std::chrono::steady_clock::now();
         state.PauseTiming();

@@ -13,6 +13,7 @@
 #include "workflows/StaleCleanerModel.h"
 #include "workflows/StaleCleanerSheets.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QTimer>
@@ -20,7 +21,6 @@
 #include <memory>
 
 class QHBoxLayout;
-class QMessageBox;
 class QVBoxLayout;
 class SearchModel;
 class StaleCleanerItemsView;
