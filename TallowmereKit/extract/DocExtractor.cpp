@@ -604,23 +604,29 @@ QStringList chunks(const QString& input, int size, int overlap, int limit, std::
     // Runs of spaces, tabs and no-break spaces become one space. A plain scan:
     // the pattern matches between almost every pair of words, and a regular
     // expression's match-and-copy per word would dominate the whole call.
-    QString text;
-    text.reserve(input.size());
+    // The result is never longer than the input: it is written straight into
+    // a buffer of the input's size, then cut to what was written.
+    const auto blank = [](char16_t u) { return u == u' ' || u == u'\t' || u == 0x00A0; };
+    QString text(input.size(), Qt::Uninitialized);
+    const char16_t* const from = reinterpret_cast<const char16_t*>(input.constData());
+    char16_t* const to = reinterpret_cast<char16_t*>(text.data());
+    qsizetype written = 0;
     qsizetype nextCheck = 0;
     for (qsizetype i = 0; i < input.size();) {
         if (i >= nextCheck) {
             ReadCancellation::check();
             nextCheck = i + cancellationStride;
         }
-        const QChar c = input[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0)) {
-            text += QLatin1Char(' ');
-            while (i < input.size() && (input[i] == QLatin1Char(' ') || input[i] == QLatin1Char('\t') || input[i] == QChar(0x00A0))) ++i;
+        const char16_t c = from[i];
+        if (blank(c)) {
+            to[written++] = u' ';
+            while (i < input.size() && blank(from[i])) ++i;
         } else {
-            text += c;
+            to[written++] = c;
             ++i;
         }
     }
+    text.truncate(written);
     text = collapseBlankLines(text);
     text = TextUnits::trimmed(text);
     if (text.isEmpty()) return result;

@@ -87,12 +87,15 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& r
 }
 
 QString collapsedWhiteSpace(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    qsizetype kept = 0;  // start of the stretch not yet copied
+    // A run of white space becomes one space, so the result is never longer
+    // than the text: it is written straight into a buffer of that size.
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t* const from = text.utf16();
+    char16_t* const to = reinterpret_cast<char16_t*>(out.data());
+    qsizetype written = 0;
     bool inRun = false;
     for (qsizetype i = 0; i < text.size();) {
-        const char16_t unit = text[i].unicode();
+        const char16_t unit = from[i];
         qsizetype next = i + 1;
         bool space = false;
         if (unit < 0x80) {
@@ -104,15 +107,15 @@ QString collapsedWhiteSpace(QStringView text) {
             U16_NEXT(units(text), next, text.size(), c);
             space = u_isUWhiteSpace(c);
         }
-        if (space && !inRun) {
-            out.append(text.mid(kept, i - kept));
-            out.append(QLatin1Char(' '));
+        if (space) {
+            if (!inRun) to[written++] = u' ';
+        } else {
+            for (qsizetype k = i; k < next; ++k) to[written++] = from[k];
         }
-        if (space) kept = next;
         inRun = space;
         i = next;
     }
-    out.append(text.mid(kept));
+    out.truncate(written);
     return out;
 }
 
