@@ -459,19 +459,51 @@ std::vector<qsizetype> inputOffsets(const QString& input, const QString& cleaned
     return out;
 }
 
+// A stretch of white space holding three or more line feeds, from its first
+// line feed to just after its last one, becomes two line feeds; the white
+// space after the last line feed stays. A plain scan: a regular expression
+// searched for its first line feed at every one of the text's line breaks.
+QString collapseBlankRuns(const QString& text) {
+    const QChar* const units = text.constData();
+    const qsizetype length = text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < length;) {
+        if (units[i] != QLatin1Char('\n')) {
+            ++i;
+            continue;
+        }
+        qsizetype feeds = 0, lastFeed = i, j = i;
+        for (; j < length && cleanable(units[j]); ++j)
+            if (units[j] == QLatin1Char('\n')) {
+                ++feeds;
+                lastFeed = j;
+            }
+        if (feeds >= 3) {
+            if (out.isNull()) out.reserve(length);
+            out.append(QStringView(text).mid(copied, i - copied));
+            out.append(QLatin1String("\n\n"));
+            copied = lastFeed + 1;
+        }
+        i = j;
+    }
+    if (out.isNull()) return text;  // nothing collapsed: share, don't copy
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
 // Three or more line breaks with only white space among them become one blank
 // line. Done in slices cut before a character that is not white space, where
 // no match can span the cut, so that a cancelled reading stops within a slice.
 QString collapseBlankLines(const QString& text) {
-    static const QString pattern = QStringLiteral("\\n\\s*\\n\\s*\\n+");
-    if (text.size() <= cancellationStride) return TextUnits::replaceAll(text, pattern, QStringLiteral("\n\n"));
+    if (text.size() <= cancellationStride) return collapseBlankRuns(text);
     QString out;
     out.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
         ReadCancellation::check();
         qsizetype end = std::min(text.size(), at + cancellationStride);
         while (end < text.size() && cleanable(text[end])) ++end;
-        out += TextUnits::replaceAll(text.mid(at, end - at), pattern, QStringLiteral("\n\n"));
+        out += collapseBlankRuns(text.mid(at, end - at));
         at = end;
     }
     return out;

@@ -7,6 +7,7 @@
 #include <unicode/uregex.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -31,10 +32,15 @@ bool isSimple(QStringView text) {
 }
 
 std::vector<qsizetype> simpleBoundaries(QStringView text, qsizetype maxCharacters) {
-    std::vector<qsizetype> result{0};
+    // Never more characters than code units: one allocation holds them all.
+    const qsizetype most = maxCharacters >= 0 ? std::min(maxCharacters, text.size()) : text.size();
+    std::vector<qsizetype> result;
+    result.reserve(std::size_t(most) + 1);
+    result.push_back(0);
+    const char16_t* const units = text.utf16();
     for (qsizetype i = 0; i < text.size();) {
-        if (maxCharacters >= 0 && qsizetype(result.size()) > maxCharacters) break;
-        i += (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+        if (qsizetype(result.size()) > most) break;
+        i += (units[i] == u'\r' && i + 1 < text.size() && units[i + 1] == u'\n') ? 2 : 1;
         result.push_back(i);
     }
     return result;
