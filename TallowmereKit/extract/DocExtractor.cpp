@@ -459,19 +459,51 @@ std::vector<qsizetype> inputOffsets(const QString& input, const QString& cleaned
     return out;
 }
 
+// A stretch of white space holding three or more line feeds, from its first
+// line feed to just after its last one, becomes two line feeds; the white
+// space after the last line feed stays. A plain scan: a regular expression
+// searched for its first line feed at every one of the text's line breaks.
+QString collapseBlankRuns(const QString& text) {
+    const QChar* const units = text.constData();
+    const qsizetype length = text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < length;) {
+        if (units[i] != QLatin1Char('\n')) {
+            ++i;
+            continue;
+        }
+        qsizetype feeds = 0, lastFeed = i, j = i;
+        for (; j < length && cleanable(units[j]); ++j)
+            if (units[j] == QLatin1Char('\n')) {
+                ++feeds;
+                lastFeed = j;
+            }
+        if (feeds >= 3) {
+            if (out.isNull()) out.reserve(length);
+            out.append(QStringView(text).mid(copied, i - copied));
+            out.append(QLatin1String("\n\n"));
+            copied = lastFeed + 1;
+        }
+        i = j;
+    }
+    if (out.isNull()) return text;  // nothing collapsed: share, don't copy
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
 // Three or more line breaks with only white space among them become one blank
 // line. Done in slices cut before a character that is not white space, where
 // no match can span the cut, so that a cancelled reading stops within a slice.
 QString collapseBlankLines(const QString& text) {
-    static const QString pattern = QStringLiteral("\\n\\s*\\n\\s*\\n+");
-    if (text.size() <= cancellationStride) return TextUnits::replaceAll(text, pattern, QStringLiteral("\n\n"));
+    if (text.size() <= cancellationStride) return collapseBlankRuns(text);
     QString out;
     out.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {
         ReadCancellation::check();
         qsizetype end = std::min(text.size(), at + cancellationStride);
         while (end < text.size() && cleanable(text[end])) ++end;
-        out += TextUnits::replaceAll(text.mid(at, end - at), pattern, QStringLiteral("\n\n"));
+        out += collapseBlankRuns(text.mid(at, end - at));
         at = end;
     }
     return out;
@@ -604,23 +636,29 @@ QStringList chunks(const QString& input, int size, int overlap, int limit, std::
     // Runs of spaces, tabs and no-break spaces become one space. A plain scan:
     // the pattern matches between almost every pair of words, and a regular
     // expression's match-and-copy per word would dominate the whole call.
-    QString text;
-    text.reserve(input.size());
+    // The result is never longer than the input: it is written straight into
+    // a buffer of the input's size, then cut to what was written.
+    const auto blank = [](char16_t u) { return u == u' ' || u == u'\t' || u == 0x00A0; };
+    QString text(input.size(), Qt::Uninitialized);
+    const char16_t* const from = reinterpret_cast<const char16_t*>(input.constData());
+    char16_t* const to = reinterpret_cast<char16_t*>(text.data());
+    qsizetype written = 0;
     qsizetype nextCheck = 0;
     for (qsizetype i = 0; i < input.size();) {
         if (i >= nextCheck) {
             ReadCancellation::check();
             nextCheck = i + cancellationStride;
         }
-        const QChar c = input[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0)) {
-            text += QLatin1Char(' ');
-            while (i < input.size() && (input[i] == QLatin1Char(' ') || input[i] == QLatin1Char('\t') || input[i] == QChar(0x00A0))) ++i;
+        const char16_t c = from[i];
+        if (blank(c)) {
+            to[written++] = u' ';
+            while (i < input.size() && blank(from[i])) ++i;
         } else {
-            text += c;
+            to[written++] = c;
             ++i;
         }
     }
+    text.truncate(written);
     text = collapseBlankLines(text);
     text = TextUnits::trimmed(text);
     if (text.isEmpty()) return result;

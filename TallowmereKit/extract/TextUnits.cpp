@@ -7,6 +7,7 @@
 #include <unicode/uregex.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -31,10 +32,15 @@ bool isSimple(QStringView text) {
 }
 
 std::vector<qsizetype> simpleBoundaries(QStringView text, qsizetype maxCharacters) {
-    std::vector<qsizetype> result{0};
+    // Never more characters than code units: one allocation holds them all.
+    const qsizetype most = maxCharacters >= 0 ? std::min(maxCharacters, text.size()) : text.size();
+    std::vector<qsizetype> result;
+    result.reserve(std::size_t(most) + 1);
+    result.push_back(0);
+    const char16_t* const units = text.utf16();
     for (qsizetype i = 0; i < text.size();) {
-        if (maxCharacters >= 0 && qsizetype(result.size()) > maxCharacters) break;
-        i += (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+        if (qsizetype(result.size()) > most) break;
+        i += (units[i] == u'\r' && i + 1 < text.size() && units[i + 1] == u'\n') ? 2 : 1;
         result.push_back(i);
     }
     return result;
@@ -87,12 +93,15 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& r
 }
 
 QString collapsedWhiteSpace(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    qsizetype kept = 0;  // start of the stretch not yet copied
+    // A run of white space becomes one space, so the result is never longer
+    // than the text: it is written straight into a buffer of that size.
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t* const from = text.utf16();
+    char16_t* const to = reinterpret_cast<char16_t*>(out.data());
+    qsizetype written = 0;
     bool inRun = false;
     for (qsizetype i = 0; i < text.size();) {
-        const char16_t unit = text[i].unicode();
+        const char16_t unit = from[i];
         qsizetype next = i + 1;
         bool space = false;
         if (unit < 0x80) {
@@ -104,15 +113,15 @@ QString collapsedWhiteSpace(QStringView text) {
             U16_NEXT(units(text), next, text.size(), c);
             space = u_isUWhiteSpace(c);
         }
-        if (space && !inRun) {
-            out.append(text.mid(kept, i - kept));
-            out.append(QLatin1Char(' '));
+        if (space) {
+            if (!inRun) to[written++] = u' ';
+        } else {
+            for (qsizetype k = i; k < next; ++k) to[written++] = from[k];
         }
-        if (space) kept = next;
         inRun = space;
         i = next;
     }
-    out.append(text.mid(kept));
+    out.truncate(written);
     return out;
 }
 

@@ -128,6 +128,9 @@ namespace SearchText {
 
 QString normalized(const QString& text) {
     if (text.isEmpty()) return text;
+    // Plain ASCII is its own compatibility composition and holds nothing
+    // dropped or mapped below: most chunks read come back as they are.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text;
     const QString composed = text.normalized(QString::NormalizationForm_KC);
     QString result;
     result.reserve(composed.size());

@@ -240,6 +240,29 @@ TEST(DocExtractor, ChunksEdgeCases) {
     EXPECT_EQ(chunks(QStringLiteral("a \t\u00A0 b"), 1800, 200, 5), QStringList{QStringLiteral("a b")});
 }
 
+TEST(DocExtractor, BlankLineRunsCollapseOverEveryKindOfWhiteSpace) {
+    // A run of white space with three or more line feeds keeps two of them;
+    // any white space counts inside the run, and what follows its last line
+    // feed stays. A character that is not white space (U+200B) ends the run.
+    struct Case {
+        const char* name;
+        QString text, chunk;
+    };
+    const Case cases[] = {
+        {"line separator", QStringLiteral("a\n\u2028\n\nb"), QStringLiteral("a\n\nb")},
+        {"ideographic and no-break spaces", QStringLiteral("a\n\u3000\n\u00A0\nb"), QStringLiteral("a\n\nb")},
+        {"vertical tab and next line, blanks after", QStringLiteral("a\n\v\n\u0085\n  b"), QStringLiteral("a\n\n b")},
+        {"two line feeds stay", QStringLiteral("a\n\n b"), QStringLiteral("a\n\n b")},
+        {"zero-width space ends the run", QStringLiteral("a\n \n\u200B\nb"), QStringLiteral("a\n \n\u200B\nb")},
+        {"carriage returns", QStringLiteral("a\r\n\r\n\r\nb"), QStringLiteral("a\r\n\nb")},
+        {"two runs", QStringLiteral("a\n\n\n\n\nb\n\n\nc"), QStringLiteral("a\n\nb\n\nc")},
+        {"paragraph separator, ogham space, form feed, tab",
+         QStringLiteral("a\n\u2029\n\u1680\u205F\n\f\n\tb"), QStringLiteral("a\n\n b")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocExtractor::chunks(c.text, 1800, 200, 5), QStringList{c.chunk}) << c.name;
+}
+
 TEST(DocExtractor, ChunksOverlapAtWordBoundaries) {
     // Words of 9 letters and a space: white space every 10 characters.
     QString text;
