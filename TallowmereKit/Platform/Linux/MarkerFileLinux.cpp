@@ -142,15 +142,17 @@ MarkerFile::MarkerFile(const QString& path) {
     if (!record) {
         // An empty file, or the earlier form: the record, holding the name
         // left behind until the indexer has charged it, is written over it
-        // in one call (a process killed meanwhile leaves one or the other),
-        // then what the earlier form had past it is cut off.
+        // in one call (a process killed meanwhile leaves one or the other);
+        // it is longer than the earlier form, so nothing of that is left.
         QByteArray start(m_size, '\0');
         std::memcpy(start.data(), heading, headingSize);
         const std::uint32_t length = m_leftBehind ? std::uint32_t(m_leftBehind->size()) : 0;
         std::memcpy(start.data() + lengthAt, &length, sizeof length);
         if (m_leftBehind) std::memcpy(start.data() + nameAt, m_leftBehind->constData(), size_t(m_leftBehind->size()));
         writeAll(m_fd, start.constData(), size_t(start.size()), 0);
-        if (ftruncate(m_fd, m_size) != 0) m_size = 0;
+        // Every block of the record on the disk, so a store into the mapping
+        // never meets a full disk (which would end the process).
+        if (posix_fallocate(m_fd, 0, off_t(m_size)) != 0) m_size = 0;
     }
     if (m_size > 0) map();
     if (m_leftBehind) {
@@ -191,7 +193,7 @@ void MarkerFile::set(const QByteArray& text) {
         // A longer name than any before: the file grows, and the mapping
         // with it (the table's pointer is taken away while it is moved).
         const qsizetype size = std::max(needed, 2 * m_size);
-        if (ftruncate(m_fd, size) != 0) return;
+        if (posix_fallocate(m_fd, 0, off_t(size)) != 0) return;
         if (m_slot >= 0) g_slots[m_slot].length.store(nullptr);
         if (m_map) munmap(m_map, size_t(m_size));
         m_map = nullptr;
