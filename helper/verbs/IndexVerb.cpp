@@ -16,9 +16,11 @@
 #include <QTextStream>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 
 using namespace IndexingSupport;
@@ -42,21 +44,44 @@ QString states(const std::map<QString, int>& counts) {
 // before an error). Lines keep their order and are never cut; a reader
 // that reads them as they come sees them a little later, where each was
 // written out by itself before.
+//
+// SIGINT and SIGTERM are blocked in every thread of the run (made while this
+// is) and taken by a watcher thread: it writes out the lines held, then lets
+// the signal end the process as it would have (SIGTERM through the reading
+// marker's handler, which empties the marker), so every line of a file
+// committed before the signal is printed. The writing is done there, never
+// in a signal handler. A second signal while the watcher waits (output that
+// cannot be written) ends the process at once.
+//
+// Test hook (FURROW_TEST_HOLD_OUTPUT): lines wait for `most` or a flush,
+// never for the time, and each line held is counted on standard error.
 class HeldOutput {
 public:
     static constexpr int most = 64;
     static constexpr std::chrono::milliseconds longest{50};
 
-    explicit HeldOutput(FILE* file) : m_out(file), m_writer([this] { writeOnTime(); }) {}
+    explicit HeldOutput(FILE* file) : m_out(file), m_holdForTests(qEnvironmentVariableIsSet("FURROW_TEST_HOLD_OUTPUT")) {
+        sigemptyset(&m_ending);
+        sigaddset(&m_ending, SIGINT);
+        sigaddset(&m_ending, SIGTERM);
+        sigset_t watched = m_ending;
+        sigaddset(&watched, SIGUSR1);  // the watcher's own "run over"
+        pthread_sigmask(SIG_BLOCK, &watched, &m_previous);
+        m_writer = std::thread([this] { writeOnTime(); });
+        m_watcher = std::thread([this, watched] { writeOutOnSignal(watched); });
+    }
     ~HeldOutput() {
+        pthread_kill(m_watcher.native_handle(), SIGUSR1);
+        m_watcher.join();
         {
             std::lock_guard guard(m_lock);
-            m_ending = true;
+            m_over = true;
         }
         m_changed.notify_one();
         m_writer.join();
         if (m_last) m_out << *m_last << '\n';
         flush();
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     HeldOutput(const HeldOutput&) = delete;
     HeldOutput& operator=(const HeldOutput&) = delete;
@@ -65,6 +90,7 @@ public:
         std::lock_guard guard(m_lock);
         m_out << text << '\n';
         if (++m_held >= most) return writeOut();
+        if (m_holdForTests) std::fprintf(stderr, "furrow: holding %d lines\n", m_held);
         if (m_held == 1) m_changed.notify_one();
     }
     void flush() {
@@ -86,21 +112,42 @@ private:
     void writeOnTime() {
         std::unique_lock lock(m_lock);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_ending || m_held > 0; });
-            if (m_ending) return;
+            m_changed.wait(lock, [&] { return m_over || m_held > 0; });
+            if (m_over) return;
+            if (m_holdForTests) {
+                m_changed.wait(lock, [&] { return m_over || m_held == 0; });
+                continue;
+            }
             // Written out by `line` or `flush` meanwhile: nothing is left to wait for.
-            m_changed.wait_for(lock, longest, [&] { return m_ending || m_held == 0; });
+            m_changed.wait_for(lock, longest, [&] { return m_over || m_held == 0; });
             if (m_held > 0) writeOut();
         }
     }
+    void writeOutOnSignal(const sigset_t& watched) {
+        int received = 0;
+        if (sigwait(&watched, &received) != 0 || received == SIGUSR1) return;
+        pthread_sigmask(SIG_UNBLOCK, &m_ending, nullptr);
+        // The lock is held while a line is written: output that is not
+        // being read (a full pipe, a stopped terminal) holds it, and the run
+        // then ends without the lines.
+        if (std::unique_lock lock(m_lock, std::chrono::seconds(2)); lock.owns_lock()) writeOut();
+        // Unblocked in this thread alone: the signal is handled here, now.
+        pthread_kill(pthread_self(), received);
+        // A signal whose handler returns (not this program's) leaves the run
+        // as it was; the process ends as the run ends.
+    }
 
-    std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::timed_mutex m_lock;
+    std::condition_variable_any m_changed;
     QTextStream m_out;
+    const bool m_holdForTests;
     int m_held = 0;
     std::optional<QString> m_last;
-    bool m_ending = false;
+    bool m_over = false;
+    sigset_t m_ending{};
+    sigset_t m_previous{};
     std::thread m_writer;
+    std::thread m_watcher;
 };
 
 int run(const QStringList& args) {
@@ -132,8 +179,10 @@ int run(const QStringList& args) {
         QTextStream(stderr) << usage;
         return 2;
     }
+    // Before any thread of the run starts: see HeldOutput.
     HeldOutput out(stdout);
     QTextStream err(stderr);
+    hangOnTestFiles();
     try {
         const RootCheck roots = checkRoots(folders);
         for (const QString& missing : roots.missing) err << "furrow: not found: " << printable(missing) << '\n';
