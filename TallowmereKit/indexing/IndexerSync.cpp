@@ -103,9 +103,15 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
 
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
                  const Crawler::Environment& environment) {
+    if (folders.isEmpty()) return {};
+    return sync(store, folders, Crawler::crawl(folders, options, environment), environment);
+}
+
+SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport crawled,
+                 const Crawler::Environment& environment) {
     SyncSummary summary;
     if (folders.isEmpty()) return summary;
-    summary.crawl = Crawler::crawl(folders, options, environment);
+    summary.crawl = std::move(crawled);
     QStringList roots;
     for (const QString& folder : folders) roots.append(PathText::standardized(folder));
 

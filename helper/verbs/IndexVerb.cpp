@@ -10,14 +10,17 @@
 #include "Platform/TerminalText.h"
 #include "index/IndexStore.h"
 #include "index/LogCopier.h"
+#include "indexing/Crawler.h"
 #include "indexing/Indexer.h"
 
 #include <QDir>
 #include <QTextStream>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
@@ -150,6 +153,42 @@ private:
     std::thread m_watcher;
 };
 
+// The crawl of the folders, on a thread of its own, made while the index is
+// opened (the file, its schema, the writer lock, the embedder's start): the
+// crawl reads nothing of the index. Abandoned at its next folder when the
+// run ends without it (an index that cannot be opened, another writer).
+class CrawlAhead {
+public:
+    CrawlAhead(const QStringList& folders, const IndexOptions& options)
+        : m_thread([this, folders, options] {
+              Crawler::Environment environment;
+              environment.abandoned = &m_abandoned;
+              try {
+                  m_report = Crawler::crawl(folders, options, environment);
+              } catch (...) {
+                  m_error = std::current_exception();
+              }
+          }) {}
+    ~CrawlAhead() {
+        m_abandoned = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    CrawlAhead(const CrawlAhead&) = delete;
+    CrawlAhead& operator=(const CrawlAhead&) = delete;
+
+    CrawlReport take() {
+        m_thread.join();
+        if (m_error) std::rethrow_exception(m_error);
+        return std::move(m_report);
+    }
+
+private:
+    std::atomic<bool> m_abandoned{false};
+    CrawlReport m_report;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
 int run(const QStringList& args) {
     QString index;
     QStringList folders, excluded, excludedTypes;
@@ -187,6 +226,9 @@ int run(const QStringList& args) {
         const RootCheck roots = checkRoots(folders);
         for (const QString& missing : roots.missing) err << "furrow: not found: " << printable(missing) << '\n';
         for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
+        const IndexOptions indexOptions = options(code, excluded, excludedTypes);
+        const double started = now();
+        CrawlAhead crawl(folders, indexOptions);
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
         // Files an older reader read poorly are read again by this run, as
@@ -196,7 +238,7 @@ int run(const QStringList& args) {
         // A person runs this in the foreground and waits for it: the worker
         // runs at the caller's priority. Texts that the worker would only
         // hash are hashed here, on this process's threads.
-        Indexer indexer(store, options(code, excluded, excludedTypes),
+        Indexer indexer(store, indexOptions,
                         embedderFactory(code, QualityOfService::standard, true));
         indexer.costsFolder = QDir(index).absolutePath();
         // For the same reason no yielding pause before each job, and the run
@@ -219,8 +261,7 @@ int run(const QStringList& args) {
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
-        const double started = now();
-        const Indexer::SyncSummary sync = indexer.sync(folders);
+        const Indexer::SyncSummary sync = indexer.sync(folders, crawl.take());
         for (const QString& name : sync.crawl.undecodableNames)
             err << "furrow: left out, its name is not valid UTF-8: " << printable(name) << '\n';
         out.line(QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged")
