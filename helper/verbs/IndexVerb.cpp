@@ -257,7 +257,7 @@ int run(const QStringList& args) {
         // waits for the disk twice) on a thread of its own as it passes 8 MB,
         // while the run goes on writing; what a crash keeps is the same. It
         // ends before the store closes, which copies the rest.
-        const LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
+        LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
@@ -277,7 +277,16 @@ int run(const QStringList& args) {
             if (note) line += QStringLiteral(" (") + printable(*note) + QLatin1Char(')');
             out.line(line + QString::asprintf(" %.2f s", seconds));
         };
+        // The close copies what the log holds then, while the run waits for
+        // it (the larger part of the run's end): in a run of many files the
+        // copier is woken once as the last twentieth of them is written, and
+        // the close finds little left to copy.
+        bool nearTheEnd = false;
         const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
+            if (!nearTheEnd && e.total >= 256 && e.done * 20 >= e.total * 19) {
+                nearTheEnd = true;
+                copier.copySoon();
+            }
             printEvent(e.done, e.total, e.state, e.path, e.note, e.seconds);
         });
         out.line(QStringLiteral("files: ") + states(files));
