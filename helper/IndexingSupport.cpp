@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace IndexingSupport {
@@ -78,5 +80,15 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+void hangOnTestFiles() {
+    const QByteArray hang = qgetenv("FURROW_TEST_HANG_ON");
+    if (hang.isEmpty()) return;
+    const QString name = QString::fromUtf8(hang);
+    Indexer::setReadHook([name](const QString& path) {
+        if (path.endsWith(QLatin1Char('/') + name))
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+}
 
 } // namespace IndexingSupport

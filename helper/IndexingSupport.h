@@ -39,4 +39,8 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
 std::string utf8(const QString& text);
 double now();
 
+// Test hook (FURROW_TEST_HANG_ON=NAME): a reader that never returns on files
+// of that name.
+void hangOnTestFiles();
+
 } // namespace IndexingSupport

@@ -52,6 +52,14 @@ int LogCopier::committed(void* self, sqlite3* db, const char* name, int pages) {
     return SQLITE_OK;
 }
 
+void LogCopier::copySoon() {
+    {
+        std::lock_guard guard(m_lock);
+        m_wanted = true;
+    }
+    m_wake.notify_one();
+}
+
 void LogCopier::run() {
     for (;;) {
         {

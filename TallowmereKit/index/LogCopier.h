@@ -38,6 +38,10 @@ public:
     // Copies made so far (each a passive checkpoint that copied something).
     int copies() const;
 
+    // Wakes the copier now, whatever the log holds: for a writer near its
+    // end, so that its close finds most of the log copied.
+    void copySoon();
+
 private:
     static int committed(void* self, struct sqlite3*, const char*, int pages);
     void run();

@@ -66,6 +66,7 @@ public:
         for (const QString& folder : folders) roots.append(PathText::standardized(folder));
         m_roots = QSet<QString>(roots.begin(), roots.end());
         for (const QString& root : roots) walkRoot(root);
+        if (m_environment.abandoned && m_environment.abandoned->load()) return std::move(m_report);
         if (!m_options.code) {
             dropProjectPictures();
             if (!m_options.includeDatasets) dropDatasets();
@@ -120,6 +121,7 @@ private:
         std::vector<Frame> stack;
         stack.push_back(Frame{root, std::move(listing.entries)});
         while (!stack.empty()) {
+            if (m_environment.abandoned && m_environment.abandoned->load(std::memory_order_relaxed)) return;
             Frame& frame = stack.back();
             if (frame.next == frame.entries.size()) {
                 stack.pop_back();

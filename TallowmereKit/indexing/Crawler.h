@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -98,6 +99,9 @@ public:
         // (null: Crawler::listFolder, over readdir).
         std::function<FolderListing(const QString& folder, bool followLink)> listFolder;
         GitRepos::Lister gitLister;               // null: GitFiles::list
+        // Set (by another thread): the walk ends before its next folder, and
+        // its report, cut short, is thrown away by whoever asked for it.
+        const std::atomic<bool>* abandoned = nullptr;
     };
 
     // Never fails: problems become entries of the report.

@@ -127,6 +127,10 @@ void Indexer::finish() {
 
 Indexer::SyncSummary Indexer::sync(const QStringList& folders) { return IndexerSync::sync(*m_store, folders, m_options); }
 
+Indexer::SyncSummary Indexer::sync(const QStringList& folders, CrawlReport crawled) {
+    return IndexerSync::sync(*m_store, folders, std::move(crawled));
+}
+
 // --- grouping and the run
 
 std::vector<std::vector<FileRecord>> Indexer::batches(const std::vector<FileRecord>& pending) {

@@ -258,6 +258,8 @@ public:
 
     // --- sync (the crawl and the comparison live in IndexerSync)
     SyncSummary sync(const QStringList& folders);
+    // With the crawl of `folders` made already, with options() (see IndexerSync).
+    SyncSummary sync(const QStringList& folders, CrawlReport crawled);
 
     // --- batch run
     std::map<QString, int> run(std::optional<std::int64_t> limit, const std::optional<QSet<std::int64_t>>& only,

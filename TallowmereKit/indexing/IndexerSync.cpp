@@ -16,12 +16,16 @@
 #include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "index/Statement.h"
+#include "tags/ProvenanceInspector.h"
 
 #include <QFile>
 #include <QHash>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -93,6 +97,65 @@ QStringList stampsMoved(const SyncSummary& summary) {
     return {};
 }
 
+// The row of a new file carries the words of its origin, read from its
+// extended attributes (one call for most files, a path lookup in the
+// kernel): a thread of its own reads them ahead into the provenance cache
+// while the rows are written, so that the writes find them there. It stays
+// at most `lead` files ahead, well inside the cache, so nothing it read is
+// dropped before its row is written; what it has not reached yet is read by
+// the row itself, as before.
+class OriginsAhead {
+public:
+    static constexpr std::size_t lead = 2048;
+    static constexpr std::size_t step = 256;
+    // Worth a thread from this many new files on.
+    static constexpr std::size_t fewest = 256;
+
+    // `paths` in the order of the rows, with the place of each among all the
+    // files the rows go through.
+    explicit OriginsAhead(std::vector<std::pair<std::size_t, QString>> paths)
+        : m_paths(std::move(paths)), m_thread([this] { run(); }) {}
+    ~OriginsAhead() {
+        {
+            std::lock_guard guard(m_lock);
+            m_over = true;
+        }
+        m_moved.notify_one();
+        m_thread.join();
+    }
+    OriginsAhead(const OriginsAhead&) = delete;
+    OriginsAhead& operator=(const OriginsAhead&) = delete;
+
+    // The rows have reached the file at `place`.
+    void reached(std::size_t place) {
+        if (place % step != 0) return;
+        {
+            std::lock_guard guard(m_lock);
+            m_allowed = place + lead;
+        }
+        m_moved.notify_one();
+    }
+
+private:
+    void run() {
+        for (const auto& [place, path] : m_paths) {
+            {
+                std::unique_lock lock(m_lock);
+                m_moved.wait(lock, [&] { return m_over || place < m_allowed; });
+                if (m_over) return;
+            }
+            ProvenanceInspector::inspect(path);
+        }
+    }
+
+    const std::vector<std::pair<std::size_t, QString>> m_paths;
+    std::mutex m_lock;
+    std::condition_variable m_moved;
+    std::size_t m_allowed = lead;
+    bool m_over = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 namespace IndexerSync {
@@ -103,9 +166,15 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
 
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
                  const Crawler::Environment& environment) {
+    if (folders.isEmpty()) return {};
+    return sync(store, folders, Crawler::crawl(folders, options, environment), environment);
+}
+
+SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport crawled,
+                 const Crawler::Environment& environment) {
     SyncSummary summary;
     if (folders.isEmpty()) return summary;
-    summary.crawl = Crawler::crawl(folders, options, environment);
+    summary.crawl = std::move(crawled);
     QStringList roots;
     for (const QString& folder : folders) roots.append(PathText::standardized(folder));
 
@@ -124,6 +193,14 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
     QSet<QString> movedFrom;
     QSet<std::int64_t> movedIDs;
 
+    std::optional<OriginsAhead> originsAhead;
+    {
+        std::vector<std::pair<std::size_t, QString>> fresh;
+        for (std::size_t i = 0; i < summary.crawl.candidates.size(); ++i)
+            if (!byPath.contains(summary.crawl.candidates[i].path)) fresh.emplace_back(i, summary.crawl.candidates[i].path);
+        if (fresh.size() >= OriginsAhead::fewest) originsAhead.emplace(std::move(fresh));
+    }
+
     SafeSpecManager& suppression = environment.suppression ? *environment.suppression : SafeSpecManager::shared();
     Database& db = store.db();
     // One group of one transaction: the name rows of new files go into the
@@ -133,7 +210,9 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
     try {
         // Off for the files found; their stamps are moved once after them.
         db.setTriggersEnabled(false);
-        for (const Candidate& candidate : summary.crawl.candidates) {
+        for (std::size_t place = 0; place < summary.crawl.candidates.size(); ++place) {
+            const Candidate& candidate = summary.crawl.candidates[place];
+            if (originsAhead) originsAhead->reached(place);
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
                 if (matches(candidate, record)) {
@@ -170,6 +249,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
             summary.added += 1;
         }
 
+        originsAhead.reset();
         IndexSchema::moveStamps(db, stampsMoved(summary));
         db.setTriggersEnabled(true);
         QStringList missingPrefixes;

@@ -38,5 +38,9 @@ namespace IndexerSync {
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options);
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
                  const Crawler::Environment& environment);
+// With the crawl of `folders` made already (Crawler::crawl with the same
+// options and environment), for a caller that crawls while it opens the index.
+SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport crawled,
+                 const Crawler::Environment& environment = {});
 
 } // namespace IndexerSync

@@ -10,15 +10,20 @@
 #include "Platform/TerminalText.h"
 #include "index/IndexStore.h"
 #include "index/LogCopier.h"
+#include "indexing/Crawler.h"
 #include "indexing/Indexer.h"
 
 #include <QDir>
 #include <QTextStream>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 
 using namespace IndexingSupport;
@@ -42,21 +47,44 @@ QString states(const std::map<QString, int>& counts) {
 // before an error). Lines keep their order and are never cut; a reader
 // that reads them as they come sees them a little later, where each was
 // written out by itself before.
+//
+// SIGINT and SIGTERM are blocked in every thread of the run (made while this
+// is) and taken by a watcher thread: it writes out the lines held, then lets
+// the signal end the process as it would have (SIGTERM through the reading
+// marker's handler, which empties the marker), so every line of a file
+// committed before the signal is printed. The writing is done there, never
+// in a signal handler. A second signal while the watcher waits (output that
+// cannot be written) ends the process at once.
+//
+// Test hook (FURROW_TEST_HOLD_OUTPUT): lines wait for `most` or a flush,
+// never for the time, and each line held is counted on standard error.
 class HeldOutput {
 public:
     static constexpr int most = 64;
     static constexpr std::chrono::milliseconds longest{50};
 
-    explicit HeldOutput(FILE* file) : m_out(file), m_writer([this] { writeOnTime(); }) {}
+    explicit HeldOutput(FILE* file) : m_out(file), m_holdForTests(qEnvironmentVariableIsSet("FURROW_TEST_HOLD_OUTPUT")) {
+        sigemptyset(&m_ending);
+        sigaddset(&m_ending, SIGINT);
+        sigaddset(&m_ending, SIGTERM);
+        sigset_t watched = m_ending;
+        sigaddset(&watched, SIGUSR1);  // the watcher's own "run over"
+        pthread_sigmask(SIG_BLOCK, &watched, &m_previous);
+        m_writer = std::thread([this] { writeOnTime(); });
+        m_watcher = std::thread([this, watched] { writeOutOnSignal(watched); });
+    }
     ~HeldOutput() {
+        pthread_kill(m_watcher.native_handle(), SIGUSR1);
+        m_watcher.join();
         {
             std::lock_guard guard(m_lock);
-            m_ending = true;
+            m_over = true;
         }
         m_changed.notify_one();
         m_writer.join();
         if (m_last) m_out << *m_last << '\n';
         flush();
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     HeldOutput(const HeldOutput&) = delete;
     HeldOutput& operator=(const HeldOutput&) = delete;
@@ -65,6 +93,7 @@ public:
         std::lock_guard guard(m_lock);
         m_out << text << '\n';
         if (++m_held >= most) return writeOut();
+        if (m_holdForTests) std::fprintf(stderr, "furrow: holding %d lines\n", m_held);
         if (m_held == 1) m_changed.notify_one();
     }
     void flush() {
@@ -86,21 +115,78 @@ private:
     void writeOnTime() {
         std::unique_lock lock(m_lock);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_ending || m_held > 0; });
-            if (m_ending) return;
+            m_changed.wait(lock, [&] { return m_over || m_held > 0; });
+            if (m_over) return;
+            if (m_holdForTests) {
+                m_changed.wait(lock, [&] { return m_over || m_held == 0; });
+                continue;
+            }
             // Written out by `line` or `flush` meanwhile: nothing is left to wait for.
-            m_changed.wait_for(lock, longest, [&] { return m_ending || m_held == 0; });
+            m_changed.wait_for(lock, longest, [&] { return m_over || m_held == 0; });
             if (m_held > 0) writeOut();
         }
     }
+    void writeOutOnSignal(const sigset_t& watched) {
+        int received = 0;
+        if (sigwait(&watched, &received) != 0 || received == SIGUSR1) return;
+        pthread_sigmask(SIG_UNBLOCK, &m_ending, nullptr);
+        // The lock is held while a line is written: output that is not
+        // being read (a full pipe, a stopped terminal) holds it, and the run
+        // then ends without the lines.
+        if (std::unique_lock lock(m_lock, std::chrono::seconds(2)); lock.owns_lock()) writeOut();
+        // Unblocked in this thread alone: the signal is handled here, now.
+        pthread_kill(pthread_self(), received);
+        // A signal whose handler returns (not this program's) leaves the run
+        // as it was; the process ends as the run ends.
+    }
 
-    std::mutex m_lock;
-    std::condition_variable m_changed;
+    std::timed_mutex m_lock;
+    std::condition_variable_any m_changed;
     QTextStream m_out;
+    const bool m_holdForTests;
     int m_held = 0;
     std::optional<QString> m_last;
-    bool m_ending = false;
+    bool m_over = false;
+    sigset_t m_ending{};
+    sigset_t m_previous{};
     std::thread m_writer;
+    std::thread m_watcher;
+};
+
+// The crawl of the folders, on a thread of its own, made while the index is
+// opened (the file, its schema, the writer lock, the embedder's start): the
+// crawl reads nothing of the index. Abandoned at its next folder when the
+// run ends without it (an index that cannot be opened, another writer).
+class CrawlAhead {
+public:
+    CrawlAhead(const QStringList& folders, const IndexOptions& options)
+        : m_thread([this, folders, options] {
+              Crawler::Environment environment;
+              environment.abandoned = &m_abandoned;
+              try {
+                  m_report = Crawler::crawl(folders, options, environment);
+              } catch (...) {
+                  m_error = std::current_exception();
+              }
+          }) {}
+    ~CrawlAhead() {
+        m_abandoned = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    CrawlAhead(const CrawlAhead&) = delete;
+    CrawlAhead& operator=(const CrawlAhead&) = delete;
+
+    CrawlReport take() {
+        m_thread.join();
+        if (m_error) std::rethrow_exception(m_error);
+        return std::move(m_report);
+    }
+
+private:
+    std::atomic<bool> m_abandoned{false};
+    CrawlReport m_report;
+    std::exception_ptr m_error;
+    std::thread m_thread;
 };
 
 int run(const QStringList& args) {
@@ -132,12 +218,17 @@ int run(const QStringList& args) {
         QTextStream(stderr) << usage;
         return 2;
     }
+    // Before any thread of the run starts: see HeldOutput.
     HeldOutput out(stdout);
     QTextStream err(stderr);
+    hangOnTestFiles();
     try {
         const RootCheck roots = checkRoots(folders);
         for (const QString& missing : roots.missing) err << "furrow: not found: " << printable(missing) << '\n';
         for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
+        const IndexOptions indexOptions = options(code, excluded, excludedTypes);
+        const double started = now();
+        CrawlAhead crawl(folders, indexOptions);
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
         // Files an older reader read poorly are read again by this run, as
@@ -147,7 +238,7 @@ int run(const QStringList& args) {
         // A person runs this in the foreground and waits for it: the worker
         // runs at the caller's priority. Texts that the worker would only
         // hash are hashed here, on this process's threads.
-        Indexer indexer(store, options(code, excluded, excludedTypes),
+        Indexer indexer(store, indexOptions,
                         embedderFactory(code, QualityOfService::standard, true));
         indexer.costsFolder = QDir(index).absolutePath();
         // For the same reason no yielding pause before each job, and the run
@@ -166,12 +257,11 @@ int run(const QStringList& args) {
         // waits for the disk twice) on a thread of its own as it passes 8 MB,
         // while the run goes on writing; what a crash keeps is the same. It
         // ends before the store closes, which copies the rest.
-        const LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
+        LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
-        const double started = now();
-        const Indexer::SyncSummary sync = indexer.sync(folders);
+        const Indexer::SyncSummary sync = indexer.sync(folders, crawl.take());
         for (const QString& name : sync.crawl.undecodableNames)
             err << "furrow: left out, its name is not valid UTF-8: " << printable(name) << '\n';
         out.line(QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged")
@@ -187,7 +277,16 @@ int run(const QStringList& args) {
             if (note) line += QStringLiteral(" (") + printable(*note) + QLatin1Char(')');
             out.line(line + QString::asprintf(" %.2f s", seconds));
         };
+        // The close copies what the log holds then, while the run waits for
+        // it (the larger part of the run's end): in a run of many files the
+        // copier is woken once as the last twentieth of them is written, and
+        // the close finds little left to copy.
+        bool nearTheEnd = false;
         const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
+            if (!nearTheEnd && e.total >= 256 && e.done * 20 >= e.total * 19) {
+                nearTheEnd = true;
+                copier.copySoon();
+            }
             printEvent(e.done, e.total, e.state, e.path, e.note, e.seconds);
         });
         out.line(QStringLiteral("files: ") + states(files));

@@ -5,6 +5,7 @@
 #include "index/Rules.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -87,6 +88,27 @@ TEST(Crawler, VisitsAFolderBeforeItsContents) {
     tree.write("a/top.txt", "x");
     const CrawlReport report = Crawler::crawl({tree.path()}, IndexOptions(), fixture.environment());
     ASSERT_EQ(report.candidates.size(), 2u);
+}
+
+// A crawl abandoned by another thread (its report no longer wanted) lists
+// no further folder.
+TEST(Crawler, AnAbandonedCrawlListsNoFurtherFolder) {
+    CrawlFixture fixture;
+    TempFolder tree;
+    for (const char* name : {"a/1.txt", "b/2.txt", "c/3.txt", "d/4.txt"}) tree.write(name, "x");
+    std::atomic<bool> abandoned{false};
+    auto environment = fixture.environment();
+    environment.abandoned = &abandoned;
+    auto plain = environment.listFolder;
+    int listings = 0;
+    environment.listFolder = [&](const QString& folder, bool follow) {
+        // The root and one folder below it, then the caller gives up.
+        if (++listings == 2) abandoned = true;
+        return plain(folder, follow);
+    };
+    const CrawlReport report = Crawler::crawl({tree.path()}, IndexOptions(), environment);
+    EXPECT_EQ(listings, 2);
+    EXPECT_LE(report.candidates.size(), 1u);
 }
 
 TEST(Crawler, RootsThatCannotBeListedAreUnreadableAndYieldNothing) {

@@ -1,12 +1,16 @@
 // `furrow index` run as a user runs it, on files that once stopped it.
 #include "extract/Fixtures.h"
+#include "Platform/MarkerFile.h"
+#include "indexing/Indexer.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -97,5 +101,58 @@ TEST(IndexVerb, WithoutTheEncoderOnlyPicturesNeedTheWorker) {
         const IndexRun run = indexFolder(folder.file("d"), folder.file("i"), settings);
         EXPECT_EQ(run.status, 0) << c.name << run.output.toStdString() << run.errors.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.summary))) << c.name << run.output.toStdString();
+    }
+}
+
+// Ctrl-C or SIGTERM in the middle of a run: the progress lines of the files
+// committed before it, still held back for the next burst, are printed
+// before the process ends, and it still ends by that signal (SIGTERM through
+// the reading marker's handler, which empties the marker).
+TEST(IndexVerb, ASignalPrintsTheLinesHeldBeforeTheRunEnds) {
+    struct Case {
+        const char* name;
+        int signal;
+        bool emptiesMarker;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM, true}, {"SIGINT", SIGINT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("d/harbour.txt", "lanterns along the harbour wall");
+        folder.write("d/ledger.txt", "the ledger of the winter market");
+        folder.write("d/orchard.txt", "apples from the orchard by the river");
+        // Read after the three notes, in a job of its own: the notes are
+        // committed, and their lines held, while its reading never returns.
+        folder.write("d/hang.mp3", "not really sound");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none"));
+        environment.insert(QStringLiteral("FURROW_TEST_HANG_ON"), QStringLiteral("hang.mp3"));
+        environment.insert(QStringLiteral("FURROW_TEST_HOLD_OUTPUT"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.start(furrowPath(), {QStringLiteral("index"), folder.file("d"), QStringLiteral("--index"), folder.file("i")});
+        ASSERT_TRUE(process.waitForStarted());
+        QByteArray errors;
+        QElapsedTimer timer;
+        timer.start();
+        while (!errors.contains("holding 3 lines") && process.state() == QProcess::Running && timer.elapsed() < 120000) {
+            process.waitForReadyRead(1000);
+            errors += process.readAllStandardError();
+        }
+        ASSERT_TRUE(errors.contains("holding 3 lines")) << errors.toStdString();
+        ::kill(pid_t(process.processId()), c.signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), c.signal);
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(output.startsWith(QStringLiteral("sync: 4 new"))) << output.toStdString();
+        for (const char* name : {"harbour.txt", "ledger.txt", "orchard.txt"})
+            EXPECT_TRUE(output.contains(QStringLiteral(" done ") + folder.file(QStringLiteral("d/") + QLatin1String(name))))
+                << name << '\n' << output.toStdString();
+        if (c.emptiesMarker) {
+            const QString marker = Indexer::readingMarkerPath(folder.file("i") + QStringLiteral("/index.sqlite"));
+            EXPECT_FALSE(MarkerFile::named(marker)) << MarkerFile::named(marker)->toStdString();
+        }
     }
 }
