@@ -30,7 +30,10 @@ DownloadStaleCategory categorizeDownload(const QString& extension)
             for (const char* extension : extensions)
                 map.insert(QString::fromLatin1(extension), category);
         };
-        add(DownloadStaleCategory::installer, {"dmg", "pkg", "mpkg", "iso"});
+        // A distribution's packages, AppImages, Flatpak bundles and Snaps are
+        // what a Linux desktop downloads to install.
+        add(DownloadStaleCategory::installer,
+            {"dmg", "pkg", "mpkg", "iso", "deb", "rpm", "appimage", "flatpak", "flatpakref", "snap"});
         add(DownloadStaleCategory::archive, {"zip", "tar", "gz", "tgz", "bz2", "7z", "rar", "xz", "xip"});
         add(DownloadStaleCategory::document, {"pdf", "csv", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "txt", "rtf",
                                               "md", "pages", "numbers", "key", "epub"});

@@ -18,7 +18,9 @@ using Table = std::vector<std::pair<QString, QSet<QString>>>;
 
 const Table& categoryTable() {
     static const Table table{
-        {"Installers", {"dmg", "pkg", "iso", "appinstaller"}},
+        // The desktop's own packages (a distribution's, AppImage, Flatpak,
+        // Snap) are installers here as much as the disk images are.
+        {"Installers", {"dmg", "pkg", "iso", "appinstaller", "deb", "rpm", "appimage", "flatpak", "flatpakref", "snap"}},
         {"Archives", {"zip", "tar", "gz", "tgz", "bz2", "7z", "rar", "xz"}},
         {"Documents", {"pdf", "doc", "docx", "rtf", "odt", "pages", "txt", "md", "markdown"}},
         {"Spreadsheets", {"xls", "xlsx", "csv", "tsv", "numbers"}},

@@ -78,6 +78,8 @@ TEST(DownloadsScan, NameHelpers)
     EXPECT_EQ(archiveBaseStem("Tool.tar.gz"), "Tool");
     EXPECT_EQ(archiveBaseStem("Tool (2).zip"), "Tool");
     EXPECT_EQ(categorizeDownload("DMG"), DownloadStaleCategory::installer);
+    for (const char* package : {"deb", "rpm", "AppImage", "flatpak", "flatpakref", "snap"})
+        EXPECT_EQ(categorizeDownload(QString::fromLatin1(package)), DownloadStaleCategory::installer) << package;
     EXPECT_EQ(categorizeDownload("xip"), DownloadStaleCategory::archive);
     EXPECT_EQ(categorizeDownload("epub"), DownloadStaleCategory::document);
     EXPECT_EQ(categorizeDownload(""), DownloadStaleCategory::other);

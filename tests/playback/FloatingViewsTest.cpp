@@ -127,6 +127,23 @@ TEST(FloatingPinView, LoadKeyAndFacePerKind)
     }
 }
 
+TEST(FloatingPinView, AFileThatGivesNoPictureEndsItsSpinnerWithACardThatSaysSo)
+{
+    // The rig's files hold one byte: neither a picture nor a PDF can be read.
+    FloatingRig r;
+    for (const auto& [name, kind] : {std::pair{QStringLiteral("damaged.jpg"), FileKind::image},
+                                     std::pair{QStringLiteral("Capture.png"), FileKind::screenshot},
+                                     std::pair{QStringLiteral("Scan.pdf"), FileKind::pdf}}) {
+        auto* pin = shown<FloatingReferencePinView>(r, r.row(name, kind));
+        ASSERT_TRUE(pin) << name.toStdString();
+        EXPECT_TRUE(FloatingRig::waitFor([pin] { return pin->face() != FloatingReferencePinView::Face::spinner; }))
+            << name.toStdString() << ": still loading";
+        EXPECT_EQ(pin->face(), FloatingReferencePinView::Face::documentCard) << name.toStdString();
+        EXPECT_EQ(pin->displayExcerpt(), QStringLiteral("No preview: this file could not be read."))
+            << name.toStdString();
+    }
+}
+
 TEST(FloatingPinView, PrivacyRules)
 {
     FloatingRig r;

@@ -315,6 +315,19 @@ TEST(DuplicateCleanerModel, TrashFailuresAndTheirToasts) {
         EXPECT_TRUE(rig.store->undoStack().empty()) << c.name;
         EXPECT_TRUE(rig.files->exists("/g/b.jpg")) << c.name;
     }
+    // Of two copies the Trash takes one: the toast names the one that went
+    // and says the other failed; that one stays in its place and in the group.
+    Rig partly({group("g", {item(1, "/g/a.txt", 20000, 1), item(2, "/g/b.txt", 20000, 2), item(3, "/g/c.txt", 20000, 3)})});
+    for (const char* path : {"/g/a.txt", "/g/b.txt", "/g/c.txt"}) partly.files->add(path, 20000, 1);
+    partly.files->refuseTrash.insert("/g/c.txt");
+    partly.model->trashSelected();
+    partly.waitForOperation();
+    EXPECT_EQ(partly.lastToast(), "Moved \"b.txt\" to Trash (20 KB) · 1 failed");
+    EXPECT_TRUE(partly.files->exists("/g/c.txt"));
+    EXPECT_FALSE(partly.files->exists("/g/b.txt"));
+    ASSERT_EQ(partly.store->duplicateGroups().size(), 1u);
+    EXPECT_EQ(partly.store->duplicateGroups()[0].files.size(), 2u);
+
     // A look-alike copy whose size changed since the scan stays.
     Rig changed({group("g", {item(1, "/g/a.jpg", 20000, 1), item(2, "/g/b.jpg", 20000, 2)},
                        DuplicateGroup::MatchKind::perceptual)});

@@ -89,7 +89,11 @@ FloatingReferencePinView::FloatingReferencePinView(const ResultRow& row, Floatin
 
     QPointer<FloatingReferencePinView> self(this);
     controller.previews().load(row, 800, 2, this, [self](const QImage& image) {
-        if (self) self->setImage(image);
+        if (!self) return;
+        // A file that gives no picture (damaged, or not what its name says)
+        // leaves the spinner for the card that says so.
+        self->m_pictureFailed = image.isNull() && self->waitsForPicture();
+        self->setImage(image);
     });
     refresh();
 }
@@ -105,12 +109,16 @@ void FloatingReferencePinView::setImage(const QImage& image)
     refresh();
 }
 
+bool FloatingReferencePinView::waitsForPicture() const
+{
+    return m_row.kind == FileKind::screenshot || m_row.kind == FileKind::image ||
+           QFileInfo(m_row.url).suffix().toLower() == u"pdf";
+}
+
 FloatingReferencePinView::Face FloatingReferencePinView::face() const
 {
     if (!m_image.isNull()) return Face::picture;
-    if (m_row.kind == FileKind::screenshot || m_row.kind == FileKind::image ||
-        QFileInfo(m_row.url).suffix().toLower() == u"pdf")
-        return Face::spinner;
+    if (waitsForPicture() && !m_pictureFailed) return Face::spinner;
     if (m_row.kind == FileKind::code) return Face::codeLines;
     return Face::documentCard;
 }
@@ -146,6 +154,8 @@ QString FloatingReferencePinView::displayTitle() const
 
 std::optional<QString> FloatingReferencePinView::displayExcerpt() const
 {
+    if (m_pictureFailed)
+        return StringTable::localized(QStringLiteral("No preview: this file could not be read."));
     if (!m_row.excerpt) return std::nullopt;
     PrivacyShieldStore& shield = m_controller.shield();
     if (shield.isActive() && shield.redactSensitiveText()) return PrivacyMasker::mask(*m_row.excerpt);

@@ -64,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // A picture, a screenshot or a PDF: the spinner stands until its picture loads.
+    bool waitsForPicture() const;
     void refresh();
     void reveal();
     void paintPreview(QPainter& painter);
@@ -74,6 +76,8 @@ private:
     FloatingReferenceController& m_controller;
     FloatingReferenceView& m_root;
     QImage m_image;
+    // The picture load ended without one: the card shows the file instead.
+    bool m_pictureFailed = false;
     double m_cloak = 1;  // 1 cloaked, 0 revealed (animates between)
     WindowDragTouchArea* m_drag;
     WindowButtonsView* m_windowButtons;

@@ -62,6 +62,7 @@ struct DuplicateCleanerModel::TrashOutcome {
     std::set<std::int64_t> trashed;
     std::int64_t reclaimed = 0;
     int skipped = 0;
+    int failed = 0;  // checked and sound, but the Trash refused them
 };
 
 struct DuplicateCleanerModel::CleanOutcome {
@@ -120,7 +121,10 @@ void DuplicateCleanerModel::trashFiles(const std::vector<DuplicateItem>& items, 
                     continue;
                 }
                 const std::optional<QString> trashedPath = files->trash(item.path);
-                if (!trashedPath) continue;
+                if (!trashedPath) {
+                    ++outcome.failed;
+                    continue;
+                }
                 outcome.records.push_back(recordFor(item, *trashedPath, group));
                 outcome.trashed.insert(item.id);
                 outcome.reclaimed += item.size;
@@ -159,9 +163,13 @@ void DuplicateCleanerModel::trashFiles(const std::vector<DuplicateItem>& items, 
                 ensureValidSelection();
             }
             const QString bytes = Formatters::byteCount(outcome.reclaimed);
-            show({count == 1 ? formatted(QStringLiteral("Moved \"%@\" to Trash (%@)"), {name, bytes})
-                             : formatted(QStringLiteral("Moved %lld copies to Trash (%@)"), {count, bytes}),
-                  QStringLiteral("trash.fill"), localized(QStringLiteral("Undo")), undoFor(id)});
+            QString text = count == 1 ? formatted(QStringLiteral("Moved \"%@\" to Trash (%@)"), {name, bytes})
+                                      : formatted(QStringLiteral("Moved %lld copies to Trash (%@)"), {count, bytes});
+            // A copy the Trash refused stays in the group; the toast must not
+            // read as if every chosen copy went.
+            if (outcome.failed > 0)
+                text += QStringLiteral(" · ") + formatted(QStringLiteral("%lld failed"), {qint64(outcome.failed)});
+            show({text, QStringLiteral("trash.fill"), localized(QStringLiteral("Undo")), undoFor(id)});
             Q_EMIT changed();
             Q_EMIT operationFinished();
         });
