@@ -188,6 +188,10 @@ private:
     void answer(const ResultTicket& ticket, std::function<void(T)> reply, T value) const;
     void removeCodeIndexIfAsked();
     void onSuppression(const QStringList& paths, double deadline);
+    // Watch queue: a file the application put into a chosen folder that the
+    // index holds nothing of (moveFileInIndex moved no entry) loses its mark
+    // and a sync reads it.
+    void readArrivedFile(const QString& path);
 
     // ----- helper process (index queue)
     void startHelper();
