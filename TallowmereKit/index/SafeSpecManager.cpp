@@ -89,6 +89,9 @@ void SafeSpecManager::suppress(const QStringList& paths, double duration) {
     const double deadline = now + duration;
     {
         std::lock_guard guard(m_lock);
+        // The other process's marks as they stand now go back into the
+        // ledger with ours (one lstat when the ledger did not change).
+        reloadLedger(now);
         dropExpired(now);
         for (const QString& path : standard) {
             auto it = m_suppressedPaths.find(path);
@@ -101,19 +104,38 @@ void SafeSpecManager::suppress(const QStringList& paths, double duration) {
                   {{suppressedPathsUserInfoKey, standard}, {suppressionDeadlineUserInfoKey, deadline}});
 }
 
+void SafeSpecManager::release(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const double now = m_clock();
+    std::lock_guard guard(m_lock);
+    reloadLedger(now);
+    bool changed = false;
+    for (const QString& path : paths) {
+        const QString key = PathText::standardized(path);
+        changed = m_suppressedPaths.remove(key) > 0 || changed;
+        changed = m_ledgerPaths.remove(key) > 0 || changed;
+    }
+    if (changed) saveLedger(now);
+}
+
 std::optional<double> SafeSpecManager::suppressionDeadline(const QString& path) {
     const QString key = PathText::standardized(path);
     const double now = m_clock();
     std::lock_guard guard(m_lock);
-    auto it = m_suppressedPaths.find(key);
-    if (it != m_suppressedPaths.end()) {
-        if (it.value() >= now) return it.value();
-        m_suppressedPaths.erase(it);
-    }
+    if (const std::optional<double> held = heldDeadline(key, now)) return held;
     reloadLedger(now);
-    it = m_suppressedPaths.find(key);
-    if (it != m_suppressedPaths.end() && it.value() >= now) return it.value();
-    return std::nullopt;
+    return heldDeadline(key, now);
+}
+
+std::optional<double> SafeSpecManager::heldDeadline(const QString& key, double now) {
+    std::optional<double> deadline;
+    for (QHash<QString, double>* table : {&m_suppressedPaths, &m_ledgerPaths}) {
+        auto it = table->find(key);
+        if (it == table->end()) continue;
+        if (it.value() < now) table->erase(it);
+        else deadline = std::max(deadline.value_or(it.value()), it.value());
+    }
+    return deadline;
 }
 
 bool SafeSpecManager::isSuppressed(const QString& path) { return suppressionDeadline(path).has_value(); }
@@ -128,26 +150,30 @@ std::optional<double> SafeSpecManager::heldSuppressionDeadline(const QString& pa
     const QString key = PathText::standardized(path);
     const double now = m_clock();
     std::lock_guard guard(m_lock);
-    auto it = m_suppressedPaths.find(key);
-    if (it == m_suppressedPaths.end()) return std::nullopt;
-    if (it.value() >= now) return it.value();
-    m_suppressedPaths.erase(it);
-    return std::nullopt;
+    return heldDeadline(key, now);
 }
 
 void SafeSpecManager::dropExpired(double now) {
-    for (auto it = m_suppressedPaths.begin(); it != m_suppressedPaths.end();) {
-        if (it.value() < now) it = m_suppressedPaths.erase(it);
-        else ++it;
-    }
+    for (QHash<QString, double>* table : {&m_suppressedPaths, &m_ledgerPaths})
+        for (auto it = table->begin(); it != table->end();) {
+            if (it.value() < now) it = table->erase(it);
+            else ++it;
+        }
 }
 
 QString SafeSpecManager::ledgerPath() { return scratchDirectory() + QLatin1Char('/') + ledgerName; }
 
 void SafeSpecManager::saveLedger(double now) {
+    // The other process's entries as last read go back with ours, so that a
+    // write here does not end its suppressions.
     nlohmann::json object = nlohmann::json::object();
-    for (auto it = m_suppressedPaths.cbegin(); it != m_suppressedPaths.cend(); ++it)
-        if (it.value() >= now) object[it.key().toStdString()] = it.value();
+    for (const QHash<QString, double>* table : {&m_ledgerPaths, &m_suppressedPaths})
+        for (auto it = table->cbegin(); it != table->cend(); ++it) {
+            if (it.value() < now) continue;
+            const std::string key = it.key().toStdString();
+            const auto there = object.find(key);
+            if (there == object.end() || there->get<double>() < it.value()) object[key] = it.value();
+        }
     QByteArray text;
     try {
         text = QByteArray::fromStdString(object.dump());
@@ -158,7 +184,14 @@ void SafeSpecManager::saveLedger(double now) {
         try {
             // The ledger matters for the next 30 seconds only, and a batch of
             // moves rewrites it before every item: no flush to disk.
-            writeReplacing(text, ledgerPath(), 0600, false, /*durable=*/false);
+            const QString path = ledgerPath();
+            writeReplacing(text, path, 0600, false, /*durable=*/false);
+            // What we wrote holds nothing new for us: only the other
+            // process's next write is read again.
+            struct stat status {};
+            if (lstat(QFile::encodeName(path).constData(), &status) == 0)
+                m_lastFileRead = LedgerStamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                                             qint64(status.st_size), quint64(status.st_ino)};
             return;
         } catch (const std::exception&) {
             // Perhaps the folder went away: make it again once. After that the
@@ -207,14 +240,12 @@ void SafeSpecManager::reloadLedger(double now) {
     if (!value.is_object()) return;
     for (const auto& item : value.items())
         if (!item.value().is_number()) return;
+    QHash<QString, double> read;
     for (const auto& item : value.items()) {
         const double deadline = item.value().get<double>();
-        if (deadline < now) continue;
-        const QString key = QString::fromStdString(item.key());
-        auto it = m_suppressedPaths.find(key);
-        if (it == m_suppressedPaths.end()) m_suppressedPaths.insert(key, deadline);
-        else it.value() = std::max(it.value(), deadline);
+        if (deadline >= now) read.insert(QString::fromStdString(item.key()), deadline);
     }
+    m_ledgerPaths = std::move(read);
 }
 
 QString SafeSpecManager::scratchDirectory() {

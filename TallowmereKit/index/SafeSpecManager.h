@@ -47,6 +47,11 @@ public:
     // on this thread. An empty list does nothing at all.
     void suppress(const QStringList& paths, double duration);
     void suppress(const QString& path, double duration);
+    // Ends the suppression of every path now, as this process holds it (its
+    // own and the ledger's), and rewrites the ledger: for a write that is
+    // over whose result the index must read at once. The other process drops
+    // the paths at its next ledger read, but keeps those it suppressed itself.
+    void release(const QStringList& paths);
 
     // The deadline when the path is suppressed now (a lookup exactly at the
     // deadline still counts), else none. Reloads the ledger when the path is not
@@ -84,6 +89,9 @@ private:
         bool operator==(const LedgerStamp&) const = default;
     };
 
+    // The later deadline of the two tables for a standardised path, when it
+    // has not passed (passed entries leave).
+    std::optional<double> heldDeadline(const QString& key, double now);
     void dropExpired(double now);
     void saveLedger(double now);
     void reloadLedger(double now);
@@ -92,7 +100,11 @@ private:
     Clock m_clock;
     NotificationCenter& m_center;
     std::recursive_mutex m_lock;
+    // This process's own suppressions, and those of the ledger as last read
+    // (replaced whole by each read, so a path the other process released
+    // leaves); a lookup takes the later of the two.
     QHash<QString, double> m_suppressedPaths;
+    QHash<QString, double> m_ledgerPaths;
     std::optional<LedgerStamp> m_lastFileRead;
     std::optional<QString> m_customScratchDirectory;
     QString m_privateFallback;

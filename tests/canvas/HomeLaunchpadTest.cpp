@@ -160,6 +160,38 @@ TEST_F(HomeLaunchpadTest, HeroSaysTheIndexFailedInsteadOfCountingNothing)
     EXPECT_EQ(home.heroBand()->statusText(), HomeStatusLine::text(12, 12, 2));
 }
 
+// An index that cannot be opened because its file is damaged offers the
+// rebuild on the home; one that fails for another reason (a newer version's
+// file, a folder that can't be read) offers nothing that would replace it.
+TEST_F(HomeLaunchpadTest, ADamagedIndexOffersTheRebuildOnTheHome)
+{
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "not damaged");
+        StudioWindowRig rig({}, settingsWith(2, 0));
+        IndexStatus status;
+        status.activity = IndexActivity::failed(QStringLiteral("Can't open the index"));
+        status.indexDamaged = damaged;
+        rig.appModel->setStatus(status);
+        HomeLaunchpadView home(*rig.context, stores());
+        EXPECT_EQ(home.heroBand()->statusText(), QStringLiteral("Can't open the index"));
+        HomeHealthBannerPill* pill = home.heroBand()->pill();
+        if (!damaged) {
+            EXPECT_EQ(pill, nullptr);
+            continue;
+        }
+        ASSERT_NE(pill, nullptr);
+        EXPECT_EQ(pill->message(), QStringLiteral("The index file is damaged"));
+        EXPECT_EQ(pill->actionButton()->text(), QStringLiteral("Rebuild Index"));
+        pill->actionButton()->click();
+        EXPECT_EQ(rig.app.rebuildRequests, 1);
+        // Once the new index reads, the pill goes.
+        status.activity = IndexActivity::idle();
+        status.indexDamaged = false;
+        rig.appModel->setStatus(status);
+        EXPECT_EQ(home.heroBand()->pill(), nullptr);
+    }
+}
+
 TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSettings)
 {
     struct Case {

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -266,4 +267,89 @@ TEST(EngineMaintenance, OldScreenshotsFromTheFoldersWithOrWithoutAnIndex) {
     EXPECT_EQ(indexed.width, 1280);
     EXPECT_FALSE(items.at(QStringLiteral("Screenshot 2020.png")).safetyVerified);
     EXPECT_EQ(staleBefore(1500).size(), 1u);
+}
+
+namespace {
+
+// An index of one file, written whole and closed (no journal beside it).
+void writeIndexOfOneFile(const QString& directory) {
+    IndexStore store(directory, IndexStore::mainFile);
+    store.insert(candidate(QStringLiteral("/docs/harbour.txt")));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DamagedIndex, SQLiteSaysWhichIndexFilesAreDamaged) {
+    TempFolder folder;
+    const QString healthy = folder.file(QStringLiteral("healthy"));
+    writeIndexOfOneFile(healthy);
+    const QString truncated = folder.file(QStringLiteral("truncated"));
+    writeIndexOfOneFile(truncated);
+    ASSERT_EQ(::truncate(QFile::encodeName(truncated + QStringLiteral("/index.sqlite")).constData(), 3000), 0);
+    folder.write(QStringLiteral("garbage/index.sqlite"), QByteArray(8192, 'x'));
+    QDir().mkpath(folder.file(QStringLiteral("folder/index.sqlite")));
+    const std::vector<std::pair<QString, bool>> cases{
+        {healthy, false}, {truncated, true}, {folder.file(QStringLiteral("garbage")), true},
+        {folder.file(QStringLiteral("folder")), false}, {folder.file(QStringLiteral("absent")), false}};
+    for (const auto& [directory, damaged] : cases)
+        EXPECT_EQ(Engine::isDamagedIndexFile(directory + QStringLiteral("/index.sqlite")), damaged) << directory.toStdString();
+}
+
+// The damaged file is kept beside the new index under a new name, byte for
+// byte, and the helper then reads the folders into a new, empty index.
+TEST(DamagedIndex, TheRebuildKeepsTheDamagedFileAsideAndStartsAFreshIndex) {
+    TempFolder folder;
+    FakeHelper fake(folder.file(QStringLiteral("fake")));
+    EngineHarness harness(folder.path());
+    harness.settings.helperExecutable = fake.path();
+    harness.settings.roots = {folder.file(QStringLiteral("docs"))};
+    QDir().mkpath(folder.file(QStringLiteral("docs")));
+    const QString index = harness.settings.indexDirectory;
+    writeIndexOfOneFile(index);
+    const QString main = index + QStringLiteral("/index.sqlite");
+    ASSERT_EQ(::truncate(QFile::encodeName(main).constData(), 3000), 0);
+    const QByteArray damagedBytes = bytesOf(main);
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return engine.statusNow().activity.is(EngineStatus::Activity::Case::failed); }));
+    EXPECT_TRUE(engine.statusNow().indexDamaged);
+    EXPECT_EQ(fake.launches(), 0);
+
+    std::optional<Engine::SetAside> outcome;
+    engine.rebuildDamagedIndex([&](Engine::SetAside result) { outcome = std::move(result); });
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 20));
+    EXPECT_EQ(outcome->error, std::nullopt);
+    EXPECT_TRUE(outcome->keptAs.startsWith(QStringLiteral("index.sqlite.damaged-"))) << outcome->keptAs.toStdString();
+    EXPECT_EQ(bytesOf(index + QLatin1Char('/') + outcome->keptAs), damagedBytes);
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1; }));
+    EXPECT_FALSE(engine.statusNow().indexDamaged);
+    EXPECT_FALSE(engine.statusNow().activity.is(EngineStatus::Activity::Case::failed));
+    IndexStore fresh(index, IndexStore::mainFile, Database::Access::readOnly);
+    EXPECT_TRUE(fresh.counts().byKindAndState.empty());
+}
+
+// An index that can't be opened but is not damaged is never moved.
+TEST(DamagedIndex, AnIndexThatIsNotDamagedIsLeftWhereItIs) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    harness.settings.helperExecutable = QStringLiteral("/nonexistent");
+    const QString main = harness.settings.indexDirectory + QStringLiteral("/index.sqlite");
+    QDir().mkpath(main);
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return engine.statusNow().activity.is(EngineStatus::Activity::Case::failed); }));
+    EXPECT_FALSE(engine.statusNow().indexDamaged);
+    std::optional<Engine::SetAside> outcome;
+    engine.rebuildDamagedIndex([&](Engine::SetAside result) { outcome = std::move(result); });
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(outcome->error.has_value());
+    EXPECT_TRUE(outcome->keptAs.isEmpty());
+    EXPECT_TRUE(QFileInfo(main).isDir());
+    EXPECT_EQ(QDir(harness.settings.indexDirectory).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter(QStringLiteral("damaged")),
+              QStringList());
 }

@@ -5,6 +5,9 @@
 
 #include "Platform/FolderEvents.h"
 #include "engine/FolderWatcher.h"
+#include "index/IndexStore.h"
+#include "index/SafeSpecManager.h"
+#include "index/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,56 @@ TEST_F(WatchTest, AVanishedRootAsksForARescanAtOnce) {
     QDir(tree).removeRecursively();
     ASSERT_TRUE(waitUntil([&] { return harness.logged(QStringLiteral("watch: FSEvents requested folder rescan")); }));
     ASSERT_TRUE(waitUntil([&] { return syncs() >= 1; }));
+}
+
+// A file the application puts into a watched folder is marked as its own
+// write. When the index held its old path (a move or rename), the entry
+// follows and the mark stays; when it held nothing (put back from the Trash,
+// whose entry left with it), the mark goes and a sync reads the file at once.
+TEST_F(WatchTest, AFileTheIndexHoldsNothingOfIsReadAtOnceAfterTheApplicationPutsItBack) {
+    const QString indexed = tree + QStringLiteral("/moved before.txt");
+    {
+        IndexStore store(harness.settings.indexDirectory, IndexStore::mainFile);
+        Candidate c;
+        c.path = indexed;
+        c.kind = FileKind::doc;
+        c.size = 1;
+        c.mtime = 1'700'000'000;
+        store.finish(store.insert(c), QStringLiteral("done"), std::nullopt, {});
+    }
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1 && harness.logged(QStringLiteral("watch: 1 folders")); }));
+    struct Case {
+        QString from;
+        QString to;
+        bool readNow;
+    };
+    const std::vector<Case> cases{
+        {indexed, tree + QStringLiteral("/moved after.txt"), false},
+        {folder.file(QStringLiteral("data/Trash/files/restored.txt")), tree + QStringLiteral("/restored.txt"), true},
+    };
+    SafeSpecManager& marks = SafeSpecManager::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        const int before = syncs();
+        marks.suppress(c.to, 30);
+        folder.write(c.to.mid(folder.path().size() + 1), "x");
+        engine.moveFileInIndex(c.from, c.to);
+        // The folder's own change may start a sync either way; what tells
+        // them apart is whether the crawl would still skip the file.
+        if (c.readNow) {
+            EXPECT_TRUE(waitUntil([&] { return !marks.isSuppressed(c.to) && syncs() > before; }));
+        } else {
+            engine.drainForTesting();
+            EXPECT_TRUE(marks.isSuppressed(c.to));
+        }
+        marks.release({c.to});
+    }
+    IndexStore check(harness.settings.indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
+    QStringList paths;
+    check.db().query(QStringLiteral("SELECT path FROM files"), {}, [&](Statement& s) { paths << s.text(0).value_or(QString()); });
+    EXPECT_EQ(paths, QStringList{cases[0].to});
 }
 
 TEST_F(WatchTest, CodeChangesInNoiseFoldersAreIgnoredAndOthersSyncCodeAfterTheQuietTime) {

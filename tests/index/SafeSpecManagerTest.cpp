@@ -117,6 +117,34 @@ TEST(SafeSpecManager, AHeldLookupAnswersFromMemoryUntilTheLedgerIsReloaded) {
     EXPECT_EQ(reader.heldSuppressionDeadline(path), std::nullopt);
 }
 
+// A released path is free at once here and, at its next ledger read, in the
+// other process; other paths keep their marks, and so does a mark the other
+// process set for its own write.
+TEST(SafeSpecManager, AReleasedPathIsFreeInBothProcesses) {
+    Fixture app;
+    NotificationCenter otherCenter;
+    SafeSpecManager helper([&] { return app.now; }, otherCenter);
+    helper.setCustomScratchDirectory(app.temp.file(QStringLiteral("Scratch")));
+    const QString restored = QStringLiteral("/docs/notes.txt");
+    const QString other = QStringLiteral("/docs/export.mov");
+    const QString helpersOwn = QStringLiteral("/docs/sheet.pdf");
+    app.manager.suppress(QStringList{restored, other}, 30);
+    helper.suppress(helpersOwn, 30);
+    // Both have read the marks before one is released.
+    ASSERT_TRUE(app.manager.isSuppressed(helpersOwn));
+    helper.reloadLedger();
+    ASSERT_TRUE(helper.heldSuppressionDeadline(restored));
+
+    app.manager.release({QStringLiteral("/docs/./notes.txt"), helpersOwn});
+    EXPECT_FALSE(app.manager.isSuppressed(restored));
+    helper.reloadLedger();
+    EXPECT_EQ(helper.heldSuppressionDeadline(restored), std::nullopt);
+    EXPECT_FALSE(helper.isSuppressed(restored));
+    EXPECT_EQ(helper.suppressionDeadline(other), app.now + 30);
+    EXPECT_EQ(app.manager.suppressionDeadline(other), app.now + 30);
+    EXPECT_EQ(helper.suppressionDeadline(helpersOwn), app.now + 30);
+}
+
 TEST(SafeSpecManager, BrokenLedgerIsIgnoredUntilItChanges) {
     Fixture f;
     NotificationCenter otherCenter;

@@ -2,6 +2,7 @@
 // key per action, the File menu's states from the selection (panel against
 // window, no application at all), Open Recent, the keys a text field keeps,
 // and the issue report address.
+#include "components/ToastManager.h"
 #include "menus/FileMenu.h"
 #include "menus/HelpMenu.h"
 #include "menus/MainMenuBuilder.h"
@@ -377,6 +378,25 @@ TEST(MenuKeyGuard, KeysMatchAsTheShortcutMapMatchesThem)
     // A letter keeps its Shift: Ctrl+Shift+C is not Copy.
     EXPECT_FALSE(MainMenuBuilder::keyMatches(QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier),
                                              QKeySequence(Qt::CTRL | Qt::Key_C)));
+}
+
+// With no page to open the item says so, rather than doing nothing.
+TEST(HelpMenu, WithoutAPageTheReportItemSaysSo)
+{
+    ASSERT_EQ(HelpMenu::issueReportAddress(), QString());
+    MainMenuBuilder builder;
+    std::unique_ptr<QMenuBar> bar(builder.constructMainMenu());
+    QAction* report = nullptr;
+    for (QAction* top : bar->actions())
+        if (top->text() == QStringLiteral("Help"))
+            for (QAction* item : top->menu()->actions())
+                if (item->text().startsWith(QStringLiteral("Report an Issue"))) report = item;
+    ASSERT_NE(report, nullptr);
+    ToastManager::shared().dismiss();
+    report->trigger();
+    ASSERT_TRUE(ToastManager::shared().currentToast().has_value());
+    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("This build has no page for reporting issues"));
+    ToastManager::shared().dismiss();
 }
 
 TEST(HelpMenu, OnlyHttpsAddressesAreOpened)

@@ -38,6 +38,10 @@ public:
     }
     void modelArrived() override { note(QStringLiteral("engine modelArrived")); }
     void rescan() override { note(QStringLiteral("engine rescan")); }
+    void rebuildDamagedIndex(std::function<void(const QString&, const std::optional<QString>&)> done) override {
+        note(QStringLiteral("engine rebuild damaged index"));
+        if (done) done(QStringLiteral("index.sqlite.damaged-test"), std::nullopt);
+    }
     void moveFileInIndex(const QString& from, const QString& to) override {
         note(QStringLiteral("engine moveFileInIndex %1 %2").arg(from, to));
     }

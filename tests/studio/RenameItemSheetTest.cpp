@@ -229,6 +229,38 @@ TEST_F(RenameSheet, AFileOpensSplitAndAFolderWhole)
     EXPECT_FALSE(folder.keepExtensionSwitch()->isVisible());
 }
 
+// The name opens selected, so the first key typed replaces it, as in the
+// desktop's file managers: the name without its extension for a file, the
+// whole name for a folder or a name without an extension.
+TEST_F(RenameSheet, TheFirstKeyTypedReplacesTheName)
+{
+    struct Case {
+        QString name;
+        bool folder;
+        QString selected;
+        QString finalName;
+    };
+    QDir().mkpath(temp.file(QStringLiteral("Projects.old")));
+    temp.write(QStringLiteral("report.final.pdf"), "p");
+    temp.write(QStringLiteral("README"), "r");
+    const std::vector<Case> cases{
+        {QStringLiteral("report.final.pdf"), false, QStringLiteral("report.final"), QStringLiteral("x.pdf")},
+        {QStringLiteral("README"), false, QStringLiteral("README"), QStringLiteral("x")},
+        {QStringLiteral("Projects.old"), true, QStringLiteral("Projects.old"), QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        RenameItemSheet& sheet = open(rowFor(temp.file(c.name), c.folder));
+        // Selected once the field has taken the keyboard.
+        EXPECT_TRUE(waitFor([&] { return sheet.nameField()->selectedText() == c.selected; }))
+            << sheet.nameField()->selectedText().toStdString();
+        press(sheet.nameField(), 0, QStringLiteral("x"));
+        settle();
+        EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("x"));
+        EXPECT_EQ(sheet.currentFinalName(), c.finalName);
+    }
+}
+
 TEST_F(RenameSheet, TheErrorLineAndTheButtonFollowEveryKeystroke)
 {
     const QString report = temp.write(QStringLiteral("Report.txt"), "mine");

@@ -4,8 +4,9 @@
 # "Tallow Studio" window searching for "tax receipt" over an index the real
 # furrow built, the receipt comes first and is focused; Down and Up move the
 # selection through the window's key commands, Delete moves the receipt to
-# the Trash (checked on disk), Ctrl+Z puts it back where it was, and closing
-# the window leaves the application running.
+# the Trash (checked on disk), Ctrl+Z puts it back where it was and, after
+# the index dropped it, search finds it again at once; closing the window
+# leaves the application running.
 # Usage: studio-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -52,12 +53,32 @@ ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not
 [ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] && [ -e "$work/docs/taxletter.txt" ] \
   || fail "Delete touched another file"
 echo "ok: Delete moves the selected file to the Trash"
+# The folder's sync drops the trashed file from the index before the undo.
+removed() { grep -q 'sync: .* 1 removed' "$work/index/app.log" 2> /dev/null; }
+for _ in $(seq 160); do removed && break; sleep 0.25; done
+removed || fail "the index kept the trashed file ($(grep 'sync:' "$work/index/app.log" | tail -1))"
 
 xdotool key ctrl+z
 for _ in $(seq 160); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"
+# The file put back is read again at once, not when the mark of the
+# application's own write runs out (the reconciling line), and a search
+# finds it.
+read_again() { grep -q 'sync: 1 new' "$work/index/app.log" 2> /dev/null; }
+for _ in $(seq 240); do read_again && break; sleep 0.25; done
+read_again || fail "the restored file was not read again ($(grep 'sync:' "$work/index/app.log" | tail -1))"
+first_line() { grep -n -m1 "$1" "$work/index/app.log" | cut -d: -f1 || true; }
+late="$(first_line 'reconciling index after SafeSpec suppression expired')"
+[ -z "$late" ] || [ "$late" -gt "$(first_line 'sync: 1 new')" ] \
+  || fail "the restored file was read only after its mark ran out"
+rows_before="$(grep -c 'debug: studio rows: receipt\.txt' "$work/index/app.log" || true)"
+xdotool key ctrl+f; sleep 0.3; xdotool key ctrl+a; xdotool type --delay 60 "tax receipt"
+listed_again() { [ "$(grep -c 'debug: studio rows: receipt\.txt' "$work/index/app.log" || true)" -gt "$rows_before" ]; }
+for _ in $(seq 160); do listed_again && break; sleep 0.25; done
+listed_again || fail "searching again did not list the restored receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
+echo "ok: the restored file is found by search again at once"
 
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 xdotool key alt+F4

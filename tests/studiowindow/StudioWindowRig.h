@@ -139,6 +139,8 @@ public:
     // ---- end sb-frame ----
     // ---- home ----
     // Each call is answered at once with `grantedFolders`.
+    void rebuildDamagedIndex() override { ++rebuildRequests; }
+    int rebuildRequests = 0;
     void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override
     {
         ++unlockWalks;

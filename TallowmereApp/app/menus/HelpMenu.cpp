@@ -8,6 +8,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "components/KeyboardShortcutsCheatSheet.h"
+#include "components/ToastManager.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
 #include "appcore/AppSettings.h"
@@ -96,6 +97,8 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
     });
     builder.addCommand(menu, QStringLiteral("Report an Issue / Submit Feedback…"), QKeySequence(), [] {
         if (const auto url = issueReportURL(issueReportAddress())) QDesktopServices::openUrl(*url);
+        // A build that names no page says so rather than doing nothing.
+        else ToastManager::shared().show(tr("This build has no page for reporting issues"), QStringLiteral("exclamationmark.triangle"));
     });
     return menu;
 }

@@ -642,6 +642,24 @@ std::optional<QString> AppController::setLaunchAtLogin(bool on) {
     return error;
 }
 
+void AppController::rebuildDamagedIndex() {
+    if (!m_services.engine || !m_model->status().indexDamaged) return;
+    QPointer<AppController> self(this);
+    m_services.engine->rebuildDamagedIndex([self](const QString& keptAs, const std::optional<QString>& error) {
+        if (!self) return;
+        if (error && keptAs.isEmpty())
+            self->toast(StringTable::formatted(QStringLiteral("Couldn't rebuild the index: %@"), {*error}),
+                        QStringLiteral("exclamationmark.triangle"));
+        else if (error)
+            self->toast(StringTable::formatted(QStringLiteral("The damaged index was kept as “%@”, but a new one couldn't be made: %@"),
+                                               {keptAs, *error}),
+                        QStringLiteral("exclamationmark.triangle"));
+        else
+            self->toast(StringTable::formatted(QStringLiteral("Rebuilding the index; the damaged one was kept as “%@”"), {keptAs}),
+                        QStringLiteral("arrow.clockwise"));
+    });
+}
+
 void AppController::indexNowOnBattery() {
     using Case = ModelDownload::Phase::Case;
     if (m_download->phase().kind == Case::failed || m_download->phase().kind == Case::needed) m_download->start();

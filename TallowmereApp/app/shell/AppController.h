@@ -127,6 +127,10 @@ public:
     void setIndexOnBattery(bool on);
     std::optional<QString> setLaunchAtLogin(bool on);
     void indexNowOnBattery();
+    // Sets a damaged index aside (kept in the index folder under a new name)
+    // and builds a new one; a toast says where the old file went or why
+    // nothing changed.
+    void rebuildDamagedIndex();
     // Windows.
     void showOnboarding();
     void showSettings(const QString& tab);

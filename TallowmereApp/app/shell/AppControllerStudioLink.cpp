@@ -108,6 +108,8 @@ void AppControllerStudioLink::setIndexingPaused(bool paused)
 
 void AppControllerStudioLink::indexNowOnBattery() { m_app.indexNowOnBattery(); }
 
+void AppControllerStudioLink::rebuildDamagedIndex() { m_app.rebuildDamagedIndex(); }
+
 void AppControllerStudioLink::showFolderPermissionAssistant()
 {
     PermissionAssistantController::shared().show(PermissionTarget::folders);

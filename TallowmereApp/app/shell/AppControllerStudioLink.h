@@ -45,6 +45,7 @@ public:
 
     // ---- home ----
     void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) override;
+    void rebuildDamagedIndex() override;
     // ---- end home ----
 
     // How an update check runs (the assembly owns the updates controller).

@@ -50,6 +50,8 @@ struct IndexStatus {
     bool waitingForModel = false;
     QStringList missingRoots;
     QStringList unreadableRoots;
+    // The index could not be opened because its file is damaged.
+    bool indexDamaged = false;
     CodeIndexStatus code;
     bool operator==(const IndexStatus&) const = default;
 };

@@ -31,6 +31,11 @@ public:
     // Re-index All Folders…"); while indexing is paused or held, the sync
     // waits for it.
     virtual void rescan() = 0;
+    // A damaged index (IndexStatus::indexDamaged) is set aside under a new
+    // name in the index folder, never deleted, and a new one is built from
+    // the chosen folders; `done` gets that name, or the error that left
+    // everything as it was. Main thread.
+    virtual void rebuildDamagedIndex(std::function<void(const QString& keptAs, const std::optional<QString>& error)> done) = 0;
     // The application moved or renamed a file, or put it in the private
     // collection: its rows follow at once, without waiting for a crawl.
     virtual void moveFileInIndex(const QString& from, const QString& to) = 0;

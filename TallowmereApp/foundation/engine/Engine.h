@@ -139,6 +139,21 @@ public:
     // Stops and closes everything; `done` runs on the main thread once the
     // reset status has been delivered to the status callback.
     void prepareForDataReset(std::function<void()> done);
+    // A main index that SQLite finds damaged (the status says so with
+    // `indexDamaged`) is set aside, never deleted: the database with its
+    // journal and the caches derived from it take the name
+    // "index.sqlite.damaged-<date>-<time>" (plus their own endings) in the
+    // index folder, a new empty index takes its place and the helper reads
+    // every chosen folder into it. `done` gets the name the damaged file
+    // now has, or an error (nothing was moved); main thread.
+    struct SetAside {
+        QString keptAs;
+        std::optional<QString> error;
+    };
+    void rebuildDamagedIndex(std::function<void(SetAside)> done);
+    // Whether SQLite reports the index file at `path` as damaged (not a
+    // database, or a malformed one); false for one that is only unreadable.
+    static bool isDamagedIndexFile(const QString& path);
     // Removes the index's own files from `indexDirectory` (and nothing else);
     // call only after prepareForDataReset() finished. Returns the names that
     // could not be removed.
@@ -188,6 +203,10 @@ private:
     void answer(const ResultTicket& ticket, std::function<void(T)> reply, T value) const;
     void removeCodeIndexIfAsked();
     void onSuppression(const QStringList& paths, double deadline);
+    // Watch queue: a file the application put into a chosen folder that the
+    // index holds nothing of (moveFileInIndex moved no entry) loses its mark
+    // and a sync reads it.
+    void readArrivedFile(const QString& path);
 
     // ----- helper process (index queue)
     void startHelper();

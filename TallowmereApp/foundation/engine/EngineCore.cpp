@@ -259,7 +259,11 @@ void Engine::start() {
                 startHelper();
             });
         } else {
-            update([](EngineStatus& s) { s.activity = EngineStatus::Activity::failed(QStringLiteral("Can't open the index")); });
+            const bool damaged = isDamagedIndexFile(m_indexDirectory + QLatin1Char('/') + IndexStore::mainFile);
+            update([damaged](EngineStatus& s) {
+                s.activity = EngineStatus::Activity::failed(QStringLiteral("Can't open the index"));
+                s.indexDamaged = damaged;
+            });
         }
     });
     dispatch(Queue::watch, [this] {

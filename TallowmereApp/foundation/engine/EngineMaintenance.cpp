@@ -11,11 +11,14 @@
 #include "index/Worker.h"
 #include "search/Searcher.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <sqlite3.h>
 #include <thread>
 
 void Engine::allIndexedDuplicateItems(
@@ -161,4 +164,111 @@ QStringList Engine::removeIndexFiles(const QString& indexDirectory) {
     // The folder itself goes only when nothing else is in it.
     QDir().rmdir(indexDirectory);
     return failed;
+}
+
+bool Engine::isDamagedIndexFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int code = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool damaged = false;
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_stmt* statement = nullptr;
+        code = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(statement);
+            if (code == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                damaged = !text || std::strcmp(text, "ok") != 0;
+                code = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_OK && code != SQLITE_DONE) code = sqlite3_extended_errcode(db);
+    }
+    const int primary = code & 0xff;
+    damaged = damaged || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    sqlite3_close_v2(db);
+    return damaged;
+}
+
+void Engine::rebuildDamagedIndex(std::function<void(SetAside)> done) {
+    const auto finish = [this, done](SetAside outcome) {
+        // As for the data reset: the lock only tells whether the engine is
+        // still there; `done` runs without it.
+        postToMain([link = m_link, outcome, done] {
+            bool there = false;
+            {
+                std::lock_guard guard(link->lock);
+                there = link->engine != nullptr;
+            }
+            if (there && done) done(outcome);
+        });
+    };
+    // The helper cannot have the damaged file open for writing, but one
+    // started by a watcher may still be on its way out: it is stopped first.
+    dispatch(Queue::index, [this, finish] {
+        if (m_helper) {
+            m_stoppingHelperID = m_helper->identity();
+            send(QStringLiteral("stop"));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!m_helper->hasEnded() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!m_helper->hasEnded()) {
+                finish({{}, QStringLiteral("the indexer is still running")});
+                return;
+            }
+        }
+        dispatch(Queue::search, [this, finish] {
+            const QString main = m_indexDirectory + QLatin1Char('/') + IndexStore::mainFile;
+            if (m_searcher || !isDamagedIndexFile(main)) {
+                finish({{}, QStringLiteral("the index is not damaged")});
+                return;
+            }
+            m_writer.reset();
+            // The database, its journal and what was worked out from it go
+            // together, so the kept copy opens as it was.
+            const QString kept = IndexStore::mainFile + QStringLiteral(".damaged-")
+                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QStringList moved;
+            std::optional<QString> error;
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                          QStringLiteral(".vectors"), QStringLiteral(".files"), QStringLiteral(".tokens")}) {
+                const QString from = main + suffix;
+                const QString to = m_indexDirectory + QLatin1Char('/') + kept + suffix;
+                if (!QFileInfo::exists(from)) continue;
+                if (QFileInfo::exists(to) || ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+                    error = QStringLiteral("couldn't rename %1: %2").arg(QFileInfo(from).fileName(),
+                                                                          QString::fromLocal8Bit(std::strerror(errno)));
+                    break;
+                }
+                moved << suffix;
+            }
+            if (error) {
+                // Back as it was: a half-moved index is worse than a damaged one.
+                for (const QString& suffix : moved)
+                    ::rename(QFile::encodeName(m_indexDirectory + QLatin1Char('/') + kept + suffix).constData(),
+                             QFile::encodeName(main + suffix).constData());
+                log(QStringLiteral("index: couldn't set the damaged index aside: ") + *error);
+                finish({{}, error});
+                return;
+            }
+            log(QStringLiteral("index: the damaged index was set aside as %1; a new one is built").arg(kept));
+            update([](EngineStatus& s) {
+                s.activity = EngineStatus::Activity::starting();
+                s.indexDamaged = false;
+            });
+            if (!openSearcher()) {
+                update([](EngineStatus& s) { s.activity = EngineStatus::Activity::failed(QStringLiteral("Can't open the index")); });
+                finish({kept, QStringLiteral("the new index could not be made")});
+                return;
+            }
+            dispatch(Queue::index, [this] {
+                m_indexOpened = true;
+                startHelper();
+            });
+            finish({kept, std::nullopt});
+        });
+    });
 }

@@ -363,12 +363,21 @@ void Engine::pruneMissingFiles(const QStringList& paths, bool isCode) {
 
 void Engine::moveFileInIndex(const QString& from, const QString& to) {
     dispatch(Queue::search, [this, from, to] {
+        int moved = 0;
+        bool failed = false;
         for (const bool code : {false, true}) {
             const QString file = code ? IndexStore::codeFile : IndexStore::mainFile;
             if (!QFileInfo::exists(m_indexDirectory + QLatin1Char('/') + file)) continue;
             const IndexWriter::Outcome outcome = writer(code).move(from, to);
+            moved += outcome.changed;
+            failed = failed || outcome.error.has_value();
             if (outcome.error) log(QStringLiteral("index: couldn't move %1 in the index: %2").arg(from, *outcome.error));
         }
+        // Nothing of the old path was indexed (a file put back from the Trash,
+        // whose entry left with it, or one that came from outside the chosen
+        // folders): there is nothing to follow, so it is read now rather than
+        // when the mark of our own write runs out.
+        if (moved == 0 && !failed) dispatch(Queue::watch, [this, to] { readArrivedFile(to); });
         for (Searcher* searcher : {m_searcher.get(), m_codeSearcher.get()})
             try {
                 if (searcher) searcher->reloadFileMetadata();

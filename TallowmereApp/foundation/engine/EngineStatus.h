@@ -65,6 +65,9 @@ struct EngineStatus {
     bool waitingForModel = false;
     QStringList missingRoots;
     QStringList unreadableRoots;
+    // The main index could not be opened because its file is damaged (the
+    // activity says "Can't open the index"); a rebuild can set it aside.
+    bool indexDamaged = false;
     Code code;
 
     bool operator==(const EngineStatus&) const = default;

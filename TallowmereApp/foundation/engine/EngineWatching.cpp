@@ -168,6 +168,20 @@ void Engine::onSuppression(const QStringList& paths, double deadline) {
     });
 }
 
+void Engine::readArrivedFile(const QString& path) {
+    if (m_watchedRoots.isEmpty() || !QFileInfo::exists(path)) return;
+    const QString home = AppPaths::home();
+    for (const QString& root : m_watchedRoots)
+        if (Rules::isWalked(path, root, home, m_watchedSkips, true)) {
+            // The write is over and the index holds nothing of it: the mark
+            // would only keep it out of search.
+            SafeSpecManager::shared().release({path});
+            log(QStringLiteral("watch: %1 arrived by our own hand; reading it now").arg(lastComponent(path)));
+            dispatch(Queue::index, [this] { requestSync(); });
+            return;
+        }
+}
+
 void Engine::scheduleDeferredReconciliation(double deadline) {
     if (m_deferredPending && deadline <= m_deferredSyncDeadline) return;
     m_deferredSyncDeadline = m_deferredPending ? std::max(m_deferredSyncDeadline, deadline) : deadline;

@@ -53,6 +53,7 @@ IndexStatus EngineAdapter::indexStatus(const EngineStatus& s) {
     status.waitingForModel = s.waitingForModel;
     status.missingRoots = s.missingRoots;
     status.unreadableRoots = s.unreadableRoots;
+    status.indexDamaged = s.indexDamaged;
     status.code.files = s.code.files;
     status.code.searchable = s.code.searchable;
     status.code.vectors = s.code.vectors;
@@ -152,6 +153,11 @@ void EngineAdapter::setBackfillBlocker(const std::optional<QString>& blocker) { 
 void EngineAdapter::setHeldUntil(const std::optional<double>& date) { m_engine->setHeldUntil(date); }
 void EngineAdapter::modelArrived() { m_engine->modelArrived(); }
 void EngineAdapter::rescan() { m_engine->rescan(); }
+void EngineAdapter::rebuildDamagedIndex(std::function<void(const QString&, const std::optional<QString>&)> done) {
+    m_engine->rebuildDamagedIndex([done](const Engine::SetAside& outcome) {
+        if (done) done(outcome.keptAs, outcome.error);
+    });
+}
 void EngineAdapter::moveFileInIndex(const QString& from, const QString& to) { m_engine->moveFileInIndex(from, to); }
 void EngineAdapter::deleteFileFromIndex(const QString& path) { m_engine->deleteFileFromIndex(path); }
 

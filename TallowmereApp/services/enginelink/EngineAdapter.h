@@ -55,6 +55,7 @@ public:
     void watchChangedFiles(std::function<void(const QStringList&)> listener) override;
     void recentFilePaths(int limit, std::function<void(QStringList)> reply) override;
     void rescan() override;
+    void rebuildDamagedIndex(std::function<void(const QString&, const std::optional<QString>&)> done) override;
     void moveFileInIndex(const QString& from, const QString& to) override;
     void deleteFileFromIndex(const QString& path) override;
     // Records and opens the file through the Opener, at the place the kind

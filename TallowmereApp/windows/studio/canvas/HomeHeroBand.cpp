@@ -123,9 +123,14 @@ void HomeHeroBand::refresh()
     }
     m_notice = accessNotice(unreadable, gone);
     m_locateFolder = gone.value(0);
+    // A damaged index comes first: until it is rebuilt nothing is searched.
+    const bool damaged = activity.kind == IndexActivity::Kind::failed && model.status().indexDamaged;
+    if (damaged)
+        m_notice = {StringTable::localized(QStringLiteral("The index file is damaged")),
+                    StringTable::localized(QStringLiteral("Rebuild Index")), AccessNotice::Repair::rebuildIndex};
     m_pill->setMessage(m_notice.message);
     m_pill->setAction(m_notice.actionTitle, [this] { repair(); });
-    m_pill->setVisible(!unavailable.isEmpty());
+    m_pill->setVisible(damaged || !unavailable.isEmpty());
 }
 
 void HomeHeroBand::changeEvent(QEvent* event)
@@ -155,6 +160,7 @@ void HomeHeroBand::repair()
     case AccessNotice::Repair::grantAccess: grantAccess(); break;
     case AccessNotice::Repair::locate: m_context.app.locateAndReplaceFolder(m_locateFolder, window()); break;
     case AccessNotice::Repair::folderSettings: m_context.app.showSettings(QStringLiteral("folders")); break;
+    case AccessNotice::Repair::rebuildIndex: m_context.app.rebuildDamagedIndex(); break;
     }
 }
 

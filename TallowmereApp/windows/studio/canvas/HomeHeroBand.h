@@ -30,7 +30,7 @@ public:
     // What the pill says and offers for the unavailable folders: those the
     // indexer cannot read (that are there) and those that are gone.
     struct AccessNotice {
-        enum class Repair { grantAccess, locate, folderSettings };
+        enum class Repair { grantAccess, locate, folderSettings, rebuildIndex };
         QString message;
         QString actionTitle;
         Repair repair = Repair::grantAccess;
@@ -39,7 +39,8 @@ public:
 
     QString greeting() const;
     QString statusText() const;
-    // The pill, null while every chosen folder can be read.
+    // The pill, null while every chosen folder can be read and the index
+    // is not damaged.
     HomeHealthBannerPill* pill() const;
 
 protected:

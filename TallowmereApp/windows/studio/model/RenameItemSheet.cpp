@@ -214,7 +214,12 @@ void RenameItemSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_focusScheduled) return;
     m_focusScheduled = true;
-    QTimer::singleShot(focusDelayMs, this, [this] { m_field->setFocus(Qt::OtherFocusReason); });
+    // The name comes selected, so what is typed replaces it (the extension
+    // stays in its badge).
+    QTimer::singleShot(focusDelayMs, this, [this] {
+        m_field->setFocus(Qt::OtherFocusReason);
+        m_field->selectAll();
+    });
 }
 
 void RenameItemSheet::setBaseName(const QString& text)

@@ -110,6 +110,9 @@ public:
     // the first refusal. `completion` receives how many were granted (0
     // when the user refused the first or none was merely unreadable).
     virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
+    // Sets the damaged index aside (kept, never deleted) and builds a new one
+    // from the chosen folders; a toast tells the outcome.
+    virtual void rebuildDamagedIndex() = 0;
     // ---- end home ----
 
     // The pages of the window's tool sections that other windows' folders
