@@ -56,6 +56,7 @@ public:
     void indexNowOnBattery() override {}
     void showFolderPermissionAssistant() override {}
     void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override { completion(0); }
+    void rebuildDamagedIndex() override {}
     QWidget* makeRecoveryHub(AppModel&) override { return new QWidget; }
 };
 
