@@ -3,6 +3,7 @@
 
 #include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
+#include "files/PathKeepingStores.h"
 #include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
@@ -270,6 +271,13 @@ void AppController::setupObservers() {
             GuiThread::post([paths] {
                 OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
             });
+        });
+        // Files moved outside the application, as the index's sync found them
+        // by their identity: the collections, pins, recently opened files and
+        // the shelf follow them as they do the application's own moves, so
+        // an entry says "missing" only for a file that is really gone.
+        engine->watchIndexMoves([](const EngineLink::MovedPaths& moves) {
+            GuiThread::post([moves] { PathKeepingStores().follow(moves); });
         });
         // The store outlives any one controller: it asks through the controller
         // that is still there, and gets no files when none is.
