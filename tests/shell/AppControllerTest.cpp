@@ -460,6 +460,15 @@ TEST(AppController, FilesTheIndexSawMovedAreFollowedByCollectionsAndPins) {
     pins.pin(QStringList{moved});
     recents.recordOpen(moved);
 
+    // The screens hear of the move once the stores followed it.
+    QStringList heardFrom, heardTo;
+    bool followedFirst = false;
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::filesMovedOutside, [&](const QString&, const NotificationCenter::Payload& payload) {
+            heardFrom = payload.value(CoreNotifications::oldPathKey).toStringList();
+            heardTo = payload.value(CoreNotifications::newPathKey).toStringList();
+            followedFirst = pins.areAllPinned(heardTo);
+        });
     const QString now = archive + QStringLiteral("/harbour minutes.txt");
     ASSERT_TRUE(QFile::rename(moved, now));
     ASSERT_TRUE(QFile::remove(gone));
@@ -480,7 +489,11 @@ TEST(AppController, FilesTheIndexSawMovedAreFollowedByCollectionsAndPins) {
     EXPECT_TRUE(pins.areAllPinned(QStringList{now}));
     ASSERT_FALSE(recents.items().empty());
     EXPECT_EQ(recents.items().front().filePath, now);
+    EXPECT_EQ(heardFrom, QStringList{moved});
+    EXPECT_EQ(heardTo, QStringList{now});
+    EXPECT_TRUE(followedFirst);
 
+    observer.reset();
     collections.deleteCollection(id);
     collections.flushSynchronously();
     pins.unpin(QStringList{now});

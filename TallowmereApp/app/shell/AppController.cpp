@@ -277,7 +277,17 @@ void AppController::setupObservers() {
         // the shelf follow them as they do the application's own moves, so
         // an entry says "missing" only for a file that is really gone.
         engine->watchIndexMoves([](const EngineLink::MovedPaths& moves) {
-            GuiThread::post([moves] { PathKeepingStores().follow(moves); });
+            GuiThread::post([moves] {
+                PathKeepingStores().follow(moves);
+                QStringList from, to;
+                for (const auto& [old, now] : moves) {
+                    from << old;
+                    to << now;
+                }
+                NotificationCenter::defaultCenter().post(
+                    CoreNotifications::filesMovedOutside,
+                    {{CoreNotifications::oldPathKey, from}, {CoreNotifications::newPathKey, to}});
+            });
         });
         // The store outlives any one controller: it asks through the controller
         // that is still there, and gets no files when none is.

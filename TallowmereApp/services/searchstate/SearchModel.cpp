@@ -14,6 +14,7 @@
 #include "tags/FinderTag.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -133,16 +134,30 @@ void SearchModel::observeNotifications()
     // its folder again at once (it lists the disk, so it need not wait for
     // the index), and every cached feed may hold the old entries.
     connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
-            [this](const QStringList& folders) {
-                resetFeedsAfterFileChange();
-                const std::optional<QString> shown = currentBrowsingFolder();
-                if (!shown || !m_query.trimmed().isEmpty()) return;
-                const QString folder = QDir::cleanPath(*shown);
-                const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
-                    return changed == folder || changed.startsWith(folder + u'/');
-                });
-                if (affected) loadRecent(true, false);
-            });
+            &SearchModel::foldersChanged);
+    // Files moved outside the application change no count of the index, so
+    // nothing else tells a folder feed on screen that its folder changed:
+    // the folders they left and reached are read again like the above.
+    m_core->observers.push_back(center.addObserver(
+        CoreNotifications::filesMovedOutside, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
+            QStringList folders;
+            for (const QString& key : {CoreNotifications::oldPathKey, CoreNotifications::newPathKey})
+                for (const QString& path : payload.value(key).toStringList())
+                    folders << path << QFileInfo(path).absolutePath();
+            onMain([self, folders] { self->foldersChanged(folders); });
+        }));
+}
+
+void SearchModel::foldersChanged(const QStringList& folders)
+{
+    resetFeedsAfterFileChange();
+    const std::optional<QString> shown = currentBrowsingFolder();
+    if (!shown || !m_query.trimmed().isEmpty()) return;
+    const QString folder = QDir::cleanPath(*shown);
+    const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
+        return changed == folder || changed.startsWith(folder + u'/');
+    });
+    if (affected) loadRecent(true, false);
 }
 
 void SearchModel::setCompareTarget(const std::optional<ComparePair>& value)

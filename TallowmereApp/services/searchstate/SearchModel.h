@@ -637,6 +637,9 @@ private:
     std::optional<ResultRow> actionFocusedRow() const;
     QString actionCurrentFolder() const;
     void resetFeedsAfterFileChange();
+    // Files in `folders` (or below them) changed on disk: every cached feed
+    // goes, and a folder feed on screen of one of them is read again.
+    void foldersChanged(const QStringList& folders);
     void dropTrashedRows(const QSet<QString>& paths, bool editResults);
     void focusFirstRowOutside(const QSet<QString>& paths);
     void focusPath(const QString& path);
