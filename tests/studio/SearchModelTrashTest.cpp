@@ -219,3 +219,29 @@ TEST_F(SearchModelTrash, AFolderOnScreenIsReadAgainAfterAnOutsideMove)
     report(elsewhere, arrived);
     EXPECT_TRUE(waitFor([&] { return listed(arrived); }));
 }
+
+// A search's results on screen when the index reports a file moved outside
+// the application: its row (and the selection) take the new path, so opening
+// it finds the file; the other rows are left alone.
+TEST_F(SearchModelTrash, SearchResultsOnScreenFollowAnOutsideMove)
+{
+    const QString leaves = file(QStringLiteral("docs/harbour.txt"));
+    const QString stays = file(QStringLiteral("docs/harbour notes.txt"));
+    show({rowFor(leaves), rowFor(stays)}, {leaves});
+    model->setSelection(leaves);
+    const QString moved = dir.file(QStringLiteral("archive/harbour minutes.txt"));
+    QDir().mkpath(QFileInfo(moved).absolutePath());
+    ASSERT_TRUE(QFile::rename(leaves, moved));
+
+    NotificationCenter::defaultCenter().post(
+        CoreNotifications::filesMovedOutside,
+        {{CoreNotifications::oldPathKey, QStringList{leaves}}, {CoreNotifications::newPathKey, QStringList{moved}}});
+    ASSERT_TRUE(waitFor([&] { return model->results().ranked.front().url != leaves; }));
+    const auto& rows = model->results().ranked;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].url, moved);
+    EXPECT_EQ(rows[0].name, QStringLiteral("harbour minutes.txt"));
+    EXPECT_EQ(rows[1].url, stays);
+    EXPECT_EQ(model->selection(), moved);
+    EXPECT_EQ(model->selectedIDs(), QSet<QString>{moved});
+}

@@ -136,15 +136,23 @@ void SearchModel::observeNotifications()
     connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
             &SearchModel::foldersChanged);
     // Files moved outside the application change no count of the index, so
-    // nothing else tells a folder feed on screen that its folder changed:
-    // the folders they left and reached are read again like the above.
+    // nothing else tells the window: the rows on screen take the new paths
+    // as they do after the application's own moves, and the folders the
+    // files left and reached are read again like the above.
     m_core->observers.push_back(center.addObserver(
         CoreNotifications::filesMovedOutside, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
-            QStringList folders;
-            for (const QString& key : {CoreNotifications::oldPathKey, CoreNotifications::newPathKey})
-                for (const QString& path : payload.value(key).toStringList())
-                    folders << path << QFileInfo(path).absolutePath();
-            onMain([self, folders] { self->foldersChanged(folders); });
+            const QStringList from = payload.value(CoreNotifications::oldPathKey).toStringList();
+            const QStringList to = payload.value(CoreNotifications::newPathKey).toStringList();
+            if (from.size() != to.size()) return;
+            onMain([self, from, to] {
+                QStringList folders;
+                for (qsizetype i = 0; i < from.size(); ++i) {
+                    if (from[i].isEmpty() || to[i].isEmpty()) continue;
+                    self->followRowsOnScreen(from[i], to[i]);
+                    folders << from[i] << QFileInfo(from[i]).absolutePath() << to[i] << QFileInfo(to[i]).absolutePath();
+                }
+                self->foldersChanged(folders);
+            });
         }));
 }
 
