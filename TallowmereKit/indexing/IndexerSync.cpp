@@ -235,6 +235,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                     store.move(record.id, candidate.path);
                     movedFrom.insert(record.path);
                     movedIDs.insert(record.id);
+                    summary.moves.emplace_back(record.path, candidate.path);
                     summary.moved += 1;
                     // Its last read found the old name gone (the move came
                     // mid-read): what it holds was never read, so it is read now.

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class IndexStore;
@@ -28,6 +29,9 @@ struct SyncSummary {
     int unavailable = 0;
     CrawlReport crawl;
     std::vector<std::int64_t> queued;  // ids of added and changed records, in queue order
+    // (old path, new path) of every record moved, in crawl order: the
+    // application's own lists of paths follow files moved outside it.
+    std::vector<std::pair<QString, QString>> moves;
 
     bool operator==(const SyncSummary&) const = default;
 };

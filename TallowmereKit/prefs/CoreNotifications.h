@@ -29,6 +29,11 @@ inline const QString screenshotPreferencesChanged = QStringLiteral("screenshotPr
 inline const QString screenshotRetentionPreferencesChanged = QStringLiteral("screenshotRetentionPreferencesChanged");
 inline const QString didVaultFile = QStringLiteral("didVaultFile");
 inline const QString didMoveOrRenameFile = QStringLiteral("didMoveOrRenameFile");
+// Files moved outside the application that the index's sync found moved,
+// posted on the GUI thread once the stores of paths followed them: the old
+// paths under `oldPathKey` and the new ones under `newPathKey`, two lists of
+// the same length in the same order.
+inline const QString filesMovedOutside = QStringLiteral("filesMovedOutside");
 inline const QString pauseFloatingPlayer = QStringLiteral("pauseFloatingPlayer");
 inline const QString stopAllMediaPlayback = QStringLiteral("stopAllMediaPlayback");
 inline const QString revealMediaPreview = QStringLiteral("revealMediaPreview");

@@ -18,6 +18,32 @@ namespace {
 // An unknown command is echoed into the log only this far.
 constexpr qsizetype loggedCommandLength = 120;
 
+// The path bytes of one "moved" event: far below the application's longest
+// line (1 MiB) even when every byte needs a six-byte escape.
+constexpr qsizetype movedEventPathBytes = 150 * 1024;
+
+// The files the sync moved, as "moved" events of (old, new) pairs, before
+// the "sync" event that counts them; a long list is cut into several.
+void writeMoves(ServiceEvents& events, const std::vector<std::pair<QString, QString>>& moves, bool code) {
+    json pairs = json::array();
+    qsizetype bytes = 0;
+    const auto flush = [&] {
+        if (pairs.empty()) return;
+        json event{{"event", "moved"}, {"moves", std::move(pairs)}};
+        if (code) event["code"] = true;
+        events.write(event);
+        pairs = json::array();
+        bytes = 0;
+    };
+    for (const auto& [from, to] : moves) {
+        const std::string old = utf8(from), now = utf8(to);
+        if (bytes > 0 && bytes + qsizetype(old.size() + now.size()) > movedEventPathBytes) flush();
+        bytes += qsizetype(old.size() + now.size());
+        pairs.push_back(json::array({old, now}));
+    }
+    flush();
+}
+
 } // namespace
 
 IndexService::IndexService(ServiceArguments arguments) : m_args(std::move(arguments)) {}
@@ -141,6 +167,7 @@ void IndexService::syncMain() {
                         {"folders", [&] { json a = json::array(); for (auto& r : roots.missing) a.push_back(utf8(r)); return a; }()},
                         {"unreadable", [&] { json a = json::array(); for (auto& r : roots.unreadable) a.push_back(utf8(r)); return a; }()}});
     const Indexer::SyncSummary summary = m_main->sync(m_args.roots);
+    writeMoves(m_events, summary.moves, false);
     // Files queued by an earlier sync whose pass was cut short stay new.
     QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
     for (std::int64_t id : summary.queued) queued.insert(id);
@@ -208,6 +235,7 @@ void IndexService::syncCode() {
     for (auto& r : roots.unreadable) missing["unreadable"].push_back(utf8(r));
     m_events.write(missing);
     const Indexer::SyncSummary summary = m_code->sync(m_args.codeRoots);
+    writeMoves(m_events, summary.moves, true);
     json event = counts(true);
     event["event"] = "sync";
     event["new"] = summary.queued.size();

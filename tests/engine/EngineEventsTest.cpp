@@ -235,3 +235,27 @@ TEST(EngineEvents, ASyncEventAnswersOnlyRequestsNotNewerThanItsStart) {
     engine.drainForTesting();
     EXPECT_EQ(fake.launches(), 3);
 }
+
+// A sync's "moved" events reach the listener pair by pair, code or not;
+// pairs that are not two absolute, different paths are passed over.
+TEST(EngineEvents, MovedFilesReachTheListener) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    Engine& engine = harness.make();
+    std::vector<Engine::MovedPaths> heard;
+    engine.setOnIndexMovedFiles([&](const Engine::MovedPaths& moves) { heard.push_back(moves); });
+    for (const char* line :
+         {R"({"event":"moved","moves":[["/a/one.txt","/b/one.txt"],["/a/two.txt","/b/two.txt"]]})",
+          R"({"event":"moved","code":true,"moves":[["/src/x.py","/src/y.py"]]})",
+          R"({"event":"moved","moves":[["relative","/b/c"],["/same","/same"],["/only"],[1,2],"/a",["/c/ok","/d/ok"]]})",
+          R"({"event":"moved","moves":"/a"})", R"({"event":"moved"})"}) {
+        engine.feedHelperOutputForTesting(QByteArray(line) + '\n');
+        engine.drainForTesting();
+    }
+    using Moves = Engine::MovedPaths;
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0], (Moves{{QStringLiteral("/a/one.txt"), QStringLiteral("/b/one.txt")},
+                               {QStringLiteral("/a/two.txt"), QStringLiteral("/b/two.txt")}}));
+    EXPECT_EQ(heard[1], (Moves{{QStringLiteral("/src/x.py"), QStringLiteral("/src/y.py")}}));
+    EXPECT_EQ(heard[2], (Moves{{QStringLiteral("/c/ok"), QStringLiteral("/d/ok")}}));
+}

@@ -115,6 +115,17 @@ TEST(IndexService, ReportsSyncFilesSummaryAndIdleInOrder) {
     service.send("sync");
     const std::vector<json> again = service.readUntil("idle");
     EXPECT_EQ(names(again), (std::vector<std::string>{"missing", "sync", "file", "summary", "idle"}));
+    // A file moved outside: the pair comes before the sync that counts it.
+    const QString from = tree.path() + QStringLiteral("/docs/a.txt");
+    const QString to = tree.path() + QStringLiteral("/docs/old/railway.txt");
+    ASSERT_TRUE(QDir().mkpath(tree.path() + QStringLiteral("/docs/old")));
+    ASSERT_TRUE(QFile::rename(from, to));
+    service.send("sync");
+    const std::vector<json> moved = service.readUntil("sync");
+    EXPECT_EQ(names(moved), (std::vector<std::string>{"missing", "moved", "sync"}));
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[1]["moves"], json::array({json::array({from.toStdString(), to.toStdString()})}));
+    EXPECT_EQ(moved[2]["moved"], 1);
     service.send("stop");
     EXPECT_EQ(service.exitCode(), 0);
 }

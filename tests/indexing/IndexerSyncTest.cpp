@@ -6,6 +6,7 @@
 #include "index/Statement.h"
 #include "indexing/IndexerSync.h"
 
+#include <algorithm>
 #include <QDir>
 #include <functional>
 #include <fcntl.h>
@@ -124,6 +125,8 @@ TEST(IndexerSync, ARenamedFileKeepsItsIdStateAndSegments) {
     const SyncSummary summary = f.sync();
     EXPECT_EQ(counts(summary), (Counts{0, 0, 1, 0, 0}));
     EXPECT_TRUE(summary.queued.empty());
+    using Moves = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(summary.moves, (Moves{{path, f.tree.file("renamed.txt")}}));
     const auto after = f.record(f.tree.file("renamed.txt"));
     ASSERT_TRUE(after);
     EXPECT_EQ(after->id, before->id);
@@ -140,7 +143,14 @@ TEST(IndexerSync, ARenamedFolderMovesEveryRecordInIt) {
     f.sync();
     const auto a = f.record(f.tree.file("old/a.txt"));
     ASSERT_TRUE(QDir().rename(f.tree.file("old"), f.tree.file("new")));
-    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 2, 0, 1}));
+    const SyncSummary summary = f.sync();
+    EXPECT_EQ(counts(summary), (Counts{0, 0, 2, 0, 1}));
+    // Each moved file is named, the unchanged one is not.
+    std::vector<std::pair<QString, QString>> moves = summary.moves;
+    std::sort(moves.begin(), moves.end());
+    EXPECT_EQ(moves, (std::vector<std::pair<QString, QString>>{
+                         {f.tree.file("old/a.txt"), f.tree.file("new/a.txt")},
+                         {f.tree.file("old/deeper/b.txt"), f.tree.file("new/deeper/b.txt")}}));
     EXPECT_EQ(f.record(f.tree.file("new/a.txt"))->id, a->id);
     EXPECT_TRUE(f.record(f.tree.file("new/deeper/b.txt")));
 }

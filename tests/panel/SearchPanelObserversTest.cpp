@@ -78,6 +78,31 @@ TEST(SearchPanelObservers, RenamesReachRowsSelectionAndQueryPicture)
     EXPECT_EQ(rig.panel->queryImageURL(), QStringLiteral("/home/user/Pictures/a.png"));
 }
 
+// Files the index found moved outside the application: the rows on screen
+// and the selection follow each of them, as after the panel's own moves.
+TEST(SearchPanelObservers, OutsideMovesReachRowsAndSelection)
+{
+    PanelRig rig;
+    rig.panel->show(false);
+    rig.engine.answerHits(rig.engine.indexes(Kind::recentFiles).back(),
+                          {hitAt("/home/user/Downloads/a.png"), hitAt("/home/user/Downloads/b.pdf"),
+                           hitAt("/home/user/Downloads/c.txt")});
+    rig.panel->setSelection(QStringLiteral("/home/user/Downloads/b.pdf"));
+
+    NotificationCenter::defaultCenter().post(
+        CoreNotifications::filesMovedOutside,
+        {{CoreNotifications::oldPathKey,
+          QStringList{QStringLiteral("/home/user/Downloads/a.png"), QStringLiteral("/home/user/Downloads/b.pdf")}},
+         {CoreNotifications::newPathKey,
+          QStringList{QStringLiteral("/home/user/Pictures/a.png"), QStringLiteral("/home/user/Documents/bill.pdf")}}});
+    const auto rows = rig.panel->recentLandedRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].url, QStringLiteral("/home/user/Pictures/a.png"));
+    EXPECT_EQ(rows[1].url, QStringLiteral("/home/user/Documents/bill.pdf"));
+    EXPECT_EQ(rows[2].url, QStringLiteral("/home/user/Downloads/c.txt"));
+    EXPECT_EQ(rig.panel->selection(), QStringLiteral("/home/user/Documents/bill.pdf"));
+}
+
 TEST(SearchPanelObservers, AStagedPictureBecomesTheQueryPicture)
 {
     // The shelf's chips post the row itself; other senders its path.

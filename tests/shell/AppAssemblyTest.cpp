@@ -95,6 +95,9 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QDateTime>
 #include <QDir>
@@ -325,6 +328,43 @@ TEST(AppAssembly, MovedAndVaultedFilesAreRewrittenInTheIndexAtOnce) {
     };
     const QStringList expected{QStringLiteral("/docs/renamed.txt"), QStringLiteral("/moved/b.txt")};
     EXPECT_TRUE(waitFor([&] { return paths() == expected; }, 10000)) << paths().join(QLatin1Char(',')).toStdString();
+}
+
+// A file moved outside the application while a search's results are on
+// screen: once the index's sync reports the move, its row takes the new
+// path, so opening it finds the file.
+TEST(AppAssembly, ResultsOnScreenFollowAFileTheIndexSawMoved) {
+    AppRun run(true);
+    const QString docs = run.folder(QStringLiteral("docs"));
+    const QString archive = run.folder(QStringLiteral("archive"));
+    const QString old = docs + QStringLiteral("/harbour.txt");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("minutes");
+    }
+    run.app().start(false);
+    SearchModel& studio = run.assembly->studio();
+    ResultRow row;
+    row.url = row.id = old;
+    row.name = QStringLiteral("harbour.txt");
+    row.folder = docs;
+    row.kind = FileKind::doc;
+    ResultSet shown;
+    shown.ranked = {row};
+    studio.setResults(shown);
+
+    const QString now = archive + QStringLiteral("/harbour minutes.txt");
+    ASSERT_TRUE(QFile::rename(old, now));
+    const QJsonObject moved{{QStringLiteral("event"), QStringLiteral("moved")},
+                            {QStringLiteral("moves"), QJsonArray{QJsonArray{old, now}}}};
+    run.assembly->engine().engine().feedHelperOutputForTesting(QJsonDocument(moved).toJson(QJsonDocument::Compact) +
+                                                               '\n');
+    const auto& rows = studio.results().ranked;
+    EXPECT_TRUE(waitFor([&] { return rows.size() == 1 && rows.front().url == now; }, 10000))
+        << (rows.empty() ? std::string("no rows") : rows.front().url.toStdString());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().name, QStringLiteral("harbour minutes.txt"));
 }
 
 // Observers of a settings change read the new folders.

@@ -12,6 +12,7 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/FloatingStagingHUDController.h"
+#include "collections/CollectionsStore.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
@@ -435,3 +436,66 @@ TEST(AppController, AVaultedPictureLeavesEveryPictureAndTheShelf) {
     shelf.clear();
 }
 
+
+// A file moved outside the application, as the index's sync reports it
+// (from its thread): its collection entry, pin and recently opened entry
+// follow it and it is reachable; a file that is really gone stays missing.
+TEST(AppController, FilesTheIndexSawMovedAreFollowedByCollectionsAndPins) {
+    Fixture f;
+    ASSERT_TRUE(f.shellLinks.indexMoves);
+    const QString docs = f.folder(QStringLiteral("docs"));
+    const QString archive = f.folder(QStringLiteral("archive"));
+    const QString moved = docs + QStringLiteral("/harbour.txt");
+    const QString gone = docs + QStringLiteral("/recipe.txt");
+    for (const QString& path : {moved, gone}) {
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("minutes");
+    }
+    CollectionsStore& collections = CollectionsStore::shared();
+    const QUuid id = collections.createCollection(QStringLiteral("Harbour")).id;
+    ASSERT_EQ(collections.add(QStringList{gone, moved}, id), 2);
+    PinnedFilesStore& pins = PinnedFilesStore::shared();
+    RecentlyOpenedStore& recents = RecentlyOpenedStore::shared();
+    pins.pin(QStringList{moved});
+    recents.recordOpen(moved);
+
+    // The screens hear of the move once the stores followed it.
+    QStringList heardFrom, heardTo;
+    bool followedFirst = false;
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::filesMovedOutside, [&](const QString&, const NotificationCenter::Payload& payload) {
+            heardFrom = payload.value(CoreNotifications::oldPathKey).toStringList();
+            heardTo = payload.value(CoreNotifications::newPathKey).toStringList();
+            followedFirst = pins.areAllPinned(heardTo);
+        });
+    const QString now = archive + QStringLiteral("/harbour minutes.txt");
+    ASSERT_TRUE(QFile::rename(moved, now));
+    ASSERT_TRUE(QFile::remove(gone));
+    std::thread([&] { f.shellLinks.indexMoves({{moved, now}}); }).join();
+    QCoreApplication::processEvents();
+
+    const ProjectCollection* collection = collections.collection(id);
+    ASSERT_TRUE(collection);
+    ASSERT_EQ(collection->items.size(), 2u);
+    const CollectionItem* follower = nullptr;
+    const CollectionItem* missing = nullptr;
+    for (const CollectionItem& item : collection->items) (item.filePath == gone ? missing : follower) = &item;
+    ASSERT_TRUE(follower && missing);
+    EXPECT_EQ(follower->filePath, now);
+    EXPECT_EQ(follower->fileName, QStringLiteral("harbour minutes.txt"));
+    EXPECT_TRUE(follower->isAvailable());
+    EXPECT_FALSE(missing->isAvailable());
+    EXPECT_TRUE(pins.areAllPinned(QStringList{now}));
+    ASSERT_FALSE(recents.items().empty());
+    EXPECT_EQ(recents.items().front().filePath, now);
+    EXPECT_EQ(heardFrom, QStringList{moved});
+    EXPECT_EQ(heardTo, QStringList{now});
+    EXPECT_TRUE(followedFirst);
+
+    observer.reset();
+    collections.deleteCollection(id);
+    collections.flushSynchronously();
+    pins.unpin(QStringList{now});
+    recents.clearAll();
+}

@@ -46,6 +46,9 @@ public:
         note(QStringLiteral("engine moveFileInIndex %1 %2").arg(from, to));
     }
     void deleteFileFromIndex(const QString& path) override { note(QStringLiteral("engine deleteFileFromIndex ") + path); }
+    // Kept so a test can report moves as the index's sync would.
+    std::function<void(const MovedPaths&)> indexMoves;
+    void watchIndexMoves(std::function<void(const MovedPaths&)> listener) override { indexMoves = std::move(listener); }
     void open(const QString& path, const QString& kind, std::optional<double> location,
               const std::optional<QString>& excerpt) override {
         note(QStringLiteral("engine open %1 %2 %3 %4")

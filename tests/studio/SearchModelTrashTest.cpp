@@ -4,6 +4,8 @@
 // selection each leaves behind.
 #include "StudioActionFixture.h"
 
+#include "Platform/NotificationCenter.h"
+#include "prefs/CoreNotifications.h"
 #include "search/SearchHit.h"
 
 #include <QFileInfo>
@@ -181,4 +183,65 @@ TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
 
     model->duplicateItem(dir.file(QStringLiteral("missing.pdf")));
     EXPECT_TRUE(nextToast().startsWith(QStringLiteral("Duplicate failed: ")));
+}
+
+// A file moved outside the application, once the index reports the move:
+// the folder on screen is read again and no longer lists it; a move that
+// touches another folder leaves the feed alone.
+TEST_F(SearchModelTrash, AFolderOnScreenIsReadAgainAfterAnOutsideMove)
+{
+    const QString stays = file(QStringLiteral("docs/harbour.txt"));
+    const QString leaves = file(QStringLiteral("docs/picture.png"));
+    const QString elsewhere = file(QStringLiteral("other/notes.txt"));
+    const QString docs = QFileInfo(stays).absolutePath();
+    model->browse(StudioNavSection::folder(docs));
+    const auto listed = [&](const QString& path) {
+        const auto& hits = model->recentHits();
+        return std::any_of(hits.begin(), hits.end(), [&](const SearchHit& hit) { return hit.path == path; });
+    };
+    ASSERT_TRUE(waitFor([&] { return listed(stays) && listed(leaves); }));
+    const auto report = [](const QString& from, const QString& to) {
+        NotificationCenter::defaultCenter().post(
+            CoreNotifications::filesMovedOutside,
+            {{CoreNotifications::oldPathKey, QStringList{from}}, {CoreNotifications::newPathKey, QStringList{to}}});
+    };
+
+    const QString moved = dir.file(QStringLiteral("archive/picture.png"));
+    QDir().mkpath(QFileInfo(moved).absolutePath());
+    ASSERT_TRUE(QFile::rename(leaves, moved));
+    report(leaves, moved);
+    EXPECT_TRUE(waitFor([&] { return !listed(leaves); }));
+    EXPECT_TRUE(listed(stays));
+
+    // Moved into the shown folder: it is listed.
+    const QString arrived = docs + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(QFile::rename(elsewhere, arrived));
+    report(elsewhere, arrived);
+    EXPECT_TRUE(waitFor([&] { return listed(arrived); }));
+}
+
+// A search's results on screen when the index reports a file moved outside
+// the application: its row (and the selection) take the new path, so opening
+// it finds the file; the other rows are left alone.
+TEST_F(SearchModelTrash, SearchResultsOnScreenFollowAnOutsideMove)
+{
+    const QString leaves = file(QStringLiteral("docs/harbour.txt"));
+    const QString stays = file(QStringLiteral("docs/harbour notes.txt"));
+    show({rowFor(leaves), rowFor(stays)}, {leaves});
+    model->setSelection(leaves);
+    const QString moved = dir.file(QStringLiteral("archive/harbour minutes.txt"));
+    QDir().mkpath(QFileInfo(moved).absolutePath());
+    ASSERT_TRUE(QFile::rename(leaves, moved));
+
+    NotificationCenter::defaultCenter().post(
+        CoreNotifications::filesMovedOutside,
+        {{CoreNotifications::oldPathKey, QStringList{leaves}}, {CoreNotifications::newPathKey, QStringList{moved}}});
+    ASSERT_TRUE(waitFor([&] { return model->results().ranked.front().url != leaves; }));
+    const auto& rows = model->results().ranked;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].url, moved);
+    EXPECT_EQ(rows[0].name, QStringLiteral("harbour minutes.txt"));
+    EXPECT_EQ(rows[1].url, stays);
+    EXPECT_EQ(model->selection(), moved);
+    EXPECT_EQ(model->selectedIDs(), QSet<QString>{moved});
 }

@@ -3,6 +3,7 @@
 
 #include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
+#include "files/PathKeepingStores.h"
 #include "searchstate/StudioEnums.h"
 
 #include "components/StringTable.h"
@@ -269,6 +270,23 @@ void AppController::setupObservers() {
         engine->watchChangedFiles([](const QStringList& paths) {
             GuiThread::post([paths] {
                 OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
+            });
+        });
+        // Files moved outside the application, as the index's sync found them
+        // by their identity: the collections, pins, recently opened files and
+        // the shelf follow them as they do the application's own moves, so
+        // an entry says "missing" only for a file that is really gone.
+        engine->watchIndexMoves([](const EngineLink::MovedPaths& moves) {
+            GuiThread::post([moves] {
+                PathKeepingStores().follow(moves);
+                QStringList from, to;
+                for (const auto& [old, now] : moves) {
+                    from << old;
+                    to << now;
+                }
+                NotificationCenter::defaultCenter().post(
+                    CoreNotifications::filesMovedOutside,
+                    {{CoreNotifications::oldPathKey, from}, {CoreNotifications::newPathKey, to}});
             });
         });
         // The store outlives any one controller: it asks through the controller

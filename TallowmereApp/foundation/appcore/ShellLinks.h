@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -45,6 +46,10 @@ public:
                       const std::optional<QString>& excerpt) = 0;
     // Paths the folder watcher saw change, on any thread (none without an engine).
     virtual void watchChangedFiles(std::function<void(const QStringList&)> listener) { (void)listener; }
+    // (old path, new path) of files moved outside the application, as the
+    // index's sync found them; on any thread (none without an engine).
+    using MovedPaths = std::vector<std::pair<QString, QString>>;
+    virtual void watchIndexMoves(std::function<void(const MovedPaths&)> listener) { (void)listener; }
     // The index's `limit` newest files, answered on the main thread.
     virtual void recentFilePaths(int limit, std::function<void(QStringList)> reply) { (void)limit; reply({}); }
     // Called with every status report, on the main thread.

@@ -112,6 +112,11 @@ public:
     // The folders of the code index, as last set.
     QStringList codeRoots() const;
     void setOnWatchedFilesChanged(std::function<void(const QStringList&)> listener);
+    // (old path, new path) of files moved outside the application that a
+    // sync found moved (the helper's "moved" events).
+    using MovedPaths = std::vector<std::pair<QString, QString>>;
+    // Called on the index queue with each batch, before the sync's counts.
+    void setOnIndexMovedFiles(std::function<void(const MovedPaths&)> listener);
 
     // A copy of the status now (for tests and the status hook; the main
     // thread normally reads the posted copies).
@@ -223,6 +228,7 @@ private:
     void handle(const nlohmann::json& event);
     void handleCode(const nlohmann::json& event);
     void applyCounts(const nlohmann::json& event);
+    void reportMoves(const nlohmann::json& event);
 
     // ----- watching (watch queue)
     void startWatching();
@@ -277,6 +283,7 @@ private:
     std::optional<double> m_heldUntil;
     std::optional<QString> m_backfillBlocker;
     std::function<void(const QStringList&)> m_onWatchedFilesChanged;
+    std::function<void(const MovedPaths&)> m_onIndexMovedFiles;
     EngineStatus m_status;
     bool m_statusPostPending = false;
     std::optional<QString> m_newestTyped;

@@ -448,6 +448,11 @@ void Engine::setOnWatchedFilesChanged(std::function<void(const QStringList&)> li
     m_onWatchedFilesChanged = std::move(listener);
 }
 
+void Engine::setOnIndexMovedFiles(std::function<void(const MovedPaths&)> listener) {
+    std::lock_guard guard(m_lock);
+    m_onIndexMovedFiles = std::move(listener);
+}
+
 // On the index queue, after every helper exit and before a start.
 void Engine::removeCodeIndexIfAsked() {
     if (!m_deleteCodeIndex || m_helper) return;

@@ -119,7 +119,33 @@ void Engine::applyCounts(const json& event) {
     }
 }
 
+// A "moved" event's pairs; a pair that is not two absolute paths is passed
+// over, the others still count.
+void Engine::reportMoves(const json& event) {
+    const auto it = event.find("moves");
+    if (it == event.end() || !it->is_array()) return;
+    MovedPaths moves;
+    for (const json& pair : *it) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) continue;
+        QString from = QString::fromStdString(pair[0].get<std::string>());
+        QString to = QString::fromStdString(pair[1].get<std::string>());
+        if (!from.startsWith(QLatin1Char('/')) || !to.startsWith(QLatin1Char('/')) || from == to) continue;
+        moves.emplace_back(std::move(from), std::move(to));
+    }
+    if (moves.empty()) return;
+    std::function<void(const MovedPaths&)> listener;
+    {
+        std::lock_guard guard(m_lock);
+        listener = m_onIndexMovedFiles;
+    }
+    if (listener) listener(moves);
+}
+
 void Engine::handle(const json& event) {
+    if (text(event, "event") == QStringLiteral("moved")) {
+        reportMoves(event);
+        return;
+    }
     if (boolean(event, "code")) {
         handleCode(event);
         return;

@@ -175,6 +175,11 @@ void EngineAdapter::watchChangedFiles(std::function<void(const QStringList&)> li
     m_engine->setOnWatchedFilesChanged(std::move(listener));
 }
 
+void EngineAdapter::watchIndexMoves(std::function<void(const MovedPaths&)> listener)
+{
+    m_engine->setOnIndexMovedFiles(std::move(listener));
+}
+
 void EngineAdapter::recentFilePaths(int limit, std::function<void(QStringList)> reply)
 {
     m_engine->recentFiles(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, limit, 0, {},

@@ -53,6 +53,7 @@ public:
     void setHeldUntil(const std::optional<double>& date) override;
     void modelArrived() override;
     void watchChangedFiles(std::function<void(const QStringList&)> listener) override;
+    void watchIndexMoves(std::function<void(const MovedPaths&)> listener) override;
     void recentFilePaths(int limit, std::function<void(QStringList)> reply) override;
     void rescan() override;
     void rebuildDamagedIndex(std::function<void(const QString&, const std::optional<QString>&)> done) override;

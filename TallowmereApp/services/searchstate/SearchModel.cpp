@@ -14,6 +14,7 @@
 #include "tags/FinderTag.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -133,16 +134,38 @@ void SearchModel::observeNotifications()
     // its folder again at once (it lists the disk, so it need not wait for
     // the index), and every cached feed may hold the old entries.
     connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
-            [this](const QStringList& folders) {
-                resetFeedsAfterFileChange();
-                const std::optional<QString> shown = currentBrowsingFolder();
-                if (!shown || !m_query.trimmed().isEmpty()) return;
-                const QString folder = QDir::cleanPath(*shown);
-                const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
-                    return changed == folder || changed.startsWith(folder + u'/');
-                });
-                if (affected) loadRecent(true, false);
+            &SearchModel::foldersChanged);
+    // Files moved outside the application change no count of the index, so
+    // nothing else tells the window: the rows on screen take the new paths
+    // as they do after the application's own moves, and the folders the
+    // files left and reached are read again like the above.
+    m_core->observers.push_back(center.addObserver(
+        CoreNotifications::filesMovedOutside, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
+            const QStringList from = payload.value(CoreNotifications::oldPathKey).toStringList();
+            const QStringList to = payload.value(CoreNotifications::newPathKey).toStringList();
+            if (from.size() != to.size()) return;
+            onMain([self, from, to] {
+                QStringList folders;
+                for (qsizetype i = 0; i < from.size(); ++i) {
+                    if (from[i].isEmpty() || to[i].isEmpty()) continue;
+                    self->followRowsOnScreen(from[i], to[i]);
+                    folders << from[i] << QFileInfo(from[i]).absolutePath() << to[i] << QFileInfo(to[i]).absolutePath();
+                }
+                self->foldersChanged(folders);
             });
+        }));
+}
+
+void SearchModel::foldersChanged(const QStringList& folders)
+{
+    resetFeedsAfterFileChange();
+    const std::optional<QString> shown = currentBrowsingFolder();
+    if (!shown || !m_query.trimmed().isEmpty()) return;
+    const QString folder = QDir::cleanPath(*shown);
+    const bool affected = std::any_of(folders.begin(), folders.end(), [&](const QString& changed) {
+        return changed == folder || changed.startsWith(folder + u'/');
+    });
+    if (affected) loadRecent(true, false);
 }
 
 void SearchModel::setCompareTarget(const std::optional<ComparePair>& value)

@@ -391,6 +391,10 @@ public:
     // ---- privacy and renames (SearchModelPrivacy.cpp) ----
     void applyPrivacyShieldEffects(bool isActive);
     void handleFileRenamed(const QString& oldPath, const QString& newPath);
+    // The rows, selection and folder on screen take the new path of a file
+    // or folder that moved (the index may still answer with the old one for
+    // a while: its answers are mended too).
+    void followRowsOnScreen(const QString& oldPath, const QString& newPath);
     ResultSet applyingRecentRenames(const ResultSet& set) const;
     std::vector<ResultRow> applyingRecentRenames(const std::vector<ResultRow>& rows) const;
     std::vector<SearchHit> applyingRecentRenames(const std::vector<SearchHit>& hits) const;
@@ -637,6 +641,9 @@ private:
     std::optional<ResultRow> actionFocusedRow() const;
     QString actionCurrentFolder() const;
     void resetFeedsAfterFileChange();
+    // Files in `folders` (or below them) changed on disk: every cached feed
+    // goes, and a folder feed on screen of one of them is read again.
+    void foldersChanged(const QStringList& folders);
     void dropTrashedRows(const QSet<QString>& paths, bool editResults);
     void focusFirstRowOutside(const QSet<QString>& paths);
     void focusPath(const QString& path);

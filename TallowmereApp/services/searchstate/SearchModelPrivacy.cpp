@@ -91,10 +91,25 @@ void SearchModel::applyPrivacyShieldEffects(bool isActive)
 
 void SearchModel::handleFileRenamed(const QString& oldPath, const QString& newPath)
 {
-    if (!m_recentRenames) m_recentRenames = std::make_shared<RecentRenames>();
-    m_recentRenames->remember(oldPath, newPath, clock().wallTime());
     const std::vector<std::pair<QString, QString>> moves{{oldPath, newPath}};
     RecentlyOpenedStore::shared().updatePaths(moves);
+    followRowsOnScreen(oldPath, newPath);
+
+    clearFeedCache();
+    resetHomeRelatedAnchor();
+
+    CollectionsStore::shared().updatePaths(moves);
+    StagingShelfStore::shared().updatePath(oldPath, newPath);
+    PinnedFilesStore::shared().updatePaths(moves);
+
+    loadRecent(true, false);
+    if (!isSimilaritySearch() && (hasText(query()) || queryImageVector())) run();
+}
+
+void SearchModel::followRowsOnScreen(const QString& oldPath, const QString& newPath)
+{
+    if (!m_recentRenames) m_recentRenames = std::make_shared<RecentRenames>();
+    m_recentRenames->remember(oldPath, newPath, clock().wallTime());
 
     auto rewrite = [&](const QString& path) { return IndexStore::remappedPath(path, oldPath, newPath).value_or(path); };
     if (const std::optional<QString> selected = selection()) setSelection(rewrite(*selected));
@@ -130,16 +145,6 @@ void SearchModel::handleFileRenamed(const QString& oldPath, const QString& newPa
     if (workflowRows()) setWorkflowRows(rewrittenRows(*workflowRows(), oldPath, newPath));
     if (!momentStudioRows().empty()) setMomentStudioRows(rewrittenRows(momentStudioRows(), oldPath, newPath));
     if (const std::optional<QString> url = queryImageURL()) setQueryImageURL(rewrite(*url));
-
-    clearFeedCache();
-    resetHomeRelatedAnchor();
-
-    CollectionsStore::shared().updatePaths(moves);
-    StagingShelfStore::shared().updatePath(oldPath, newPath);
-    PinnedFilesStore::shared().updatePaths(moves);
-
-    loadRecent(true, false);
-    if (!isSimilaritySearch() && (hasText(query()) || queryImageVector())) run();
 }
 
 ResultSet SearchModel::applyingRecentRenames(const ResultSet& set) const

@@ -180,4 +180,15 @@ void SearchPanelController::registerObservers()
         if (from.isEmpty() || to.isEmpty()) return;
         onMain([this, from, to] { handleFileRenamed(from, to); });
     }));
+    // Files moved outside the application, once the index found them moved:
+    // the rows on screen follow them as they follow the panel's own moves.
+    m_observers.push_back(center.addObserver(CoreNotifications::filesMovedOutside, [onMain, this](const QString&, const NotificationCenter::Payload& payload) {
+        const QStringList from = payload.value(CoreNotifications::oldPathKey).toStringList();
+        const QStringList to = payload.value(CoreNotifications::newPathKey).toStringList();
+        if (from.size() != to.size()) return;
+        onMain([this, from, to] {
+            for (qsizetype i = 0; i < from.size(); ++i)
+                if (!from[i].isEmpty() && !to[i].isEmpty()) handleFileRenamed(from[i], to[i]);
+        });
+    }));
 }
