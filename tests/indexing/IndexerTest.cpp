@@ -486,6 +486,62 @@ TEST(Indexer, AGroupMovesTheVectorAndSegmentsStampsOncePerGroup) {
     }
 }
 
+// Groups are written with the connection's triggers off (the group moves the
+// stamps it holds itself); a job outside a group, any write after the run,
+// and one after a run that a worker ended with an error, find them on. A
+// trigger of the test's own counts the segment rows written with triggers on.
+TEST(Indexer, GroupsAreWrittenWithTriggersOffAndEverythingElseWithThemOn) {
+    struct Case {
+        const char* name;
+        int groupJobs;
+        bool picture;     // one picture job, read before the notes
+        bool workerDies;  // on the last note
+        int counted;      // segment rows written with triggers on by the run
+    };
+    const int notes = 4;
+    for (const Case& c : {Case{"alone", 1, false, false, notes}, Case{"grouped", 64, false, false, 0},
+                          Case{"picture then grouped notes", 64, true, false, 1},
+                          Case{"grouped, the worker dies", 64, false, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        for (int i = 0; i < notes; ++i)
+            tree.write(QStringLiteral("notes/n%1.txt").arg(i),
+                       QStringLiteral("Note %1 on the harbour ledger%2.").arg(i).arg(i == notes - 1 ? " nightshade" : "").toUtf8());
+        if (c.picture) tree.picture(QStringLiteral("p.png"), 400, 300, QColor(30, 90, 160));
+        auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->groupJobs = c.groupJobs;
+        indexer->sync({tree.root});
+        Database& db = store->db();
+        db.execute(QStringLiteral("CREATE TABLE counted(segment INTEGER);\n"
+                                  "CREATE TRIGGER counting AFTER INSERT ON segments BEGIN INSERT INTO counted "
+                                  "VALUES(new.id); END;"));
+        const auto counted = [&] {
+            int n = 0;
+            db.query(QStringLiteral("SELECT count(*) FROM counted"), {}, [&](Statement& s) { n = int(s.int64(0)); });
+            return n;
+        };
+        if (c.workerDies) FakeEmbedder::failOn = QStringLiteral("nightshade");
+        try {
+            indexer->run(std::nullopt, std::nullopt, {}, {});
+            EXPECT_FALSE(c.workerDies);
+        } catch (const WorkerError&) {
+            EXPECT_TRUE(c.workerDies);
+        }
+        FakeEmbedder::failOn.clear();
+        EXPECT_EQ(counted(), c.counted);
+        const std::int64_t file = store->pending(std::nullopt).empty() ? 1 : store->pending(std::nullopt).front().id;
+        const auto vector = store->meta(IndexSchema::vectorStampKey);
+        db.transaction([&] {
+            store->addSegment(file, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, QStringLiteral("later"),
+                              std::nullopt, FakeEmbedder::vector(3), std::nullopt);
+        });
+        EXPECT_EQ(counted(), c.counted + 1);
+        EXPECT_NE(store->meta(IndexSchema::vectorStampKey), vector);
+        indexer->finish();
+    }
+}
+
 // A worker started early for a run with nothing to read is closed, never
 // left running.
 TEST(Indexer, AWorkerStartedEarlyAndNeverUsedIsClosed) {
