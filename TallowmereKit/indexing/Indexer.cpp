@@ -319,7 +319,9 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
     // the group moves those once as it ends. A held trigger still ran for
     // every row, to find the hold. They go off once for a run of groups and
     // on again before any other job is written and when the run ends, as
-    // switching them prepares every statement again.
+    // switching them prepares every statement again. Between two groups
+    // (their jobs reported, the next jobs handed to the preparation queue)
+    // nothing is written to the index.
     bool triggersOff = false;
     auto triggersOn = [&] {
         if (!triggersOff) return;
@@ -432,6 +434,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 // A worker that died on this job's inputs counts against the
                 // files it was given; one that could not start blames nobody.
                 if (!error.blamesNoInput()) {
@@ -443,6 +446,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 throw;
             }
             const double elapsed = now() - start;
