@@ -89,7 +89,7 @@ std::int64_t IndexStore::insert(const Candidate& candidate) {
 void IndexStore::requeue(std::int64_t id, const Candidate& changed) {
     IndexSchema::deleteSegments(*m_db, id, true);
     m_db->run(QStringLiteral("UPDATE files SET kind = ?, size = ?, mtime = ?, inode = ?, device = ?, state = "
-                             "'pending', detail = NULL,\ninfo = NULL, indexed_at = NULL WHERE id = ?"),
+                             "'pending', browsable = 1, detail = NULL,\ninfo = NULL, indexed_at = NULL WHERE id = ?"),
               {toText(changed.kind), changed.size, changed.mtime, std::int64_t(changed.inode),
                std::int64_t(changed.device), id});
 }
@@ -175,15 +175,24 @@ SQLValue infoValue(const QMap<QString, QString>& info) {
 
 void IndexStore::finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                         const QMap<QString, QString>& info) {
-    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    m_db->run(QStringLiteral("UPDATE files SET state = ?, browsable = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
+              {state, int(IndexSchema::isBrowsable(state)), SQLValue::optional(detail), infoValue(info), now(), id});
 }
 
 bool IndexStore::finishPending(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                                const QMap<QString, QString>& info) {
-    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND state "
-                             "= 'pending'"),
-              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    // Once for every file read. A pending file is browsable; read (done or
+    // partial) it stays so, and the statement leaves `browsable`, and with it
+    // the browse indexes, alone.
+    if (IndexSchema::isBrowsable(state)) {
+        m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND "
+                                 "state = 'pending'"),
+                  {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    } else {
+        m_db->run(QStringLiteral("UPDATE files SET state = ?, browsable = 0, detail = ?, info = ?, indexed_at = ? WHERE "
+                                 "id = ? AND state = 'pending'"),
+                  {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    }
     return m_db->changes() > 0;
 }
 
@@ -231,7 +240,8 @@ void IndexStore::resetAll() {
     m_db->transaction([&] {
         m_db->execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
         m_db->execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
-        m_db->execute(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = NULL"));
+        m_db->execute(QStringLiteral(
+            "UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, indexed_at = NULL"));
         setMeta(QStringLiteral("fingerprint"), std::nullopt);
     });
 }
@@ -253,8 +263,8 @@ int IndexStore::readAgainOnce() {
     m_db->transaction([&] {
         for (std::int64_t id : ids) {
             IndexSchema::deleteSegments(*m_db, id, true);
-            m_db->run(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = "
-                                     "NULL WHERE id = ?"),
+            m_db->run(QStringLiteral("UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, "
+                                     "indexed_at = NULL WHERE id = ?"),
                       {id});
         }
         for (const QString& key : noted) setMeta(key, QStringLiteral("1"));

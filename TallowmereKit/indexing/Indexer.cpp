@@ -321,6 +321,21 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
     // none leaves them where they are.
     std::int64_t changesAtHold = 0;
     Database& db = m_store->db();
+    // Groups run with this connection's triggers off: the only stamps their
+    // writes move are the two a group holds (a small document's segments,
+    // its info; never a file's path, kind, size or modification time), and
+    // the group moves those once as it ends. A held trigger still ran for
+    // every row, to find the hold. They go off once for a run of groups and
+    // on again before any other job is written and when the run ends, as
+    // switching them prepares every statement again. Between two groups
+    // (their jobs reported, the next jobs handed to the preparation queue)
+    // nothing is written to the index.
+    bool triggersOff = false;
+    auto triggersOn = [&] {
+        if (!triggersOff) return;
+        db.setTriggersEnabled(true);
+        triggersOff = false;
+    };
     auto endGroup = [&] {
         if (!db.inGroup()) return;
         std::vector<Written> done = std::move(written);
@@ -420,8 +435,13 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             const bool grouped = groupJobs > 1 && isSmallDocument(jobs[e]);
             if (!grouped) {
                 endGroup();
+                triggersOn();
             } else if (!db.inGroup()) {
                 db.beginGroup();
+                if (!triggersOff) {
+                    db.setTriggersEnabled(false);
+                    triggersOff = true;
+                }
                 // Each file's rows would move the vector and segments stamps
                 // through their triggers; the group moves them once instead.
                 IndexSchema::holdStamps(db);
@@ -440,6 +460,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 // A worker that died on this job's inputs counts against the
                 // files it was given; one that could not start blames nobody.
                 if (!error.blamesNoInput()) {
@@ -451,6 +472,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 throw;
             }
             const double elapsed = now() - start;
@@ -468,8 +490,10 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 endGroup();
         }
         endGroup();
+        triggersOn();
     } catch (...) {
         endGroupQuietly();
+        triggersOn();
         cleanUp();
         throw;
     }
