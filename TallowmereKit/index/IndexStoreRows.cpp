@@ -103,16 +103,34 @@ void IndexStore::deleteFile(std::int64_t id) {
     m_db->run(QStringLiteral("DELETE FROM files WHERE id = ?"), {id});
 }
 
+SegmentText SegmentText::of(const QString& text) {
+    SegmentText made;
+    if (text.isEmpty()) return made;
+    const QString body = SearchText::normalized(text);
+    made.body = body.toUtf8();
+    if (body != text) made.original = text.toUtf8();
+    made.indexed = true;
+    return made;
+}
+
+namespace {
+
+// A vector of the wrong length or with a NaN or infinity would poison every
+// later score; it is refused before anything is written.
+void checkVector(const std::optional<std::vector<float>>& vector) {
+    if (vector) {
+        if (auto problem = Vectors::storageProblem(*vector)) throw Database::Failure(*problem);
+    }
+}
+
+} // namespace
+
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const std::optional<QString>& excerpt,
                                     const std::optional<QString>& text,
                                     const std::optional<std::vector<float>>& vector,
                                     const std::optional<QString>& normalizedText) {
-    // A vector of the wrong length or with a NaN or infinity would poison
-    // every later score; refuse it before anything is written.
-    if (vector) {
-        if (auto problem = Vectors::storageProblem(*vector)) throw Database::Failure(*problem);
-    }
+    checkVector(vector);
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
                              "?, ?, ?, ?)"),
               {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
@@ -126,6 +144,23 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
         m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
                             {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
     }
+    return segment;
+}
+
+std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
+                                    std::optional<double> locEnd, const QByteArray& excerptUtf8,
+                                    const SegmentText& text, const std::optional<std::vector<float>>& vector) {
+    checkVector(vector);
+    m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
+                             "?, ?, ?, ?)"),
+              {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
+               SQLValue::optional(locEnd), SQLValue::utf8(excerptUtf8),
+               vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
+    const std::int64_t segment = m_db->lastInsertID();
+    if (text.indexed)
+        m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
+                            {segment, SQLValue::utf8(text.body),
+                             text.original.isNull() ? SQLValue() : SQLValue::utf8(text.original)});
     return segment;
 }
 

@@ -17,6 +17,7 @@
 #include "extract/AudioMetadata.h"
 #include "index/FileRecord.h"
 #include "index/Model.h"
+#include "index/SegmentText.h"
 #include "index/Worker.h"
 #include "indexing/IndexerSync.h"
 #include "indexing/MediaPiece.h"
@@ -151,8 +152,10 @@ public:
     struct PiecePrompts {
         QStringList texts;
         std::vector<int> pieces;
-        QStringList excerpts;  // one for each chunk, or none
-        QStringList bodies;    // each chunk's text as the full-text index holds it, or none
+        // Made on the reading thread, in the form the rows take, so the
+        // writing thread only binds them: one for each chunk, or none.
+        QList<QByteArray> excerpts;      // UTF-8
+        std::vector<SegmentText> bodies; // each chunk's text as the full-text index holds it
         bool operator==(const PiecePrompts&) const = default;
     };
 
