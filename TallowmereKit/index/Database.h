@@ -120,7 +120,9 @@ private:
     };
     // A text of static storage (a QStringLiteral) never changes or goes
     // away, so its address names it: its entry is found without hashing or
-    // comparing the text, once per statement run.
+    // comparing the text, once per statement run. A text with no allocation
+    // of its own is taken for such a one, so SQL is never passed as
+    // QString::fromRawData over a buffer that changes.
     struct LiteralEntry {
         qsizetype size = 0;
         CachedStatement* entry = nullptr;
