@@ -67,11 +67,12 @@ void countsOnLargeIndex(benchmark::State& state) {
     IndexStore store(dir.path(), IndexStore::mainFile);
     store.db().execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO files(id, path, kind, size, mtime, inode, device, state, info) "
+        "INSERT INTO files(id, path, kind, size, mtime, inode, device, state, browsable, info) "
         "SELECT i, printf('/bench/f%08d', i), "
         "CASE i % 7 WHEN 0 THEN 'screenshot' WHEN 1 THEN 'image' WHEN 2 THEN 'pdf' WHEN 3 THEN 'doc' "
         "WHEN 4 THEN 'audio' WHEN 5 THEN 'video' ELSE 'code' END, 1, i, i, 1, "
         "CASE i % 10 WHEN 0 THEN 'pending' WHEN 1 THEN 'partial' WHEN 2 THEN 'failed' ELSE 'done' END, "
+        "i % 10 != 2, "
         "CASE i % 10 WHEN 1 THEN '{\"read_end\":\"50\",\"read_to\":\"30\"}' END FROM n;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO segments(file, kind, modality, vec) SELECT i, 'page', 'text', "

@@ -85,17 +85,23 @@ void SerialQueue::run() {
             m_wake.wait_until(guard, due);
             continue;
         }
-        Item item = std::move(m_items.begin()->second);
+        std::function<void()> work = std::move(m_items.begin()->second.work);
+        const bool cancelled = *m_items.begin()->second.cancelled;
         m_items.erase(m_items.begin());
-        if (*item.cancelled) continue;
         guard.unlock();
-        try {
-            item.work();
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "work on queue" << m_label << "failed:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "work on queue" << m_label << "failed";
+        if (!cancelled) {
+            try {
+                work();
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "work on queue" << m_label << "failed:" << error.what();
+            } catch (...) {
+                qWarning().noquote() << "work on queue" << m_label << "failed";
+            }
         }
+        // What the work holds goes before the lock is taken again: its
+        // destructors may take long (a reading's texts) or add work to this
+        // queue, and whoever adds work meanwhile does not wait for them.
+        work = nullptr;
         guard.lock();
     }
 }

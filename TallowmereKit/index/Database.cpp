@@ -120,23 +120,47 @@ Database::~Database() {
     sqlite3_close_v2(m_handle);
 }
 
-sqlite3_stmt* Database::takeCached(const QString& sql) {
-    const auto it = m_cache.find(sql);
-    if (it == m_cache.end() || it->second.inUse) return nullptr;
-    it->second.inUse = true;
-    return it->second.handle;
+namespace {
+
+// The address of a text's characters when they are of static storage (a
+// literal, which has no allocation of its own): such a text never changes
+// while the program runs.
+const void* literalAddress(const QString& text) {
+    return text.isEmpty() || text.capacity() > 0 ? nullptr : static_cast<const void*>(text.constData());
 }
 
-void Database::giveBack(const QString& sql, sqlite3_stmt* statement) {
+} // namespace
+
+Database::CachedStatement* Database::takeCached(const QString& sql) {
+    CachedStatement* entry = nullptr;
+    const void* literal = literalAddress(sql);
+    if (literal) {
+        if (const auto it = m_literals.find(literal); it != m_literals.end() && it->second.size == sql.size())
+            entry = it->second.entry;
+    }
+    if (!entry) {
+        const auto it = m_cache.find(sql);
+        if (it == m_cache.end()) return nullptr;
+        entry = &it->second;
+        if (literal) m_literals.try_emplace(literal, LiteralEntry{sql.size(), entry});
+    }
+    if (entry->inUse) return nullptr;
+    entry->inUse = true;
+    return entry;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* statement, CachedStatement* entry) {
     // Reset ends the statement's read of the file; its error, if any, was
     // reported by the step that failed.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (entry) {
+        entry->bound.clear();
+        entry->inUse = false;
+        return;
+    }
     if (const auto it = m_cache.find(sql); it != m_cache.end()) {
-        if (it->second.handle == statement) {
-            it->second.inUse = false;
-            return;
-        }
+        // Prepared anew while the kept one was in use.
         sqlite3_finalize(statement);
         return;
     }
@@ -152,10 +176,11 @@ void Database::giveBack(const QString& sql, sqlite3_stmt* statement) {
             sqlite3_finalize(statement);
             return;
         }
+        std::erase_if(m_literals, [&](const auto& literal) { return literal.second.entry == &victim->second; });
         sqlite3_finalize(victim->second.handle);
         m_cache.erase(victim);
     }
-    m_cache.emplace(sql, CachedStatement{statement, false});
+    m_cache.emplace(sql, CachedStatement{statement, false, {}});
 }
 
 void Database::execute(const QString& sql) {
@@ -165,18 +190,26 @@ void Database::execute(const QString& sql) {
         throw Failure(scriptFailure(m_handle, error, sql));
 }
 
-void Database::run(const QString& sql, const std::vector<SQLValue>& values) {
-    Statement statement(shared_from_this(), sql, Statement::cached);
+template <typename Values>
+void Database::runStatement(const QString& sql, const Values& values, const std::function<void(Statement&)>* row) {
+    Statement statement(*this, sql, Statement::cached);
     statement.bind(values);
-    while (statement.step()) {
-    }
+    while (statement.step())
+        if (row) (*row)(statement);
 }
+
+void Database::run(const QString& sql, const std::vector<SQLValue>& values) { runStatement(sql, values, nullptr); }
+
+void Database::run(const QString& sql, std::initializer_list<SQLValue> values) { runStatement(sql, values, nullptr); }
 
 void Database::query(const QString& sql, const std::vector<SQLValue>& values,
                      const std::function<void(Statement&)>& row) {
-    Statement statement(shared_from_this(), sql, Statement::cached);
-    statement.bind(values);
-    while (statement.step()) row(statement);
+    runStatement(sql, values, &row);
+}
+
+void Database::query(const QString& sql, std::initializer_list<SQLValue> values,
+                     const std::function<void(Statement&)>& row) {
+    runStatement(sql, values, &row);
 }
 
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }

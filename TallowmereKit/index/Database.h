@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -44,9 +45,14 @@ public:
     // Runs a script of parameterless statements, rows ignored.
     void execute(const QString& sql);
     // Prepares one statement, binds `values` in order and steps it to the end.
-    void run(const QString& sql, const std::vector<SQLValue>& values = {});
+    void run(const QString& sql, const std::vector<SQLValue>& values);
+    // As above, for a list written at the call (or none): no vector is made
+    // for it.
+    void run(const QString& sql, std::initializer_list<SQLValue> values = {});
     // As run(), calling `row` with the statement positioned on every result row.
     void query(const QString& sql, const std::vector<SQLValue>& values,
+               const std::function<void(Statement&)>& row);
+    void query(const QString& sql, std::initializer_list<SQLValue> values,
                const std::function<void(Statement&)>& row);
     // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back and rethrows
     // when the body or the commit fails. Inside a group (below) the body runs
@@ -108,6 +114,18 @@ private:
     struct CachedStatement {
         sqlite3_stmt* handle = nullptr;
         bool inUse = false;
+        // The UTF-8 of the texts and the blobs bound to it, by parameter:
+        // SQLite reads them in place until the statement is given back.
+        std::vector<QByteArray> bound;
+    };
+    // A text of static storage (a QStringLiteral) never changes or goes
+    // away, so its address names it: its entry is found without hashing or
+    // comparing the text, once per statement run. A text with no allocation
+    // of its own is taken for such a one, so SQL is never passed as
+    // QString::fromRawData over a buffer that changes.
+    struct LiteralEntry {
+        qsizetype size = 0;
+        CachedStatement* entry = nullptr;
     };
 
     explicit Database(sqlite3* handle) : m_handle(handle) {}
@@ -115,17 +133,22 @@ private:
     // Undoes and ends the innermost savepoint of a grouped transaction, when
     // the group's transaction is still open.
     void rollbackToSavepointQuietly();
-    // A prepared statement for `sql` from the cache (marked in use), or null.
-    sqlite3_stmt* takeCached(const QString& sql);
-    // Returns a statement taken or prepared for `sql`: reset, unbound and
-    // kept when there is room, otherwise finalized.
-    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    // The cache's entry for `sql`, marked in use, or null when there is none
+    // or it is in use.
+    CachedStatement* takeCached(const QString& sql);
+    // Returns a statement taken (`entry`) or prepared (`entry` null) for
+    // `sql`: reset, unbound and kept when there is room, otherwise finalized.
+    void giveBack(const QString& sql, sqlite3_stmt* statement, CachedStatement* entry);
 
+    // run() and query(): `row` is null for run().
+    template <typename Values>
+    void runStatement(const QString& sql, const Values& values, const std::function<void(Statement&)>* row);
     // Runs the statements held for the group's end (runAtGroupEnd).
     void runGroupEnd();
 
     sqlite3* m_handle;
-    std::unordered_map<QString, CachedStatement> m_cache;
+    std::unordered_map<QString, CachedStatement> m_cache; // entries stay in place until erased
+    std::unordered_map<const void*, LiteralEntry> m_literals;
     bool m_inGroup = false;
     std::vector<std::pair<QString, std::vector<SQLValue>>> m_groupEnd;
 };

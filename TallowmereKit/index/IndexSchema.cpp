@@ -1,4 +1,4 @@
-// Schema creation and the upgrade steps 1→2 to 4→5. See IndexSchema.h.
+// Schema creation and the upgrade steps 1→2 to 5→6. See IndexSchema.h.
 #include "index/IndexSchema.h"
 
 #include "index/Statement.h"
@@ -18,6 +18,22 @@ const char* const ftsColumns =
     "(name, body, original UNINDEXED, tokenize = \"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")";
 
 using IndexSchema::browseCondition;
+using IndexSchema::browsableStates;
+
+// The files table, named `name`: a new file's, and the one step 5→6 copies
+// the rows into.
+QString filesTable(const QString& name) {
+    return QStringLiteral("CREATE TABLE ") + name
+        + QStringLiteral("(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT "
+                         "NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT "
+                         "NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL, browsable INTEGER NOT NULL "
+                         "DEFAULT 1 CHECK (browsable = (")
+        + browsableStates + QStringLiteral(")))");
+}
+
+// The indexes of the files table other than the browse indexes.
+const char* const filesIndexes = "CREATE INDEX files_inode ON files(device, inode);\n"
+                                 "CREATE INDEX files_state ON files(state, kind);\n";
 
 QString browseIndexes() {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS files_active_mtime ON files(mtime DESC) WHERE ") + browseCondition
@@ -88,6 +104,28 @@ void migrateLongFiles(Database& db) {
         "PRAGMA user_version = 5;"));
 }
 
+// Step 5→6: the files table gains `browsable`, which the browse indexes'
+// condition names instead of `state`. A column with a check that other rows
+// fail cannot be added in place, so the rows are copied into a new table with
+// their ids; its indexes and the triggers on it are made again as they were.
+// Runs with foreign keys off (migrate): dropping the old table must not
+// delete the segments that refer to its rows.
+void migrateBrowsable(Database& db) {
+    QStringList triggers;
+    db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'files' AND sql IS NOT "
+                            "NULL ORDER BY name"),
+             {}, [&](Statement& s) { triggers << s.text(0).value_or(QString()); });
+    db.execute(filesTable(QStringLiteral("files_new"))
+               + QStringLiteral(";\nINSERT INTO files_new(id, path, kind, size, mtime, inode, device, state, detail, "
+                                "info, indexed_at, browsable) SELECT id, path, kind, size, mtime, inode, device, state, "
+                                "detail, info, indexed_at, (")
+               + browsableStates
+               + QStringLiteral(") FROM files;\nDROP TABLE files;\nALTER TABLE files_new RENAME TO files;\n")
+               + QLatin1String(filesIndexes) + browseIndexes());
+    for (const QString& trigger : triggers) db.execute(trigger);
+    db.execute(QStringLiteral("PRAGMA user_version = 6;"));
+}
+
 void upgrade(Database& db, int from) {
     if (from == 0) {
         db.execute(IndexSchema::createScript());
@@ -102,6 +140,7 @@ void upgrade(Database& db, int from) {
             "UPDATE meta SET value = replace(value, ' llama.cpp-b11461-metal ', ' llama.cpp-vectors1 ') "
             "WHERE key IN ('fingerprint', 'vector_source'); PRAGMA user_version = 4;"));
     if (from <= 4) migrateLongFiles(db);
+    if (from <= 5) migrateBrowsable(db);
 }
 
 } // namespace
@@ -109,19 +148,14 @@ void upgrade(Database& db, int from) {
 namespace IndexSchema {
 
 QString createScript() {
-    return QStringLiteral(
-               "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
-               "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, "
-               "size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, "
-               "state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL);\n"
-               "CREATE INDEX files_inode ON files(device, inode);\n"
-               "CREATE INDEX files_state ON files(state, kind);\n")
+    return QStringLiteral("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);\n")
+        + filesTable(QStringLiteral("files")) + QStringLiteral(";\n") + QLatin1String(filesIndexes)
         + browseIndexes()
         + QStringLiteral("\nCREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE "
                "CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);\n"
                "CREATE INDEX segments_file ON segments(file);\n"
                "CREATE VIRTUAL TABLE fts USING fts5")
-        + QLatin1String(ftsColumns) + QStringLiteral(";\nPRAGMA user_version = 5;");
+        + QLatin1String(ftsColumns) + QStringLiteral(";\nPRAGMA user_version = 6;");
 }
 
 int storedVersion(Database& db) {
@@ -146,9 +180,23 @@ void migrate(Database& db) {
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    // Off for the upgrade (step 5→6 replaces the files table); it can only
+    // change outside a transaction, and is on again after it either way.
+    bool foreignKeys = false;
+    db.query(QStringLiteral("PRAGMA foreign_keys"), {}, [&](Statement& s) { foreignKeys = s.int64(0) != 0; });
+    const auto restoreForeignKeys = [&] {
+        if (!foreignKeys) return;
+        try {
+            db.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } catch (const Database::Failure&) {
+            // Outside a transaction this cannot fail; the upgrade's own outcome is what counts.
+        }
+    };
     try {
+        if (foreignKeys) db.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         db.execute(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const Database::Failure&) {
+        restoreForeignKeys();
         setBusyTimeoutQuietly(db, 5000);
         throw;
     }
@@ -164,9 +212,11 @@ void migrate(Database& db) {
         } catch (const Database::Failure&) {
             // The transaction may already be gone; the first failure is what counts.
         }
+        restoreForeignKeys();
         setBusyTimeoutQuietly(db, 5000);
         throw;
     }
+    restoreForeignKeys();
     try {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
@@ -178,6 +228,10 @@ void migrate(Database& db) {
         throw;
     }
     setBusyTimeoutQuietly(db, 5000);
+}
+
+bool isBrowsable(const QString& state) {
+    return state == QLatin1String("done") || state == QLatin1String("partial") || state == QLatin1String("pending");
 }
 
 void ensureBrowseIndexes(Database& db) {

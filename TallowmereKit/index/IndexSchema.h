@@ -1,4 +1,4 @@
-// The index file's schema at version 5 and every upgrade step from older
+// The index file's schema at version 6 and every upgrade step from older
 // versions. Called by IndexStore on every open, on the opener's thread; the
 // helper and the application may open the same file at once, so an upgrade
 // runs inside one immediate transaction and re-reads the version once it
@@ -13,10 +13,10 @@
 
 namespace IndexSchema {
 
-inline constexpr int version = 5;
+inline constexpr int version = 6;
 
 // The script that creates every table and index of a new file, ending with
-// "PRAGMA user_version = 5;".
+// "PRAGMA user_version = 6;".
 QString createScript();
 
 // The stored schema version ("PRAGMA user_version").
@@ -25,19 +25,29 @@ int storedVersion(Database& db);
 // The message for a file made by a newer version.
 QString newerSchemaMessage(int storedVersion);
 
-// Brings the file to version 5; throws Database::Failure, and leaves the file
+// Brings the file to version 6; throws Database::Failure, and leaves the file
 // as it was when an upgrade step fails.
 void migrate(Database& db);
 
+// The states of the files that are or will be searchable. It is written as
+// equalities joined by OR: SQLite evaluates a list of three or more with IN
+// through a temporary table it builds for every row a statement writes.
+inline const QString browsableStates = QStringLiteral("state = 'done' OR state = 'partial' OR state = 'pending'");
+
+// Whether a file in `state` is browsable: the value its row's `browsable`
+// column must hold, which the table checks on every write of either column.
+bool isBrowsable(const QString& state);
+
 // The condition of the two browse indexes (files_active_mtime and
-// files_active_kind_mtime): the files that are or will be searchable. It is
-// written as equalities joined by OR: SQLite evaluates a list of three or
-// more with IN through a temporary table it builds for every row a statement
-// writes, for the old row and the new one of each index, which made every
-// change of a file's state several times dearer than the change itself.
+// files_active_kind_mtime). It names `browsable`, not `state`: SQLite
+// rewrites every index whose condition names a column a statement sets, and
+// the state of nearly every file changes once as it is read (pending to done
+// or partial), which leaves it browsable. A writer sets `browsable` only when
+// a file enters or leaves the set (requeued, failed, skipped, reset); the
+// reading of a file from pending to done names neither index's column.
 // A query that names a browse index must hold this condition as one of its
-// terms (files an older version made have IN lists; see recentFilesQuery).
-inline const QString browseCondition = QStringLiteral("state = 'done' OR state = 'partial' OR state = 'pending'");
+// terms (recentFilesQuery).
+inline const QString browseCondition = QStringLiteral("browsable = 1");
 
 // Creates the two browse indexes when either is missing, and replaces those
 // of an older version whose condition differs (writers only).

@@ -9,6 +9,7 @@
 
 #include "index/Database.h"
 #include "index/FileRecord.h"
+#include "index/SegmentText.h"
 #include "indexing/Candidate.h"
 
 #include <QMap>
@@ -72,6 +73,10 @@ public:
                             std::optional<double> locEnd, const std::optional<QString>& excerpt,
                             const std::optional<QString>& text, const std::optional<std::vector<float>>& vector,
                             const std::optional<QString>& normalizedText = std::nullopt);
+    // As above, with the excerpt and the text made ready where they were read.
+    std::int64_t addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
+                            std::optional<double> locEnd, const QByteArray& excerptUtf8, const SegmentText& text,
+                            const std::optional<std::vector<float>>& vector);
     // Gives a row its reading state; `info` is stored as compact JSON with
     // sorted keys, or NULL when empty.
     void finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,

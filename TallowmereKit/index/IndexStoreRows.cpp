@@ -89,7 +89,7 @@ std::int64_t IndexStore::insert(const Candidate& candidate) {
 void IndexStore::requeue(std::int64_t id, const Candidate& changed) {
     IndexSchema::deleteSegments(*m_db, id, true);
     m_db->run(QStringLiteral("UPDATE files SET kind = ?, size = ?, mtime = ?, inode = ?, device = ?, state = "
-                             "'pending', detail = NULL,\ninfo = NULL, indexed_at = NULL WHERE id = ?"),
+                             "'pending', browsable = 1, detail = NULL,\ninfo = NULL, indexed_at = NULL WHERE id = ?"),
               {toText(changed.kind), changed.size, changed.mtime, std::int64_t(changed.inode),
                std::int64_t(changed.device), id});
 }
@@ -103,16 +103,34 @@ void IndexStore::deleteFile(std::int64_t id) {
     m_db->run(QStringLiteral("DELETE FROM files WHERE id = ?"), {id});
 }
 
+SegmentText SegmentText::of(const QString& text) {
+    SegmentText made;
+    if (text.isEmpty()) return made;
+    const QString body = SearchText::normalized(text);
+    made.body = body.toUtf8();
+    if (body != text) made.original = text.toUtf8();
+    made.indexed = true;
+    return made;
+}
+
+namespace {
+
+// A vector of the wrong length or with a NaN or infinity would poison every
+// later score; it is refused before anything is written.
+void checkVector(const std::optional<std::vector<float>>& vector) {
+    if (vector) {
+        if (auto problem = Vectors::storageProblem(*vector)) throw Database::Failure(*problem);
+    }
+}
+
+} // namespace
+
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const std::optional<QString>& excerpt,
                                     const std::optional<QString>& text,
                                     const std::optional<std::vector<float>>& vector,
                                     const std::optional<QString>& normalizedText) {
-    // A vector of the wrong length or with a NaN or infinity would poison
-    // every later score; refuse it before anything is written.
-    if (vector) {
-        if (auto problem = Vectors::storageProblem(*vector)) throw Database::Failure(*problem);
-    }
+    checkVector(vector);
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
                              "?, ?, ?, ?)"),
               {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
@@ -126,6 +144,23 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
         m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
                             {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
     }
+    return segment;
+}
+
+std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
+                                    std::optional<double> locEnd, const QByteArray& excerptUtf8,
+                                    const SegmentText& text, const std::optional<std::vector<float>>& vector) {
+    checkVector(vector);
+    m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
+                             "?, ?, ?, ?)"),
+              {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
+               SQLValue::optional(locEnd), SQLValue::utf8(excerptUtf8),
+               vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
+    const std::int64_t segment = m_db->lastInsertID();
+    if (text.indexed)
+        m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
+                            {segment, SQLValue::utf8(text.body),
+                             text.original.isNull() ? SQLValue() : SQLValue::utf8(text.original)});
     return segment;
 }
 
@@ -175,15 +210,24 @@ SQLValue infoValue(const QMap<QString, QString>& info) {
 
 void IndexStore::finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                         const QMap<QString, QString>& info) {
-    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    m_db->run(QStringLiteral("UPDATE files SET state = ?, browsable = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
+              {state, int(IndexSchema::isBrowsable(state)), SQLValue::optional(detail), infoValue(info), now(), id});
 }
 
 bool IndexStore::finishPending(std::int64_t id, const QString& state, const std::optional<QString>& detail,
                                const QMap<QString, QString>& info) {
-    m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND state "
-                             "= 'pending'"),
-              {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    // Once for every file read. A pending file is browsable; read (done or
+    // partial) it stays so, and the statement leaves `browsable`, and with it
+    // the browse indexes, alone.
+    if (IndexSchema::isBrowsable(state)) {
+        m_db->run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ? AND "
+                                 "state = 'pending'"),
+                  {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    } else {
+        m_db->run(QStringLiteral("UPDATE files SET state = ?, browsable = 0, detail = ?, info = ?, indexed_at = ? WHERE "
+                                 "id = ? AND state = 'pending'"),
+                  {state, SQLValue::optional(detail), infoValue(info), now(), id});
+    }
     return m_db->changes() > 0;
 }
 
@@ -231,7 +275,8 @@ void IndexStore::resetAll() {
     m_db->transaction([&] {
         m_db->execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
         m_db->execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
-        m_db->execute(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = NULL"));
+        m_db->execute(QStringLiteral(
+            "UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, indexed_at = NULL"));
         setMeta(QStringLiteral("fingerprint"), std::nullopt);
     });
 }
@@ -253,8 +298,8 @@ int IndexStore::readAgainOnce() {
     m_db->transaction([&] {
         for (std::int64_t id : ids) {
             IndexSchema::deleteSegments(*m_db, id, true);
-            m_db->run(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = "
-                                     "NULL WHERE id = ?"),
+            m_db->run(QStringLiteral("UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, "
+                                     "indexed_at = NULL WHERE id = ?"),
                       {id});
         }
         for (const QString& key : noted) setMeta(key, QStringLiteral("1"));

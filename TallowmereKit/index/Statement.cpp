@@ -5,12 +5,23 @@
 
 #include <sqlite3.h>
 #include <limits>
+#include <span>
 
-Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(std::move(db)) { prepare(sql, 0); }
+Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_owner(std::move(db)), m_db(m_owner.get()) {
+    prepare(sql, 0);
+}
 
-Statement::Statement(std::shared_ptr<Database> db, const QString& sql, Cached) : m_db(std::move(db)) {
-    m_statement = m_db->takeCached(sql);
-    if (!m_statement) prepare(sql, SQLITE_PREPARE_PERSISTENT);
+Statement::Statement(std::shared_ptr<Database> db, const QString& sql, Cached)
+    : m_owner(std::move(db)), m_db(m_owner.get()) {
+    takeOrPrepare(sql);
+}
+
+Statement::Statement(Database& db, const QString& sql, Cached) : m_db(&db) { takeOrPrepare(sql); }
+
+void Statement::takeOrPrepare(const QString& sql) {
+    m_entry = m_db->takeCached(sql);
+    if (m_entry) m_statement = m_entry->handle;
+    else prepare(sql, SQLITE_PREPARE_PERSISTENT);
     m_cachedSQL = sql;
 }
 
@@ -28,23 +39,38 @@ void Statement::prepare(const QString& sql, unsigned flags) {
 
 Statement::~Statement() {
     if (!m_cachedSQL.isEmpty() && m_statement)
-        m_db->giveBack(m_cachedSQL, m_statement);
+        m_db->giveBack(m_cachedSQL, m_statement, m_entry);
     else
         sqlite3_finalize(m_statement);
 }
 
-void Statement::bind(const std::vector<SQLValue>& values) {
+void Statement::keep(int index, QByteArray bytes) {
+    std::vector<QByteArray>& bound = m_entry ? m_entry->bound : m_bound;
+    if (bound.size() < size_t(index)) bound.resize(size_t(index));
+    bound[size_t(index - 1)] = std::move(bytes);
+}
+
+void Statement::bind(const SQLValue* values, std::size_t count) {
     int index = 1;
-    for (const SQLValue& value : values) {
+    for (const SQLValue& value : std::span(values, count)) {
         int status = SQLITE_OK;
         switch (value.type()) {
         case SQLValue::Type::int_: status = sqlite3_bind_int64(m_statement, index, value.asInt()); break;
         case SQLValue::Type::double_: status = sqlite3_bind_double(m_statement, index, value.asDouble()); break;
-        case SQLValue::Type::text: {
-            const QByteArray utf8 = value.asText().toUtf8();
-            // The byte length, not -1: a NUL inside the text must not cut it.
-            status = sqlite3_bind_text64(m_statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+        case SQLValue::Type::text:
+        case SQLValue::Type::utf8: {
+            QByteArray utf8 = value.type() == SQLValue::Type::text ? value.asText().toUtf8() : value.asUtf8();
+            const char* bytes = utf8.constData();
+            const auto size = sqlite3_uint64(utf8.size());
+            // SQLite reads the bytes where they are: the statement holds them
+            // until it is bound again or given back (after its bindings are
+            // cleared). The byte length, not -1: a NUL inside must not cut it.
+            // Bytes the value does not own (raw data, which has no allocation
+            // of its own) are copied.
+            const bool owned = utf8.capacity() > 0 || utf8.isEmpty();
+            if (owned) keep(index, std::move(utf8));
+            status = sqlite3_bind_text64(m_statement, index, bytes, size, owned ? SQLITE_STATIC : SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
             break;
         }
         case SQLValue::Type::blob: {
@@ -52,9 +78,14 @@ void Statement::bind(const std::vector<SQLValue>& values) {
             if (bytes.size() >= std::numeric_limits<int>::max())
                 throw Database::Failure(QStringLiteral("a value of %1 bytes is too large to store").arg(bytes.size()));
             // Empty bytes are a zero-length blob, never NULL.
-            status = bytes.isEmpty() ? sqlite3_bind_zeroblob(m_statement, index, 0)
-                                     : sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()),
-                                                         SQLITE_TRANSIENT);
+            if (bytes.isEmpty()) {
+                status = sqlite3_bind_zeroblob(m_statement, index, 0);
+            } else if (bytes.capacity() > 0) {
+                keep(index, bytes);
+                status = sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+            } else {
+                status = sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
             break;
         }
         case SQLValue::Type::null: status = sqlite3_bind_null(m_statement, index); break;

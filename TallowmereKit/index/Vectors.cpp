@@ -32,16 +32,18 @@ const std::array<float, 257>& BinaryVector256::cosineTable() {
 namespace Vectors {
 
 QByteArray half(const std::vector<float>& values) {
-    std::vector<std::uint16_t> halves(values.size());
-    HalfFloat::narrow(values.data(), halves.data(), values.size());
     QByteArray bytes(qsizetype(values.size() * 2), Qt::Uninitialized);
     // Stored little-endian, through the raw bytes: indexing the array checks
     // it for sharing at every byte, which cost more than the narrowing (a
-    // vector is narrowed for every segment written).
+    // vector is narrowed for every segment written). On a little-endian
+    // machine the halves are narrowed straight into the bytes.
     char* out = bytes.data();
-    if constexpr (std::endian::native == std::endian::little) {
-        if (!halves.empty()) std::memcpy(out, halves.data(), halves.size() * 2);
+    const bool aligned = reinterpret_cast<std::uintptr_t>(out) % alignof(std::uint16_t) == 0;
+    if (std::endian::native == std::endian::little && aligned) {
+        if (!values.empty()) HalfFloat::narrow(values.data(), reinterpret_cast<std::uint16_t*>(out), values.size());
     } else {
+        std::vector<std::uint16_t> halves(values.size());
+        HalfFloat::narrow(values.data(), halves.data(), values.size());
         for (std::size_t i = 0; i < halves.size(); ++i) {
             out[2 * i] = char(halves[i] & 0xff);
             out[2 * i + 1] = char(halves[i] >> 8);
@@ -116,9 +118,17 @@ std::optional<QString> storageProblem(const std::vector<float>& values) {
         return QStringLiteral("a vector of %1 values cannot be stored; the index holds %2")
             .arg(values.size())
             .arg(dimension);
-    for (float v : values) {
-        if (!std::isfinite(v)) return QStringLiteral("a vector holding a value that is not a finite number cannot be stored");
+    // A value is an infinity or a NaN when its exponent bits are all set. The
+    // test runs over the raw bits without a branch per value, so the loop is
+    // vectorised (a vector is checked for every segment written).
+    const float* data = values.data();
+    std::uint32_t notFinite = 0;
+    for (std::size_t i = 0; i < std::size_t(dimension); ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        notFinite |= std::uint32_t((bits & 0x7f800000u) == 0x7f800000u);
     }
+    if (notFinite) return QStringLiteral("a vector holding a value that is not a finite number cannot be stored");
     return std::nullopt;
 }
 

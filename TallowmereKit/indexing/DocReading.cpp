@@ -96,8 +96,8 @@ Indexer::PiecePrompts Indexer::docPrompts(const FileRecord& file, const QStringL
     const QString context = chunks.isEmpty() ? QString() : chunks.front().left(DocReading::contextLimit).trimmed();
     PiecePrompts prompts;
     for (int i = 0; i < chunks.size(); ++i) {
-        prompts.excerpts << excerpt(chunks[i], DocReading::excerptLimit);
-        prompts.bodies << SearchText::normalized(chunks[i]);
+        prompts.excerpts << excerpt(chunks[i], DocReading::excerptLimit).toUtf8();
+        prompts.bodies.push_back(SegmentText::of(chunks[i]));
         if (!SearchText::hasWords(chunks[i])) continue;
         prompts.pieces.push_back(i);
         prompts.texts << Prompts::document(title, context, chunks[i]);
@@ -125,17 +125,20 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
 
     const bool partial = read.upper < cap;
     // Made as the job was read, unless the prompts came from elsewhere.
-    const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == chunks.size();
+    const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == size_t(chunks.size());
     m_store->db().transaction([&] {
         // A whole file is checked by its finishing write below.
         if (later) ensureUnread(file, read.lower);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
-            m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,
-                                made ? prompts.excerpts[i] : excerpt(chunks[i], DocReading::excerptLimit), chunks[i],
-                                found == vectorOf.end() ? std::nullopt
-                                                        : std::optional<std::vector<float>>(std::move(*found->second)),
-                                made ? std::optional<QString>(prompts.bodies[i]) : std::nullopt);
+            std::optional<std::vector<float>> vector;
+            if (found != vectorOf.end()) vector = std::move(*found->second);
+            if (made)
+                m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1),
+                                    std::nullopt, prompts.excerpts[i], prompts.bodies[i], vector);
+            else
+                m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1),
+                                    std::nullopt, excerpt(chunks[i], DocReading::excerptLimit), chunks[i], vector);
         }
         QMap<QString, QString> info;
         info.insert(QStringLiteral("chunks"), QString::number(cap));

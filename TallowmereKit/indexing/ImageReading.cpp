@@ -83,7 +83,7 @@ void Indexer::writeImage(const std::vector<FileRecord>& files, bool screenshot, 
     }
     if (!embedding.vector || embedding.vector->empty()) {
         m_store->db().run(
-            QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
+            QStringLiteral("UPDATE files SET state = ?, browsable = 0, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
             {QStringLiteral("failed"), SQLValue::optional(embedding.error), SQLValue(), now(), file.id});
         results[size_t(ready.slot)] = Result{QStringLiteral("failed"), embedding.error};
         return;

@@ -195,11 +195,19 @@ Indexer::Job withPlace(const Indexer::Job& next, const Indexer::Prepared& previo
 
 } // namespace
 
+bool Indexer::usesBatchFolder(FileKind kind) {
+    // Only the readers that extract pictures, pages or frames use the batch
+    // folder; text, code and sound are read without one.
+    return kind == FileKind::screenshot || kind == FileKind::image || kind == FileKind::pdf || kind == FileKind::video;
+}
+
 std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     const std::map<int, Outcome> decided = leftOut(job);
     auto pending = std::make_shared<PendingBatch>();
     ++m_jobsPrepared;
-    pending->folder = m_scratch + QStringLiteral("/batch-") + QString::number(m_jobsPrepared);
+    // Named only for the readers that use one (the numbering counts every job).
+    if (usesBatchFolder(job.files.front().kind))
+        pending->folder = m_scratch + QStringLiteral("/batch-") + QString::number(m_jobsPrepared);
     pending->job = job;
     auto task = std::make_shared<std::packaged_task<Prepared()>>(
         [job, options = m_options, folder = pending->folder, decided, index = m_store->file(),
@@ -224,9 +232,7 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
     // file that keeps ending the helper.
     const FileKind kind = job.files.front().kind;
     const bool pictures = kind == FileKind::screenshot || kind == FileKind::image;
-    // Only the readers that extract pictures, pages or frames use the batch
-    // folder; text, code and sound are read without one.
-    const bool withFolder = pictures || kind == FileKind::pdf || kind == FileKind::video;
+    const bool withFolder = usesBatchFolder(kind);
     Prepared prepared{job.files, job.step, withFolder ? folder : QString(), decided, {}};
     size_t firstOpen = 0;
     while (firstOpen < job.files.size() && decided.count(int(firstOpen))) ++firstOpen;
@@ -300,8 +306,10 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                           const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
     // Jobs handed to the preparation queue after the current one: the next
     // job always, and small documents up to two groups' length ahead.
-    std::vector<std::shared_ptr<PendingBatch>> ahead;
+    std::deque<std::shared_ptr<PendingBatch>> ahead;
     size_t handed = 0;
+    // Jobs written in a group, freed with the next refill (see below).
+    std::vector<std::shared_ptr<PendingBatch>> spent;
     // Two groups' worth while grouping, so that the texts of the next
     // embedding request are read by the time the one in flight returns.
     const size_t readAhead = groupJobs > 1 ? 2 * size_t(groupJobs) : 1;
@@ -317,6 +325,21 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
     // none leaves them where they are.
     std::int64_t changesAtHold = 0;
     Database& db = m_store->db();
+    // Groups run with this connection's triggers off: the only stamps their
+    // writes move are the two a group holds (a small document's segments,
+    // its info; never a file's path, kind, size or modification time), and
+    // the group moves those once as it ends. A held trigger still ran for
+    // every row, to find the hold. They go off once for a run of groups and
+    // on again before any other job is written and when the run ends, as
+    // switching them prepares every statement again. Between two groups
+    // (their jobs reported, the next jobs handed to the preparation queue)
+    // nothing is written to the index.
+    bool triggersOff = false;
+    auto triggersOn = [&] {
+        if (!triggersOff) return;
+        db.setTriggersEnabled(true);
+        triggersOff = false;
+    };
     auto endGroup = [&] {
         if (!db.inGroup()) return;
         std::vector<Written> done = std::move(written);
@@ -347,6 +370,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
         ahead.clear();
         abandonEmbedding();
         m_embeddedAhead.clear();
+        m_embeddedUpTo = 0;
         m_embedAheadHeld = 0;
         if (costsFolder && !m_measured.isEmpty()) {
             MeasuredCosts::merge(m_measured, *costsFolder);
@@ -368,15 +392,17 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             std::shared_ptr<PendingBatch> current;
             if (ahead.empty()) {
                 current = prepare(jobs[e]);
+                current->order = e;
                 handed = e + 1;
             } else {
                 current = std::move(ahead.front());
-                ahead.erase(ahead.begin());
+                ahead.pop_front();
             }
             const double waiting = now();
-            Prepared prepared = current->ready.get();
+            // Read where it was made, not copied: the job is the only one
+            // that looks at its reading from here on.
+            const Prepared& prepared = current->ready.get();
             m_timings.waitingForReading += now() - waiting;
-            current.reset();
             if (prepared.cancelled) {
                 // Nothing of the file was read: it stays as it was, uncharged.
                 removeFolder(prepared.folder);
@@ -384,11 +410,26 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             }
             if (handed == e + 1 && handed < jobs.size()) {
                 ahead.push_back(prepare(withPlace(jobs[handed], prepared)));
+                ahead.back()->order = handed;
                 ++handed;
             }
-            while (handed < jobs.size() && handed <= e + readAhead && isSmallDocument(jobs[handed - 1])
+            // Topped up once an eighth of the jobs read ahead are taken, not
+            // job by job: the preparation thread, idle once it is ahead, is
+            // woken once per refill instead of once per job written, and
+            // the jobs ahead never fall far below their count.
+            const size_t refillStep = std::max<size_t>(1, readAhead / 8);
+            const bool refill = handed + refillStep <= e + readAhead + 1;
+            if (refill && !spent.empty()) {
+                // The jobs written since the last refill are freed on the
+                // preparation thread, which has time to spare, with the
+                // same wake-up.
+                m_preparing->async([done = std::move(spent)]() mutable { done.clear(); });
+                spent.clear();
+            }
+            while (refill && handed < jobs.size() && handed <= e + readAhead && isSmallDocument(jobs[handed - 1])
                    && isSmallDocument(jobs[handed])) {
                 ahead.push_back(prepare(jobs[handed]));
+                ahead.back()->order = handed;
                 ++handed;
             }
             if (skip && skip(prepared)) {
@@ -398,8 +439,13 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             const bool grouped = groupJobs > 1 && isSmallDocument(jobs[e]);
             if (!grouped) {
                 endGroup();
+                triggersOn();
             } else if (!db.inGroup()) {
                 db.beginGroup();
+                if (!triggersOff) {
+                    db.setTriggersEnabled(false);
+                    triggersOff = true;
+                }
                 // Each file's rows would move the vector and segments stamps
                 // through their triggers; the group moves them once instead.
                 IndexSchema::holdStamps(db);
@@ -418,6 +464,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 // A worker that died on this job's inputs counts against the
                 // files it was given; one that could not start blames nobody.
                 if (!error.blamesNoInput()) {
@@ -429,6 +476,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
                 endGroupQuietly();
+                triggersOn();
                 throw;
             }
             const double elapsed = now() - start;
@@ -440,13 +488,16 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 continue;
             }
             written.push_back(Written{int(e), std::move(results), secondsPerFile});
+            spent.push_back(std::move(current));
             if (e + 1 == jobs.size() || !isSmallDocument(jobs[e + 1]) || written.size() >= size_t(groupJobs)
                 || now() - groupStart >= groupSeconds)
                 endGroup();
         }
         endGroup();
+        triggersOn();
     } catch (...) {
         endGroupQuietly();
+        triggersOn();
         cleanUp();
         throw;
     }

@@ -17,6 +17,7 @@
 #include "extract/AudioMetadata.h"
 #include "index/FileRecord.h"
 #include "index/Model.h"
+#include "index/SegmentText.h"
 #include "index/Worker.h"
 #include "indexing/IndexerSync.h"
 #include "indexing/MediaPiece.h"
@@ -31,6 +32,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -150,8 +152,10 @@ public:
     struct PiecePrompts {
         QStringList texts;
         std::vector<int> pieces;
-        QStringList excerpts;  // one for each chunk, or none
-        QStringList bodies;    // each chunk's text as the full-text index holds it, or none
+        // Made on the reading thread, in the form the rows take, so the
+        // writing thread only binds them: one for each chunk, or none.
+        QList<QByteArray> excerpts;      // UTF-8
+        std::vector<SegmentText> bodies; // each chunk's text as the full-text index holds it
         bool operator==(const PiecePrompts&) const = default;
     };
 
@@ -365,6 +369,8 @@ private:
         std::shared_future<Prepared> ready;
         QString folder;
         Job job;
+        // Its place in the run's jobs.
+        size_t order = 0;
         // Set when the run ends before this job's turn: its reading is abandoned.
         std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
     };
@@ -393,11 +399,16 @@ private:
     };
     // Appends the prompts of `read` not embedded ahead yet, and their keys.
     void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
+    // Adds those of the read jobs ahead, in order from the first not sent
+    // yet, up to a request's worth and the first job not read; gives the
+    // place after the last job added (0 when none was).
+    size_t addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
+                        std::vector<AheadKey>& keys) const;
     // Makes sure the texts of `prepared` are embedded (taking them from the
     // embedding in flight, or embedding them with those of the jobs after it
     // that are read already), then starts embedding the texts of the read
     // jobs after it on a thread of its own, while this job is written.
-    void embedAhead(const Prepared& prepared, const std::vector<std::shared_ptr<PendingBatch>>& ahead);
+    void embedAhead(const Prepared& prepared, const std::deque<std::shared_ptr<PendingBatch>>& ahead);
     // Waits for the embedding in flight and keeps its vectors; a worker that
     // failed on it is closed and the jobs it covered are written without
     // embedding ahead (rethrows when the worker could not start at all).
@@ -407,6 +418,8 @@ private:
     // Moves the reading marker to `path` and calls the read hook with it.
     static void startReading(const QString& path);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
+    // Whether the reader of this kind extracts into a batch folder.
+    static bool usesBatchFolder(FileKind kind);
     // Slots whose file has used up its attempts, as decided outcomes.
     std::map<int, Outcome> leftOut(const Job& job) const;
     // The attempts charged to the files of `jobs` that have any, read by one
@@ -456,6 +469,11 @@ private:
     Timings m_timings;
     // Vectors embedded ahead of their writers (see embedAhead).
     QHash<AheadKey, std::vector<float>> m_embeddedAhead;
+    // The jobs before this place in the run (all read ahead, in order) had
+    // their prompts embedded ahead or sent to the embedding in flight: the
+    // next request's texts are looked for after them. Back to 0 whenever
+    // vectors embedded ahead are dropped.
+    size_t m_embeddedUpTo = 0;
     // Jobs left to write without embedding ahead after a worker died on it.
     int m_embedAheadHeld = 0;
     // The embedding in flight (what it is for and the vectors), made with the

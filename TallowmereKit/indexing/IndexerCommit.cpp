@@ -3,6 +3,7 @@
 #include "indexing/Indexer.h"
 
 #include "indexing/IndexerMarker.h"
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "Platform/FileSystem.h"
@@ -51,8 +52,9 @@ void Indexer::finishUnread(const FileRecord& file, const QString& state, const s
 }
 
 void Indexer::markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail) {
-    m_store->db().run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-                      {state, SQLValue::optional(detail), SQLValue(), now(), id});
+    m_store->db().run(
+        QStringLiteral("UPDATE files SET state = ?, browsable = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
+        {state, int(IndexSchema::isBrowsable(state)), SQLValue::optional(detail), SQLValue(), now(), id});
 }
 
 std::optional<Indexer::Result> Indexer::leftAsItWas(const FileRecord& file, const Outcome& outcome) {

@@ -21,7 +21,8 @@ void Indexer::adopt(const QString& fingerprint) {
     db.transaction([&] {
         db.execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
         db.execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
-        db.execute(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = NULL"));
+        db.execute(QStringLiteral(
+            "UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, indexed_at = NULL"));
         db.execute(QStringLiteral("DELETE FROM meta WHERE key = 'fingerprint'"));
     });
     resetOnModelChange(*stored, fingerprint);

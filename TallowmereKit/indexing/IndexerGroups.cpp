@@ -8,6 +8,7 @@
 #include "Platform/CPUPriority.h"
 #include "indexing/IndexerMarker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -33,7 +34,27 @@ void Indexer::addNotEmbedded(const Prepared& read, QStringList& texts, std::vect
     }
 }
 
-void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared_ptr<PendingBatch>>& ahead) {
+size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
+                             std::vector<AheadKey>& keys) const {
+    // The jobs ahead are in the run's order: those before m_embeddedUpTo
+    // have nothing left to send, and are passed over without a look.
+    auto from = std::partition_point(ahead.begin(), ahead.end(),
+                                     [&](const auto& pending) { return pending->order < m_embeddedUpTo; });
+    size_t upTo = 0;
+    for (; from != ahead.end(); ++from) {
+        const auto& pending = *from;
+        if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
+            || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            break;
+        const Prepared& read = pending->ready.get();
+        if (read.cancelled) break;
+        addNotEmbedded(read, texts, keys);
+        upTo = pending->order + 1;
+    }
+    return upTo;
+}
+
+void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_ptr<PendingBatch>>& ahead) {
     if (m_embedAheadHeld > 0) {
         --m_embedAheadHeld;
         return;
@@ -73,23 +94,19 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         QStringList texts;
         std::vector<AheadKey> keys;
         addNotEmbedded(prepared, texts, keys);
-        for (const auto& pending : ahead) {
-            if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
-                || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                break;
-            const Prepared& read = pending->ready.get();
-            if (read.cancelled) break;
-            addNotEmbedded(read, texts, keys);
-        }
+        const size_t upTo = addReadAhead(ahead, texts, keys);
         try {
-            const std::vector<std::vector<float>> vectors = embedTexts(texts);
-            for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i) m_embeddedAhead.insert(keys[i], vectors[i]);
+            std::vector<std::vector<float>> vectors = embedTexts(texts);
+            for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
+                m_embeddedAhead.insert(keys[i], std::move(vectors[i]));
+            m_embeddedUpTo = std::max(m_embeddedUpTo, upTo);
         } catch (const WorkerError& error) {
             // A worker that cannot start fails every job alike. One that
             // dies on a text of this job is started again by its writer,
             // which sends its texts again, so the file it died on is charged.
             if (error.blamesNoInput()) throw;
             m_embeddedAhead.clear();
+            m_embeddedUpTo = 0;
             closeWorker();
             return;
         }
@@ -101,14 +118,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     // jobs after them are read meanwhile for the next request.
     QStringList next;
     std::vector<AheadKey> keys;
-    for (const auto& pending : ahead) {
-        if (next.size() >= textsPerRequest || !isSmallDocument(pending->job)
-            || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            break;
-        const Prepared& read = pending->ready.get();
-        if (read.cancelled) break;
-        addNotEmbedded(read, next, keys);
-    }
+    const size_t upTo = addReadAhead(ahead, next, keys);
     // Started with what is read, up to a request's worth, while the jobs
     // before them are still being written: where reading keeps only a few
     // jobs ahead (small texts and a fast embedder), waiting for a full
@@ -118,6 +128,9 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     if (next.isEmpty()) return;
     Embedder& worker = fullWorker();
     for (const AheadKey& key : keys) m_embeddingKeys.insert(key);
+    // Their vectors are kept when the flight is settled; a flight that fails
+    // starts the search for texts again from the front.
+    m_embeddedUpTo = std::max(m_embeddedUpTo, upTo);
     using Flight = std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>;
     auto flight = std::make_shared<std::packaged_task<Flight()>>([&worker, next, keys = std::move(keys), lowered = background,
                                                                  &all = m_timings.embeddingInAll] {
@@ -153,6 +166,7 @@ void Indexer::settleEmbedding(size_t jobsAhead) {
         // the jobs it covered send their own texts to a new worker.
         if (error.blamesNoInput()) throw;
         closeWorker();
+        m_embeddedUpTo = 0;
         m_embedAheadHeld = int(jobsAhead) + 1;
     }
 }

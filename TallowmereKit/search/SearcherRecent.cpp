@@ -118,10 +118,7 @@ Searcher::RecentFilesQuery Searcher::recentFilesQuery(const std::optional<QSet<F
     const qsizetype kindCount = kinds ? kinds->size() : 0;
     query.sql = QStringLiteral("SELECT id, path, kind, mtime, size, info FROM files INDEXED BY ")
                 + (kindCount == 1 ? QStringLiteral("files_active_kind_mtime") : QStringLiteral("files_active_mtime"))
-                // Both forms of the indexes' condition: the file may still
-                // have the indexes an older version made, until a writer opens it.
-                + QStringLiteral(" WHERE state IN ('done', 'partial', 'pending') AND (") + IndexSchema::browseCondition
-                + u')';
+                + QStringLiteral(" WHERE ") + IndexSchema::browseCondition;
     if (kindCount == 1) {
         query.sql += QStringLiteral(" AND kind = ?");
         query.values.emplace_back(toText(*kinds->begin()));

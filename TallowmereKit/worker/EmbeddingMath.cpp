@@ -50,12 +50,34 @@ int64_t logWeight(uint64_t count) {
 }
 
 std::vector<float> unitVector(const Accumulator& sums) {
+    std::vector<float> vector(dimension, 0.0f);
+    // The largest magnitude decides the arithmetic. Below 2^27 (every text
+    // of a realistic length: a feature weighs about 2^16) each square is
+    // below 2^54 and their sum below 2^64, so 64-bit integers hold the sum
+    // exactly and each value converts through 32 bits; both loops then run
+    // on vector registers. The results are the same bit for bit as the
+    // 128-bit sum below, which takes every other case.
+    uint64_t largest = 0;
+    for (int64_t value : sums) largest |= static_cast<uint64_t>(value < 0 ? -value : value);
+    if (largest == 0) return vector;
+    constexpr uint64_t smallBound = uint64_t{1} << 27;
+    if (largest < smallBound) {
+        static_assert((smallBound - 1) * (smallBound - 1) <= UINT64_MAX / dimension, "the squares' sum must fit in 64 bits");
+        uint64_t squares = 0;
+        for (int i = 0; i < dimension; ++i) {
+            const uint32_t magnitude = static_cast<uint32_t>(sums[i] < 0 ? -sums[i] : sums[i]);
+            squares += static_cast<uint64_t>(magnitude) * magnitude;
+        }
+        const double length = std::sqrt(static_cast<double>(squares));
+        float* out = vector.data();
+        for (int i = 0; i < dimension; ++i) out[i] = static_cast<float>(static_cast<double>(static_cast<int32_t>(sums[i])) / length);
+        return vector;
+    }
     unsigned __int128 squares = 0;
     for (int64_t value : sums) {
         const unsigned __int128 magnitude = static_cast<unsigned __int128>(value < 0 ? -value : value);
         squares += magnitude * magnitude;
     }
-    std::vector<float> vector(dimension, 0.0f);
     if (squares == 0) return vector;
     const double length = std::sqrt(static_cast<double>(squares));
     for (int i = 0; i < dimension; ++i) vector[i] = static_cast<float>(static_cast<double>(sums[i]) / length);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -101,4 +103,53 @@ TEST(SerialQueue, CloseWithABoundJoinsAQueueThatIsDoneInTime) {
     queue.sync([&] { ran = true; });
     EXPECT_TRUE(queue.close(SerialQueue::Clock::now() + std::chrono::seconds(60)));
     EXPECT_TRUE(ran);
+}
+
+// What a work item holds is let go outside the queue's lock, whether the item
+// ran or was cancelled: adding work from another thread meanwhile does not
+// wait for those destructors, and a destructor may add work itself.
+TEST(SerialQueue, AnItemsHoldingsGoOutsideTheQueuesLock) {
+    SerialQueue queue(QStringLiteral("test"));
+    struct Probe {
+        SerialQueue* queue = nullptr;
+        std::thread* adder = nullptr;
+        std::promise<bool>* addedMeanwhile = nullptr;
+        std::promise<void>* addedByItself = nullptr;
+        ~Probe() {
+            if (!queue) return;
+            // Another thread adds work while this destructor runs; the bound
+            // only turns a wait on the lock into a failure instead of a hang.
+            auto added = std::make_shared<std::promise<void>>();
+            auto addedFuture = added->get_future();
+            *adder = std::thread([q = queue, added] {
+                q->async([] {});
+                added->set_value();
+            });
+            const bool meanwhile = addedFuture.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            addedMeanwhile->set_value(meanwhile);
+            if (meanwhile) queue->async([done = addedByItself] { done->set_value(); });
+            else addedByItself->set_value();
+        }
+    };
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "ran");
+        std::thread adder;
+        std::promise<bool> addedMeanwhile;
+        std::promise<void> addedByItself;
+        std::promise<void> release;
+        // Holds the queue until the probe's item is queued (and cancelled).
+        queue.async([gate = release.get_future().share()] { gate.wait(); });
+        auto probe = std::make_shared<Probe>();
+        probe->queue = &queue;
+        probe->adder = &adder;
+        probe->addedMeanwhile = &addedMeanwhile;
+        probe->addedByItself = &addedByItself;
+        auto item = queue.async([probe = std::move(probe)] {});
+        if (cancel) item.cancel();
+        release.set_value();
+        EXPECT_TRUE(addedMeanwhile.get_future().get());
+        addedByItself.get_future().wait();
+        queue.sync([] {});
+        adder.join();
+    }
 }

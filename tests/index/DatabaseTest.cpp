@@ -232,6 +232,71 @@ TEST(Database, KeptStatementsBehaveAsFreshOnes) {
     EXPECT_EQ(mode, QStringLiteral("0"));
 }
 
+namespace {
+
+int preparedStatements(Database& db) {
+    int count = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) ++count;
+    return count;
+}
+
+} // namespace
+
+// A literal's kept statement is found by where its text lies, and the same
+// text made at run time finds the same statement; when the cache turns over
+// the literal is prepared again, never found at its old place.
+TEST(Database, ALiteralFindsItsKeptStatementAcrossTheCachesTurnover) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    const auto join = [&](const QString& sql, const QString& value) {
+        QString joined;
+        db->query(sql, {value}, [&](Statement& s) { joined = *s.text(0); });
+        return joined;
+    };
+    EXPECT_EQ(join(QStringLiteral("SELECT ?1 || '.'"), QStringLiteral("a")), QStringLiteral("a."));
+    const int kept = preparedStatements(*db);
+    EXPECT_EQ(join(QStringLiteral("SELECT ?1 || '.'"), QStringLiteral("b")), QStringLiteral("b."));
+    QString made = QStringLiteral("SELECT ?1");
+    made += QStringLiteral(" || '.'");
+    EXPECT_EQ(join(made, QStringLiteral("c")), QStringLiteral("c."));
+    EXPECT_EQ(preparedStatements(*db), kept);
+    // Inside its own row callback the literal runs as a fresh statement.
+    QString inner;
+    db->query(QStringLiteral("SELECT ?1 || '.'"), {QStringLiteral("d")}, [&](Statement& s) {
+        inner = *s.text(0) + join(QStringLiteral("SELECT ?1 || '.'"), QStringLiteral("e"));
+    });
+    EXPECT_EQ(inner, QStringLiteral("d.e."));
+
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(join(QStringLiteral("SELECT ?1 || '%1'").arg(i), QStringLiteral("x")),
+                                             QStringLiteral("x%1").arg(i));
+    EXPECT_EQ(join(QStringLiteral("SELECT ?1 || '.'"), QStringLiteral("f")), QStringLiteral("f."));
+    EXPECT_EQ(join(QStringLiteral("SELECT ?1 || '.'"), QStringLiteral("g")), QStringLiteral("g."));
+}
+
+// SQLite reads bound texts and blobs where they lie: the statement holds
+// them while they are bound, though the values they came from are gone, and
+// a parameter not bound again keeps its value.
+TEST(Database, BoundValuesOutliveTheirSourceUntilBoundAgain) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    const QString sql = QStringLiteral("SELECT ?1, ?2, hex(?3)");
+    for (const bool cached : {false, true}) {
+        SCOPED_TRACE(cached);
+        auto statement = cached ? std::make_unique<Statement>(db, sql, Statement::cached)
+                                : std::make_unique<Statement>(db, sql);
+        const auto read = [&] {
+            EXPECT_TRUE(statement->step());
+            QStringList values = {*statement->text(0), *statement->text(1), *statement->text(2)};
+            sqlite3_reset(statement->handle());
+            return values;
+        };
+        statement->bind({QString(300, QChar(0x00E9)), SQLValue::utf8(QByteArray(200, 'u')), QByteArray(3, '\x01')});
+        EXPECT_EQ(read(), (QStringList{QString(300, QChar(0x00E9)), QString(200, u'u'), QStringLiteral("010101")}));
+        statement->bind({QStringLiteral("again")});
+        EXPECT_EQ(read(), (QStringList{QStringLiteral("again"), QString(200, u'u'), QStringLiteral("010101")}));
+    }
+}
+
 // Inside a group each transaction keeps its all-or-nothing rule, other
 // connections see nothing before the group's COMMIT, and a group rolled back
 // (a process that dies in it) leaves what was committed before it.

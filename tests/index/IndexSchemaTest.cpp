@@ -17,14 +17,14 @@ namespace {
 // The schema a new index must have, as SQLite records it (with the vector,
 // files and segments stamps' triggers, made on every writer's open; those of
 // the vector and segments stamps stand aside while a transaction holds them).
-const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
-index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = 'pending'
+const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE browsable = 1
+index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE browsable = 1
 index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
 index|files_state|files|CREATE INDEX files_state ON files(state, kind)
 index|segments_file|segments|CREATE INDEX segments_file ON segments(file)
 index|sqlite_autoindex_files_1|files|
 index|sqlite_autoindex_meta_1|meta|
-table|files|files|CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL)
+table|files|files|CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL, browsable INTEGER NOT NULL DEFAULT 1 CHECK (browsable = (state = 'done' OR state = 'partial' OR state = 'pending')))
 table|fts|fts|CREATE VIRTUAL TABLE fts USING fts5(name, body, original UNINDEXED, tokenize = "porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'")
 table|fts_config|fts_config|CREATE TABLE 'fts_config'(k PRIMARY KEY, v) WITHOUT ROWID
 table|fts_content|fts_content|CREATE TABLE 'fts_content'(id INTEGER PRIMARY KEY, c0, c1, c2)
@@ -57,6 +57,7 @@ QString schemaDump(Database& db) {
 // one apart from that.
 QString unquoted(QString dump) {
     dump.replace(QStringLiteral("VIRTUAL TABLE \"fts\""), QStringLiteral("VIRTUAL TABLE fts"));
+    dump.replace(QStringLiteral("CREATE TABLE \"files\""), QStringLiteral("CREATE TABLE files"));
     static const QRegularExpression shadow(QStringLiteral("TABLE \"(fts_\\w+)\""));
     return dump.replace(shadow, QStringLiteral("TABLE '\\1'"));
 }
@@ -70,7 +71,8 @@ QStringList rows(Database& db, const QString& sql) {
 QString one(Database& db, const QString& sql) { return rows(db, sql).value(0); }
 
 // The tables of an old index, before the full-text table gained `original`
-// (version 1) or with it (versions 2 to 4). Old files had no browse indexes.
+// (version 1) or with it (versions 2 to 5). Files before version 5 had no
+// browse indexes; those of version 5 name `state`, as they were made then.
 void makeOldIndex(const QString& path, int version) {
     auto db = Database::open(path);
     db->execute(QStringLiteral(
@@ -88,6 +90,15 @@ void makeOldIndex(const QString& path, int version) {
                                      "remove_diacritics 2 categories 'L* N* Co M*'\")")
                     : QStringLiteral("CREATE VIRTUAL TABLE fts USING fts5(name, body, original UNINDEXED, tokenize = "
                                      "\"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")"));
+    if (version == 5)
+        db->execute(QStringLiteral(
+            "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = "
+            "'pending';"
+            "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state = 'done' OR state = 'partial' "
+            "OR state = 'pending';"
+            "CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key "
+            "= 'files_generation'; END;"
+            "INSERT INTO meta VALUES('files_generation', '1000');"));
     db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
@@ -112,13 +123,13 @@ void addSegment(Database& db, int id, int file, const QString& kind, const SQLVa
 
 } // namespace
 
-TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion5Schema) {
+TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion6Schema) {
     TempFolder folder;
     const QString directory = folder.file("deep/er/index.noindex");
     IndexStore store(directory, IndexStore::mainFile);
     EXPECT_EQ(store.file(), directory + "/index.sqlite");
     EXPECT_TRUE(QFileInfo(store.file()).isFile());
-    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
     EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
     EXPECT_EQ(one(store.db(), "PRAGMA busy_timeout"), "5000");
 }
@@ -148,7 +159,7 @@ TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
     }
     IndexStore store(folder.path(), "index.sqlite");
     Database& db = store.db();
-    EXPECT_EQ(IndexSchema::storedVersion(db), 5);
+    EXPECT_EQ(IndexSchema::storedVersion(db), 6);
     EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
     EXPECT_EQ(store.meta("fingerprint"), "model llama.cpp-vectors1 f16 | photo140");
     EXPECT_EQ(store.meta("vector_source"), "model llama.cpp-vectors1 f16");
@@ -190,7 +201,7 @@ TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
     }
     IndexStore store(folder.path(), "index.sqlite");
     Database& db = store.db();
-    EXPECT_EQ(IndexSchema::storedVersion(db), 5);
+    EXPECT_EQ(IndexSchema::storedVersion(db), 6);
     const QString row = "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
                         "WHERE id = %1";
     EXPECT_EQ(one(db, row.arg(1)), "partial|read to chunk 40|{\"chunks\":\"40\",\"chars\":\"100000\",\"read_to\":\"40\","
@@ -216,7 +227,7 @@ TEST(IndexSchema, Versions2And3RunOnlyTheirRemainingSteps) {
             addSegment(*db, 30, 1, "ocr", aVector(), "", "words", true);
         }
         IndexStore store(folder.path(), "index.sqlite");
-        EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+        EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
         EXPECT_EQ(store.meta("vector_source"), "m llama.cpp-vectors1 f16");
         // Step 2→3 runs only from version 2.
         EXPECT_EQ(one(store.db(), "SELECT coalesce(length(vec), 'NULL') FROM segments WHERE id = 30"),
@@ -278,50 +289,128 @@ TEST(IndexSchema, MissingBrowseIndexIsCreatedOnOpen) {
     EXPECT_EQ(store.meta("kept"), "yes");
 }
 
-// Writing a file's state (as every file read does) builds no temporary table
-// for the browse indexes' condition.
-TEST(IndexSchema, AStateChangeBuildsNoTemporaryTable) {
+// Writing a file's state builds no temporary table for the browse indexes'
+// condition, and reading a pending file (to done or partial, as nearly every
+// file read does) leaves both browse indexes alone: only a file that enters or
+// leaves the browsable set (failed, skipped, requeued) rewrites its entries.
+TEST(IndexSchema, AFileReadLeavesTheBrowseIndexesAlone) {
+    struct Case {
+        const char* name;
+        const char* update;
+        bool rewritesBrowseIndexes;
+    };
+    const Case cases[] = {
+        {"pending to done", "UPDATE files SET state = 'done', detail = NULL, info = '{}', indexed_at = 1 WHERE id = 1 "
+                            "AND state = 'pending'", false},
+        {"pending to partial", "UPDATE files SET state = 'partial', detail = NULL, info = '{}', indexed_at = 1 WHERE "
+                               "id = 1 AND state = 'pending'", false},
+        {"to failed", "UPDATE files SET state = 'failed', browsable = 0, detail = NULL, info = NULL, indexed_at = 1 "
+                      "WHERE id = 1", true},
+        {"requeued", "UPDATE files SET kind = 'doc', size = 1, mtime = 1, inode = 1, device = 1, state = 'pending', "
+                     "browsable = 1, detail = NULL, info = NULL, indexed_at = NULL WHERE id = 1", true},
+    };
     TempFolder folder;
     IndexStore store(folder.path(), "index.sqlite");
-    int steps = 0, temporary = 0;
-    store.db().query("EXPLAIN UPDATE files SET state = 'done', detail = NULL, info = '{}', indexed_at = 1 WHERE id = 1",
-                     {}, [&](Statement& s) {
-                         ++steps;
-                         if (s.text(1) == QStringLiteral("OpenEphemeral")) ++temporary;
-                     });
-    EXPECT_GT(steps, 0);
-    EXPECT_EQ(temporary, 0);
+    QStringList browseRoots;
+    store.db().query("SELECT rootpage FROM sqlite_master WHERE name IN ('files_active_mtime', 'files_active_kind_mtime')",
+                     {}, [&](Statement& s) { browseRoots << s.text(0).value_or(QString()); });
+    ASSERT_EQ(browseRoots.size(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int steps = 0, temporary = 0, browseWrites = 0;
+        store.db().query(QStringLiteral("EXPLAIN ") + QLatin1String(c.update), {}, [&](Statement& s) {
+            ++steps;
+            if (s.text(1) == QStringLiteral("OpenEphemeral")) ++temporary;
+            if (s.text(1) == QStringLiteral("OpenWrite") && browseRoots.contains(s.text(3).value_or(QString())))
+                ++browseWrites;
+        });
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(temporary, 0);
+        EXPECT_EQ(browseWrites, c.rewritesBrowseIndexes ? 2 : 0);
+    }
 }
 
-// The browse indexes an older version made (a condition with IN) serve the
-// recent files' query while they last, also to a reader, and a writer's open
-// replaces them, keeping what they index.
-TEST(IndexSchema, OlderBrowseIndexesServeUntilAWriterReplacesThem) {
+// A file's `browsable` must agree with its state: a write that leaves them
+// apart is refused, and nothing of it is kept.
+TEST(IndexSchema, AStateAndBrowsableThatDisagreeAreRefused) {
     TempFolder folder;
-    const auto recent = [](Database& db) {
+    IndexStore store(folder.path(), "index.sqlite");
+    Database& db = store.db();
+    addFile(db, 1, "/d/a.txt", "doc", "pending");
+    for (const char* write : {"UPDATE files SET state = 'failed' WHERE id = 1", "UPDATE files SET browsable = 0 WHERE id = 1",
+                              "INSERT INTO files(path, kind, size, mtime, inode, device, state) VALUES('/d/b.txt', 'doc', "
+                              "1, 1, 1, 1, 'skipped')"}) {
+        SCOPED_TRACE(write);
+        EXPECT_THROW(db.run(QString::fromLatin1(write)), Database::Failure);
+    }
+    EXPECT_EQ(rows(db, "SELECT path || '|' || state || '|' || browsable FROM files"), QStringList{"/d/a.txt|pending|1"});
+    store.finish(1, "skipped", std::nullopt, {});
+    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "skipped|0");
+    store.requeue(1, Candidate{"/d/a.txt", FileKind::doc, 2, 2, 1, 1});
+    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "pending|1");
+    EXPECT_FALSE(store.finishPending(2, "done", std::nullopt, {}));
+    EXPECT_TRUE(store.finishPending(1, "failed", QStringLiteral("unreadable"), {}));
+    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "failed|0");
+}
+
+// A version 5 file becomes version 6 on a writer's open: every row is kept
+// with its id (no segment goes with the old table), `browsable` follows each
+// state, the browse indexes serve the recent files' query with their new
+// condition, the triggers on the files table and the stamps' values are
+// kept, and foreign keys are on again. A step that fails leaves version 5.
+TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
+    struct Case {
+        const char* name;
+        bool blocked;  // a table in the way of the step's new one
+    };
+    for (const Case& c : {Case{"converted", false}, Case{"the step fails", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = folder.file("index.sqlite");
+        makeOldIndex(path, 5);
+        const QStringList states{"done", "partial", "pending", "failed", "skipped"};
+        QString stamp;
+        {
+            auto db = Database::open(path);
+            for (int i = 0; i < states.size(); ++i) {
+                db->run(QStringLiteral("INSERT INTO files(id, path, kind, size, mtime, inode, device, state) VALUES(?, "
+                                       "?, 'doc', 1, ?, 1, 1, ?)"),
+                        {i + 1, QStringLiteral("/d/%1.txt").arg(states[i]), 10 + i, states[i]});
+                addSegment(*db, 10 * (i + 1), i + 1, "name", SQLValue(), states[i], "d", true);
+                addSegment(*db, 10 * (i + 1) + 1, i + 1, "chunk", aVector(), "", "words", true);
+            }
+            stamp = one(*db, "SELECT value FROM meta WHERE key = 'files_generation'");
+            if (c.blocked) db->execute(QStringLiteral("CREATE TABLE files_new(x)"));
+        }
+        if (c.blocked) {
+            EXPECT_THROW(IndexStore(folder.path(), "index.sqlite"), Database::Failure);
+            auto db = Database::open(path);
+            EXPECT_EQ(IndexSchema::storedVersion(*db), 5);
+            EXPECT_EQ(one(*db, "SELECT count(*) FROM segments"), "10");
+            EXPECT_EQ(rows(*db, "SELECT name FROM pragma_table_info('files') WHERE name = 'browsable'"), QStringList{});
+            continue;
+        }
+        IndexStore store(folder.path(), "index.sqlite");
+        Database& db = store.db();
+        EXPECT_EQ(IndexSchema::storedVersion(db), 6);
+        EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
+        EXPECT_EQ(rows(db, "SELECT id || state || browsable FROM files ORDER BY id"),
+                  (QStringList{"1done1", "2partial1", "3pending1", "4failed0", "5skipped0"}));
+        EXPECT_EQ(one(db, "SELECT count(*) FROM segments"), "10");
+        EXPECT_EQ(one(db, "SELECT count(*) FROM fts"), "10");
+        EXPECT_EQ(one(db, "PRAGMA foreign_keys"), "1");
+        EXPECT_EQ(store.meta(IndexSchema::filesStampKey), stamp);
         const Searcher::RecentFilesQuery query =
             Searcher::recentFilesQuery(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5, 0);
-        QStringList paths;
-        db.query(query.sql, query.values, [&](Statement& s) { paths << s.text(1).value_or(QString()); });
-        return paths;
-    };
-    {
-        IndexStore store(folder.path(), "index.sqlite");
-        store.db().execute(
-            "DROP INDEX files_active_mtime; DROP INDEX files_active_kind_mtime;"
-            "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');"
-            "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
-            "'pending');");
-        store.db().run("INSERT INTO files(path, kind, size, mtime, inode, device, state) VALUES('/d/a.txt', 'doc', 1, 2, 3, "
-                       "4, 'done'), ('/d/b.txt', 'doc', 1, 3, 5, 4, 'failed')");
+        QStringList recent;
+        db.query(query.sql, query.values, [&](Statement& s) { recent << s.text(1).value_or(QString()); });
+        EXPECT_EQ(recent, (QStringList{"/d/pending.txt", "/d/partial.txt", "/d/done.txt"}));
+        // The rows still belong to their files: a file's removal takes its segments.
+        store.deleteFile(1);
+        EXPECT_EQ(one(db, "SELECT count(*) FROM segments"), "8");
+        addFile(db, 9, "/d/new.txt", "doc", "pending");
+        EXPECT_EQ(store.meta(IndexSchema::filesStampKey), QString::number(stamp.toLongLong() + 2));
     }
-    {
-        const IndexStore reader(folder.path(), "index.sqlite", Database::Access::readOnly);
-        EXPECT_EQ(recent(reader.db()), QStringList{"/d/a.txt"});
-    }
-    IndexStore store(folder.path(), "index.sqlite");
-    EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
-    EXPECT_EQ(recent(store.db()), QStringList{"/d/a.txt"});
 }
 
 TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
@@ -350,7 +439,7 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
             int status = 1;
             try {
                 IndexStore store(folder.path(), "index.sqlite");
-                status = IndexSchema::storedVersion(store.db()) == 5 ? 0 : 2;
+                status = IndexSchema::storedVersion(store.db()) == 6 ? 0 : 2;
             } catch (...) {
                 status = 1;
             }
@@ -366,7 +455,7 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child exit status " << status;
     }
     IndexStore store(folder.path(), "index.sqlite");
-    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
     // Upgraded exactly once: every name row is there once.
     EXPECT_EQ(one(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
     EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));

@@ -125,6 +125,31 @@ TEST(IndexRows, SegmentsStoreTextAndVectorsAsGiven) {
               QStringLiteral("fine|\uFB01ne"));
 }
 
+// A text made ready on the reading thread (UTF-8, normalized there) gives
+// the rows the text itself gives: plain, changed by normalization, beyond
+// ASCII, with a NUL inside, empty.
+TEST(IndexRows, ATextMadeReadyElsewhereStoresAsTheTextItself) {
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
+    const QString texts[] = {QStringLiteral("plain words"), QStringLiteral("Caf\u00E9 \uFB01ne"),
+                             QStringLiteral("\u6F22\u5B57 \U0001F600 text"), QStringLiteral("nul") + QChar(0) + QStringLiteral("inside"),
+                             QString()};
+    const QString row = QStringLiteral(
+        "SELECT s.kind || s.modality || s.loc || typeof(s.excerpt) || hex(s.excerpt) || '|' || "
+        "coalesce((SELECT hex(body) || '|' || typeof(original) || hex(original) FROM fts WHERE rowid = s.id), 'none') "
+        "FROM segments s WHERE s.id = ?");
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QString excerpt = text.left(5);
+        const auto direct = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, excerpt, text,
+                                               std::nullopt);
+        const auto ready = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt,
+                                              excerpt.toUtf8(), SegmentText::of(text), std::nullopt);
+        EXPECT_EQ(one(s.db(), row, {ready}), one(s.db(), row, {direct}));
+        EXPECT_NE(one(s.db(), row, {ready}), QStringLiteral("none"));
+    }
+}
+
 // A group of jobs, each its own transaction, adds one segment of one page to
 // the full-text index, not one per job or per row (the index writes its
 // pending terms out at every savepoint, a statement's own included). A job

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -127,6 +129,44 @@ TEST(Vectors, HalfEncodingIsLittleEndianBinary16) {
     std::vector<float> back(values.size());
     Vectors::floats(halves.data(), std::int64_t(halves.size()), back.data());
     EXPECT_EQ(back, values);
+}
+
+// A vector is stored only with the index's length and finite values: one
+// value that is not finite, wherever it sits, refuses the whole vector, and
+// the extremes of the finite range pass.
+TEST(Vectors, OnlyFiniteVectorsOfTheIndexLengthMayBeStored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    float signalling = 0;
+    const std::uint32_t signallingBits = 0x7f800001u;
+    std::memcpy(&signalling, &signallingBits, sizeof signalling);
+    struct Case {
+        const char* name;
+        float value;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"largest finite", std::numeric_limits<float>::max(), true},
+        {"most negative finite", std::numeric_limits<float>::lowest(), true},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min(), true},
+        {"negative zero", -0.0f, true},
+        {"quiet NaN", nan, false},
+        {"negative NaN", -nan, false},
+        {"signalling NaN", signalling, false},
+        {"infinity", infinity, false},
+        {"negative infinity", -infinity, false},
+    };
+    for (const Case& c : cases) {
+        for (const int place : {0, 1, 383, 766, Vectors::dimension - 1}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(place));
+            std::vector<float> values(Vectors::dimension, 0.125f);
+            values[std::size_t(place)] = c.value;
+            EXPECT_EQ(Vectors::storageProblem(values) == std::nullopt, c.storable);
+        }
+    }
+    EXPECT_NE(Vectors::storageProblem(std::vector<float>(Vectors::dimension - 1, 0.5f)), std::nullopt);
+    EXPECT_NE(Vectors::storageProblem(std::vector<float>(Vectors::dimension + 1, 0.5f)), std::nullopt);
+    EXPECT_NE(Vectors::storageProblem({}), std::nullopt);
 }
 
 TEST(Vectors, NormalizeAndCombine) {

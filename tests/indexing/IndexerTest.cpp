@@ -486,6 +486,68 @@ TEST(Indexer, AGroupMovesTheVectorAndSegmentsStampsOncePerGroup) {
     }
 }
 
+// Groups are written with the connection's triggers off (the group moves the
+// stamps it holds itself); a job outside a group, the attempt charged to a
+// file the worker died on, and any write after the run (also after a run a
+// worker ended) find them on. Triggers of the test's own count the segment
+// rows and the files' info written with triggers on.
+TEST(Indexer, GroupsAreWrittenWithTriggersOffAndEverythingElseWithThemOn) {
+    struct Case {
+        const char* name;
+        int groupJobs;
+        bool picture;     // one picture job, read before the notes
+        bool workerDies;  // on the last note
+        int segments;     // segment rows written with triggers on by the run
+        int infos;        // files' info written with triggers on by the run
+    };
+    const int notes = 4;
+    for (const Case& c : {Case{"alone", 1, false, false, notes, notes}, Case{"grouped", 64, false, false, 0, 0},
+                          Case{"picture then grouped notes", 64, true, false, 1, 1},
+                          Case{"grouped, the worker dies", 64, false, true, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        for (int i = 0; i < notes; ++i)
+            tree.write(QStringLiteral("notes/n%1.txt").arg(i),
+                       QStringLiteral("Note %1 on the harbour ledger%2.").arg(i).arg(i == notes - 1 ? " nightshade" : "").toUtf8());
+        if (c.picture) tree.picture(QStringLiteral("p.png"), 400, 300, QColor(30, 90, 160));
+        auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->groupJobs = c.groupJobs;
+        indexer->sync({tree.root});
+        Database& db = store->db();
+        db.execute(QStringLiteral("CREATE TABLE counted(what TEXT);\n"
+                                  "CREATE TRIGGER counting AFTER INSERT ON segments BEGIN INSERT INTO counted "
+                                  "VALUES('segment'); END;\n"
+                                  "CREATE TRIGGER counting_info AFTER UPDATE OF info ON files BEGIN INSERT INTO counted "
+                                  "VALUES('info'); END;"));
+        const auto counted = [&](const char* what) {
+            int n = 0;
+            db.query(QStringLiteral("SELECT count(*) FROM counted WHERE what = ?"), {QString::fromLatin1(what)},
+                     [&](Statement& s) { n = int(s.int64(0)); });
+            return n;
+        };
+        if (c.workerDies) FakeEmbedder::failOn = QStringLiteral("nightshade");
+        try {
+            indexer->run(std::nullopt, std::nullopt, {}, {});
+            EXPECT_FALSE(c.workerDies);
+        } catch (const WorkerError&) {
+            EXPECT_TRUE(c.workerDies);
+        }
+        FakeEmbedder::failOn.clear();
+        EXPECT_EQ(counted("segment"), c.segments);
+        EXPECT_EQ(counted("info"), c.infos);
+        const std::int64_t file = store->pending(std::nullopt).empty() ? 1 : store->pending(std::nullopt).front().id;
+        const auto vector = store->meta(IndexSchema::vectorStampKey);
+        db.transaction([&] {
+            store->addSegment(file, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, QStringLiteral("later"),
+                              std::nullopt, FakeEmbedder::vector(3), std::nullopt);
+        });
+        EXPECT_EQ(counted("segment"), c.segments + 1);
+        EXPECT_NE(store->meta(IndexSchema::vectorStampKey), vector);
+        indexer->finish();
+    }
+}
+
 // A worker started early for a run with nothing to read is closed, never
 // left running.
 TEST(Indexer, AWorkerStartedEarlyAndNeverUsedIsClosed) {

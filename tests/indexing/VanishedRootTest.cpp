@@ -125,9 +125,9 @@ TEST(VanishedRoot, ARowThatFailedOnItsOldNameIsReadAgainWhenFoundMoved) {
     Indexer indexer(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer.pause = 0;
     indexer.sync({docs});
-    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', detail = ? WHERE path LIKE '%/f0190.txt'"),
+    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', browsable = 0, detail = ? WHERE path LIKE '%/f0190.txt'"),
                     {QStringLiteral("unreadable: can't open f0190.txt: ") + SystemError::describe(ENOENT)});
-    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', detail = 'unreadable: damaged document' "
+    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', browsable = 0, detail = 'unreadable: damaged document' "
                                    "WHERE path LIKE '%/broken.txt'"));
     ASSERT_TRUE(QFile::rename(docs + "/f0190.txt", docs + "/minutes.txt"));
     ASSERT_TRUE(QFile::rename(docs + "/broken.txt", docs + "/still broken.txt"));

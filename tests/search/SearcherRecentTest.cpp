@@ -26,8 +26,7 @@ TEST(SearcherRecent, QueryTexts)
     auto query = Searcher::recentFilesQuery(QSet<FileKind>{FileKind::pdf}, QString("/Volumes/Data/Docs/"), 5.0,
                                             std::int64_t(10), std::int64_t(20), 20, 0);
     EXPECT_EQ(query.sql, "SELECT id, path, kind, mtime, size, info FROM files INDEXED BY files_active_kind_mtime "
-                         "WHERE state IN ('done', 'partial', 'pending') "
-                         "AND (state = 'done' OR state = 'partial' OR state = 'pending') AND kind = ? AND path LIKE ? ESCAPE '\\' "
+                         "WHERE browsable = 1 AND kind = ? AND path LIKE ? ESCAPE '\\' "
                          "AND mtime >= ? AND size >= ? AND size <= ? ORDER BY mtime DESC LIMIT ?");
     EXPECT_EQ(texts(query.values), (QStringList{"pdf", "/Volumes/Data/Docs/%", "5", "10", "20", "20"}));
 
@@ -35,8 +34,7 @@ TEST(SearcherRecent, QueryTexts)
                                                       FileKind::image, FileKind::code},
                                        QString("/a_b%c\\d"), std::nullopt, std::nullopt, std::nullopt, 600, 500);
     EXPECT_EQ(query.sql, "SELECT id, path, kind, mtime, size, info FROM files INDEXED BY files_active_mtime "
-                         "WHERE state IN ('done', 'partial', 'pending') "
-                         "AND (state = 'done' OR state = 'partial' OR state = 'pending') AND kind IN (?, ?, ?, ?, ?) "
+                         "WHERE browsable = 1 AND kind IN (?, ?, ?, ?, ?) "
                          "AND path LIKE ? ESCAPE '\\' ORDER BY mtime DESC LIMIT ? OFFSET ?");
     EXPECT_EQ(texts(query.values),
               (QStringList{"audio", "code", "image", "pdf", "video", "/a\\_b\\%c\\\\d/%", "600", "500"}));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -247,6 +248,60 @@ TEST(BuiltinTextEmbedder, VectorsOfTextsOfEverySizeArePinned) {
         for (const Case& c : cases)
             EXPECT_EQ(EmbeddingMath::hex(checksum(embedder().embed(c.text))).toStdString(), c.checksum)
                 << c.text.left(40).toStdString() << " round " << round;
+}
+
+// Accumulators of every magnitude become the same floats as by the exact
+// 128-bit sum of squares and a division in double precision: small sums (the
+// usual, taken on a faster path), sums at either side of where that path
+// ends, and sums far beyond it.
+TEST(EmbeddingMath, UnitVectorIsTheExactSumOfSquaresAtEveryMagnitude) {
+    const auto exact = [](const EmbeddingMath::Accumulator& sums) {
+        unsigned __int128 squares = 0;
+        for (const int64_t value : sums) {
+            const unsigned __int128 magnitude = static_cast<unsigned __int128>(value < 0 ? -value : value);
+            squares += magnitude * magnitude;
+        }
+        std::vector<float> vector(EmbeddingMath::dimension, 0.0f);
+        if (squares == 0) return vector;
+        const double length = std::sqrt(static_cast<double>(squares));
+        for (int i = 0; i < EmbeddingMath::dimension; ++i) vector[size_t(i)] = float(double(sums[size_t(i)]) / length);
+        return vector;
+    };
+    struct Case {
+        const char* name;
+        int64_t largest; // magnitudes drawn up to this
+        bool everyValueLargest;
+    };
+    const int64_t edge = int64_t{1} << 27;
+    const Case cases[] = {
+        {"zero", 0, false},
+        {"one feature's weight", 65536, false},
+        {"just below the fast path's end", edge - 1, false},
+        {"every value just below it", edge - 1, true},
+        {"at its end", edge, false},
+        {"every value at its end", edge, true},
+        {"every value at twice its end", 2 * edge, true},
+        {"beyond 31 bits", (int64_t{1} << 31) + 5, false},
+        {"beyond 32 bits", int64_t{1} << 40, false},
+        {"far beyond it", int64_t{1} << 58, true},
+    };
+    std::mt19937_64 random(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 20; ++round) {
+            EmbeddingMath::Accumulator sums{};
+            std::uniform_int_distribution<int64_t> draw(-c.largest, c.largest);
+            for (auto& value : sums) value = c.everyValueLargest ? (random() & 1 ? c.largest : -c.largest) : draw(random);
+            // A few zero and extreme entries among the drawn ones.
+            if (!c.everyValueLargest && c.largest > 0) {
+                sums[size_t(round)] = 0;
+                sums[size_t(EmbeddingMath::dimension - 1 - round)] = round % 2 ? c.largest : -c.largest;
+            }
+            const std::vector<float> made = EmbeddingMath::unitVector(sums), expected = exact(sums);
+            ASSERT_EQ(made.size(), expected.size());
+            EXPECT_EQ(std::memcmp(made.data(), expected.data(), made.size() * sizeof(float)), 0) << "round " << round;
+        }
+    }
 }
 
 TEST(EmbeddingMath, HashIsFixed) {
