@@ -59,6 +59,11 @@ public:
     // Inside a group of transactions the name's full-text row is written at
     // the group's end (Database::runAtGroupEnd).
     std::int64_t insert(const Candidate& candidate);
+    // The same rows for the many new files of one group (the sync): its
+    // statements are prepared once for all of them, and the name rows'
+    // full-text rows are held until writeNames(), which the group calls
+    // after its other writes, just before its COMMIT (as runAtGroupEnd would).
+    class NewFiles;
     // Drops what was read of a changed file and queues it again.
     void requeue(std::int64_t id, const Candidate& changed);
     void updateDevice(std::int64_t id, std::uint64_t device);
@@ -159,6 +164,8 @@ public:
 
 private:
     static FileRecord record(const Statement& row);
+    // The name row's full-text name and body of a new file at `path`.
+    std::pair<QString, QString> nameRow(const QString& path) const;
 
     QString m_directory;
     std::shared_ptr<Database> m_db;
@@ -167,4 +174,67 @@ private:
     std::vector<SQLValue> m_scopeValues;
     QString m_file;
     QString m_home;
+};
+
+// Every call but the destructor throws Database::Failure; the caller's group
+// then rolls back.
+class IndexStore::NewFiles {
+public:
+    explicit NewFiles(IndexStore& store);
+    ~NewFiles();
+    NewFiles(const NewFiles&) = delete;
+    NewFiles& operator=(const NewFiles&) = delete;
+
+    // Takes a new file: its rows are written by the next flush(), as
+    // IndexStore::insert writes them (a pending row and its name segment).
+    void add(const Candidate& candidate);
+    // Writes the rows of the files taken since the last flush, in the order
+    // they were taken, and appends their ids to `ids`. The ids are those
+    // single inserts would have given, as long as nothing else writes the
+    // files or segments tables between add() and flush(): a caller flushes
+    // before any other write.
+    void flush(std::vector<std::int64_t>& ids);
+    // Writes the full-text rows of every file flushed since the last call,
+    // in the order of their files.
+    void writeNames();
+    // From now on one row a statement. A statement of many rows takes a
+    // savepoint of every table the transaction has written, and the
+    // full-text table writes out the terms it holds at each: once the group
+    // has written full-text rows (a file moved or read again), that would
+    // leave the table other segments than single inserts do.
+    void writeOneByOne() { m_oneByOne = true; }
+
+private:
+    // Rows a statement writes at once; fewer (the rest) are written one by one.
+    static constexpr int batch = 64;
+    struct File {
+        QByteArray path;
+        FileKind kind;
+        std::int64_t size;
+        double mtime;
+        std::int64_t inode, device;
+        QByteArray name, body;  // the name row's full-text values; the body shared by one folder's files
+    };
+    struct Name {
+        std::int64_t segment;
+        QByteArray name, body;
+    };
+    // The id the next row gets in the table `largest` reads the largest id
+    // of, when `count` rows from there on are numbered one after another.
+    std::optional<std::int64_t> nextID(sqlite3_stmt* largest, int count);
+    void step(sqlite3_stmt* statement);
+    void finalizeAll();
+
+    IndexStore& m_store;
+    // [0] one row, [1] `batch` rows.
+    sqlite3_stmt* m_files[2] = {};
+    sqlite3_stmt* m_segments[2] = {};
+    sqlite3_stmt* m_names = nullptr;
+    sqlite3_stmt* m_largestFile = nullptr;
+    sqlite3_stmt* m_largestSegment = nullptr;
+    bool m_oneByOne = false;
+    std::vector<File> m_taken;
+    std::vector<Name> m_held;
+    QString m_lastBody;
+    QByteArray m_lastBodyText;
 };

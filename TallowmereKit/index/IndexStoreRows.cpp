@@ -11,6 +11,9 @@
 #include "tags/ProvenanceInspector.h"
 
 #include <QDateTime>
+#include <array>
+#include <limits>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -65,6 +68,18 @@ FileRecord IndexStore::record(const Statement& row) {
     return file;
 }
 
+std::pair<QString, QString> IndexStore::nameRow(const QString& path) const {
+    // Files of one folder (with no origin) share their body: it is
+    // normalized once for them.
+    struct LastBody {
+        QString text, normalized;
+    };
+    thread_local LastBody last;
+    const QString body = folderAndProvenanceText(path);
+    if (body != last.text || last.text.isNull()) last = {body, SearchText::normalized(body)};
+    return {SearchText::normalized(lastComponent(path)), last.normalized};
+}
+
 std::int64_t IndexStore::insert(const Candidate& candidate) {
     m_db->run(QStringLiteral("INSERT INTO files(path, kind, size, mtime, inode, device) VALUES(?, ?, ?, ?, ?, ?)"),
               {candidate.path, toText(candidate.kind), candidate.size, candidate.mtime,
@@ -72,18 +87,182 @@ std::int64_t IndexStore::insert(const Candidate& candidate) {
     const std::int64_t id = m_db->lastInsertID();
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality) VALUES(?, 'name', 'none')"), {id});
     const std::int64_t segment = m_db->lastInsertID();
-    // Files of one folder (with no origin) share their body: it is
-    // normalized once for them.
-    struct LastBody {
-        QString text, normalized;
-    };
-    thread_local LastBody last;
-    const QString body = folderAndProvenanceText(candidate.path);
-    if (body != last.text || last.text.isNull()) last = {body, SearchText::normalized(body)};
+    auto [name, body] = nameRow(candidate.path);
     // Inside a group (the sync), written at its end, as addSegment's rows.
     m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
-                        {segment, SearchText::normalized(lastComponent(candidate.path)), last.normalized});
+                        {segment, std::move(name), std::move(body)});
     return id;
+}
+
+namespace {
+
+sqlite3_stmt* prepared(Database& db, const QByteArray& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db.handle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr)
+            != SQLITE_OK
+        || !statement) {
+        const QString message = db.errorMessage();
+        sqlite3_finalize(statement);
+        throw Database::Failure(message + QStringLiteral(" (in: ") + QString::fromUtf8(sql.left(160)) + u')');
+    }
+    return statement;
+}
+
+// `head` followed by `rows` copies of `row`, comma-separated.
+QByteArray rowsStatement(const char* head, const char* row, int rows) {
+    QByteArray sql(head);
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0) sql += ", ";
+        sql += row;
+    }
+    return sql;
+}
+
+// Bound as it is: the bytes stay alive and unchanged until the statement has
+// been stepped and reset, and every step binds all its values anew.
+void bindText(Database& db, sqlite3_stmt* statement, int index, const QByteArray& utf8) {
+    if (sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC,
+                            SQLITE_UTF8)
+        != SQLITE_OK)
+        throw Database::Failure(db.errorMessage());
+}
+
+void bindInt(Database& db, sqlite3_stmt* statement, int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement, index, value) != SQLITE_OK) throw Database::Failure(db.errorMessage());
+}
+
+void bindReal(Database& db, sqlite3_stmt* statement, int index, double value) {
+    if (sqlite3_bind_double(statement, index, value) != SQLITE_OK) throw Database::Failure(db.errorMessage());
+}
+
+const char* const fileRowsHead = "INSERT INTO files(path, kind, size, mtime, inode, device) VALUES";
+const char* const fileRow = "(?, ?, ?, ?, ?, ?)";
+const char* const segmentRowsHead = "INSERT INTO segments(file, kind, modality) VALUES";
+const char* const segmentRow = "(?, 'name', 'none')";
+
+} // namespace
+
+IndexStore::NewFiles::NewFiles(IndexStore& store) : m_store(store) {
+    Database& db = *store.m_db;
+    try {
+        for (int wide = 0; wide < 2; ++wide) {
+            const int rows = wide ? batch : 1;
+            m_files[wide] = prepared(db, rowsStatement(fileRowsHead, fileRow, rows));
+            m_segments[wide] = prepared(db, rowsStatement(segmentRowsHead, segmentRow, rows));
+        }
+        m_names = prepared(db, "INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)");
+        m_largestFile = prepared(db, "SELECT max(id) FROM files");
+        m_largestSegment = prepared(db, "SELECT max(id) FROM segments");
+    } catch (...) {
+        finalizeAll();
+        throw;
+    }
+}
+
+IndexStore::NewFiles::~NewFiles() { finalizeAll(); }
+
+void IndexStore::NewFiles::finalizeAll() {
+    for (sqlite3_stmt** statement :
+         {&m_files[0], &m_files[1], &m_segments[0], &m_segments[1], &m_names, &m_largestFile, &m_largestSegment}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+}
+
+void IndexStore::NewFiles::step(sqlite3_stmt* statement) {
+    const int status = sqlite3_step(statement);
+    // Reset right away: the statement ends its part of the transaction, and
+    // its error text is still the connection's.
+    const QString message = status == SQLITE_DONE ? QString() : m_store.m_db->errorMessage();
+    sqlite3_reset(statement);
+    if (status != SQLITE_DONE) throw Database::Failure(message);
+}
+
+std::optional<std::int64_t> IndexStore::NewFiles::nextID(sqlite3_stmt* largest, int count) {
+    const int status = sqlite3_step(largest);
+    const std::int64_t id = status == SQLITE_ROW ? sqlite3_column_int64(largest, 0) : 0;
+    const QString message = status == SQLITE_ROW ? QString() : m_store.m_db->errorMessage();
+    sqlite3_reset(largest);
+    if (status != SQLITE_ROW) throw Database::Failure(message);
+    // SQLite gives a new row the largest id plus one, and picks one at
+    // random only once the largest possible id is taken.
+    if (id > std::numeric_limits<std::int64_t>::max() - count) return std::nullopt;
+    return id + 1;
+}
+
+void IndexStore::NewFiles::add(const Candidate& candidate) {
+    auto [name, body] = m_store.nameRow(candidate.path);
+    if (body != m_lastBody || m_lastBody.isNull()) {
+        m_lastBodyText = body.toUtf8();
+        m_lastBody = std::move(body);
+    }
+    m_taken.push_back({candidate.path.toUtf8(), candidate.kind, candidate.size, candidate.mtime,
+                       std::int64_t(candidate.inode), std::int64_t(candidate.device), name.toUtf8(), m_lastBodyText});
+}
+
+void IndexStore::NewFiles::flush(std::vector<std::int64_t>& ids) {
+    Database& db = *m_store.m_db;
+    // The kinds' names, made once.
+    static const std::array<QByteArray, allFileKinds.size()> kindNames = [] {
+        std::array<QByteArray, allFileKinds.size()> names;
+        for (FileKind kind : allFileKinds) names[std::size_t(kind)] = toText(kind).toUtf8();
+        return names;
+    }();
+    const std::vector<File> taken = std::move(m_taken);
+    m_taken.clear();
+    for (std::size_t start = 0; start < taken.size();) {
+        // The rows of one statement get ids one after another, each the
+        // largest one plus one, as single inserts would give them.
+        std::optional<std::int64_t> firstFile, firstSegment;
+        if (!m_oneByOne && taken.size() - start >= std::size_t(batch)) {
+            firstFile = nextID(m_largestFile, batch);
+            firstSegment = nextID(m_largestSegment, batch);
+        }
+        const int wide = firstFile && firstSegment ? 1 : 0;
+        const int rows = wide ? batch : 1;
+        sqlite3_stmt* files = m_files[wide];
+        for (int row = 0; row < rows; ++row) {
+            const File& file = taken[start + std::size_t(row)];
+            const int at = row * 6;
+            bindText(db, files, at + 1, file.path);
+            bindText(db, files, at + 2, kindNames[std::size_t(file.kind)]);
+            bindInt(db, files, at + 3, file.size);
+            bindReal(db, files, at + 4, file.mtime);
+            bindInt(db, files, at + 5, file.inode);
+            bindInt(db, files, at + 6, file.device);
+        }
+        step(files);
+        const std::int64_t fileID = wide ? *firstFile : db.lastInsertID();
+        if (wide && db.lastInsertID() != fileID + rows - 1)
+            throw Database::Failure(QStringLiteral("new file rows were not numbered in order"));
+        sqlite3_stmt* segments = m_segments[wide];
+        for (int row = 0; row < rows; ++row) bindInt(db, segments, row + 1, fileID + row);
+        step(segments);
+        const std::int64_t segmentID = wide ? *firstSegment : db.lastInsertID();
+        if (wide && db.lastInsertID() != segmentID + rows - 1)
+            throw Database::Failure(QStringLiteral("new name segments were not numbered in order"));
+        for (int row = 0; row < rows; ++row) {
+            const File& file = taken[start + std::size_t(row)];
+            ids.push_back(fileID + row);
+            m_held.push_back({segmentID + row, file.name, file.body});
+        }
+        start += std::size_t(rows);
+    }
+}
+
+void IndexStore::NewFiles::writeNames() {
+    Database& db = *m_store.m_db;
+    const std::vector<Name> held = std::move(m_held);
+    m_held.clear();
+    // One row a statement: a statement of many rows would take a savepoint,
+    // and the full-text table writes out what it holds at every savepoint.
+    for (const Name& each : held) {
+        bindInt(db, m_names, 1, each.segment);
+        bindText(db, m_names, 2, each.name);
+        bindText(db, m_names, 3, each.body);
+        step(m_names);
+    }
 }
 
 void IndexStore::requeue(std::int64_t id, const Candidate& changed) {

@@ -1,6 +1,8 @@
 // The sync of one index with its folders. All lookups are hash tables built
-// once per sync; each file costs at most one or two statements, all inside one
-// immediate transaction (a group, see Database) that begins only after the crawl.
+// once per sync; each file costs at most one or two statements, new files a
+// share of one (IndexStore::NewFiles writes them 64 to a statement), all inside
+// one immediate transaction (a group, see Database) that begins only after the
+// crawl.
 // The files found are written with the connection's triggers off, and the
 // index's stamps moved once after them: with triggers on, both rows of every
 // new file ran a trigger program of their own, a third to a half of the time
@@ -204,23 +206,40 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
     SafeSpecManager& suppression = environment.suppression ? *environment.suppression : SafeSpecManager::shared();
     Database& db = store.db();
     // One group of one transaction: the name rows of new files go into the
-    // full-text table together at its end (IndexStore::insert), not one
+    // full-text table together at its end (IndexStore::NewFiles), not one
     // full-text segment per file between the rows of the other tables.
     db.beginGroup();
+    // Prepared once for all the new files, with the triggers off.
+    std::optional<IndexStore::NewFiles> newFiles;
     try {
         // Off for the files found; their stamps are moved once after them.
         db.setTriggersEnabled(false);
+        // The new files taken so far are written before any other row
+        // changes: their ids are then those one insert after another gives.
+        auto flushNewFiles = [&] {
+            if (newFiles) newFiles->flush(summary.queued);
+        };
+        // Before a write of full-text rows (see NewFiles::writeOneByOne).
+        bool fullTextWritten = false;
+        auto flushNewFilesForGood = [&] {
+            flushNewFiles();
+            if (newFiles) newFiles->writeOneByOne();
+            fullTextWritten = true;
+        };
         for (std::size_t place = 0; place < summary.crawl.candidates.size(); ++place) {
             const Candidate& candidate = summary.crawl.candidates[place];
             if (originsAhead) originsAhead->reached(place);
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
                 if (matches(candidate, record)) {
-                    if (candidate.device != record.device)
+                    if (candidate.device != record.device) {
+                        flushNewFiles();
                         db.run(QStringLiteral("UPDATE files SET device = ? WHERE id = ?"),
                                {std::int64_t(candidate.device), record.id});
+                    }
                     summary.unchanged += 1;
                 } else {
+                    flushNewFilesForGood();
                     store.requeue(record.id, candidate);
                     summary.queued.push_back(record.id);
                     summary.changed += 1;
@@ -232,6 +251,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                 const FileRecord& record = records[*same];
                 if (!candidatePaths.contains(record.path) && !movedIDs.contains(record.id)
                     && record.size == candidate.size && std::abs(record.mtime - candidate.mtime) < 0.001) {
+                    flushNewFilesForGood();
                     store.move(record.id, candidate.path);
                     movedFrom.insert(record.path);
                     movedIDs.insert(record.id);
@@ -246,9 +266,14 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                     continue;
                 }
             }
-            summary.queued.push_back(store.insert(candidate));
+            if (!newFiles) {
+                newFiles.emplace(store);
+                if (fullTextWritten) newFiles->writeOneByOne();
+            }
+            newFiles->add(candidate);
             summary.added += 1;
         }
+        flushNewFiles();
 
         originsAhead.reset();
         IndexSchema::moveStamps(db, stampsMoved(summary));
@@ -296,6 +321,9 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
             store.deleteFile(record.id);
             summary.removed += 1;
         }
+        // The new files' name rows go into the full-text table together,
+        // after every other write: one full-text segment for all of them.
+        if (newFiles) newFiles->writeNames();
     } catch (...) {
         db.rollbackGroup();
         db.setTriggersEnabled(true);

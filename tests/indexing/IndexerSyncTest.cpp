@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <QDir>
 #include <functional>
+#include <numeric>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -272,6 +274,71 @@ TEST(IndexerSync, NewFilesNamesAreWrittenAsOneFullTextSegment) {
                   "WHERE s.kind = 'name' AND fts MATCH 'name:lantern'"),
               12);
     EXPECT_EQ(one("SELECT count(*) FROM fts_data"), pages + 1);
+}
+
+// The rows of many new files are written many to a statement, with the ids
+// one insert after another gives: files and name segments numbered on from
+// the largest ids, in the order of the crawl, each name row on its own
+// file's segment, the new names one full-text segment. Also when changed,
+// moved and removed files come between them.
+TEST(IndexerSync, ManyNewFilesAreWrittenManyToAStatementWithTheIdsOfSingleInserts) {
+    SyncFixture f;
+    const auto one = [&](const QString& sql) {
+        std::int64_t n = -1;
+        f.store.db().query(sql, {}, [&](Statement& s) { n = s.int64(0); });
+        return n;
+    };
+    // Statements that insert file rows, counted as they begin.
+    int fileInserts = 0;
+    sqlite3_trace_v2(
+        f.store.db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* counter, void* statement, void*) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).startsWith("INSERT INTO files"))
+                ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &fileInserts);
+    // Every file has one name segment, and its full-text name is the file's.
+    const auto namesOnTheirFiles = [&] {
+        int wrong = 0;
+        f.store.db().query("SELECT f.path, fts.name FROM files f JOIN segments s ON s.file = f.id AND s.kind = 'name' "
+                           "JOIN fts ON fts.rowid = s.id",
+                           {}, [&](Statement& s) {
+                               if (*s.text(1) != s.text(0)->section('/', -1)) ++wrong;
+                           });
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(one("SELECT count(*) FROM segments WHERE kind = 'name'"), one("SELECT count(*) FROM files"));
+        EXPECT_EQ(one("SELECT count(*) FROM fts"), one("SELECT count(*) FROM segments"));
+    };
+
+    // 150 files: two statements of many rows and the rest one by one.
+    for (int i = 0; i < 150; ++i) f.tree.write(QStringLiteral("a/lantern-%1.txt").arg(i), "x");
+    f.store.db().execute("INSERT INTO fts(fts, rank) VALUES('automerge', 0)");
+    const auto fullTextSegments = [&] { return one("SELECT count(DISTINCT segid) FROM fts_idx"); };
+    const std::int64_t before = fullTextSegments();
+    const SyncSummary first = f.sync();
+    EXPECT_EQ(counts(first), (Counts{150, 0, 0, 0, 0}));
+    std::vector<std::int64_t> numbered(150);
+    std::iota(numbered.begin(), numbered.end(), 1);
+    EXPECT_EQ(first.queued, numbered);
+    EXPECT_EQ(one("SELECT count(*) FROM files f JOIN segments s ON s.file = f.id WHERE s.id = f.id"), 150);
+    EXPECT_LT(fileInserts, 30);
+    EXPECT_EQ(fullTextSegments(), before + 1);
+    namesOnTheirFiles();
+
+    // The newest file read, then changed (its read segment, the largest,
+    // goes); a file gone; a file moved; new files among them.
+    f.markRead(f.tree.file("a/lantern-149.txt"));
+    f.tree.write("a/lantern-149.txt", "longer now");
+    QFile::remove(f.tree.file("a/lantern-148.txt"));
+    for (int i = 0; i < 70; ++i) f.tree.write(QStringLiteral("a/early-%1.txt").arg(i), "x");
+    for (int i = 0; i < 70; ++i) f.tree.write(QStringLiteral("b/later-%1.txt").arg(i), "x");
+    ASSERT_TRUE(QFile::rename(f.tree.file("a/lantern-0.txt"), f.tree.file("b/moved.txt")));
+    const SyncSummary second = f.sync();
+    EXPECT_EQ(counts(second), (Counts{140, 1, 1, 1, 147}));
+    EXPECT_EQ(second.queued.size(), 141u);
+    EXPECT_EQ(one("SELECT count(*) FROM files WHERE path GLOB '*/early-*' OR path GLOB '*/later-*'"), 140);
+    namesOnTheirFiles();
 }
 
 // The sync writes the files it found with its connection's triggers off and
