@@ -34,6 +34,7 @@ sheet_lines() { log | grep -c 'debug: clip sheet state: ' || true; }
 new_state() { log | grep 'debug: clip sheet state: ' | tail -n +"$(( $1 + 1 ))" | grep -q "$2"; }
 shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)" ]; }
 gone() { ! shown "$1"; }
+tool_lines() { log | grep -c 'debug: studio preview tool: Cut Clip@' || true; }
 selections() { log | grep -c 'debug: studio selection: ' || true; }
 selected_since() { [ "$(selections)" -gt "$1" ]; }
 alive() { kill -0 "${app_pids[0]}" 2> /dev/null || fail "the application ended ($(grep -m1 -E 'ERROR: AddressSanitizer|malloc\(\)|double free' "$work/app.out" || echo 'no report'))"; }
@@ -46,17 +47,12 @@ wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut
 for round in $(seq "$rounds"); do
   before="$(sheet_lines)"
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-  # The preview may still be settling its layout when a round begins (the
-  # tool's logged place moves): a press that opened no sheet is made again at
-  # the newest place, after Escape closes whatever it may have opened.
-  opened=""
-  for attempt in 1 2 3; do
-    read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
-    xdotool mousemove "$tx" "$ty" click 1
-    if session_wait 20 shown '^Cut Clip$'; then opened=1; break; fi
-    xdotool key Escape
-  done
-  [ -n "$opened" ] || fail "round $round: the Cut Clip tool opened no sheet"
+  # The tool's place is logged once the preview pane has come to rest (a
+  # click while it slides in lands beside the tool), so one press opens it.
+  read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
+  xdotool mousemove "$tx" "$ty" click 1
+  session_wait 20 shown '^Cut Clip$' ||
+    fail "round $round: the Cut Clip tool at $tx,$ty opened no sheet ($(log | grep 'debug: studio selection: ' | tail -1))"
   session_wait 60 new_state "$before" 'ready=1' || fail "round $round: the Cut Clip sheet did not load its preview"
   sheet="$(xdotool search --onlyvisible --name '^Cut Clip$' | head -1)"
   [ -n "$sheet" ] || fail "round $round: no Cut Clip window"
@@ -80,6 +76,7 @@ for round in $(seq "$rounds"); do
     xdotool key "$key"
     session_wait 30 selected_since "$seen" || break
   done
+  tools="$(tool_lines)"
   read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
   xdotool mousemove --window "$win" "$cx" "$cy" click 1
   session_wait 30 eval "log | grep 'debug: studio selection: ' | tail -1 | grep -q harbour-interview.m4a" ||
@@ -87,6 +84,8 @@ for round in $(seq "$rounds"); do
   # Its preview (and so its Cut Clip tool) is laid out again before the next round.
   session_wait 30 eval "log | grep 'debug: studio preview more: ' | tail -1 | grep -q harbour-interview.m4a@" ||
     fail "round $round: the sound file's preview did not come back"
+  # The new preview's own tool, at rest, is where the next round presses.
+  session_wait 30 eval '[ "$(tool_lines)" -gt "$tools" ]' || fail "round $round: the new preview logged no Cut Clip tool"
   alive
 done
 echo "ok: $rounds rounds of the Cut Clip sheet and the first-run window, the application still running"

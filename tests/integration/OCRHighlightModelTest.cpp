@@ -30,7 +30,7 @@ RecognizedTextBlock block(const QString& id, const QString& text, QRectF box = Q
 // opens that gate.
 class LatchedRecognizer {
 public:
-    QList<RecognizedTextBlock> recognize(const QImage& image, double timeout) {
+    QList<RecognizedTextBlock> recognize(const QImage& image, double timeout, const std::atomic<bool>* = nullptr) {
         std::unique_lock<std::mutex> hold(m_lock);
         m_timeouts.push_back(timeout);
         ++m_started;
@@ -69,7 +69,9 @@ struct Rig {
     Rig() {
         pool.setMaxThreadCount(4);
         OCRHighlightModel::Services services;
-        services.recognize = [this](const QImage& image, double timeout) { return recognizer.recognize(image, timeout); };
+        services.recognize = [this](const QImage& image, double timeout, const std::atomic<bool>* cancel) {
+            return recognizer.recognize(image, timeout, cancel);
+        };
         services.load = [](const QString& path) { return path.endsWith(".png") ? picture(30, 10) : QImage(); };
         services.schedule = [this](std::function<void()> work) { pool.start(std::move(work)); };
         services.copy = [this](const QString& text, const QString& message) { copies << text << message; };
@@ -264,4 +266,57 @@ TEST(OCRHighlightModelTest, RebuiltOverlayOverTheSamePictureDoesNotRecogniseAgai
     EXPECT_EQ(rebuilt.model->pills().size(), 1);
     rebuilt.settle();
     EXPECT_TRUE(rebuilt.recognizer.timeouts().empty());
+}
+
+// A recognition takes long (seconds, more on a loaded machine); one nobody
+// waits for any more must end early, or quitting waits for it. The
+// recogniser here runs until it is told to stop, as a long pass would.
+TEST(OCRHighlightModelTest, ARecognitionNobodyWaitsForIsToldToStop) {
+    const struct {
+        const char* name;
+        std::function<void(std::unique_ptr<OCRHighlightModel>&)> leave;
+    } cases[] = {
+        {"the model is dropped (its preview closed, the application quitting)",
+         [](std::unique_ptr<OCRHighlightModel>& model) { model.reset(); }},
+        {"another picture is shown", [](std::unique_ptr<OCRHighlightModel>& model) {
+             model->setSource(QString(), picture(40, 10), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        QThreadPool pool;
+        std::mutex lock;
+        std::condition_variable changed;
+        int started = 0;
+        bool firstStopped = false;
+        OCRHighlightModel::Services services;
+        services.recognize = [&](const QImage& image, double, const std::atomic<bool>* cancel) {
+            std::unique_lock<std::mutex> hold(lock);
+            const bool first = ++started == 1;
+            changed.notify_all();
+            if (!first) return QList<RecognizedTextBlock>();
+            // Bounded only so that a fault fails the test instead of hanging it.
+            firstStopped = changed.wait_for(hold, std::chrono::seconds(60), [&] { return cancel && cancel->load(); });
+            Q_UNUSED(image);
+            return QList<RecognizedTextBlock>();
+        };
+        services.schedule = [&](std::function<void()> work) { pool.start(std::move(work)); };
+        services.pillActions.copy = [](const QString&, const QString&) {};
+        services.pillActions.open = [](const QUrl&) {};
+        auto model = std::make_unique<OCRHighlightModel>(services);
+        model->setSource(QString(), picture(30, 10), 0);
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return started >= 1; });
+        }
+        c.leave(model);
+        // The flag is read under the recogniser's lock: wake it to look.
+        while (!pool.waitForDone(50)) {
+            std::lock_guard<std::mutex> hold(lock);
+            changed.notify_all();
+        }
+        EXPECT_TRUE(firstStopped) << c.name;
+        model.reset();
+        pool.waitForDone();
+        QCoreApplication::processEvents();
+    }
 }

@@ -51,7 +51,7 @@ struct HostRig {
             reply(picture(100 + page));
         };
         source.countPages = [](const QString&, double, QObject*, PreviewPicture::CountReply reply) { reply(3); };
-        source.recognize = [this](const QImage& image, double) {
+        source.recognize = [this](const QImage& image, double, const std::atomic<bool>*) {
             std::lock_guard<std::mutex> hold(lock);
             QList<RecognizedTextBlock> blocks;
             const QString text = textByWidth[image.width()];

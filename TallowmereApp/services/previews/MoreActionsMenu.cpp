@@ -232,8 +232,13 @@ void logPlaces(PreviewActions& bar)
     auto* timer = new QTimer(&bar);
     auto last = std::make_shared<QString>();
     auto lastTool = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last, lastTool] {
-        // The bar's first tool (Cut Clip for recordings), in screen coordinates.
+    auto seenTool = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last, lastTool, seenTool] {
+        // The bar's first tool (Cut Clip for recordings), in screen coordinates,
+        // once it has come to rest: while the window slides its preview pane
+        // in, the tool moves under the pointer, and a place taken then is not
+        // where a click lands. So a place is written only when two looks in a
+        // row (the pane's motion redraws far more often) find it unchanged.
         const QList<PreviewActions::Tool> tools = PreviewActions::tools(bar.row().kind, bar.row().url);
         if (!tools.isEmpty())
             for (QWidget* child : bar.findChildren<QWidget*>()) {
@@ -241,8 +246,11 @@ void logPlaces(PreviewActions& bar)
                 const QPoint centre = child->mapToGlobal(child->rect().center());
                 const QString line = QStringLiteral("debug: studio preview tool: %1@%2,%3")
                                          .arg(tools.front().title.chopped(1)).arg(centre.x()).arg(centre.y());
-                if (line != *lastTool) AppLog::shared().write(line);
-                *lastTool = line;
+                if (line == *seenTool && line != *lastTool) {
+                    AppLog::shared().write(line);
+                    *lastTool = line;
+                }
+                *seenTool = line;
                 break;
             }
         const QString name = say("More Actions");

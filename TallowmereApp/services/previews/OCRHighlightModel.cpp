@@ -40,7 +40,9 @@ constexpr qsizetype shortenedTo = 25;
 OCRHighlightModel::OCRHighlightModel(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_cancelled(std::make_shared<std::atomic_bool>(false)) {
     if (!m_services.recognize)
-        m_services.recognize = [](const QImage& picture, double timeout) { return OCR::blocks(picture, timeout); };
+        m_services.recognize = [](const QImage& picture, double timeout, const std::atomic<bool>* cancel) {
+            return OCR::blocks(picture, timeout, cancel);
+        };
     if (!m_services.load) m_services.load = [](const QString& path) { return ImageExtractor::decode(path); };
     if (!m_services.schedule)
         m_services.schedule = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
@@ -106,7 +108,7 @@ void OCRHighlightModel::startRun() {
         if (picture.isNull() && !path.isEmpty()) picture = load(path);
         // No picture, or one that cannot be read: the overlay stays empty.
         if (picture.isNull() || *cancelled) return finish({}, QSizeF());
-        finish(recognize(picture, recognitionTimeoutSeconds), picture.deviceIndependentSize());
+        finish(recognize(picture, recognitionTimeoutSeconds, cancelled.get()), picture.deviceIndependentSize());
     });
 }
 

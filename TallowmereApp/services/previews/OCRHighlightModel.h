@@ -32,8 +32,12 @@ public:
     static constexpr double recognitionTimeoutSeconds = 120;
 
     struct Services {
-        // Recognises a picture; any thread, may take long. Null: OCR::blocks.
-        std::function<QList<RecognizedTextBlock>(const QImage& picture, double timeoutSeconds)> recognize;
+        // Recognises a picture; any thread, may take long, and should end
+        // early once `cancel` is set (the run was superseded or its model
+        // dropped, e.g. at quit). Null: OCR::blocks.
+        std::function<QList<RecognizedTextBlock>(const QImage& picture, double timeoutSeconds,
+                                                 const std::atomic<bool>* cancel)>
+            recognize;
         // Loads the picture of a file at its own size; any thread. Null: the
         // project's decoder.
         std::function<QImage(const QString& path)> load;

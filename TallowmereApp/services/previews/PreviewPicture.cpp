@@ -218,7 +218,9 @@ PreviewPicture::Source PreviewPicture::sharedSource() {
             });
         });
     };
-    source.recognize = [](const QImage& picture, double timeout) { return OCR::blocks(picture, timeout); };
+    source.recognize = [](const QImage& picture, double timeout, const std::atomic<bool>* cancel) {
+        return OCR::blocks(picture, timeout, cancel);
+    };
     return source;
 }
 

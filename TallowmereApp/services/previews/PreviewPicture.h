@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -53,8 +54,11 @@ public:
         // The page count of a PDF (at least 1), none when it cannot be opened.
         std::function<void(const QString& path, double modified, QObject* context, CountReply)> countPages;
         // Recognises the text of the picture shown for the recognised-text
-        // overlay (any thread, slow); without it no overlay is laid over.
-        std::function<QList<RecognizedTextBlock>(const QImage& picture, double timeoutSeconds)> recognize;
+        // overlay (any thread, slow; ends early once `cancel` is set); without
+        // it no overlay is laid over.
+        std::function<QList<RecognizedTextBlock>(const QImage& picture, double timeoutSeconds,
+                                                 const std::atomic<bool>* cancel)>
+            recognize;
     };
     static Source sharedSource();
     // Replaces the source of every picture built afterwards (tests); an empty
