@@ -120,6 +120,12 @@ public:
     const std::optional<QStringList>& scope() const { return m_scope; }
     void setScope(const std::optional<QStringList>& folders);
 
+    // The order pending() and unfinished() hand files out in: by kind, in
+    // allFileKinds order, the newest first within a kind, then by id. A sync
+    // inserts its new files in this order, so that their ids follow it and
+    // each group of files read together sits on neighbouring pages.
+    static bool readBefore(const Candidate& a, const Candidate& b);
+
     std::vector<FileRecord> pending(std::optional<std::int64_t> limit = std::nullopt,
                                     const std::optional<QSet<std::int64_t>>& only = std::nullopt) const;
     std::int64_t pendingCount() const;

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
@@ -133,6 +134,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
     try {
         // Off for the files found; their stamps are moved once after them.
         db.setTriggersEnabled(false);
+        std::vector<const Candidate*> added;
         for (const Candidate& candidate : summary.crawl.candidates) {
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
@@ -166,9 +168,14 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
                     continue;
                 }
             }
-            summary.queued.push_back(store.insert(candidate));
-            summary.added += 1;
+            added.push_back(&candidate);
         }
+        // New files get their ids in the order they will be read, not the
+        // crawl's: the files of one group of the reading then share pages.
+        std::stable_sort(added.begin(), added.end(),
+                         [](const Candidate* a, const Candidate* b) { return IndexStore::readBefore(*a, *b); });
+        for (const Candidate* candidate : added) summary.queued.push_back(store.insert(*candidate));
+        summary.added += int(added.size());
 
         IndexSchema::moveStamps(db, stampsMoved(summary));
         db.setTriggersEnabled(true);
