@@ -41,9 +41,13 @@ void configureLibraryOnce() {
         // beyond 64 KiB and stayed there for the rest of the transaction: a
         // group of small documents then wrote each page it touched to that
         // file too, tens of thousands of writes for a few thousand files.
-        // Held in memory up to 8 MiB, which no statement of the index's
-        // reaches in practice.
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
+        // Held in memory, however large: this library's move of a journal
+        // held in memory to a file fails ("database or disk is full") for any
+        // limit above 128 KiB, and statements that change the whole index
+        // (the schema's conversion on open, a reset for another model) go past
+        // any limit on a large index. Their journal then costs memory, about
+        // 250 bytes per file for a conversion and 2 KB for a reset.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
         // The library's count of the memory it holds (for sqlite3_memory_used
         // and a heap limit, neither of which is used here) takes a lock of
         // its own around every allocation and release: a tenth of the time
