@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -45,8 +47,9 @@ void configureLibraryOnce() {
         // held in memory to a file fails ("database or disk is full") for any
         // limit above 128 KiB, and statements that change the whole index
         // (the schema's conversion on open, a reset for another model) go past
-        // any limit on a large index. Their journal then costs memory, about
-        // 250 bytes per file for a conversion and 2 KB for a reset.
+        // any limit on a large index. Their journal then costs memory: a
+        // reset runs in bounded runs of rows (forEachSlice) for that reason;
+        // the conversion holds about 250 bytes per file.
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
         // The library's count of the memory it holds (for sqlite3_memory_used
         // and a heap limit, neither of which is used here) takes a lock of
@@ -181,6 +184,22 @@ void Database::query(const QString& sql, const std::vector<SQLValue>& values,
     Statement statement(shared_from_this(), sql, Statement::cached);
     statement.bind(values);
     while (statement.step()) row(statement);
+}
+
+void Database::forEachSlice(const QString& table, int rows,
+                            const std::function<void(std::int64_t, std::int64_t)>& slice) {
+    std::optional<std::int64_t> from;
+    query(QStringLiteral("SELECT min(rowid) FROM ") + table, {}, [&](Statement& s) {
+        if (!s.isNull(0)) from = s.int64(0);
+    });
+    while (from) {
+        // The next run's first rowid, looked up before this run changes the table.
+        std::optional<std::int64_t> next;
+        query(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET ?"),
+              {*from, std::int64_t(std::max(rows, 1))}, [&](Statement& s) { next = s.int64(0); });
+        slice(*from, next.value_or(std::numeric_limits<std::int64_t>::max()));
+        from = next;
+    }
 }
 
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }

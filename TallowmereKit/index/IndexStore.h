@@ -88,7 +88,11 @@ public:
     // text is not a JSON object of strings.
     static QMap<QString, QString> parsedInfo(const QString& stored);
     std::optional<std::int64_t> lastPlace(std::int64_t id) const;
-    void resetAll();
+    // Every file pending again and its read segments gone (name rows kept),
+    // in one transaction; its statements change at most `rowsPerStatement`
+    // rows each, so the memory they hold stays the same on any size of index.
+    static constexpr int resetRowsPerStatement = 4096;
+    void resetAll(int rowsPerStatement = resetRowsPerStatement);
     int readAgainOnce();
 
     // Folder and origin words of a path, as its name row's body carries them.
