@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -41,9 +43,14 @@ void configureLibraryOnce() {
         // beyond 64 KiB and stayed there for the rest of the transaction: a
         // group of small documents then wrote each page it touched to that
         // file too, tens of thousands of writes for a few thousand files.
-        // Held in memory up to 8 MiB, which no statement of the index's
-        // reaches in practice.
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
+        // Held in memory, however large: this library's move of a journal
+        // held in memory to a file fails ("database or disk is full") for any
+        // limit above 128 KiB, and statements that change the whole index
+        // (the schema's conversion on open, a reset for another model) go past
+        // any limit on a large index. Their journal then costs memory: a
+        // reset runs in bounded runs of rows (forEachSlice) for that reason;
+        // the conversion holds about 250 bytes per file.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
         // The library's count of the memory it holds (for sqlite3_memory_used
         // and a heap limit, neither of which is used here) takes a lock of
         // its own around every allocation and release: a tenth of the time
@@ -210,6 +217,22 @@ void Database::query(const QString& sql, const std::vector<SQLValue>& values,
 void Database::query(const QString& sql, std::initializer_list<SQLValue> values,
                      const std::function<void(Statement&)>& row) {
     runStatement(sql, values, &row);
+}
+
+void Database::forEachSlice(const QString& table, int rows,
+                            const std::function<void(std::int64_t, std::int64_t)>& slice) {
+    std::optional<std::int64_t> from;
+    query(QStringLiteral("SELECT min(rowid) FROM ") + table, {}, [&](Statement& s) {
+        if (!s.isNull(0)) from = s.int64(0);
+    });
+    while (from) {
+        // The next run's first rowid, looked up before this run changes the table.
+        std::optional<std::int64_t> next;
+        query(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE rowid >= ? ORDER BY rowid LIMIT 1 OFFSET ?"),
+              {*from, std::int64_t(std::max(rows, 1))}, [&](Statement& s) { next = s.int64(0); });
+        slice(*from, next.value_or(std::numeric_limits<std::int64_t>::max()));
+        from = next;
+    }
 }
 
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }

@@ -54,6 +54,14 @@ public:
                const std::function<void(Statement&)>& row);
     void query(const QString& sql, std::initializer_list<SQLValue> values,
                const std::function<void(Statement&)>& row);
+    // Calls `slice` with the bounds [from, to) of consecutive runs of about
+    // `rows` rows of `table` by rowid, from the first to past the last. A
+    // change to every row of a large table made one run per statement keeps
+    // each statement's journal (the old pages it changes, held in memory and
+    // freed as it ends) small, while a transaction around the runs still
+    // commits or undoes the whole change at once. Under a savepoint (inside a
+    // group) the pages are kept until the savepoint ends all the same.
+    void forEachSlice(const QString& table, int rows, const std::function<void(std::int64_t, std::int64_t)>& slice);
     // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back and rethrows
     // when the body or the commit fails. Inside a group (below) the body runs
     // under a savepoint instead: its writes are all kept or all undone as

@@ -98,7 +98,11 @@ public:
     // text is not a JSON object of strings.
     static QMap<QString, QString> parsedInfo(const QString& stored);
     std::optional<std::int64_t> lastPlace(std::int64_t id) const;
-    void resetAll();
+    // Every file pending again and its read segments gone (name rows kept),
+    // in one transaction; its statements change at most `rowsPerStatement`
+    // rows each, so the memory they hold stays the same on any size of index.
+    static constexpr int resetRowsPerStatement = 4096;
+    void resetAll(int rowsPerStatement = resetRowsPerStatement);
     int readAgainOnce();
 
     // Folder and origin words of a path, as its name row's body carries them.
@@ -129,6 +133,12 @@ public:
 
     const std::optional<QStringList>& scope() const { return m_scope; }
     void setScope(const std::optional<QStringList>& folders);
+
+    // The order pending() and unfinished() hand files out in: by kind, in
+    // allFileKinds order, the newest first within a kind, then by id. A sync
+    // inserts its new files in this order, so that their ids follow it and
+    // each group of files read together sits on neighbouring pages.
+    static bool readBefore(const Candidate& a, const Candidate& b);
 
     std::vector<FileRecord> pending(std::optional<std::int64_t> limit = std::nullopt,
                                     const std::optional<QSet<std::int64_t>>& only = std::nullopt) const;

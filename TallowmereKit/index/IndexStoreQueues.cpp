@@ -16,9 +16,19 @@ namespace {
 
 const QString recordColumns = QStringLiteral("id, path, kind, size, mtime, inode, device, state");
 
-const QString kindOrder = QStringLiteral(
-    "CASE kind WHEN 'screenshot' THEN 0 WHEN 'image' THEN 1 WHEN 'pdf' THEN 2 WHEN 'doc' THEN 3\n"
-    "WHEN 'audio' THEN 4 WHEN 'video' THEN 5 ELSE 6 END");
+// A kind's place in the reading order is its place in allFileKinds; a kind
+// text no build knows comes last.
+int readingRank(FileKind kind) {
+    return int(std::find(allFileKinds.begin(), allFileKinds.end(), kind) - allFileKinds.begin());
+}
+
+// The reading order as SQL, built from the same ranks as readBefore().
+const QString readingOrder = [] {
+    QString sql = QStringLiteral("CASE kind");
+    for (FileKind kind : allFileKinds)
+        sql += QStringLiteral(" WHEN '%1' THEN %2").arg(toText(kind)).arg(readingRank(kind));
+    return sql + QStringLiteral(" ELSE %1 END, mtime DESC, id").arg(allFileKinds.size());
+}();
 
 std::pair<QString, QString> rangeOf(const QString& folder) {
     QString lower = folder;
@@ -64,6 +74,12 @@ void IndexStore::setScope(const std::optional<QStringList>& folders) {
                                        : QStringLiteral(" AND (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+bool IndexStore::readBefore(const Candidate& a, const Candidate& b) {
+    const int first = readingRank(a.kind), second = readingRank(b.kind);
+    if (first != second) return first < second;
+    return a.mtime > b.mtime;
+}
+
 std::vector<FileRecord> IndexStore::pending(std::optional<std::int64_t> limit,
                                             const std::optional<QSet<std::int64_t>>& only) const {
     if (only && only->isEmpty()) return {};
@@ -73,7 +89,7 @@ std::vector<FileRecord> IndexStore::pending(std::optional<std::int64_t> limit,
         for (std::int64_t id : *only) ids << QString::number(id);
         sql += QStringLiteral(" AND id IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    sql += m_scopeCondition + QStringLiteral("\nORDER BY ") + kindOrder + QStringLiteral(", mtime DESC LIMIT ?");
+    sql += m_scopeCondition + QStringLiteral("\nORDER BY ") + readingOrder + QStringLiteral(" LIMIT ?");
     std::vector<SQLValue> values = m_scopeValues;
     values.emplace_back(limit.value_or(-1));
     std::vector<FileRecord> result;
@@ -91,7 +107,7 @@ std::int64_t IndexStore::pendingCount() const {
 std::vector<FileRecord> IndexStore::unfinished() const {
     const QString sql = QStringLiteral("SELECT ") + recordColumns
         + QStringLiteral(" FROM files WHERE state = 'partial'") + m_scopeCondition + QStringLiteral("\nORDER BY ")
-        + kindOrder + QStringLiteral(", mtime DESC");
+        + readingOrder;
     std::vector<FileRecord> result;
     m_db->query(sql, m_scopeValues, [&](Statement& s) { result.push_back(record(s)); });
     return result;

@@ -450,12 +450,21 @@ std::optional<std::int64_t> IndexStore::lastPlace(std::int64_t id) const {
     return place;
 }
 
-void IndexStore::resetAll() {
+void IndexStore::resetAll(int rowsPerStatement) {
+    // In runs of rows: one statement over a whole large index would hold
+    // every page it changes in memory until it ends.
     m_db->transaction([&] {
-        m_db->execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
-        m_db->execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
-        m_db->execute(QStringLiteral(
-            "UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, indexed_at = NULL"));
+        m_db->forEachSlice(QStringLiteral("segments"), rowsPerStatement, [&](std::int64_t from, std::int64_t to) {
+            m_db->run(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE id >= ?1 AND id < ?2 "
+                                     "AND kind != 'name')"),
+                      {from, to});
+            m_db->run(QStringLiteral("DELETE FROM segments WHERE id >= ?1 AND id < ?2 AND kind != 'name'"), {from, to});
+        });
+        m_db->forEachSlice(QStringLiteral("files"), rowsPerStatement, [&](std::int64_t from, std::int64_t to) {
+            m_db->run(QStringLiteral("UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, "
+                                     "indexed_at = NULL WHERE id >= ?1 AND id < ?2"),
+                      {from, to});
+        });
         setMeta(QStringLiteral("fingerprint"), std::nullopt);
     });
 }

@@ -17,14 +17,7 @@ void Indexer::adopt(const QString& fingerprint) {
     const std::optional<QString> stored = m_store->meta(QStringLiteral("fingerprint"));
     if (!stored || *stored == fingerprint) return;
     if (!resetOnModelChange) throw IndexerError::fingerprintMismatch(*stored, fingerprint);
-    Database& db = m_store->db();
-    db.transaction([&] {
-        db.execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
-        db.execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
-        db.execute(QStringLiteral(
-            "UPDATE files SET state = 'pending', browsable = 1, detail = NULL, info = NULL, indexed_at = NULL"));
-        db.execute(QStringLiteral("DELETE FROM meta WHERE key = 'fingerprint'"));
-    });
+    m_store->resetAll();
     resetOnModelChange(*stored, fingerprint);
 }
 

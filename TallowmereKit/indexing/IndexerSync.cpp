@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -195,13 +196,24 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
     QSet<QString> movedFrom;
     QSet<std::int64_t> movedIDs;
 
+    // The candidates the index has no record of, in the order they will be
+    // read: new files get their ids in that order, not the crawl's, so the
+    // files of one group of the reading share pages.
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < summary.crawl.candidates.size(); ++i)
+        if (!byPath.contains(summary.crawl.candidates[i].path)) unknown.push_back(i);
+    std::stable_sort(unknown.begin(), unknown.end(), [&](std::size_t a, std::size_t b) {
+        return IndexStore::readBefore(summary.crawl.candidates[a], summary.crawl.candidates[b]);
+    });
     std::optional<OriginsAhead> originsAhead;
-    {
+    if (unknown.size() >= OriginsAhead::fewest) {
         std::vector<std::pair<std::size_t, QString>> fresh;
-        for (std::size_t i = 0; i < summary.crawl.candidates.size(); ++i)
-            if (!byPath.contains(summary.crawl.candidates[i].path)) fresh.emplace_back(i, summary.crawl.candidates[i].path);
-        if (fresh.size() >= OriginsAhead::fewest) originsAhead.emplace(std::move(fresh));
+        fresh.reserve(unknown.size());
+        for (std::size_t place = 0; place < unknown.size(); ++place)
+            fresh.emplace_back(place, summary.crawl.candidates[unknown[place]].path);
+        originsAhead.emplace(std::move(fresh));
     }
+    std::vector<bool> added(summary.crawl.candidates.size(), false);
 
     SafeSpecManager& suppression = environment.suppression ? *environment.suppression : SafeSpecManager::shared();
     Database& db = store.db();
@@ -214,32 +226,20 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
     try {
         // Off for the files found; their stamps are moved once after them.
         db.setTriggersEnabled(false);
-        // The new files taken so far are written before any other row
-        // changes: their ids are then those one insert after another gives.
-        auto flushNewFiles = [&] {
-            if (newFiles) newFiles->flush(summary.queued);
-        };
         // Before a write of full-text rows (see NewFiles::writeOneByOne).
         bool fullTextWritten = false;
-        auto flushNewFilesForGood = [&] {
-            flushNewFiles();
-            if (newFiles) newFiles->writeOneByOne();
-            fullTextWritten = true;
-        };
         for (std::size_t place = 0; place < summary.crawl.candidates.size(); ++place) {
             const Candidate& candidate = summary.crawl.candidates[place];
-            if (originsAhead) originsAhead->reached(place);
             if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
                 const FileRecord& record = records[*at];
                 if (matches(candidate, record)) {
                     if (candidate.device != record.device) {
-                        flushNewFiles();
                         db.run(QStringLiteral("UPDATE files SET device = ? WHERE id = ?"),
                                {std::int64_t(candidate.device), record.id});
                     }
                     summary.unchanged += 1;
                 } else {
-                    flushNewFilesForGood();
+                    fullTextWritten = true;
                     store.requeue(record.id, candidate);
                     summary.queued.push_back(record.id);
                     summary.changed += 1;
@@ -251,7 +251,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                 const FileRecord& record = records[*same];
                 if (!candidatePaths.contains(record.path) && !movedIDs.contains(record.id)
                     && record.size == candidate.size && std::abs(record.mtime - candidate.mtime) < 0.001) {
-                    flushNewFilesForGood();
+                    fullTextWritten = true;
                     store.move(record.id, candidate.path);
                     movedFrom.insert(record.path);
                     movedIDs.insert(record.id);
@@ -266,14 +266,21 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                     continue;
                 }
             }
+            added[place] = true;
+        }
+        // Written after every other row change, so their ids are those one
+        // insert after another gives.
+        for (std::size_t place = 0; place < unknown.size(); ++place) {
+            if (!added[unknown[place]]) continue;
+            if (originsAhead) originsAhead->reached(place);
             if (!newFiles) {
                 newFiles.emplace(store);
                 if (fullTextWritten) newFiles->writeOneByOne();
             }
-            newFiles->add(candidate);
+            newFiles->add(summary.crawl.candidates[unknown[place]]);
             summary.added += 1;
         }
-        flushNewFiles();
+        if (newFiles) newFiles->flush(summary.queued);
 
         originsAhead.reset();
         IndexSchema::moveStamps(db, stampsMoved(summary));

@@ -28,7 +28,7 @@ struct SyncSummary {
     // Records kept because the volume that holds them is not mounted now.
     int unavailable = 0;
     CrawlReport crawl;
-    std::vector<std::int64_t> queued;  // ids of added and changed records, in queue order
+    std::vector<std::int64_t> queued;  // ids of changed records, then of added ones in reading order
     // (old path, new path) of every record moved, in crawl order: the
     // application's own lists of paths follow files moved outside it.
     std::vector<std::pair<QString, QString>> moves;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <chrono>
+#include <stdexcept>
 #include <future>
 #include <thread>
 #include <unistd.h>
@@ -436,4 +437,30 @@ TEST(Database, TheLogOfAWriterThatNeverPausesStaysBounded) {
     std::int64_t rows = 0;
     reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
     EXPECT_EQ(rows, 500);
+}
+
+// A statement inside a transaction whose journal grows past several MiB (as
+// converting or resetting a large index does) succeeds, and can be undone.
+TEST(Database, AStatementWithAJournalOfManyMegabytesSucceeds) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT UNIQUE, body BLOB)"));
+    db->transaction([&] {
+        for (int i = 0; i < 2600; ++i)
+            db->run(QStringLiteral("INSERT INTO t(name, body) VALUES(?, ?)"), {QString::number(i), QByteArray(4000, char(i))});
+    });
+    const auto count = [&](const QString& condition) {
+        std::int64_t rows = -1;
+        db->query(QStringLiteral("SELECT count(*) FROM t WHERE ") + condition, {}, [&](Statement& s) { rows = s.int64(0); });
+        return rows;
+    };
+    // About 11 MB of old pages in the statement's journal.
+    EXPECT_THROW(db->transaction([&] {
+        db->execute(QStringLiteral("UPDATE t SET name = name || '.', body = zeroblob(4100)"));
+        throw std::logic_error("undo");
+    }),
+                 std::logic_error);
+    EXPECT_EQ(count(QStringLiteral("length(body) = 4000")), 2600);
+    EXPECT_NO_THROW(db->transaction([&] { db->execute(QStringLiteral("UPDATE t SET name = name || '.', body = zeroblob(4100)")); }));
+    EXPECT_EQ(count(QStringLiteral("length(body) = 4100 AND name LIKE '%.'")), 2600);
 }

@@ -7,10 +7,25 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <sys/xattr.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLOWMERE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLOWMERE_TEST_ASAN 1
+#endif
+#endif
+#ifdef TALLOWMERE_TEST_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -22,6 +37,16 @@ QString one(Database& db, const QString& sql, const std::vector<SQLValue>& value
 
 Candidate candidate(const QString& path, FileKind kind = FileKind::pdf) {
     return Candidate{path, kind, 100, 1700000000.5, 0xFFFFFFFFFFFFFFFFull, 42};
+}
+
+// Bytes of heap the process holds now.
+std::size_t heapInUse() {
+#ifdef TALLOWMERE_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 held = mallinfo2();
+    return held.uordblks + held.hblkhd;
+#endif
 }
 
 std::vector<float> unitVector(float value = 0.25f) { return std::vector<float>(Vectors::dimension, value); }
@@ -344,5 +369,45 @@ TEST(IndexRows, ResetAllKeepsNamesAndReadAgainOnceRunsOnce) {
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM segments WHERE kind != 'name'"), "0");
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "3");
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files WHERE state = 'pending' AND detail IS NULL"), "3");
+    EXPECT_EQ(s.store.meta("fingerprint"), std::nullopt);
+}
+
+// The memory a reset holds while it runs does not grow with the index: each
+// of its statements changes a bounded run of rows, and the whole reset still
+// commits at once.
+TEST(IndexRows, ResetAllHoldsBoundedMemoryOnALargeIndex) {
+    Store s;
+    const QString words = QStringLiteral("words of a note ").repeated(120);
+    s.db().beginGroup();
+    for (int i = 0; i < 3000; ++i) {
+        const std::int64_t id = s.store.insert(candidate(QStringLiteral("/d/%1.txt").arg(i), FileKind::doc));
+        s.store.addSegment(id, SegmentKind::chunk, Modality::text, std::nullopt, std::nullopt, words.left(200),
+                           words + QString::number(i), unitVector());
+        s.store.finish(id, "done", std::nullopt, {{"chunks", "1"}});
+    }
+    s.db().commitGroup();
+    s.store.setMeta("fingerprint", QStringLiteral("f"));
+
+    // The peak is sampled as the library works through the reset's statements.
+    struct Peak {
+        std::size_t base = heapInUse(), most = 0;
+    } peak;
+    sqlite3_progress_handler(
+        s.db().handle(), 200,
+        [](void* p) {
+            auto* seen = static_cast<Peak*>(p);
+            seen->most = std::max(seen->most, heapInUse());
+            return 0;
+        },
+        &peak);
+    s.store.resetAll(64);
+    sqlite3_progress_handler(s.db().handle(), 0, nullptr, nullptr);
+    // The pages the reset changes come to about 8 MB, its runs of 64 rows to
+    // a quarter of a megabyte.
+    EXPECT_LT(peak.most - std::min(peak.most, peak.base), std::size_t(2) << 20);
+
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM segments WHERE kind != 'name'"), "0");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "3000");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files WHERE state = 'pending' AND info IS NULL"), "3000");
     EXPECT_EQ(s.store.meta("fingerprint"), std::nullopt);
 }

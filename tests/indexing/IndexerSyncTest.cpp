@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <fcntl.h>
@@ -411,4 +412,34 @@ TEST(IndexerSync, MovesTheStampsAsTheirTriggersWouldAndTurnsThemBackOn) {
     const auto stamp = f.store.meta(IndexSchema::filesStampKey);
     f.store.db().execute(otherWriter);
     EXPECT_NE(f.store.meta(IndexSchema::filesStampKey), stamp);
+}
+
+// New files are numbered in the order the reading hands them out (by kind,
+// the newest first, then by id), whatever order the crawl found them in:
+// the files read in one group then sit together in the index.
+TEST(IndexerSync, NewFilesAreNumberedInTheOrderTheyWillBeRead) {
+    SyncFixture f;
+    struct Made {
+        const char* name;
+        double mtime;
+    };
+    // Names in the reverse of the reading order; two notes share a time.
+    const std::vector<Made> made{
+        {"a.mp4", 1'600'000'300}, {"b.mp3", 1'600'000'100}, {"c.txt", 1'600'000'100}, {"d.txt", 1'600'000'100},
+        {"e.md", 1'600'000'200}, {"f.pdf", 1'600'000'050}, {"g.png", 1'600'000'010}, {"h.png", 1'600'000'020}};
+    for (const Made& each : made) f.setMtime(f.tree.write(each.name, "x"), each.mtime);
+    EXPECT_EQ(counts(f.sync()), (Counts{8, 0, 0, 0, 0}));
+
+    QStringList read;
+    std::vector<std::int64_t> ids;
+    for (const FileRecord& record : f.store.pending()) {
+        read << record.path.section('/', -1);
+        ids.push_back(record.id);
+    }
+    ASSERT_EQ(read.size(), 8);
+    EXPECT_EQ(read.mid(0, 4), (QStringList{"h.png", "g.png", "f.pdf", "e.md"}));
+    EXPECT_EQ(QSet<QString>(read.begin() + 4, read.begin() + 6), (QSet<QString>{"c.txt", "d.txt"}));
+    EXPECT_EQ(read.mid(6), (QStringList{"b.mp3", "a.mp4"}));
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
