@@ -17,6 +17,8 @@ void Indexer::prepareCode(const Job& job, const IndexOptions& options, Prepared&
 Indexer::PiecePrompts Indexer::codePrompts(const CodeExtractor::File& read) {
     PiecePrompts prompts;
     for (size_t i = 0; i < read.pieces.size(); ++i) {
+        prompts.excerpts << CodeExtractor::summary(read.pieces[i].text).toUtf8();
+        prompts.bodies.push_back(SegmentText::of(read.pieces[i].text));
         if (!SearchText::hasWords(read.pieces[i].text)) continue;
         prompts.pieces.push_back(int(i));
         prompts.texts << CodeReading::prompt(read.title, read.pieces[i].text);
@@ -39,14 +41,20 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
         if (!vectors[i].empty()) vectorOf[size_t(prompts.pieces[i])] = &vectors[i];
 
     const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
+    // Made as the job was read, unless the prompts came from elsewhere.
+    const bool made = prompts.excerpts.size() == qsizetype(read.pieces.size()) && prompts.bodies.size() == read.pieces.size();
     m_store->db().transaction([&] {
         for (size_t i = 0; i < read.pieces.size(); ++i) {
             const CodeExtractor::Piece& piece = read.pieces[i];
             const auto found = vectorOf.find(i);
-            m_store->addSegment(file.id, kind, Modality::text, double(piece.first), double(piece.last),
-                                CodeExtractor::summary(piece.text), piece.text,
-                                found == vectorOf.end() ? std::nullopt
-                                                        : std::optional<std::vector<float>>(*found->second));
+            const auto vector = found == vectorOf.end() ? std::nullopt
+                                                        : std::optional<std::vector<float>>(*found->second);
+            if (made)
+                m_store->addSegment(file.id, kind, Modality::text, double(piece.first), double(piece.last),
+                                    prompts.excerpts[qsizetype(i)], prompts.bodies[i], vector);
+            else
+                m_store->addSegment(file.id, kind, Modality::text, double(piece.first), double(piece.last),
+                                    CodeExtractor::summary(piece.text), piece.text, vector);
         }
         QMap<QString, QString> info;
         info.insert(QStringLiteral("lines"), QString::number(read.lines));

@@ -17,6 +17,7 @@
 // this one's copies.)
 #include "search/FileTable.h"
 
+#include "index/Mix64.h"
 #include "Platform/MappedFile.h"
 #include "Platform/WriteReplacing.h"
 
@@ -85,24 +86,16 @@ struct SumKeys {
     std::uint64_t start[lanes];
 };
 
-constexpr std::uint64_t nextKey(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 constexpr SumKeys sumKeys = [] {
     SumKeys keys{};
     std::uint64_t state = 0x544D46494C455333ull;
     for (auto& stripe : keys.stripe)
         for (std::uint64_t& key : stripe)
-            key = nextKey(state);
+            key = Mix64::splitMix(state);
     for (std::uint64_t& key : keys.scramble)
-        key = nextKey(state);
+        key = Mix64::splitMix(state);
     for (std::uint64_t& key : keys.start)
-        key = nextKey(state);
+        key = Mix64::splitMix(state);
     return keys;
 }();
 
@@ -111,12 +104,7 @@ std::uint64_t finish(const std::uint64_t (&lane)[lanes], std::size_t length)
 {
     std::uint64_t h = std::uint64_t(length) * 0x9E3779B97F4A7C15ull;
     for (const std::uint64_t value : lane) {
-        h ^= value;
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 33;
+        h = Mix64::finalize(h ^ value);
     }
     return h;
 }

@@ -27,17 +27,9 @@ int64_t logWeightWorkedOut(uint64_t count) {
 
 namespace EmbeddingMath {
 
-Hasher::Hasher(uint64_t seed) : m_state(0xcbf29ce484222325ULL ^ mix(seed)) {}
+Hasher::Hasher(uint64_t seed) : m_state(0xcbf29ce484222325ULL ^ Mix64::finalize(seed)) {}
 
 uint64_t hash(const char* bytes, qsizetype size, uint64_t seed) { return Hasher(seed).add(bytes, size).finish(); }
-
-uint64_t BitStream::next() {
-    m_state += 0x9e3779b97f4a7c15ULL;
-    uint64_t z = m_state;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
 
 int64_t logWeight(uint64_t count) {
     // The counts within one text are small: their weights are worked out once.

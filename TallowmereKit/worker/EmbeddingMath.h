@@ -5,6 +5,8 @@
 // and machine, whatever order features were found in.
 #pragma once
 
+#include "index/Mix64.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstdint>
@@ -22,14 +24,6 @@ using Accumulator = std::array<int64_t, dimension>;
 // and the bucket is taken from them).
 uint64_t hash(const char* bytes, qsizetype size, uint64_t seed = 0);
 inline uint64_t hash(const QByteArray& bytes, uint64_t seed = 0) { return hash(bytes.constData(), bytes.size(), seed); }
-inline uint64_t mix(uint64_t value) {
-    value ^= value >> 33;
-    value *= 0xff51afd7ed558ccdULL;
-    value ^= value >> 33;
-    value *= 0xc4ceb9fe1a85ec53ULL;
-    value ^= value >> 33;
-    return value;
-}
 
 // The same hash fed in pieces: hash(a + b) == Hasher().add(a).add(b).finish().
 // A copy carries on from where the original stood, so a common prefix is
@@ -47,7 +41,7 @@ public:
         ++m_length;
         return *this;
     }
-    uint64_t finish() const { return mix(m_state ^ static_cast<uint64_t>(m_length)); }
+    uint64_t finish() const { return Mix64::finalize(m_state ^ static_cast<uint64_t>(m_length)); }
 
 private:
     uint64_t m_state;
@@ -58,7 +52,7 @@ private:
 class BitStream {
 public:
     explicit BitStream(uint64_t seed) : m_state(seed) {}
-    uint64_t next();
+    uint64_t next() { return Mix64::splitMix(m_state); }
 
 private:
     uint64_t m_state;
