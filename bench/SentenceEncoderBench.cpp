@@ -91,8 +91,8 @@ void BM_SgemmFloor(benchmark::State& state) {
 }
 
 // 128×256×1024 (a window through a 256-wide layer) and 128×512×1536 (the
-// feed-forward layer), per kernel; on AVX-512 also the encoder's other
-// products of a window: 256×768 (the first layer's queries, keys and
+// feed-forward layer), and the encoder's other products of a window, per
+// kernel (AVX2 and AVX-512): 256×768 (the first layer's queries, keys and
 // values), 256×512 (its output and widened residual), 512×512 (the second
 // layer's output) and 1536×512 (both feed-forward layers' way down).
 void BM_PackedMultiply(benchmark::State& state) {
@@ -159,9 +159,9 @@ BENCHMARK(BM_SgemmFloor)->Iterations(1);
 BENCHMARK(BM_PackedMultiply)
     ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {256}, {1024}})
     ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {512}, {1536}})
-    ->ArgsProduct({{int(PackedMatrix::Kernels::avx512)}, {256}, {768, 512}})
-    ->ArgsProduct({{int(PackedMatrix::Kernels::avx512)}, {512}, {512}})
-    ->ArgsProduct({{int(PackedMatrix::Kernels::avx512)}, {1536}, {512}})
+    ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {256}, {768, 512}})
+    ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {512}, {512}})
+    ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {1536}, {512}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncoderWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncoderBatch)->Args({64, 0})->Args({64, 1})->Args({256, 1})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -235,6 +235,23 @@ void Database::forEachSlice(const QString& table, int rows,
     }
 }
 
+void Database::syncLog() {
+    // SQLite's own handle on the log: the sync reaches the log's descriptor
+    // as a checkpoint's does, with the connection's sync settings.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log
+        || !log->pMethods)
+        return;
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+        throw Failure(QStringLiteral("can't write the index's log out to the disk"));
+}
+
+void Database::leaveLogOnClose() {
+    int now = 0;
+    if (sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &now) != SQLITE_OK || now != 1)
+        throw Failure(QStringLiteral("can't keep the index's log on close: ") + errorMessage());
+}
+
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }
 
 std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(m_handle); }
@@ -279,6 +296,7 @@ void Database::beginGroup() {
     if (m_inGroup) throw Failure(QStringLiteral("a group of transactions is already open"));
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     m_inGroup = true;
+    m_groupSpoiled.reset();
     m_groupEnd.clear();
 }
 
@@ -302,6 +320,11 @@ void Database::commitGroup() {
     if (sqlite3_get_autocommit(m_handle)) {
         m_groupEnd.clear();
         throw Failure(QStringLiteral("the group's transaction was rolled back: ") + errorMessage());
+    }
+    if (m_groupSpoiled) {
+        m_groupEnd.clear();
+        rollbackQuietly();
+        throw Failure(QStringLiteral("a file's writes failed halfway, so none of its group was kept: ") + *m_groupSpoiled);
     }
     try {
         runGroupEnd();

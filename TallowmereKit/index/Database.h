@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,14 +69,26 @@ public:
     // always, and they reach the file with the group's COMMIT.
     template <typename Body>
     auto transaction(Body&& body) -> decltype(body());
+    // As transaction(), but inside a group without a savepoint of its own,
+    // for the writes of one whole small file (once per file of a group). A
+    // savepoint copies every page its writes touch first, which was a third
+    // of such a file's writing. The body must do whatever may refuse it (the
+    // check that the file is still unread, the checks of its values) before
+    // its first write, and throw then. Should it throw after it wrote
+    // anything (a failing statement: a full disk, an I/O error), its writes
+    // can't be undone alone: the group is spoiled, and commitGroup() undoes
+    // all of it and throws. Outside a group it is transaction().
+    template <typename Body>
+    auto transactionInGroup(Body&& body) -> decltype(body());
 
     // A group of transactions made durable together: BEGIN IMMEDIATE now,
     // one COMMIT for all of them. A process that dies inside a group loses
     // the group's writes and nothing committed before it. Groups do not nest.
     void beginGroup();
     // Throws a Failure when the group's transaction is gone (SQLite rolled
-    // it back after an I/O error) or the COMMIT fails; the group is over
-    // either way.
+    // it back after an I/O error), a write inside it failed halfway
+    // (transactionInGroup; the group is undone), or the COMMIT fails; the
+    // group is over either way.
     void commitGroup();
     // Undoes the group's writes; never throws.
     void rollbackGroup();
@@ -95,6 +108,23 @@ public:
     // next use. For a writer that does the triggers' work itself, once for
     // many rows: the sync moves the index's stamps once (IndexerSync).
     void setTriggersEnabled(bool enabled);
+
+    // Makes every transaction committed so far durable, through this
+    // connection or any other: writes the write-ahead log out to the disk
+    // (under synchronous NORMAL a COMMIT leaves that to the next checkpoint,
+    // which a close makes only when no other connection has the file open).
+    // Throws a Failure when the log cannot be written out. Nothing to do
+    // without a log.
+    void syncLog();
+    // From now on the close of this connection leaves the write-ahead log as
+    // it is (for the next connection that opens the file) instead of copying
+    // it into the file and removing it: the copy writes and syncs the index
+    // file and the removal frees the log's blocks, tens of milliseconds that
+    // keeping nothing more safe. A log left behind is the index's state as
+    // much as the file is: every reader and writer reads the two together,
+    // and the next writer's checkpoints copy it as they go. For a writer that
+    // has called syncLog() after its last transaction.
+    void leaveLogOnClose();
 
     std::int64_t lastInsertID() const;
     // Rows inserted, changed or deleted through this connection since it
@@ -158,8 +188,28 @@ private:
     std::unordered_map<QString, CachedStatement> m_cache; // entries stay in place until erased
     std::unordered_map<const void*, LiteralEntry> m_literals;
     bool m_inGroup = false;
+    // Why the open group can't be committed (transactionInGroup), if it can't.
+    std::optional<QString> m_groupSpoiled;
     std::vector<std::pair<QString, std::vector<SQLValue>>> m_groupEnd;
 };
+
+template <typename Body>
+auto Database::transactionInGroup(Body&& body) -> decltype(body()) {
+    if (!m_inGroup) return transaction(std::forward<Body>(body));
+    const size_t held = m_groupEnd.size();
+    const std::int64_t changesBefore = totalChanges();
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        m_groupEnd.resize(held);
+        if (totalChanges() != changesBefore && !m_groupSpoiled) m_groupSpoiled = QString::fromUtf8(error.what());
+        throw;
+    } catch (...) {
+        m_groupEnd.resize(held);
+        if (totalChanges() != changesBefore && !m_groupSpoiled) m_groupSpoiled = QStringLiteral("a write failed");
+        throw;
+    }
+}
 
 template <typename Body>
 auto Database::transaction(Body&& body) -> decltype(body()) {

@@ -1,6 +1,7 @@
 // Schema creation and the upgrade steps 1→2 to 5→6. See IndexSchema.h.
 #include "index/IndexSchema.h"
 
+#include "index/SchemaUpgrade.h"
 #include "index/Statement.h"
 #include "search/PageTextProblem.h"
 #include "search/SearchText.h"
@@ -109,38 +110,70 @@ void migrateLongFiles(Database& db) {
 // fail cannot be added in place, so the rows are copied into a new table with
 // their ids; its indexes and the triggers on it are made again as they were.
 // Runs with foreign keys off (migrate): dropping the old table must not
-// delete the segments that refer to its rows.
-void migrateBrowsable(Database& db) {
+// delete the segments that refer to its rows. The rows are copied in runs of
+// ids so that the copy can say how far it is; each run is a statement of the
+// one transaction, and the rows and their order are those of one statement.
+void migrateBrowsable(Database& db, SchemaUpgrade& progress) {
+    // Shares of the step measured at 100,000 files: the copy two fifths,
+    // dropping the old table a sixth, the indexes the rest (the COMMIT after
+    // the step, a third as long again, writes the log).
+    constexpr double copyShare = 0.4;
+    constexpr int rowsPerRun = 8192;
     QStringList triggers;
     db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'files' AND sql IS NOT "
                             "NULL ORDER BY name"),
              {}, [&](Statement& s) { triggers << s.text(0).value_or(QString()); });
-    db.execute(filesTable(QStringLiteral("files_new"))
-               + QStringLiteral(";\nINSERT INTO files_new(id, path, kind, size, mtime, inode, device, state, detail, "
-                                "info, indexed_at, browsable) SELECT id, path, kind, size, mtime, inode, device, state, "
-                                "detail, info, indexed_at, (")
-               + browsableStates
-               + QStringLiteral(") FROM files;\nDROP TABLE files;\nALTER TABLE files_new RENAME TO files;\n")
-               + QLatin1String(filesIndexes) + browseIndexes());
+    std::int64_t rows = 0;
+    db.query(QStringLiteral("SELECT count(*) FROM files"), {}, [&](Statement& s) { rows = s.int64(0); });
+    db.execute(filesTable(QStringLiteral("files_new")));
+    const QString copy = QStringLiteral("INSERT INTO files_new(id, path, kind, size, mtime, inode, device, state, "
+                                        "detail, info, indexed_at, browsable) SELECT id, path, kind, size, mtime, "
+                                        "inode, device, state, detail, info, indexed_at, (")
+        + browsableStates + QStringLiteral(") FROM files WHERE id >= ? AND id < ? ORDER BY id");
+    std::int64_t copied = 0;
+    db.forEachSlice(QStringLiteral("files"), rowsPerRun, [&](std::int64_t from, std::int64_t to) {
+        db.run(copy, {from, to});
+        copied += db.changes();
+        progress.advance(copyShare * double(copied) / double(std::max<std::int64_t>(rows, 1)));
+    });
+    db.execute(QStringLiteral("DROP TABLE files;\nALTER TABLE files_new RENAME TO files;"));
+    progress.advance(0.55);
+    db.execute(QLatin1String(filesIndexes));
+    progress.advance(0.78);
+    db.execute(browseIndexes());
+    progress.advance(0.98);
     for (const QString& trigger : triggers) db.execute(trigger);
     db.execute(QStringLiteral("PRAGMA user_version = 6;"));
 }
 
-void upgrade(Database& db, int from) {
+void upgrade(Database& db, int from, SchemaUpgrade& progress) {
     if (from == 0) {
         db.execute(IndexSchema::createScript());
         return;
     }
-    if (from <= 1) migrateKeywordSearch(db);
-    if (from <= 2)
+    if (from <= 1) {
+        progress.beginStep(2);
+        migrateKeywordSearch(db);
+    }
+    if (from <= 2) {
+        progress.beginStep(3);
         db.execute(QStringLiteral(
             "UPDATE segments SET vec = NULL, modality = 'none' WHERE kind = 'ocr'; PRAGMA user_version = 3;"));
-    if (from <= 3)
+    }
+    if (from <= 3) {
+        progress.beginStep(4);
         db.execute(QStringLiteral(
             "UPDATE meta SET value = replace(value, ' llama.cpp-b11461-metal ', ' llama.cpp-vectors1 ') "
             "WHERE key IN ('fingerprint', 'vector_source'); PRAGMA user_version = 4;"));
-    if (from <= 4) migrateLongFiles(db);
-    if (from <= 5) migrateBrowsable(db);
+    }
+    if (from <= 4) {
+        progress.beginStep(5);
+        migrateLongFiles(db);
+    }
+    if (from <= 5) {
+        progress.beginStep(6);
+        migrateBrowsable(db, progress);
+    }
 }
 
 } // namespace
@@ -168,7 +201,7 @@ QString newerSchemaMessage(int stored) {
     return QStringLiteral("this index was made by a newer Tallow (schema %1)").arg(stored);
 }
 
-void migrate(Database& db) {
+void migrate(Database& db, const SchemaUpgrade::Listener& onUpgrade, std::chrono::milliseconds interval) {
     const int stored = storedVersion(db);
     if (stored > version) throw Database::Failure(newerSchemaMessage(stored));
     if (stored == version) {
@@ -204,8 +237,32 @@ void migrate(Database& db) {
         // Another process may have upgraded the file while we waited for the lock.
         const int locked = storedVersion(db);
         if (locked > version) throw Database::Failure(newerSchemaMessage(locked));
-        if (locked < version) upgrade(db, locked);
-        db.execute(QStringLiteral("COMMIT"));
+        if (locked < version) {
+            // A new file (version 0) is made, not converted: nothing to report.
+            SchemaUpgrade progress(db, locked, version, locked > 0 ? onUpgrade : SchemaUpgrade::Listener(), interval);
+            try {
+                upgrade(db, locked, progress);
+                db.execute(QStringLiteral("COMMIT"));
+            } catch (const Database::Failure& failure) {
+                if (locked == 0) throw;
+                const QString message = QStringLiteral("can't upgrade the index from version %1 to %2, it stays at "
+                                                       "version %1: %3")
+                                            .arg(locked)
+                                            .arg(version)
+                                            .arg(failure.message());
+                // Rolled back first, so that the report is true when it is made.
+                try {
+                    db.execute(QStringLiteral("ROLLBACK"));
+                } catch (const Database::Failure&) {
+                    // Already gone with the failure.
+                }
+                progress.failed(message);
+                throw Database::Failure(message);
+            }
+            progress.finished();
+        } else {
+            db.execute(QStringLiteral("COMMIT"));
+        }
     } catch (...) {
         try {
             db.execute(QStringLiteral("ROLLBACK"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "index/Database.h"
+#include "index/SchemaUpgrade.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,11 @@ int storedVersion(Database& db);
 QString newerSchemaMessage(int storedVersion);
 
 // Brings the file to version 6; throws Database::Failure, and leaves the file
-// as it was when an upgrade step fails.
-void migrate(Database& db);
+// as it was when an upgrade step fails (the message says which version it
+// stays at). A file of an older version is converted with reports to
+// `onUpgrade` (SchemaUpgrade), at most one per `interval` while it runs.
+void migrate(Database& db, const SchemaUpgrade::Listener& onUpgrade = {},
+             std::chrono::milliseconds interval = SchemaUpgrade::defaultInterval);
 
 // The states of the files that are or will be searchable. It is written as
 // equalities joined by OR: SQLite evaluates a list of three or more with IN

@@ -39,7 +39,8 @@ void refuseNewerSchema(const QString& path) {
 
 } // namespace
 
-IndexStore::IndexStore(const QString& directory, const QString& file, Database::Access access)
+IndexStore::IndexStore(const QString& directory, const QString& file, Database::Access access,
+                       const SchemaUpgrade::Listener& onUpgrade)
     : m_directory(directory), m_file(directory + QLatin1Char('/') + file), m_home(AppPaths::home()) {
     if (access == Database::Access::readOnly) {
         if (!QFileInfo(m_file).isFile()) throw Database::Failure(QStringLiteral("no index file ") + m_file);
@@ -68,7 +69,7 @@ IndexStore::IndexStore(const QString& directory, const QString& file, Database::
             FileSystem::narrowToOwner(directory + QLatin1Char('/') + name + suffix);
     FileSystem::narrowToOwner(directory + QStringLiteral("/costs.json"));
     m_db = Database::open(m_file);
-    IndexSchema::migrate(*m_db);
+    IndexSchema::migrate(*m_db, onUpgrade);
 }
 
 std::optional<QString> IndexStore::meta(const QString& key) const {

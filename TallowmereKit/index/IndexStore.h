@@ -9,6 +9,7 @@
 
 #include "index/Database.h"
 #include "index/FileRecord.h"
+#include "index/SchemaUpgrade.h"
 #include "index/SegmentText.h"
 #include "indexing/Candidate.h"
 
@@ -35,8 +36,11 @@ public:
     // writing anything. Throws Database::Failure (also for a folder that
     // cannot be made, a missing file when reading only, an older file when
     // reading only, and a file of a newer schema, which is left untouched:
-    // no -wal or -shm file is made beside it).
-    IndexStore(const QString& directory, const QString& file, Database::Access access = Database::Access::readWrite);
+    // no -wal or -shm file is made beside it). A writer that converts an
+    // older file to the current schema reports it to `onUpgrade` as it goes
+    // (SchemaUpgrade); a failed conversion leaves the older version.
+    IndexStore(const QString& directory, const QString& file, Database::Access access = Database::Access::readWrite,
+               const SchemaUpgrade::Listener& onUpgrade = {});
 
     const QString& directory() const { return m_directory; }
     const QString& file() const { return m_file; }
@@ -78,6 +82,9 @@ public:
                             std::optional<double> locEnd, const std::optional<QString>& excerpt,
                             const std::optional<QString>& text, const std::optional<std::vector<float>>& vector,
                             const std::optional<QString>& normalizedText = std::nullopt);
+    // Throws the Failure addSegment() throws for a vector it refuses, for a
+    // writer that checks its vectors before its first write.
+    static void checkVector(const std::vector<float>& vector);
     // As above, with the excerpt and the text made ready where they were read.
     std::int64_t addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                             std::optional<double> locEnd, const QByteArray& excerptUtf8, const SegmentText& text,

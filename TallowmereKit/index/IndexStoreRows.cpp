@@ -292,24 +292,18 @@ SegmentText SegmentText::of(const QString& text) {
     return made;
 }
 
-namespace {
-
 // A vector of the wrong length or with a NaN or infinity would poison every
 // later score; it is refused before anything is written.
-void checkVector(const std::optional<std::vector<float>>& vector) {
-    if (vector) {
-        if (auto problem = Vectors::storageProblem(*vector)) throw Database::Failure(*problem);
-    }
+void IndexStore::checkVector(const std::vector<float>& vector) {
+    if (auto problem = Vectors::storageProblem(vector)) throw Database::Failure(*problem);
 }
-
-} // namespace
 
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const std::optional<QString>& excerpt,
                                     const std::optional<QString>& text,
                                     const std::optional<std::vector<float>>& vector,
                                     const std::optional<QString>& normalizedText) {
-    checkVector(vector);
+    if (vector) checkVector(*vector);
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
                              "?, ?, ?, ?)"),
               {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
@@ -329,7 +323,7 @@ std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modalit
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const QByteArray& excerptUtf8,
                                     const SegmentText& text, const std::optional<std::vector<float>>& vector) {
-    checkVector(vector);
+    if (vector) checkVector(*vector);
     m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
                              "?, ?, ?, ?)"),
               {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),

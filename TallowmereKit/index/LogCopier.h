@@ -8,8 +8,9 @@
 // Past twice `threshold` the writer copies the little that is left itself, so
 // that the log starts over instead of growing by everything the run writes.
 // The connection is closed when the copier ends, so that the writer's
-// connection, closed after it, copies the rest and removes the log as before:
-// the index file then stands alone. Crash safety is SQLite's: a copy cut
+// connection, closed after it, copies the rest and removes the log as before
+// (the index file then stands alone), or leaves the log for the next writer
+// when it is told to (Database::leaveLogOnClose). Crash safety is SQLite's: a copy cut
 // short leaves the log and the file as consistent as an interrupted checkpoint.
 #pragma once
 

@@ -43,7 +43,15 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
     const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
     // Made as the job was read, unless the prompts came from elsewhere.
     const bool made = prompts.excerpts.size() == qsizetype(read.pieces.size()) && prompts.bodies.size() == read.pieces.size();
-    m_store->db().transaction([&] {
+    QMap<QString, QString> info;
+    info.insert(QStringLiteral("lines"), QString::number(read.lines));
+    if (read.cells) info.insert(QStringLiteral("cells"), QString::number(*read.cells));
+    if (read.repo) info.insert(QStringLiteral("repo"), *read.repo);
+    // Refused before anything is written (see Database::transactionInGroup).
+    for (const auto& [piece, vector] : vectorOf) IndexStore::checkVector(*vector);
+    m_store->db().transactionInGroup([&] {
+        // The check that the file is still unread is its finishing write, the first.
+        finishUnread(file, QStringLiteral("done"), std::nullopt, info);
         for (size_t i = 0; i < read.pieces.size(); ++i) {
             const CodeExtractor::Piece& piece = read.pieces[i];
             const auto found = vectorOf.find(i);
@@ -56,11 +64,6 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
                 m_store->addSegment(file.id, kind, Modality::text, double(piece.first), double(piece.last),
                                     CodeExtractor::summary(piece.text), piece.text, vector);
         }
-        QMap<QString, QString> info;
-        info.insert(QStringLiteral("lines"), QString::number(read.lines));
-        if (read.cells) info.insert(QStringLiteral("cells"), QString::number(*read.cells));
-        if (read.repo) info.insert(QStringLiteral("repo"), *read.repo);
-        finishUnread(file, QStringLiteral("done"), std::nullopt, info);
     });
     QString note = QStringLiteral("%1 stretches, ").arg(read.pieces.size())
         + (read.cells ? QStringLiteral("%1 cells").arg(*read.cells) : QStringLiteral("%1 lines").arg(read.lines));

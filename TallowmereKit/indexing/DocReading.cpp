@@ -126,9 +126,28 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
     const bool partial = read.upper < cap;
     // Made as the job was read, unless the prompts came from elsewhere.
     const bool made = prompts.excerpts.size() == chunks.size() && prompts.bodies.size() == size_t(chunks.size());
-    m_store->db().transaction([&] {
-        // A whole file is checked by its finishing write below.
+    QMap<QString, QString> info;
+    info.insert(QStringLiteral("chunks"), QString::number(cap));
+    info.insert(QStringLiteral("chars"), QString::number(characters));
+    std::optional<QString> detail;
+    if (partial) {
+        detail = QStringLiteral("read to chunk %1 of %2").arg(read.upper).arg(cap);
+        info.insert(QStringLiteral("read_to"), QString::number(read.upper));
+        info.insert(QStringLiteral("read_end"), QString::number(cap));
+        if (next) {
+            info.insert(QStringLiteral("read_byte"), QString::number(next->byte));
+            info.insert(QStringLiteral("read_codec"), next->codec);
+        }
+    } else if (m_options.maxChunks < total) {
+        detail = QStringLiteral("the first %1 chunks").arg(cap);
+    }
+    const QString state = partial ? QStringLiteral("partial") : QStringLiteral("done");
+    // Refused before anything is written (see Database::transactionInGroup).
+    for (const auto& [piece, vector] : vectorOf) IndexStore::checkVector(*vector);
+    const auto write = [&] {
+        // A whole file is checked by its finishing write, which comes first.
         if (later) ensureUnread(file, read.lower);
+        else finishUnread(file, state, detail, info);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
             std::optional<std::vector<float>> vector;
@@ -140,25 +159,10 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
                 m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1),
                                     std::nullopt, excerpt(chunks[i], DocReading::excerptLimit), chunks[i], vector);
         }
-        QMap<QString, QString> info;
-        info.insert(QStringLiteral("chunks"), QString::number(cap));
-        info.insert(QStringLiteral("chars"), QString::number(characters));
-        std::optional<QString> detail;
-        if (partial) {
-            detail = QStringLiteral("read to chunk %1 of %2").arg(read.upper).arg(cap);
-            info.insert(QStringLiteral("read_to"), QString::number(read.upper));
-            info.insert(QStringLiteral("read_end"), QString::number(cap));
-            if (next) {
-                info.insert(QStringLiteral("read_byte"), QString::number(next->byte));
-                info.insert(QStringLiteral("read_codec"), next->codec);
-            }
-        } else if (m_options.maxChunks < total) {
-            detail = QStringLiteral("the first %1 chunks").arg(cap);
-        }
-        const QString state = partial ? QStringLiteral("partial") : QStringLiteral("done");
         if (later) m_store->finish(file.id, state, detail, info);
-        else finishUnread(file, state, detail, info);
-    });
+    };
+    if (later) m_store->db().transaction(write);
+    else m_store->db().transactionInGroup(write);
 
     QString note;
     if (later) note = QStringLiteral("chunks %1\u2013%2 of %3").arg(read.lower + 1).arg(read.upper).arg(cap);

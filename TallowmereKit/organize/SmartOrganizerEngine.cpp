@@ -64,7 +64,7 @@ bool sameItem(const std::optional<OrganizerFileFingerprint>& now, const Organize
 constexpr qint64 abandonedTemporarySeconds = 120;
 
 // Creates `folder` with its missing parents; returns the folders it made,
-// outermost first. Throws SystemError when one cannot be made.
+// outermost first. Throws OrganizerError when one cannot be made.
 QStringList makeFolders(const QString& folder) {
     QStringList missing;
     for (QString level = folder; !occupied(level) && level != QStringLiteral("/"); level = parentOf(level))
@@ -72,7 +72,7 @@ QStringList makeFolders(const QString& folder) {
     QStringList made;
     for (const QString& level : missing) {
         if (::mkdir(QFile::encodeName(level).constData(), 0755) != 0 && errno != EEXIST)
-            throw SystemError(errno, QStringLiteral("mkdir ") + level);
+            throw OrganizerError::folderNotCreated(level, errno);
         made.append(level);
     }
     return made;
@@ -149,7 +149,11 @@ void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
 void SmartOrganizerEngine::move(const QString& from, const QString& to) {
     m_safeSpec.suppress(QStringList{PathText::standardized(to)}, suppressionSeconds);
     // A relative link keeps naming the same item from its new folder.
-    FileMove::moveKeepingLinkTarget(from, to);
+    try {
+        FileMove::moveKeepingLinkTarget(from, to);
+    } catch (const SystemError& error) {
+        throw OrganizerError::moveFailed(from, to, error.code());
+    }
 }
 
 void SmartOrganizerEngine::announce(const QString& from, const QString& to) {
@@ -235,6 +239,14 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                 record(sidecar, target, {});
             }
         }
+    } catch (const OrganizerError& error) {
+        const int left = rollback(entry);
+        if (left == 0) throw;
+        throw error.withMovesLeft(left);
+    } catch (const std::exception& error) {
+        const int left = rollback(entry);
+        if (left == 0) throw;
+        throw OrganizerError(OrganizerError::organizerDomain, 5, failureText(error)).withMovesLeft(left);
     } catch (...) {
         rollback(entry);
         throw;
@@ -242,7 +254,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     return entry;
 }
 
-void SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
+int SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
     QList<OrganizerJournalEntry::MovedFilePair> kept;
     for (auto it = entry.movedPairs.crbegin(); it != entry.movedPairs.crend(); ++it) {
         if (!occupied(it->currentPath))
@@ -260,7 +272,7 @@ void SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
     }
     if (kept.isEmpty()) {
         deleteJournal(entry.id);
-        return;
+        return 0;
     }
     entry.movedPairs = kept;
     try {
@@ -268,6 +280,7 @@ void SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
     } catch (const std::exception&) {
         // The earlier version of the journal stays; it lists these pairs too.
     }
+    return int(kept.size());
 }
 
 QString SmartOrganizerEngine::damagedPath(const QUuid& id) const {
@@ -399,7 +412,10 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
             result.restoredPairs.append(pair);
             announce(pair.currentPath, pair.originalPath);
         } catch (const std::exception& error) {
-            fail(pair, QString::fromUtf8(error.what()));
+            // The notice goes on after the reason with its own full stop.
+            QString reason = failureText(error);
+            if (reason.endsWith(u'.')) reason.chop(1);
+            fail(pair, reason);
         }
     }
 

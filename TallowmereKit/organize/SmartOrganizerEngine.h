@@ -31,8 +31,11 @@ public:
     const QString& historyFolder() const { return m_historyFolder; }
 
     // Moves the plan's selected actions with their sidecars; returns the
-    // run's journal. Throws OrganizerError, SystemError or the journal write
-    // error on the first failure, after rolling back what had moved.
+    // run's journal. Throws OrganizerError (a refused move or folder in the
+    // file domain, in plain words) or the journal write error on the first
+    // failure, after rolling back what had moved; when some moves could not
+    // be taken back the error is an OrganizerError that counts them
+    // (movesLeft) and the run stays in the history for its undo.
     OrganizerJournalEntry execute(const OrganizerPlan& plan);
 
     // Every readable journal, newest first; never fails.
@@ -67,8 +70,9 @@ private:
     void writeJournal(const QUuid& id, const QByteArray& bytes) const;
     QString damagedPath(const QUuid& id) const;
     void deleteJournal(const QUuid& id) const;
-    void rollback(OrganizerJournalEntry& entry);
-    // Suppresses the target, moves without replacing (SystemError on failure).
+    // Moves back what it can, latest first; returns the moves left in place.
+    int rollback(OrganizerJournalEntry& entry);
+    // Suppresses the target, moves without replacing (OrganizerError on failure).
     void move(const QString& from, const QString& to);
     void announce(const QString& from, const QString& to);
 

@@ -34,6 +34,9 @@ inline const QString didMoveOrRenameFile = QStringLiteral("didMoveOrRenameFile")
 // paths under `oldPathKey` and the new ones under `newPathKey`, two lists of
 // the same length in the same order.
 inline const QString filesMovedOutside = QStringLiteral("filesMovedOutside");
+// Paths below the chosen folders that the index's watcher saw change, posted
+// on the GUI thread before the sync that reads them: the list as the object.
+inline const QString watchedPathsChanged = QStringLiteral("watchedPathsChanged");
 inline const QString pauseFloatingPlayer = QStringLiteral("pauseFloatingPlayer");
 inline const QString stopAllMediaPlayback = QStringLiteral("stopAllMediaPlayback");
 inline const QString revealMediaPreview = QStringLiteral("revealMediaPreview");

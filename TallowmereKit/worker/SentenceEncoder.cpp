@@ -399,6 +399,76 @@ inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
     for (size_t j = 0; j < padded; j += laneWidth) TALLOWMERE_LANES(scores + j) = TALLOWMERE_CONST_LANES(scores + j) / total;
 }
 
+// The same softmax on eight lanes at a time, the sixteen of each step as
+// two halves: for the AVX2 build, whose registers hold eight floats. GCC
+// splits a sixteen-lane value there through the stack, and makes the
+// comparisons that mask a row's last lanes one lane at a time; eight lanes
+// are one register and one instruction each. Every lane goes through the
+// very same operations as above, the largest is sought lane by lane, and
+// the lanes' shares of the sum are added in the same order (the first
+// half's lanes, then the second's), so the weights are the same bits.
+using HalfLanes = float __attribute__((vector_size(32)));
+using HalfLanesInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+using HalfLaneInts = int32_t __attribute__((vector_size(32)));
+constexpr size_t halfWidth = laneWidth / 2;
+#define TALLOWMERE_HALF(at) (*reinterpret_cast<HalfLanesInMemory*>(at))
+#define TALLOWMERE_CONST_HALF(at) (*reinterpret_cast<const HalfLanesInMemory*>(at))
+
+inline __attribute__((always_inline)) float largestInHalves(const float* scores, size_t n) {
+    float top = scores[0];
+    size_t j = 1;
+    if (n >= laneWidth) {
+        HalfLanes low = TALLOWMERE_CONST_HALF(scores), high = TALLOWMERE_CONST_HALF(scores + halfWidth);
+        for (j = laneWidth; j + laneWidth <= n; j += laneWidth) {
+            const HalfLanes nextLow = TALLOWMERE_CONST_HALF(scores + j), nextHigh = TALLOWMERE_CONST_HALF(scores + j + halfWidth);
+            low = nextLow > low ? nextLow : low;
+            high = nextHigh > high ? nextHigh : high;
+        }
+        for (size_t lane = 0; lane < halfWidth; ++lane) top = std::max(top, low[lane]);
+        for (size_t lane = 0; lane < halfWidth; ++lane) top = std::max(top, high[lane]);
+    }
+    for (; j < n; ++j) top = std::max(top, scores[j]);
+    return top;
+}
+
+inline __attribute__((always_inline)) void softmaxInHalves(float* scores, size_t n) {
+    const float top = largestInHalves(scores, n);
+    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
+    const HalfLaneInts lowLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    const HalfLaneInts highLanes = lowLanes + int(halfWidth);
+    const HalfLaneInts ends = HalfLaneInts{} + int(n);
+    const HalfLanes shifter = HalfLanes{} + 12582912.0f; // 1.5·2^23: adding it rounds to a whole number
+    HalfLanes lowSums = {}, highSums = {};
+    // One half of the step at scores + j: its eight lanes from `offset`, their
+    // lane numbers `lanes`, their shares of the sum in `sums`.
+#define TALLOWMERE_SOFTMAX_HALF(offset, lanes, sums)                                                                            \
+    {                                                                                                                           \
+        const HalfLanes x = TALLOWMERE_CONST_HALF(scores + j + (offset)) - top;                                                 \
+        const HalfLanes k = (x * 1.44269504088896341f + shifter) - shifter;                                                     \
+        const HalfLanes r = (x - k * 0.693359375f) - k * -2.12194440e-4f;                                                       \
+        HalfLanes p = r * 1.9875691500e-4f + 1.3981999507e-3f;                                                                  \
+        p = p * r + 8.3334519073e-3f;                                                                                           \
+        p = p * r + 4.1665795894e-2f;                                                                                           \
+        p = p * r + 1.6666665459e-1f;                                                                                           \
+        p = p * r + 5.0000001201e-1f;                                                                                           \
+        const HalfLanes e = (p * (r * r) + r) + 1.0f;                                                                           \
+        const HalfLanes power = (HalfLanes)((__builtin_convertvector(k, HalfLaneInts) + 127) << 23);                            \
+        HalfLanes kept = x >= (HalfLanes{} - 87.33654f) ? e * power : HalfLanes{};                                              \
+        if (j + laneWidth > n) kept = (lanes) + int(j) < ends ? kept : HalfLanes{};                                             \
+        TALLOWMERE_HALF(scores + j + (offset)) = kept;                                                                          \
+        sums += kept;                                                                                                           \
+    }
+    for (size_t j = 0; j < padded; j += laneWidth) {
+        TALLOWMERE_SOFTMAX_HALF(0, lowLanes, lowSums)
+        TALLOWMERE_SOFTMAX_HALF(halfWidth, highLanes, highSums)
+    }
+#undef TALLOWMERE_SOFTMAX_HALF
+    float total = 0.0f;
+    for (size_t lane = 0; lane < halfWidth; ++lane) total += lowSums[lane];
+    for (size_t lane = 0; lane < halfWidth; ++lane) total += highSums[lane];
+    for (size_t j = 0; j < padded; j += halfWidth) TALLOWMERE_HALF(scores + j) = TALLOWMERE_CONST_HALF(scores + j) / total;
+}
+
 // Query rows of one step of the attention: their scores (48 rows of up to
 // 128 keys, 24 KiB) stay in the first-level cache from the product that
 // makes them through the softmax to the product that reads them. A multiple
@@ -418,6 +488,7 @@ constexpr size_t attentionRows = 48;
 // value the fused sum over the tokens in order, as in the layers'
 // products, so every kernel gives the same bits, and a window's vector
 // never depends on the thread, the batch or the machine.
+template <bool InHalves>
 inline __attribute__((always_inline)) void attendBlocks(const float* q, const float* k, const float* v, size_t stride, size_t n,
                                                         size_t depth, float scale, float* context, size_t contextStride, float* keys,
                                                         float* values, float* queries, float* scores) {
@@ -434,29 +505,33 @@ inline __attribute__((always_inline)) void attendBlocks(const float* q, const fl
             for (size_t d = 0; d < depth; ++d) to[d] = from[d] * scale;
         }
         keyColumns.multiply(queries, depth, int(rows), scores, padded);
-        for (size_t i = 0; i < rows; ++i) softmax(scores + i * padded, n);
+        for (size_t i = 0; i < rows; ++i) {
+            if constexpr (InHalves) softmaxInHalves(scores + i * padded, n);
+            else softmax(scores + i * padded, n);
+        }
         valueRows.multiply(scores, padded, int(rows), context + first * contextStride, contextStride);
     }
 }
 
 // The same code built for each set of kernels, so that the softmax's lanes
-// and the copies run at the machine's width (the products pick their own).
+// and the copies run at the machine's width (the products pick their own);
+// the AVX2 build takes each softmax step in two halves of eight lanes.
 void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
                  size_t contextStride, float* keys, float* values, float* queries, float* scores) {
-    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
                                                 float scale, float* context, size_t contextStride, float* keys, float* values,
                                                 float* queries, float* scores) {
-    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+    attendBlocks<true>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
 __attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
                                                      size_t depth, float scale, float* context, size_t contextStride, float* keys,
                                                      float* values, float* queries, float* scores) {
-    attendBlocks(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 #endif
 

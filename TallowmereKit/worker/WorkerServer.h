@@ -18,8 +18,12 @@ class WorkerServer {
 public:
     // A longer request line is refused whole (and skipped) rather than held.
     static constexpr qsizetype defaultMaxLineBytes = qsizetype(256) * 1024 * 1024;
-    // Texts a batching model embeds together, before their vectors go out.
-    static constexpr size_t textsPerSlice = 32;
+    // Texts a batching model embeds together, before their vectors go out:
+    // an indexer's whole request (64 texts of up to two windows, a few
+    // seconds on one slow core, well within the client's time-out). Each
+    // slice ends with cores idle while its last passes finish, so a request
+    // cut in two paid that twice.
+    static constexpr size_t textsPerSlice = 64;
 
     // Neither descriptor is closed by the server.
     WorkerServer(WorkerBackend& backend, int input, int output, FILE* log, qsizetype maxLineBytes = defaultMaxLineBytes);

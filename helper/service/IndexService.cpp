@@ -44,6 +44,27 @@ void writeMoves(ServiceEvents& events, const std::vector<std::pair<QString, QStr
     flush();
 }
 
+// "upgrade" events while an index of an older version is converted as it
+// opens: "stage" "started", then "progress" every so often, then "finished"
+// or "failed" (with its "message", which names the version the index stays
+// at; the open's fatal error follows); "done" is the fraction converted.
+SchemaUpgrade::Listener upgradeEvents(ServiceEvents& events, ServiceLog& log, bool code) {
+    return [&events, &log, code](const SchemaUpgrade::Report& report) {
+        using Stage = SchemaUpgrade::Report::Stage;
+        const char* const stages[] = {"started", "progress", "finished", "failed"};
+        json event{{"event", "upgrade"}, {"stage", stages[int(report.stage)]}, {"from", report.from},
+                   {"to", report.to},    {"done", report.fraction},           {"seconds", report.seconds}};
+        if (report.stage == Stage::failed) event["message"] = utf8(report.message);
+        if (code) event["code"] = true;
+        events.write(event);
+        const QString which = code ? QStringLiteral("the code index") : QStringLiteral("the index");
+        if (report.stage == Stage::started)
+            log.line(QStringLiteral("converting %1 from version %2 to %3").arg(which).arg(report.from).arg(report.to));
+        else if (report.stage == Stage::finished)
+            log.line(QStringLiteral("converted %1 to version %2 in %3 s").arg(which).arg(report.to).arg(report.seconds, 0, 'f', 1));
+    };
+}
+
 } // namespace
 
 IndexService::IndexService(ServiceArguments arguments) : m_args(std::move(arguments)) {}
@@ -270,9 +291,11 @@ int IndexService::run() {
     m_backfill = m_args.backfill;
     m_codeSyncWanted = !m_args.codeRoots.isEmpty();
     try {
-        m_mainStore = std::make_shared<IndexStore>(m_args.index, IndexStore::mainFile);
+        m_mainStore = std::make_shared<IndexStore>(m_args.index, IndexStore::mainFile, Database::Access::readWrite,
+                                                   upgradeEvents(m_events, m_log, false));
         if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
-            m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile);
+            m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile, Database::Access::readWrite,
+                                                       upgradeEvents(m_events, m_log, true));
         // The indexers hold the writer locks: a second helper on the same
         // index stops here, naming the one that writes it.
         m_main = std::make_unique<Indexer>(m_mainStore, options(false, m_args.excluded, m_args.excludedTypes),

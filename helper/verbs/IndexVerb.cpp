@@ -189,6 +189,30 @@ private:
     std::thread m_thread;
 };
 
+// An index of an older version is converted as it opens, before the sync:
+// a line as the conversion starts, one every so often while it runs, and one
+// as it is done, each written out at once. A conversion that fails ends the
+// run with its error, which names the version the index stays at.
+SchemaUpgrade::Listener upgradeLines(HeldOutput& out) {
+    return [&out](const SchemaUpgrade::Report& report) {
+        using Stage = SchemaUpgrade::Report::Stage;
+        switch (report.stage) {
+        case Stage::started:
+            out.line(QStringLiteral("upgrade: converting the index from version %1 to %2").arg(report.from).arg(report.to));
+            break;
+        case Stage::progressed:
+            out.line(QString::asprintf("upgrade: %d%% after %.1f s", int(report.fraction * 100), report.seconds));
+            break;
+        case Stage::finished:
+            out.line(QString::asprintf("upgrade: done in %.1f s", report.seconds));
+            break;
+        case Stage::failed:
+            break;  // the run's error, printed as it ends
+        }
+        out.flush();
+    };
+}
+
 int run(const QStringList& args) {
     QString index;
     QStringList folders, excluded, excludedTypes;
@@ -230,7 +254,8 @@ int run(const QStringList& args) {
         const double started = now();
         CrawlAhead crawl(folders, indexOptions);
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
-                                                  code ? IndexStore::codeFile : IndexStore::mainFile);
+                                                  code ? IndexStore::codeFile : IndexStore::mainFile,
+                                                  Database::Access::readWrite, upgradeLines(out));
         // Files an older reader read poorly are read again by this run, as
         // the background helper does; it then finds nothing left to redo
         // in an index made here.
@@ -256,7 +281,7 @@ int run(const QStringList& args) {
         // The write-ahead log is copied into the index (a checkpoint, which
         // waits for the disk twice) on a thread of its own as it passes 8 MB,
         // while the run goes on writing; what a crash keeps is the same. It
-        // ends before the store closes, which copies the rest.
+        // ends before the store closes, which leaves the rest in the log.
         LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
@@ -277,10 +302,9 @@ int run(const QStringList& args) {
             if (note) line += QStringLiteral(" (") + printable(*note) + QLatin1Char(')');
             out.line(line + QString::asprintf(" %.2f s", seconds));
         };
-        // The close copies what the log holds then, while the run waits for
-        // it (the larger part of the run's end): in a run of many files the
-        // copier is woken once as the last twentieth of them is written, and
-        // the close finds little left to copy.
+        // In a run of many files the copier is woken once as the last
+        // twentieth of them is written: the log left at the end holds little
+        // for the next writer to copy.
         bool nearTheEnd = false;
         const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
             if (!nearTheEnd && e.total >= 256 && e.done * 20 >= e.total * 19) {
@@ -299,6 +323,14 @@ int run(const QStringList& args) {
         out.flush();
         out.atEnd(QString::asprintf("done in %.1f s", now() - started));
         indexer.finish();
+        // Every file the run printed is kept from here on, whatever happens
+        // to the machine: the log holds the commits not yet copied into the
+        // index file, and it is on disk now (a close copies and syncs it only
+        // when no other process has the index open, as the application
+        // does). The copy itself is left to the next writer: the index file
+        // and its log are one consistent index for every reader.
+        store->db().syncLog();
+        store->db().leaveLogOnClose();
         return 0;
     } catch (const std::exception& error) {
         out.flush();

@@ -25,21 +25,23 @@ studio_session_window harbour-tour.mp4
 # The newest state line of the sheet, and one of its fields.
 state() { log | grep 'debug: clip sheet state: ' | tail -1; }
 field() { state | tr ' ' '\n' | grep "^$1=" | head -1 | cut -d= -f2-; }
-wait_state() { for _ in $(seq "${2:-120}"); do state | grep -q "$1" && return 0; sleep 0.25; done; return 1; }
+state_has() { state | grep -q "$1"; }
+# Waits until the newest state line holds $1, at most $2 quarter seconds
+# (120 unless given).
+wait_state() { session_wait "$(( (${2:-120} + 3) / 4 ))" state_has "$1"; }
 
 # Select the card; the drawer shows the preview with its Cut Clip tool.
 read -r cx cy <<< "$(place 'studio grid' harbour-tour.mp4)"
 xdotool mousemove --window "$win" "$cx" "$cy" click 1
 wait_place 'studio preview tool' 'Cut Clip' 8 || xdotool key ctrl+shift+p
 wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut Clip tool"
-sleep 1
+x_settle || fail "the application does not answer"
 read -r tx ty <<< "$(place 'studio preview tool' 'Cut Clip')"
 xdotool mousemove "$tx" "$ty" click 1
 wait_state 'ready=1' || fail "the Cut Clip sheet did not load its preview ($(state))"
 sheet="$(xdotool search --onlyvisible --name '^Cut Clip$' | head -1)"
 [ -n "$sheet" ] || fail "no Cut Clip window"
-xdotool windowactivate --sync "$sheet" 2> /dev/null || xdotool windowfocus "$sheet"
-sleep 0.5
+x_focus "$sheet" || fail "the Cut Clip window did not take the focus"
 shot 1-sheet
 echo "ok: the Cut Clip sheet opens on the video with its preview ready"
 
@@ -47,10 +49,8 @@ echo "ok: the Cut Clip sheet opens on the video with its preview ready"
 xdotool key space
 wait_state 'playing=1' 40 || fail "Space did not start the preview ($(state))"
 t0="$(field time)"
-for _ in $(seq 40); do
-  awk -v a="$(field time)" -v b="$t0" 'BEGIN { exit !(a > b + 0.5) }' && break
-  sleep 0.25
-done
+moved_on() { awk -v a="$(field time)" -v b="$t0" 'BEGIN { exit !(a > b + 0.5) }'; }
+session_wait 10 moved_on || true
 awk -v a="$(field time)" -v b="$t0" 'BEGIN { exit !(a > b + 0.5) }' || fail "the playhead did not move while playing ($(state))"
 shot 2-playing
 xdotool key space
@@ -59,17 +59,19 @@ echo "ok: the preview plays and pauses (playhead from $t0 s to $(field time) s)"
 
 # Drag the start handle a fifth of the way right and the end handle a
 # little left of its place.
+# Each step is handled before the next; the sheet writes its state line as
+# its range changes, so after the last one the line holds the range.
 drag() {  # $1 slider name, $2 target x
   local hx hy
   read -r hx hy <<< "$(place 'clip sheet' "$1")"
   xdotool mousemove "$hx" "$hy" mousedown 1
-  sleep 0.2
+  x_settle || fail "the application does not answer"
   xdotool mousemove "$(( (hx + $2) / 2 ))" "$hy"
-  sleep 0.1
+  x_settle || fail "the application does not answer"
   xdotool mousemove "$2" "$hy"
-  sleep 0.2
+  x_settle || fail "the application does not answer"
   xdotool mouseup 1
-  sleep 0.5
+  x_settle || fail "the application does not answer"
 }
 read -r sl _ <<< "$(place 'clip sheet' 'Start left')"
 read -r sr _ <<< "$(place 'clip sheet' 'Start right')"

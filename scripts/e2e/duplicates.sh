@@ -50,8 +50,10 @@ status=0
     exit 1
   }
   page() { log | grep 'debug: duplicates: ' | tail -1 | sed 's/.*debug: duplicates: //'; }
-  # Waits until the page's newest line matches $1 (grep -E).
-  wait_page() { for _ in $(seq "${2:-360}"); do page | grep -qE "$1" && return 0; sleep 0.25; done; return 1; }
+  page_is() { page | grep -qE "$1"; }
+  # Waits until the page's newest line matches $1 (grep -E), at most $2
+  # quarter seconds (360 unless given).
+  wait_page() { session_wait "$(( (${2:-360} + 3) / 4 ))" page_is "$1"; }
   # "x y" of the control $1 in the page's newest line.
   place() { page | tr ';' '\n' | sed 's/^ *//' | grep -F "$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
   click() {
@@ -59,7 +61,7 @@ status=0
     read -r x y <<< "$(place "$1")"
     [ -n "${x:-}" ] || fail "the page shows no $1 ($(page))"
     xdotool mousemove --window "$win" "$x" "$y"
-    sleep 0.2
+    x_settle
     xdotool click 1
   }
 
@@ -67,17 +69,14 @@ status=0
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
   "$app" -roots "$pictures" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES > "$work/app.out" 2>&1 & session_track_app $!
-  for _ in $(seq 450); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-  sleep 2
+    -debugStudioLog YES -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
+  session_wait_log 90 'hotkey' || fail "the application did not start"
+  x_settle || fail "the application does not answer"
   timeout 120 "$app" "tallowmere://duplicates" >> "$work/app.out" 2>&1 \
     || fail "the link did not reach the running copy"
   wait_page 'phase [0-5]' || fail "the link did not open the duplicate cleaner"
-  win=""
-  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-  [ -n "$win" ] || fail "no browsing window"
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
-  sleep 1
+  win="$(x_window 'Tallow Studio' 60)" || fail "no browsing window"
+  x_focus "$win" || fail "the browsing window did not take the focus"
   shot 1-opened
   echo "ok: tallowmere://duplicates opened the cleaner ($(page | cut -d';' -f1))"
 
@@ -89,14 +88,12 @@ status=0
   wait_page 'state action@|scan@' 120 || fail "the page shows no scan button ($(page))"
   scans="$(log | grep -c 'debug: duplicates: phase 0 ' || true)"
   if page | grep -q 'state action@'; then click 'state action'; else click scan; fi
+  scanning() { [ "$(log | grep -c 'debug: duplicates: phase 0 ' || true)" -gt "$scans" ]; }
   scanned=0
-  for _ in $(seq 720); do
-    [ "$(log | grep -c 'debug: duplicates: phase 0 ' || true)" -gt "$scans" ] && scanned=1 && break
-    sleep 0.1
-  done
+  session_wait 72 scanning && scanned=1
   wait_page 'phase 5 groups 1 ' 240 || fail "the scan found no group ($(page))"
   wait_page 'compare@' 40 || fail "the two pictures get no Compare button ($(page))"
-  sleep 1
+  x_settle
   shot 2-scanned
   [ "$scanned" = 1 ] || echo "note: the scan ended before the page showed it scanning"
   echo "ok: the scan found the picture and its copy"
@@ -104,7 +101,7 @@ status=0
   # 2. Compare opens the sheet; Escape closes it and nothing changed on disk.
   click compare
   wait_page 'sheet open' 40 || fail "Compare opened no sheet"
-  sleep 1.5
+  x_settle
   shot 3-compare
   xdotool key Escape
   wait_page 'sheet none' 40 || fail "Escape did not close the comparison"
@@ -119,7 +116,7 @@ status=0
   [ -f "$trash/files/beach.jpg" ] || fail "the copy is not in the Trash ($(ls -R "$trash" 2> /dev/null | tr '\n' ' '))"
   [ -f "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash has no record of the copy"
   wait_page 'undo@' 40 || fail "no Undo after the trash ($(page))"
-  sleep 0.5
+  x_settle
   shot 4-trashed
   echo "ok: the copy went to the Trash and the kept picture stayed"
 
@@ -131,7 +128,7 @@ status=0
   [ ! -e "$trash/files/beach.jpg" ] || fail "the copy is still in the Trash"
   [ ! -e "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash record was left behind"
   wait_page 'phase 5 groups 1 ' 40 || fail "the group did not come back ($(page))"
-  sleep 0.5
+  x_settle
   shot 5-undone
   echo "ok: Undo put the copy back and the Trash holds nothing of ours"
 ) || status=$?

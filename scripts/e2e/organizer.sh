@@ -29,38 +29,35 @@ export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
 x_wm_start
 "$app" -defaultsSuite E2E -roots "$mess" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugOrganizerFolder "$mess" "tallowmere://organizer" > "$work/app.out" 2>&1 &
+  -debugStudioLog YES -debugSettle YES -debugOrganizerFolder "$mess" "tallowmere://organizer" > "$work/app.out" 2>&1 &
 session_track_app $!
-win=""
-for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
-xdotool windowactivate --sync "$win" 2> /dev/null || true
-sleep 2
+win="$(x_window 'Tallow Studio' 60)" || { echo "no browsing window" >&2; exit 1; }
+x_focus "$win" || exit 1
 geometry="$(xdotool getwindowgeometry --shell "$win")" || { echo "no geometry for $win on $DISPLAY" >&2; exit 1; }
 eval "$geometry"
 # The Organize button sits at the trailing end of the action bar; the
-# review is ready once the question opens.
+# review is ready once a click there opens the question (the application
+# has made its window by the time the click is handled), so a click handled
+# without one is made again.
+question_made() { xdotool search --name 'Move .* files into' > /dev/null 2>&1; }
 dialog=""
 for _ in $(seq 90); do
   xdotool mousemove --window "$win" "$((WIDTH - 80))" "$((HEIGHT - 26))" click 1
-  sleep 0.5
-  dialog="$(xdotool search --onlyvisible --name 'Move .* files into' 2> /dev/null | head -1 || true)"
-  [ -n "$dialog" ] && break
-  sleep 0.5
+  x_settle || exit 1
+  question_made && { dialog="$(x_window '.*Move .* files into.*' 60)"; break; }
 done
 shot review
 [ -n "$dialog" ] || { echo "no confirmation" >&2; tail -20 "$work/app.out" >&2; exit 1; }
-xdotool windowactivate --sync "$dialog" 2> /dev/null || true
+x_focus "$dialog" || exit 1
 xdotool key Return
-for _ in $(seq 300); do [ "$(loose)" = 0 ] && break; sleep 0.2; done
-sleep 1
+session_wait 60 eval '[ "$(loose)" = 0 ]' || true
+x_settle || exit 1
 shot done
 cp -r "$mess" "$work/after-run"
-xdotool windowactivate --sync "$win" 2> /dev/null || true
-sleep 0.5
+x_focus "$win" || exit 1
 xdotool key --window "$win" ctrl+z
-for _ in $(seq 300); do [ "$(loose)" = 7 ] && break; sleep 0.2; done
-sleep 1
+session_wait 60 eval '[ "$(loose)" = 7 ]' || true
+x_settle || exit 1
 shot undone
 session_stop_all
 # After the run: no loose file, each in a folder, the existing folder untouched.

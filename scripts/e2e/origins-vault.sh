@@ -53,19 +53,15 @@ fail() { echo "$1" >&2; tail -25 "$log" >&2 || true; exit 1; }
 # three times $2 tenths of a second (a loaded machine under the sanitizers is
 # slow); `mark` moves $since to the log's end.
 since=0
-mark() { since="$(wc -l < "$log")"; }
+mark() { since="$(session_log_mark "$log")"; }
 await() {
-  local pattern="$1" tries="${2:-300}" line=""
-  for _ in $(seq "$((tries * 3))"); do
-    line="$(tail -n +"$((since + 1))" "$log" 2> /dev/null | grep -a -E "$pattern" | tail -1 || true)"
-    [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  local pattern="$1" tries="${2:-300}"
+  session_wait "$(( (tries * 3 + 9) / 10 ))" session_log_after_has "$since" "$pattern" "$log" || return 1
+  session_log_after "$since" "$log" | grep -a -E "$pattern" | tail -1
 }
 # "name@x,y" in a logged line -> "x y".
 place() { printf '%s\n' "$2" | grep -o -E "$1@-?[0-9]+,-?[0-9]+" | head -1 | sed -E 's/.*@(-?[0-9]+),(-?[0-9]+)/\1 \2/'; }
-click() { xdotool mousemove --sync "$1" "$2"; sleep 0.2; xdotool click 1; }
+click() { xdotool mousemove --sync "$1" "$2"; x_settle; xdotool click 1; }
 route() { timeout 120 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
 
 # The first free display unless one is named: checks may run side by side.
@@ -73,12 +69,9 @@ route() { timeout 120 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
 x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
 x_wm_start
 "$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
-  -debugLoginPasswordFile "$work/login-password" > "$log" 2>&1 & session_track_app $!
-win=""
-for _ in $(seq 450); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "no browsing window"
-xdotool windowactivate --sync "$win" 2> /dev/null || true
-sleep 1
+  -debugLoginPasswordFile "$work/login-password" -debugSettle YES > "$log" 2>&1 & session_track_app $!
+win="$(x_window 'Tallow Studio' 90)" || fail "no browsing window"
+x_focus "$win" || fail "the browsing window did not take the focus"
 
 # Origins: the scan finds the six files of example.org; its card opens them.
 route "tallowmere://origins"
@@ -87,14 +80,13 @@ read -r x y <<< "$(place 'example\.org' "$line")"
 click "$x" "$y"
 await 'debug: origins: page=drill source=example\.org rows=6 ' 300 > /dev/null || fail "the example.org source did not open with its six files"
 # Space shows the selected file in the preview window, named after the file.
-sleep 0.5
+x_settle
 xdotool key space
-look=""
-for _ in $(seq 450); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
-[ -n "$look" ] || fail "Space showed no preview window"
+look="$(x_window 'report-[0-9]\.txt' 90)" || fail "Space showed no preview window"
 xdotool key --window "$look" Escape 2> /dev/null || true
-xdotool windowactivate --sync "$win" 2> /dev/null || true
-sleep 0.5
+look_gone() { ! xdotool search --onlyvisible --name '^report-[0-9]\.txt$' > /dev/null 2>&1; }
+session_wait 60 look_gone || fail "Escape did not close the preview window"
+x_focus "$win" || fail "the browsing window did not take the focus back"
 
 # The selected file into the private collection: Item > Move to Private
 # Collection…, then "Move to Collection" in the question.
@@ -116,11 +108,8 @@ mark
 route "tallowmere://vault"
 await 'debug: vault: locked items=0 busy=0 error=- ' 300 > /dev/null || fail "the private collection did not open locked"
 xdotool key Return
-prompt=""
-for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name '^Unlock Private Collection$' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
-[ -n "$prompt" ] || fail "Unlock asked for no password"
-xdotool windowactivate --sync "$prompt" 2> /dev/null || true
-sleep 0.3
+prompt="$(x_window 'Unlock Private Collection' 90)" || fail "Unlock asked for no password"
+x_focus "$prompt" || fail "the password prompt did not take the focus"
 xdotool type --delay 20 "not-the-password"
 xdotool key Return
 await 'debug: vault: locked items=0 busy=0 error=[^-]' 200 > /dev/null || fail "a wrong password was not refused"
@@ -148,11 +137,8 @@ route "tallowmere://vault"
 line="$(await 'debug: vault: locked items=0 busy=0 error=- .* button: [^@]*@' 300)" || fail "the private collection did not open locked again"
 read -r x y <<< "$(place 'button: [^@]*' "$line")"
 click "$x" "$y"
-prompt=""
-for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name '^Unlock Private Collection$' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
-[ -n "$prompt" ] || fail "Unlock asked for no password the second time"
-xdotool windowactivate --sync "$prompt" 2> /dev/null || true
-sleep 0.3
+prompt="$(x_window 'Unlock Private Collection' 90)" || fail "Unlock asked for no password the second time"
+x_focus "$prompt" || fail "the password prompt did not take the focus"
 xdotool type --delay 20 "$(cat "$work/login-password")"
 xdotool key Return
 line="$(await "debug: vault: unlocked items=1 busy=0 error=- rows: $moved@" 300)" || fail "the right password did not open the collection"

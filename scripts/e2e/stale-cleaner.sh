@@ -28,8 +28,10 @@ find "$downloads" -exec touch -d '120 days ago' {} +
 before="$(cd "$downloads" && find . -type f | sort)"
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
 log="$work/app.out"
-wait_log() {  # PATTERN [TRIES]
-  for _ in $(seq "${2:-450}"); do grep -q -- "$1" "$log" 2> /dev/null && return 0; sleep 0.2; done
+# Waits (90 s at most) for a line matching PATTERN (grep -E) after line
+# MARK of the log (0 unless given: any line).
+wait_log() {  # PATTERN [MARK]
+  session_wait_log_after 90 "${2:-0}" "$1" "$log" && return 0
   echo "no log line: $1" >&2; tail -20 "$log" >&2; return 1
 }
 (
@@ -41,24 +43,20 @@ wait_log() {  # PATTERN [TRIES]
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
   "$app" -defaultsSuite E2E -roots "$downloads" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & session_track_app $!
-  win=""
-  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-  [ -n "$win" ] || { echo "no browsing window" >&2; tail -20 "$log" >&2; exit 1; }
+    -debugStudioLog YES -debugSettle YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & session_track_app $!
+  win="$(x_window 'Tallow Studio' 60)" || { echo "no browsing window" >&2; tail -20 "$log" >&2; exit 1; }
   wait_log 'cleaner: 0 downloads listed of [1-9]'
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
-  sleep 0.5
+  x_focus "$win"
   # The clean state's button: Browse All n Files.
+  at="$(session_log_mark "$log")"
   xdotool key --window "$win" Return
-  wait_log 'cleaner: [1-9][0-9]* downloads listed of'
-  sleep 0.5
+  wait_log 'cleaner: [1-9][0-9]* downloads listed of' "$at"
+  x_settle
   xdotool key --window "$win" Delete
   wait_log 'cleaner: review '
   reviewed="$(grep -o 'cleaner: review .*' "$log" | tail -1 | sed 's/^cleaner: review //')"
-  sheet=""
-  for _ in $(seq 150); do sheet="$(xdotool search --onlyvisible --name 'Review Files Before Moving to Trash' 2> /dev/null | head -1 || true)"; [ -n "$sheet" ] && break; sleep 0.2; done
-  [ -n "$sheet" ] || { echo "no review sheet" >&2; exit 1; }
-  sleep 0.5
+  sheet="$(x_window '.*Review Files Before Moving to Trash.*' 30)" || { echo "no review sheet" >&2; exit 1; }
+  x_focus "$sheet"
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
   # The confirm button sits at the right end of the footer.
   xdotool mousemove --window "$sheet" $((WIDTH - 80)) $((HEIGHT - 28)) click 1
@@ -66,21 +64,19 @@ wait_log() {  # PATTERN [TRIES]
   [ ! -e "$downloads/$reviewed" ] || { echo "$reviewed is still in Downloads" >&2; exit 1; }
   [ -e "$work/data/Trash/files/$reviewed" ] || { echo "$reviewed is not in the Trash" >&2; ls -R "$work/data" >&2; exit 1; }
   echo "$reviewed" > "$work/trashed"
+  at="$(session_log_mark "$log")"
   xdotool key --window "$win" ctrl+z
-  wait_log 'cleaner: Restored 1 file'
+  wait_log 'cleaner: Restored 1 file' "$at"
   [ -e "$downloads/$reviewed" ] || { echo "$reviewed did not come back" >&2; exit 1; }
   [ -z "$(ls -A "$work/data/Trash/info" 2> /dev/null)" ] || { echo "a Trash entry was left behind" >&2; exit 1; }
-  wait_log 'cleaner: [1-9][0-9]* downloads listed of' 
-  sleep 0.5
+  wait_log 'cleaner: [1-9][0-9]* downloads listed of' "$at"
+  x_settle
   xdotool key --window "$win" k
   wait_log 'cleaner: Kept "'
   # The list is written on a queue of its own; give it a moment before the app goes.
   kept="$(grep -o 'cleaner: Kept "[^"]*"' "$log" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
-  for _ in $(seq 300); do
-    store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"
-    [ -n "$store" ] && grep -q -- "$kept" "$store" && break
-    sleep 0.1
-  done
+  kept_stored() { store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"; [ -n "$store" ] && grep -q -- "$kept" "$store"; }
+  session_wait 30 kept_stored || true
 )
 kept="$(grep -o 'cleaner: Kept "[^"]*"' "$work/app.out" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
 [ -n "$kept" ] || { echo "nothing was kept" >&2; exit 1; }

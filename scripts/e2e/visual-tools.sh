@@ -26,30 +26,28 @@ mkdir -p "$work/out"
   x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
   x_wm_start
   "$app" -defaultsSuite E2E -roots "$demo/Documents" -onboarded YES -indexDir "$work/index" \
-    -debugStudioLog YES > "$work/app.out" 2>&1 & session_track_app $!
-  win=""
-  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-  [ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
-  sleep 1
+    -debugStudioLog YES -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
+  win="$(x_window 'Tallow Studio' 60)" || { echo "no browsing window" >&2; exit 1; }
+  x_focus "$win"
   xdotool key --window "$win" ctrl+f
-  sleep 0.3
+  x_settle
+  at="$(session_log_mark)"
   xdotool type --delay 40 harbour
-  sleep 0.3
+  x_settle
   xdotool key Return
-  # The export takes the rows the window shows: wait until the search has answered.
-  for _ in $(seq 450); do grep -q 'window: \[query: .*: [1-9][0-9]* results' "$work/app.out" 2> /dev/null && break; sleep 0.2; done
-  sleep 0.5
+  # The export takes the rows the window shows: wait until the search for
+  # the whole word (the lines count its characters) has answered and drawn them.
+  session_wait_log_after 90 "$at" 'window: \[query: 7 chars\]: [1-9][0-9]* results' ||
+    { echo "the search found nothing" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+  session_wait_log_after 30 "$at" 'window: \[query: 7 chars\]: final rows drawn' || true
+  x_settle
   xdotool key ctrl+shift+e
-  dialog=""
-  for _ in $(seq 150); do dialog="$(xdotool search --onlyvisible --name 'Export Contact Sheet' 2> /dev/null | head -1 || true)"; [ -n "$dialog" ] && break; sleep 0.2; done
-  [ -n "$dialog" ] || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
-  xdotool windowactivate --sync "$dialog" 2> /dev/null || true
-  sleep 0.5
+  dialog="$(x_window '.*Export Contact Sheet.*' 30)" || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+  x_focus "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 20 "$target"
   xdotool key Return
-  for _ in $(seq 300); do [ -s "$target" ] && break; sleep 0.2; done
+  session_wait 60 test -s "$target" || true
 )
 [ -s "$target" ] || { echo "the contact sheet was not written" >&2; exit 1; }
 pages="$(pdfinfo "$target" | awk '/^Pages:/ {print $2}')"

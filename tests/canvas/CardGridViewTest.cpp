@@ -263,6 +263,38 @@ TEST(CardGridView, ServesScrollRequestsAndClearsThem)
     EXPECT_EQ(g.grid.verticalScrollBar()->value(), 0);
 }
 
+// A renamed card: the selection takes the new path before the grid gets the
+// rows in their new order, and the card is brought into view once they come.
+TEST(CardGridView, ARenamedSelectionIsShownWhenTheRowsHoldIt)
+{
+    GridRig g;
+    std::vector<ResultRow> rows = pictures(300);
+    g.grid.setRows(rows);
+    SearchModel& search = *g.rig.search;
+    search.setSelection(rows[0].id);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g.grid.verticalScrollBar()->value(), 0);
+
+    ResultRow renamed = rows[0];
+    renamed.url = renamed.id = QStringLiteral("/grid/zz-last.png");
+    renamed.name = QStringLiteral("zz-last.png");
+    search.setSelection(renamed.id);
+    QCoreApplication::processEvents();
+    rows.erase(rows.begin());
+    rows.push_back(renamed);
+    g.grid.setRows(rows);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] {
+        const QRectF card = g.grid.cardRect(renamed.id);
+        return !card.isNull() && card.top() >= 0 && card.bottom() <= g.grid.viewport()->height();
+    }));
+
+    // Only the first rows after the change: later rows leave the scroll alone.
+    g.grid.verticalScrollBar()->setValue(0);
+    g.grid.setRows(rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.grid.verticalScrollBar()->value(), 0);
+}
+
 // The scrubber of a grouped grid walks the sections' rows in display order,
 // read where the grid keeps them: each index names the row a plain walk of
 // the sections gives, empty sections passed over, and its card is the one

@@ -30,10 +30,12 @@ x_server_start 1280x800 "${TALLOWMERE_TEST_DISPLAY:-}"
 export QT_QPA_PLATFORM=xcb
 x_wm_start
 trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 & pids+=($!)
-sleep 1
+# The tray is there to dock into once its window is shown.
+tray_shown() { xdotool search --onlyvisible --class trayer > /dev/null 2>&1; }
+session_wait 60 tray_shown || fail "the tray did not start"
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock that a second copy hands its drop to.
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & session_track_app $!
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugSettle YES --at-login > "$work/app.out" 2>&1 & session_track_app $!
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
@@ -53,7 +55,7 @@ done
 case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) ;; *) fail "no icon docked in the tray ($tray)" ;; esac
 eval "$tray"
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
-sleep 1
+x_settle || fail "the application does not answer"
 
 # Once started, the tray item loads the panel's fonts on the pool.
 for _ in $(seq 240); do grep -q 'tray: companion fonts loaded' "$work/index/app.log" && break; sleep 0.25; done
@@ -79,7 +81,7 @@ xdotool mousemove "$cx" "$cy" click 3
 # The menu is up once the application shows one window more.
 for _ in $(seq 240); do [ "$(shown_windows)" -gt "$menu_before" ] && break; sleep 0.25; done
 [ "$(shown_windows)" -gt "$menu_before" ] || fail "a right click on the icon showed no menu"
-sleep 0.3
+x_settle || fail "the application does not answer"
 # The status line heads the menu (not selectable): the first Down lands on
 # "Open Tallow Bar…", the second on "Open Tallow".
 xdotool key Down Down Return
@@ -102,7 +104,9 @@ echo "ok: a dropped folder is added, saved and indexed"
 timeout 90 "$app" --drop "$HOME" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
 for _ in $(seq 240); do [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] && break; sleep 0.25; done
 [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] || fail "the running copy never took the home folder's drop"
-sleep 2
+# The drop's handling, which began with its line, has ended (the settle
+# comes after it on the application's event loop).
+x_settle || fail "the application does not answer"
 grep -q "Added 'home'" "$work/index/app.log" && fail "the home folder was added"
 grep 'folders: \[' "$work/index/app.log" | tail -1 | grep -q "\"$HOME\"" && fail "the home folder was added"
 echo "ok: the home folder is refused"

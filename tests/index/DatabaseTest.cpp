@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <future>
 #include <thread>
@@ -342,6 +343,76 @@ TEST(Database, GroupedTransactionsCommitTogether) {
     db->rollbackGroup();
 }
 
+// A file's writes inside a group without a savepoint (transactionInGroup):
+// refused before its first write, the group goes on as if it never ran;
+// failing after one, the whole group is undone at its COMMIT, which says why,
+// and the next group starts clean. Outside a group it is a transaction.
+TEST(Database, AGroupedFileWithoutASavepointIsKeptWhole) {
+    struct Case {
+        const char* name;
+        bool grouped;
+        bool writesBeforeFailing;
+        std::vector<std::int64_t> kept;  // after the group (or the transaction)
+    };
+    const Case cases[] = {
+        {"refused before writing", true, false, {1, 2, 4}},
+        {"failed after writing", true, true, {1}},
+        {"outside a group", false, true, {1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto db = openIn(folder);
+        auto reader = openIn(folder);
+        db->execute(QStringLiteral("CREATE TABLE t(x INTEGER); CREATE VIRTUAL TABLE words USING fts5(body)"));
+        const auto values = [](Database& connection) {
+            std::vector<std::int64_t> found;
+            connection.query(QStringLiteral("SELECT x FROM t ORDER BY x"), {}, [&](Statement& s) { found.push_back(s.int64(0)); });
+            return found;
+        };
+        const auto insert = [&](std::int64_t x) {
+            db->run(QStringLiteral("INSERT INTO t VALUES(?)"), {x});
+            db->runAtGroupEnd(QStringLiteral("INSERT INTO words(rowid, body) VALUES(?, 'word')"), {x});
+        };
+        db->transaction([&] { insert(1); });
+        if (c.grouped) db->beginGroup();
+        db->transactionInGroup([&] { insert(2); });
+        EXPECT_THROW(db->transactionInGroup([&] {
+                         if (c.writesBeforeFailing) insert(3);
+                         throw std::runtime_error("the disk is full");
+                     }),
+                     std::runtime_error);
+        EXPECT_EQ(db->transactionInGroup([&] {
+                      insert(4);
+                      return 4;
+                  }),
+                  4);
+        if (c.grouped) {
+            if (c.writesBeforeFailing) {
+                try {
+                    db->commitGroup();
+                    ADD_FAILURE() << "a group with a file written halfway was committed";
+                } catch (const Database::Failure& failure) {
+                    EXPECT_TRUE(failure.message().contains(QStringLiteral("the disk is full"))) << failure.message().toStdString();
+                }
+            } else {
+                db->commitGroup();
+            }
+            EXPECT_FALSE(db->inGroup());
+        }
+        EXPECT_EQ(values(*db), c.kept);
+        EXPECT_EQ(values(*reader), c.kept);
+        std::vector<std::int64_t> words;
+        reader->query(QStringLiteral("SELECT rowid FROM words ORDER BY rowid"), {}, [&](Statement& s) { words.push_back(s.int64(0)); });
+        EXPECT_EQ(words, c.kept);
+        // The next group is not held to the last one's failure.
+        db->beginGroup();
+        db->transactionInGroup([&] { insert(5); });
+        EXPECT_NO_THROW(db->commitGroup());
+        EXPECT_EQ(values(*reader).back(), 5);
+    }
+}
+
 // A savepoint of a group that changes many pages keeps their old contents in
 // memory: a journal spilled to a temporary file stays there for the rest of
 // the group, and every later statement's pages were written to it.
@@ -437,6 +508,150 @@ TEST(Database, TheLogOfAWriterThatNeverPausesStaysBounded) {
     std::int64_t rows = 0;
     reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
     EXPECT_EQ(rows, 500);
+}
+
+namespace {
+
+// A file system that can lose power: a layer over SQLite's own that keeps a
+// copy of every file as of its last sync, which is all a power cut leaves of
+// it (a file never synced is left empty). While it lives it is the default
+// for every connection this process opens.
+class PowerCutFiles {
+public:
+    PowerCutFiles() {
+        s_self = this;
+        m_below = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_below;
+        m_vfs.zName = "power-cut";
+        m_vfs.szOsFile = int(sizeof(File)) + m_below->szOsFile;
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = &PowerCutFiles::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~PowerCutFiles() {
+        sqlite3_vfs_register(m_below, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+        s_self = nullptr;
+    }
+    PowerCutFiles(const PowerCutFiles&) = delete;
+    PowerCutFiles& operator=(const PowerCutFiles&) = delete;
+
+    // Copies into `folder` what the disk holds of each file of `names` in
+    // `from` after a power cut now.
+    void cutInto(const QString& from, const QStringList& names, const QString& folder) const {
+        for (const QString& name : names) {
+            const auto kept = m_synced.find(from + u'/' + name);
+            QFile file(folder + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (kept != m_synced.end()) file.write(kept->second);
+        }
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        const char* path;
+        sqlite3_file* below() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static File* own(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        File* f = own(file);
+        f->path = name;
+        const int status = s_self->m_below->xOpen(s_self->m_below, name, f->below(), flags, outFlags);
+        f->base.pMethods = status == SQLITE_OK && f->below()->pMethods ? &s_methods : nullptr;
+        return status;
+    }
+    static int sync(sqlite3_file* file, int flags) {
+        File* f = own(file);
+        const int status = f->below()->pMethods->xSync(f->below(), flags);
+        if (status == SQLITE_OK && f->path) {
+            QFile copy(QString::fromUtf8(f->path));
+            if (copy.open(QIODevice::ReadOnly)) s_self->m_synced[copy.fileName()] = copy.readAll();
+        }
+        return status;
+    }
+
+    static inline PowerCutFiles* s_self = nullptr;
+    static const sqlite3_io_methods s_methods;
+    sqlite3_vfs* m_below = nullptr;
+    sqlite3_vfs m_vfs{};
+    std::map<QString, QByteArray> m_synced;
+};
+
+#define BELOW(call) own(file)->below()->pMethods->call
+const sqlite3_io_methods PowerCutFiles::s_methods = {
+    3,
+    [](sqlite3_file* file) { return BELOW(xClose)(own(file)->below()); },
+    [](sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+        return BELOW(xRead)(own(file)->below(), data, amount, offset);
+    },
+    [](sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        return BELOW(xWrite)(own(file)->below(), data, amount, offset);
+    },
+    [](sqlite3_file* file, sqlite3_int64 size) { return BELOW(xTruncate)(own(file)->below(), size); },
+    &PowerCutFiles::sync,
+    [](sqlite3_file* file, sqlite3_int64* size) { return BELOW(xFileSize)(own(file)->below(), size); },
+    [](sqlite3_file* file, int lock) { return BELOW(xLock)(own(file)->below(), lock); },
+    [](sqlite3_file* file, int lock) { return BELOW(xUnlock)(own(file)->below(), lock); },
+    [](sqlite3_file* file, int* out) { return BELOW(xCheckReservedLock)(own(file)->below(), out); },
+    [](sqlite3_file* file, int op, void* arg) { return BELOW(xFileControl)(own(file)->below(), op, arg); },
+    [](sqlite3_file* file) { return BELOW(xSectorSize)(own(file)->below()); },
+    [](sqlite3_file* file) { return BELOW(xDeviceCharacteristics)(own(file)->below()); },
+    [](sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+        return BELOW(xShmMap)(own(file)->below(), region, size, extend, out);
+    },
+    [](sqlite3_file* file, int offset, int n, int flags) { return BELOW(xShmLock)(own(file)->below(), offset, n, flags); },
+    [](sqlite3_file* file) { BELOW(xShmBarrier)(own(file)->below()); },
+    [](sqlite3_file* file, int deleteFlag) { return BELOW(xShmUnmap)(own(file)->below(), deleteFlag); },
+    [](sqlite3_file* file, sqlite3_int64 offset, int amount, void** out) {
+        return BELOW(xFetch)(own(file)->below(), offset, amount, out);
+    },
+    [](sqlite3_file* file, sqlite3_int64 offset, void* page) { return BELOW(xUnfetch)(own(file)->below(), offset, page); },
+};
+#undef BELOW
+
+} // namespace
+
+// A writer's commits under synchronous NORMAL reach the disk with the next
+// checkpoint, which a close makes only when no other connection has the file
+// open (the application reads the index while the helper writes it). A
+// writer that syncs its log after its last commit keeps every commit through
+// a power cut right after it ends, and a log it leaves behind is read with
+// the file as one index.
+TEST(Database, ACommitBeforeTheLogIsSyncedSurvivesAPowerCut) {
+    struct Case {
+        const char* name;
+        bool readerOpen;  // another connection has the file open as the writer closes
+    };
+    for (const Case& c : {Case{"the writer alone", false}, Case{"a reader open", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder, afterTheCut;
+        const QString path = folder.file(QStringLiteral("t.sqlite"));
+        PowerCutFiles disk;
+        std::shared_ptr<Database> reader;
+        {
+            auto writer = Database::open(path);
+            writer->execute(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, body TEXT)"));
+            if (c.readerOpen) {
+                reader = Database::open(path, Database::Access::readOnly);
+                reader->query(QStringLiteral("SELECT count(*) FROM t"), {}, [](Statement&) {});
+            }
+            for (int i = 0; i < 20; ++i)
+                writer->transaction([&] { writer->run(QStringLiteral("INSERT INTO t(body) VALUES('row')")); });
+            writer->syncLog();
+            writer->leaveLogOnClose();
+        }
+        disk.cutInto(folder.path(), {QStringLiteral("t.sqlite"), QStringLiteral("t.sqlite-wal")}, afterTheCut.path());
+        auto survivor = Database::open(afterTheCut.file(QStringLiteral("t.sqlite")), Database::Access::readOnly);
+        EXPECT_EQ(pragma(*survivor, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+        std::int64_t rows = -1;  // no table: the cut took it with the rows
+        try {
+            survivor->query(QStringLiteral("SELECT count(*) FROM t"), {}, [&](Statement& s) { rows = s.int64(0); });
+        } catch (const Database::Failure&) {
+        }
+        EXPECT_EQ(rows, 20);
+    }
 }
 
 // A statement inside a transaction whose journal grows past several MiB (as

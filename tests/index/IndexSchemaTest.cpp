@@ -1,8 +1,10 @@
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
+#include "index/SchemaUpgrade.h"
 #include "index/Statement.h"
 #include "index/Vectors.h"
 #include "search/Searcher.h"
+#include "support/OldIndex.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -70,38 +72,6 @@ QStringList rows(Database& db, const QString& sql) {
 
 QString one(Database& db, const QString& sql) { return rows(db, sql).value(0); }
 
-// The tables of an old index, before the full-text table gained `original`
-// (version 1) or with it (versions 2 to 5). Files before version 5 had no
-// browse indexes; those of version 5 name `state`, as they were made then.
-void makeOldIndex(const QString& path, int version) {
-    auto db = Database::open(path);
-    db->execute(QStringLiteral(
-        "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-        "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT "
-        "NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT NULL DEFAULT "
-        "'pending', detail TEXT, info TEXT, indexed_at REAL);"
-        "CREATE INDEX files_inode ON files(device, inode);"
-        "CREATE INDEX files_state ON files(state, kind);"
-        "CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, "
-        "kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);"
-        "CREATE INDEX segments_file ON segments(file);"));
-    db->execute(version == 1
-                    ? QStringLiteral("CREATE VIRTUAL TABLE fts USING fts5(name, body, tokenize = \"porter unicode61 "
-                                     "remove_diacritics 2 categories 'L* N* Co M*'\")")
-                    : QStringLiteral("CREATE VIRTUAL TABLE fts USING fts5(name, body, original UNINDEXED, tokenize = "
-                                     "\"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")"));
-    if (version == 5)
-        db->execute(QStringLiteral(
-            "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state = 'done' OR state = 'partial' OR state = "
-            "'pending';"
-            "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state = 'done' OR state = 'partial' "
-            "OR state = 'pending';"
-            "CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key "
-            "= 'files_generation'; END;"
-            "INSERT INTO meta VALUES('files_generation', '1000');"));
-    db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
-}
-
 QByteArray aVector() { return Vectors::half(std::vector<float>(Vectors::dimension, 0.5f)); }
 
 void addFile(Database& db, int id, const QString& path, const QString& kind, const QString& state,
@@ -137,7 +107,7 @@ TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion6Schema) {
 TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
     TempFolder folder;
     const QString path = folder.file("index.sqlite");
-    makeOldIndex(path, 1);
+    OldIndex::make(path, 1);
     {
         auto db = Database::open(path);
         db->run(QStringLiteral("INSERT INTO meta VALUES('fingerprint', 'model llama.cpp-b11461-metal f16 | photo140')"));
@@ -186,7 +156,7 @@ TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
 TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
     TempFolder folder;
     const QString path = folder.file("index.sqlite");
-    makeOldIndex(path, 4);
+    OldIndex::make(path, 4);
     {
         auto db = Database::open(path);
         addFile(*db, 1, "/d/long.txt", "doc", "done", QStringLiteral("{\"chunks\":\"40\",\"chars\":\"100000\"}"));
@@ -219,7 +189,7 @@ TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
 TEST(IndexSchema, Versions2And3RunOnlyTheirRemainingSteps) {
     for (int version : {2, 3}) {
         TempFolder folder;
-        makeOldIndex(folder.file("index.sqlite"), version);
+        OldIndex::make(folder.file("index.sqlite"), version);
         {
             auto db = Database::open(folder.file("index.sqlite"));
             db->run(QStringLiteral("INSERT INTO meta VALUES('vector_source', 'm llama.cpp-b11461-metal f16')"));
@@ -262,7 +232,7 @@ TEST(IndexSchema, NewerSchemaIsRefusedAndTheFileLeftUntouched) {
 TEST(IndexSchema, FailedUpgradeLeavesTheOldVersion) {
     TempFolder folder;
     const QString path = folder.file("index.sqlite");
-    makeOldIndex(path, 1);
+    OldIndex::make(path, 1);
     QString dumpBefore;
     {
         auto db = Database::open(path);
@@ -367,7 +337,7 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const QString path = folder.file("index.sqlite");
-        makeOldIndex(path, 5);
+        OldIndex::make(path, 5);
         const QStringList states{"done", "partial", "pending", "failed", "skipped"};
         QString stamp;
         {
@@ -413,10 +383,86 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
     }
 }
 
+// A writer's open that converts an older file reports it to its caller: the
+// start (from which version to which), reports of how far it is that never
+// go back, and the end once it is committed; a conversion that fails reports
+// that instead of an end, naming the version the file keeps, and the open
+// throws the same message. A file made new or already current reports
+// nothing. Every chance to report is taken here (interval 0).
+TEST(IndexSchema, AConversionReportsItsStartProgressAndEnd) {
+    using Stage = SchemaUpgrade::Report::Stage;
+    struct Case {
+        const char* name;
+        int version;   // 0: no file yet
+        bool blocked;  // a table in the way of the 5->6 step's new one
+        bool converts;
+    };
+    const Case cases[] = {
+        {"version 5, converted", 5, false, true},
+        {"version 3, through three steps", 3, false, true},
+        {"version 5, the step fails", 5, true, true},
+        {"a new file", 0, false, false},
+        {"a current file", 6, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const QString path = folder.file("index.sqlite");
+        if (c.version == 6) IndexStore(folder.path(), "index.sqlite");
+        if (c.version > 0 && c.version < 6) {
+            OldIndex::make(path, c.version);
+            // Several runs of the 5->6 step's copy.
+            OldIndex::addFiles(path, 20000);
+        }
+        if (c.blocked) Database::open(path)->execute(QStringLiteral("CREATE TABLE files_new(x)"));
+        std::vector<SchemaUpgrade::Report> reports;
+        QString thrown;
+        {
+            auto db = Database::open(path);
+            try {
+                IndexSchema::migrate(*db, [&](const SchemaUpgrade::Report& r) { reports.push_back(r); },
+                                     std::chrono::milliseconds(0));
+            } catch (const Database::Failure& failure) {
+                thrown = failure.message();
+            }
+            EXPECT_EQ(IndexSchema::storedVersion(*db), c.blocked ? 5 : 6);
+        }
+        if (!c.converts) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_GE(reports.size(), 3u);
+        EXPECT_EQ(reports.front().stage, Stage::started);
+        EXPECT_EQ(reports.front().fraction, 0.0);
+        for (const SchemaUpgrade::Report& r : reports) {
+            EXPECT_EQ(r.from, c.version);
+            EXPECT_EQ(r.to, 6);
+        }
+        int between = 0;
+        for (size_t i = 1; i + 1 < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].stage, Stage::progressed);
+            EXPECT_GE(reports[i].fraction, reports[i - 1].fraction);
+            EXPECT_GE(reports[i].seconds, reports[i - 1].seconds);
+            if (reports[i].fraction > 0 && reports[i].fraction < 1) ++between;
+        }
+        if (!c.blocked) EXPECT_GE(between, 2) << "how far the conversion is was never told";
+        const SchemaUpgrade::Report& last = reports.back();
+        if (c.blocked) {
+            EXPECT_EQ(last.stage, Stage::failed);
+            EXPECT_TRUE(last.message.contains(QStringLiteral("stays at version 5"))) << last.message.toStdString();
+            EXPECT_EQ(thrown, last.message);
+        } else {
+            EXPECT_EQ(last.stage, Stage::finished);
+            EXPECT_EQ(last.fraction, 1.0);
+            EXPECT_TRUE(thrown.isEmpty()) << thrown.toStdString();
+        }
+    }
+}
+
 TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
     TempFolder folder;
     const QString path = folder.file("index.sqlite");
-    makeOldIndex(path, 1);
+    OldIndex::make(path, 1);
     {
         auto db = Database::open(path);
         db->transaction([&] {

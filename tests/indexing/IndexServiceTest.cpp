@@ -8,6 +8,7 @@
 // kept busy by other programs slows indexing without failing it.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "support/OldIndex.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -126,6 +127,34 @@ TEST(IndexService, ReportsSyncFilesSummaryAndIdleInOrder) {
     ASSERT_EQ(moved.size(), 3u);
     EXPECT_EQ(moved[1]["moves"], json::array({json::array({from.toStdString(), to.toStdString()})}));
     EXPECT_EQ(moved[2]["moved"], 1);
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+// An index of an older version is converted as the service opens it,
+// before anything else: "upgrade" events from its start to its end, then the
+// first sync.
+TEST(IndexService, AnOlderIndexIsUpgradedBeforeTheFirstSync) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway and its tunnels.");
+    OldIndex::make(index.file(QStringLiteral("index.sqlite")), 5);
+    OldIndex::addFiles(index.file(QStringLiteral("index.sqlite")), 3);
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs")},
+                    {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}});
+    const std::vector<json> events = service.readUntil("sync");
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front()["event"], "upgrade");
+    EXPECT_EQ(events.front()["stage"], "started");
+    EXPECT_EQ(events.front()["from"], 5);
+    EXPECT_EQ(events.front()["to"], 6);
+    size_t finished = 0;
+    while (finished < events.size() && events[finished]["event"] == "upgrade" && events[finished]["stage"] != "finished")
+        ++finished;
+    ASSERT_LT(finished, events.size());
+    EXPECT_EQ(events[finished]["stage"], "finished");
+    EXPECT_EQ(events[finished]["done"], 1.0);
+    const std::vector<std::string> rest = names({events.begin() + std::ptrdiff_t(finished) + 1, events.end()});
+    EXPECT_EQ(rest, (std::vector<std::string>{"missing", "sync"}));
     service.send("stop");
     EXPECT_EQ(service.exitCode(), 0);
 }

@@ -1,13 +1,17 @@
 // `furrow index` run as a user runs it, on files that once stopped it.
 #include "extract/Fixtures.h"
 #include "Platform/MarkerFile.h"
+#include "index/Database.h"
+#include "index/IndexSchema.h"
 #include "indexing/Indexer.h"
+#include "support/OldIndex.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -46,6 +50,49 @@ IndexRun indexFolder(const QString& folder, const QString& index,
 }
 
 }  // namespace
+
+// An index of an older version is converted as the run opens it: the lines
+// that say so come before the run's other output, and a conversion that
+// fails ends the run with an error that names the version the index keeps
+// (and the index keeps it).
+TEST(IndexVerb, AnOlderIndexIsUpgradedWithLinesBeforeTheSync) {
+    struct Case {
+        const char* name;
+        bool blocked;  // a table in the way of the conversion's new one
+    };
+    for (const Case& c : {Case{"converted", false}, Case{"the conversion fails", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("d/harbour.txt", "lanterns along the harbour wall");
+        ASSERT_TRUE(QDir().mkpath(folder.file("i")));
+        const QString index = folder.file("i/index.sqlite");
+        OldIndex::make(index, 5);
+        OldIndex::addFiles(index, 3);
+        if (c.blocked) Database::open(index)->execute(QStringLiteral("CREATE TABLE files_new(x)"));
+        const IndexRun run = indexFolder(folder.file("d"), folder.file("i"),
+                                         {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}});
+        const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << run.errors.toStdString();
+        EXPECT_EQ(lines.first(), QStringLiteral("upgrade: converting the index from version 5 to 6"));
+        const qsizetype done = lines.indexOf(QRegularExpression(QStringLiteral("upgrade: done in \\d+\\.\\d s")));
+        const qsizetype sync = lines.indexOf(QRegularExpression(QStringLiteral("sync: .*")));
+        for (qsizetype i = 1; i < (c.blocked ? lines.size() : done); ++i)
+            EXPECT_TRUE(lines[i].startsWith(QStringLiteral("upgrade: "))) << lines[i].toStdString();
+        if (c.blocked) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(done, -1);
+            EXPECT_EQ(sync, -1);
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("can't upgrade the index from version 5 to 6, it stays at version 5")))
+                << run.errors.toStdString();
+            EXPECT_EQ(IndexSchema::storedVersion(*Database::open(index, Database::Access::readOnly)), 5);
+        } else {
+            EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+            EXPECT_GT(done, 0) << run.output.toStdString();
+            EXPECT_EQ(sync, done + 1) << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains(QStringLiteral("files: 1 done"))) << run.output.toStdString();
+        }
+    }
+}
 
 TEST(IndexVerb, AnSvgWithTextIsIndexedNotFatal) {
     TempFolder folder;

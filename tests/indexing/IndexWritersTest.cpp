@@ -108,6 +108,42 @@ TEST(IndexWriters, ACommitFindingItsFileReadMeanwhileAddsNothing) {
     EXPECT_EQ(repeatedSegments(*store), 0);
 }
 
+// Inside a group, where a file's writes have no savepoint of their own, the
+// file found read meanwhile still adds nothing, and the group's other files
+// are committed with it.
+TEST(IndexWriters, AGroupedCommitFindingItsFileReadMeanwhileAddsNothing) {
+    TempFolder tree, index, scratch;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        tree.write(QString::fromLatin1(name), paragraphs(3, QString::fromLatin1(name)).toUtf8());
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.path()});
+    std::vector<Indexer::Prepared> prepared;
+    for (const FileRecord& file : store->pending())
+        prepared.push_back(Indexer::prepare(Indexer::Job{{file}, std::nullopt}, indexer->options(),
+                                            scratch.file(QString::number(file.id))));
+    ASSERT_EQ(prepared.size(), 4u);
+    // The first writer: the first and the last file.
+    for (const size_t early : {size_t(0), size_t(3)})
+        ASSERT_EQ(indexer->commit(prepared[early]).front().state, QStringLiteral("done"));
+    const std::int64_t segments = count(*store, QStringLiteral("SELECT count(*) FROM segments"));
+    Database& db = store->db();
+    db.beginGroup();
+    std::vector<Indexer::Result> results;
+    for (const Indexer::Prepared& job : prepared) results.push_back(indexer->commit(job).front());
+    EXPECT_NO_THROW(db.commitGroup());
+    const Indexer::Result meanwhile{QStringLiteral("done"), QStringLiteral("read meanwhile by another writer")};
+    EXPECT_EQ(results[0], meanwhile);
+    EXPECT_EQ(results[3], meanwhile);
+    EXPECT_EQ(results[1].state, QStringLiteral("done"));
+    EXPECT_EQ(results[2].state, QStringLiteral("done"));
+    EXPECT_GT(count(*store, QStringLiteral("SELECT count(*) FROM segments")), segments);
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM files WHERE state = 'done'")), 4);
+    EXPECT_EQ(repeatedSegments(*store), 0);
+    EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM fts")),
+              count(*store, QStringLiteral("SELECT count(*) FROM segments")));
+}
+
 TEST(IndexWriters, ASecondFurrowOnABusyIndexExitsNamingTheWriter) {
     TempFolder tree, index;
     tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway.");

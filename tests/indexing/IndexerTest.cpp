@@ -18,10 +18,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <limits>
+
 namespace {
 
 // Deterministic vectors: one hashed direction per input. `failOn` makes the
-// worker fail (as a dead worker does) when an input contains that text.
+// worker fail (as a dead worker does) when an input contains that text;
+// `spoilOn` gives such an input a vector with a NaN, which the index refuses.
 class FakeEmbedder : public Embedder {
 public:
     explicit FakeEmbedder(QString revision = QStringLiteral("abcdef0123")) {
@@ -39,6 +42,7 @@ public:
             if (!failOn.isEmpty() && text.contains(failOn))
                 throw WorkerError(WorkerError::Case::died, QStringLiteral("the worker died"));
             out.push_back(vector(qHash(text)));
+            if (!spoilOn.isEmpty() && text.contains(spoilOn)) out.back()[1] = std::numeric_limits<float>::quiet_NaN();
         }
         return out;
     }
@@ -61,6 +65,7 @@ public:
     }
 
     inline static QString failOn;
+    inline static QString spoilOn;
     inline static int requests = 0;
     inline static int largestRequest = 0;
     bool closed = false;
@@ -445,6 +450,46 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
     EXPECT_EQ(foreground.charged, 0);
     EXPECT_EQ(foreground.events, single.events);
     EXPECT_TRUE(foreground.rows == single.rows) << "foreground writes differ from single jobs";
+}
+
+// A document whose vector the index refuses fails alone, with nothing of it
+// written, inside a group as when read by itself: the refusal comes before
+// the file's first write, which a group's file makes without a savepoint of
+// its own. The files around it in the group are written as usual.
+TEST(Indexer, ADocumentWithARefusedVectorFailsAloneInsideAGroup) {
+    Tree tree;
+    for (int i = 0; i < 12; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("Note %1 on the orchard survey and the station clock.").arg(i).toUtf8());
+    const QString spoiled = tree.write(QStringLiteral("notes/n05x.txt"), "A note on hemlock by the mill race.");
+    struct Case {
+        const char* name;
+        int groupJobs;
+    };
+    std::vector<std::map<QString, std::pair<QString, int>>> outcomes;
+    for (const Case& c : {Case{"alone", 1}, Case{"grouped", 64}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder index;
+        auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->groupJobs = c.groupJobs;
+        indexer->sync({tree.root});
+        FakeEmbedder::spoilOn = QStringLiteral("hemlock");
+        std::map<QString, int> counts;
+        EXPECT_NO_THROW(counts = indexer->run(std::nullopt, std::nullopt, {}, {}));
+        FakeEmbedder::spoilOn.clear();
+        EXPECT_EQ(counts[QStringLiteral("done")], 12);
+        EXPECT_EQ(counts[QStringLiteral("failed")], 1);
+        // Each file's state and the segments beside its name row.
+        std::map<QString, std::pair<QString, int>> outcome;
+        store->db().query(QStringLiteral("SELECT f.path, f.state, (SELECT count(*) FROM segments s WHERE s.file = f.id "
+                                         "AND s.kind != 'name') FROM files f"),
+                          {}, [&](Statement& s) { outcome[*s.text(0)] = {*s.text(1), int(s.int64(2))}; });
+        EXPECT_EQ(outcome[spoiled], std::make_pair(QStringLiteral("failed"), 0));
+        outcomes.push_back(outcome);
+        indexer->finish();
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
 }
 
 // Each small document moves the vector stamp twice through its triggers (its

@@ -30,7 +30,7 @@ before="$(cd "$work" && find docs -type f -print0 | sort -z | xargs -0 sha256sum
 x_session_display 1280x800
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock and publishes its requests on the bus.
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & session_track_app $!
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugSettle YES --at-login > "$work/app.out" 2>&1 & session_track_app $!
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
@@ -69,15 +69,11 @@ timeout 120 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes
 echo "ok: two files staged from a second copy"
 
 # 4. A plain second copy hands over: the browsing window opens.
-window() { xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true; }
 timeout 120 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
-win=""
-for _ in $(seq 160); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
-[ -n "$win" ] || fail "a second copy did not open the browsing window"
+win="$(x_window 'Tallow Studio' 40)" || fail "a second copy did not open the browsing window"
 grep -q 'another copy asked for the window' "$work/index/app.log" || fail "the running copy did not log the hand-over"
 echo "ok: a second copy opens the browsing window"
-xdotool windowactivate --sync "$win" > /dev/null 2>&1 || true
-sleep 1
+x_focus "$win" || fail "the browsing window did not take the focus"
 
 # The shelf holds exactly the two staged files: its bar's "Copy All" (the
 # second button left of the blue "Drag All") puts them on the clipboard, which
@@ -122,10 +118,12 @@ if rows:
 ' "$@"
 }
 eval "$(xdotool getwindowgeometry --shell "$win")"
-drag=""
+# The bar counts once two pictures in a row show it at the same place.
+drag="" seen=""
 for _ in $(seq 80); do
   drag="$(blue_button "$X" $((X + WIDTH)) $((Y + HEIGHT - 130)) $((Y + HEIGHT)))"
-  [ -n "$drag" ] && break; sleep 0.25
+  [ -n "$drag" ] && [ "$drag" = "$seen" ] && break
+  seen="$drag"; drag=""; sleep 0.25
 done
 [ -n "$drag" ] || fail "the window shows no staging bar"
 read -r dragleft _ dragy <<< "$drag"
@@ -143,18 +141,21 @@ echo "ok: the shelf holds the two staged files (Copy All copies exactly them)"
 # First Collection" button, the widest run of accent blue in the drawer's
 # column, opens the inline row, which takes the focus.
 xdotool key --clearmodifiers ctrl+b
-sleep 1
-button=""
+x_settle || fail "the application does not answer"
+# The drawer slides in: the button counts once two pictures in a row show
+# it at the same place.
+button="" seen=""
 for _ in $(seq 48); do
   button="$(blue_button $((X + WIDTH - 200)) $((X + WIDTH)) $((Y + 120)) $((Y + HEIGHT - 60)))"
   [ -n "$button" ] && { read -r left right y <<< "$button"; button="$(((left + right) / 2)) $y"; }
-  [ -n "$button" ] && break; sleep 0.25
+  [ -n "$button" ] && [ "$button" = "$seen" ] && break
+  seen="$button"; button=""; sleep 0.25
 done
 [ -n "$button" ] || fail "Ctrl+B did not show the drawer's \"Create First Collection\" button"
 shot drawer
 echo "ok: Ctrl+B opens the collections drawer on its empty state"
 xdotool mousemove $button click 1
-sleep 1
+x_settle || fail "the application does not answer"
 shot create-row
 xdotool type --delay 40 Trip
 xdotool key Return

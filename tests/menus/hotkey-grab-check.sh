@@ -15,10 +15,7 @@ export QT_QPA_PLATFORM=xcb
 "$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 session_track "$first"
-for _ in $(seq 300); do
-  grep -q '^registered' "$work/first.out" && break
-  sleep 0.1
-done
+session_wait 30 grep -q '^registered' "$work/first.out" || true
 grep -q '^registered Ctrl+Shift+Space$' "$work/first.out" || { cat "$work/first.out" "$work/first.err"; exit 1; }
 
 # Held by the first program: the second is refused.
@@ -27,7 +24,9 @@ if "$probe" cmd+shift+space >"$work/second.out" 2>&1; then
 fi
 grep -q '^refused$' "$work/second.out" || { cat "$work/second.out"; exit 1; }
 
-# Held down long enough to repeat: still one press.
+# Held down long enough to repeat: still one press. The hold is the input
+# itself: longer than the server's autorepeat delay (660 ms unless set
+# otherwise), so the server repeats the key; no state stands for it.
 xdotool keydown ctrl+shift+space
 sleep 0.8
 xdotool keyup ctrl+shift+space
@@ -38,17 +37,17 @@ xdotool key ctrl+shift+space
 xdotool key Num_Lock Caps_Lock
 # Other keys and other modifiers are not the hot key.
 xdotool key ctrl+space shift+space ctrl+shift+a
-# The three presses reach the first program (late on a busy machine), then
-# a moment more for any that should not come before it ends.
-for _ in $(seq 300); do
-  [ "$(grep -c '^pressed$' "$work/first.out")" -ge 3 ] && break
-  sleep 0.1
-done
-sleep 0.5
+# A last press marks the end: the server sends the program its events in
+# order, so once the marker has arrived (late on a busy machine) every
+# press that should not count would have come before it.
+xdotool key ctrl+shift+space
+presses() { grep -c '^pressed$' "$work/first.out" || true; }
+marked() { [ "$(presses)" -ge 4 ]; }
+session_wait 30 marked || { echo "the presses did not reach the first program: $(presses)"; cat "$work/first.out"; exit 1; }
 touch "$work/stop"
 
 wait "$first" || { echo "first program ended with $?"; cat "$work/first.out" "$work/first.err"; exit 1; }
-[ "$(grep -c '^pressed$' "$work/first.out")" -eq 3 ] || { cat "$work/first.out"; exit 1; }
+[ "$(presses)" -eq 4 ] || { echo "$(presses) presses, not 3 and the marker"; cat "$work/first.out"; exit 1; }
 
 # Released with its owner: another program may take it now.
 "$probe" cmd+shift+space >"$work/third.out" 2>&1 || { cat "$work/third.out"; exit 1; }

@@ -26,29 +26,36 @@ wait_place 'menu bar' File || fail "the window shows no menu bar ($(log | grep '
 studio_session_window ledger-budget.txt
 echo "ok: the window lists the folder under its menu bar"
 
-# Clicks the row named $1 in the list.
+# Clicks the row named $1 in the list; the window then says it is selected.
+selected_is() { [ "$(log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: studio selection: //')" = "$1" ]; }
+# The list may be laid out anew (a file back from the Trash) between
+# reading a row's place and the click: a click that selected another row
+# is made again at the row's new place.
 select_row() {
   local x y
-  wait_place 'studio list' "$1" || fail "the list has no row for $1"
-  read -r x y <<< "$(place 'studio list' "$1")"
-  xdotool mousemove --window "$win" "$x" "$y" click 1
-  sleep 0.5
+  for _ in 1 2 3 4 5; do
+    wait_place 'studio list' "$1" || fail "the list has no row for $1"
+    read -r x y <<< "$(place 'studio list' "$1")"
+    xdotool mousemove --window "$win" "$x" "$y" click 1
+    x_settle || fail "the application does not answer"
+    selected_is "$1" && return 0
+  done
+  fail "a click on $1 did not select it ($(log | grep 'debug: studio selection: ' | tail -1))"
 }
 # Opens the bar's menu $1 and clicks its item $2.
 choose() {
   local menu="$1" item="$2" x y before
-  before="$(log | grep -c "debug: menu $menu: " || true)"
   read -r x y <<< "$(place 'menu bar' "$menu")"
+  before="$(session_log_mark)"
   xdotool mousemove "$x" "$y" click 1
-  for _ in $(seq 160); do [ "$(log | grep -c "debug: menu $menu: " || true)" -gt "$before" ] && break; sleep 0.25; done
-  [ "$(log | grep -c "debug: menu $menu: " || true)" -gt "$before" ] || fail "the $menu menu did not open"
+  session_wait_log_after 40 "$before" "debug: menu $menu: " || fail "the $menu menu did not open"
   read -r x y <<< "$(place "menu $menu" "$item")"
   [ -n "$x" ] || fail "the $menu menu has no item \"$item\""
   shot "$3"
   xdotool mousemove "$x" "$y"
-  sleep 0.3
+  x_settle || fail "the application does not answer"
   xdotool click 1
-  sleep 0.5
+  x_settle || fail "the application does not answer"
 }
 
 # 1. File > Move to Trash.
@@ -78,11 +85,8 @@ echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
 # 4. File > Rename…: the rename sheet, a new name, Return.
 select_row crumble.txt
 choose File 'Rename…' 4-rename
-sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
-for _ in $(seq 160); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
-[ -n "$(sheet_window)" ] || fail "File > Rename… opened no rename sheet"
-sleep 0.5
-xdotool windowactivate --sync "$(sheet_window)" 2> /dev/null || true
+sheet="$(x_window 'Rename File' 40)" || fail "File > Rename… opened no rename sheet"
+x_focus "$sheet" || fail "the rename sheet did not take the focus"
 xdotool key ctrl+a
 xdotool type --delay 30 crumble-stall
 xdotool key Return
@@ -95,12 +99,12 @@ echo "ok: File > Rename… renamed the file, bytes and all"
 # 5. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
 select_row ledger-budget.txt
 xdotool key ctrl+f
-sleep 0.5
+x_settle || fail "the application does not answer"
 xdotool key End
 xdotool type --delay 30 " stall"
-sleep 0.5
+x_settle || fail "the application does not answer"
 xdotool key ctrl+BackSpace
-sleep 1.5
+x_settle || fail "the application does not answer"
 [ -e "$docs/ledger-budget.txt" ] || fail "Ctrl+Backspace in the search field trashed the selected file"
 [ "$(ls "$docs" | wc -l)" -eq 4 ] || fail "the folder changed: $(ls "$docs" | tr '\n' ' ')"
 shot 5-field

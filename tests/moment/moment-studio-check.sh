@@ -28,35 +28,43 @@ export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XD
 x_server_start 1280x900
 x_wm_start
 "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
+  -debugStudioLog YES -debugSettle YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
 log() { cat "$work/index/app.log" 2> /dev/null || true; }
-win=""
-for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || { echo "the browsing window did not open" >&2; tail -20 "$work/app.out" >&2; exit 1; }
-sleep 1.5
-# Ctrl+O, then the path typed into the open dialog once it is shown (on a
-# busy machine it comes late, and keys typed before it are lost).
+win="$(x_window 'Tallow Studio' 60)" || { echo "the browsing window did not open" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+x_focus "$win" || exit 1
+# Ctrl+O, then the path typed into the open dialog once it is shown and
+# holds the focus (keys typed before it are lost); then the clip is staged.
 stage() {
-  local d=""
-  xdotool windowactivate --sync "$win" 2> /dev/null || true
+  local d at
+  at="$(session_log_mark)"
+  x_focus "$win" || exit 1
   xdotool key --window "$win" ctrl+o
-  for _ in $(seq 240); do d="$(xdotool search --onlyvisible --name 'Moment Studio' 2> /dev/null | head -1 || true)"; [ -n "$d" ] && break; sleep 0.25; done
-  [ -n "$d" ] || { echo "Ctrl+O opened no dialog" >&2; log | tail -20 >&2; exit 1; }
-  sleep 0.5
+  d="$(x_window '.*Moment Studio.*' 60)" || { echo "Ctrl+O opened no dialog" >&2; log | tail -20 >&2; exit 1; }
+  x_focus "$d" || exit 1
   xdotool type --delay 20 "$1"
   xdotool key Return
+  session_wait_log_after 60 "$at" "moment studio: $2 clips staged" || { echo "clip $2 was not staged" >&2; log | tail -20 >&2; exit 1; }
+  staged_at="$at"
 }
-stage "$media/harbour.mp4"
-for _ in $(seq 240); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
-stage "$media/bridge.mp4"
-for _ in $(seq 240); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
-sleep 1.5
-xdotool windowactivate --sync "$win" 2> /dev/null || true
+stage "$media/harbour.mp4" 1
+stage "$media/bridge.mp4" 2
+# The active clip's player has read its file: the staged line says so, or a
+# line after it.
+case "$(session_log_after "$staged_at" | grep 'moment studio: 2 clips staged' | tail -1)" in
+  *"player ready") ;;
+  *"player loading") session_wait_log_after 60 "$staged_at" 'moment studio: player ready' ||
+    { echo "the player did not read the active clip" >&2; exit 1; } ;;
+  *) echo "the active clip has no player" >&2; exit 1 ;;
+esac
+x_focus "$win" || exit 1
+at="$(session_log_mark)"
 xdotool mousemove --window "$win" 500 330 click 1   # the stage: play
-sleep 1.2
+session_wait_log_after 60 "$at" 'moment studio: player playing' || { echo "a click on the stage did not play" >&2; exit 1; }
+at="$(session_log_mark)"
 xdotool mousemove --window "$win" 500 330 click 1   # and pause
+session_wait_log_after 60 "$at" 'moment studio: player paused' || { echo "a second click did not pause" >&2; exit 1; }
 xdotool key --window "$win" Right Right i
-sleep 0.3
+x_settle || exit 1
 if [ -n "$out" ]; then
   mkdir -p "$out"
   ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$DISPLAY" -frames:v 1 \

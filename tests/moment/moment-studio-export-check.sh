@@ -36,7 +36,7 @@ export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XD
 x_server_start 1280x900
 x_wm_start
 "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
+  -debugStudioLog YES -debugSettle YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & session_track_app $!
 log() { cat "$work/index/app.log" 2> /dev/null || true; }
 # Photographs the screen as "$out/$1.png" when OUTDIR was given.
 shot() {
@@ -45,37 +45,52 @@ shot() {
     "$out/$1.png" < /dev/null || true
 }
 fail() { shot failure; echo "FAIL: $*" >&2; log | tail -20 >&2; tail -20 "$work/app.out" >&2; exit 1; }
-win=""
-for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "the browsing window did not open"
-sleep 1.5
-keys() { xdotool windowactivate --sync "$win" 2> /dev/null || true; xdotool key --window "$win" "$@"; }
-# The open dialog's window, once it is shown.
-dialog() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true; }
+win="$(x_window 'Tallow Studio' 75)" || fail "the browsing window did not open"
+x_focus "$win" || fail "the browsing window did not take the focus"
+keys() { x_focus "$win" > /dev/null 2>&1 || true; xdotool key --window "$win" "$@"; }
+# The panel a key opened over the window: the active window once it is
+# another, focused and settled.
+other_active() { local w; w="$(xdotool getactivewindow 2> /dev/null)" && [ -n "$w" ] && [ "$w" != "$win" ] && echo "$w"; }
+panel() {
+  local d
+  session_wait 60 other_active > /dev/null || return 1
+  d="$(other_active)" || return 1
+  x_focus "$d" > /dev/null || return 1
+  echo "$d"
+}
+# Waits for the log line $2 after the mark $1 (session_log_mark).
+wait_line() { session_wait 60 session_log_after_has "$1" "$2"; }
+# Stages file $1 as clip number $2 through Ctrl+O's dialog; then the active
+# clip's player has read its file.
 stage() {
-  local d=""
+  local at line
+  at="$(session_log_mark)"
   keys ctrl+o
-  for _ in $(seq 240); do d="$(dialog 'Moment Studio')"; [ -n "$d" ] && break; sleep 0.25; done
-  [ -n "$d" ] || fail "Ctrl+O opened no dialog"
-  sleep 0.5
+  panel > /dev/null || fail "Ctrl+O opened no dialog"
   xdotool type --delay 20 "$1"
   xdotool key Return
+  wait_line "$at" "moment studio: $2 clips staged" || fail "clip $2 was not staged"
+  line="$(session_log_after "$at" | grep "moment studio: $2 clips staged" | tail -1)"
+  case "$line" in
+    *"player ready") ;;
+    *"player loading") wait_line "$at" "moment studio: player ready" || fail "the player did not read clip $2" ;;
+    *) fail "the active clip has no player ($line)" ;;
+  esac
 }
-stage "$media/harbour.mp4"
-for _ in $(seq 240); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
-log | grep -q "moment studio: 1 clips staged" || fail "the first clip was not staged"
-sleep 2   # the player loads the clip
+# Waits until the export that began after the mark $1 has finished and a
+# new one is taken.
+export_done() { wait_line "$1" "moment studio: export finished" || fail "the export did not finish"; }
+stage "$media/harbour.mp4" 1
 
 # The length in seconds of a media file (ffprobe), to one decimal.
 length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" | awk '{printf "%.1f", $1}'; }
 
 # 0. One clip, Ctrl+Shift+S: the save panel opens once its proposed name is
 #    found; a typed file name there gets the clip.
+at="$(session_log_mark)"
 keys ctrl+shift+s
-d=""
-for _ in $(seq 240); do d="$(dialog 'Save As')"; [ -n "$d" ] && break; sleep 0.25; done
-[ -n "$d" ] || fail "Ctrl+Shift+S with one clip opened no save panel"
-sleep 0.5
+d="$(x_window 'Save As' 60)" || fail "Ctrl+Shift+S with one clip opened no save panel"
+x_focus "$d" || fail "the save panel did not take the focus"
 shot moment-studio-export-e2e-save-panel
 xdotool key ctrl+a
 xdotool type --delay 20 "$picked/Single take.mp4"
@@ -83,16 +98,12 @@ xdotool key Return
 # The finished file takes its name in one rename.
 for _ in $(seq 240); do [ -s "$picked/Single take.mp4" ] && break; sleep 0.25; done
 [ -s "$picked/Single take.mp4" ] || fail "Save As wrote no \"Single take.mp4\" into $picked ($(ls "$picked" | tr '\n' ' '))"
-sleep 1
 awk -v a="$(length "$picked/Single take.mp4")" 'BEGIN { exit !(a >= 2.8 && a <= 3.2) }' \
   || fail "Single take.mp4 lasts $(length "$picked/Single take.mp4") s, not 3"
 echo "ok: Save As with one clip wrote the file named in the save panel"
-sleep 5   # the export toast goes
+export_done "$at"
 
-stage "$media/bridge.mp4"
-for _ in $(seq 240); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
-log | grep -q "moment studio: 2 clips staged" || fail "the clips were not staged"
-sleep 2   # the player loads the first clip
+stage "$media/bridge.mp4" 2
 # Waits until $1 holds $2 files named *_clip_*.
 wait_clips() { for _ in $(seq 240); do [ "$(find "$1" -maxdepth 1 -name '*_clip_*' | wc -l)" -ge "$2" ] && return 0; sleep 0.25; done; return 1; }
 check_clips() {
@@ -105,27 +116,27 @@ check_clips() {
 }
 
 # 1. Ctrl+E: one file per clip into the export folder.
+at="$(session_log_mark)"
 keys ctrl+e
 wait_clips "$videos" 2 || fail "Ctrl+E exported nothing into $videos"
-sleep 1
 check_clips "$videos"
 echo "ok: Ctrl+E wrote two clips into the export folder"
 
 # 2. Ctrl+Shift+S: the folder panel, then the same two clips there.
-sleep 5   # the export toast goes
+export_done "$at"
+at="$(session_log_mark)"
 keys ctrl+shift+s
-sleep 1.5
+panel > /dev/null || fail "Ctrl+Shift+S with two clips opened no folder panel"
 shot moment-studio-export-e2e-panel
 xdotool type --delay 20 "$picked"
 xdotool key Return
 wait_clips "$picked" 2 || fail "Save As wrote nothing into the chosen folder"
-sleep 1
 check_clips "$picked"
 [ "$(find "$videos" -maxdepth 1 -name '*_clip_*' | wc -l)" -eq 2 ] || fail "the export folder changed"
 echo "ok: Save As wrote two clips into the chosen folder"
 
 # 3. Ctrl+Alt+G: the GIF of the active clip on the clipboard.
-sleep 1
+export_done "$at"
 keys ctrl+alt+g
 gif=""
 for _ in $(seq 120); do

@@ -25,7 +25,7 @@ printf 'Captions for the harbour photographs, written by the ferry pier.\n' > "$
 
 x_session_display 1400x900
 
-"$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" > "$work/app.out" 2>&1 & session_track_app $!
+"$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
 app_pid="${app_pids[-1]}"
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
 win=""
@@ -34,7 +34,7 @@ for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] 
 grep -q "first launch: opening the first-run window" "$log" || fail "the log does not say the first run opened"
 echo "ok: a first launch shows the first-run window"
 
-focus() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"; sleep 0.4; }
+focus() { x_focus "$win" || fail "the first-run window did not take the focus"; }
 step_is() { grep "first launch: step " "$log" | tail -1 | grep -q "→ $1"; }
 wait_step() { for _ in $(seq 160); do step_is "$1" && return 0; sleep 0.25; done; return 1; }
 focus
@@ -48,7 +48,7 @@ echo "ok: Enter goes forward and Escape goes back"
 
 # Switch off the photos folder (the second row) with a click on its check
 # box, at its place in the window's fixed 740 x 500 layout.
-sleep 0.5
+x_settle || fail "the application does not answer"
 xdotool mousemove --window "$win" 304 202 click 1
 for _ in $(seq 160); do grep -q "first launch: folders .*photos.* off" "$log" && break; sleep 0.25; done
 grep -q "first launch: folders .*photos.* off" "$log" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"

@@ -18,13 +18,13 @@ printf 'Minutes of the allotment committee.\n' > "$work/fx/notes/minutes.txt"
 
 x_session_display 1400x900
 
-"$app" -onboardingLocations "$work/fx/notes" -indexDir "$work/index" > "$work/app.out" 2>&1 & session_track_app $!
+"$app" -onboardingLocations "$work/fx/notes" -indexDir "$work/index" -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
 app_pid="${app_pids[-1]}"
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
 win=""
 for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "a first launch did not show the first-run window"
-focus() { xdotool windowactivate --sync "$1" 2> /dev/null || xdotool windowfocus "$1"; sleep 0.4; }
+focus() { x_focus "$1" || fail "window $1 did not take the focus"; }
 focus "$win"
 
 xdotool key ctrl+slash

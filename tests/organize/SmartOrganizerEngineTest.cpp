@@ -222,7 +222,18 @@ TEST_F(OrganizerEngineTest, TargetCreatedAfterScanRollsBackAndIsUntouched) {
     root.write("Docs/c.txt", "someone else's");
     const auto before = snapshot();
 
-    EXPECT_THROW(engine.execute(planned), SystemError);
+    try {
+        engine.execute(planned);
+        ADD_FAILURE() << "the run went through";
+    } catch (const OrganizerError& error) {
+        // Which file, where, and why, in the window's words.
+        EXPECT_EQ(error.message(), QStringLiteral("“c.txt” couldn’t be moved to “Docs” because an item with the same "
+                                                  "name is already in “Docs”."));
+        EXPECT_EQ(error.domain(), OrganizerError::fileDomain);
+        EXPECT_EQ(error.code(), OrganizerError::fileWriteFileExists);
+        EXPECT_EQ(error.path(), root.file("c.txt"));
+        EXPECT_EQ(error.movesLeft(), 0);
+    }
     EXPECT_EQ(snapshot(), before);
     QFile other(root.file("Docs/c.txt"));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
@@ -231,6 +242,79 @@ TEST_F(OrganizerEngineTest, TargetCreatedAfterScanRollsBackAndIsUntouched) {
     ASSERT_EQ(posted.size(), 4);
     EXPECT_EQ(posted[2], (QStringList{root.file("Docs/b.txt"), root.file("b.txt")}));
     EXPECT_TRUE(engine.recentJournals().isEmpty());
+}
+
+// A move that cannot be taken back (its old place was taken meanwhile)
+// stays in the run's journal: the error counts it and the undo puts it back
+// once the place is free again.
+TEST_F(OrganizerEngineTest, MovesTheRollbackCannotTakeBackStayUndoable) {
+    root.write("a.txt", "a");
+    root.write("b.txt", "b");
+    const auto planned = plan({action("a.txt", "Docs"), action("b.txt", "Docs")});
+    root.write("Docs/b.txt", "someone else's");
+    // Something new lands where a.txt was as soon as it has moved.
+    ObserverToken occupier = center.addObserver(CoreNotifications::didMoveOrRenameFile,
+                                                [this](const QString&, const NotificationCenter::Payload& payload) {
+                                                    const QStringList pair = payload.value(CoreNotifications::objectKey).toStringList();
+                                                    if (pair.value(0) == root.file("a.txt")) root.write("a.txt", "new");
+                                                });
+    int left = -1;
+    try {
+        engine.execute(planned);
+    } catch (const OrganizerError& error) {
+        left = error.movesLeft();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("“b.txt” couldn’t be moved to “Docs”"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(left, 1);
+    occupier.reset();
+    const auto journals = engine.recentJournals();
+    ASSERT_EQ(journals.size(), 1);
+    ASSERT_EQ(journals.front().movedPairs.size(), 1);
+    EXPECT_EQ(journals.front().movedPairs.front().currentPath, root.file("Docs/a.txt"));
+
+    ASSERT_TRUE(QFile::remove(root.file("a.txt")));
+    const OrganizerUndoResult undone = engine.undo(journals.front().id);
+    EXPECT_EQ(undone.restoredCount, 1);
+    EXPECT_EQ(undone.failedCount, 0);
+    QFile back(root.file("a.txt"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "a");
+}
+
+// The system's refusals in plain words: which item, where, and why.
+TEST(OrganizerErrorText, SaysWhichFileCouldNotMoveAndWhy) {
+    const TempFolder dir;
+    const QString from = dir.write(QStringLiteral("Downloads/report.pdf"), "pdf");
+    const QString to = dir.file(QStringLiteral("Downloads/PDFs/report.pdf"));
+    const QString gone = dir.file(QStringLiteral("Downloads/old.pdf"));
+    const struct {
+        int systemCode;
+        QString source;
+        int code;
+        QString text;
+    } cases[] = {
+        {EACCES, from, OrganizerError::fileWriteNoPermission,
+         "“report.pdf” couldn’t be moved to “PDFs” because you don’t have permission to change “PDFs”."},
+        {EEXIST, from, OrganizerError::fileWriteFileExists,
+         "“report.pdf” couldn’t be moved to “PDFs” because an item with the same name is already in “PDFs”."},
+        {ENOSPC, from, OrganizerError::fileWriteOutOfSpace,
+         "“report.pdf” couldn’t be moved to “PDFs” because the disk is full."},
+        {EROFS, from, OrganizerError::fileWriteVolumeReadOnly,
+         "“report.pdf” couldn’t be moved to “PDFs” because the disk is read-only."},
+        {ENOENT, gone, OrganizerError::fileNoSuchFile, "“old.pdf” couldn’t be moved because it is no longer in “Downloads”."},
+        {ENOENT, from, OrganizerError::fileNoSuchFile, "“report.pdf” couldn’t be moved to “PDFs” because that folder is gone."},
+        {EIO, from, OrganizerError::fileWriteUnknown,
+         "“report.pdf” couldn’t be moved to “PDFs” (" + SystemError::describe(EIO) + ")."},
+    };
+    for (const auto& c : cases) {
+        const OrganizerError error = OrganizerError::moveFailed(c.source, to, c.systemCode);
+        EXPECT_EQ(error.message(), c.text) << c.systemCode;
+        EXPECT_EQ(error.code(), c.code) << c.systemCode;
+        EXPECT_EQ(error.path(), c.source);
+        EXPECT_EQ(error.systemCode(), c.systemCode);
+    }
+    EXPECT_EQ(OrganizerError::folderNotCreated(dir.file(QStringLiteral("Downloads/PDFs")), ENOSPC).message(),
+              QStringLiteral("The folder “PDFs” couldn’t be created in “Downloads” because the disk is full."));
 }
 
 TEST_F(OrganizerEngineTest, EmptyPlanSavesAnEmptyJournal) {

@@ -15,6 +15,7 @@
 #include "Platform/TempFolder.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -313,6 +314,40 @@ TEST(SmartOrganizerModel, AReassignKeepsOtherTicksAndIsDroppedAfterThePlanChange
     second->release();
     ASSERT_TRUE(waitFor([&] { return late.pendingTasks() == 0; }));
     for (const OrganizerAction& a : late.plan()->actions) EXPECT_NE(a.folderName, QStringLiteral("Late"));
+}
+
+// A run that stopped with moves the rollback could not take back says so
+// instead of "Nothing was moved", and the run shows in the history, where
+// its undo is.
+TEST(SmartOrganizerModel, AFailedRunThatLeftMovesOffersTheirUndo)
+{
+    Rig r;
+    r.env.execute = [&r](const OrganizerPlan& plan) -> OrganizerJournalEntry {
+        OrganizerJournalEntry journal;
+        journal.rootDirectoryPath = plan.rootDirectory;
+        journal.movedPairs.push_back({plan.actions[0].sourceURL, plan.actions[0].targetURL, std::nullopt, {}});
+        journal.movedPairs.push_back({plan.actions[1].sourceURL, plan.actions[1].targetURL, std::nullopt, {}});
+        {
+            std::lock_guard lock(r.mutex);
+            r.journals = {journal};
+        }
+        throw OrganizerError::moveFailed(plan.actions[2].sourceURL, plan.actions[2].targetURL, ENOSPC).withMovesLeft(2);
+    };
+    Model& m = r.make();
+    m.open(r.root);
+    r.settle();
+    EXPECT_TRUE(m.history().isEmpty());
+    m.organize();
+    r.settle();
+    ASSERT_TRUE(m.notice());
+    const QString failed = m.notice()->text;
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("Stopped. “"))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("because the disk is full. "))) << failed.toStdString();
+    EXPECT_TRUE(failed.endsWith(QStringLiteral(" couldn’t go back and stay moved; Undo puts them back.")))
+        << failed.toStdString();
+    EXPECT_TRUE(m.notice()->isProblem);
+    ASSERT_EQ(m.history().size(), 1);
+    EXPECT_EQ(m.history()[0].fileCount, 2);
 }
 
 TEST(SmartOrganizerModel, OrganizeRunsOnceReportsAndAFailureRescansWithANotice)

@@ -32,9 +32,9 @@ wait_until 40 panel_visible || fail "the hot key did not show the panel"
 panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
 wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 '/paste '
-sleep 1
+x_settle || fail "the application does not answer"
 xdotool key Down
-sleep 0.5
+x_settle || fail "the application does not answer"
 xdotool key Return
 hidden() { ! panel_visible; }
 wait_until 40 hidden || fail "restoring an entry left the panel up"

@@ -37,11 +37,11 @@ echo "ok: the hot key shows the panel"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
 wait_until 60 found || fail "typing a word of an indexed file found nothing"
-sleep 0.5
+x_settle || fail "the application does not answer"
 echo "ok: typing finds the indexed file ($(grep -E 'search \(10\): (words|meaning|words only) ' "$work/index/app.log" | tail -1 | sed 's/.*search/search/'))"
 
 xdotool key ctrl+BackSpace
-sleep 1.5
+x_settle || fail "the application does not answer"
 [ -f "$work/docs/zebrafinch-notes.txt" ] || fail "Ctrl+Backspace trashed the top result"
 [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2> /dev/null)" ] || fail "something reached the Trash"
 echo "ok: Ctrl+Backspace while typing trashes nothing"
@@ -75,7 +75,9 @@ eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name
 [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ] || fail "the panel is not centred after the switch (x $X, width $WIDTH)"
 echo "ok: the panel follows a switch of virtual desktop"
 xdotool set_desktop 0
-sleep 0.8
+on_first_desktop() { [ "$(xdotool get_desktop 2> /dev/null)" = 0 ]; }
+session_wait 60 on_first_desktop || fail "the screen did not switch back to the first virtual desktop"
+x_settle || fail "the application does not answer"
 
 # Ctrl+Y opens the preview window; a click into it keeps the panel up
 # (hiding the panel, below, closes the preview).
@@ -83,14 +85,19 @@ xdotool key ctrl+y
 preview=""
 for _ in $(seq 80); do preview="$(xdotool search --onlyvisible --name 'spring-log' | head -1)" && [ -n "$preview" ] && break; sleep 0.25; done
 [ -n "$preview" ] || fail "Ctrl+Y opened no preview window"
+at="$(session_log_mark)"
 xdotool mousemove --window "$preview" 40 40 click 1
-sleep 1.2
+# The click answered: the preview holds the focus, or the panel began to go.
+click_answered() { x_focused "$preview" || session_log_after_has "$at" 'panel: hiding'; }
+session_wait 60 click_answered || fail "the preview window did not take the focus"
+x_settle || fail "the application does not answer"
+session_log_after "$at" | grep -q 'panel: hiding' && fail "a click into the preview window began hiding the panel"
 panel_visible || fail "a click into the preview window hid the panel"
 echo "ok: a click into the preview window keeps the panel"
 
 xmessage -name other -title other 'another window' & pids+=($!)
-sleep 1
-xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
+other="$(x_window other 40)" || fail "the other program's window did not show"
+timeout 60 xdotool windowactivate --sync "$other" 2> /dev/null || xdotool windowfocus "$other"
 hidden() { ! panel_visible; }
 wait_until 40 hidden || fail "the panel stayed up after switching to another window"
 echo "ok: switching to another window hides the panel"

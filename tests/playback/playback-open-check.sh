@@ -96,10 +96,9 @@ export PATH="$work/bin:$PATH"
 x_session_display
 # The standard settings (in the private XDG folders above): a second copy
 # hands its link to this one.
-"$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" \
-  -debugStudioLog YES -debugViewMode grid > "$work/app.out" 2>&1 & session_track_app $!
-for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
+x_session_app -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugViewMode grid
+x_settle || fail "the application does not answer"
 
 # With SHOTS=DIR the screen is photographed at the main steps.
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
@@ -108,36 +107,42 @@ launched() { [ -s "$work/launched/$1.args" ]; }
 wait_launched() { for _ in $(seq 240); do launched "$1" && return 0; sleep 0.25; done; return 1; }
 # The arguments a stand-in got, on one line.
 args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
+# What the panel did last: shown, hiding (fading out) or hidden.
+panel_state() { grep -oE 'panel: (shown|hiding|hidden)' "$work/index/app.log" 2> /dev/null | tail -1 | sed 's/panel: //'; }
+panel_state_is() { [ "$(panel_state)" = "$1" ]; }
 # Types a query into the panel and opens the top row with Return (unless
 # the second argument is "Return-less") once a search for it has found
-# something. The application reads the fixture
-# again as it starts (a newer extractor), so a word may be missing for a few
-# seconds: the query is typed again until it finds its file.
+# something.
 open_top() {
-  local word="$1" lines found=""
+  local word="$1" lines found="" at
   for _ in $(seq 8); do
-    # A key pressed while the previous opening still holds the focus can be
-    # lost on a loaded machine: press it again, a few times, until it shows.
-    # The panel of the last opening may still be fading out: it counts only
-    # if it stays up.
-    for _ in $(seq 4); do
-      panel_visible && { sleep 0.5; panel_visible && break; }
-      xdotool key ctrl+shift+space
-      for _ in $(seq 80); do panel_visible && break; sleep 0.25; done
-    done
-    panel_visible || fail "the hot key did not show the panel"
+    # The last opening's input handled, its panel has faded out or stays.
+    x_settle || fail "the application does not answer"
+    [ "$(panel_state)" != hiding ] || session_wait 60 panel_state_is hidden || fail "the panel never finished hiding"
+    if ! { panel_state_is shown && panel_visible; }; then
+      # The hot key goes to whoever holds the keyboard: pressed again (a
+      # few times) when the panel never says it is shown.
+      for _ in $(seq 4); do
+        at="$(session_log_mark)"
+        xdotool key ctrl+shift+space
+        session_wait_log_after 30 "$at" 'panel: shown' && break
+      done
+      session_log_after "${at:-0}" | grep -q 'panel: shown' || fail "the hot key did not show the panel"
+      x_settle || fail "the application does not answer"
+    fi
     xdotool key ctrl+a BackSpace
-    sleep 0.5
-    lines="$(wc -l < "$work/index/app.log")"
+    x_settle || fail "the application does not answer"
+    lines="$(session_log_mark)"
     xdotool type --delay 40 "$word"
-    for _ in $(seq 96); do
-      tail -n +"$((lines + 1))" "$work/index/app.log" | grep -qE "search \([0-9]+\): .* [1-9][0-9]* hits" && { found=1; break; }
-      sleep 0.25
-    done
-    [ -n "$found" ] && break
+    # The final answer for the whole word (the lines count the query's
+    # characters) has found something; the application reads the fixture
+    # again as it starts (a newer extractor), so a word missing for a moment
+    # is typed again.
+    session_wait_log_after 24 "$lines" "search \(${#word}\): (meaning|words only|exact literal) [1-9][0-9]* hits" &&
+      { found=1; break; }
   done
   [ -n "$found" ] || fail "typing \"$word\" never found its file"
-  sleep 1
+  x_settle || fail "the application does not answer"
   [ "${2:-}" = Return-less ] || xdotool key Return
 }
 
@@ -164,10 +169,14 @@ for _ in $(seq 160); do floating="$(floating_visible)" && [ -n "$floating" ] && 
 xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the floating reference panel is not kept above"
 for _ in $(seq 80); do panel_visible || break; sleep 0.25; done
 panel_visible && fail "the search panel stayed up after pinning"
+at="$(session_log_mark)"
 xmessage -name other -title other 'another window' & pids+=($!)
-for _ in $(seq 160); do xdotool search --onlyvisible --name '^other$' > /dev/null 2>&1 && break; sleep 0.25; done
-xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
-sleep 1.5
+other="$(x_window other 40)" || fail "the other program's window did not show"
+timeout 60 xdotool windowactivate --sync "$other" 2> /dev/null || xdotool windowfocus "$other"
+session_wait 60 x_focused "$other" || fail "the other program's window did not take the focus"
+# The application has heard that it lost the focus, and acted on it.
+session_wait_log_after 60 "$at" 'debug: application inactive' || fail "the application never heard it lost the focus"
+x_settle || fail "the application does not answer"
 [ -n "$(floating_visible)" ] || fail "the floating reference panel hid while another program was in front"
 shot floating-over-other
 echo "ok: Ctrl+P pins the PDF to the floating reference panel, which stays above another program's window"
@@ -210,11 +219,10 @@ for _ in $(seq 320); do [ -n "$(card_at field-survey.pdf)" ] && break; sleep 0.2
 [ -n "$(card_at field-survey.pdf)" ] || fail "the browsing window laid out no card for the PDF"
 studio="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$studio" ] || fail "the browsing window is not shown"
-xdotool windowactivate --sync "$studio" 2> /dev/null || xdotool windowfocus "$studio"
-sleep 0.5
+x_focus "$studio" || fail "the browsing window did not take the focus"
 # The pinned reference panel stays on top: move it off the card first.
-xdotool windowmove "$floating" 1150 660
-sleep 0.5
+xdotool windowmove --sync "$floating" 1150 660
+x_settle || fail "the application does not answer"
 shot studio-before-double-click
 read -r cx cy <<< "$(card_at field-survey.pdf)"
 xdotool mousemove --window "$studio" "$cx" "$cy" click --repeat 2 --delay 120 1

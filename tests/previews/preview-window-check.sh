@@ -36,9 +36,9 @@ wait_until 60 found || fail "typing a word of an indexed file found nothing"
 settled() { grep -q 'search (10): drawn by' "$work/index/app.log"; }
 wait_until 60 settled || fail "the search never drew its last answer"
 xdotool key ctrl+shift+2   # the list, with its preview column
-sleep 1
+x_settle || fail "the application does not answer"
 xdotool key Down           # the second row, moved to from the keyboard
-sleep 0.5
+x_settle || fail "the application does not answer"
 second="$(preview)"
 [ -z "$second" ] || fail "a preview window was up before Space"
 xdotool key space

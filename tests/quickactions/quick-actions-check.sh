@@ -37,11 +37,11 @@ wait_until 60 settled || fail "the search never drew its last answer"
 
 # Into the rows, then the menu; far past the last action, then Return.
 xdotool key Down
-sleep 0.3
+x_settle || fail "the application does not answer"
 xdotool key ctrl+k
-sleep 0.8
+x_settle || fail "the application does not answer"
 for _ in $(seq 40); do xdotool key Down; done
-sleep 0.5
+x_settle || fail "the application does not answer"
 xdotool key Return
 for _ in $(seq 120); do [ -f "$work/docs/zebrafinch-notes.txt" ] || break; sleep 0.2; done
 [ -f "$work/docs/zebrafinch-notes.txt" ] && fail "Return on the last action did not move the file to the Trash"

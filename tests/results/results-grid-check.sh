@@ -37,8 +37,7 @@ echo "ok: the link searches and the grid lays out the cards"
 
 win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-sleep 0.5
+x_focus "$win" || fail "the window did not take the focus"
 selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
 
 # A plain click selects the card under the pointer.
@@ -59,9 +58,9 @@ for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; d
 [ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
 menu_shown() { [ "$(shown_windows)" -gt "$windows_before" ]; }
 wait_until 40 menu_shown || fail "the right click opened no menu"
-sleep 0.3
+x_settle || fail "the application does not answer"
 xdotool key Up
-sleep 0.3
+x_settle || fail "the application does not answer"
 xdotool key Return
 for _ in $(seq 160); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Move to Trash left receipt.txt in place"

@@ -26,35 +26,32 @@ studio_session_window harbour-minutes.txt
 echo "ok: the window lists the folder under its menu bar"
 
 # Waits for a log line matching $1 (grep -E) newer than line number $2.
-wait_log() {
-  for _ in $(seq 240); do log | tail -n +"$(( $2 + 1 ))" | grep -qE "$1" && return 0; sleep 0.25; done
-  return 1
-}
-mark() { log | wc -l; }
+wait_log() { session_wait_log_after 60 "$2" "$1"; }
+mark() { session_log_mark; }
 
 # 1. Tallow > Settings… opens the page on the General tab.
 at="$(mark)"
 read -r x y <<< "$(place 'menu bar' Tallow)"
 xdotool mousemove "$x" "$y" click 1
-for _ in $(seq 160); do log | tail -n +"$at" | grep -q 'debug: menu Tallow: ' && break; sleep 0.25; done
+wait_log 'debug: menu Tallow: ' "$at" || fail "the Tallow menu did not open"
 read -r x y <<< "$(log | grep 'debug: menu Tallow: ' | tail -1 | sed 's/.*debug: menu Tallow: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep -F 'Settings…@' | head -1 | sed 's/.*@//' | tr ',' ' ')"
 [ -n "${x:-}" ] || fail "the Tallow menu has no Settings… item"
 shot 1-app-menu
-xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 1
+xdotool mousemove "$x" "$y"; x_settle; xdotool click 1
 wait_log 'debug: settings page: general' "$at" || fail "Settings… did not open the settings page on General"
-sleep 1
+x_settle
 shot 2-settings
 echo "ok: Tallow > Settings… opened the settings page"
 
 # 2. Ctrl+F and a query: the results list.
 at="$(mark)"
 xdotool key --clearmodifiers ctrl+f
-sleep 0.3
+x_settle
 xdotool type --delay 60 ocr
 wait_log 'debug: settings search: "ocr" [1-9][0-9]* results' "$at" \
   || fail "typing after Ctrl+F found no settings ($(log | grep 'debug: settings search' | tail -1))"
-sleep 0.5
+x_settle
 shot 3-search
 echo "ok: Ctrl+F and \"ocr\" list matching settings"
 
@@ -62,8 +59,8 @@ echo "ok: Ctrl+F and \"ocr\" list matching settings"
 at="$(mark)"
 xdotool key Return
 wait_log 'debug: settings highlight: [A-Za-z]+' "$at" || fail "Return highlighted no row"
-entry="$(log | tail -n +"$(( at + 1 ))" | grep 'debug: settings highlight: ' | head -1 | sed 's/.*highlight: //')"
-sleep 0.3
+entry="$(session_log_after "$at" | grep 'debug: settings highlight: ' | head -1 | sed 's/.*highlight: //')"
+x_settle
 shot 4-revealed
 echo "ok: Return revealed \"$entry\" ($(log | grep 'debug: settings page: ' | tail -1 | sed 's/.*page: //'))"
 # The highlight goes again after 1.6 s.
@@ -73,11 +70,11 @@ wait_log 'debug: settings highlight: none' "$at" || fail "the highlight of $entr
 at="$(mark)"
 xdotool key Escape
 wait_log 'debug: settings search: "" 0 results' "$at" || fail "Esc did not clear the search"
-log | tail -n +"$(( at + 1 ))" | grep -q 'debug: settings page: closed' && fail "the first Esc left the page"
+session_log_after "$at" | grep -q 'debug: settings page: closed' && fail "the first Esc left the page"
 echo "ok: the first Esc cleared the search"
 xdotool key Escape
 wait_log 'debug: settings page: closed' "$at" || fail "the second Esc did not leave the page"
-sleep 0.5
+x_settle
 shot 5-left
 echo "ok: the second Esc left the settings page"
 
@@ -85,7 +82,7 @@ echo "ok: the second Esc left the settings page"
 at="$(mark)"
 timeout 120 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
 wait_log 'debug: settings page: storage' "$at" || fail "the link did not open the Storage tab"
-sleep 0.5
+x_settle
 shot 6-link
 echo "ok: tallowmere://settings?tab=storage opened the Storage tab"
 
@@ -95,14 +92,14 @@ reveal() {
   local at
   at="$(mark)"
   xdotool key --clearmodifiers ctrl+f
-  sleep 0.3
+  x_settle
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 60 "$1"
-  sleep 0.5
+  wait_log "debug: settings search: \"$1\" [1-9][0-9]* results" "$at" || fail "\"$1\" found no settings"
   xdotool key Return
   wait_log "debug: settings highlight: $2" "$at" || fail "\"$1\" did not reveal $2"
   wait_log "debug: settings row: $2@" "$at" || fail "the row of $2 gave no place"
-  log | tail -n +"$(( at + 1 ))" | grep "debug: settings row: $2@" | tail -1 | sed 's/.*@//' | tr ',' ' '
+  session_log_after "$at" | grep "debug: settings row: $2@" | tail -1 | sed 's/.*@//' | tr ',' ' '
 }
 
 # 6. "Open at login" writes the autostart entry, and takes it away again.
@@ -115,7 +112,7 @@ for _ in $(seq 80); do [ -e "$autostart" ] && break; sleep 0.25; done
 grep -q '^Exec=' "$autostart" || fail "the autostart entry names no program"
 shot 7-login-on
 echo "ok: Open at login wrote the autostart entry"
-sleep 2
+x_settle
 xdotool mousemove --window "$win" "$x" "$y" click 1
 for _ in $(seq 80); do { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } && break; sleep 0.25; done
 { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } || fail "switching Open at login off left the entry on"
@@ -124,7 +121,7 @@ echo "ok: switching it off took the entry away"
 # 7. Skipped file types typed into Indexed Folders are stored.
 read -r x y <<< "$(reveal 'skip file types' skipTypes)"
 xdotool mousemove --window "$win" "$x" "$y" click 1
-sleep 0.3
+x_settle
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "bak, tmp"
 xdotool key Return

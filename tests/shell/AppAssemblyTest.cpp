@@ -1693,12 +1693,15 @@ TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
             // A control that does not keep the keyboard is no place a person presses from.
             if (focus && QApplication::focusWidget() != focus) continue;
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : shown;
-            // Wait for the last scan to end, so a new one is seen.
-            waitFor([&] { return !OriginsStore::shared().isScanning()
-                                 && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading()); }, 5000);
+            // Wait for the last scan to end, so a new one is seen: a page
+            // still scanning takes the key as nothing to do. The deadlines
+            // are generous, for a loaded machine under the sanitizers.
+            ASSERT_TRUE(waitFor([&] { return !OriginsStore::shared().isScanning()
+                                      && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading()); }, 60000))
+                << "the last scan did not end";
             const int before = page.scans();
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
-            EXPECT_TRUE(waitFor([&] { return page.scans() > before; }, 5000))
+            EXPECT_TRUE(waitFor([&] { return page.scans() > before; }, 60000))
                 << printed.toStdString() << " does nothing with " << target->metaObject()->className() << " "
                 << target->objectName().toStdString() << " focused";
         }

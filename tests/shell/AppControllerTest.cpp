@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
@@ -498,4 +499,50 @@ TEST(AppController, FilesTheIndexSawMovedAreFollowedByCollectionsAndPins) {
     collections.flushSynchronously();
     pins.unpin(QStringList{now});
     recents.clearAll();
+}
+
+// A folder renamed outside the application arrives as the moves of the
+// files inside it: the folder's own pin and collection entry follow it too,
+// and the screens hear of the folder's pair after the files'.
+TEST(AppController, AFolderTheIndexSawRenamedIsFollowedWithItsFiles) {
+    Fixture f;
+    ASSERT_TRUE(f.shellLinks.indexMoves);
+    const QString travel = f.folder(QStringLiteral("Travel"));
+    const QString trips = QFileInfo(travel).absolutePath() + QStringLiteral("/Trips");
+    const QString map = travel + QStringLiteral("/map.pdf");
+    {
+        QFile made(map);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("route");
+    }
+    CollectionsStore& collections = CollectionsStore::shared();
+    const QUuid id = collections.createCollection(QStringLiteral("Trips")).id;
+    ASSERT_EQ(collections.add(QStringList{travel}, id), 1);
+    PinnedFilesStore& pins = PinnedFilesStore::shared();
+    pins.pin(QStringList{travel});
+    QStringList heardFrom, heardTo;
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::filesMovedOutside, [&](const QString&, const NotificationCenter::Payload& payload) {
+            heardFrom = payload.value(CoreNotifications::oldPathKey).toStringList();
+            heardTo = payload.value(CoreNotifications::newPathKey).toStringList();
+        });
+
+    ASSERT_TRUE(QDir().rename(travel, trips));
+    const QString mapNow = trips + QStringLiteral("/map.pdf");
+    std::thread([&] { f.shellLinks.indexMoves({{map, mapNow}}); }).join();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(heardFrom, (QStringList{map, travel}));
+    EXPECT_EQ(heardTo, (QStringList{mapNow, trips}));
+    EXPECT_TRUE(pins.areAllPinned(QStringList{trips}));
+    const ProjectCollection* collection = collections.collection(id);
+    ASSERT_TRUE(collection);
+    ASSERT_EQ(collection->items.size(), 1u);
+    EXPECT_EQ(collection->items.front().filePath, trips);
+    EXPECT_TRUE(collection->items.front().isAvailable());
+
+    observer.reset();
+    collections.deleteCollection(id);
+    collections.flushSynchronously();
+    pins.unpin(QStringList{trips});
 }

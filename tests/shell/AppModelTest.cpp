@@ -58,6 +58,8 @@ TEST(AppModel, StatusLineTable) {
         {"failed", [](Model& m) { IndexStatus s; s.activity = IndexActivity::failed("Can't open the index"); m.model->setStatus(s); }, "Can't open the index"},
         {"starting", [](Model&) {}, "Starting\u2026"},
         {"syncing", [](Model& m) { IndexStatus s; s.activity.kind = IndexActivity::Kind::syncing; m.model->setStatus(s); }, "Checking folders\u2026"},
+        {"upgrading", [](Model& m) { IndexStatus s; s.activity = {IndexActivity::Kind::upgrading, 42, 100}; m.model->setStatus(s); },
+         "Upgrading the index \u00B7 42%"},
         {"download", [](Model& m) { DownloadState d; d.phase = DownloadState::Phase::downloading; d.received = 50; d.total = 200; d.secondsLeft = 30;
                                    m.model->setDownload(d); m.model->setStatus(idle(1)); },
          "Downloading the model \u00B7 25% \u00B7 less than a minute remaining"},

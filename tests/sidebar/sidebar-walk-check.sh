@@ -25,7 +25,7 @@ x_session_display 1400x900
 
 launch() {
   "$app" -onboarded YES -roots "$work/fx/notes" -indexDir "$work/index" -debugWindow studio -debugStudioLog YES \
-    > "$work/app.out" 2>&1 & session_track_app $!
+    -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
   app_pid=$!
 }
 # The latest place of a sidebar control, from the log: "x y".
@@ -72,7 +72,7 @@ for _ in $(seq 160); do [ -z "$(place "Smart Organizer")" ] && break; sleep 0.25
 echo "ok: the Workflows header's menu hides the section"
 
 click Tags
-sleep 0.8
+x_settle || fail "the application does not answer"
 menu_pick Locations "Move Section Up"
 shown_order() { sidebar_line | sed 's/^.*debug: sidebar: //' | tr '|' '\n' | sed 's/^ *//' | grep -oE "^(Library|Locations|Tags)@" | tr -d '@' | tr '\n' ' '; }
 for _ in $(seq 160); do order="$(shown_order)"; [ "$order" = "Library Locations Tags " ] && break; sleep 0.25; done

@@ -558,6 +558,15 @@ TEST_F(MillerView, RenameNotifications)
                 {{CoreNotifications::objectKey, QVariantMap{{StudioNotifications::oldURLKey, QUrl::fromLocalFile(path("Z"))},
                                                             {StudioNotifications::newURLKey, QUrl::fromLocalFile(path("Y"))}}}});
     EXPECT_EQ(relativePath(), (QStringList{"Y", "Y/B"}));
+
+    // Renamed outside the application: the index reports the file moves
+    // with the folder's own pair after them.
+    ASSERT_TRUE(QDir().rename(path("Z"), path("X")));
+    center.post(CoreNotifications::filesMovedOutside,
+                {{CoreNotifications::oldPathKey, QStringList{path("Y/B/b.txt"), path("Y")}},
+                 {CoreNotifications::newPathKey, QStringList{path("X/B/b.txt"), path("X")}}});
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return relativePath() == QStringList{"X", "X/B"}; }));
+    EXPECT_EQ(view.column(1)->title(), QStringLiteral("X"));
 }
 
 TEST_F(MillerView, ScrollRequestsCollapseAndAimAtWhatMatters)

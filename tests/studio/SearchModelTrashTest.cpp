@@ -8,6 +8,7 @@
 #include "prefs/CoreNotifications.h"
 #include "search/SearchHit.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using SearchModelTrash = StudioActionFixture;
@@ -96,6 +97,43 @@ TEST_F(SearchModelTrash, PartialTrashStillTakesTheMovedFilesOffTheList)
     EXPECT_EQ(nextToast(), QStringLiteral("Moved 0 items to Trash; couldn't move 1."));
     EXPECT_EQ(model->results().ranked.size(), 1u);
     EXPECT_FALSE(FileOperationManager::shared().canUndo());
+}
+
+// A search still under way when the trash ends looked at the disk before it:
+// its late answer does not bring the trashed row back, and the search is
+// asked again.
+TEST_F(SearchModelTrash, ALateAnswerFromBeforeTheTrashKeepsTheRowOut)
+{
+    const QString receipt = file(QStringLiteral("receipt.txt")), letter = file(QStringLiteral("letter.txt"));
+    const auto urls = [&] {
+        QStringList out;
+        for (const ResultRow& row : model->currentRows()) out << row.url;
+        return out;
+    };
+    model->setQuery(QStringLiteral("tax receipt"));
+    const std::vector<int> first = engine.openSearches();
+    ASSERT_EQ(first.size(), 2u) << "the word rows and the main search";
+    engine.answerSearch(first.front(), hitsAt({receipt, letter}));
+    ASSERT_EQ(urls(), (QStringList{receipt, letter}));
+    model->setSelectedIDs({receipt});
+
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
+    EXPECT_EQ(urls(), QStringList{letter});
+    engine.answerSearch(first.back(), hitsAt({receipt, letter}));
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(urls(), QStringList{letter});
+
+    // The search asked after the trash, which no longer meets the file, has the last word.
+    std::vector<int> again = engine.openSearches();
+    ASSERT_FALSE(again.empty());
+    EXPECT_GT(again.front(), first.back());
+    for (const int index : again) engine.answerSearch(index, hitsAt({letter}));
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(urls(), QStringList{letter});
+    EXPECT_EQ(model->selection(), letter);
 }
 
 TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)
@@ -218,6 +256,41 @@ TEST_F(SearchModelTrash, AFolderOnScreenIsReadAgainAfterAnOutsideMove)
     ASSERT_TRUE(QFile::rename(elsewhere, arrived));
     report(elsewhere, arrived);
     EXPECT_TRUE(waitFor([&] { return listed(arrived); }));
+}
+
+// A folder on screen renamed outside the application that the index reports
+// nothing of (it is empty, or its files are not read yet): the watcher's
+// changed paths name where it went, and the window follows it by its
+// identity; a folder that is gone for good says so, as a removed one does.
+TEST_F(SearchModelTrash, AFolderOnScreenFollowsARenameTheWatcherSawOrSaysItIsGone)
+{
+    const QString note = file(QStringLiteral("docs/Drafts/note.txt"));
+    const QString drafts = QFileInfo(note).absolutePath();
+    const QString docs = QFileInfo(drafts).absolutePath();
+    const QString sketches = docs + QStringLiteral("/Sketches");
+    const auto listed = [&](const QString& path) {
+        const auto& hits = model->recentHits();
+        return std::any_of(hits.begin(), hits.end(), [&](const SearchHit& hit) { return hit.path == path; });
+    };
+    model->browse(StudioNavSection::folder(drafts));
+    ASSERT_TRUE(waitFor([&] { return listed(note); }));
+    const auto changed = [](const QStringList& paths) {
+        NotificationCenter::defaultCenter().post(CoreNotifications::watchedPathsChanged,
+                                                 {{CoreNotifications::objectKey, paths}});
+    };
+
+    ASSERT_TRUE(QDir().rename(drafts, sketches));
+    changed({docs + QStringLiteral("/other.txt"), drafts, sketches});
+    ASSERT_TRUE(waitFor([&] { return listed(sketches + QStringLiteral("/note.txt")); }));
+    EXPECT_EQ(model->navSection(), StudioNavSection::folder(sketches));
+    EXPECT_FALSE(model->folderReadError());
+
+    // Removed: the listing says the folder is gone.
+    ASSERT_TRUE(QDir(sketches).removeRecursively());
+    changed({sketches, docs + QStringLiteral("/other.txt")});
+    ASSERT_TRUE(waitFor([&] { return model->folderReadError().has_value(); }));
+    EXPECT_TRUE(model->folderReadError()->contains(sketches)) << model->folderReadError()->toStdString();
+    EXPECT_EQ(model->navSection(), StudioNavSection::folder(sketches));
 }
 
 // A search's results on screen when the index reports a file moved outside

@@ -28,44 +28,53 @@ echo "ok: the list view lists the folder"
 
 sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
 
+selected_is() { [ "$(log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: studio selection: //')" = "$1" ]; }
 # Selects the row named $1 and opens the rename sheet from the preview's
-# More Actions menu.
+# More Actions menu. A renamed row first shows in its old place and moves
+# when the list is sorted again: a click that selected another row is made
+# again at the row's new place.
 open_sheet() {
   local name="$1" x y before mx my ex ey
-  wait_place 'studio list' "$name" || fail "the list has no row for $name"
-  read -r x y <<< "$(place 'studio list' "$name")"
-  xdotool mousemove --window "$win" "$x" "$y" click 1
+  for _ in 1 2 3 4 5; do
+    wait_place 'studio list' "$name" || fail "the list has no row for $name"
+    read -r x y <<< "$(place 'studio list' "$name")"
+    xdotool mousemove --window "$win" "$x" "$y" click 1
+    x_settle || fail "the application does not answer"
+    selected_is "$name" && break
+  done
+  selected_is "$name" || fail "a click on $name did not select it"
   for _ in $(seq 8); do [ -n "$(place 'studio preview more' "$name")" ] && break; sleep 0.25; done
   # A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
   if [ -z "$(place 'studio preview more' "$name")" ] && ! log | grep -q 'debug: studio preview more: '; then
     xdotool key ctrl+shift+p
   fi
+  # The button's place is logged once the drawer has come to rest.
   wait_place 'studio preview more' "$name" 40 || fail "the drawer shows no preview bar for $name"
-  sleep 1   # the drawer settles
-  before="$(log | grep -c 'debug: more actions: ' || true)"
+  before="$(session_log_mark)"
   read -r mx my <<< "$(place 'studio preview more' "$name")"
   xdotool mousemove --window "$win" "$mx" "$my" click 1
-  for _ in $(seq 160); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
-  [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] || fail "the More Actions menu did not open"
+  session_wait_log_after 40 "$before" 'debug: more actions: ' || fail "the More Actions menu did not open"
   read -r ex ey <<< "$(place 'more actions' 'Rename…')"
   [ -n "$ex" ] || fail "the menu has no entry \"Rename…\""
   xdotool mousemove "$ex" "$ey"
-  sleep 0.3
+  x_settle || fail "the application does not answer"
+  before="$(session_log_mark)"
   xdotool click 1
-  for _ in $(seq 160); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
-  [ -n "$(sheet_window)" ] || fail "the rename sheet did not open for $name"
-  sleep 0.5   # the name field takes the keyboard
+  sheet="$(x_window 'Rename File' 40)" || fail "the rename sheet did not open for $name"
+  session_wait_log_after 40 "$before" 'debug: rename sheet: the name takes the keys' || fail "the name field never took the keys"
 }
 # Replaces the text of the sheet's name field with $1 and presses Return.
 type_name() {
-  local sheet
-  sheet="$(sheet_window)"
-  xdotool windowactivate --sync "$sheet" 2> /dev/null || true
+  local at
+  x_focus "$sheet" || fail "the rename sheet did not take the focus"
+  at="$(session_log_mark)"
   xdotool key ctrl+a
   xdotool type --delay 30 "$1"
-  sleep 0.5
+  # The typed name checked on disk (or refused) before Return.
+  session_wait_log_after 40 "$at" "debug: rename sheet: $1(\\.[a-z]+)? (checked|refused)" || fail "the sheet never checked the name $1"
   shot "$2"
   xdotool key Return
+  x_settle || fail "the application does not answer"
 }
 
 # 1. A new name.
@@ -78,14 +87,6 @@ cmp -s "$work/kept/ledger-budget.txt" "$docs/allotment-budget.txt" || fail "the 
 for _ in $(seq 80); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
 [ -z "$(sheet_window)" ] || fail "the sheet stayed open after the rename"
 wait_place 'studio list' allotment-budget.txt || fail "the list does not show the new name"
-# The renamed row first shows in its old place and moves when the list is
-# sorted again; rows are only clicked once the window has stopped logging.
-settled=0
-for _ in $(seq 40); do
-  lines="$(log | wc -l)"; sleep 0.5
-  [ "$(log | wc -l)" -eq "$lines" ] && { settled=1; break; }
-done
-[ "$settled" = 1 ] || fail "the list did not settle after the rename"
 shot 2-renamed
 echo "ok: the rename sheet renames the file, bytes and all"
 
@@ -95,7 +96,10 @@ check_refused() {
   local item="$1" typed="$2" other="$3"
   open_sheet "$item"
   type_name "$typed" "$4"
-  sleep 1.5
+  # A rename Return started before the name was refused ends refused too.
+  session_wait 40 eval "log | grep 'debug: rename sheet: $typed' | tail -1 | grep -qv ', renaming'" ||
+    fail "the rename of $item to $typed never ended"
+  log | grep "debug: rename sheet: $typed" | tail -1 | grep -q ' refused' || fail "the taken name $typed was not refused"
   [ -n "$(sheet_window)" ] || fail "the sheet closed on the taken name $typed"
   for f in "$item" "$other"; do
     [ -e "$docs/$f" ] || fail "$f is gone after a refused rename"

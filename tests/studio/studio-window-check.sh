@@ -4,9 +4,9 @@
 # "Tallow Studio" window searching for "tax receipt" over an index the real
 # furrow built, the receipt comes first and is focused; Down and Up move the
 # selection through the window's key commands, Delete moves the receipt to
-# the Trash (checked on disk), Ctrl+Z puts it back where it was and, after
-# the index dropped it, search finds it again at once; closing the window
-# leaves the application running.
+# the Trash (checked on disk) and out of the results and the index (read
+# from the index file), Ctrl+Z puts it back where it was and search finds it
+# again at once; closing the window leaves the application running.
 # Usage: studio-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -35,8 +35,7 @@ echo "ok: the link searches and lists receipt.txt first"
 
 win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-sleep 0.5
+x_focus "$win" || fail "the window did not take the focus"
 selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
 [ "$(selected)" = "receipt.txt" ] || fail "the first result is not focused ($(selected))"
 xdotool key Down
@@ -46,17 +45,36 @@ xdotool key Up
 for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "receipt.txt" ] || fail "Up did not move the selection back ($(selected))"
 echo "ok: Down and Up move the selection"
+# What the index holds of receipt.txt, read beside the running application.
+indexed_receipts() {
+  sqlite3 -readonly -cmd '.timeout 10000' "$work/index/index.sqlite" \
+    "SELECT count(*) FROM files WHERE path LIKE '%/receipt.txt'"
+}
+command -v sqlite3 > /dev/null || fail "sqlite3 is not installed"
+[ "$(indexed_receipts)" = 1 ] || fail "the index does not hold receipt.txt before the Delete ($(indexed_receipts 2>&1 || true))"
+lines_at_delete="$(wc -l < "$work/index/app.log")"
 xdotool key Delete
 for _ in $(seq 160); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Delete left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
 [ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] && [ -e "$work/docs/taxletter.txt" ] \
   || fail "Delete touched another file"
-echo "ok: Delete moves the selected file to the Trash"
-# The folder's sync drops the trashed file from the index before the undo.
-removed() { grep -q 'sync: .* 1 removed' "$work/index/app.log" 2> /dev/null; }
-for _ in $(seq 160); do removed && break; sleep 0.25; done
-removed || fail "the index kept the trashed file ($(grep 'sync:' "$work/index/app.log" | tail -1))"
+# The search on screen is asked again after the trash; once its rows are
+# drawn, no answer of a search from before the trash brings the file back.
+since_delete() { tail -n +"$((lines_at_delete + 1))" "$work/index/app.log"; }
+searched_again() { since_delete | grep -q 'window: \[query: [0-9]* chars\]: final rows drawn'; }
+for _ in $(seq 160); do searched_again && break; sleep 0.25; done
+searched_again || fail "the search was not asked again after the trash"
+last_rows() { since_delete | grep 'debug: studio rows:' | tail -1; }
+[ -n "$(last_rows)" ] && ! last_rows | grep -q 'receipt\.txt' \
+  || fail "the results still list the trashed receipt.txt ($(last_rows))"
+echo "ok: Delete moves the selected file to the Trash and out of the results"
+# The trashed file leaves the index before the undo, whichever way goes
+# first: a search that meets it gone from the disk drops it at once (and the
+# folder's sync then finds nothing to remove), or that sync removes it.
+gone_from_index() { [ "$(indexed_receipts 2> /dev/null)" = 0 ]; }
+for _ in $(seq 160); do gone_from_index && break; sleep 0.25; done
+gone_from_index || fail "the index kept the trashed file ($(indexed_receipts 2>&1); $(grep 'sync:' "$work/index/app.log" | tail -1))"
 
 xdotool key ctrl+z
 for _ in $(seq 160); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
@@ -74,7 +92,7 @@ late="$(first_line 'reconciling index after SafeSpec suppression expired')"
 [ -z "$late" ] || [ "$late" -gt "$(first_line 'sync: 1 new')" ] \
   || fail "the restored file was read only after its mark ran out"
 rows_before="$(grep -c 'debug: studio rows: receipt\.txt' "$work/index/app.log" || true)"
-xdotool key ctrl+f; sleep 0.3; xdotool key ctrl+a; xdotool type --delay 60 "tax receipt"
+xdotool key ctrl+f; x_settle || fail "the application does not answer"; xdotool key ctrl+a; xdotool type --delay 60 "tax receipt"
 listed_again() { [ "$(grep -c 'debug: studio rows: receipt\.txt' "$work/index/app.log" || true)" -gt "$rows_before" ]; }
 for _ in $(seq 160); do listed_again && break; sleep 0.25; done
 listed_again || fail "searching again did not list the restored receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
@@ -84,7 +102,9 @@ xdotool windowactivate --sync "$win" 2> /dev/null || true
 xdotool key alt+F4
 for _ in $(seq 80); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
-sleep 0.5
+# The close handled to its end: an application that quits with its last
+# window has begun to by then.
+x_settle || fail "closing the window ended the application"
 kill -0 "${app_pids[-1]}" 2> /dev/null || fail "closing the window ended the application"
 timeout 120 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
 for _ in $(seq 160); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done

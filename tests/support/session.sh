@@ -29,6 +29,13 @@
 #   session_wait_log SECONDS PATTERN [FILE]
 #                               waits for a line matching PATTERN (grep -E)
 #                               in FILE (the application's log unless given)
+#   session_log_mark [FILE]     how many lines FILE (the application's log)
+#                               holds now: a mark for the two below
+#   session_log_after MARK [FILE]  the lines after line MARK
+#   session_wait_log_after SECONDS MARK PATTERN [FILE]
+#                               waits for a line matching PATTERN after line
+#                               MARK, so a line an earlier step wrote does not
+#                               count
 #   session_stacks PID          prints the stack of every thread of PID (a
 #                               program that hangs, e.g. one that does not
 #                               quit), when gdb is installed and may attach
@@ -247,3 +254,7 @@ session_stacks() {
     | grep -E '^(Thread|#)' || echo "(gdb could not attach to $1)"
 }
 session_wait_log() { session_wait "$1" session_log_has "$2" "${3:-$work/index/app.log}"; }
+session_log_mark() { local lines; lines="$(wc -l < "${1:-$work/index/app.log}" 2> /dev/null)" || lines=0; echo "${lines:-0}"; }
+session_log_after() { tail -n +"$(($1 + 1))" "${2:-$work/index/app.log}" 2> /dev/null || true; }
+session_log_after_has() { session_log_after "$1" "${3:-}" | grep -qaE -- "$2"; }
+session_wait_log_after() { session_wait "$1" session_log_after_has "$2" "$3" "${4:-$work/index/app.log}"; }

@@ -54,13 +54,16 @@ studio_session_start() {
   # The window answers again (its rows made anew, the selection reset) when
   # the application's first look over the folders has ended and its status
   # says how many files are indexed: wait for an answer after that.
+  # A change of the index while the search is on screen (the first sync's
+  # end among them) asks it again a moment later, which resets the rows and
+  # the selection: the answer that counts comes after the last such change.
   session_wait 80 answered_after_indexing ||
     fail "the search for $1 did not answer after the first sync ($(log | grep -E 'window: |status: ' | tail -3 | tr '\n' ' '))"
-  # Still a pause: a later answer (a change the folder watcher reports) can
-  # reset the selection, and the log says nothing when the rows are final.
-  sleep 1
 }
-answered_after_indexing() { log | awk '/ status: .* indexed/ { s = 1 } s && /window: .*results/ { found = 1 } END { exit !found }'; }
+answered_after_indexing() {
+  log | awk '/ status: .* indexed/ { s = 1 } / window: the index changed; searching again/ { found = 0 }
+    s && / window: .*final rows drawn/ { found = 1 } END { exit !found }'
+}
 
 # The browsing window (`win`), activated, once its results show the item
 # named $1.
@@ -69,6 +72,5 @@ studio_session_window() {
     fail "the $session_view view shows no item $1 ($(log | grep "debug: studio $session_view" | tail -1))"
   win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
   [ -n "$win" ] || fail "the window is not shown"
-  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
-  sleep 0.5
+  x_focus "$win" || fail "the window did not take the focus"
 }

@@ -6,8 +6,20 @@
 #                              all ended and removed on exit
 #   x_session_display [WxH]    starts the display (1600x1000 unless given) and
 #                              openbox, and waits for both
-#   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
-#                              and waits until it has taken its hot key
+#   x_session_app ARGS...      starts "$app" with ARGS and -debugSettle YES
+#                              (output in "$work/app.out") and waits until it
+#                              has taken its hot key
+#   x_settle [SECONDS]         waits until every key and click sent so far has
+#                              reached the application (started with
+#                              -debugSettle YES), been handled and what the
+#                              handlers posted has run (120 s at most unless
+#                              given); work that goes on after that (a query,
+#                              a thread, an animation) has log lines of its own
+#   x_window TITLE [SECONDS]   prints the id of a shown window titled TITLE (a
+#                              pattern for the whole title), once one is
+#                              shown (120 s at most unless given)
+#   x_focus WINDOW             activates WINDOW, waits until it holds the
+#                              input focus, and settles
 #   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
 #                              at most four times TRIES times (a loaded machine
 #                              under the sanitizers is slow); fails as CMD last did
@@ -122,7 +134,7 @@ x_session_describe() {
 
 # The application is ended first at exit, with time to save its settings.
 x_session_app() {
-  "$app" "$@" > "$work/app.out" 2>&1 & app_pids+=($!)
+  "$app" "$@" -debugSettle YES > "$work/app.out" 2>&1 & app_pids+=($!)
   session_wait_log 90 'hotkey' || echo "note: the application did not report its hot key" >&2
 }
 
@@ -130,4 +142,38 @@ wait_until() {
   local tries="$1"; shift
   for _ in $(seq "$((tries * 4 - 1))"); do "$@" && return 0; sleep 0.25; done
   "$@"
+}
+
+# The server queues events for a client in the order it makes them, and a
+# property's change on the root window reaches every client that asked:
+# the application logs the token once the input before it is handled. A
+# fresh token each time (the process, a count and chance: a call in a
+# command substitution does not count on), looked for only after the mark.
+x_settle() {
+  local mark token
+  x_settle_count=$((${x_settle_count:-0} + 1))
+  token="$BASHPID-$x_settle_count-$RANDOM$RANDOM"
+  mark="$(session_log_mark)"
+  xprop -root -f _TALLOWMERE_SETTLE 8s -set _TALLOWMERE_SETTLE "$token" ||
+    { echo "x_settle: the probe's property could not be set on $DISPLAY" >&2; return 1; }
+  session_wait_log_after "${1:-120}" "$mark" "debug: settled $token\$" || {
+    echo "x_settle: the application did not answer $token (started with -debugSettle YES?)" >&2
+    return 1
+  }
+}
+
+x_window_shown() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 | grep .; }
+x_window() {
+  local deadline=$((SECONDS + ${2:-120}))
+  until x_window_shown "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+x_focused() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2> /dev/null)" = "$1" ]; }
+x_focus() {
+  timeout 60 xdotool windowactivate --sync "$1" > /dev/null 2>&1 || timeout 60 xdotool windowfocus --sync "$1" > /dev/null 2>&1 || true
+  session_wait 60 x_focused "$1" || { echo "x_focus: window $1 did not take the focus" >&2; x_session_describe "$1" >&2; return 1; }
+  x_settle
 }

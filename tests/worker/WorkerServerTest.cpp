@@ -1,4 +1,5 @@
 #include "worker/WorkerServer.h"
+#include "indexing/Indexer.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -276,6 +277,25 @@ TEST(WorkerServer, BatchedTextsGoInSlicesAndAFailedBatchFallsBackToEachText) {
     EXPECT_TRUE(reply.at("errors").at(2).is_null());
     const std::vector<size_t> slices = {WorkerServer::textsPerSlice, WorkerServer::textsPerSlice, 5};
     EXPECT_EQ(backend.batchSizes, slices);
+}
+
+// An indexer's full request is one batch: every slice ends with cores idle
+// while its last windows finish, so a request must not be cut in two.
+TEST(WorkerServer, AnIndexersRequestIsOneBatchWithEveryVectorInOrder) {
+    FakeBackend backend;
+    backend.batched = true;
+    ServerRun run(backend);
+    run.readReply();
+    const size_t count = size_t(Indexer::textsPerRequest);
+    nlohmann::json request = {{"id", 3}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
+    for (size_t i = 1; i <= count; ++i) request["inputs"].push_back(std::string(i, 'z'));
+    run.send(QByteArray::fromStdString(request.dump()) + '\n');
+    const auto reply = run.readReply();
+    ASSERT_FALSE(reply.is_null());
+    const auto floats = floatsOf(reply);
+    ASSERT_EQ(floats.size(), count * fakeDim);
+    for (size_t i = 1; i <= count; ++i) EXPECT_EQ(floats[(i - 1) * fakeDim + 1], float(i)) << i;
+    EXPECT_EQ(backend.batchSizes, std::vector<size_t>{count});
 }
 
 TEST(WorkerServer, BadRequestsGetAnErrorReplyAndTheLoopGoesOn) {

@@ -11,6 +11,7 @@
 #include "debug/DiagnosticChecks.h"
 #include "debug/FolderChoicesCommands.h"
 #include "debug/PanelAutomation.h"
+#include "debug/SettleProbe.h"
 #include "debug/StatusPictures.h"
 #include "debug/SidebarLayoutLog.h"
 #include "debug/Snapshot.h"
@@ -489,6 +490,7 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 
 void run(AppController& controller) {
     launched();
+    if (boolArgument(QStringLiteral("debugSettle"))) SettleProbe::install();
     // A driven run is photographed, as is any run while pictures are taken
     // (one driven from outside by keystrokes): the text caret stays lit
     // rather than blinking, so a picture does not catch it in either phase.

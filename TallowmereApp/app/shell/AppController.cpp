@@ -3,6 +3,7 @@
 
 #include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
+#include "files/MovedFolders.h"
 #include "files/PathKeepingStores.h"
 #include "searchstate/StudioEnums.h"
 
@@ -270,23 +271,21 @@ void AppController::setupObservers() {
         engine->watchChangedFiles([](const QStringList& paths) {
             GuiThread::post([paths] {
                 OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
+                // A folder on screen that moved holds no file the index could
+                // report moved when it is empty or unread: the screens look.
+                NotificationCenter::defaultCenter().post(CoreNotifications::watchedPathsChanged,
+                                                         {{CoreNotifications::objectKey, paths}});
             });
         });
         // Files moved outside the application, as the index's sync found them
         // by their identity: the collections, pins, recently opened files and
         // the shelf follow them as they do the application's own moves, so
-        // an entry says "missing" only for a file that is really gone.
-        engine->watchIndexMoves([](const EngineLink::MovedPaths& moves) {
-            GuiThread::post([moves] {
-                PathKeepingStores().follow(moves);
-                QStringList from, to;
-                for (const auto& [old, now] : moves) {
-                    from << old;
-                    to << now;
-                }
-                NotificationCenter::defaultCenter().post(
-                    CoreNotifications::filesMovedOutside,
-                    {{CoreNotifications::oldPathKey, from}, {CoreNotifications::newPathKey, to}});
+        // an entry says "missing" only for a file that is really gone. A
+        // folder moved with its files comes along as a pair of its own, so
+        // that a folder on screen, pinned or collected follows it too.
+        engine->watchIndexMoves([](const EngineLink::MovedPaths& fileMoves) {
+            GuiThread::post([fileMoves] {
+                PathKeepingStores::followOutside(MovedFolders::withFolders(fileMoves));
             });
         });
         // The store outlives any one controller: it asks through the controller

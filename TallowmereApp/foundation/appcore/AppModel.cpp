@@ -167,6 +167,7 @@ QString AppModel::statusLine() const {
     case K::failed: return activity.message;
     case K::starting: return tr("Starting\u2026");
     case K::syncing: return tr("Checking folders\u2026");
+    case K::upgrading: return tr("Upgrading the index \u00B7 %1%").arg(percentOf(activity.done, activity.total));
     case K::idle: break;
     }
     if (const auto line = downloadLine()) return *line;
@@ -222,7 +223,8 @@ std::optional<double> AppModel::progress() const {
         return std::min(1.0, double(m_download.received) / double(m_download.total));
     }
     const IndexActivity& activity = m_status.activity;
-    if (activity.kind == IndexActivity::Kind::indexing || activity.kind == IndexActivity::Kind::finishing) {
+    if (activity.kind == IndexActivity::Kind::indexing || activity.kind == IndexActivity::Kind::finishing
+        || activity.kind == IndexActivity::Kind::upgrading) {
         if (activity.total < 1) return std::nullopt;
         return double(activity.done) / double(activity.total);
     }

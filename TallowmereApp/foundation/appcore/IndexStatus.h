@@ -9,7 +9,8 @@
 #include <optional>
 
 struct IndexActivity {
-    enum class Kind { starting, syncing, indexing, finishing, idle, failed };
+    // upgrading: the index is converted to a newer schema (done of total percent).
+    enum class Kind { starting, syncing, indexing, finishing, idle, failed, upgrading };
     Kind kind = Kind::starting;
     qint64 done = 0;
     qint64 total = 0;

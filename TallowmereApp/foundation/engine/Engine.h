@@ -229,6 +229,7 @@ private:
     void handleCode(const nlohmann::json& event);
     void applyCounts(const nlohmann::json& event);
     void reportMoves(const nlohmann::json& event);
+    void reportUpgrade(const nlohmann::json& event, bool code);
 
     // ----- watching (watch queue)
     void startWatching();

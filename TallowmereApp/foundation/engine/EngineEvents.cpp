@@ -141,6 +141,36 @@ void Engine::reportMoves(const json& event) {
     if (listener) listener(moves);
 }
 
+// The helper converts an index of an older schema as it opens it, before its
+// first sync: the activity shows how far it is (the main index's; the code
+// index's is only logged), and goes on to the sync's "syncing" when it is
+// done. A failed conversion says so; the helper's fatal error that follows
+// keeps that activity.
+void Engine::reportUpgrade(const json& event, bool code) {
+    const QString stage = text(event, "stage").value_or(QString());
+    const QString which = code ? QStringLiteral("the code index") : QStringLiteral("the index");
+    if (stage == QLatin1String("started"))
+        log(QStringLiteral("indexer: converting %1 from version %2 to %3")
+                .arg(which)
+                .arg(integer(event, "from"))
+                .arg(integer(event, "to")));
+    else if (stage == QLatin1String("finished"))
+        log(QStringLiteral("indexer: %1 is at version %2 (converted in %3 s)")
+                .arg(which)
+                .arg(integer(event, "to"))
+                .arg(numberField(event, "seconds").value_or(0), 0, 'f', 1));
+    else if (stage == QLatin1String("failed"))
+        log(QStringLiteral("indexer: ") + text(event, "message").value_or(QStringLiteral("the upgrade failed")));
+    if (code) return;
+    using Activity = EngineStatus::Activity;
+    const double done = std::clamp(numberField(event, "done").value_or(0), 0.0, 1.0);
+    update([&](EngineStatus& s) {
+        if (stage == QLatin1String("finished")) s.activity = Activity::syncing();
+        else if (stage == QLatin1String("failed")) s.activity = Activity::failed(QStringLiteral("Couldn't upgrade the index"));
+        else s.activity = Activity::upgrading(std::int64_t(done * 100));
+    });
+}
+
 void Engine::handle(const json& event) {
     if (text(event, "event") == QStringLiteral("moved")) {
         reportMoves(event);
@@ -235,13 +265,17 @@ void Engine::handle(const json& event) {
                 .arg(numberField(event, "seconds").value_or(0), 0, 'f', 0)
                 .arg(integer(event, "attempt"))
                 .arg(integer(event, "attempts")));
+    } else if (*name == QLatin1String("upgrade")) {
+        reportUpgrade(event, false);
     } else if (*name == QLatin1String("reindex")) {
         log(QStringLiteral("indexer: the model or settings changed, indexing everything again (was: %1)")
                 .arg(text(event, "from").value_or(QStringLiteral("?"))));
     } else if (*name == QLatin1String("error")) {
         log(QStringLiteral("indexer: ") + text(event, "message").value_or(QStringLiteral("error")));
         if (boolean(event, "fatal"))
-            update([](EngineStatus& s) { s.activity = Activity::failed(QStringLiteral("Indexing stopped")); });
+            update([](EngineStatus& s) {
+                if (!s.activity.is(Case::failed)) s.activity = Activity::failed(QStringLiteral("Indexing stopped"));
+            });
     }
 }
 
@@ -282,6 +316,8 @@ void Engine::handleCode(const json& event) {
     } else if (*name == QLatin1String("pruned")) {
         log(QStringLiteral("indexer: %1 files under code folders no longer chosen left the code index")
                 .arg(integer(event, "files")));
+    } else if (*name == QLatin1String("upgrade")) {
+        reportUpgrade(event, true);
     } else if (*name == QLatin1String("reindex")) {
         log(QStringLiteral("indexer: the model changed, the code index starts over"));
     } else if (*name == QLatin1String("error")) {

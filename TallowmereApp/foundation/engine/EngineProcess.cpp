@@ -193,7 +193,7 @@ void Engine::helperExited(int status, quint64 identity) {
     update([](EngineStatus& s) {
         using Case = EngineStatus::Activity::Case;
         if (s.activity.is(Case::indexing) || s.activity.is(Case::finishing) || s.activity.is(Case::starting)
-            || s.activity.is(Case::syncing))
+            || s.activity.is(Case::syncing) || s.activity.is(Case::upgrading))
             s.activity = EngineStatus::Activity::idle();
         s.estimatedSecondsRemaining.reset();
         s.code.indexing.reset();

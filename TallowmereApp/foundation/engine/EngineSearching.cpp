@@ -346,6 +346,9 @@ void Engine::pruneMissingFiles(const QStringList& paths, bool isCode) {
             log(QStringLiteral("index: couldn't drop %1 missing files: %2").arg(gone.size()).arg(*outcome.error));
             return;
         }
+        // Logged as a sync's removals are: the folder's next sync then
+        // finds nothing to remove.
+        if (outcome.changed > 0) log(QStringLiteral("index: dropped %1 missing files").arg(outcome.changed));
         Searcher* searcher = isCode ? m_codeSearcher.get() : m_searcher.get();
         try {
             if (searcher) searcher->reloadFileMetadata();

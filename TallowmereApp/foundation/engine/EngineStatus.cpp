@@ -21,6 +21,7 @@ QString activityText(const EngineStatus& status) {
     case Case::starting: return QStringLiteral("starting");
     case Case::idle: return QStringLiteral("idle");
     case Case::syncing: return QStringLiteral("syncing");
+    case Case::upgrading: return QStringLiteral("upgrading the index %1%").arg(a.done);
     }
     return QString();
 }

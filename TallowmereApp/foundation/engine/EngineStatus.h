@@ -12,10 +12,12 @@
 
 struct EngineStatus {
     struct Activity {
-        enum class Case { indexing, finishing, failed, starting, idle, syncing };
+        // upgrading: the helper converts the index to a newer schema as it
+        // opens it, before anything else (done of total percent).
+        enum class Case { indexing, finishing, failed, starting, idle, syncing, upgrading };
         Case kind = Case::starting;
-        std::int64_t done = 0;   // indexing, finishing
-        std::int64_t total = 0;  // indexing, finishing
+        std::int64_t done = 0;   // indexing, finishing, upgrading
+        std::int64_t total = 0;  // indexing, finishing, upgrading
         std::int64_t files = 0;  // finishing: long files
         QString message;         // failed
 
@@ -28,6 +30,7 @@ struct EngineStatus {
         static Activity starting() { return {Case::starting, 0, 0, 0, {}}; }
         static Activity idle() { return {Case::idle, 0, 0, 0, {}}; }
         static Activity syncing() { return {Case::syncing, 0, 0, 0, {}}; }
+        static Activity upgrading(std::int64_t percent) { return {Case::upgrading, percent, 100, 0, {}}; }
         bool is(Case c) const { return kind == c; }
         bool operator==(const Activity&) const = default;
     };

@@ -18,6 +18,7 @@ IndexActivity::Kind activityKind(EngineStatus::Activity::Case kind) {
     case Case::starting: return IndexActivity::Kind::starting;
     case Case::idle: return IndexActivity::Kind::idle;
     case Case::syncing: return IndexActivity::Kind::syncing;
+    case Case::upgrading: return IndexActivity::Kind::upgrading;
     }
     return IndexActivity::Kind::starting;
 }

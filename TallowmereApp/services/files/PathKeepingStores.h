@@ -21,6 +21,10 @@ public:
     // pinned files and recently opened files with the whole list, then the
     // staging shelf pair by pair.
     void follow(const MovedPaths& moves);
+    // Moves made outside the application (seen by the index or the folder
+    // watcher): the shared stores follow them, then every screen is told
+    // (CoreNotifications::filesMovedOutside), as for the application's own.
+    static void followOutside(const MovedPaths& moves);
 
     virtual void updateCollections(const MovedPaths& moves);
     virtual void updatePinned(const MovedPaths& moves);

@@ -233,12 +233,14 @@ void logPlaces(PreviewActions& bar)
     auto last = std::make_shared<QString>();
     auto lastTool = std::make_shared<QString>();
     auto seenTool = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last, lastTool, seenTool] {
+    auto seen = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last, lastTool, seenTool, seen] {
         // The bar's first tool (Cut Clip for recordings), in screen coordinates,
-        // once it has come to rest: while the window slides its preview pane
-        // in, the tool moves under the pointer, and a place taken then is not
-        // where a click lands. So a place is written only when two looks in a
-        // row (the pane's motion redraws far more often) find it unchanged.
+        // and its More Actions button, each once it has come to rest: while
+        // the window slides its preview pane in, they move under the pointer,
+        // and a place taken then is not where a click lands. So a place is
+        // written only when two looks in a row (the pane's motion redraws far
+        // more often) find it unchanged.
         const QList<PreviewActions::Tool> tools = PreviewActions::tools(bar.row().kind, bar.row().url);
         if (!tools.isEmpty())
             for (QWidget* child : bar.findChildren<QWidget*>()) {
@@ -258,8 +260,11 @@ void logPlaces(PreviewActions& bar)
             if (child->accessibleName() != name || !child->isVisible()) continue;
             const QPoint centre = child->mapTo(child->window(), child->rect().center());
             const QString line = QStringLiteral("debug: studio preview more: %1@%2,%3").arg(bar.row().name).arg(centre.x()).arg(centre.y());
-            if (line != *last) AppLog::shared().write(line);
-            *last = line;
+            if (line == *seen && line != *last) {
+                AppLog::shared().write(line);
+                *last = line;
+            }
+            *seen = line;
             return;
         }
     });

@@ -5,6 +5,8 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "files/FileOperationManager.h"
+#include "files/PathKeepingStores.h"
+#include "Platform/FileSystem.h"
 #include "searchstate/PanelClock.h"
 #include "enginelink/PanelEngine.h"
 #include "prefs/CoreNotifications.h"
@@ -154,6 +156,44 @@ void SearchModel::observeNotifications()
                 self->foldersChanged(folders);
             });
         }));
+    // Paths below the chosen folders changed before the index read them: a
+    // folder on screen that went away is followed or said to be gone.
+    m_core->observers.push_back(center.addObserver(
+        CoreNotifications::watchedPathsChanged, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
+            const QStringList paths = payload.value(CoreNotifications::objectKey).toStringList();
+            if (!paths.isEmpty()) onMain([self, paths] { self->watchedPathsChanged(paths); });
+        }));
+}
+
+void SearchModel::watchedPathsChanged(const QStringList& paths)
+{
+    const std::optional<QString> shown = currentBrowsingFolder();
+    if (!shown || !m_query.trimmed().isEmpty()) return;
+    const QString folder = QDir::cleanPath(*shown);
+    if (*shown == StudioNavigationRules::applicationsFolder || FileSystem::exists(folder)) return;
+    // The folder itself or one above it moved: one of the changed paths,
+    // with the rest of the shown folder's path below it, is the same folder.
+    if (m_listedFolder && m_listedFolder->path == folder) {
+        for (const QString& left : paths) {
+            const QString gone = QDir::cleanPath(left);
+            if (gone != folder && !folder.startsWith(gone + u'/')) continue;
+            const QString below = folder.mid(gone.size());
+            for (const QString& arrived : paths) {
+                const QString now = QDir::cleanPath(arrived);
+                if (now == gone) continue;
+                const std::optional<FileInfo> info = FileSystem::info(now + below);
+                if (!info || info->isFile || info->device != m_listedFolder->device || info->inode != m_listedFolder->inode ||
+                    FileSystem::entryType(now + below) != FileSystem::EntryType::folder)
+                    continue;
+                // Followed as the index's moves are: the stores, then every
+                // screen with the folder's pair.
+                PathKeepingStores::followOutside({{gone, now}});
+                return;
+            }
+        }
+    }
+    // Gone for good, or somewhere no changed path names: the listing says so.
+    loadRecent(false, true);
 }
 
 void SearchModel::foldersChanged(const QStringList& folders)
@@ -233,10 +273,13 @@ void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool fi
     QPointer<SearchModel> self(this);
     // A likeness search is asked again as one; a plain run would drop its
     // answer in flight and search the picture's vector (or an empty text).
-    m_clock.after(finished ? refreshAfterFinishedSeconds : refreshWhileIndexingSeconds, task, [self, task] {
+    const double delay = finished ? refreshAfterFinishedSeconds : refreshWhileIndexingSeconds;
+    m_clock.after(delay, task, [self, task] {
         if (!self || task->isCancelled() || !self->hasActiveQuery()) return;
         self->refreshActiveResults();
     });
+    // The answer on screen is not the last one until the refresh has come.
+    writeSearchLog(QStringLiteral("window: the index changed; searching again in %1 ms").arg(int(delay * 1000)));
 }
 
 void SearchModel::refreshActiveResults()

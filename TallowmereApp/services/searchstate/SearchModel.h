@@ -580,6 +580,14 @@ private:
         std::optional<QString> error;
         bool limited = false;
     };
+    // The folder whose listing is on screen, as the disk knew it when it was
+    // read: a rename outside the application keeps its device and inode.
+    struct ListedFolder {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    std::optional<ListedFolder> m_listedFolder;
     struct FeedLoad {
         std::int64_t generation = 0;
         StudioNavSection section;
@@ -644,6 +652,10 @@ private:
     // Files in `folders` (or below them) changed on disk: every cached feed
     // goes, and a folder feed on screen of one of them is read again.
     void foldersChanged(const QStringList& folders);
+    // Paths below the chosen folders changed on disk (the index's watcher,
+    // before its sync): a folder on screen that went away is followed to
+    // where it went by its identity, or its listing says it is gone.
+    void watchedPathsChanged(const QStringList& paths);
     void dropTrashedRows(const QSet<QString>& paths, bool editResults);
     void focusFirstRowOutside(const QSet<QString>& paths);
     void focusPath(const QString& path);

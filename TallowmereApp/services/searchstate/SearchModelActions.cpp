@@ -468,6 +468,11 @@ void SearchModel::trashSelected()
             self->resetFeedsAfterFileChange();
             self->dropTrashedRows(trashed, true);
             self->focusFirstRowOutside({});
+            // A search still under way read the disk before the trash, and
+            // its answer would bring the trashed rows back. Asked again (the
+            // older answer is dropped), it leaves them out, and the engine
+            // drops them from the index as it meets them missing.
+            if (self->hasActiveQuery()) self->runShownSearch();
         }
         if (outcome.cancelled || outcome.failure) {
             if (!trashed.isEmpty()) self->loadRecent(false, false);

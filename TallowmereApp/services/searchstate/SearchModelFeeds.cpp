@@ -401,22 +401,32 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
     const QString folder = *parameters.folder;
     FolderListingFilters filters{parameters.kinds, parameters.since, parameters.minSize, parameters.maxSize,
                                  parameters.tag};
-    offMainThread<FeedOutcome>(
+    struct Listing {
+        FeedOutcome outcome;
+        std::optional<ListedFolder> listed;
+    };
+    offMainThread<Listing>(
         this,
         [folder, filters, stop] {
-            FeedOutcome outcome;
+            Listing listing;
+            FeedOutcome& outcome = listing.outcome;
             if (folder != StudioNavigationRules::applicationsFolder && !FileSystem::exists(folder)) {
                 outcome.error = folderMissingPrefix + folder + folderMissingSuffix;
-                return outcome;
+                return listing;
             }
+            if (const std::optional<FileInfo> info = FileSystem::info(folder))
+                listing.listed = ListedFolder{QDir::cleanPath(folder), info->device, info->inode};
             try {
                 outcome.hits = FolderEnumerator::list(folder, filters, stop).hits;
             } catch (const FolderListingError& error) {
                 outcome.error = cannotAccessPrefix + error.message();
             }
-            return outcome;
+            return listing;
         },
-        [load](SearchModel& model, FeedOutcome outcome) { model.completeFeed(load, std::move(outcome)); });
+        [load](SearchModel& model, Listing listing) {
+            model.m_listedFolder = listing.listed;
+            model.completeFeed(load, std::move(listing.outcome));
+        });
 }
 
 void SearchModel::continueTagScan(const FeedLoad& load, std::shared_ptr<TagScan> scan)

@@ -396,11 +396,14 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
 
 void ExportClipSheet::logPlaces() {
     // For the end-to-end checks: where the controls are on the screen and
-    // what the preview and the range are, written whenever they change.
+    // what the preview and the range are, written whenever they change: at
+    // once for a change of the model (so the line is there when the input
+    // that made it has been handled), and looked at now and then for the
+    // playhead and the layout.
     auto* timer = new QTimer(this);
     auto last = std::make_shared<QString>();
     auto lastState = std::make_shared<QString>();
-    connect(timer, &QTimer::timeout, this, [this, last, lastState] {
+    const auto write = [this, last, lastState] {
         if (!isVisible()) return;
         QStringList places;
         const auto place = [&places](const QString& name, QWidget* widget, QPointF at) {
@@ -441,7 +444,9 @@ void ExportClipSheet::logPlaces() {
                                            : m_model.destination());
         if (state != *lastState) AppLog::shared().write(state);
         *lastState = state;
-    });
+    };
+    connect(timer, &QTimer::timeout, this, write);
+    connect(&m_model, &ClipExportSheetModel::changed, this, write);
     timer->start(200);
 }
 

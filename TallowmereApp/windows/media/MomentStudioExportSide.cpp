@@ -13,6 +13,7 @@
 #include "media/MomentStudioView.h"
 #include "media/VideoExporter.h"
 #include "components/FileManagerReveal.h"
+#include "appcore/AppLog.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -26,6 +27,9 @@ MomentStudioExportSide::MomentStudioExportSide(MomentStudioState& state, Service
           state.exporter(),
           MomentStudioMediaActions::Services{m_services.pasteboard, m_services.shield, m_services.toasts, m_services.picker},
           this)) {
+    // A new export or panel is taken only from here on.
+    connect(m_export, &MomentStudioExportAction::taskFinished, this,
+            [] { AppLog::shared().write(QStringLiteral("moment studio: export finished")); });
     QPointer<MomentStudioExportAction> action(m_export);
     m_state.setShareExportResolver([action](const MomentStudioState&) {
         return action ? action->shareMatch() : std::optional<QString>();

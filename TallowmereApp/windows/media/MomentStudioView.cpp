@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -87,12 +88,43 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
     m_thumbnails = new MomentStudioThumbnails(*m_state, this);
     // Counts only: which files the user stages stays out of the log.
     connect(m_staging, &MomentStudioStaging::finished, this, [this] {
-        AppLog::shared().write(QStringLiteral("moment studio: %1 clips staged, active %2, trim %3-%4")
+        const MomentStudioPlayer* player = m_state->activePlayer();
+        AppLog::shared().write(QStringLiteral("moment studio: %1 clips staged, active %2, trim %3-%4, player %5")
                                    .arg(m_state->stagedClips().size())
                                    .arg(m_state->activeClipIndex())
                                    .arg(m_state->startTime(), 0, 'f', 1)
-                                   .arg(m_state->endTime(), 0, 'f', 1));
+                                   .arg(m_state->endTime(), 0, 'f', 1)
+                                   .arg(!player ? QStringLiteral("none") : player->loadError() ? QStringLiteral("failed")
+                                        : player->isReady() ? QStringLiteral("ready") : QStringLiteral("loading")));
     });
+    // Once per player: the active clip's player has read its file (or could
+    // not), logged after the state took the file's own length as the trim;
+    // then each time it starts or stops playing. Counts only, as above.
+    struct PlayerSeen {
+        const void* player = nullptr;
+        bool playing = false;
+    };
+    connect(m_state.get(), &MomentStudioState::changed, this,
+            [this, seen = PlayerSeen{}](MomentStudioState::Field field) mutable {
+                const MomentStudioPlayer* player = m_state->activePlayer();
+                if (field != MomentStudioState::Field::playerState || !player) return;
+                if (player == seen.player) {
+                    if (player->isPlaying() == seen.playing) return;
+                    seen.playing = player->isPlaying();
+                    AppLog::shared().write(seen.playing ? QStringLiteral("moment studio: player playing")
+                                                        : QStringLiteral("moment studio: player paused"));
+                    return;
+                }
+                if (!player->isReady() && !player->loadError()) return;
+                seen = PlayerSeen{player, player->isPlaying()};
+                QTimer::singleShot(0, this, [this, failed = player->loadError().has_value()] {
+                    AppLog::shared().write(failed ? QStringLiteral("moment studio: player failed, active %1").arg(m_state->activeClipIndex())
+                                                  : QStringLiteral("moment studio: player ready, active %1, trim %2-%3")
+                                                        .arg(m_state->activeClipIndex())
+                                                        .arg(m_state->startTime(), 0, 'f', 1)
+                                                        .arg(m_state->endTime(), 0, 'f', 1));
+                });
+            });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openMediaPicker(); });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] {
         if (!m_state->stagedClips().isEmpty()) toggleInspector();

@@ -371,12 +371,14 @@ void SearchPanelController::hide()
         if (m_fading) return;
         m_fading = true;
         m_window->setIgnoresMouse(true);
+        m_host.log(QStringLiteral("panel: hiding"));
         auto alive = m_alive;
         m_window->fadeOut([this, alive] {
             // A show during the fade has taken the window back.
             if (!*alive || !m_fading) return;
             m_fading = false;
             m_window->orderOut();
+            m_host.log(QStringLiteral("panel: hidden"));
             setQuickActionTarget(std::nullopt);
             setPdfCutTarget(std::nullopt);
             flushMemoryCaches();

@@ -72,12 +72,16 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
                 // A new selection is brought into view with the least scroll,
                 // once the rows it belongs to are laid out: the model selects
                 // in new results before the grid is handed them.
+                // A selection the grid does not hold yet (a renamed row, whose
+                // new path the rows take after the selection) is brought into
+                // view when the next rows hold it.
                 if (!m_followSelection) {
                     m_followSelection = true;
                     QTimer::singleShot(0, this, [this] {
                         m_followSelection = false;
+                        m_selectionToShow.reset();
                         if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
-                            scrollToRow(*id, false);
+                            if (!scrollToRow(*id, false)) m_selectionToShow = id;
                     });
                 }
                 viewport()->update();
@@ -134,6 +138,7 @@ void CardGridView::setRows(std::vector<ResultRow> rows)
     m_grouped = false;
     refreshScrubberRows();
     relayout();
+    showAwaitedSelection();
 }
 
 void CardGridView::setSections(std::vector<CardGridSection> sections)
@@ -144,6 +149,14 @@ void CardGridView::setSections(std::vector<CardGridSection> sections)
     m_grouped = true;
     refreshScrubberRows();
     relayout();
+    showAwaitedSelection();
+}
+
+void CardGridView::showAwaitedSelection()
+{
+    // One chance: the first rows after the selection moved.
+    const std::optional<QString> awaited = std::exchange(m_selectionToShow, std::nullopt);
+    if (awaited && awaited == m_context.search.selection() && isVisible()) scrollToRow(*awaited, false);
 }
 
 void CardGridView::setFold(std::vector<ResultRow> weaker, bool expanded, std::function<void()> toggle)

@@ -125,6 +125,7 @@ private:
     void relayout();
     void publishColumns();
     void serveScrollTarget();
+    void showAwaitedSelection();
     void placeScrubber();
     void refreshScrubberRows();
     // Forgets the pictures of cards the rows no longer hold; run once after
@@ -165,6 +166,8 @@ private:
     int m_paintedCells = 0;
     int m_layoutPasses = 0;
     bool m_followSelection = false;
+    // The selection followed before the rows held it; shown by the next rows.
+    std::optional<QString> m_selectionToShow;
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;

@@ -109,6 +109,8 @@ void HomeHeroBand::refresh()
                                 QStringLiteral("Search by description or filename, or drop a file to find similar ones."))
                       : activity.kind == IndexActivity::Kind::failed
                           ? StringTable::localized(activity.message)
+                      : activity.kind == IndexActivity::Kind::upgrading
+                          ? model.statusLine()
                           : HomeStatusLine::text(model.status().files, model.status().searchable,
                                                  model.settings().roots.size()));
     tint(m_status, SystemColors::secondary());

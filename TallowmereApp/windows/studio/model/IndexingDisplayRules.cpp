@@ -53,7 +53,8 @@ bool sidebarShowsIndexingCard(const StudioNavSection& section, const SearchModel
     const IndexStatus& status = model.status();
     using A = IndexActivity::Kind;
     const A activity = status.activity.kind;
-    if (activity == A::indexing || activity == A::finishing || activity == A::starting || activity == A::syncing)
+    if (activity == A::indexing || activity == A::finishing || activity == A::starting || activity == A::syncing
+        || activity == A::upgrading)
         return true;
     if (isHeldWaitReason(status.waitingFor) && (status.pending >= 1 || status.unfinished >= 1 || status.code.pending >= 1))
         return true;

@@ -3,6 +3,8 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/PathText.h"
+#include "appcore/AppLog.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/GuiThread.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -219,6 +221,7 @@ void RenameItemSheet::showEvent(QShowEvent* event)
     QTimer::singleShot(focusDelayMs, this, [this] {
         m_field->setFocus(Qt::OtherFocusReason);
         m_field->selectAll();
+        if (DebugLogSwitches::studioRows()) AppLog::shared().write(QStringLiteral("debug: rename sheet: the name takes the keys"));
     });
 }
 
@@ -343,6 +346,17 @@ void RenameItemSheet::refresh()
 
     m_field->setReadOnly(m_renaming);
     setButtonEnabled(m_rename, !m_renaming && !validationError() && hasChanges());
+    if (DebugLogSwitches::studioRows()) {
+        // For the end-to-end checks: what Return would do with the name now
+        // (the name checked on disk or not yet, or refused) and a rename under
+        // way, once per change.
+        const QString line = QStringLiteral("debug: rename sheet: %1 %2%3")
+                                 .arg(currentFinalName(),
+                                      error ? QStringLiteral("refused") : isProbeCurrent() ? QStringLiteral("checked") : QStringLiteral("unchecked"),
+                                      m_renaming ? QStringLiteral(", renaming") : QString());
+        if (line != m_loggedState) AppLog::shared().write(line);
+        m_loggedState = line;
+    }
 }
 
 void RenameItemSheet::keyPressEvent(QKeyEvent* event)

@@ -115,6 +115,7 @@ private:
     quint64 m_probeGeneration = 0;
     bool m_renaming = false;
     bool m_focusScheduled = false;
+    QString m_loggedState;
 
     StudioSheetScaffold* m_scaffold = nullptr;
     StudioCardFrame* m_fieldRow = nullptr;

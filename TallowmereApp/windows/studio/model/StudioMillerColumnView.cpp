@@ -262,6 +262,18 @@ void StudioMillerColumnView::observe()
             if (!from || !to) return;
             onMain([from, to](StudioMillerColumnView& view) { view.applyRenamedPath(*from, *to); });
         }));
+    // Files and folders moved outside the application, once the index found
+    // them: the columns follow them as they follow the application's moves.
+    m_tokens.push_back(center.addObserver(
+        CoreNotifications::filesMovedOutside, [onMain](const QString&, const NotificationCenter::Payload& p) {
+            const QStringList from = p.value(CoreNotifications::oldPathKey).toStringList();
+            const QStringList to = p.value(CoreNotifications::newPathKey).toStringList();
+            if (from.size() != to.size()) return;
+            onMain([from, to](StudioMillerColumnView& view) {
+                for (qsizetype i = 0; i < from.size(); ++i)
+                    if (!from[i].isEmpty() && !to[i].isEmpty()) view.applyRenamedPath(from[i], to[i]);
+            });
+        }));
 }
 
 void StudioMillerColumnView::onModelChanged(int changed)

@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
+#include "organize/OrganizerError.h"
 #include "organize/OrganizerPlanEditor.h"
 #include "organize/OrganizerProtectedItems.h"
 #include "organize/SmartOrganizerEngine.h"
@@ -708,6 +709,7 @@ void SmartOrganizerModel::organize()
     struct Result {
         std::optional<OrganizerJournalEntry> journal;
         QString error;
+        int movesLeft = 0;  // moves of the failed run that could not be taken back
     };
     auto executeFn = m_env.execute;
     runTask(
@@ -715,6 +717,9 @@ void SmartOrganizerModel::organize()
             Result result;
             try {
                 result.journal = executeFn(plan);
+            } catch (const OrganizerError& error) {
+                result.error = describe(error);
+                result.movesLeft = error.movesLeft();
             } catch (const std::exception& error) {
                 result.error = describe(error);
             }
@@ -723,7 +728,9 @@ void SmartOrganizerModel::organize()
         [this](Result result) {
             m_isWorking = false;
             if (!result.journal) {
-                m_notice = Notice{localized(QStringLiteral("Nothing was moved. ")) + result.error, true};
+                m_notice = Notice{runFailureNotice(result.error, result.movesLeft), true};
+                // A run that left moves behind is in the history, with its undo.
+                if (result.movesLeft != 0) reloadHistory();
                 if (m_targetDirectory) scan(*m_targetDirectory);
                 else emitChanged();
                 return;
@@ -737,6 +744,14 @@ void SmartOrganizerModel::organize()
             emitChanged();
         });
     emitChanged();
+}
+
+QString SmartOrganizerModel::runFailureNotice(const QString& error, int movesLeft)
+{
+    if (movesLeft == 0) return localized(QStringLiteral("Nothing was moved. ")) + error;
+    return localized(QStringLiteral("Stopped. ")) + error + u' ' + OrganizerCopy::files(movesLeft) +
+           localized(movesLeft == 1 ? QStringLiteral(" couldn’t go back and stays moved; Undo puts it back.")
+                                    : QStringLiteral(" couldn’t go back and stay moved; Undo puts them back."));
 }
 
 QString SmartOrganizerModel::undoNotice(const OrganizerUndoResult& result, const QString& root, bool& isProblem)

@@ -196,6 +196,9 @@ public:
     // The standard stores in their fixed order: collections, pins, recents, shelf.
     static void updateStandardStores(const MovePairs& pairs);
     static QString undoNotice(const OrganizerUndoResult& result, const QString& root, bool& isProblem);
+    // The notice of a run that failed: nothing moved, or the moves that
+    // could not be taken back and how to undo them.
+    static QString runFailureNotice(const QString& error, int movesLeft);
     // "2 hours ago", "yesterday"…
     static QString relativeDate(double date, double now);
 
