@@ -292,3 +292,44 @@ TEST(DownloadsScan, ThePrivateCollectionIsNeverExamined)
                                                                       DownloadScanMode::cutoff(distantFuture), now, options);
     EXPECT_EQ(inside.totalDirectoryFilesCount, 0);
 }
+
+// A download's age counts from when it came into the folder, never from its
+// modification date alone: a file made just now whose modification date was
+// set 200 days back (as `touch -d` does) arrived now, and neither mode calls
+// it old; one that also arrived 200 days ago is, unless it changed minutes ago.
+TEST(DownloadsScan, AgeCountsFromArrivalNotTheModificationDate)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> arrivedDaysAgo;  // none: the file's own birth and status-change times
+        double modifiedDaysAgo;
+        bool forgotten;      // listed by the smart mode
+        bool olderThan180d;  // listed by the 180-day cutoff
+    };
+    const Case cases[] = {
+        {"touched.pdf", std::nullopt, 200, false, false},
+        {"arrived-long-ago.pdf", 200, 200, true, true},
+        {"arrived-long-ago-changed-now.pdf", 200, 5.0 / 1440, false, false},
+        {"arrived-yesterday.pdf", 1, 200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Downloads d;
+        const QString path = d.add(QString::fromLatin1(c.name), c.modifiedDaysAgo);
+        auto options = d.options();
+        if (c.arrivedDaysAgo)
+            d.arrived.insert(path, now - *c.arrivedDaysAgo * day);
+        else
+            options.dateExtractor = nullptr;
+        const auto all = d.scan(DownloadScanMode::cutoff(distantFuture), options);
+        ASSERT_EQ(all.candidates.size(), 1u);
+        const StaleDownloadItem& item = all.candidates.front();
+        ASSERT_TRUE(item.modificationDate);
+        EXPECT_NEAR(*item.modificationDate, now - c.modifiedDaysAgo * day, 2);
+        // A fresh file's arrival is the moment it was made (the scan's
+        // reference moment was taken just before).
+        EXPECT_NEAR(item.dateAdded, now - c.arrivedDaysAgo.value_or(0) * day, 120);
+        EXPECT_EQ(!d.scan(DownloadScanMode::smartForgotten(), options).candidates.empty(), c.forgotten);
+        EXPECT_EQ(!d.scan(DownloadScanMode::cutoff(now - 180 * day), options).candidates.empty(), c.olderThan180d);
+    }
+}

@@ -252,15 +252,19 @@ TEST(StaleCleanerViewTest, DownloadsEmptyStateTable) {
         QString title;
         QString message;
         std::optional<QString> button;
+        bool saysWhatAgeIs;  // files that were passed over: what made them not old
     };
     const std::vector<Case> cases{
-        {0, true, "No Matching Downloads", "No files in Downloads match these filters.", QStringLiteral("Reset Filters")},
-        {0, false, "No Forgotten Downloads", "Your Downloads folder is clean.", std::nullopt},
+        {0, true, "No Matching Downloads", "No files in Downloads match these filters.", QStringLiteral("Reset Filters"), false},
+        {3, true, "No Matching Downloads", "No files in Downloads match these filters.", QStringLiteral("Reset Filters"), true},
+        {0, false, "No Forgotten Downloads", "Your Downloads folder is clean.", std::nullopt, false},
         {1, false, "No Forgotten Downloads", "The 1 file in Downloads does not look stale or redundant.",
-         QStringLiteral("Browse the 1 File")},
+         QStringLiteral("Browse the 1 File"), true},
         {7, false, "No Forgotten Downloads", "None of the 7 files in Downloads look stale or redundant.",
-         QStringLiteral("Browse All 7 Files")},
+         QStringLiteral("Browse All 7 Files"), true},
     };
+    const QString ageNote = QStringLiteral("Age counts from when a file was saved or moved into Downloads, or its "
+                                           "details last changed, not from its modification date alone.");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());
         Page page(StaleCleanerTab::downloads);
@@ -273,6 +277,7 @@ TEST(StaleCleanerViewTest, DownloadsEmptyStateTable) {
         EXPECT_EQ(state->content().state.title(), test.title);
         EXPECT_EQ(state->content().state.message(), test.message);
         EXPECT_EQ(state->content().actionTitle, test.button);
+        EXPECT_EQ(state->content().footnote, test.saysWhatAgeIs ? std::optional(ageNote) : std::nullopt);
     }
 }
 
@@ -383,6 +388,10 @@ TEST(StaleCleanerViewTest, MenusPerTabAndModeGridAndColumns) {
     page.settle();
     ASSERT_NE(page.view->filterPopover(), nullptr);
     EXPECT_EQ(page.view->filterPopover()->findChildren<QComboBox*>().size(), 6);
+    // Under the age picker: what a download's age counts from.
+    const auto* ageNote = page.view->filterPopover()->findChild<QLabel*>(QStringLiteral("staleCleanerAgeNote"));
+    ASSERT_NE(ageNote, nullptr);
+    EXPECT_TRUE(ageNote->text().contains(QStringLiteral("not from its modification date"))) << ageNote->text().toStdString();
     page.view->filterPopover()->close();
 }
 

@@ -137,6 +137,12 @@ public:
             picker<DownloadAgeHorizon>(grid, QStringLiteral("Scope & Age"), all(StaleCleaner::allCases<DownloadAgeHorizon>()),
                                        m_model.downloadHorizon(), [](auto value) { return StaleCleaner::title(*value); },
                                        [this](auto value) { m_model.setDownloadHorizon(*value); });
+            auto* ageNote = new QLabel(StaleCleaner::downloadAgeNote());
+            ageNote->setObjectName(QStringLiteral("staleCleanerAgeNote"));
+            ageNote->setWordWrap(true);
+            ageNote->setFont(AppTypography::system(11));
+            ageNote->setStyleSheet(QStringLiteral("color:%1;").arg(ComponentPainter::color(SystemColors::secondary()).name()));
+            grid->addWidget(ageNote);
             std::vector<std::optional<DownloadStaleCategory>> categories{std::nullopt};
             for (int index = 0; index < 5; ++index) categories.push_back(DownloadStaleCategory(index));
             picker<DownloadStaleCategory>(grid, QStringLiteral("Type"), categories, m_model.selectedDownloadCategory(),
@@ -509,6 +515,10 @@ void StaleCleanerView::rebuildContent() {
                                             : formatted(QStringLiteral("Browse All %lld Files"), {qint64(total)});
             state->action = [this] { m_model.setDownloadHorizon(DownloadAgeHorizon::all); };
         }
+        // A file whose modification date alone is old is not old here: a
+        // folder with files in it says so rather than leave them looking
+        // overlooked.
+        if (total >= 1) state->footnote = StaleCleaner::downloadAgeNote();
     }
     const StudioViewMode mode = m_model.viewMode();
     const QString key = state ? QStringLiteral("state") : QStringLiteral("items-%1-%2").arg(int(mode)).arg(downloads);

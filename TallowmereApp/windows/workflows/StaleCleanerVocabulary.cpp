@@ -132,6 +132,12 @@ STALE_CLEANER_ENUM(DownloadQuickGroup)
 
 QString titleOf(const QString& raw) { return StringTable::localized(raw); }
 
+QString downloadAgeNote() {
+    return StringTable::localized(
+        QStringLiteral("Age counts from when a file was saved or moved into Downloads, or its details last changed, "
+                       "not from its modification date alone."));
+}
+
 int wholeDays(double from, double to) { return int(std::trunc((to - from) / secondsPerDay)); }
 
 double cutoffDate(ScreenshotAgeHorizon horizon, double now) {

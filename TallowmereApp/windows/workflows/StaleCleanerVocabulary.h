@@ -52,6 +52,11 @@ int wholeDays(double from, double to);
 
 double cutoffDate(ScreenshotAgeHorizon horizon, double now);
 DownloadScanMode scanMode(DownloadAgeHorizon horizon, double now);
+// What a download's age counts from, in the words the tab shows under its
+// age picker and under an empty list: when the file came into the folder
+// (the later of its birth and its last status change, as the scan takes
+// it), never its modification date alone.
+QString downloadAgeNote();
 // The smallest size that passes, or none for "All Sizes".
 std::optional<std::int64_t> minimumSize(DownloadSizeHorizon horizon);
 bool passes(DownloadSizeHorizon horizon, const StaleDownloadItem& item);
