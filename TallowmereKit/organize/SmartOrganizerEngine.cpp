@@ -156,13 +156,15 @@ void SmartOrganizerEngine::move(const QString& from, const QString& to) {
     }
 }
 
-void SmartOrganizerEngine::announce(const QString& from, const QString& to) {
+void SmartOrganizerEngine::announce(const QString& from, const QString& to, const MoveObserver& moved) {
     m_center.post(CoreNotifications::didMoveOrRenameFile, {{CoreNotifications::objectKey, QStringList{from, to}},
                                                             {CoreNotifications::oldPathKey, from},
                                                             {CoreNotifications::newPathKey, to}});
+    if (moved)
+        moved(from, to);
 }
 
-OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
+OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan, const MoveObserver& moved) {
     const QList<OrganizerAction> selected = plan.selectedActions();
 
     // Pass 1: every item is still the one that was scanned, and no sidecar
@@ -204,9 +206,13 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     QList<QByteArray> encodedPairs;
     auto record = [&](const QString& from, const QString& to, const QStringList& createdFolders) {
         entry.movedPairs.append({from, to, OrganizerFileFingerprint::capture(to), createdFolders});
+        // The move has happened whatever the journal write does (a failed
+        // write rolls it back, and the observer hears that too).
+        if (moved)
+            moved(from, to);
         encodedPairs.append(OrganizerJournalEntry::encodePair(entry.movedPairs.last()));
         writeJournal(entry.id, entry.encode(encodedPairs));
-        announce(from, to);
+        announce(from, to, {});
     };
 
     try {
@@ -240,21 +246,21 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
             }
         }
     } catch (const OrganizerError& error) {
-        const int left = rollback(entry);
+        const int left = rollback(entry, moved);
         if (left == 0) throw;
         throw error.withMovesLeft(left);
     } catch (const std::exception& error) {
-        const int left = rollback(entry);
+        const int left = rollback(entry, moved);
         if (left == 0) throw;
         throw OrganizerError(OrganizerError::organizerDomain, 5, failureText(error)).withMovesLeft(left);
     } catch (...) {
-        rollback(entry);
+        rollback(entry, moved);
         throw;
     }
     return entry;
 }
 
-int SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
+int SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry, const MoveObserver& moved) {
     QList<OrganizerJournalEntry::MovedFilePair> kept;
     for (auto it = entry.movedPairs.crbegin(); it != entry.movedPairs.crend(); ++it) {
         if (!occupied(it->currentPath))
@@ -265,7 +271,7 @@ int SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
         }
         try {
             move(it->currentPath, it->originalPath);
-            announce(it->currentPath, it->originalPath);
+            announce(it->currentPath, it->originalPath, moved);
         } catch (const std::exception&) {
             kept.append(*it);
         }
@@ -410,7 +416,7 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
                 QDir().mkpath(parentOf(pair.originalPath));
             move(pair.currentPath, pair.originalPath);
             result.restoredPairs.append(pair);
-            announce(pair.currentPath, pair.originalPath);
+            announce(pair.currentPath, pair.originalPath, {});
         } catch (const std::exception& error) {
             // The notice goes on after the reason with its own full stop.
             QString reason = failureText(error);

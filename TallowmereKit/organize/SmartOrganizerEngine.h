@@ -4,7 +4,8 @@
 // anything, and the run's journal (one JSON file per run in the history
 // folder) is rewritten atomically after every move. A failure half-way rolls
 // back at once. Each move is suppressed for the watchers first and announced
-// with didMoveOrRenameFile afterwards. Runs synchronously on the calling
+// with didMoveOrRenameFile afterwards; a run also tells its caller's
+// observer of each move as it happens. Runs synchronously on the calling
 // thread; callers must not run two operations on the same files at once.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "organize/OrganizerPlan.h"
 #include "organize/OrganizerUndoResult.h"
 
+#include <functional>
 #include <optional>
 
 class NotificationCenter;
@@ -28,6 +30,11 @@ public:
 
     static SmartOrganizerEngine& shared();
 
+    // Told of every move a run makes on the disk, in order, on the calling
+    // thread: its moves and those its rollback puts back, whether the run
+    // ends whole or fails (an undo reports its moves in its result).
+    using MoveObserver = std::function<void(const QString& from, const QString& to)>;
+
     const QString& historyFolder() const { return m_historyFolder; }
 
     // Moves the plan's selected actions with their sidecars; returns the
@@ -36,7 +43,7 @@ public:
     // failure, after rolling back what had moved; when some moves could not
     // be taken back the error is an OrganizerError that counts them
     // (movesLeft) and the run stays in the history for its undo.
-    OrganizerJournalEntry execute(const OrganizerPlan& plan);
+    OrganizerJournalEntry execute(const OrganizerPlan& plan, const MoveObserver& moved = {});
 
     // Every readable journal, newest first; never fails.
     QList<OrganizerJournalEntry> recentJournals() const;
@@ -71,10 +78,11 @@ private:
     QString damagedPath(const QUuid& id) const;
     void deleteJournal(const QUuid& id) const;
     // Moves back what it can, latest first; returns the moves left in place.
-    int rollback(OrganizerJournalEntry& entry);
+    int rollback(OrganizerJournalEntry& entry, const MoveObserver& moved);
     // Suppresses the target, moves without replacing (OrganizerError on failure).
     void move(const QString& from, const QString& to);
-    void announce(const QString& from, const QString& to);
+    // Posts didMoveOrRenameFile, then tells `moved`.
+    void announce(const QString& from, const QString& to, const MoveObserver& moved);
 
     QString m_historyFolder;
     SafeSpecManager& m_safeSpec;

@@ -2,11 +2,16 @@
 // files across rescans, reassign after a plan change, a failed run, undo
 // notices and what follows an undo in each stage, the keys and keyboard
 // order, drop rules, folder-name requests, common folder counts and the
-// stored-path repair; and once over the real scanner and engine on a
-// generated folder (a pinned file follows its move and its undo).
+// stored-path repair; and over the real scanner and engine on a generated
+// folder (a pinned file follows its move and its undo), and on a run whose
+// rollback fails half-way (a collection follows, through the file operation
+// service's stores, what stays moved and what was put back).
 #include "workflows/organizer/SmartOrganizerModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "collections/CollectionsStore.h"
+#include "files/FileOperationManager.h"
+#include "files/PathKeepingStores.h"
 #include "organize/OrganizerError.h"
 #include "organize/SmartOrganizerEngine.h"
 #include "organize/SmartOrganizerScanner.h"
@@ -322,11 +327,12 @@ TEST(SmartOrganizerModel, AReassignKeepsOtherTicksAndIsDroppedAfterThePlanChange
 TEST(SmartOrganizerModel, AFailedRunThatLeftMovesOffersTheirUndo)
 {
     Rig r;
-    r.env.execute = [&r](const OrganizerPlan& plan) -> OrganizerJournalEntry {
+    r.env.execute = [&r](const OrganizerPlan& plan, const Model::MoveObserver& moved) -> OrganizerJournalEntry {
         OrganizerJournalEntry journal;
         journal.rootDirectoryPath = plan.rootDirectory;
         journal.movedPairs.push_back({plan.actions[0].sourceURL, plan.actions[0].targetURL, std::nullopt, {}});
         journal.movedPairs.push_back({plan.actions[1].sourceURL, plan.actions[1].targetURL, std::nullopt, {}});
+        for (const auto& pair : journal.movedPairs) moved(pair.originalPath, pair.currentPath);
         {
             std::lock_guard lock(r.mutex);
             r.journals = {journal};
@@ -348,19 +354,25 @@ TEST(SmartOrganizerModel, AFailedRunThatLeftMovesOffersTheirUndo)
     EXPECT_TRUE(m.notice()->isProblem);
     ASSERT_EQ(m.history().size(), 1);
     EXPECT_EQ(m.history()[0].fileCount, 2);
+    // The stores followed the two files that stay moved, without waiting for the undo.
+    ASSERT_EQ(r.stored.size(), 1u);
+    EXPECT_EQ(r.stored[0], (Model::MovePairs{{r.root + QStringLiteral("/a.png"), r.root + QStringLiteral("/Images/a.png")},
+                                             {r.root + QStringLiteral("/b.png"), r.root + QStringLiteral("/Images/b.png")}}));
 }
 
 TEST(SmartOrganizerModel, OrganizeRunsOnceReportsAndAFailureRescansWithANotice)
 {
     Rig r;
     int runs = 0;
-    r.env.execute = [&runs](const OrganizerPlan& plan) -> OrganizerJournalEntry {
+    r.env.execute = [&runs](const OrganizerPlan& plan, const Model::MoveObserver& moved) -> OrganizerJournalEntry {
         ++runs;
         if (runs == 1) throw OrganizerError(OrganizerError::organizerDomain, 2, QStringLiteral("A file changed."));
         OrganizerJournalEntry journal;
         journal.rootDirectoryPath = plan.rootDirectory;
-        for (const OrganizerAction& a : plan.selectedActions())
+        for (const OrganizerAction& a : plan.selectedActions()) {
             journal.movedPairs.push_back({a.sourceURL, a.targetURL, std::nullopt, {}});
+            moved(a.sourceURL, a.targetURL);
+        }
         return journal;
     };
     Model& m = r.make();
@@ -465,10 +477,11 @@ TEST(SmartOrganizerModel, AfterAnUndoEachStageGoesItsWay)
     EXPECT_EQ(m.stage().kind, Model::StageKind::review);
 
     // The done stage goes back to the chooser.
-    r.env.execute = [](const OrganizerPlan& plan) {
+    r.env.execute = [](const OrganizerPlan& plan, const Model::MoveObserver& moved) {
         OrganizerJournalEntry j;
         j.rootDirectoryPath = plan.rootDirectory;
         j.movedPairs.push_back({plan.actions[0].sourceURL, plan.actions[0].targetURL, std::nullopt, {}});
+        moved(plan.actions[0].sourceURL, plan.actions[0].targetURL);
         return j;
     };
     Model done(r.env);
@@ -668,7 +681,9 @@ TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
     SmartOrganizerEngine engine(dir.file(QStringLiteral("support")));
     Model::Environment env = Model::standardEnvironment();
     env.defaults = &defaults;
-    env.execute = [&engine](const OrganizerPlan& plan) { return engine.execute(plan); };
+    env.execute = [&engine](const OrganizerPlan& plan, const Model::MoveObserver& moved) {
+        return engine.execute(plan, moved);
+    };
     env.undo = [&engine](const QUuid& id) { return engine.undo(id); };
     env.recentJournals = [&engine] { return engine.recentJournals(); };
     env.commonFolderTable = [] { return QList<std::pair<QString, QString>>{}; };
@@ -699,4 +714,101 @@ TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
     EXPECT_TRUE(m.history().isEmpty());
     // The folders the run made are gone again.
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The stores of the file operation service, with a collection of the test's
+// own: what the organizer moved reaches it the way the service's own moves do.
+class CollectionOnlyStores : public PathKeepingStores {
+public:
+    explicit CollectionOnlyStores(CollectionsStore& collections) : m_collections(collections) {}
+    void updateCollections(const MovedPaths& moves) override { m_collections.updatePaths(moves); }
+    void updatePinned(const MovedPaths&) override {}
+    void updateRecents(const MovedPaths&) override {}
+    void updateStaging(const QString&, const QString&) override {}
+    void removeRecent(const QString&) override {}
+
+private:
+    CollectionsStore& m_collections;
+};
+
+// A run fails on its last file, and its rollback fails on its second file
+// (the first file's place was taken meanwhile): the collection holds the
+// file the rollback put back at its old place and the one that stays moved
+// at its new place, as soon as the run has ended; the undo later brings the
+// last one back, and the collection follows that at once too.
+TEST(SmartOrganizerModel, ARunWhoseRollbackFailsHalfWayIsFollowedAtOnce)
+{
+    TempFolder dir;
+    const QString root = dir.file(QStringLiteral("Mess"));
+    QDir().mkpath(root);
+    QStringList originals;
+    for (const char* name : {"a.png", "b.png", "c.pdf"}) {
+        originals << root + QLatin1Char('/') + QLatin1String(name);
+        QFile file(originals.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100, 'x'));
+    }
+    CollectionsStore collections(dir.file(QStringLiteral("collections")));
+    const QUuid work = collections.createCollection(QStringLiteral("Work")).id;
+    ASSERT_EQ(collections.add(originals, work), 3);
+    // The paths, sorted, one a line.
+    const auto lines = [](QStringList paths) {
+        paths.sort();
+        return paths.join(u'\n').toStdString();
+    };
+    const auto heldPaths = [&collections, &work, &lines] {
+        QStringList paths;
+        for (const CollectionItem& item : collections.collection(work)->items) paths << item.filePath;
+        return lines(paths);
+    };
+    FileOperationManager::shared().setStores(std::make_shared<CollectionOnlyStores>(collections));
+    struct Reset {
+        ~Reset() { FileOperationManager::shared().setStores(nullptr); }
+    } reset;
+
+    UserDefaults defaults(QStringLiteral("OrganizerRollbackTest"), dir.path());
+    SmartOrganizerEngine engine(dir.file(QStringLiteral("support")));
+    QString firstTarget, blocker;
+    Model::Environment env = Model::standardEnvironment();
+    env.defaults = &defaults;
+    env.execute = [&](const OrganizerPlan& plan, const Model::MoveObserver& moved) {
+        const QList<OrganizerAction> actions = plan.selectedActions();
+        // The last file's target is taken: the run stops there.
+        QFile taken(actions.back().targetURL);
+        QDir().mkpath(QFileInfo(actions.back().targetURL).path());
+        taken.open(QIODevice::WriteOnly);
+        taken.close();
+        firstTarget = actions.front().targetURL;
+        blocker = actions.front().sourceURL;
+        return engine.execute(plan, [&moved, &actions](const QString& from, const QString& to) {
+            moved(from, to);
+            // Something new takes the first file's old place, so the
+            // rollback cannot put it back.
+            if (from == actions.front().sourceURL) QFile(from).open(QIODevice::WriteOnly);
+        });
+    };
+    env.undo = [&engine](const QUuid& id) { return engine.undo(id); };
+    env.recentJournals = [&engine] { return engine.recentJournals(); };
+    env.commonFolderTable = [] { return QList<std::pair<QString, QString>>{}; };
+    Model m(env);
+    m.open(root);
+    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0; }));
+    ASSERT_TRUE(m.plan());
+    ASSERT_EQ(m.plan()->selectedActions().size(), 3);
+    m.organize();
+    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(m.notice());
+    EXPECT_TRUE(m.notice()->text.startsWith(QStringLiteral("Stopped. "))) << m.notice()->text.toStdString();
+    ASSERT_TRUE(QFile::exists(firstTarget));
+    QStringList expected = originals;
+    expected.replace(expected.indexOf(blocker), firstTarget);
+    EXPECT_EQ(heldPaths(), lines(expected));
+
+    // With its old place free again, the undo puts the first file back.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_EQ(m.history().size(), 1);
+    m.undo(m.history().front());
+    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(QFile::exists(blocker));
+    EXPECT_EQ(heldPaths(), lines(originals));
 }

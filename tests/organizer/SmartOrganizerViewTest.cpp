@@ -133,11 +133,13 @@ struct ViewRig {
                 if (ids.contains(a.id)) a.folderName = folder;
             return next;
         };
-        env.execute = [](const OrganizerPlan& plan) {
+        env.execute = [](const OrganizerPlan& plan, const Model::MoveObserver& moved) {
             OrganizerJournalEntry journal;
             journal.rootDirectoryPath = plan.rootDirectory;
-            for (const OrganizerAction& a : plan.selectedActions())
+            for (const OrganizerAction& a : plan.selectedActions()) {
                 journal.movedPairs.push_back({a.sourceURL, a.targetURL, std::nullopt, {}});
+                moved(a.sourceURL, a.targetURL);
+            }
             return journal;
         };
         env.recentJournals = [this] { return journals; };

@@ -232,6 +232,10 @@ public:
     // Moves and renames tell only `follower`; the recently opened files keep
     // the trashed items (tests that keep the shared stores out).
     void setPathFollower(PathFollower follower);
+    // Moves another part of the application made on the user's files (the
+    // organizer's runs, their rollbacks and undos): the stores follow them
+    // exactly as they follow this service's own moves. GUI thread.
+    void followMoves(const MovedPaths& moves) { m_stores->follow(moves); }
 
     void cancelActiveOperation();
     bool canUndo() const { return canUndoTrash() || canUndoMove(); }

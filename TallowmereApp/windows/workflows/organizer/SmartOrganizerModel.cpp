@@ -2,16 +2,14 @@
 #include "workflows/organizer/SmartOrganizerModel.h"
 
 #include "Platform/UserDefaults.h"
-#include "collections/CollectionsStore.h"
+#include "appcore/GuiThread.h"
+#include "files/FileOperationManager.h"
 #include "components/StringTable.h"
 #include "organize/OrganizerError.h"
 #include "organize/OrganizerPlanEditor.h"
 #include "organize/OrganizerProtectedItems.h"
 #include "organize/SmartOrganizerEngine.h"
 #include "organize/SmartOrganizerScanner.h"
-#include "shelf/PinnedFilesStore.h"
-#include "shelf/RecentlyOpenedStore.h"
-#include "shelf/StagingShelfStore.h"
 #include "tags/NaturalOrder.h"
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerMethodMemory.h"
@@ -31,6 +29,16 @@ using StringTable::formatted;
 using StringTable::localized;
 
 namespace {
+
+// Hands what moved to the stores on the GUI thread, ahead of the result the
+// page gets and whether or not the page is still there to get it.
+void followSoon(SmartOrganizerModel::MovePairs pairs, std::function<void(const SmartOrganizerModel::MovePairs&)> follow)
+{
+    if (pairs.empty() || !follow) return;
+    GuiThread::post([pairs = std::move(pairs), follow = std::move(follow)] {
+        SmartOrganizerModel::updateStoredPaths(pairs, follow);
+    });
+}
 
 QString lastComponent(const QString& path)
 {
@@ -66,7 +74,9 @@ SmartOrganizerModel::Environment SmartOrganizerModel::standardEnvironment()
     env.reassign = [](const OrganizerPlan& plan, const QSet<QUuid>& ids, const QString& folder) {
         return OrganizerPlanEditor::reassign(plan, ids, folder);
     };
-    env.execute = [](const OrganizerPlan& plan) { return SmartOrganizerEngine::shared().execute(plan); };
+    env.execute = [](const OrganizerPlan& plan, const MoveObserver& moved) {
+        return SmartOrganizerEngine::shared().execute(plan, moved);
+    };
     env.undo = [](const QUuid& id) { return SmartOrganizerEngine::shared().undo(id); };
     env.recentJournals = [] { return SmartOrganizerEngine::shared().recentJournals(); };
     env.commonFolderTable = [] {
@@ -90,7 +100,7 @@ SmartOrganizerModel::Environment SmartOrganizerModel::standardEnvironment()
     env.folderNameProblem = [](const QString& name, const QString& root) {
         return OrganizerPlanEditor::folderNameProblem(name, root);
     };
-    env.updateStoredPaths = [](const MovePairs& pairs) { updateStandardStores(pairs); };
+    env.updateStoredPaths = [](const MovePairs& pairs) { FileOperationManager::shared().followMoves(pairs); };
     env.now = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
     return env;
 }
@@ -713,16 +723,21 @@ void SmartOrganizerModel::organize()
     };
     auto executeFn = m_env.execute;
     runTask(
-        [executeFn, plan = *m_plan]() {
+        [executeFn, follow = m_env.updateStoredPaths, plan = *m_plan]() {
             Result result;
+            // What is where now: the moves made, less those the rollback of
+            // a failed run put back.
+            MovePairs moved;
+            const MoveObserver observe = [&moved](const QString& from, const QString& to) { chainMove(moved, from, to); };
             try {
-                result.journal = executeFn(plan);
+                result.journal = executeFn(plan, observe);
             } catch (const OrganizerError& error) {
                 result.error = describe(error);
                 result.movesLeft = error.movesLeft();
             } catch (const std::exception& error) {
                 result.error = describe(error);
             }
+            followSoon(std::move(moved), follow);
             return result;
         },
         [this](Result result) {
@@ -735,9 +750,6 @@ void SmartOrganizerModel::organize()
                 else emitChanged();
                 return;
             }
-            MovePairs pairs;
-            for (const auto& pair : result.journal->movedPairs) pairs.emplace_back(pair.originalPath, pair.currentPath);
-            updateStoredPaths(pairs, m_env.updateStoredPaths);
             m_keptInPlace.clear();
             m_stage = Stage{StageKind::done, OrganizerRunReport(*result.journal)};
             reloadHistory();
@@ -782,12 +794,19 @@ void SmartOrganizerModel::undo(const OrganizerRunReport& report)
     };
     auto undoFn = m_env.undo;
     runTask(
-        [undoFn, id = report.id]() {
+        [undoFn, follow = m_env.updateStoredPaths, id = report.id]() {
             Result result;
             try {
                 result.result = undoFn(id);
             } catch (const std::exception& error) {
                 result.error = describe(error);
+            }
+            // Whole or partial, every file put back (one an earlier undo cut
+            // short put back too) is followed.
+            if (result.result) {
+                MovePairs pairs;
+                for (const auto& pair : result.result->restoredPairs) pairs.emplace_back(pair.currentPath, pair.originalPath);
+                followSoon(std::move(pairs), follow);
             }
             return result;
         },
@@ -799,9 +818,6 @@ void SmartOrganizerModel::undo(const OrganizerRunReport& report)
                 emitChanged();
                 return;
             }
-            MovePairs pairs;
-            for (const auto& pair : result.result->restoredPairs) pairs.emplace_back(pair.currentPath, pair.originalPath);
-            updateStoredPaths(pairs, m_env.updateStoredPaths);
             bool problem = false;
             const QString text = undoNotice(*result.result, report.root, problem);
             m_notice = Notice{text, problem};
@@ -913,13 +929,15 @@ void SmartOrganizerModel::updateStoredPaths(const MovePairs& pairs, const std::f
     stores(pairs);
 }
 
-void SmartOrganizerModel::updateStandardStores(const MovePairs& pairs)
+void SmartOrganizerModel::chainMove(MovePairs& trail, const QString& from, const QString& to)
 {
-    if (pairs.empty()) return;
-    CollectionsStore::shared().updatePaths(pairs);
-    PinnedFilesStore::shared().updatePaths(pairs);
-    RecentlyOpenedStore::shared().updatePaths(pairs);
-    for (const auto& [from, to] : pairs) StagingShelfStore::shared().updatePath(from, to);
+    for (auto it = trail.begin(); it != trail.end(); ++it) {
+        if (it->second != from) continue;
+        if (it->first == to) trail.erase(it);
+        else it->second = to;
+        return;
+    }
+    trail.emplace_back(from, to);
 }
 
 QString SmartOrganizerModel::relativeDate(double date, double now)

@@ -67,19 +67,23 @@ public:
     };
     enum class Key { up, down, space, x, returnKey, commandReturn, commandA, other };
     using MovePairs = std::vector<std::pair<QString, QString>>;
+    // Told of each move a run makes or its rollback puts back (worker thread).
+    using MoveObserver = std::function<void(const QString& from, const QString& to)>;
 
     // The services the model calls; every one may be replaced in tests.
     struct Environment {
         // Worker threads.
         std::function<OrganizerPlan(const QString& folder, OrganizerRecipe recipe)> scan;
         std::function<OrganizerPlan(const OrganizerPlan&, const QSet<QUuid>&, const QString&)> reassign;
-        std::function<OrganizerJournalEntry(const OrganizerPlan&)> execute;
+        std::function<OrganizerJournalEntry(const OrganizerPlan&, const MoveObserver&)> execute;
         std::function<OrganizerUndoResult(const QUuid&)> undo;
         std::function<QList<OrganizerJournalEntry>()> recentJournals;
         // The four common folders (path, display name), in table order.
         std::function<QList<std::pair<QString, QString>>()> commonFolderTable;
         // GUI thread.
         std::function<std::optional<QString>(const QString& name, const QString& root)> folderNameProblem;
+        // The stores that keep paths follow what a run or an undo moved, in
+        // one call as soon as it ends, whether the page is still there or not.
         std::function<void(const MovePairs&)> updateStoredPaths;
         std::function<double()> now;  // seconds since 1970
         UserDefaults* defaults = nullptr;  // null: the standard store
@@ -87,7 +91,8 @@ public:
         std::function<void(const QStringList& paths)> reveal;
         std::function<void(const QString& path)> quickLook;
     };
-    // The shared engine, a scanner of its own, the standard stores.
+    // The shared engine, a scanner of its own, and the stores that follow
+    // the file operation service's own moves.
     static Environment standardEnvironment();
 
     static inline const QString methodKey = QStringLiteral("smartOrganizer.method");
@@ -193,8 +198,9 @@ public:
     // --- shared helpers
     static QSet<QString> existingFolderNames(const OrganizerPlan& plan);
     static void updateStoredPaths(const MovePairs& pairs, const std::function<void(const MovePairs&)>& stores);
-    // The standard stores in their fixed order: collections, pins, recents, shelf.
-    static void updateStandardStores(const MovePairs& pairs);
+    // Adds one move to `trail`, joined to an earlier move of the same item:
+    // a→b then b→a leaves nothing, a→b then b→c leaves a→c.
+    static void chainMove(MovePairs& trail, const QString& from, const QString& to);
     static QString undoNotice(const OrganizerUndoResult& result, const QString& root, bool& isProblem);
     // The notice of a run that failed: nothing moved, or the moves that
     // could not be taken back and how to undo them.
