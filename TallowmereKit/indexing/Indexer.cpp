@@ -305,14 +305,14 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
 void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
                           const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
     // Jobs handed to the preparation queue after the current one: the next
-    // job always, and small documents up to two groups' length ahead.
+    // job always, and small documents up to two flights' length ahead.
     std::deque<std::shared_ptr<PendingBatch>> ahead;
     size_t handed = 0;
     // Jobs written in a group, freed with the next refill (see below).
     std::vector<std::shared_ptr<PendingBatch>> spent;
-    // Two groups' worth while grouping, so that the texts of the next
-    // embedding request are read by the time the one in flight returns.
-    const size_t readAhead = groupJobs > 1 ? 2 * size_t(groupJobs) : 1;
+    // Two flights' worth while grouping, so that the texts of the next
+    // embedding flight are read by the time the one before returns.
+    const size_t readAhead = groupJobs > 1 ? 2 * size_t(textsPerFlight) : 1;
     // The jobs of the open group, reported once the group is committed.
     struct Written {
         int index;

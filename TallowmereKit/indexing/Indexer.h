@@ -218,6 +218,11 @@ public:
     // than the client's time-out allows. Pictures: two per core of a usual
     // machine, each on a core of its own.
     static constexpr int textsPerRequest = 64;
+    // Texts of one embedding ahead of the writers (IndexerGroups.cpp), sent
+    // as one request: the worker embeds them in slices and writes each
+    // slice's vectors while it embeds the next, so the cores wait for the
+    // client once per flight instead of once per slice.
+    static constexpr int textsPerFlight = 3 * textsPerRequest;
     static constexpr int imagesPerRequest = 16;
 
     // Takes the index's writer lock (one writer per index file at a time;
@@ -400,10 +405,10 @@ private:
     // Appends the prompts of `read` not embedded ahead yet, and their keys.
     void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
     // Adds those of the read jobs ahead, in order from the first not sent
-    // yet, up to a request's worth and the first job not read; gives the
-    // place after the last job added (0 when none was).
+    // yet, up to `limit` texts and the first job not read; gives the place
+    // after the last job added (0 when none was).
     size_t addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                        std::vector<AheadKey>& keys) const;
+                        std::vector<AheadKey>& keys, qsizetype limit) const;
     // Makes sure the texts of `prepared` are embedded (taking them from the
     // embedding in flight, or embedding them with those of the jobs after it
     // that are read already), then starts embedding the texts of the read

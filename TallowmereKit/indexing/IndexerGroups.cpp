@@ -35,7 +35,7 @@ void Indexer::addNotEmbedded(const Prepared& read, QStringList& texts, std::vect
 }
 
 size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                             std::vector<AheadKey>& keys) const {
+                             std::vector<AheadKey>& keys, qsizetype limit) const {
     // The jobs ahead are in the run's order: those before m_embeddedUpTo
     // have nothing left to send, and are passed over without a look.
     auto from = std::partition_point(ahead.begin(), ahead.end(),
@@ -43,7 +43,7 @@ size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ah
     size_t upTo = 0;
     for (; from != ahead.end(); ++from) {
         const auto& pending = *from;
-        if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
+        if (texts.size() >= limit || !isSmallDocument(pending->job)
             || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             break;
         const Prepared& read = pending->ready.get();
@@ -94,7 +94,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
         QStringList texts;
         std::vector<AheadKey> keys;
         addNotEmbedded(prepared, texts, keys);
-        const size_t upTo = addReadAhead(ahead, texts, keys);
+        const size_t upTo = addReadAhead(ahead, texts, keys, textsPerRequest);
         try {
             std::vector<std::vector<float>> vectors = embedTexts(texts);
             for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
@@ -113,17 +113,17 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
     }
     if (m_embedding.valid()) return;
     // The jobs after this one that are read already, in order, up to the
-    // first that is not and up to a request's worth: their texts are
+    // first that is not and up to a flight's worth: their texts are
     // embedded while this job and those before them are written, and the
     // jobs after them are read meanwhile for the next request.
     QStringList next;
     std::vector<AheadKey> keys;
-    const size_t upTo = addReadAhead(ahead, next, keys);
-    // Started with what is read, up to a request's worth, while the jobs
+    const size_t upTo = addReadAhead(ahead, next, keys, textsPerFlight);
+    // Started with what is read, up to a flight's worth, while the jobs
     // before them are still being written: where reading keeps only a few
     // jobs ahead (small texts and a fast embedder), waiting for a full
     // request left the worker idle and the writer sending its own texts.
-    // Where the worker is the slower side, a full request's worth is read
+    // Where the worker is the slower side, a full flight's worth is read
     // by the time the flight before ends.
     if (next.isEmpty()) return;
     Embedder& worker = fullWorker();
@@ -143,8 +143,8 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
         } timed{start, all};
         std::vector<std::vector<float>> vectors;
         vectors.reserve(size_t(next.size()));
-        for (qsizetype at = 0; at < next.size(); at += textsPerRequest)
-            for (auto& vector : worker.embedTexts(next.mid(at, textsPerRequest))) vectors.push_back(std::move(vector));
+        for (qsizetype at = 0; at < next.size(); at += textsPerFlight)
+            for (auto& vector : worker.embedTexts(next.mid(at, textsPerFlight))) vectors.push_back(std::move(vector));
         return std::make_pair(keys, std::move(vectors));
     });
     m_embedding = flight->get_future();

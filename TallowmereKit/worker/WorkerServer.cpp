@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -227,7 +228,7 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     const unsigned threads = unsigned(std::min<size_t>(size_t(std::max(QThread::idealThreadCount(), 1)), inputs.size()));
     if (op == "text" && m_backend.batchedText()) {
         const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
-        for (size_t from = 0; from < inputs.size(); from += textsPerSlice) {
+        const auto embedSlice = [&](size_t from) {
             const std::span<const QString> slice = std::span(inputs).subspan(from, std::min(textsPerSlice, inputs.size() - from));
             std::vector<WorkerBackend::Result> results;
             try {
@@ -240,9 +241,22 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
                 results.clear();
                 for (size_t i = 0; i < slice.size(); ++i) results.push_back(compute(from + i));
             }
-            for (WorkerBackend::Result& result : results)
-                if (!deliver(result)) return Outcome::outputFailed;
+            return results;
+        };
+        // Each slice's vectors are written on a thread of their own while
+        // the next slice is embedded here: the cores don't wait for a client
+        // that is slow to read them. One delivery at a time, in order.
+        std::future<bool> written;
+        for (size_t from = 0; from < inputs.size(); from += textsPerSlice) {
+            std::vector<WorkerBackend::Result> results = embedSlice(from);
+            if (written.valid() && !written.get()) return Outcome::outputFailed;
+            written = std::async(std::launch::async, [&deliver, results = std::move(results)]() mutable {
+                for (WorkerBackend::Result& result : results)
+                    if (!deliver(result)) return false;
+                return true;
+            });
         }
+        if (written.valid() && !written.get()) return Outcome::outputFailed;
     } else if (((op == "text" && m_backend.concurrentText()) || (op == "image" && m_backend.concurrentImages())) && threads > 1) {
         // Otherwise texts (and pictures) of one request go to every core when
         // the model allows it (a neural pass or a picture's detection costs

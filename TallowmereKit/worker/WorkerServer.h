@@ -19,10 +19,11 @@ public:
     // A longer request line is refused whole (and skipped) rather than held.
     static constexpr qsizetype defaultMaxLineBytes = qsizetype(256) * 1024 * 1024;
     // Texts a batching model embeds together, before their vectors go out:
-    // an indexer's whole request (64 texts of up to two windows, a few
-    // seconds on one slow core, well within the client's time-out). Each
-    // slice ends with cores idle while its last passes finish, so a request
-    // cut in two paid that twice.
+    // 64 texts of up to two windows, a few seconds on one slow core, well
+    // within the client's time-out. A slice's vectors are written while the
+    // next slice is embedded, so a longer request (the indexer's flights of
+    // several slices) keeps the cores busy between slices; only its last
+    // passes leave cores idle at the end of each slice.
     static constexpr size_t textsPerSlice = 64;
 
     // Neither descriptor is closed by the server.

@@ -28,6 +28,9 @@ public:
     bool concurrentPictures = false;
     bool batched = false;
     std::vector<size_t> batchSizes;
+    // Kept once this many batches have been asked for.
+    size_t awaitedBatches = 0;
+    std::promise<void> batchesAsked;
     std::promise<void> gate;
     std::mutex threadsLock;
     std::set<std::thread::id> threads;
@@ -46,6 +49,7 @@ public:
     // texts one by one.
     std::vector<Result> embedTexts(std::span<const QString> texts, const ParallelRun& parallel) override {
         batchSizes.push_back(texts.size());
+        if (batchSizes.size() == awaitedBatches) batchesAsked.set_value();
         EXPECT_GE(parallel.threads(), 1u);
         for (const QString& text : texts)
             if (text == QLatin1String("throw")) throw std::runtime_error("batch failed");
@@ -114,6 +118,9 @@ public:
         if (m_requests >= 0) ::close(std::exchange(m_requests, -1));
     }
     void closeReplies() { ::close(std::exchange(m_replies, -1)); }
+    // The replies' pipe down to one page, so that a client that doesn't
+    // read soon holds the server's writes.
+    void shrinkReplies() { ASSERT_EQ(::fcntl(m_replies, F_SETPIPE_SZ, 4096), 4096); }
 
     // Bytes available within `seconds`, or empty at the end or on time-out.
     QByteArray readSome(double seconds = 20) {
@@ -296,6 +303,29 @@ TEST(WorkerServer, AnIndexersRequestIsOneBatchWithEveryVectorInOrder) {
     ASSERT_EQ(floats.size(), count * fakeDim);
     for (size_t i = 1; i <= count; ++i) EXPECT_EQ(floats[(i - 1) * fakeDim + 1], float(i)) << i;
     EXPECT_EQ(backend.batchSizes, std::vector<size_t>{count});
+}
+
+// A slice's vectors are written while the next slice is embedded: a client
+// slow to read them (its pipe full after two slices) doesn't hold the cores.
+TEST(WorkerServer, TheNextSliceIsEmbeddedWhileTheClientIsSlowToRead) {
+    FakeBackend backend;
+    backend.batched = true;
+    backend.awaitedBatches = 4;
+    ServerRun run(backend);
+    run.shrinkReplies();
+    run.readReply();
+    const size_t count = WorkerServer::textsPerSlice * 4;
+    nlohmann::json request = {{"id", 4}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
+    for (size_t i = 1; i <= count; ++i) request["inputs"].push_back(std::string(i % 50 + 1, 'w'));
+    run.send(QByteArray::fromStdString(request.dump()) + '\n');
+    // Nothing is read until the last slice has been asked for (the reply is
+    // read either way, so that a server held by its writes can end).
+    EXPECT_EQ(backend.batchesAsked.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto reply = run.readReply();
+    ASSERT_FALSE(reply.is_null());
+    const auto floats = floatsOf(reply);
+    ASSERT_EQ(floats.size(), count * fakeDim);
+    for (size_t i = 1; i <= count; ++i) EXPECT_EQ(floats[(i - 1) * fakeDim + 1], float(i % 50 + 1)) << i;
 }
 
 TEST(WorkerServer, BadRequestsGetAnErrorReplyAndTheLoopGoesOn) {
