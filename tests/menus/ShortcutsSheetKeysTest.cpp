@@ -21,12 +21,19 @@ QList<QAction*> itemsOf(const QMenu* menu)
     return out;
 }
 
+// The File menu names only its items that follow the selection; its other
+// commands are found by their titles.
+const std::pair<const char*, const char*> untitledIdentifiers[] = {{"file.newWindow", "New Search Window"}};
+
 QAction* itemWithIdentifier(QMenuBar& bar, const QString& id)
 {
+    QString title;
+    for (const auto& [identifier, itsTitle] : untitledIdentifiers)
+        if (id == QLatin1String(identifier)) title = QString::fromUtf8(itsTitle);
     for (QAction* top : bar.actions())
         if (top->menu())
             for (QAction* action : itemsOf(top->menu()))
-                if (action->objectName() == id) return action;
+                if (title.isEmpty() ? action->objectName() == id : action->text() == title) return action;
     return nullptr;
 }
 

@@ -62,7 +62,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
     builder.addCommand(menu, QStringLiteral("New Search Window"), CommandKeys::key(QStringLiteral("file.newWindow")), [weak] {
         if (!weak) return;
         if (SearchWindowController* window = weak->searchWindow()) window->show(QString(), std::nullopt, std::nullopt);
-    }, QStringLiteral("file.newWindow"));
+    });
     builder.addItem(
         menu, modelItem(Command::open),
         [weak] {
