@@ -1,4 +1,4 @@
-// Draws the welcome page and the empty feed's preparation screens offscreen,
+// Draws the welcome page and the empty feed's preparation and folder screens offscreen,
 // light and dark, over the canvas colour; checks that each picture holds
 // drawn content and, when TALLOWMERE_SHOTS names a folder, writes them there
 // (<name>-<light|dark>.png) for a look by eye.
@@ -104,6 +104,40 @@ TEST(CanvasPrepShots, EmptyFeedPreparationScreens)
     view->refresh();
     ASSERT_EQ(view->shownTexts().value(0), QStringLiteral("Preparing your library"));
     photograph(host.widget, QStringLiteral("empty-feed-prep"));
+}
+
+// The folder pages: one taken away under the window (with the way to the
+// nearest folder and back) and one that is there but cannot be read.
+TEST(CanvasPrepShots, EmptyFeedFolderScreens)
+{
+    TempFolder scratch;
+    AppSettings settings;
+    settings.roots = {scratch.path()};
+    StudioWindowRig rig({}, settings);
+    IndexStatus status;
+    status.activity = IndexActivity::idle();
+    status.searchable = 40;
+    rig.appModel->setStatus(status);
+    const QString gone = scratch.file(QStringLiteral("Photos/Trip"));
+    rig.search->browse(StudioNavSection::folder(scratch.path()), false);
+    rig.search->browse(StudioNavSection::folder(gone), true);
+    rig.search->setFolderReadError(QStringLiteral("Folder or drive not found at \u201c") + gone +
+                                   QStringLiteral("\u201d. Check if external drives are connected."));
+    rig.search->setNearestExistingFolder(scratch.path());
+
+    Host host({820, 560});
+    auto* view = new EmptyFeedView(*rig.context);
+    host.layout->addWidget(view);
+    host.widget.show();
+    view->refresh();
+    ASSERT_EQ(view->variant(), EmptyFeedView::Variant::goneFolder);
+    photograph(host.widget, QStringLiteral("empty-feed-folder-gone"));
+
+    rig.search->setFolderReadError(QStringLiteral("Cannot access folder: Permission denied"));
+    rig.search->setNearestExistingFolder(std::nullopt);
+    view->refresh();
+    ASSERT_EQ(view->variant(), EmptyFeedView::Variant::unreadableFolder);
+    photograph(host.widget, QStringLiteral("empty-feed-folder-unreadable"));
 }
 
 } // namespace

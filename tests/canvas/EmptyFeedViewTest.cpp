@@ -1,10 +1,12 @@
-// The empty feed: which of its four screens shows, with which texts and
+// The empty feed: which of its five screens shows, with which texts and
 // controls, and what each control asks of the window model and the
 // application controller; and the preparation state's symbol.
 #include "studio/canvas/EmptyFeedView.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "Platform/TempFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,58 @@ TEST(EmptyFeedView, ChoosesItsScreenAndControls)
         EXPECT_EQ(view.symbol(), c.symbol);
         EXPECT_EQ(view.shownTexts(), c.texts);
     }
+}
+
+// A folder that is moved or deleted while it is shown is not a question of
+// permissions: the listing tells it apart, and the screen offers the nearest
+// folder still there and the way back. A path that exists but is no folder
+// keeps the unreadable screen.
+TEST(EmptyFeedView, AFolderTakenAwayOffersTheNearestFolderNotPermissions)
+{
+    TempFolder scratch;
+    const QString photos = scratch.file(QStringLiteral("Photos"));
+    const QString trip = photos + QStringLiteral("/Trip");
+    ASSERT_TRUE(QDir().mkpath(trip));
+    AppSettings settings;
+    settings.roots = {scratch.path()};
+    StudioWindowRig rig({}, settings);
+    IndexStatus status;
+    status.activity = IndexActivity::idle();
+    status.searchable = 5;
+    rig.appModel->setStatus(status);
+    EmptyFeedView view(*rig.context);
+    const auto load = [&] {
+        rig.search->loadRecent(false, true);
+        return StudioWindowRig::spinUntil([&] { return !rig.search->isRecentFetching(); });
+    };
+
+    rig.search->browse(StudioNavSection::folder(scratch.path()), false);
+    rig.search->browse(StudioNavSection::folder(trip), true);
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(QDir(photos).removeRecursively());
+    ASSERT_TRUE(load());
+    view.refresh();
+    EXPECT_EQ(view.variant(), Variant::goneFolder);
+    EXPECT_EQ(view.symbol(), QStringLiteral("folder.badge.questionmark"));
+    const QString nearest = QDir(scratch.path()).dirName();
+    EXPECT_EQ(view.shownTexts(),
+              (QStringList{QStringLiteral("Folder Not Found"),
+                           QStringLiteral("\u201cTrip\u201d is no longer there. It was moved or deleted, or its drive "
+                                          "is not connected."),
+                           QStringLiteral("Go to \u201c") + nearest + QStringLiteral("\u201d"), QStringLiteral("Back"),
+                           QStringLiteral("Refresh")}));
+    EXPECT_FALSE(view.pressButton(QStringLiteral("Check Permissions…")));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Go to \u201c") + nearest + QStringLiteral("\u201d")));
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::folder(scratch.path()));
+
+    QFile file(scratch.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    rig.search->browse(StudioNavSection::folder(file.fileName()), true);
+    ASSERT_TRUE(load());
+    view.refresh();
+    EXPECT_EQ(view.variant(), Variant::unreadableFolder);
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Check Permissions…")));
 }
 
 TEST(EmptyFeedView, ControlsCallTheModelAndTheController)

@@ -1,4 +1,5 @@
-// The cheat sheet's fixed table in this desktop's key names, its first row
+// The cheat sheet's table in this desktop's key names (its commands' keys
+// are checked against the menu bar in tests/menus), its first row
 // following the summon hot key (also while the sheet is open), and its
 // closing keys.
 #include "components/KeyboardShortcutsCheatSheet.h"
@@ -62,8 +63,8 @@ TEST(KeyboardShortcutsCheatSheet, ThreeFixedColumnsOfThirtyRows)
     }
     EXPECT_EQ(groups[0].items[0], (std::pair<QString, QString>{"Ctrl+Shift+Space", "Open Tallow Bar"}));
     EXPECT_EQ(groups[1].items[1], (std::pair<QString, QString>{"Ctrl+Enter", "Show in File Manager"}));
-    EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Ctrl+Backspace / Ctrl+Z", "Move to Trash / Undo Trash"}));
-    EXPECT_EQ(groups[2].items[1].first, "Super+Ctrl+1 / Super+Ctrl+2 / Super+Ctrl+3 / Super+Ctrl+4");
+    EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Del / Ctrl+Z", "Move to Trash / Undo Trash"}));
+    EXPECT_EQ(groups[2].items[1].first, "Ctrl+Shift+1 / Ctrl+Shift+2 / Ctrl+Shift+3 / Ctrl+Shift+4");
     EXPECT_EQ(groups[2].items[9], (std::pair<QString, QString>{"Ctrl+/", "Show / Hide this cheat sheet"}));
     EXPECT_EQ(Sheet::groups(QStringLiteral("Ctrl+Alt+K"))[0].items[0].first, "Ctrl+Alt+K");
     EXPECT_EQ(Sheet::groups(QString())[0].items[0].first, "Ctrl+Shift+Space");

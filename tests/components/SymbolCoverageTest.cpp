@@ -68,7 +68,7 @@ bool isOtherDottedText(const QString& literal) {
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",
                                          "h", "desktop", "service", "mp4", "mov", "m4a", "gif", "lock", "noindex", "save", "sh"};
     // The menu bar's item identifiers ("file.trash", "view.grid").
-    static const QSet<QString> menuIdentifiers{"file", "edit", "view", "item", "tools", "window"};
+    static const QSet<QString> menuIdentifiers{"file", "edit", "view", "item", "tools", "window", "help"};
     // SQL column references that happen to look the same.
     static const QSet<QString> sql{"excluded.value"};
     const QStringList parts = literal.split(u'.');

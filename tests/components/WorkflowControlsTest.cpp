@@ -79,7 +79,7 @@ TEST(StudioViewModePicker, SelectionTooltipsAndChoice) {
     EXPECT_EQ(picker.segment(StudioViewMode::columns), nullptr);
     EXPECT_FALSE(picker.segment(StudioViewMode::grid)->isChecked());
     EXPECT_FALSE(picker.segment(StudioViewMode::list)->isChecked());
-    EXPECT_EQ(picker.segment(StudioViewMode::grid)->toolTip(), "Grid (Super+Ctrl+1)");
+    EXPECT_EQ(picker.segment(StudioViewMode::grid)->toolTip(), "Grid (Ctrl+Shift+1)");
     EXPECT_EQ(picker.segment(StudioViewMode::list)->accessibleName(), "List view");
     EXPECT_EQ(picker.segment(StudioViewMode::grid)->focusPolicy(), Qt::NoFocus);
 

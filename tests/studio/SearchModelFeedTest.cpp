@@ -312,6 +312,7 @@ TEST(SearchModelFeed, FolderFeedListsFromDiskAndCachesItsError)
     const QString expected = QStringLiteral("Folder or drive not found at \u201c") + gone +
                              QStringLiteral("\u201d. Check if external drives are connected.");
     EXPECT_EQ(f.model->folderReadError(), expected);
+    EXPECT_EQ(f.model->nearestExistingFolder(), QDir::cleanPath(dir.path()));
 
     // The drive comes back: the cached message stays until a forced load.
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ejected")));
@@ -327,6 +328,7 @@ TEST(SearchModelFeed, FolderFeedListsFromDiskAndCachesItsError)
     f.model->loadRecent();
     ASSERT_TRUE(waitUntil([&] { return !f.model->isRecentFetching(); }));
     EXPECT_EQ(f.model->folderReadError(), QStringLiteral("Cannot access folder: Not a directory"));
+    EXPECT_EQ(f.model->nearestExistingFolder(), std::nullopt) << "it exists: not a folder taken away";
 }
 
 TEST(SearchModelFeed, ShieldedFilesNeverReachTheFeedOrTheCache)

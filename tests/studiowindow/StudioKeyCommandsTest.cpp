@@ -119,8 +119,9 @@ TEST_F(KeyDecisions, SectionsViewOptionsAndPanes)
         {"shift-cmd-1 grid too", KeyPosition::One, sh | cmd, {}, QStringLiteral("viewGrid")},
         {"shift-cmd-2 list", KeyPosition::Two, sh | cmd, {}, QStringLiteral("viewList")},
         {"ctrl-cmd-3 columns", KeyPosition::Three, ctl | cmd, {}, QStringLiteral("viewColumns")},
-        {"shift-cmd-3 is no command", KeyPosition::Three, sh | cmd, {}, {}},
-        {"shift-cmd-4 is no command", KeyPosition::Four, sh | cmd, {}, {}},
+        // The keys the View menu, the picker and the shortcuts sheet print.
+        {"shift-cmd-3 columns", KeyPosition::Three, sh | cmd, {}, QStringLiteral("viewColumns")},
+        {"shift-cmd-4 gallery", KeyPosition::Four, sh | cmd, {}, QStringLiteral("viewGallery")},
         {"ctrl-cmd-4 gallery", KeyPosition::Four, ctl | cmd, {}, QStringLiteral("viewGallery")},
         {"cmd-1 all files", KeyPosition::One, cmd, {}, QStringLiteral("browseAll")},
         {"cmd-2 images", KeyPosition::Two, cmd, {}, QStringLiteral("browseImages")},

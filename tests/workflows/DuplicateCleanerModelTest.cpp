@@ -146,7 +146,7 @@ TEST(DuplicateCleanerModel, DerivedQueueFiltersSortsAndCounts) {
     EXPECT_EQ(snapshot.smallFilesCount, 1) << "9,999 is tiny, 10,000 is not";
     EXPECT_EQ(snapshot.exactGroupsCount, 4);
     EXPECT_EQ(snapshot.perceptualGroupsCount, 1);
-    EXPECT_EQ(snapshot.visibleExactFilesToCleanCount, 5);
+    EXPECT_EQ(snapshot.visibleExactFilesToCleanCount, 4) << "the hidden tiny group's copy is not counted";
 
     struct Case {
         const char* name;
@@ -349,14 +349,12 @@ TEST(DuplicateCleanerModel, CleanAllDismissAndKeepers) {
     rig.files->add("/t/1", 30000, 2);
     rig.files->add("/t/2", 30000, 2);
     rig.files->add("/t/3", 30000, 3);  // changed
-    rig.model->setFilter(DuplicateFilter::perceptual);  // the queue hides them; clean-all does not
     rig.model->cleanAllExactDuplicates();
     rig.waitForOperation();
     EXPECT_EQ(rig.lastToast(), "Moved 2 identical copies to Trash (50 KB freed on empty) · 1 skipped (changed)");
     ASSERT_EQ(rig.store->undoStack().size(), 1u);
     EXPECT_EQ(rig.store->undoStack()[0].description, "Cleaned 2 identical duplicate files");
     EXPECT_EQ(rig.store->undoStack()[0].snapshotGroups.size(), 2u);
-    rig.model->setFilter(DuplicateFilter::all);
 
     // Dismiss, then the toast's Undo brings the group back.
     const DuplicateGroup alike = rig.store->duplicateGroups().back();
@@ -374,6 +372,46 @@ TEST(DuplicateCleanerModel, CleanAllDismissAndKeepers) {
     rig.model->keepOnlyFile(7, "alike");
     EXPECT_EQ(rig.store->customKeepers().at("alike"), 7);
     EXPECT_EQ(rig.model->focusedFileID(), 7);
+}
+
+// Clean-all offers and trashes only what the queue shows: a group hidden as
+// tiny, by the kind filter or by the search is neither counted nor trashed,
+// and the count the confirmation is built from is the toast's count.
+TEST(DuplicateCleanerModel, CleanAllReachesOnlyTheGroupsTheQueueShows) {
+    struct Case {
+        const char* name;
+        std::function<void(DuplicateCleanerModel&)> set;
+        int offered;  // copies to trash the batch action is offered for
+        QString toast;
+    };
+    const std::vector<Case> cases = {
+        {"the only group is tiny", [](auto&) {}, 0, ""},
+        {"tiny files shown", [](auto& m) { m.setShowSmallFiles(true); }, 1,
+         "Moved 1 identical copy to Trash (9 KB freed on empty)"},
+        {"look-alikes only", [](auto& m) {
+             m.setShowSmallFiles(true);
+             m.setFilter(DuplicateFilter::perceptual);
+         }, 0, ""},
+        {"the search hides it", [](auto& m) {
+             m.setShowSmallFiles(true);
+             m.setSearchQuery("elsewhere");
+         }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Rig rig({group("tiny", {item(1, "/x/a.txt", 9000, 1), item(2, "/x/b.txt", 9000, 2)}),
+                 group("alike", {item(3, "/p/1.jpg", 20000), item(4, "/p/2.jpg", 20000)},
+                       DuplicateGroup::MatchKind::perceptual)});
+        rig.files->add("/x/a.txt", 9000, 1);
+        rig.files->add("/x/b.txt", 9000, 1);
+        c.set(*rig.model);
+        const auto& snapshot = rig.model->derived();
+        EXPECT_EQ(snapshot.visibleExactFilesToCleanCount, c.offered) << c.name;
+        EXPECT_EQ(snapshot.visibleExactReclaimable > 0, c.offered > 0) << c.name;
+        rig.model->cleanAllExactDuplicates();
+        rig.waitForOperation();
+        EXPECT_EQ(rig.lastToast(), c.toast) << c.name;
+        EXPECT_EQ(int(rig.files->trashed.size()), c.offered) << c.name;
+    }
 }
 
 TEST(DuplicateCleanerModel, RestoreNamesNeverReplace) {

@@ -6,6 +6,7 @@
 #include "Platform/StringTable.h"
 
 #include "components/StringTable.h"
+#include "components/CommandKeys.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
 #include "files/PathFormatter.h"
@@ -75,16 +76,16 @@ QMenu* EditMenu::make(MainMenuBuilder& builder)
     // below; they copy and report on their own.
     const QPointer<ResultPictureActions> pictures = new ResultPictureActions(menu);
 
-    builder.addCommand(menu, QStringLiteral("Undo"), key(Qt::CTRL | Qt::Key_Z), [weak] {
+    builder.addCommand(menu, QStringLiteral("Undo"), CommandKeys::key(QStringLiteral("edit.undo")), [weak] {
         if (weak) undo(*weak);
-    });
+    }, QStringLiteral("edit.undo"));
     builder.addCommand(menu, QStringLiteral("Redo"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                        [] { MainMenuBuilder::sendToFocus("redo"); });
     menu->addSeparator();
     builder.addCommand(menu, QStringLiteral("Cut"), key(Qt::CTRL | Qt::Key_X), [] { MainMenuBuilder::sendToFocus("cut"); });
-    builder.addCommand(menu, QStringLiteral("Copy"), key(Qt::CTRL | Qt::Key_C), [weak] {
+    builder.addCommand(menu, QStringLiteral("Copy"), CommandKeys::key(QStringLiteral("edit.copy")), [weak] {
         if (weak) copy(*weak);
-    });
+    }, QStringLiteral("edit.copy"));
 
     QMenu* special = builder.addSubmenu(menu, QStringLiteral("Copy Special"));
     builder.copySpecialSubmenu = special;
@@ -102,22 +103,24 @@ QMenu* EditMenu::make(MainMenuBuilder& builder)
                        copyPaths(PathFormatStyle::tilde));
     builder.addCommand(special, QStringLiteral("Copy as File URL"), QKeySequence(), copyPaths(PathFormatStyle::fileURL));
     special->addSeparator();
-    builder.addCommand(special, QStringLiteral("Copy Quote with Citation"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [weak] {
+    builder.addCommand(special, QStringLiteral("Copy Quote with Citation"),
+                       CommandKeys::key(QStringLiteral("edit.quoteWithCitation")), [weak] {
         if (!weak) return;
         SearchModel* model = weak->activeSearchModel();
         if (const auto row = weak->selectedRow(); model && row) model->copyCitation(*row);
-    });
-    builder.addCommand(special, QStringLiteral("Copy Matched Text"), key(Qt::ALT | Qt::Key_C), [weak] {
+    }, QStringLiteral("edit.quoteWithCitation"));
+    builder.addCommand(special, QStringLiteral("Copy Matched Text"), CommandKeys::key(QStringLiteral("edit.matchedText")),
+                       [weak] {
         if (!weak) return;
         SearchModel* model = weak->activeSearchModel();
         if (const auto row = weak->selectedRow(); model && row) model->copyMatchedText(*row);
-    });
+    }, QStringLiteral("edit.matchedText"));
     special->addSeparator();
-    builder.addCommand(special, QStringLiteral("Copy Subject Cutout"), key(Qt::CTRL | Qt::ALT | Qt::Key_B),
+    builder.addCommand(special, QStringLiteral("Copy Subject Cutout"), CommandKeys::key(QStringLiteral("edit.subjectCutout")),
                        [weak, pictures] {
                            if (!weak || !pictures) return;
                            if (const auto row = weak->selectedRow(); row && isPicture(*row)) pictures->copySubject(*row);
-                       });
+                       }, QStringLiteral("edit.subjectCutout"));
     builder.addCommand(special, QStringLiteral("Copy as Universal PNG"), QKeySequence(), [weak, pictures] {
         if (!weak || !pictures) return;
         if (const auto row = weak->selectedRow(); row && isPicture(*row)) pictures->copyAsPNG(*row);

@@ -7,6 +7,7 @@
 #include "Platform/StringTable.h"
 
 #include "components/Badges.h"
+#include "components/CommandKeys.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
@@ -58,7 +59,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
     auto* menu = new QMenu(tr("File"));
     const Weak weak(&builder);
 
-    builder.addCommand(menu, QStringLiteral("New Search Window"), key(Qt::CTRL | Qt::Key_N), [weak] {
+    builder.addCommand(menu, QStringLiteral("New Search Window"), CommandKeys::key(QStringLiteral("file.newWindow")), [weak] {
         if (!weak) return;
         if (SearchWindowController* window = weak->searchWindow()) window->show(QString(), std::nullopt, std::nullopt);
     });
@@ -152,8 +153,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
             if (SearchModel* model = weak->activeSearchModel()) model->trashSelected();
         },
         QStringLiteral("file.trash"));
-    // The Delete key is the one shown; Ctrl+Backspace stays a second key.
-    trash->setShortcuts({key(Qt::Key_Delete), key(Qt::CTRL | Qt::Key_Backspace)});
+    trash->setShortcuts(CommandKeys::keys(QStringLiteral("file.trash")));
     menu->addSeparator();
 
     QMenu* exports = builder.addSubmenu(menu, QStringLiteral("Export"));

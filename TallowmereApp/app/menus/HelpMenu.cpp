@@ -8,6 +8,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "components/KeyboardShortcutsCheatSheet.h"
+#include "components/CommandKeys.h"
 #include "components/ToastManager.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
@@ -73,7 +74,7 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
         if (!weak) return;
         if (AppController* app = weak->app()) app->showFeatureGuide();
     });
-    builder.addCommand(menu, QStringLiteral("Keyboard Shortcuts Cheat Sheet"), QKeySequence(Qt::CTRL | Qt::Key_Slash),
+    builder.addCommand(menu, QStringLiteral("Keyboard Shortcuts Cheat Sheet"), CommandKeys::key(QStringLiteral("help.shortcuts")),
                        [weak] {
                            if (!weak) return;
                            SearchWindowController* window = weak->searchWindow();
@@ -88,7 +89,8 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
                            window->show(std::nullopt, std::nullopt, std::nullopt);
                            if (SearchModel* model = weak->activeSearchModel())
                                model->setIsShowingCheatSheet(!model->isShowingCheatSheet());
-                       });
+                       },
+                       QStringLiteral("help.shortcuts"));
     builder.addCommand(menu, QStringLiteral("Permission Assistant…"), QKeySequence(),
                        [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
     menu->addSeparator();

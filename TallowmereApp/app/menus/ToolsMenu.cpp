@@ -9,6 +9,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "components/StringTable.h"
+#include "components/CommandKeys.h"
 #include "components/ToastManager.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -146,10 +147,12 @@ QMenu* ToolsMenu::make(MainMenuBuilder& builder)
     menu->addSeparator();
 
     QMenu* captures = builder.addSubmenu(menu, title("Screen Capture"));
-    builder.addCommand(captures, title("Capture Selected Area…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_4),
-                       [b] { capture(b, QStringLiteral("Area"), {QStringLiteral("-i"), QStringLiteral("-x")}); });
-    builder.addCommand(captures, title("Capture Full Screen"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3),
-                       [b] { capture(b, QStringLiteral("Screen"), {QStringLiteral("-m"), QStringLiteral("-x")}); });
+    builder.addCommand(captures, title("Capture Selected Area…"), CommandKeys::key(QStringLiteral("tools.captureArea")),
+                       [b] { capture(b, QStringLiteral("Area"), {QStringLiteral("-i"), QStringLiteral("-x")}); },
+                       QStringLiteral("tools.captureArea"));
+    builder.addCommand(captures, title("Capture Full Screen"), CommandKeys::key(QStringLiteral("tools.captureScreen")),
+                       [b] { capture(b, QStringLiteral("Screen"), {QStringLiteral("-m"), QStringLiteral("-x")}); },
+                       QStringLiteral("tools.captureScreen"));
     builder.addCommand(captures, title("Capture Window…"), {},
                        [b] { capture(b, QStringLiteral("Window"), {QStringLiteral("-w"), QStringLiteral("-x")}); });
     menu->addSeparator();
@@ -176,7 +179,8 @@ void ToolsMenu::populatePrivacy(MainMenuBuilder& builder, QMenu* menu)
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     const bool active = shield.isActive();
     addChecked(builder, menu, active ? title("Disable Privacy Shield") : title("Enable Privacy Shield"),
-               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), active, &togglePrivacyShield);
+               CommandKeys::key(QStringLiteral("tools.privacyShield")), active, &togglePrivacyShield)
+        ->setObjectName(QStringLiteral("tools.privacyShield"));
     menu->addSeparator();
     addChecked(builder, menu, title("Mask File Paths"), {}, shield.maskPaths(),
                [] { PrivacyShieldStore::shared().setMaskPaths(!PrivacyShieldStore::shared().maskPaths()); });

@@ -7,6 +7,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
+#include "components/CommandKeys.h"
 #include "components/StringTable.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
@@ -31,6 +32,12 @@ const QString listID = QStringLiteral("view.list");
 const QString columnsID = QStringLiteral("view.columns");
 const QString sidebarID = QStringLiteral("view.sidebar");
 const QString previewID = QStringLiteral("view.preview");
+const QString fileInfoID = QStringLiteral("view.fileInfo");
+const QString collectionsID = QStringLiteral("view.collections");
+const QString shelfID = QStringLiteral("view.shelf");
+const QString actualSizeID = QStringLiteral("view.actualSize");
+const QString zoomInID = QStringLiteral("view.zoomIn");
+const QString zoomOutID = QStringLiteral("view.zoomOut");
 
 // An item with a check mark; one of `choices` (drawn as a choice) when given.
 QAction* addChecked(MainMenuBuilder& builder, QMenu* menu, const QString& title, bool checked,
@@ -120,33 +127,33 @@ QMenu* ViewMenu::make(MainMenuBuilder& builder)
     MainMenuBuilder* b = &builder;
     // The gallery has no item: then none of the three is marked.
     QActionGroup* layouts = choices(menu, true);
-    const auto layout = [&](const char* name, Qt::Key key, StudioViewMode mode, const QString& id) {
-        QAction* action = builder.addCommand(menu, title(name), QKeySequence(Qt::CTRL | Qt::SHIFT | key),
+    const auto layout = [&](const char* name, StudioViewMode mode, const QString& id) {
+        QAction* action = builder.addCommand(menu, title(name), CommandKeys::key(id),
                                              onModel(b, [mode](SearchModel& model) { model.setViewMode(mode); }), id);
         action->setCheckable(true);
         layouts->addAction(action);
     };
-    layout("as Grid", Qt::Key_1, StudioViewMode::grid, gridID);
-    layout("as List", Qt::Key_2, StudioViewMode::list, listID);
-    layout("as Columns", Qt::Key_3, StudioViewMode::columns, columnsID);
+    layout("as Grid", StudioViewMode::grid, gridID);
+    layout("as List", StudioViewMode::list, listID);
+    layout("as Columns", StudioViewMode::columns, columnsID);
     menu->addSeparator();
 
     // The panes' motion belongs to the window, which animates every change
     // of these flags; the menu only flips them (one change each).
-    builder.addCommand(menu, title("Toggle Sidebar"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+    builder.addCommand(menu, title("Toggle Sidebar"), CommandKeys::key(sidebarID),
                        onModel(b, [](SearchModel& model) { model.setShowsSidebar(!model.showsSidebar()); }), sidebarID);
-    builder.addCommand(menu, title("Toggle Preview Pane"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+    builder.addCommand(menu, title("Toggle Preview Pane"), CommandKeys::key(previewID),
                        onModel(b, [](SearchModel& model) { model.setShowsPreview(!model.showsPreview()); }), previewID);
-    builder.addCommand(menu, title("Toggle File Info & Specs"), QKeySequence(Qt::CTRL | Qt::Key_I), [b] {
+    builder.addCommand(menu, title("Toggle File Info & Specs"), CommandKeys::key(fileInfoID), [b] {
         const std::optional<ResultRow> row = b->selectedRow();
         post(StudioNotifications::toggleFileInfo, row ? QVariant::fromValue(*row) : QVariant());
-    });
-    builder.addCommand(menu, title("Toggle Collections Drawer"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                       [] { post(StudioNotifications::toggleStudioBins); });
+    }, fileInfoID);
+    builder.addCommand(menu, title("Toggle Collections Drawer"), CommandKeys::key(collectionsID),
+                       [] { post(StudioNotifications::toggleStudioBins); }, collectionsID);
     // The floating shelf's own controller is not built yet; its toggle
     // travels under the name that controller will observe.
-    builder.addCommand(menu, title("Toggle Smart Staging Shelf"), QKeySequence(Qt::ALT | Qt::Key_D),
-                       [] { post(StudioNotifications::toggleStagingHUD); });
+    builder.addCommand(menu, title("Toggle Smart Staging Shelf"), CommandKeys::key(shelfID),
+                       [] { post(StudioNotifications::toggleStagingHUD); }, shelfID);
     menu->addSeparator();
 
     builder.sortSubmenu = builder.addSubmenu(menu, title("Sort By"));
@@ -155,12 +162,12 @@ QMenu* ViewMenu::make(MainMenuBuilder& builder)
     builder.subtitleSubmenu = builder.addSubmenu(menu, title("Subtitle Details"));
     menu->addSeparator();
 
-    builder.addCommand(menu, title("Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
-                       onModel(b, [](SearchModel& model) { model.setGridCardSize(actualCardSize); }));
-    builder.addCommand(menu, title("Zoom In"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                       onModel(b, [](SearchModel& model) { model.zoomIn(); }));
-    builder.addCommand(menu, title("Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                       onModel(b, [](SearchModel& model) { model.zoomOut(); }));
+    builder.addCommand(menu, title("Actual Size"), CommandKeys::key(actualSizeID),
+                       onModel(b, [](SearchModel& model) { model.setGridCardSize(actualCardSize); }), actualSizeID);
+    builder.addCommand(menu, title("Zoom In"), CommandKeys::key(zoomInID),
+                       onModel(b, [](SearchModel& model) { model.zoomIn(); }), zoomInID);
+    builder.addCommand(menu, title("Zoom Out"), CommandKeys::key(zoomOutID),
+                       onModel(b, [](SearchModel& model) { model.zoomOut(); }), zoomOutID);
     menu->addSeparator();
     // F11, as every Linux desktop program toggles full screen.
     builder.addCommand(menu, title("Toggle Full Screen"), QKeySequence(Qt::Key_F11),

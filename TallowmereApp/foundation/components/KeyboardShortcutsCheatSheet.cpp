@@ -1,8 +1,10 @@
-// KeyboardShortcutsCheatSheet: the table below is the sheet's whole content;
-// rebuilt from scratch on a hot-key or appearance change.
+// KeyboardShortcutsCheatSheet: the table below is the sheet's whole content,
+// its commands' keys read from CommandKeys; rebuilt from scratch on a
+// hot-key or appearance change.
 #include "components/KeyboardShortcutsCheatSheet.h"
 
 #include "components/AppTypography.h"
+#include "components/CommandKeys.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
@@ -181,51 +183,74 @@ std::vector<KeyboardShortcutsCheatSheet::ShortcutGroup>
 KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
 {
     const QString summon = hotkey && !hotkey->isEmpty() ? *hotkey : QStringLiteral("\u21E7\u2318Space");
-    std::vector<ShortcutGroup> table = {
-        {QStringLiteral("Navigation & View"), QStringLiteral("location.fill"),
-         {{summon, QStringLiteral("Open Tallow Bar")},
-          // Ctrl+O opens the selected file (File menu); Ctrl+N brings up the window.
-          {QStringLiteral("\u2318N"), QStringLiteral("Open Studio Window")},
-          {QStringLiteral("\u2193 \u2191 \u2190 \u2192"), QStringLiteral("Navigate search results")},
-          {QStringLiteral("\u2318[ / \u2318]"), QStringLiteral("Back / Forward in history")},
-          {QStringLiteral("\u2318\u2191"), QStringLiteral("Go to Parent Folder")},
-          {QStringLiteral("\u2318\u2325S"), QStringLiteral("Toggle Sidebar")},
-          {QStringLiteral("\u2318+ / \u2318-"), QStringLiteral("Zoom thumbnails in / out")},
-          {QStringLiteral("\u23180"), QStringLiteral("Reset thumbnail zoom")}}},
-        {QStringLiteral("File Actions & Handoff"), QStringLiteral("doc.fill"),
-         {{QStringLiteral("\u21A9"), QStringLiteral("Open in default application")},
-          {QStringLiteral("\u2318\u21A9"), QStringLiteral("Reveal in Finder")},
-          {QStringLiteral("Space"), QStringLiteral("Quick Look preview")},
-          {QStringLiteral("\u2318C"), QStringLiteral("Copy file to clipboard")},
-          {QStringLiteral("Tab / \u21E7Tab"), QStringLiteral("Mark items in Tallow Bar")},
-          {QStringLiteral("\u2325D"), QStringLiteral("Stage / Unstage for handoff")},
-          {QStringLiteral("\u2325\u2318D"), QStringLiteral("Compare 2 selected files")},
-          {QStringLiteral("\u21E7\u2318C"), QStringLiteral("Copy quote with citation")},
-          {QStringLiteral("\u2325C"), QStringLiteral("Copy raw matched text")},
-          {QStringLiteral("\u2325\u2318B"), QStringLiteral("Copy transparent subject cutout")},
-          {QStringLiteral("\u21E7\u2318X"), QStringLiteral("Extract or Split PDF pages")},
-          {QStringLiteral("\u2318\u232B / \u2318Z"), QStringLiteral("Move to Trash / Undo Trash")}}},
-        {QStringLiteral("Tools & Drawers"), QStringLiteral("wrench.and.screwdriver.fill"),
-         {{QStringLiteral("\u2318B / \u21E7\u2318B"), QStringLiteral("Toggle / Add to Collections")},
-          {QStringLiteral("\u2303\u23181 / \u2303\u23182 / \u2303\u23183 / \u2303\u23184"),
-           QStringLiteral("Switch view: Grid / List / Columns / Gallery")},
-          {QStringLiteral("\u2303\u23180"), QStringLiteral("Use Groups")},
-          {QStringLiteral("\u2318I"), QStringLiteral("Toggle File Info & Specs")},
-          {QStringLiteral("\u21E7Space"), QStringLiteral("Play / Pause media playback")},
-          {QStringLiteral("\u2318P"), QStringLiteral("Pin to Floating Picture-in-Picture")},
-          {QStringLiteral("\u2325\u2318H"), QStringLiteral("Toggle Privacy Shield")},
-          {QStringLiteral("\u2325\u23183 / \u2325\u23184"), QStringLiteral("Capture Screenshot")},
-          {QStringLiteral("\u2318T / \u2318E"), QStringLiteral("Open folder in Terminal / Editor")},
-          {QStringLiteral("\u2318/"), QStringLiteral("Show / Hide this cheat sheet")}}},
+    // Each row's keys, as alternatives: a command of CommandKeys (the key
+    // its menu item binds) or, for a key only the browsing window or the
+    // bar handles, the key itself in symbols.
+    struct Row {
+        QStringList keys;
+        const char* description;
     };
+    struct Column {
+        const char* title;
+        const char* icon;
+        std::vector<Row> rows;
+    };
+    const Column columns[] = {
+        {"Navigation & View", "location.fill",
+         {{{summon}, "Open Tallow Bar"},
+          // Ctrl+O opens the selected file (File menu); Ctrl+N brings up the window.
+          {{QStringLiteral("file.newWindow")}, "Open Studio Window"},
+          {{QStringLiteral("\u2193 \u2191 \u2190 \u2192")}, "Navigate search results"},
+          {{QStringLiteral("\u2318["), QStringLiteral("\u2318]")}, "Back / Forward in history"},
+          {{QStringLiteral("\u2318\u2191")}, "Go to Parent Folder"},
+          {{QStringLiteral("view.sidebar")}, "Toggle Sidebar"},
+          {{QStringLiteral("view.zoomIn"), QStringLiteral("view.zoomOut")}, "Zoom thumbnails in / out"},
+          {{QStringLiteral("view.actualSize")}, "Reset thumbnail zoom"}}},
+        {"File Actions & Handoff", "doc.fill",
+         {{{QStringLiteral("\u21A9")}, "Open in default application"},
+          {{QStringLiteral("\u2318\u21A9")}, "Reveal in Finder"},
+          {{QStringLiteral("Space")}, "Quick Look preview"},
+          {{QStringLiteral("edit.copy")}, "Copy file to clipboard"},
+          {{QStringLiteral("Tab"), QStringLiteral("\u21E7Tab")}, "Mark items in Tallow Bar"},
+          {{QStringLiteral("\u2325D")}, "Stage / Unstage for handoff"},
+          {{QStringLiteral("\u2325\u2318D")}, "Compare 2 selected files"},
+          {{QStringLiteral("edit.quoteWithCitation")}, "Copy quote with citation"},
+          {{QStringLiteral("edit.matchedText")}, "Copy raw matched text"},
+          {{QStringLiteral("edit.subjectCutout")}, "Copy transparent subject cutout"},
+          {{QStringLiteral("\u21E7\u2318X")}, "Extract or Split PDF pages"},
+          {{QStringLiteral("file.trash"), QStringLiteral("edit.undo")}, "Move to Trash / Undo Trash"}}},
+        {"Tools & Drawers", "wrench.and.screwdriver.fill",
+         {{{QStringLiteral("view.collections"), QStringLiteral("\u21E7\u2318B")}, "Toggle / Add to Collections"},
+          {{QStringLiteral("view.grid"), QStringLiteral("view.list"), QStringLiteral("view.columns"),
+            QStringLiteral("view.gallery")},
+           "Switch view: Grid / List / Columns / Gallery"},
+          {{QStringLiteral("\u2303\u23180")}, "Use Groups"},
+          {{QStringLiteral("view.fileInfo")}, "Toggle File Info & Specs"},
+          {{QStringLiteral("\u21E7Space")}, "Play / Pause media playback"},
+          {{QStringLiteral("\u2318P")}, "Pin to Floating Picture-in-Picture"},
+          {{QStringLiteral("tools.privacyShield")}, "Toggle Privacy Shield"},
+          {{QStringLiteral("tools.captureScreen"), QStringLiteral("tools.captureArea")}, "Capture Screenshot"},
+          {{QStringLiteral("\u2318T"), QStringLiteral("\u2318E")}, "Open folder in Terminal / Editor"},
+          {{QStringLiteral("help.shortcuts")}, "Show / Hide this cheat sheet"}}},
+    };
+    const QStringList commands = CommandKeys::identifiers();
+    std::vector<ShortcutGroup> table;
     // Descriptions that name the other platform's programs come out in
     // this desktop's words ("Reveal in Finder" -> "Show in File Manager").
-    for (ShortcutGroup& group : table) {
-        group.title = StringTable::localized(group.title);
-        for (auto& [keys, description] : group.items) {
-            keys = desktopKeys(keys);
-            description = StringTable::localized(description);
+    for (const Column& column : columns) {
+        ShortcutGroup group{localized(QString::fromUtf8(column.title)), QString::fromUtf8(column.icon), {}, {}};
+        for (const Row& row : column.rows) {
+            QStringList shown;
+            QStringList ids;
+            for (const QString& key : row.keys) {
+                const bool command = commands.contains(key);
+                shown << (command ? CommandKeys::text(key) : desktopKeys(key));
+                ids << (command ? key : QString());
+            }
+            group.items.emplace_back(shown.join(QStringLiteral(" / ")), localized(QString::fromUtf8(row.description)));
+            group.commands.push_back(ids);
         }
+        table.push_back(std::move(group));
     }
     return table;
 }

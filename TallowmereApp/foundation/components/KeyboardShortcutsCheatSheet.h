@@ -1,14 +1,16 @@
 // The keyboard shortcut cheat sheet: a 720 x 460 dialog listing the
 // application's keys in three fixed columns (navigation and view, file
 // actions, tools and drawers), with the summon hot key as the user has set
-// it on the first row. The table is fixed text, not read from the menus or
-// the key handlers. Key texts use this desktop's names: Ctrl, Alt, Shift and
-// Meta. Escape, "Done" and the close cross all reject the dialog; whoever
+// it on the first row. The keys of commands with a menu item (and the view
+// modes) are read from CommandKeys, the table the menu bar binds its keys
+// from; the rest are keys of the browsing window and the bar. Key texts use
+// this desktop's names: Ctrl, Alt, Shift and Super. Escape, "Done" and the close cross all reject the dialog; whoever
 // shows it (the browsing window's sheets) clears its own state on
 // `finished`. It redraws when the hot key changes. GUI thread.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,6 +26,9 @@ public:
         QString title;
         QString icon;
         std::vector<std::pair<QString, QString>> items;  // key text, description
+        // Per item, one entry per " / " alternative of its key text: the
+        // CommandKeys identifier it shows, or empty for a key of its own.
+        std::vector<QStringList> commands;
     };
 
     // `model`: where the hot key is read; null shows the default key.

@@ -1,6 +1,7 @@
-// View mode names, symbols and shortcuts.
+// View mode names, symbols and shortcuts; the keys come from CommandKeys.
 #include "components/StudioViewMode.h"
 
+#include "components/CommandKeys.h"
 #include "components/StringTable.h"
 
 namespace StudioViewModes {
@@ -25,19 +26,22 @@ QString symbol(StudioViewMode mode) {
     return {};
 }
 
-QString shortcut(StudioViewMode mode) {
+QString commandID(StudioViewMode mode) {
     switch (mode) {
-    case StudioViewMode::grid: return QStringLiteral("⌃⌘1");
-    case StudioViewMode::list: return QStringLiteral("⌃⌘2");
-    case StudioViewMode::columns: return QStringLiteral("⌃⌘3");
-    case StudioViewMode::gallery: return QStringLiteral("⌃⌘4");
+    case StudioViewMode::grid: return QStringLiteral("view.grid");
+    case StudioViewMode::list: return QStringLiteral("view.list");
+    case StudioViewMode::columns: return QStringLiteral("view.columns");
+    case StudioViewMode::gallery: return QStringLiteral("view.gallery");
     }
     return {};
 }
 
+QString shortcut(StudioViewMode mode) { return CommandKeys::text(commandID(mode)); }
+
 QString tooltip(StudioViewMode mode) {
-    return StringTable::localized(rawValue(mode)) + QStringLiteral(" (") + StringTable::localized(shortcut(mode))
-         + u')';
+    const QString title = StringTable::localized(rawValue(mode));
+    const QString key = shortcut(mode);
+    return key.isEmpty() ? title : title + QStringLiteral(" (") + key + u')';
 }
 
 QString accessibleName(StudioViewMode mode) {

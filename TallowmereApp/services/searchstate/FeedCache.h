@@ -37,6 +37,8 @@ struct FeedCacheEntry {
     std::vector<SearchHit> hits;
     std::optional<QString> folderReadError;
     bool tagSearchWasLimited = false;
+    // When the folder is gone: the nearest folder above it that exists.
+    std::optional<QString> nearestExistingFolder;
 
     bool operator==(const FeedCacheEntry&) const = default;
 };

@@ -78,7 +78,7 @@ public:
         collapsedSections, columns, activeFolder, folderScopeCleared, activeDate, activeSize, activeKind,
         activeSource, activeColor, activePills, activeFilters, results, counts, hasResults, isSearchLoading,
         codePhase, searchProblem, showWeaker, folderSearchWasLimited, recentHits, allRecentRows,
-        isRecentFetching, isRecentLoading, folderReadError, tagSearchWasLimited, recentWindow,
+        isRecentFetching, isRecentLoading, folderReadError, nearestExistingFolder, tagSearchWasLimited, recentWindow,
         timelineRecentScope, homeShowcaseMode, homeRelatedRows, homeRelatedAnchor, isHomeRelatedLoading,
         queryImageURL, queryImageThumbnail, queryImageVector, imageQueryState, smartRenameTarget,
         renameTargetRow, moveToFolderTarget, cropTargetRow, pdfCutTargetRow, showingNLEExportSheet,
@@ -172,6 +172,10 @@ private:                                                                        
     STUDIO_STORED_FIELD(bool, isRecentFetching, setIsRecentFetching, false)
     STUDIO_STORED_FIELD(bool, isRecentLoading, setIsRecentLoading, false)
     STUDIO_STORED_FIELD(std::optional<QString>, folderReadError, setFolderReadError)
+    // Beside a read error of a folder that no longer exists (moved, deleted
+    // or on a drive taken away): the nearest folder above it that still
+    // does. None when the folder exists and could not be read.
+    STUDIO_STORED_FIELD(std::optional<QString>, nearestExistingFolder, setNearestExistingFolder)
     STUDIO_STORED_FIELD(bool, tagSearchWasLimited, setTagSearchWasLimited, false)
     STUDIO_FIELD(StudioTimelineFilter, recentWindow, setRecentWindow, StudioTimelineFilter::past90Days)
     STUDIO_FIELD(TimelineRecentScope, timelineRecentScope, setTimelineRecentScope, TimelineRecentScope::added)
@@ -579,6 +583,7 @@ private:
         std::vector<SearchHit> hits;
         std::optional<QString> error;
         bool limited = false;
+        std::optional<QString> nearestExistingFolder;  // the folder is gone
     };
     // The folder whose listing is on screen, as the disk knew it when it was
     // read: a rename outside the application keeps its device and inode.

@@ -30,6 +30,15 @@ const QString folderMissingPrefix = QStringLiteral("Folder or drive not found at
 const QString folderMissingSuffix = QStringLiteral("\u201d. Check if external drives are connected.");
 const QString cannotAccessPrefix = QStringLiteral("Cannot access folder: ");
 
+// The first folder above `path` that exists; off the GUI thread.
+std::optional<QString> nearestFolderAbove(const QString& path)
+{
+    using StudioNavigationRules::parentFolder;
+    for (std::optional<QString> above = parentFolder(path); above; above = parentFolder(*above))
+        if (FileSystem::isDirectory(*above)) return above;
+    return std::nullopt;
+}
+
 constexpr int homeFeedLimit = 120;
 constexpr int wholeTimelineLimit = 1000;
 constexpr int timelineWindowLimit = 500;
@@ -285,6 +294,7 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
         if (entry && (!entry->hits.empty() || entry->folderReadError)) {
             setRecentHits(entry->hits);
             setFolderReadError(entry->folderReadError);
+            setNearestExistingFolder(entry->nearestExistingFolder);
             setTagSearchWasLimited(entry->tagSearchWasLimited);
             setIsRecentFetching(false);
             setIsRecentLoading(false);
@@ -308,6 +318,7 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
         load.home = true;
         if (!silent) {
             setFolderReadError(std::nullopt);
+            setNearestExistingFolder(std::nullopt);
             setTagSearchWasLimited(false);
             setIsRecentFetching(m_recentHits.empty());
             setIsRecentLoading(false);
@@ -323,6 +334,7 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
     if (opened) {
         if (!silent) {
             setFolderReadError(std::nullopt);
+            setNearestExistingFolder(std::nullopt);
             setTagSearchWasLimited(false);
         }
         setIsRecentFetching(false);
@@ -341,6 +353,7 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
     } else {
         if (!silent) {
             setFolderReadError(std::nullopt);
+            setNearestExistingFolder(std::nullopt);
             setTagSearchWasLimited(false);
         }
         setIsRecentFetching(true);
@@ -410,8 +423,10 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
         [folder, filters, stop] {
             Listing listing;
             FeedOutcome& outcome = listing.outcome;
-            if (folder != StudioNavigationRules::applicationsFolder && !FileSystem::exists(folder)) {
+            const bool applications = folder == StudioNavigationRules::applicationsFolder;
+            if (!applications && !FileSystem::exists(folder)) {
                 outcome.error = folderMissingPrefix + folder + folderMissingSuffix;
+                outcome.nearestExistingFolder = nearestFolderAbove(folder);
                 return listing;
             }
             if (const std::optional<FileInfo> info = FileSystem::info(folder))
@@ -420,6 +435,9 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
                 outcome.hits = FolderEnumerator::list(folder, filters, stop).hits;
             } catch (const FolderListingError& error) {
                 outcome.error = cannotAccessPrefix + error.message();
+                // Gone between the two looks: not a question of permissions.
+                if (!applications && !FileSystem::exists(folder))
+                    outcome.nearestExistingFolder = nearestFolderAbove(folder);
             }
             return listing;
         },
@@ -503,16 +521,20 @@ void SearchModel::completeFeed(const FeedLoad& load, FeedOutcome outcome)
         std::vector<SearchHit> hits = visibleHits(outcome.hits);
         // An empty answer from an index that is not open yet is not the feed.
         if (!hits.empty() || outcome.error || m_engine.isSearcherReady())
-            storeFeedCacheEntry(FeedCacheEntry{hits, outcome.error, outcome.limited}, load.key);
+            storeFeedCacheEntry(FeedCacheEntry{hits, outcome.error, outcome.limited, outcome.nearestExistingFolder},
+                                load.key);
 
         if (load.home) {
             if (!(load.silent && hitsMatch(m_recentHits, hits))) setRecentHits(renamedFeedHits(hits));
         } else {
             const bool same = !load.forceRefresh && hitsMatch(m_recentHits, hits) &&
-                              m_folderReadError == outcome.error && m_tagSearchWasLimited == outcome.limited;
+                              m_folderReadError == outcome.error &&
+                              m_nearestExistingFolder == outcome.nearestExistingFolder &&
+                              m_tagSearchWasLimited == outcome.limited;
             if (!same) {
                 setRecentHits(renamedFeedHits(hits));
                 setFolderReadError(outcome.error);
+                setNearestExistingFolder(outcome.nearestExistingFolder);
                 setTagSearchWasLimited(outcome.limited);
             }
         }

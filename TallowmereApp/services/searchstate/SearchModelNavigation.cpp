@@ -214,6 +214,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         entry && (!entry->hits.empty() || entry->folderReadError)) {
         setRecentHits(entry->hits);
         setFolderReadError(entry->folderReadError);
+        setNearestExistingFolder(entry->nearestExistingFolder);
         setTagSearchWasLimited(entry->tagSearchWasLimited);
         const std::vector<ResultRow> rows = currentRows();
         std::optional<QString> focus;

@@ -14,6 +14,7 @@
 #include "studio/window/StudioWindowContext.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,7 +166,8 @@ private:
 
 EmptyFeedView::Variant EmptyFeedView::variantFor(const SearchModel& search, const AppModel& model)
 {
-    if (search.folderReadError()) return Variant::unreadableFolder;
+    if (search.folderReadError())
+        return search.nearestExistingFolder() ? Variant::goneFolder : Variant::unreadableFolder;
     if (model.status().searchable != 0)
         return search.navSection().kind() == StudioNavSection::Kind::recent ? Variant::noRecentlyOpened
                                                                             : Variant::emptyView;
@@ -222,6 +224,28 @@ void EmptyFeedView::refresh()
     Screen screen;
     m_variant = variantFor(search, model);
     switch (m_variant) {
+    case Variant::goneFolder: {
+        // As a file manager does for a folder taken away under it: say so,
+        // and offer the nearest folder that is still there, or the way back.
+        const QString shown = search.navSection().folderPath().value_or(QString());
+        const QString refuge = search.nearestExistingFolder().value_or(QStringLiteral("/"));
+        const auto nameOf = [](const QString& path) {
+            const QString name = QDir(path).dirName();
+            return name.isEmpty() ? path : name;
+        };
+        screen.symbol = QStringLiteral("folder.badge.questionmark");
+        screen.symbolTint = SystemColors::secondary();
+        screen.title = say("Folder Not Found");
+        screen.message = StringTable::formatted(
+            QStringLiteral("\u201c%@\u201d is no longer there. It was moved or deleted, or its drive is not connected."),
+            {nameOf(shown)});
+        screen.messageInset = 24;
+        screen.controls = {{StringTable::formatted(QStringLiteral("Go to \u201c%@\u201d"), {nameOf(refuge)}), true, {},
+                            [&search, refuge] { search.browseFolder(refuge); }}};
+        if (search.canGoBack()) screen.controls.push_back({say("Back"), false, {}, [&search] { search.goBack(); }});
+        screen.controls.push_back({say("Refresh"), false, {}, reload});
+        break;
+    }
     case Variant::unreadableFolder:
         screen.symbol = QStringLiteral("lock.trianglebadge.exclamationmark");
         screen.symbolTint = SystemColors::orange();

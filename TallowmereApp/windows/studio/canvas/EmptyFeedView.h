@@ -1,5 +1,6 @@
-// The screen of a section whose feed is empty: the folder error, the empty
-// view, or how far the library's preparation has come, with their buttons.
+// The screen of a section whose feed is empty: the folder that is gone or
+// could not be read, the empty view, or how far the library's preparation
+// has come, with their buttons.
 // It follows the window model and the application model by itself, once per
 // turn of the event loop. GUI thread.
 #pragma once
@@ -16,10 +17,11 @@ struct StudioWindowContext;
 class EmptyFeedView : public QWidget {
     Q_OBJECT
 public:
-    // In the order they are tried: a folder that could not be read, the
-    // recently opened section with nothing opened, any other empty view, and
-    // a library with nothing searchable yet.
-    enum class Variant { unreadableFolder, noRecentlyOpened, emptyView, preparation };
+    // In the order they are tried: a folder that is no longer there (moved
+    // or deleted), one that exists but could not be read, the recently
+    // opened section with nothing opened, any other empty view, and a
+    // library with nothing searchable yet.
+    enum class Variant { goneFolder, unreadableFolder, noRecentlyOpened, emptyView, preparation };
 
     explicit EmptyFeedView(StudioWindowContext& context, QWidget* parent = nullptr);
 

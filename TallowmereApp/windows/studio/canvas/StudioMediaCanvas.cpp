@@ -159,6 +159,7 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
             case SearchModel::Field::isRecentLoading:
             case SearchModel::Field::isRecentFetching:
             case SearchModel::Field::folderReadError:
+            case SearchModel::Field::nearestExistingFolder:
             case SearchModel::Field::homeShowcaseMode:
                 scheduleRefresh();
                 break;

@@ -198,11 +198,13 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
         if (mods == command) return browseKind(files[0], QStringLiteral("browseImages"));
         return {};
     case KeyPosition::Three:
-        if (mods == (control | command)) return viewMode(StudioViewMode::columns, QStringLiteral("viewColumns"));
+        if (mods == (control | command) || mods == (shift | command))
+            return viewMode(StudioViewMode::columns, QStringLiteral("viewColumns"));
         if (mods == command) return browseKind(files[1], QStringLiteral("browseDocuments"));
         return {};
     case KeyPosition::Four:
-        if (mods == (control | command)) return viewMode(StudioViewMode::gallery, QStringLiteral("viewGallery"));
+        if (mods == (control | command) || mods == (shift | command))
+            return viewMode(StudioViewMode::gallery, QStringLiteral("viewGallery"));
         if (mods == command) return browseKind(files[2], QStringLiteral("browseVideo"));
         return {};
     case KeyPosition::Five:

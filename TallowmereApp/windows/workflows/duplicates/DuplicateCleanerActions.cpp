@@ -209,7 +209,7 @@ void DuplicateCleanerModel::cleanAllExactDuplicates() {
         std::vector<DuplicateItem> duplicates;
     };
     std::vector<Candidate> candidates;
-    for (const DuplicateGroup& group : derived().visibleGroups()) {
+    for (const DuplicateGroup& group : derived().filteredGroups) {
         if (group.kind != DuplicateGroup::MatchKind::exact || group.files.empty()) continue;
         std::vector<DuplicateItem> duplicates = m_store.filesToTrash(group);
         if (duplicates.empty()) continue;
@@ -527,7 +527,7 @@ void DuplicateCleanerModel::consolidateExactWithClones() {
         QString dupeName;
     };
     std::vector<Plan> plans;
-    for (const DuplicateGroup& group : derived().visibleGroups()) {
+    for (const DuplicateGroup& group : derived().filteredGroups) {
         if (group.kind != DuplicateGroup::MatchKind::exact || group.files.empty()) continue;
         const DuplicateItem keeper = m_store.activeKeeper(group).value_or(group.files.front());
         if (!m_files->exists(keeper.path)) continue;

@@ -166,9 +166,9 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
             out.cloakedGroups.push_back(std::move(shown));
         }
     }
-    // 2.–6. Counts and exact totals, then the kind, media and search
-    // filters and the tiny rule; each group's copies to trash are counted
-    // once and the queue is a list of indices until it is sorted.
+    // 2.–6. Counts, then the kind, media and search filters and the tiny
+    // rule; each group's copies to trash are counted once and the queue is
+    // a list of indices until it is sorted.
     const std::vector<DuplicateGroup>& visible = out.visibleGroups();
     const QString needle = m_searchQuery.trimmed().toLower();
     std::vector<std::size_t> picked;
@@ -178,13 +178,8 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
         const DuplicateGroup& group = visible[i];
         const bool exact = group.kind == DuplicateGroup::MatchKind::exact;
         totals[i] = m_store.trashTotals(group);
-        if (exact) {
-            ++out.exactGroupsCount;
-            out.visibleExactFilesToCleanCount += totals[i].count;
-            if (group.files.size() >= 2) out.visibleExactReclaimable += totals[i].bytes;
-        } else {
-            ++out.perceptualGroupsCount;
-        }
+        if (exact) ++out.exactGroupsCount;
+        else ++out.perceptualGroupsCount;
         if (m_filter != DuplicateFilter::all && (m_filter == DuplicateFilter::exact) != exact) continue;
         if (!passesMedia(group, m_mediaFilter) || !passesSearch(group, needle)) continue;
         if (defaultReclaimable(group) < tinyBytes) {
@@ -229,11 +224,17 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
                [](double a, double b) { return a > b; });
         break;
     }
-    // 8. The queue and its freeable bytes.
+    // 8. The queue and its freeable bytes. The batch actions reach only
+    // the exact groups the queue shows, so their totals are taken here: a
+    // group the filters or the tiny rule hide is never trashed unseen.
     out.filteredGroups.reserve(picked.size());
     for (const std::size_t i : picked) {
-        out.filteredGroups.push_back(visible[i]);
-        if (visible[i].files.size() >= 2) out.filteredReclaimableBytes += totals[i].bytes;
+        const DuplicateGroup& group = visible[i];
+        out.filteredGroups.push_back(group);
+        if (group.files.size() >= 2) out.filteredReclaimableBytes += totals[i].bytes;
+        if (group.kind != DuplicateGroup::MatchKind::exact) continue;
+        out.visibleExactFilesToCleanCount += totals[i].count;
+        if (group.files.size() >= 2) out.visibleExactReclaimable += totals[i].bytes;
     }
     m_cache = std::move(out);
     m_cacheKey = key;

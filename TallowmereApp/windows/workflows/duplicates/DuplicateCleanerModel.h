@@ -47,8 +47,12 @@ public:
         std::vector<DuplicateGroup> cloakedGroups;
         int exactGroupsCount = 0;
         int perceptualGroupsCount = 0;
+        // What trashing every extra copy of the exact groups in
+        // `filteredGroups` frees and moves: the batch actions' reach.
         std::int64_t visibleExactReclaimable = 0;
         int visibleExactFilesToCleanCount = 0;
+        // The queue: the groups the filters, the search and the tiny rule
+        // leave, in the sort order.
         std::vector<DuplicateGroup> filteredGroups;
         int smallFilesCount = 0;
         std::int64_t filteredReclaimableBytes = 0;
@@ -137,6 +141,8 @@ public:
     // The selected group's copies that are not kept.
     void trashSelected();
     void trashSingleFile(const DuplicateItem& item, const DuplicateGroup& group);
+    // Every extra copy of the exact groups in the queue (those of
+    // `Derived::visibleExactFilesToCleanCount`); hidden groups stay.
     void cleanAllExactDuplicates();
     void undoLastAction();
     // Undoes the entry `id` only while it is the newest one.
@@ -163,6 +169,7 @@ public:
     // The keeper of every queued group at once, with one save.
     enum class BulkKeeper { oldest, newest, bestRecommended };
     void keepInAllGroups(BulkKeeper rule);
+    // Clones for the extra copies of the exact groups in the queue.
     void consolidateExactWithClones();
 
     // Where a restored file goes when its old place is taken: "a (Restored).jpg",

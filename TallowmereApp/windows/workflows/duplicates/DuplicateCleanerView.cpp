@@ -363,7 +363,7 @@ void DuplicateCleanerView::rebuildActionBar() {
     m_keepBest->setVisible(group && group->files.size() >= 3 && store.keepers(*group).size() >= 2);
     m_undo->setCount(qint64(store.undoStack().size()));
     m_undo->setDisabled(operating);
-    m_trashAll->setVisible(!store.isScanning() && derived.visibleExactReclaimable >= 1);
+    m_trashAll->setVisible(!store.isScanning() && derived.visibleExactFilesToCleanCount > 0);
     {
         WorkflowToolbarButton::Content trashAll = m_trashAll->content();
         trashAll.help = formatted(QStringLiteral("Move every identical extra copy to Trash (%@)"),

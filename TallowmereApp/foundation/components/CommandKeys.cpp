@@ -1,0 +1,90 @@
+// CommandKeys: the table itself. Keys are the ones a Linux desktop leaves
+// to applications: Ctrl for commands, Ctrl+Shift beside it, Alt for the
+// file commands that name no menu letter.
+#include "components/CommandKeys.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    const char* id;
+    std::vector<QKeyCombination> keys;
+};
+
+const std::vector<Entry>& table()
+{
+    static const std::vector<Entry> entries = {
+        // File
+        {"file.newWindow", {Qt::CTRL | Qt::Key_N}},
+        // The Delete key is the one shown; Ctrl+Backspace stays a second key.
+        {"file.trash", {QKeyCombination(Qt::Key_Delete), Qt::CTRL | Qt::Key_Backspace}},
+        // Edit
+        {"edit.undo", {Qt::CTRL | Qt::Key_Z}},
+        {"edit.copy", {Qt::CTRL | Qt::Key_C}},
+        {"edit.quoteWithCitation", {Qt::CTRL | Qt::SHIFT | Qt::Key_C}},
+        {"edit.matchedText", {Qt::ALT | Qt::Key_C}},
+        {"edit.subjectCutout", {Qt::CTRL | Qt::ALT | Qt::Key_B}},
+        // View
+        {"view.grid", {Qt::CTRL | Qt::SHIFT | Qt::Key_1}},
+        {"view.list", {Qt::CTRL | Qt::SHIFT | Qt::Key_2}},
+        {"view.columns", {Qt::CTRL | Qt::SHIFT | Qt::Key_3}},
+        // No menu item; the browsing window's own key table takes it.
+        {"view.gallery", {Qt::CTRL | Qt::SHIFT | Qt::Key_4}},
+        {"view.sidebar", {Qt::CTRL | Qt::ALT | Qt::Key_S}},
+        {"view.preview", {Qt::CTRL | Qt::SHIFT | Qt::Key_P}},
+        {"view.fileInfo", {Qt::CTRL | Qt::Key_I}},
+        {"view.collections", {Qt::CTRL | Qt::Key_B}},
+        {"view.shelf", {Qt::ALT | Qt::Key_D}},
+        {"view.actualSize", {Qt::CTRL | Qt::Key_0}},
+        {"view.zoomIn", {Qt::CTRL | Qt::Key_Plus}},
+        {"view.zoomOut", {Qt::CTRL | Qt::Key_Minus}},
+        // Tools
+        {"tools.captureArea", {Qt::CTRL | Qt::ALT | Qt::Key_4}},
+        {"tools.captureScreen", {Qt::CTRL | Qt::ALT | Qt::Key_3}},
+        {"tools.privacyShield", {Qt::CTRL | Qt::ALT | Qt::Key_H}},
+        // Help
+        {"help.shortcuts", {Qt::CTRL | Qt::Key_Slash}},
+    };
+    return entries;
+}
+
+const Entry* find(const QString& id)
+{
+    const auto& entries = table();
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&id](const Entry& entry) { return id == QLatin1String(entry.id); });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+QList<QKeySequence> CommandKeys::keys(const QString& id)
+{
+    QList<QKeySequence> out;
+    if (const Entry* entry = find(id))
+        for (const QKeyCombination& combination : entry->keys) out << QKeySequence(combination);
+    return out;
+}
+
+QKeySequence CommandKeys::key(const QString& id)
+{
+    const QList<QKeySequence> all = keys(id);
+    return all.isEmpty() ? QKeySequence() : all.first();
+}
+
+QString CommandKeys::text(const QString& id)
+{
+    QString written = key(id).toString(QKeySequence::PortableText);
+    written.replace(QStringLiteral("Meta+"), QStringLiteral("Super+"));
+    return written;
+}
+
+QStringList CommandKeys::identifiers()
+{
+    QStringList out;
+    for (const Entry& entry : table()) out << QString::fromLatin1(entry.id);
+    return out;
+}

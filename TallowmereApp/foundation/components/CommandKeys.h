@@ -1,0 +1,26 @@
+// The keys of the application's commands, in one table, by the identifier
+// the menu bar gives the command's item ("view.grid"). The menus bind their
+// items' keys from here; the keyboard shortcuts sheet and the view picker's
+// tooltips print them from here, so a key on show is always the key bound.
+// Pure lookups over a constant table; any thread.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace CommandKeys {
+
+// The keys of the command `id`, the one shown first; none for an id the
+// table does not hold.
+QList<QKeySequence> keys(const QString& id);
+// The first of them, or an empty sequence.
+QKeySequence key(const QString& id);
+// The first key as the menus print it ("Ctrl+Shift+1", "Del"), with the
+// Super key under its desktop name; empty when the command has none.
+QString text(const QString& id);
+// Every identifier in the table, in its order.
+QStringList identifiers();
+
+} // namespace CommandKeys
