@@ -728,7 +728,7 @@ void SmartOrganizerModel::organize()
             // What is where now: the moves made, less those the rollback of
             // a failed run put back.
             MovePairs moved;
-            const MoveObserver observe = [&moved](const QString& from, const QString& to) { chainMove(moved, from, to); };
+            const MoveObserver observe = [&moved](const QString& from, const QString& to) { moved.emplace_back(from, to); };
             try {
                 result.journal = executeFn(plan, observe);
             } catch (const OrganizerError& error) {
@@ -737,7 +737,7 @@ void SmartOrganizerModel::organize()
             } catch (const std::exception& error) {
                 result.error = describe(error);
             }
-            followSoon(std::move(moved), follow);
+            followSoon(joinMoves(moved), follow);
             return result;
         },
         [this](Result result) {
@@ -929,15 +929,36 @@ void SmartOrganizerModel::updateStoredPaths(const MovePairs& pairs, const std::f
     stores(pairs);
 }
 
-void SmartOrganizerModel::chainMove(MovePairs& trail, const QString& from, const QString& to)
+SmartOrganizerModel::MovePairs SmartOrganizerModel::joinMoves(const MovePairs& moves)
 {
-    for (auto it = trail.begin(); it != trail.end(); ++it) {
-        if (it->second != from) continue;
-        if (it->first == to) trail.erase(it);
-        else it->second = to;
-        return;
+    // Each item's entry is found by where it is now, so a run of many
+    // thousand moves joins in one pass.
+    MovePairs trail;
+    std::vector<bool> putBack;
+    QHash<QString, size_t> entryAt;
+    for (const auto& [from, to] : moves) {
+        const auto it = entryAt.find(from);
+        if (it == entryAt.end()) {
+            entryAt.insert(to, trail.size());
+            trail.emplace_back(from, to);
+            putBack.push_back(false);
+            continue;
+        }
+        const size_t entry = *it;
+        entryAt.erase(it);
+        if (trail[entry].first == to) {
+            putBack[entry] = true;
+        } else {
+            trail[entry].second = to;
+            entryAt.insert(to, entry);
+        }
     }
-    trail.emplace_back(from, to);
+    MovePairs joined;
+    joined.reserve(trail.size());
+    for (size_t i = 0; i < trail.size(); ++i) {
+        if (!putBack[i]) joined.push_back(std::move(trail[i]));
+    }
+    return joined;
 }
 
 QString SmartOrganizerModel::relativeDate(double date, double now)

@@ -198,9 +198,9 @@ public:
     // --- shared helpers
     static QSet<QString> existingFolderNames(const OrganizerPlan& plan);
     static void updateStoredPaths(const MovePairs& pairs, const std::function<void(const MovePairs&)>& stores);
-    // Adds one move to `trail`, joined to an earlier move of the same item:
-    // a→b then b→a leaves nothing, a→b then b→c leaves a→c.
-    static void chainMove(MovePairs& trail, const QString& from, const QString& to);
+    // The moves in the order they were made, each joined to the earlier moves
+    // of the same item: a→b then b→a leaves nothing, a→b then b→c leaves a→c.
+    static MovePairs joinMoves(const MovePairs& moves);
     static QString undoNotice(const OrganizerUndoResult& result, const QString& root, bool& isProblem);
     // The notice of a run that failed: nothing moved, or the moves that
     // could not be taken back and how to undo them.
