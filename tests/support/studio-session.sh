@@ -72,7 +72,7 @@ selected() { log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: 
 # hidden before any line, as every fresh window starts.
 preview_pane() {
   local state
-  state="$(log | grep 'debug: studio preview pane: ' | tail -1 | sed 's/.*pane: //')"
+  state="$(log | grep 'debug: studio preview pane: ' | tail -1 | sed 's/.*pane: //')" || true
   echo "${state:-hidden}"
 }
 

@@ -31,7 +31,8 @@ void logStudioRows(SearchModel& model);
 void logClipboardHistory(ClipboardHistoryStore& store);
 // With it too, every message the toasts announce, shown or not ("debug:
 // toast: Moved “a.txt” to Trash"): a file action's own report that it has
-// ended, written after its undo is recorded.
+// ended (a trash's comes once its undo is recorded, after the file has left
+// its folder).
 void logToasts(ToastManager& toasts);
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
