@@ -21,64 +21,54 @@ studio_session_start ledger grid
 studio_session_window ledger-budget.txt
 
 # A click on the card selects it; the drawer shows its preview with the bar.
-read -r cx cy <<< "$(place 'studio grid' ledger-budget.txt)"
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
-for _ in $(seq 8); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
-# A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
-[ -n "$(place 'studio preview more' ledger-budget.txt)" ] || xdotool key ctrl+shift+p
-for _ in $(seq 160); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
-# The button's place is logged once the drawer has come to rest.
-[ -n "$(place 'studio preview more' ledger-budget.txt)" ] || fail "the drawer shows no preview bar for ledger-budget.txt"
+studio_preview ledger-budget.txt
 shot 1-preview
 echo "ok: the drawer previews the selected card"
 
-# Opens the preview's More Actions menu and chooses the entry titled $1.
+# Opens the preview's More Actions menu and chooses the entry titled $1
+# (the screen photographed as $2 before the click); `chosen` marks the log
+# just before it.
 choose() {
   local before mx my ex ey
   before="$(session_log_mark)"
   read -r mx my <<< "$(place 'studio preview more' ledger-budget.txt)"
   xdotool mousemove --window "$win" "$mx" "$my" click 1
-  session_wait_log_after 40 "$before" 'debug: more actions: ' || fail "the More Actions menu did not open"
+  session_wait_log_after 120 "$before" 'debug: more actions: ' || fail "the More Actions menu did not open"
   read -r ex ey <<< "$(place 'more actions' "$1")"
   [ -n "$ex" ] || fail "the menu has no entry \"$1\""
   xdotool mousemove "$ex" "$ey"
   x_settle || fail "the application does not answer"
   shot "$2"
+  chosen="$(session_log_mark)"
   xdotool click 1
 }
 
 choose "Duplicate" 2-menu-duplicate
-for _ in $(seq 160); do [ -e "$work/docs/ledger-budget copy.txt" ] && break; sleep 0.25; done
+wait_toast "$chosen" 'Duplicated “ledger-budget copy\.txt”' ||
+  fail "Duplicate did not say it made a copy ($(ls "$work/docs" | tr '\n' ' '))"
 [ -e "$work/docs/ledger-budget copy.txt" ] || fail "Duplicate made no copy ($(ls "$work/docs" | tr '\n' ' '))"
 cmp -s "$work/docs/ledger-budget.txt" "$work/docs/ledger-budget copy.txt" || fail "the copy differs from the file"
-# The menu's choice handled; a new answer of the window (the copy found)
-# may have taken the selection: the card is then selected again.
-x_settle || fail "the application does not answer"
-if [ "$(log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*selection: //')" != ledger-budget.txt ]; then
-  read -r cx cy <<< "$(place 'studio grid' ledger-budget.txt)"
-  xdotool mousemove --window "$win" "$cx" "$cy" click 1
-  x_settle || fail "the application does not answer"
-fi
-wait_place 'studio preview more' ledger-budget.txt || fail "the drawer shows no preview bar for ledger-budget.txt again"
 shot 3-duplicated
 echo "ok: More Actions duplicates the file"
 
+# A new answer of the window (the copy found) may have taken the selection
+# meanwhile: the card is then selected again.
+studio_preview ledger-budget.txt
 choose "Move to Trash" 4-menu-trash
-for _ in $(seq 160); do [ ! -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
+wait_toast "$chosen" 'Moved “ledger-budget\.txt” to Trash' || fail "Move to Trash did not say it moved ledger-budget.txt"
 [ ! -e "$work/docs/ledger-budget.txt" ] || fail "Move to Trash left ledger-budget.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^ledger-budget' || fail "ledger-budget.txt is not in the Trash"
 [ -e "$work/docs/ledger-budget copy.txt" ] && [ -e "$work/docs/ledger-notes.txt" ] && [ -e "$work/docs/crumble.txt" ] \
   || fail "Move to Trash touched another file"
-x_settle || fail "the application does not answer"
 shot 5-trashed
 echo "ok: More Actions moves the file to the Trash"
 
 x_focus "$win" || fail "the window did not take the focus"
+at="$(session_log_mark)"
 xdotool key ctrl+z
-for _ in $(seq 160); do [ -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
-[ -e "$work/docs/ledger-budget.txt" ] || fail "Ctrl+Z did not put ledger-budget.txt back"
+wait_toast "$at" 'Restored file from Trash' || fail "Ctrl+Z did not put ledger-budget.txt back"
+[ -e "$work/docs/ledger-budget.txt" ] || fail "Ctrl+Z said it restored ledger-budget.txt, which is not there"
 grep -q 'water butt' "$work/docs/ledger-budget.txt" || fail "the restored file lost its contents"
-x_settle || fail "the application does not answer"
 shot 6-restored
 echo "ok: Ctrl+Z restores it"
 echo "PASS"

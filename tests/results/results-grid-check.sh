@@ -61,18 +61,22 @@ wait_until 40 menu_shown || fail "the right click opened no menu"
 x_settle || fail "the application does not answer"
 xdotool key Up
 x_settle || fail "the application does not answer"
+chosen="$(session_log_mark)"
 xdotool key Return
-for _ in $(seq 160); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+# The file leaves the folder before the application has recorded how to put
+# it back: its toast says when it has.
+wait_toast "$chosen" 'Moved to Trash' || fail "Move to Trash did not say it moved receipt.txt"
 [ ! -e "$work/docs/receipt.txt" ] || fail "Move to Trash left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
 [ -e "$work/docs/taxletter.txt" ] && [ -e "$work/docs/taxsummary.txt" ] && [ -e "$work/docs/bread.txt" ] \
   || fail "Move to Trash touched another file"
 echo "ok: the card's menu moves the file to the Trash"
 
-xdotool windowactivate --sync "$win" 2> /dev/null || true
+x_focus "$win" || fail "the window did not take the focus"
+at="$(session_log_mark)"
 xdotool key ctrl+z
-for _ in $(seq 160); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
-[ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
+wait_toast "$at" 'Restored file from Trash' || fail "Ctrl+Z did not put receipt.txt back"
+[ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z said it restored receipt.txt, which is not there"
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"
 echo "PASS"

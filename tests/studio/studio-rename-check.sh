@@ -27,41 +27,27 @@ studio_session_window ledger-budget.txt
 echo "ok: the list view lists the folder"
 
 sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
+sheet_closed() { [ -z "$(sheet_window)" ]; }
 
-selected_is() { [ "$(log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: studio selection: //')" = "$1" ]; }
 # Selects the row named $1 and opens the rename sheet from the preview's
 # More Actions menu. A renamed row first shows in its old place and moves
-# when the list is sorted again: a click that selected another row is made
-# again at the row's new place.
+# when the list is sorted again: studio_preview clicks it again at its new
+# place when a click selected another row.
 open_sheet() {
-  local name="$1" x y before mx my ex ey
-  for _ in 1 2 3 4 5; do
-    wait_place 'studio list' "$name" || fail "the list has no row for $name"
-    read -r x y <<< "$(place 'studio list' "$name")"
-    xdotool mousemove --window "$win" "$x" "$y" click 1
-    x_settle || fail "the application does not answer"
-    selected_is "$name" && break
-  done
-  selected_is "$name" || fail "a click on $name did not select it"
-  for _ in $(seq 8); do [ -n "$(place 'studio preview more' "$name")" ] && break; sleep 0.25; done
-  # A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
-  if [ -z "$(place 'studio preview more' "$name")" ] && ! log | grep -q 'debug: studio preview more: '; then
-    xdotool key ctrl+shift+p
-  fi
-  # The button's place is logged once the drawer has come to rest.
-  wait_place 'studio preview more' "$name" 40 || fail "the drawer shows no preview bar for $name"
+  local name="$1" before mx my ex ey
+  studio_preview "$name"
   before="$(session_log_mark)"
   read -r mx my <<< "$(place 'studio preview more' "$name")"
   xdotool mousemove --window "$win" "$mx" "$my" click 1
-  session_wait_log_after 40 "$before" 'debug: more actions: ' || fail "the More Actions menu did not open"
+  session_wait_log_after 120 "$before" 'debug: more actions: ' || fail "the More Actions menu did not open"
   read -r ex ey <<< "$(place 'more actions' 'Rename…')"
   [ -n "$ex" ] || fail "the menu has no entry \"Rename…\""
   xdotool mousemove "$ex" "$ey"
   x_settle || fail "the application does not answer"
   before="$(session_log_mark)"
   xdotool click 1
-  sheet="$(x_window 'Rename File' 40)" || fail "the rename sheet did not open for $name"
-  session_wait_log_after 40 "$before" 'debug: rename sheet: the name takes the keys' || fail "the name field never took the keys"
+  sheet="$(x_window 'Rename File' 120)" || fail "the rename sheet did not open for $name"
+  session_wait_log_after 120 "$before" 'debug: rename sheet: the name takes the keys' || fail "the name field never took the keys"
 }
 # Replaces the text of the sheet's name field with $1 and presses Return.
 type_name() {
@@ -71,7 +57,7 @@ type_name() {
   xdotool key ctrl+a
   xdotool type --delay 30 "$1"
   # The typed name checked on disk (or refused) before Return.
-  session_wait_log_after 40 "$at" "debug: rename sheet: $1(\\.[a-z]+)? (checked|refused)" || fail "the sheet never checked the name $1"
+  session_wait_log_after 120 "$at" "debug: rename sheet: $1(\\.[a-z]+)? (checked|refused)" || fail "the sheet never checked the name $1"
   shot "$2"
   xdotool key Return
   x_settle || fail "the application does not answer"
@@ -80,11 +66,11 @@ type_name() {
 # 1. A new name.
 open_sheet ledger-budget.txt
 type_name allotment-budget 1-typed
-for _ in $(seq 160); do [ -e "$docs/allotment-budget.txt" ] && break; sleep 0.25; done
+session_wait 120 test -e "$docs/allotment-budget.txt" || true
 [ -e "$docs/allotment-budget.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
 [ ! -e "$docs/ledger-budget.txt" ] || fail "the old name is still there"
 cmp -s "$work/kept/ledger-budget.txt" "$docs/allotment-budget.txt" || fail "the renamed file lost its bytes"
-for _ in $(seq 80); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+session_wait 120 sheet_closed || true
 [ -z "$(sheet_window)" ] || fail "the sheet stayed open after the rename"
 wait_place 'studio list' allotment-budget.txt || fail "the list does not show the new name"
 shot 2-renamed
@@ -97,7 +83,7 @@ check_refused() {
   open_sheet "$item"
   type_name "$typed" "$4"
   # A rename Return started before the name was refused ends refused too.
-  session_wait 40 eval "log | grep 'debug: rename sheet: $typed' | tail -1 | grep -qv ', renaming'" ||
+  session_wait 120 eval "log | grep 'debug: rename sheet: $typed' | tail -1 | grep -qv ', renaming'" ||
     fail "the rename of $item to $typed never ended"
   log | grep "debug: rename sheet: $typed" | tail -1 | grep -q ' refused' || fail "the taken name $typed was not refused"
   [ -n "$(sheet_window)" ] || fail "the sheet closed on the taken name $typed"
@@ -107,7 +93,7 @@ check_refused() {
   done
   [ "$(ls "$docs" | wc -l)" -eq 5 ] || fail "the folder changed: $(ls -a "$docs" | tr '\n' ' ')"
   xdotool key Escape
-  for _ in $(seq 80); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+  session_wait 120 sheet_closed || true
   [ -z "$(sheet_window)" ] || fail "Escape did not close the sheet"
 }
 check_refused crumble.txt ledger-notes ledger-notes.txt 3-taken

@@ -2,8 +2,9 @@
 # with openbox and xdotool. The caller sets `app`, `furrow` and `shots` (may
 # be empty), calls studio_session_begin, writes its fixture files into
 # "$docs", then studio_session_start QUERY [LAYOUT] and
-# studio_session_window NAME; afterwards `log`, `place`,
-# `wait_place`, `shot` and `fail` help it find and check what it drives.
+# studio_session_window NAME; afterwards `log`, `place`, `wait_place`,
+# `selected`, `studio_preview`, `shot` and `fail` help it find and check what
+# it drives (and x-session.sh's `wait_toast` when a file action has ended).
 # Positions come from the window's own log (-debugStudioLog): lines
 # "debug: <what>: name@x,y; ...".
 
@@ -63,6 +64,40 @@ studio_session_start() {
 answered_after_indexing() {
   log | awk '/ status: .* indexed/ { s = 1 } / window: the index changed; searching again/ { found = 0 }
     s && / window: .*final rows drawn/ { found = 1 } END { exit !found }'
+}
+
+# The name of the row the window selected last ("none" for no row).
+selected() { log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: studio selection: //'; }
+# Whether the window's preview pane is shown or hidden, as it last logged;
+# hidden before any line, as every fresh window starts.
+preview_pane() {
+  local state
+  state="$(log | grep 'debug: studio preview pane: ' | tail -1 | sed 's/.*pane: //')" || true
+  echo "${state:-hidden}"
+}
+
+# Selects the item $1 of the results with a click and shows it in the
+# preview pane (Ctrl+Shift+P when the pane is hidden), then waits until the
+# pane's More Actions button has come to rest. The item may move while the
+# click is under way (the results answer again after a change of the
+# index): a click that selected another item is made again at its new place.
+studio_preview() {
+  local name="$1" x y
+  for _ in 1 2 3 4 5; do
+    wait_place "studio $session_view" "$name" || fail "the $session_view view shows no item $name"
+    read -r x y <<< "$(place "studio $session_view" "$name")"
+    xdotool mousemove --window "$win" "$x" "$y" click 1
+    # The click handled, and the selection it made with it.
+    x_settle || fail "the application does not answer"
+    [ "$(selected)" = "$name" ] && break
+  done
+  [ "$(selected)" = "$name" ] || fail "a click on $name did not select it"
+  if [ "$(preview_pane)" != shown ]; then
+    xdotool key ctrl+shift+p
+    x_settle || fail "the application does not answer"
+    [ "$(preview_pane)" = shown ] || fail "Ctrl+Shift+P did not show the preview pane"
+  fi
+  wait_place 'studio preview more' "$name" || fail "the drawer shows no preview bar for $name"
 }
 
 # The browsing window (`win`), activated, once its results show the item

@@ -20,6 +20,12 @@
 #                              shown (120 s at most unless given)
 #   x_focus WINDOW             activates WINDOW, waits until it holds the
 #                              input focus, and settles
+#   wait_toast MARK PATTERN    waits (two minutes at most) until the
+#                              application (started with -debugStudioLog YES)
+#                              has announced a toast matching PATTERN after
+#                              line MARK of its log: a file action's own word
+#                              that it has ended, its undo recorded, which the
+#                              files on disk do not show (they change first)
 #   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
 #                              at most four times TRIES times (a loaded machine
 #                              under the sanitizers is slow); fails as CMD last did
@@ -137,6 +143,8 @@ x_session_app() {
   "$app" "$@" -debugSettle YES > "$work/app.out" 2>&1 & app_pids+=($!)
   session_wait_log 90 'hotkey' || echo "note: the application did not report its hot key" >&2
 }
+
+wait_toast() { session_wait_log_after 120 "$1" "debug: toast: $2"; }
 
 wait_until() {
   local tries="$1"; shift

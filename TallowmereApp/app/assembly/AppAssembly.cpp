@@ -131,6 +131,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_windowLink->attach(*m_window);
     if (DebugLogSwitches::studioRows()) DebugHooks::logStudioRows(*m_studio);
     if (DebugLogSwitches::studioRows()) DebugHooks::logClipboardHistory(ClipboardHistoryStore::shared());
+    if (DebugLogSwitches::studioRows()) DebugHooks::logToasts(ToastManager::shared());
     // While the window is up, the model re-runs its search after the index
     // changed (it waits for the indexer to pause).
     m_lastStatus = m_app->model().status();

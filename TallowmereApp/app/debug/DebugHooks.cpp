@@ -28,6 +28,7 @@
 #include "appcore/LogText.h"
 #include "shell/Updates.h"
 #include "files/ClipboardHistoryStore.h"
+#include "components/ToastManager.h"
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
@@ -435,6 +436,11 @@ void logStudioRows(SearchModel& model) {
             AppLog::shared().write(QStringLiteral("debug: studio selection: ") + (row ? row->name : QStringLiteral("none")));
             return;
         }
+        if (field == F::showsPreview) {
+            AppLog::shared().write(QStringLiteral("debug: studio preview pane: ") +
+                                   (model.showsPreview() ? QStringLiteral("shown") : QStringLiteral("hidden")));
+            return;
+        }
         static const std::vector<F> listed{F::results,           F::allRecentRows, F::showWeaker, F::sortOrder,
                                            F::groupMode,         F::hasResults,    F::navSection, F::isSearchLoading,
                                            F::collapsedSections, F::searchProblem};
@@ -454,6 +460,12 @@ void logStudioRows(SearchModel& model) {
 void logClipboardHistory(ClipboardHistoryStore& store) {
     QObject::connect(&store, &ClipboardHistoryStore::itemsChanged, &store, [&store] {
         AppLog::shared().write(QStringLiteral("debug: clipboard history: %1 entries").arg(store.items().size()));
+    });
+}
+
+void logToasts(ToastManager& toasts) {
+    QObject::connect(&toasts, &ToastManager::announced, &toasts, [](const QString& message) {
+        AppLog::shared().write(QStringLiteral("debug: toast: ") + message);
     });
 }
 

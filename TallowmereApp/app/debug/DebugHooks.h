@@ -14,6 +14,7 @@
 class AppController;
 class ClipboardHistoryStore;
 class SearchModel;
+class ToastManager;
 
 namespace DebugHooks {
 
@@ -21,11 +22,18 @@ namespace DebugHooks {
 bool drivesUI();
 void run(AppController& controller);
 // With "-debugStudioLog YES" (DebugLogSwitches::studioRows()), logs the
-// model's first rows and its selection after each change.
+// model's first rows and its selection after each change, and whether its
+// preview pane is shown ("debug: studio preview pane: shown"; no line while
+// it keeps the state it started with).
 void logStudioRows(SearchModel& model);
 // With it too, the clipboard history logs how many entries it holds after
 // each change ("debug: clipboard history: 2 entries").
 void logClipboardHistory(ClipboardHistoryStore& store);
+// With it too, every message the toasts announce, shown or not ("debug:
+// toast: Moved “a.txt” to Trash"): a file action's own report that it has
+// ended (a trash's comes once its undo is recorded, after the file has left
+// its folder).
+void logToasts(ToastManager& toasts);
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
 // extension>-<suffix>.png". None without the argument.

@@ -10,8 +10,9 @@ namespace DebugLogSwitches {
 // passage with its marks).
 bool previews();
 // "-debugStudioLog YES": the browsing window's model logs the first rows it
-// shows ("debug: studio rows: a, b, c") after each change of its lists, and
-// the selected row ("debug: studio selection: a"); the other windows log
+// shows ("debug: studio rows: a, b, c") after each change of its lists, the
+// selected row ("debug: studio selection: a") and its preview pane's state,
+// the toasts what they announce ("debug: toast: …"); the other windows log
 // their rows' places with it too, and the header its filter button's place
 // and the filter popover what it shows.
 bool studioRows();
