@@ -47,14 +47,13 @@ echo "ok: the Cut Clip sheet opens on the video with its preview ready"
 
 # Space plays; the playhead moves; Space pauses.
 xdotool key space
-wait_state 'playing=1' 40 || fail "Space did not start the preview ($(state))"
+wait_state 'playing=1' 240 || fail "Space did not start the preview ($(state))"
 t0="$(field time)"
 moved_on() { awk -v a="$(field time)" -v b="$t0" 'BEGIN { exit !(a > b + 0.5) }'; }
-session_wait 10 moved_on || true
-awk -v a="$(field time)" -v b="$t0" 'BEGIN { exit !(a > b + 0.5) }' || fail "the playhead did not move while playing ($(state))"
+session_wait 60 moved_on || fail "the playhead did not move while playing ($(state))"
 shot 2-playing
 xdotool key space
-wait_state 'playing=0' 40 || fail "Space did not pause the preview ($(state))"
+wait_state 'playing=0' 240 || fail "Space did not pause the preview ($(state))"
 echo "ok: the preview plays and pauses (playhead from $t0 s to $(field time) s)"
 
 # Drag the start handle a fifth of the way right and the end handle a

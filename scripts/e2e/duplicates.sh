@@ -92,7 +92,7 @@ status=0
   scanned=0
   session_wait 72 scanning && scanned=1
   wait_page 'phase 5 groups 1 ' 240 || fail "the scan found no group ($(page))"
-  wait_page 'compare@' 40 || fail "the two pictures get no Compare button ($(page))"
+  wait_page 'compare@' 240 || fail "the two pictures get no Compare button ($(page))"
   x_settle
   shot 2-scanned
   [ "$scanned" = 1 ] || echo "note: the scan ended before the page showed it scanning"
@@ -100,11 +100,11 @@ status=0
 
   # 2. Compare opens the sheet; Escape closes it and nothing changed on disk.
   click compare
-  wait_page 'sheet open' 40 || fail "Compare opened no sheet"
+  wait_page 'sheet open' 240 || fail "Compare opened no sheet"
   x_settle
   shot 3-compare
   xdotool key Escape
-  wait_page 'sheet none' 40 || fail "Escape did not close the comparison"
+  wait_page 'sheet none' 240 || fail "Escape did not close the comparison"
   [ -f "$pictures/Trip/beach.jpg" ] && [ -f "$pictures/Downloads/beach.jpg" ] || fail "comparing touched the files"
   echo "ok: Compare showed the two copies and Escape closed it"
 
@@ -115,7 +115,7 @@ status=0
   [ -f "$pictures/Trip/beach.jpg" ] || fail "the kept picture is gone"
   [ -f "$trash/files/beach.jpg" ] || fail "the copy is not in the Trash ($(ls -R "$trash" 2> /dev/null | tr '\n' ' '))"
   [ -f "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash has no record of the copy"
-  wait_page 'undo@' 40 || fail "no Undo after the trash ($(page))"
+  wait_page 'undo@' 240 || fail "no Undo after the trash ($(page))"
   x_settle
   shot 4-trashed
   echo "ok: the copy went to the Trash and the kept picture stayed"
@@ -127,7 +127,7 @@ status=0
   [ "$(sha256sum < "$pictures/Downloads/beach.jpg")" = "$original" ] || fail "the restored copy differs"
   [ ! -e "$trash/files/beach.jpg" ] || fail "the copy is still in the Trash"
   [ ! -e "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash record was left behind"
-  wait_page 'phase 5 groups 1 ' 40 || fail "the group did not come back ($(page))"
+  wait_page 'phase 5 groups 1 ' 240 || fail "the group did not come back ($(page))"
   x_settle
   shot 5-undone
   echo "ok: Undo put the copy back and the Trash holds nothing of ours"

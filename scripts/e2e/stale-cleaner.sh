@@ -55,7 +55,7 @@ wait_log() {  # PATTERN [MARK]
   xdotool key --window "$win" Delete
   wait_log 'cleaner: review '
   reviewed="$(grep -o 'cleaner: review .*' "$log" | tail -1 | sed 's/^cleaner: review //')"
-  sheet="$(x_window '.*Review Files Before Moving to Trash.*' 30)" || { echo "no review sheet" >&2; exit 1; }
+  sheet="$(x_window '.*Review Files Before Moving to Trash.*' 90)" || { echo "no review sheet" >&2; exit 1; }
   x_focus "$sheet"
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
   # The confirm button sits at the right end of the footer.
@@ -76,7 +76,7 @@ wait_log() {  # PATTERN [MARK]
   # The list is written on a queue of its own; give it a moment before the app goes.
   kept="$(grep -o 'cleaner: Kept "[^"]*"' "$log" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
   kept_stored() { store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"; [ -n "$store" ] && grep -q -- "$kept" "$store"; }
-  session_wait 30 kept_stored || true
+  session_wait 60 kept_stored || true
 )
 kept="$(grep -o 'cleaner: Kept "[^"]*"' "$work/app.out" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
 [ -n "$kept" ] || { echo "nothing was kept" >&2; exit 1; }

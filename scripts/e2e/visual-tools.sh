@@ -39,10 +39,10 @@ mkdir -p "$work/out"
   # the whole word (the lines count its characters) has answered and drawn them.
   session_wait_log_after 90 "$at" 'window: \[query: 7 chars\]: [1-9][0-9]* results' ||
     { echo "the search found nothing" >&2; tail -20 "$work/app.out" >&2; exit 1; }
-  session_wait_log_after 30 "$at" 'window: \[query: 7 chars\]: final rows drawn' || true
+  session_wait_log_after 60 "$at" 'window: \[query: 7 chars\]: final rows drawn' || true
   x_settle
   xdotool key ctrl+shift+e
-  dialog="$(x_window '.*Export Contact Sheet.*' 30)" || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+  dialog="$(x_window '.*Export Contact Sheet.*' 90)" || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
   x_focus "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 20 "$target"

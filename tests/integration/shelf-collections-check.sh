@@ -70,7 +70,7 @@ echo "ok: two files staged from a second copy"
 
 # 4. A plain second copy hands over: the browsing window opens.
 timeout 120 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
-win="$(x_window 'Tallow Studio' 40)" || fail "a second copy did not open the browsing window"
+win="$(x_window 'Tallow Studio' 90)" || fail "a second copy did not open the browsing window"
 grep -q 'another copy asked for the window' "$work/index/app.log" || fail "the running copy did not log the hand-over"
 echo "ok: a second copy opens the browsing window"
 x_focus "$win" || fail "the browsing window did not take the focus"

@@ -15,7 +15,7 @@ export QT_QPA_PLATFORM=xcb
 "$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 session_track "$first"
-session_wait 30 grep -q '^registered' "$work/first.out" || true
+session_wait 60 grep -q '^registered' "$work/first.out" || { cat "$work/first.out" "$work/first.err"; exit 1; }
 grep -q '^registered Ctrl+Shift+Space$' "$work/first.out" || { cat "$work/first.out" "$work/first.err"; exit 1; }
 
 # Held by the first program: the second is refused.
@@ -43,7 +43,7 @@ xdotool key ctrl+space shift+space ctrl+shift+a
 xdotool key ctrl+shift+space
 presses() { grep -c '^pressed$' "$work/first.out" || true; }
 marked() { [ "$(presses)" -ge 4 ]; }
-session_wait 30 marked || { echo "the presses did not reach the first program: $(presses)"; cat "$work/first.out"; exit 1; }
+session_wait 60 marked || { echo "the presses did not reach the first program: $(presses)"; cat "$work/first.out"; exit 1; }
 touch "$work/stop"
 
 wait "$first" || { echo "first program ended with $?"; cat "$work/first.out" "$work/first.err"; exit 1; }

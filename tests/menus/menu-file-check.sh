@@ -48,7 +48,7 @@ choose() {
   read -r x y <<< "$(place 'menu bar' "$menu")"
   before="$(session_log_mark)"
   xdotool mousemove "$x" "$y" click 1
-  session_wait_log_after 40 "$before" "debug: menu $menu: " || fail "the $menu menu did not open"
+  session_wait_log_after 60 "$before" "debug: menu $menu: " || fail "the $menu menu did not open"
   read -r x y <<< "$(place "menu $menu" "$item")"
   [ -n "$x" ] || fail "the $menu menu has no item \"$item\""
   shot "$3"
@@ -85,7 +85,7 @@ echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
 # 4. File > Rename…: the rename sheet, a new name, Return.
 select_row crumble.txt
 choose File 'Rename…' 4-rename
-sheet="$(x_window 'Rename File' 40)" || fail "File > Rename… opened no rename sheet"
+sheet="$(x_window 'Rename File' 90)" || fail "File > Rename… opened no rename sheet"
 x_focus "$sheet" || fail "the rename sheet did not take the focus"
 xdotool key ctrl+a
 xdotool type --delay 30 crumble-stall

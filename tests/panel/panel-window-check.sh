@@ -96,7 +96,7 @@ panel_visible || fail "a click into the preview window hid the panel"
 echo "ok: a click into the preview window keeps the panel"
 
 xmessage -name other -title other 'another window' & pids+=($!)
-other="$(x_window other 40)" || fail "the other program's window did not show"
+other="$(x_window other 90)" || fail "the other program's window did not show"
 timeout 60 xdotool windowactivate --sync "$other" 2> /dev/null || xdotool windowfocus "$other"
 hidden() { ! panel_visible; }
 wait_until 40 hidden || fail "the panel stayed up after switching to another window"

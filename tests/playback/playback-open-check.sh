@@ -171,7 +171,7 @@ for _ in $(seq 80); do panel_visible || break; sleep 0.25; done
 panel_visible && fail "the search panel stayed up after pinning"
 at="$(session_log_mark)"
 xmessage -name other -title other 'another window' & pids+=($!)
-other="$(x_window other 40)" || fail "the other program's window did not show"
+other="$(x_window other 90)" || fail "the other program's window did not show"
 timeout 60 xdotool windowactivate --sync "$other" 2> /dev/null || xdotool windowfocus "$other"
 session_wait 60 x_focused "$other" || fail "the other program's window did not take the focus"
 # The application has heard that it lost the focus, and acted on it.

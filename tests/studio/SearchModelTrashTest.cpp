@@ -291,6 +291,14 @@ TEST_F(SearchModelTrash, AFolderOnScreenFollowsARenameTheWatcherSawOrSaysItIsGon
     ASSERT_TRUE(waitFor([&] { return model->folderReadError().has_value(); }));
     EXPECT_TRUE(model->folderReadError()->contains(sketches)) << model->folderReadError()->toStdString();
     EXPECT_EQ(model->navSection(), StudioNavSection::folder(sketches));
+    ASSERT_TRUE(waitFor([&] { return !model->isRecentFetching() && model->nearestExistingFolder().has_value(); }));
+
+    // Changes elsewhere afterwards leave the page alone: no listing again,
+    // which would blank it while it ran.
+    changed({docs + QStringLiteral("/later.txt")});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->isRecentFetching());
+    EXPECT_TRUE(model->folderReadError().has_value());
 }
 
 // A search's results on screen when the index reports a file moved outside

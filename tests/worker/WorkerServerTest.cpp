@@ -120,7 +120,8 @@ public:
     void closeReplies() { ::close(std::exchange(m_replies, -1)); }
     // The replies' pipe down to one page, so that a client that doesn't
     // read soon holds the server's writes.
-    void shrinkReplies() { ASSERT_EQ(::fcntl(m_replies, F_SETPIPE_SZ, 4096), 4096); }
+    // (the kernel rounds it up to its page size).
+    void shrinkReplies() { ASSERT_GE(::fcntl(m_replies, F_SETPIPE_SZ, 4096), 4096); }
 
     // Bytes available within `seconds`, or empty at the end or on time-out.
     QByteArray readSome(double seconds = 20) {

@@ -171,6 +171,8 @@ void SearchModel::watchedPathsChanged(const QStringList& paths)
     if (!shown || !m_query.trimmed().isEmpty()) return;
     const QString folder = QDir::cleanPath(*shown);
     if (*shown == StudioNavigationRules::applicationsFolder || FileSystem::exists(folder)) return;
+    // Already said to be gone: later changes elsewhere leave the page as it is.
+    if (folderReadError() && nearestExistingFolder()) return;
     // The folder itself or one above it moved: one of the changed paths,
     // with the rest of the shown folder's path below it, is the same folder.
     if (m_listedFolder && m_listedFolder->path == folder) {

@@ -269,10 +269,11 @@ void StudioMillerColumnView::observe()
             const QStringList from = p.value(CoreNotifications::oldPathKey).toStringList();
             const QStringList to = p.value(CoreNotifications::newPathKey).toStringList();
             if (from.size() != to.size()) return;
-            onMain([from, to](StudioMillerColumnView& view) {
-                for (qsizetype i = 0; i < from.size(); ++i)
-                    if (!from[i].isEmpty() && !to[i].isEmpty()) view.applyRenamedPath(from[i], to[i]);
-            });
+            std::vector<std::pair<QString, QString>> moves;
+            for (qsizetype i = 0; i < from.size(); ++i)
+                if (!from[i].isEmpty() && !to[i].isEmpty()) moves.emplace_back(from[i], to[i]);
+            // A folder moved outside comes as one pair per file in it: one refresh for all.
+            onMain([moves](StudioMillerColumnView& view) { view.applyRenamedPaths(moves); });
         }));
 }
 
@@ -369,8 +370,13 @@ void StudioMillerColumnView::handleRowClick(const ResultRow& row, const std::vec
 
 void StudioMillerColumnView::applyRenamedPath(const QString& from, const QString& to)
 {
+    applyRenamedPaths({{from, to}});
+}
+
+void StudioMillerColumnView::applyRenamedPaths(const std::vector<std::pair<QString, QString>>& moves)
+{
     const QStringList before = m_state.columnPath;
-    m_state.applyRenamedPath(from, to);
+    for (const auto& [from, to] : moves) m_state.applyRenamedPath(from, to);
     // The open columns move with their folders and keep their rows on
     // screen while they read the new place.
     for (int k = 0; k < int(m_folderColumns.size()) && k < m_state.columnPath.size(); ++k)

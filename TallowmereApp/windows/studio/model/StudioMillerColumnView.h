@@ -59,6 +59,8 @@ public:
     void syncNavigationPath();
     void handleRowClick(const ResultRow& row, const std::vector<ResultRow>& rows, int columnIndex);
     void applyRenamedPath(const QString& from, const QString& to);
+    // Several moves at once, with one refresh.
+    void applyRenamedPaths(const std::vector<std::pair<QString, QString>>& moves);
     void goLeft();
     void enterFolder(const QVariant& object);
     // Refresh button of the root column.

@@ -450,6 +450,9 @@ void StudioMultiColumnListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_stale || m_reloadPending) reload();
+    // Shown again (another view was on screen): says where its rows are
+    // even when they haven't moved.
+    m_lastLog.clear();
     scheduleLog();
 }
 
