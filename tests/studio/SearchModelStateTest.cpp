@@ -209,6 +209,46 @@ TEST(SearchModelState, IndexUpdatesThatDoNotConcernTheSearchAreIgnored)
     EXPECT_EQ(model.generation, cleared);
 }
 
+// The line "the index changed; searching again" tells the checks that the
+// answer on screen is not the last one: it is written only when a refresh is
+// scheduled, once for each, and every line is followed by a search.
+TEST(SearchModelState, TheIndexChangeLineComesOnlyWithARefresh)
+{
+    StudioModelRig rig;
+    SearchModel& model = *rig.model;
+    const auto lines = [&] {
+        return int(rig.log.filter(QStringLiteral("window: the index changed; searching again")).size());
+    };
+    // A folder listing on screen: nothing is searched again, nothing said.
+    model.browse(StudioNavSection::folder(rig.dir.path()), false);
+    model.handleIndexUpdated(true, true, true);
+    rig.clock.advance(5);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(model.generation, 0);
+
+    // Updates while the refresh is pending move it; one line for the one run.
+    model.setQuery(QStringLiteral("invoice"));
+    const auto started = model.generation;
+    model.handleIndexUpdated(true, false, false);
+    rig.clock.advance(1);
+    model.handleIndexUpdated(true, false, true);
+    EXPECT_EQ(lines(), 1);
+    rig.clock.advance(1);
+    EXPECT_EQ(model.generation, started + 1);
+    // The next update after that run schedules (and says) a new one.
+    model.handleIndexUpdated(true, false, true);
+    EXPECT_EQ(lines(), 2);
+    rig.clock.advance(1);
+    EXPECT_EQ(model.generation, started + 2);
+
+    // A picture query still being prepared searches nothing on a refresh.
+    model.setImageQueryState(ImageQueryState::preparing);
+    model.handleIndexUpdated(true, false, true);
+    rig.clock.advance(5);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(model.generation, started + 2);
+}
+
 TEST(SearchModelState, TagChangeRerunsTheSearchOnScreen)
 {
     StudioModelRig rig;

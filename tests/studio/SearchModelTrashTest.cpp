@@ -136,6 +136,33 @@ TEST_F(SearchModelTrash, ALateAnswerFromBeforeTheTrashKeepsTheRowOut)
     EXPECT_EQ(model->selection(), letter);
 }
 
+// A search that has given its final rows is not asked again after a trash:
+// the trashed rows leave the list on their own, and the rest stay as they
+// were drawn (no new query, no redraw of a long list).
+TEST_F(SearchModelTrash, AnAnsweredSearchIsNotAskedAgainAfterATrash)
+{
+    const QString receipt = file(QStringLiteral("receipt.txt")), letter = file(QStringLiteral("letter.txt"));
+    model->setQuery(QStringLiteral("tax receipt"));
+    for (const int index : engine.openSearches()) engine.answerSearch(index, hitsAt({receipt, letter}));
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(engine.openSearches().empty());
+    ASSERT_EQ(model->results().ranked.size(), 2u);
+    const std::size_t searchesBefore = engine.indexes(FakeEngine::Kind::search).size();
+    const auto generationBefore = model->generation;
+    model->setSelectedIDs({receipt});
+
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine.indexes(FakeEngine::Kind::search).size(), searchesBefore);
+    EXPECT_EQ(model->generation, generationBefore);
+    ASSERT_EQ(model->results().ranked.size(), 1u);
+    EXPECT_EQ(model->results().ranked[0].url, letter);
+    EXPECT_EQ(model->selection(), letter);
+}
+
 TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)
 {
     const QString a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt"));
@@ -299,6 +326,38 @@ TEST_F(SearchModelTrash, AFolderOnScreenFollowsARenameTheWatcherSawOrSaysItIsGon
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->isRecentFetching());
     EXPECT_TRUE(model->folderReadError().has_value());
+}
+
+// A folder that comes back on screen from the feed cache (Back) is followed
+// through a rename outside the application as a freshly listed one is, not
+// taken for gone under the identity of the folder shown before it.
+TEST_F(SearchModelTrash, AFolderShownFromTheCacheFollowsARenameOutside)
+{
+    const QString note = file(QStringLiteral("docs/Drafts/note.txt"));
+    const QString other = file(QStringLiteral("docs/Letters/letter.txt"));
+    const QString drafts = QFileInfo(note).absolutePath();
+    const QString letters = QFileInfo(other).absolutePath();
+    const QString sketches = QFileInfo(drafts).absolutePath() + QStringLiteral("/Sketches");
+    const auto listed = [&](const QString& path) {
+        const auto& hits = model->recentHits();
+        return std::any_of(hits.begin(), hits.end(), [&](const SearchHit& hit) { return hit.path == path; });
+    };
+    model->browse(StudioNavSection::folder(drafts));
+    ASSERT_TRUE(waitFor([&] { return listed(note); }));
+    model->browse(StudioNavSection::folder(letters));
+    ASSERT_TRUE(waitFor([&] { return listed(other); }));
+
+    model->goBack();
+    ASSERT_EQ(model->navSection(), StudioNavSection::folder(drafts));
+    ASSERT_TRUE(listed(note) && !model->isRecentFetching()) << "shown from the cache";
+    ASSERT_TRUE(QDir().rename(drafts, sketches));
+    NotificationCenter::defaultCenter().post(CoreNotifications::watchedPathsChanged,
+                                             {{CoreNotifications::objectKey, QStringList{drafts, sketches}}});
+    const QString moved = sketches + QStringLiteral("/note.txt");
+    ASSERT_TRUE(waitFor([&] { return listed(moved) || model->folderReadError(); }));
+    EXPECT_FALSE(model->folderReadError()) << model->folderReadError()->toStdString();
+    EXPECT_EQ(model->navSection(), StudioNavSection::folder(sketches));
+    EXPECT_TRUE(listed(moved));
 }
 
 // A search's results on screen when the index reports a file moved outside

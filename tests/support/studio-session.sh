@@ -57,7 +57,8 @@ studio_session_start() {
   # says how many files are indexed: wait for an answer after that.
   # A change of the index while the search is on screen (the first sync's
   # end among them) asks it again a moment later, which resets the rows and
-  # the selection: the answer that counts comes after the last such change.
+  # the selection: the answer that counts comes after the last refresh the
+  # window announced (one line per refresh; later changes only move it).
   session_wait 80 answered_after_indexing ||
     fail "the search for $1 did not answer after the first sync ($(log | grep -E 'window: |status: ' | tail -3 | tr '\n' ' '))"
 }

@@ -33,12 +33,25 @@ struct std::hash<FeedCacheKey> {
     std::size_t operator()(const FeedCacheKey& key) const noexcept { return key.hash(); }
 };
 
+// A listed folder as the disk knew it when it was read: a rename outside
+// the application keeps its device and inode.
+struct ListedFolder {
+    QString path;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const ListedFolder&) const = default;
+};
+
 struct FeedCacheEntry {
     std::vector<SearchHit> hits;
     std::optional<QString> folderReadError;
     bool tagSearchWasLimited = false;
     // When the folder is gone: the nearest folder above it that exists.
     std::optional<QString> nearestExistingFolder;
+    // A folder listing's folder; none for every other feed (and a folder
+    // that could not be looked at).
+    std::optional<ListedFolder> listedFolder;
 
     bool operator==(const FeedCacheEntry&) const = default;
 };

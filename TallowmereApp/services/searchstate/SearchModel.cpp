@@ -269,6 +269,10 @@ void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool fi
     // Feeds are not refreshed here; only a search on screen is.
     if (!hasActiveQuery()) return;
     if (!(isCode() ? codeChanged : mainChanged)) return;
+    // A picture query being prepared (or failed) owns the results: its
+    // search starts once the picture is ready, and a refresh asks nothing.
+    if (m_imageQueryState != ImageQueryState::idle) return;
+    const bool alreadyScheduled = m_core->indexRefreshTask != nullptr;
     cancelIndexRefresh();
     auto task = std::make_shared<PanelTask>();
     m_core->indexRefreshTask = task;
@@ -277,11 +281,14 @@ void SearchModel::handleIndexUpdated(bool mainChanged, bool codeChanged, bool fi
     // answer in flight and search the picture's vector (or an empty text).
     const double delay = finished ? refreshAfterFinishedSeconds : refreshWhileIndexingSeconds;
     m_clock.after(delay, task, [self, task] {
-        if (!self || task->isCancelled() || !self->hasActiveQuery()) return;
-        self->refreshActiveResults();
+        if (!self || task->isCancelled()) return;
+        self->m_core->indexRefreshTask.reset();
+        if (self->hasActiveQuery()) self->refreshActiveResults();
     });
     // The answer on screen is not the last one until the refresh has come.
-    writeSearchLog(QStringLiteral("window: the index changed; searching again in %1 ms").arg(int(delay * 1000)));
+    // Said once per refresh: a later update only moves the pending one.
+    if (!alreadyScheduled)
+        writeSearchLog(QStringLiteral("window: the index changed; searching again in %1 ms").arg(int(delay * 1000)));
 }
 
 void SearchModel::refreshActiveResults()

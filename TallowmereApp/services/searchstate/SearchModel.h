@@ -486,6 +486,10 @@ private:
     std::shared_ptr<RunState> m_runState;
     RunState& runState();
     bool isStale(const RunCapture& capture) const;
+    // Whether the search on show has final rows still to come (its stages or
+    // its in-folder scan are under way); finalRowsOut() says they came.
+    bool awaitsFinalRows() const;
+    void finalRowsOut();
     void applyRefreshRule();
     void applySelectionRule();
     // Adds what the filter choices ask (the folder scope, the date or the
@@ -584,15 +588,14 @@ private:
         std::optional<QString> error;
         bool limited = false;
         std::optional<QString> nearestExistingFolder;  // the folder is gone
+        std::optional<ListedFolder> listedFolder;
     };
-    // The folder whose listing is on screen, as the disk knew it when it was
-    // read: a rename outside the application keeps its device and inode.
-    struct ListedFolder {
-        QString path;
-        quint64 device = 0;
-        quint64 inode = 0;
-    };
+    // The folder whose listing is on screen, however it came there (a fresh
+    // listing or the feed cache): watchedPathsChanged follows it by identity.
     std::optional<ListedFolder> m_listedFolder;
+    // Puts a cached feed on screen: its rows, its read error and the folder
+    // it lists.
+    void showCachedFeed(const FeedCacheEntry& entry);
     struct FeedLoad {
         std::int64_t generation = 0;
         StudioNavSection section;

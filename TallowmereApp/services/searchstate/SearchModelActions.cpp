@@ -471,8 +471,10 @@ void SearchModel::trashSelected()
             // A search still under way read the disk before the trash, and
             // its answer would bring the trashed rows back. Asked again (the
             // older answer is dropped), it leaves them out, and the engine
-            // drops them from the index as it meets them missing.
-            if (self->hasActiveQuery()) self->runShownSearch();
+            // drops them from the index as it meets them missing. A search
+            // that has answered is left as it is: its trashed rows are gone
+            // already, and asking again would redraw every row.
+            if (self->hasActiveQuery() && self->awaitsFinalRows()) self->runShownSearch();
         }
         if (outcome.cancelled || outcome.failure) {
             if (!trashed.isEmpty()) self->loadRecent(false, false);

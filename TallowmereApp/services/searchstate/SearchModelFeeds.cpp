@@ -292,10 +292,7 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
     if (!forceRefresh) {
         const std::optional<FeedCacheEntry> entry = cachedFeedEntry(key);
         if (entry && (!entry->hits.empty() || entry->folderReadError)) {
-            setRecentHits(entry->hits);
-            setFolderReadError(entry->folderReadError);
-            setNearestExistingFolder(entry->nearestExistingFolder);
-            setTagSearchWasLimited(entry->tagSearchWasLimited);
+            showCachedFeed(*entry);
             setIsRecentFetching(false);
             setIsRecentLoading(false);
             keepOrFirstFocus(currentRows());
@@ -363,6 +360,15 @@ void SearchModel::loadRecent(bool silent, bool forceRefresh)
     startSectionFeed(load, parameters);
 }
 
+void SearchModel::showCachedFeed(const FeedCacheEntry& entry)
+{
+    m_listedFolder = entry.listedFolder;
+    setRecentHits(entry.hits);
+    setFolderReadError(entry.folderReadError);
+    setNearestExistingFolder(entry.nearestExistingFolder);
+    setTagSearchWasLimited(entry.tagSearchWasLimited);
+}
+
 void SearchModel::startLoadingIndicator(std::int64_t generationNow)
 {
     auto task = std::make_shared<PanelTask>();
@@ -414,23 +420,18 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
     const QString folder = *parameters.folder;
     FolderListingFilters filters{parameters.kinds, parameters.since, parameters.minSize, parameters.maxSize,
                                  parameters.tag};
-    struct Listing {
-        FeedOutcome outcome;
-        std::optional<ListedFolder> listed;
-    };
-    offMainThread<Listing>(
+    offMainThread<FeedOutcome>(
         this,
         [folder, filters, stop] {
-            Listing listing;
-            FeedOutcome& outcome = listing.outcome;
+            FeedOutcome outcome;
             const bool applications = folder == StudioNavigationRules::applicationsFolder;
             if (!applications && !FileSystem::exists(folder)) {
                 outcome.error = folderMissingPrefix + folder + folderMissingSuffix;
                 outcome.nearestExistingFolder = nearestFolderAbove(folder);
-                return listing;
+                return outcome;
             }
             if (const std::optional<FileInfo> info = FileSystem::info(folder))
-                listing.listed = ListedFolder{QDir::cleanPath(folder), info->device, info->inode};
+                outcome.listedFolder = ListedFolder{QDir::cleanPath(folder), info->device, info->inode};
             try {
                 outcome.hits = FolderEnumerator::list(folder, filters, stop).hits;
             } catch (const FolderListingError& error) {
@@ -439,12 +440,9 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
                 if (!applications && !FileSystem::exists(folder))
                     outcome.nearestExistingFolder = nearestFolderAbove(folder);
             }
-            return listing;
+            return outcome;
         },
-        [load](SearchModel& model, Listing listing) {
-            model.m_listedFolder = listing.listed;
-            model.completeFeed(load, std::move(listing.outcome));
-        });
+        [load](SearchModel& model, FeedOutcome outcome) { model.completeFeed(load, std::move(outcome)); });
 }
 
 void SearchModel::continueTagScan(const FeedLoad& load, std::shared_ptr<TagScan> scan)
@@ -521,8 +519,12 @@ void SearchModel::completeFeed(const FeedLoad& load, FeedOutcome outcome)
         std::vector<SearchHit> hits = visibleHits(outcome.hits);
         // An empty answer from an index that is not open yet is not the feed.
         if (!hits.empty() || outcome.error || m_engine.isSearcherReady())
-            storeFeedCacheEntry(FeedCacheEntry{hits, outcome.error, outcome.limited, outcome.nearestExistingFolder},
+            storeFeedCacheEntry(FeedCacheEntry{hits, outcome.error, outcome.limited, outcome.nearestExistingFolder,
+                                               outcome.listedFolder},
                                 load.key);
+        // The folder on screen is the one this answer read (none for a feed
+        // that lists no folder), also when the rows are the same as before.
+        m_listedFolder = outcome.listedFolder;
 
         if (load.home) {
             if (!(load.silent && hitsMatch(m_recentHits, hits))) setRecentHits(renamedFeedHits(hits));

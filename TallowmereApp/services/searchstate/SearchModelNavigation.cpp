@@ -212,10 +212,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
     const FeedCacheKey key = feedCacheKey(target);
     if (const std::optional<FeedCacheEntry> entry = cachedFeedEntry(key);
         entry && (!entry->hits.empty() || entry->folderReadError)) {
-        setRecentHits(entry->hits);
-        setFolderReadError(entry->folderReadError);
-        setNearestExistingFolder(entry->nearestExistingFolder);
-        setTagSearchWasLimited(entry->tagSearchWasLimited);
+        showCachedFeed(*entry);
         const std::vector<ResultRow> rows = currentRows();
         std::optional<QString> focus;
         const auto remembered = lastSelectionBySection.find(key);

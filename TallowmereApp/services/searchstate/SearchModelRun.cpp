@@ -24,6 +24,16 @@ bool SearchModel::isStale(const RunCapture& capture) const
     return capture.task->isCancelled() || generation != capture.generation;
 }
 
+bool SearchModel::awaitsFinalRows() const
+{
+    return m_runState && m_runState->task && !m_runState->task->isCancelled();
+}
+
+void SearchModel::finalRowsOut()
+{
+    runState().task.reset();
+}
+
 void SearchModel::applyRefreshRule()
 {
     if (hasActiveQuery())
@@ -449,6 +459,7 @@ void SearchModel::finishMain(const std::shared_ptr<RunCapture>& capture, Engine:
         const std::vector<SearchHit>* shownHits = kind ? hitsOf(*kind) : allHits;
         if (!allHits || !shownHits) {
             // What was shown stays (possibly the words preview).
+            self->finalRowsOut();
             self->setSearchProblem(Engine::SearchFailure::queryFailed);
             self->setHasResults(true);
             return;
@@ -526,6 +537,7 @@ void SearchModel::publishMain(const std::shared_ptr<RunCapture>& capture, std::v
                               std::vector<SearchHit> shown)
 {
     if (isStale(*capture)) return;
+    finalRowsOut();
     all = visibleHits(all, capture->negativeText);
     shown = visibleHits(shown, capture->negativeText);
     setCounts(countsOf(all));
@@ -567,6 +579,7 @@ void SearchModel::publishCode(const std::shared_ptr<RunCapture>& capture, Engine
 {
     if (isStale(*capture)) return;
     finalGeneration = capture->generation;
+    finalRowsOut();
     RunState& state = runState();
     if (state.loadingDelayTask) state.loadingDelayTask->cancel();
     state.loadingDelayTask.reset();

@@ -29,6 +29,8 @@
 
 struct SearchModel::RunState {
     std::shared_ptr<PanelTask> wordsTask;
+    // The newest search's stages; let go once its final rows are out, so a
+    // live task means an answer is still to come.
     std::shared_ptr<PanelTask> task;
     std::shared_ptr<PanelTask> loadingDelayTask;
     ResultGeneration tickets;

@@ -116,6 +116,7 @@ void SearchModel::startSimilarityTask(const std::shared_ptr<RunCapture>& capture
                     self->setIsSimilarityLoading(false);
                     return;
                 }
+                self->finalRowsOut();
                 const std::vector<SearchHit> visible = visibleHits(hits, std::nullopt);
                 self->setResults(self->applyingRecentRenames(ResultSet(visible, request.matchText, INT_MAX)));
                 self->setShowWeaker(true);
