@@ -196,48 +196,6 @@ TEST_F(StudioStatusBarTest, LeadingItemLadder)
     PrivacyShieldStore::shared().setMaskPaths(true);
 }
 
-// The path bar's last segment for a location that is gone: a browsed folder
-// that went away (its page says the folder is not found) keeps the folder
-// glyph; a gone file keeps the file glyph. Neither can be browsed.
-TEST_F(StudioStatusBarTest, AGoneLocationKeepsTheGlyphOfWhatItWas)
-{
-    rig.search->setShowsSidebar(false);
-    StudioStatusBar bar(*rig.context);
-    const QString goneFolder = folder.file(QStringLiteral("Vanished"));
-    const ResultRow goneFile = ResultRow::fromFile(folder.file(QStringLiteral("gone.txt")), FileKind::doc);
-    struct Case {
-        const char* name;
-        std::function<void()> show;
-        QString location;
-        QString icon;
-    };
-    const std::vector<Case> cases{
-        {"browsed folder", [&] { rig.search->browse(StudioNavSection::folder(goneFolder), false); }, goneFolder,
-         QStringLiteral("folder.fill")},
-        {"selected file",
-         [&] {
-             rig.search->setAllRecentRows({goneFile});
-             rig.search->select(goneFile);
-         },
-         goneFile.url, QStringLiteral("doc.fill")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.show();
-        bar.refresh();
-        ASSERT_EQ(bar.leadingKind(), StudioStatusLeading::pathBar);
-        StudioPathBar& path = *bar.pathBar();
-        ASSERT_EQ(path.location(), c.location);
-        ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return path.isReady() && !path.segments().empty(); }));
-        EXPECT_EQ(path.segments().back().target, c.location);
-        EXPECT_EQ(path.segments().back().icon, c.icon);
-        QString browsed;
-        path.setOnSelectFolder([&](const QString& target) { browsed = target; });
-        path.openInTallow(int(path.segments().size()) - 1);
-        EXPECT_TRUE(browsed.isEmpty()) << browsed.toStdString();
-    }
-}
-
 TEST_F(StudioStatusBarTest, StatusButtonOpensTheTabOfTheStateShown)
 {
     rig.search->setShowsSidebar(false);

@@ -207,12 +207,11 @@ QString StudioPathBar::segmentHelp(const QString& target)
     return target + u'\n' + say("Click to navigate · Right-click for Terminal & Editor");
 }
 
-void StudioPathBar::setLocation(const QString& path, bool redacted, bool isFolder)
+void StudioPathBar::setLocation(const QString& path, bool redacted)
 {
-    if (path == m_path && redacted == m_redacted && isFolder == m_shownAsFolder && (m_ready || redacted)) return;
+    if (path == m_path && redacted == m_redacted && (m_ready || redacted)) return;
     m_path = path;
     m_redacted = redacted;
-    m_shownAsFolder = isFolder;
     ++m_generation;
     m_segments.clear();
     m_isFolder.clear();
@@ -229,17 +228,11 @@ void StudioPathBar::setLocation(const QString& path, bool redacted, bool isFolde
     const std::uint64_t generation = m_generation;
     const QString home = AppPaths::home();
     QPointer<StudioPathBar> self(this);
-    QThreadPool::globalInstance()->start([self, generation, path, home, isFolder] {
-        const auto existingFolder = [](const QString& target) { return QFileInfo(target).isDir(); };
-        // A folder that went away is still drawn as the folder it was.
-        const QString location = standardised(path);
-        const auto drawnAsFolder = [&](const QString& target) {
-            return existingFolder(target) || (isFolder && target == location && !QFileInfo::exists(target));
-        };
+    QThreadPool::globalInstance()->start([self, generation, path, home] {
+        const auto isFolder = [](const QString& target) { return QFileInfo(target).isDir(); };
         auto probe = std::make_shared<Probe>();
-        probe->segments = segmentsFor(path, home, drawnAsFolder);
-        for (const StudioPathSegment& segment : probe->segments)
-            probe->isFolder.push_back(existingFolder(segment.target));
+        probe->segments = segmentsFor(path, home, isFolder);
+        for (const StudioPathSegment& segment : probe->segments) probe->isFolder.push_back(isFolder(segment.target));
         GuiThread::post(
             [self, generation, probe] {
                 if (!self || self->m_generation != generation) return;

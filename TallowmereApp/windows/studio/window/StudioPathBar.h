@@ -38,10 +38,7 @@ public:
     ~StudioPathBar() override;
 
     // Shows `path`; `redacted` replaces the segments by the shield's notice.
-    // `isFolder`: the window shows the path as a folder, so its segment keeps
-    // the folder glyph once the folder is gone (the page says it is not
-    // found); it still browses only while the disk has the folder.
-    void setLocation(const QString& path, bool redacted, bool isFolder = false);
+    void setLocation(const QString& path, bool redacted);
     QString location() const { return m_path; }
     bool isRedacted() const { return m_redacted; }
     // Browses a folder inside the window; none: folder clicks reveal too.
@@ -94,7 +91,6 @@ private:
     UserDefaults& m_defaults;
     QString m_path;
     bool m_redacted = false;
-    bool m_shownAsFolder = false;
     bool m_ready = false;
     std::function<void(const QString&)> m_onSelectFolder;
     SearchModel::DesktopHooks m_desktop;

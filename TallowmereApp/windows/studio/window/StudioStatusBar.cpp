@@ -210,7 +210,7 @@ void StudioStatusBar::refresh()
     m_pathBar->setDesktop(search.desktop);
     if (leading.kind == StudioStatusLeading::pathBar) {
         const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        m_pathBar->setLocation(leading.path, shield.isActive() && shield.maskPaths(), leading.isFolder);
+        m_pathBar->setLocation(leading.path, shield.isActive() && shield.maskPaths());
     }
     m_pathBar->setVisible(leading.kind == StudioStatusLeading::pathBar);
 

@@ -62,9 +62,9 @@ std::optional<QString> countText(const SearchModel& search, const AppModel& mode
 
 StudioStatusLeadingItem leading(const SearchModel& search, const AppModel& model)
 {
-    if (const auto row = search.selectedRow()) return {StudioStatusLeading::pathBar, row->url, row->isFolder};
-    if (const auto folder = search.currentBrowsingFolder()) return {StudioStatusLeading::pathBar, *folder, true};
-    if (const auto folder = search.effectiveSearchFolder()) return {StudioStatusLeading::pathBar, *folder, true};
+    if (const auto row = search.selectedRow()) return {StudioStatusLeading::pathBar, row->url};
+    if (const auto folder = search.currentBrowsingFolder()) return {StudioStatusLeading::pathBar, *folder};
+    if (const auto folder = search.effectiveSearchFolder()) return {StudioStatusLeading::pathBar, *folder};
     const StudioNavSection& section = search.navSection();
     if (IndexingDisplayRules::libraryPreparationDisplayed(section, search, model) ||
         IndexingDisplayRules::allFoldersUnavailable(model) ||

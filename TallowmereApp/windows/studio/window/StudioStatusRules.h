@@ -22,7 +22,6 @@ enum class StudioStatusLeading { pathBar, indexStatus, none };
 struct StudioStatusLeadingItem {
     StudioStatusLeading kind = StudioStatusLeading::none;
     QString path;  // the path bar's location
-    bool isFolder = false;  // the location is shown as a folder (it may be gone since)
 };
 
 namespace StudioStatusRules {
