@@ -28,7 +28,7 @@ bool isReturn(int key) { return key == K::Return || key == K::KeypadEnter; }
 
 // Whether `press` is one of the keys CommandKeys holds for `id`: the keys the
 // shortcuts sheet prints for the panel.
-bool bound(const PanelKeyPress& press, const char* id) {
+bool isPanelKeyOf(const PanelKeyPress& press, const char* id) {
     for (const QKeySequence& key : CommandKeys::keys(QString::fromLatin1(id)))
         if (PanelKeyPress::from(key[0]) == press) return true;
     return false;
@@ -187,9 +187,9 @@ PanelKeyOutcome normalPanel(const PanelKeyPress& press, const PanelKeyState& sta
     const QString trimmedQuery = TextUnits::trimmed(state.query);
     const bool row = state.hasSelectedRow;
 
-    if (const bool next = bound(press, "panel.markNext"); (next || bound(press, "panel.markBack")) &&
-                                                           !state.slashCommandMode && !state.rowsEmpty)
-        return consumed(PanelCommand::toggleMarkAndAdvance, next ? 1 : 0);
+    const bool markNext = isPanelKeyOf(press, "panel.markNext");
+    if ((markNext || isPanelKeyOf(press, "panel.markBack")) && !state.slashCommandMode && !state.rowsEmpty)
+        return consumed(PanelCommand::toggleMarkAndAdvance, markNext ? 1 : 0);
     if ((key == K::One || key == K::Two)
         && (mods == ctrlShift || mods == ctrlMeta || (mods == ctrl && !trimmedQuery.isEmpty())))
         return consumed(key == K::One ? PanelCommand::showGrid : PanelCommand::showList);

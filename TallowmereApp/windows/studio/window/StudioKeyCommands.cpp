@@ -28,13 +28,13 @@ QString say(const char* text) { return StringTable::localized(QString::fromUtf8(
 bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
 
 // Whether `press` is one of the keys CommandKeys holds for the command `id`.
-bool bound(const StudioKeyPress& press, const QString& id)
+bool isKeyOf(const StudioKeyPress& press, const QString& id)
 {
     for (const QKeySequence& key : CommandKeys::keys(id))
         if (StudioKeyPress::from(key[0]) == press) return true;
     return false;
 }
-bool bound(const StudioKeyPress& press, const char* id) { return bound(press, QString::fromLatin1(id)); }
+bool isKeyOf(const StudioKeyPress& press, const char* id) { return isKeyOf(press, QString::fromLatin1(id)); }
 
 } // namespace
 
@@ -136,7 +136,7 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     case KeyPosition::Up:
     case KeyPosition::Down: {
         const bool down = press.key == KeyPosition::Down;
-        if (bound(press, down ? "results.moveDown" : "results.moveUp") && facts.resultsContext) {
+        if (isKeyOf(press, down ? "results.moveDown" : "results.moveUp") && facts.resultsContext) {
             const bool leaveField = facts.searchFieldFocused;
             return make(down ? QStringLiteral("moveDown") : QStringLiteral("moveUp"), [this, down, leaveField] {
                 if (leaveField) m_environment.clearFocus();
@@ -145,7 +145,7 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
                 quickLookRefresh();
             });
         }
-        if (!down && bound(press, "browse.parent") && guard)
+        if (!down && isKeyOf(press, "browse.parent") && guard)
             return make(QStringLiteral("goUp"), [&search] { search.goUp(); });
         if (mods == command && down && guard && facts.row && facts.row->isFolder)
             return make(QStringLiteral("browseFolder"), [&search, url = facts.row->url] { search.browseFolder(url); });
@@ -154,7 +154,7 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     case KeyPosition::Left:
     case KeyPosition::Right: {
         const bool right = press.key == KeyPosition::Right;
-        if (!bound(press, right ? "results.moveRight" : "results.moveLeft") || !(facts.navigated || facts.quickLookOpen) ||
+        if (!isKeyOf(press, right ? "results.moveRight" : "results.moveLeft") || !(facts.navigated || facts.quickLookOpen) ||
             !guard)
             return {};
         if (facts.viewMode == StudioViewMode::columns) {
@@ -172,11 +172,11 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
         });
     }
     case KeyPosition::LeftBracket:
-        if (!bound(press, "history.back")) return {};
+        if (!isKeyOf(press, "history.back")) return {};
         if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
         return make(QStringLiteral("goBack"), [&search] { search.goBack(); });
     case KeyPosition::RightBracket:
-        if (!bound(press, "history.forward")) return {};
+        if (!isKeyOf(press, "history.forward")) return {};
         return make(QStringLiteral("goForward"), [&search] { search.goForward(); });
     case KeyPosition::A:
         if (mods == command && guard) return make(QStringLiteral("selectAll"), [&search] { search.selectAll(); });
@@ -213,7 +213,7 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
                                                                {StudioViewMode::columns, KeyPosition::Three},
                                                                {StudioViewMode::gallery, KeyPosition::Four}};
     for (const auto& [mode, digit] : views)
-        if (bound(press, StudioViewModes::commandID(mode)) || (press.key == digit && mods == (control | command)))
+        if (isKeyOf(press, StudioViewModes::commandID(mode)) || (press.key == digit && mods == (control | command)))
             return viewMode(mode, QStringLiteral("view") + StudioViewModes::rawValue(mode));
     const auto& files = ResultGroupKinds::files();
     switch (press.key) {
@@ -245,7 +245,7 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
             return make(QStringLiteral("browseDownloads"), [&search] { search.browseDownloads(); });
         return {};
     case KeyPosition::Zero:
-        if (bound(press, "view.dateGroups"))
+        if (isKeyOf(press, "view.dateGroups"))
             return make(QStringLiteral("toggleDateGroups"), [&search] {
                 search.setGroupMode(search.groupMode() == ItemGroupMode::none ? ItemGroupMode::dateModified
                                                                               : ItemGroupMode::none);
@@ -305,10 +305,10 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
         return {};
     case KeyPosition::Space:
-        if (bound(press, "results.quickLook") && (!facts.textEditorFocused || facts.quickLookOpen) && facts.row &&
+        if (isKeyOf(press, "results.quickLook") && (!facts.textEditorFocused || facts.quickLookOpen) && facts.row &&
             facts.resultsContext)
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
-        if (bound(press, "media.playPause") && !facts.textEditorFocused && (facts.navigated || facts.quickLookOpen) &&
+        if (isKeyOf(press, "media.playPause") && !facts.textEditorFocused && (facts.navigated || facts.quickLookOpen) &&
             facts.resultsContext) {
             if (facts.row && (facts.row->kind == FileKind::audio || facts.row->kind == FileKind::video))
                 return make(QStringLiteral("togglePlayback"), [this, row = *facts.row] {
@@ -329,15 +329,15 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
         }
         return {};
     case KeyPosition::E:
-        if (bound(press, "folder.editor") && guard)
+        if (isKeyOf(press, "folder.editor") && guard)
             return make(QStringLiteral("openFolderInEditor"), [&search] { search.openCurrentFolderInEditor(); });
         return {};
     case KeyPosition::T:
-        if (bound(press, "folder.terminal") && guard)
+        if (isKeyOf(press, "folder.terminal") && guard)
             return make(QStringLiteral("openFolderInTerminal"), [&search] { search.openCurrentFolderInTerminal(); });
         return {};
     case KeyPosition::P:
-        if (bound(press, "results.floatingReference") && facts.row && guard)
+        if (isKeyOf(press, "results.floatingReference") && facts.row && guard)
             return make(QStringLiteral("floatingReference"),
                         [this, row = *facts.row] { m_environment.showFloatingReference(row); });
         return {};
@@ -381,12 +381,12 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
         // Ctrl+D as the menus print it; Shift+Ctrl+D as before.
         if ((mods == command || mods == (shift | command)) && facts.row && guard)
             return make(QStringLiteral("duplicate"), [&search] { search.duplicateSelected(); });
-        if (bound(press, "results.compare") && facts.canCompare && guard)
+        if (isKeyOf(press, "results.compare") && facts.canCompare && guard)
             return make(QStringLiteral("compare"), [&search] {
                 const std::vector<ResultRow> rows = search.selectedRows();
                 if (rows.size() >= 2) search.triggerCompare(rows[0], rows[1]);
             });
-        if (bound(press, "results.stage") && (facts.row || facts.anySelected) && guard) {
+        if (isKeyOf(press, "results.stage") && (facts.row || facts.anySelected) && guard) {
             if (facts.multiSelection) return make(QStringLiteral("stageSelected"), [&search] { search.stageSelected(); });
             if (facts.row) return make(QStringLiteral("stageToggle"), [this, row = *facts.row] { stageToggle(row); });
             return make(QStringLiteral("stageNothing"), [] {});
@@ -417,7 +417,7 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             return make(QStringLiteral("smartRename"), [&search, row = *facts.row] { search.setSmartRenameTarget(row); });
         return {};
     case KeyPosition::X:
-        if (bound(press, "results.splitPdf") && facts.row && facts.row->kind == FileKind::pdf && guard)
+        if (isKeyOf(press, "results.splitPdf") && facts.row && facts.row->kind == FileKind::pdf && guard)
             return make(QStringLiteral("pdfCut"), [&search, row = *facts.row] { search.setPdfCutTargetRow(row); });
         return {};
     case KeyPosition::S:
@@ -426,7 +426,7 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
                         [&search, row = *facts.row] { search.findSimilar(row, std::nullopt, true); });
         return {};
     case KeyPosition::B:
-        if (bound(press, "results.addToCollection") && facts.row && guard)
+        if (isKeyOf(press, "results.addToCollection") && facts.row && guard)
             return make(QStringLiteral("addToCollection"),
                         [this, row = *facts.row] { addToProjectCollection(row); });
         return {};
@@ -494,7 +494,7 @@ StudioKeyCommands::Decision StudioKeyCommands::returnKey(const StudioKeyPress& p
     SearchModel& search = m_search;
     // Either Enter key: the table names the main one.
     const StudioKeyPress enter{KeyPosition::Return, press.modifiers};
-    if (bound(enter, "results.reveal")) {
+    if (isKeyOf(enter, "results.reveal")) {
         if (facts.multiSelection) {
             decision.command = QStringLiteral("revealSelected");
             decision.run = [&search] { search.revealSelectedInFinder(); };
@@ -509,7 +509,7 @@ StudioKeyCommands::Decision StudioKeyCommands::returnKey(const StudioKeyPress& p
         }
         return decision;
     }
-    if (!bound(enter, "results.open") || !facts.row) return decision;
+    if (!isKeyOf(enter, "results.open") || !facts.row) return decision;
     const ResultRow row = *facts.row;
     if (row.isFolder) {
         decision.command = QStringLiteral("browseFolder");
