@@ -52,7 +52,7 @@ const QStringList windowOnly = {
     QStringLiteral("results.reveal"), QStringLiteral("results.quickLook"), QStringLiteral("results.stage"),
     QStringLiteral("results.compare"), QStringLiteral("results.splitPdf"), QStringLiteral("results.addToCollection"),
     QStringLiteral("results.floatingReference"), QStringLiteral("media.playPause"), QStringLiteral("view.dateGroups"),
-    QStringLiteral("folder.terminal"), QStringLiteral("folder.editor"), QStringLiteral("panel.markNext"),
+    QStringLiteral("browse.openInTerminal"), QStringLiteral("browse.openInEditor"), QStringLiteral("panel.markNext"),
     QStringLiteral("panel.markBack")};
 
 TEST(ShortcutsSheetKeys, EveryCommandKeyOnTheSheetIsTheKeyItsMenuItemBinds)

@@ -66,8 +66,8 @@ const std::vector<Entry>& table()
         {"results.floatingReference", {Qt::CTRL | Qt::Key_P}},
         {"media.playPause", {Qt::SHIFT | Qt::Key_Space}},
         {"view.dateGroups", {Qt::META | Qt::CTRL | Qt::Key_0}},
-        {"folder.terminal", {Qt::CTRL | Qt::Key_T}},
-        {"folder.editor", {Qt::CTRL | Qt::Key_E}},
+        {"browse.openInTerminal", {Qt::CTRL | Qt::Key_T}},
+        {"browse.openInEditor", {Qt::CTRL | Qt::Key_E}},
         // No menu items: the search panel's key map takes these.
         {"panel.markNext", {QKeyCombination(Qt::Key_Tab)}},
         {"panel.markBack", {Qt::SHIFT | Qt::Key_Tab}},

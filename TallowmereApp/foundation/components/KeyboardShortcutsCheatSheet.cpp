@@ -232,7 +232,8 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
           {{QStringLiteral("results.floatingReference")}, "Pin to Floating Picture-in-Picture"},
           {{QStringLiteral("tools.privacyShield")}, "Toggle Privacy Shield"},
           {{QStringLiteral("tools.captureScreen"), QStringLiteral("tools.captureArea")}, "Capture Screenshot"},
-          {{QStringLiteral("folder.terminal"), QStringLiteral("folder.editor")}, "Open folder in Terminal / Editor"},
+          {{QStringLiteral("browse.openInTerminal"), QStringLiteral("browse.openInEditor")},
+           "Open folder in Terminal / Editor"},
           {{QStringLiteral("help.shortcuts")}, "Show / Hide this cheat sheet"}}},
     };
     const QStringList commands = CommandKeys::identifiers();

@@ -329,11 +329,11 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
         }
         return {};
     case KeyPosition::E:
-        if (isKeyOf(press, "folder.editor") && guard)
+        if (isKeyOf(press, "browse.openInEditor") && guard)
             return make(QStringLiteral("openFolderInEditor"), [&search] { search.openCurrentFolderInEditor(); });
         return {};
     case KeyPosition::T:
-        if (isKeyOf(press, "folder.terminal") && guard)
+        if (isKeyOf(press, "browse.openInTerminal") && guard)
             return make(QStringLiteral("openFolderInTerminal"), [&search] { search.openCurrentFolderInTerminal(); });
         return {};
     case KeyPosition::P:
