@@ -131,8 +131,10 @@ TEST_F(KeyDecisions, SectionsViewOptionsAndPanes)
         {"shift-cmd-4 gallery", KeyPosition::Four, sh | cmd, {}, QStringLiteral("viewGallery")},
         {"ctrl-cmd-4 gallery", KeyPosition::Four, ctl | cmd, {}, QStringLiteral("viewGallery")},
         // The keys CommandKeys holds for the views, whatever they are.
-        {"the grid key of the table", pressOf("view.grid").key, pressOf("view.grid").modifiers, {}, QStringLiteral("viewGrid")},
-        {"the list key of the table", pressOf("view.list").key, pressOf("view.list").modifiers, {}, QStringLiteral("viewList")},
+        {"the grid key of the table", pressOf("view.grid").key, pressOf("view.grid").modifiers, {},
+         QStringLiteral("viewGrid")},
+        {"the list key of the table", pressOf("view.list").key, pressOf("view.list").modifiers, {},
+         QStringLiteral("viewList")},
         {"the columns key of the table", pressOf("view.columns").key, pressOf("view.columns").modifiers, {},
          QStringLiteral("viewColumns")},
         {"the gallery key of the table", pressOf("view.gallery").key, pressOf("view.gallery").modifiers, {},

@@ -33,6 +33,7 @@ bool isPanelKeyOf(const PanelKeyPress& press, const char* id) {
         if (PanelKeyPress::from(key[0]) == press) return true;
     return false;
 }
+
 bool isVertical(int key) { return key == K::Down || key == K::Up; }
 
 // Table A: the quick-action menu is open and takes every key but Ctrl+Q.

@@ -154,9 +154,8 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     case KeyPosition::Left:
     case KeyPosition::Right: {
         const bool right = press.key == KeyPosition::Right;
-        if (!isKeyOf(press, right ? "results.moveRight" : "results.moveLeft") || !(facts.navigated || facts.quickLookOpen) ||
-            !guard)
-            return {};
+        if (!isKeyOf(press, right ? "results.moveRight" : "results.moveLeft")) return {};
+        if (!(facts.navigated || facts.quickLookOpen) || !guard) return {};
         if (facts.viewMode == StudioViewMode::columns) {
             if (right && facts.row && facts.row->isFolder)
                 return make(QStringLiteral("columnEnterFolder"), [this, row = *facts.row] {

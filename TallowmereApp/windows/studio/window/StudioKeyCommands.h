@@ -1,13 +1,14 @@
 // The browsing window's keyboard commands, decided in one place. A key
 // press is named by the position of its key on a US keyboard (commands are
 // bound to places, not to the characters a layout types) and by its exact
-// set of modifiers; the keys the menus, the shortcuts sheet or the view
-// picker also name are read from CommandKeys, so what they print is what
-// this table takes. Modifiers: Ctrl stands where the command key stands on other
-// desktops, Alt for option and the Super key for control. `decide` works
-// out, without touching anything, which command a press would run; `handle`
-// runs it and answers whether the press was used (an unused press goes on
-// to the focused widget and the menus). The window's event filter asks
+// set of modifiers; the view modes' keys and the keys the shortcuts sheet
+// prints for this window alone are read from CommandKeys, so what the sheet,
+// the View menu and the picker print is what this table takes. Ctrl stands
+// where the command key stands on other desktops, Alt for option and the
+// Super key for control. `decide` works out, without touching anything,
+// which command a press would run; `handle` runs it and answers whether the
+// press was used (an unused press goes on to the focused widget and the
+// menus). The window's event filter asks
 // `decide` on a shortcut override, so that a menu shortcut cannot take a
 // key the window is about to use. Main thread.
 #pragma once
