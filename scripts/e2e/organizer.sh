@@ -21,7 +21,6 @@ files=(notes.txt todo.md budget.csv report.pdf song.mp3 archive.zip photo.png)
 for f in "${files[@]}"; do printf 'Organizer end-to-end fixture %s\n' "$f" > "$mess/$f"; done
 printf 'kept\n' > "$mess/Projects/inside.txt"
 "$furrow" index "$mess" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
-loose() { find "$mess" -maxdepth 1 -type f | wc -l; }
 # With TALLOWMERE_E2E_KEEP set the work folder stays, with pictures of the steps.
 shot() { [ -z "${TALLOWMERE_E2E_KEEP:-}" ] || ffmpeg -loglevel error -y -f x11grab -video_size 1280x900 -i "$DISPLAY" -frames:v 1 "$work/$1.png" || true; }
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8
@@ -49,14 +48,19 @@ done
 shot review
 [ -n "$dialog" ] || { echo "no confirmation" >&2; tail -20 "$work/app.out" >&2; exit 1; }
 x_focus "$dialog" || exit 1
+mark="$(session_log_mark)"
 xdotool key Return
-session_wait 60 eval '[ "$(loose)" = 0 ]' || true
+session_wait_log_after 60 "$mark" 'organizer: run ended: ' ||
+  { echo "Return did not end a run" >&2; tail -20 "$work/index/app.log" >&2; exit 1; }
 x_settle || exit 1
 shot done
 cp -r "$mess" "$work/after-run"
 x_focus "$win" || exit 1
+mark="$(session_log_mark)"
 xdotool key --window "$win" ctrl+z
-session_wait 60 eval '[ "$(loose)" = 7 ]' || true
+# The undo logs its end once every file is back and the run's folders are gone.
+session_wait_log_after 60 "$mark" 'organizer: undo ended: ' ||
+  { echo "Ctrl+Z did not end an undo" >&2; tail -20 "$work/index/app.log" >&2; exit 1; }
 x_settle || exit 1
 shot undone
 session_stop_all

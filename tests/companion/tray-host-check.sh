@@ -39,7 +39,7 @@ docked() {
 }
 trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 & pids+=($!)
 session_wait_log 60 'tray: the tray item moved to the desktop' "$log" || fail "the tray that came later was not taken"
-wait_until 60 docked || fail "the tray that came later shows no icon"
+session_wait 60 docked || fail "the tray that came later shows no icon"
 echo "ok: a tray started afterwards gets the icon"
 
 # The search panel, then the full-screen capture from its key.
@@ -47,11 +47,11 @@ shots() { find "$work" -name 'Screenshot Screen*.png' 2> /dev/null | wc -l; }
 shot_taken() { [ "$(shots)" -gt 0 ]; }
 ours_active() { [ "$(xdotool getactivewindow getwindowpid 2> /dev/null)" = "$apppid" ]; }
 xdotool key ctrl+shift+space
-wait_until 30 ours_active || fail "the hot key did not bring up the search panel"
+session_wait 30 ours_active || fail "the hot key did not bring up the search panel"
 xdotool key ctrl+alt+3
-wait_until 60 shot_taken || fail "Ctrl+Alt+3 took no screen capture"
+session_wait 60 shot_taken || fail "Ctrl+Alt+3 took no screen capture"
 # The windows come back when the capture ends; the icon must be docked then.
-wait_until 30 ours_active || true
-wait_until 20 docked || fail "the icon left the tray after a screen capture"
+session_wait 30 ours_active || true
+session_wait 20 docked || fail "the icon left the tray after a screen capture"
 echo "ok: after a screen capture the icon is still in the tray"
 echo "PASS"

@@ -10,7 +10,7 @@
 //     lower-case words joined by dots, except web domains ("github.com"),
 //     reverse-DNS names ("org.freedesktop.portal"), extended attribute names
 //     ("user.xdg.tags"), file names ("index.sqlite", "package.json") and the
-//     menu bar's item identifiers ("file.trash");
+//     command identifiers of the key table ("file.trash", "results.stage");
 //   - a single word ("xmark", "globe") handed straight to a drawing call
 //     (SymbolIcons::pixmap, ComponentPainter::symbol, ...) or assigned to a
 //     variable or field named after an icon or symbol.
@@ -67,8 +67,10 @@ bool isOtherDottedText(const QString& literal) {
                                          "png", "jpg", "tar", "gz", "ini", "env", "eps", "svg", "svgz", "md", "plist",
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",
                                          "h", "desktop", "service", "mp4", "mov", "m4a", "gif", "lock", "noindex", "save", "sh"};
-    // The menu bar's item identifiers ("file.trash", "view.grid").
-    static const QSet<QString> menuIdentifiers{"file", "edit", "view", "item", "tools", "window", "help"};
+    // The identifiers of CommandKeys: the menu bar's items ("file.trash",
+    // "view.grid") and the keys the window and the panel take ("results.stage").
+    static const QSet<QString> menuIdentifiers{"file",    "edit",    "view",   "item",  "tools", "window",
+                                               "help",    "results", "history", "browse", "media", "panel"};
     // SQL column references that happen to look the same.
     static const QSet<QString> sql{"excluded.value"};
     const QStringList parts = literal.split(u'.');

@@ -30,12 +30,11 @@ before="$(cd "$work" && find docs -type f -print0 | sort -z | xargs -0 sha256sum
 x_session_display 1280x800
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock and publishes its requests on the bus.
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugSettle YES --at-login > "$work/app.out" 2>&1 & session_track_app $!
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugSettle YES -debugStudioLog YES --at-login > "$work/app.out" 2>&1 & session_track_app $!
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
-for _ in $(seq 150); do found walnut walnut-bread.txt && break; sleep 0.4; done
-found walnut walnut-bread.txt || fail "the index never held the fixture folder"
+session_wait 60 found walnut walnut-bread.txt || fail "the index never held the fixture folder"
 echo "ok: the helper indexed the fixture folder"
 
 # 2. A second copy asks the running one over the session bus.
@@ -118,21 +117,19 @@ if rows:
 ' "$@"
 }
 eval "$(xdotool getwindowgeometry --shell "$win")"
-# The bar counts once two pictures in a row show it at the same place.
-drag="" seen=""
-for _ in $(seq 80); do
-  drag="$(blue_button "$X" $((X + WIDTH)) $((Y + HEIGHT - 130)) $((Y + HEIGHT)))"
-  [ -n "$drag" ] && [ "$drag" = "$seen" ] && break
-  seen="$drag"; drag=""; sleep 0.25
-done
-[ -n "$drag" ] || fail "the window shows no staging bar"
+# The bar is looked for once the window has logged it in its last place with
+# both files and what that posted has run (its picture drawn).
+staging_bar() { drag="$(blue_button "$X" $((X + WIDTH)) $((Y + HEIGHT - 130)) $((Y + HEIGHT)))"; [ -n "$drag" ]; }
+session_wait 60 session_log_has 'debug: studio shelf: 2 staged; bar@' "$work/index/app.log" ||
+  fail "the window did not show the staging bar ($(grep 'debug: studio shelf: ' "$work/index/app.log" | tail -1))"
+x_settle || fail "the application does not answer"
+drag=""
+session_wait 20 staging_bar || fail "the window shows no staging bar"
 read -r dragleft _ dragy <<< "$drag"
 xdotool mousemove $((dragleft - 134)) "$dragy" click 1
 copied=""
-for _ in $(seq 80); do
-  copied="$(clipboard 2> /dev/null | tr -d '\r' | sed '/^$/d')"
-  [ -n "$copied" ] && break; sleep 0.25
-done
+clipboard_filled() { copied="$(clipboard 2> /dev/null | tr -d '\r' | sed '/^$/d')"; [ -n "$copied" ]; }
+session_wait 20 clipboard_filled || true
 expected="$(printf 'file://%s\nfile://%s' "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt")"
 [ "$copied" = "$expected" ] || fail "the shelf did not hold exactly the two staged files; copied: [$copied]"
 echo "ok: the shelf holds the two staged files (Copy All copies exactly them)"
@@ -140,18 +137,21 @@ echo "ok: the shelf holds the two staged files (Copy All copies exactly them)"
 # 4. Ctrl+B opens the collections drawer on its empty state; its "Create
 # First Collection" button, the widest run of accent blue in the drawer's
 # column, opens the inline row, which takes the focus.
+# The drawer slides in: the button is looked for once the window has logged
+# that its panes are at rest with the drawer open, and the picture of that
+# is drawn.
+mark="$(session_log_mark)"
 xdotool key --clearmodifiers ctrl+b
+session_wait_log_after 60 "$mark" 'debug: studio panes at rest: .*drawer open' ||
+  fail "Ctrl+B did not open the drawer ($(session_log_after "$mark" | grep 'panes at rest' | tail -1))"
 x_settle || fail "the application does not answer"
-# The drawer slides in: the button counts once two pictures in a row show
-# it at the same place.
-button="" seen=""
-for _ in $(seq 48); do
+create_button() {
   button="$(blue_button $((X + WIDTH - 200)) $((X + WIDTH)) $((Y + 120)) $((Y + HEIGHT - 60)))"
   [ -n "$button" ] && { read -r left right y <<< "$button"; button="$(((left + right) / 2)) $y"; }
-  [ -n "$button" ] && [ "$button" = "$seen" ] && break
-  seen="$button"; button=""; sleep 0.25
-done
-[ -n "$button" ] || fail "Ctrl+B did not show the drawer's \"Create First Collection\" button"
+  [ -n "$button" ]
+}
+button=""
+session_wait 20 create_button || fail "Ctrl+B did not show the drawer's \"Create First Collection\" button"
 shot drawer
 echo "ok: Ctrl+B opens the collections drawer on its empty state"
 xdotool mousemove $button click 1
@@ -160,10 +160,8 @@ shot create-row
 xdotool type --delay 40 Trip
 xdotool key Return
 saved=""
-for _ in $(seq 160); do
-  saved="$(find "$work" -name collections.json -print -quit 2> /dev/null)"
-  [ -n "$saved" ] && grep -q '"Trip"' "$saved" && break; sleep 0.25
-done
+saved_with_trip() { saved="$(find "$work" -name collections.json -print -quit 2> /dev/null)"; [ -n "$saved" ] && grep -q '"Trip"' "$saved"; }
+session_wait 40 saved_with_trip || true
 [ -n "$saved" ] || fail "no collections file was saved"
 grep -q '"Trip"' "$saved" || fail "the collections file does not hold \"Trip\": $(cat "$saved")"
 shot created

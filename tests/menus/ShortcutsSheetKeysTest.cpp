@@ -1,11 +1,17 @@
-// The keyboard shortcuts sheet against the menu bar as built: every key the
-// sheet shows for a command is the key that command's menu item binds, and
-// every menu item of a command in CommandKeys binds the table's keys.
+// The keyboard shortcuts sheet against the menu bar as built and the key
+// tables of the browsing window and the search panel: every key the sheet
+// shows for a command is the key that command's menu item binds, or one the
+// window's or the panel's table acts on; every menu item of a command in
+// CommandKeys binds the table's keys.
 #include "MenuBarRig.h"
 
 #include "components/CommandKeys.h"
 #include "components/KeyboardShortcutsCheatSheet.h"
 #include "components/StudioViewMode.h"
+#include "panel/PanelKeyMap.h"
+#include "studio/window/StudioKeyCommands.h"
+#include "studiowindow/RecordingKeyEnvironment.h"
+#include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +43,17 @@ QAction* itemWithIdentifier(QMenuBar& bar, const QString& id)
     return nullptr;
 }
 
-// Keys the browsing window's own key table takes, with no menu item.
-const QStringList windowOnly = {QStringLiteral("view.gallery")};
+// Keys with no menu item: the browsing window's key table takes them, or
+// the search panel's key map those named "panel.".
+const QStringList windowOnly = {
+    QStringLiteral("view.gallery"), QStringLiteral("results.moveDown"), QStringLiteral("results.moveUp"),
+    QStringLiteral("results.moveLeft"), QStringLiteral("results.moveRight"), QStringLiteral("history.back"),
+    QStringLiteral("history.forward"), QStringLiteral("browse.parent"), QStringLiteral("results.open"),
+    QStringLiteral("results.reveal"), QStringLiteral("results.quickLook"), QStringLiteral("results.stage"),
+    QStringLiteral("results.compare"), QStringLiteral("results.splitPdf"), QStringLiteral("results.addToCollection"),
+    QStringLiteral("results.floatingReference"), QStringLiteral("media.playPause"), QStringLiteral("view.dateGroups"),
+    QStringLiteral("browse.openInTerminal"), QStringLiteral("browse.openInEditor"), QStringLiteral("panel.markNext"),
+    QStringLiteral("panel.markBack")};
 
 TEST(ShortcutsSheetKeys, EveryCommandKeyOnTheSheetIsTheKeyItsMenuItemBinds)
 {
@@ -84,6 +99,62 @@ TEST(ShortcutsSheetKeys, MenuItemsBindTheTablesKeys)
         ASSERT_NE(item, nullptr) << id.toStdString();
         EXPECT_EQ(item->shortcuts(), CommandKeys::keys(id)) << id.toStdString();
     }
+}
+
+// Every key the sheet prints past its first row (the summon hot key) is read
+// from CommandKeys; those no menu item binds, read back from the printed
+// text, act in the browsing window (results shown and moved to, one PDF
+// selected, two files that can be compared, something playing) or, for the
+// bar's rows, in the search panel (rows shown, one selected).
+TEST(ShortcutsSheetKeys, EveryKeyPrintedWithoutAMenuItemActsWhereItIsPrinted)
+{
+    StudioWindowRig rig;
+    RecordingKeyEnvironment environment;
+    const StudioKeyCommands window(*rig.search, *rig.appModel, environment);
+    StudioKeyFacts facts;
+    facts.resultsContext = facts.navigated = facts.anySelected = facts.canCompare = true;
+    ResultRow row;
+    row.url = row.id = QStringLiteral("/files/tides.pdf");
+    row.name = QStringLiteral("tides.pdf");
+    row.kind = FileKind::pdf;
+    facts.row = row;
+    row.kind = FileKind::audio;
+    facts.playingRow = row;
+    facts.query = QStringLiteral("tides");
+    PanelKeyState panel;
+    panel.query = QStringLiteral("tides");
+    panel.rowsEmpty = panel.resultsEmpty = false;
+    panel.hasSelection = panel.hasSelectedRow = panel.hasTargetActionRows = true;
+
+    QStringList acted;
+    const auto groups = KeyboardShortcutsCheatSheet::groups(std::nullopt);
+    for (const auto& group : groups) {
+        for (std::size_t item = 0; item < group.items.size(); ++item) {
+            if (&group == &groups.front() && item == 0) continue;
+            const QString& shown = group.items[item].first;
+            const QStringList alternatives = shown.split(QStringLiteral(" / "));
+            const QStringList& ids = group.commands[item];
+            ASSERT_EQ(ids.size(), alternatives.size()) << shown.toStdString();
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                EXPECT_FALSE(ids[i].isEmpty()) << alternatives[i].toStdString() << " is not read from CommandKeys";
+                if (!windowOnly.contains(ids[i])) continue;
+                const std::optional<PanelKeyPress> printed = PanelKeyPress::fromText(alternatives[i]);
+                ASSERT_TRUE(printed) << alternatives[i].toStdString();
+                if (ids[i].startsWith(QLatin1String("panel."))) {
+                    EXPECT_TRUE(PanelKeyMap::handle(*printed, panel).consumed) << alternatives[i].toStdString();
+                } else {
+                    const StudioKeyPress press{printed->key, StudioKeyPress::modifiersFor(printed->modifiers)};
+                    EXPECT_TRUE(window.decide(press, facts).consumes())
+                        << alternatives[i].toStdString() << " (" << group.items[item].second.toStdString()
+                        << ") does nothing in the window";
+                }
+                acted << alternatives[i];
+            }
+        }
+    }
+    for (const char* key : {"Down", "Ctrl+[", "Ctrl+Up", "Enter", "Ctrl+Enter", "Space", "Shift+Tab", "Alt+D",
+                            "Super+Ctrl+0", "Ctrl+Shift+4"})
+        EXPECT_TRUE(acted.contains(QString::fromLatin1(key))) << key << " is not on the sheet as expected";
 }
 
 } // namespace

@@ -16,9 +16,9 @@ windowed() { ! full; }
 full && fail "the window started in full screen"
 # The search field holds the focus after a search.
 xdotool key F11
-wait_until 30 full || fail "F11 did not make the window full screen"
+session_wait 30 full || fail "F11 did not make the window full screen"
 echo "ok: F11 makes the browsing window full screen"
 xdotool key F11
-wait_until 30 windowed || fail "a second F11 did not leave full screen"
+session_wait 30 windowed || fail "a second F11 did not leave full screen"
 echo "ok: F11 again leaves full screen"
 echo "PASS"

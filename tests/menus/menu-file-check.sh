@@ -26,22 +26,6 @@ wait_place 'menu bar' File || fail "the window shows no menu bar ($(log | grep '
 studio_session_window ledger-budget.txt
 echo "ok: the window lists the folder under its menu bar"
 
-# Clicks the row named $1 in the list; the window then says it is selected.
-selected_is() { [ "$(log | grep 'debug: studio selection: ' | tail -1 | sed 's/.*debug: studio selection: //')" = "$1" ]; }
-# The list may be laid out anew (a file back from the Trash) between
-# reading a row's place and the click: a click that selected another row
-# is made again at the row's new place.
-select_row() {
-  local x y
-  for _ in 1 2 3 4 5; do
-    wait_place 'studio list' "$1" || fail "the list has no row for $1"
-    read -r x y <<< "$(place 'studio list' "$1")"
-    xdotool mousemove --window "$win" "$x" "$y" click 1
-    x_settle || fail "the application does not answer"
-    selected_is "$1" && return 0
-  done
-  fail "a click on $1 did not select it ($(log | grep 'debug: studio selection: ' | tail -1))"
-}
 # Opens the bar's menu $1 and clicks its item $2.
 choose() {
   local menu="$1" item="$2" x y before
@@ -59,45 +43,41 @@ choose() {
 }
 
 # 1. File > Move to Trash.
-select_row ledger-budget.txt
+studio_select ledger-budget.txt
 choose File 'Move to Trash' 1-file-menu
-for _ in $(seq 160); do [ ! -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
-[ ! -e "$docs/ledger-budget.txt" ] || fail "the file is still in the folder after Move to Trash"
+session_wait 40 test ! -e "$docs/ledger-budget.txt" || fail "the file is still in the folder after Move to Trash"
 cmp -s "$work/kept/ledger-budget.txt" "$trash/ledger-budget.txt" || fail "the Trash holds no copy of the file ($(ls "$trash" 2> /dev/null | tr '\n' ' '))"
 echo "ok: File > Move to Trash moved the file into the Trash"
 
 # 2. Edit > Undo.
 choose Edit Undo 2-edit-menu
-for _ in $(seq 160); do [ -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
-[ -e "$docs/ledger-budget.txt" ] || fail "Undo did not bring the file back"
+session_wait 40 test -e "$docs/ledger-budget.txt" || fail "Undo did not bring the file back"
 cmp -s "$work/kept/ledger-budget.txt" "$docs/ledger-budget.txt" || fail "the restored file lost its bytes"
 [ ! -e "$trash/ledger-budget.txt" ] || fail "the file is still in the Trash after Undo"
 echo "ok: Edit > Undo restored the file, bytes and all"
 
 # 3. File > Duplicate.
-select_row ledger-notes.txt
+studio_select ledger-notes.txt
 choose File Duplicate 3-duplicate
-for _ in $(seq 160); do [ -e "$docs/ledger-notes copy.txt" ] && break; sleep 0.25; done
-[ -e "$docs/ledger-notes copy.txt" ] || fail "Duplicate made no copy ($(ls "$docs" | tr '\n' ' '))"
+session_wait 40 test -e "$docs/ledger-notes copy.txt" || fail "Duplicate made no copy ($(ls "$docs" | tr '\n' ' '))"
 cmp -s "$docs/ledger-notes.txt" "$docs/ledger-notes copy.txt" || fail "the copy differs from the file"
 echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
 
 # 4. File > Rename…: the rename sheet, a new name, Return.
-select_row crumble.txt
+studio_select crumble.txt
 choose File 'Rename…' 4-rename
 sheet="$(x_window 'Rename File' 90)" || fail "File > Rename… opened no rename sheet"
 x_focus "$sheet" || fail "the rename sheet did not take the focus"
 xdotool key ctrl+a
 xdotool type --delay 30 crumble-stall
 xdotool key Return
-for _ in $(seq 160); do [ -e "$docs/crumble-stall.txt" ] && break; sleep 0.25; done
-[ -e "$docs/crumble-stall.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
+session_wait 40 test -e "$docs/crumble-stall.txt" || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
 [ ! -e "$docs/crumble.txt" ] || fail "the old name is still there"
 cmp -s "$work/kept/crumble.txt" "$docs/crumble-stall.txt" || fail "the renamed file lost its bytes"
 echo "ok: File > Rename… renamed the file, bytes and all"
 
 # 5. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
-select_row ledger-budget.txt
+studio_select ledger-budget.txt
 xdotool key ctrl+f
 x_settle || fail "the application does not answer"
 xdotool key End

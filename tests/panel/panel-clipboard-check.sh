@@ -21,25 +21,25 @@ x_session_app -defaultsSuite ClipboardCheck -roots "$work/docs" -onboarded YES -
 : > "$work/steps"
 PANEL_CLIPBOARD_STEPS="$work/steps" "$tool" copy "walnut bread recipe" "harbour at dusk" > "$work/tool.out" 2>&1 & pids+=($!)
 holds() { grep -q "debug: clipboard history: $1 entries" "$work/index/app.log" 2> /dev/null; }
-wait_until 60 holds 1 || fail "the history did not take the first copy"
+session_wait 60 holds 1 || fail "the history did not take the first copy"
 echo >> "$work/steps"
-wait_until 60 holds 2 || fail "the history did not take the second copy"
+session_wait 60 holds 2 || fail "the history did not take the second copy"
 
 panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 xdotool key ctrl+shift+space
-wait_until 40 panel_visible || fail "the hot key did not show the panel"
+session_wait 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
 panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
-wait_until 40 panel_focused || fail "the panel did not take the keyboard"
+session_wait 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 '/paste '
 x_settle || fail "the application does not answer"
 xdotool key Down
 x_settle || fail "the application does not answer"
 xdotool key Return
 hidden() { ! panel_visible; }
-wait_until 40 hidden || fail "restoring an entry left the panel up"
+session_wait 40 hidden || fail "restoring an entry left the panel up"
 restored() { [ "$("$tool" print)" = "walnut bread recipe" ]; }
-wait_until 20 restored || true
+session_wait 20 restored || true
 copied="$("$tool" print)"
 [ "$copied" = "walnut bread recipe" ] || fail "the clipboard holds \"$copied\", not the older copy"
 echo "ok: the older copy is back on the clipboard and the panel is hidden"

@@ -28,15 +28,15 @@ x_session_app -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -inde
 panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 
 xdotool key ctrl+shift+space
-wait_until 40 panel_visible || fail "the hot key did not show the panel"
+session_wait 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
 panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
-wait_until 40 panel_focused || fail "the panel did not take the keyboard"
+session_wait 40 panel_focused || fail "the panel did not take the keyboard"
 echo "ok: the hot key shows the panel"
 
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
-wait_until 60 found || fail "typing a word of an indexed file found nothing"
+session_wait 60 found || fail "typing a word of an indexed file found nothing"
 x_settle || fail "the application does not answer"
 echo "ok: typing finds the indexed file ($(grep -E 'search \(10\): (words|meaning|words only) ' "$work/index/app.log" | tail -1 | sed 's/.*search/search/'))"
 
@@ -69,7 +69,7 @@ centred() {
   eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallow Bar$' | head -1)")"
   [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ]
 }
-wait_until 40 centred || true
+session_wait 40 centred || true
 panel_visible || fail "the panel was left behind on the other virtual desktop"
 eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallow Bar$' | head -1)")"
 [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ] || fail "the panel is not centred after the switch (x $X, width $WIDTH)"
@@ -99,9 +99,9 @@ xmessage -name other -title other 'another window' & pids+=($!)
 other="$(x_window other 90)" || fail "the other program's window did not show"
 timeout 60 xdotool windowactivate --sync "$other" 2> /dev/null || xdotool windowfocus "$other"
 hidden() { ! panel_visible; }
-wait_until 40 hidden || fail "the panel stayed up after switching to another window"
+session_wait 40 hidden || fail "the panel stayed up after switching to another window"
 echo "ok: switching to another window hides the panel"
 no_preview() { ! xdotool search --onlyvisible --name 'spring-log' > /dev/null 2>&1; }
-wait_until 40 no_preview || fail "the preview window stayed after the panel hid"
+session_wait 40 no_preview || fail "the preview window stayed after the panel hid"
 echo "ok: hiding the panel closes the preview"
 echo "PASS"

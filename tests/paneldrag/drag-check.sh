@@ -34,7 +34,7 @@ source_window="$(xdotool search --sync --name '^drag source$' | head -1)"
 receiver_window="$(xdotool search --sync --name '^drop receiver$' | head -1)"
 inside_window="$(xdotool search --sync --name '^inside target$' | head -1)"
 for window in "$source_window" "$receiver_window" "$inside_window"; do
-  wait_until 60 viewable "$window" || fail "a window never came on screen"
+  session_wait 60 viewable "$window" || fail "a window never came on screen"
 done
 centre() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -89,7 +89,7 @@ if grep -q '^inside drop$' "$work/source.log"; then
 fi
 
 drag_to "$rx" "$ry" 'over' "$work/receiver.log"
-wait_until 60 grep -q '^dropped$' "$work/received" || true
+session_wait 60 grep -q '^dropped$' "$work/received" || true
 expected="$(printf 'file://%s/files/first%%20file.txt\nfile://%s/files/second.txt\ndropped' "$work" "$work")"
 if [ "$(cat "$work/received")" != "$expected" ]; then
   echo "expected:"; echo "$expected"

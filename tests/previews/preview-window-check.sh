@@ -24,17 +24,17 @@ preview() { xdotool search --onlyvisible --name '^zebrafinch-' getwindowname 2> 
 xdotool key ctrl+shift+space
 # Typed once the panel is up (keys typed before are lost), and found.
 panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
-wait_until 40 panel_visible || fail "the hot key did not show the panel"
+session_wait 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
 panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
-wait_until 40 panel_focused || fail "the panel did not take the keyboard"
+session_wait 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
-wait_until 60 found || fail "typing a word of an indexed file found nothing"
+session_wait 60 found || fail "typing a word of an indexed file found nothing"
 # The search answers twice (words first, then its last answer): the rows
 # are settled once the last one is drawn.
 settled() { grep -q 'search (10): drawn by' "$work/index/app.log"; }
-wait_until 60 settled || fail "the search never drew its last answer"
+session_wait 60 settled || fail "the search never drew its last answer"
 xdotool key ctrl+shift+2   # the list, with its preview column
 x_settle || fail "the application does not answer"
 xdotool key Down           # the second row, moved to from the keyboard
@@ -43,20 +43,20 @@ second="$(preview)"
 [ -z "$second" ] || fail "a preview window was up before Space"
 xdotool key space
 shown() { [ -n "$(preview)" ]; }
-wait_until 40 shown || fail "Space did not open the preview window"
+session_wait 40 shown || fail "Space did not open the preview window"
 second="$(preview)"
 echo "ok: Space opens the preview window on $second"
 
 xdotool key Up
 moved() { local now; now="$(preview)"; [ -n "$now" ] && [ "$now" != "$second" ]; }
-wait_until 40 moved || true
+session_wait 40 moved || true
 first="$(preview)"
 [ -n "$first" ] && [ "$first" != "$second" ] || fail "the preview did not follow the selection ($first)"
 echo "ok: the preview follows the selection to $first"
 
 xdotool key space
 closed() { [ -z "$(preview)" ]; }
-wait_until 40 closed || fail "Space did not close the preview window"
+session_wait 40 closed || fail "Space did not close the preview window"
 xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null || fail "the panel went away with the preview"
 echo "ok: Space closes the preview window and the panel stays"
 echo "PASS"

@@ -23,17 +23,17 @@ x_session_app -defaultsSuite QuickActionsCheck -roots "$work/docs" -onboarded YE
 
 xdotool key ctrl+shift+space
 panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
-wait_until 40 panel_visible || fail "the hot key did not show the panel"
+session_wait 40 panel_visible || fail "the hot key did not show the panel"
 # Keys typed before the panel has the keyboard are lost.
 panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallow Bar" ]; }
-wait_until 40 panel_focused || fail "the panel did not take the keyboard"
+session_wait 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
-wait_until 60 found || fail "typing a word of an indexed file found nothing"
+session_wait 60 found || fail "typing a word of an indexed file found nothing"
 # The search answers twice (words first, then its last answer): the rows
 # are settled once the last one is drawn.
 settled() { grep -q 'search (10): drawn by' "$work/index/app.log"; }
-wait_until 60 settled || fail "the search never drew its last answer"
+session_wait 60 settled || fail "the search never drew its last answer"
 
 # Into the rows, then the menu; far past the last action, then Return.
 xdotool key Down

@@ -57,7 +57,7 @@ xdotool mousemove --window "$win" "$rx" "$ry" click 3
 for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
 menu_shown() { [ "$(shown_windows)" -gt "$windows_before" ]; }
-wait_until 40 menu_shown || fail "the right click opened no menu"
+session_wait 40 menu_shown || fail "the right click opened no menu"
 x_settle || fail "the application does not answer"
 xdotool key Up
 x_settle || fail "the application does not answer"

@@ -20,7 +20,7 @@ x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugWindow window
 log="$work/index/app.log"
 placed() { grep -q 'debug: studio header: filter@' "$log" 2> /dev/null; }
-wait_until 120 placed || fail "the header did not say where its filter button is"
+session_wait 120 placed || fail "the header did not say where its filter button is"
 button() { grep 'debug: studio header: filter@' "$log" | tail -1 | sed 's/.*filter@\([0-9]*\),\([0-9]*\).*/\1 \2/'; }
 popover() { grep 'debug: studio filter popover:' "$log" | tail -1; }
 is_shown() { popover | grep -q ': shown;'; }
@@ -44,22 +44,22 @@ xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
 # no focus, so the field keeps it while the popover is up.
 read -r x y <<< "$(button)"
 xdotool mousemove "$x" "$y" click 1
-wait_until 40 is_shown || fail "the filter button did not open the popover"
+session_wait 40 is_shown || fail "the filter button did not open the popover"
 xdotool key Escape
-wait_until 40 is_closed || fail "Escape did not close the popover ($(popover))"
+session_wait 40 is_closed || fail "Escape did not close the popover ($(popover))"
 echo "ok: Escape closes the filter popover"
 
 read -r x y <<< "$(button)"
 xdotool mousemove "$x" "$y" click 1
-wait_until 40 is_shown || fail "the filter button did not open the popover again"
+session_wait 40 is_shown || fail "the filter button did not open the popover again"
 date_at="$(popover | sed 's/.*Date@\([0-9]*\),\([0-9]*\).*/\1 \2/')"
 read -r dx dy <<< "$date_at"
 xdotool mousemove "$dx" "$dy" click 1
-wait_until 40 list_open || fail "the date picker did not open its list"
+session_wait 40 list_open || fail "the date picker did not open its list"
 xdotool key Down Return
-wait_until 40 says "1 filter applied" || fail "a date chosen does not read \"1 filter applied\" ($(popover))"
+session_wait 40 says "1 filter applied" || fail "a date chosen does not read \"1 filter applied\" ($(popover))"
 echo "ok: a filter chosen reads \"1 filter applied\""
 xdotool key Escape
-wait_until 40 is_closed || fail "Escape did not close the popover after a choice ($(popover))"
+session_wait 40 is_closed || fail "Escape did not close the popover after a choice ($(popover))"
 echo "ok: Escape closes it after a choice"
 echo "PASS"

@@ -20,7 +20,7 @@ x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugS
   -debugViewMode list -debugQuery harbour
 log="$work/index/app.log"
 listed() { grep -q 'debug: studio list: harbour.txt@' "$log" 2> /dev/null; }
-wait_until 120 listed || fail "the list does not show harbour.txt"
+session_wait 120 listed || fail "the list does not show harbour.txt"
 row_y="$(grep 'debug: studio list: harbour.txt@' "$log" | tail -1 | sed 's/.*harbour\.txt@[0-9]*,\([0-9]*\).*/\1/')"
 win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
@@ -43,14 +43,14 @@ menus() {
   done | sort -n
 }
 shown() { [ "$(menus | wc -l)" -ge "$1" ]; }
-wait_until 40 shown 1 || fail "the context menu did not open"
+session_wait 40 shown 1 || fail "the context menu did not open"
 # Copy As is the twelfth item of a single file's menu; Right opens it, and
 # Formatted Path is its second item.
 for _ in $(seq 12); do xdotool key Down; done
 xdotool key Right
-wait_until 40 shown 2 || fail "Copy As did not open ($(menus | tr '\n' ';'))"
+session_wait 40 shown 2 || fail "Copy As did not open ($(menus | tr '\n' ';'))"
 xdotool key Down Right
-wait_until 40 shown 3 || fail "Formatted Path did not open ($(menus | tr '\n' ';'))"
+session_wait 40 shown 3 || fail "Formatted Path did not open ($(menus | tr '\n' ';'))"
 echo "menus: $(menus | tr '\n' ';')"
 # Left to right: Formatted Path, Copy As, the context menu; each ends where
 # the next begins (a pixel of overlap allowed) and none covers another.

@@ -6,6 +6,7 @@
 // from key events to positions.
 #include "RecordingKeyEnvironment.h"
 #include "StudioWindowRig.h"
+#include "components/CommandKeys.h"
 #include "files/SelectionActions.h"
 #include "studio/window/StudioKeyCommands.h"
 
@@ -55,6 +56,12 @@ auto inField = [](StudioKeyFacts& f) { f.textEditorFocused = true; f.searchField
 auto inEditor = [](StudioKeyFacts& f) { f.textEditorFocused = true; };
 auto noResults = [](StudioKeyFacts& f) { f.resultsContext = false; };
 auto kindOf(FileKind kind) { return [kind](StudioKeyFacts& f) { f.row->kind = kind; }; }
+
+// The press of the first key CommandKeys holds for `id`.
+StudioKeyPress pressOf(const char* id)
+{
+    return StudioKeyPress::from(CommandKeys::key(QString::fromLatin1(id))[0]).value_or(StudioKeyPress{});
+}
 
 class KeyDecisions : public ::testing::Test {
 protected:
@@ -123,6 +130,15 @@ TEST_F(KeyDecisions, SectionsViewOptionsAndPanes)
         {"shift-cmd-3 columns", KeyPosition::Three, sh | cmd, {}, QStringLiteral("viewColumns")},
         {"shift-cmd-4 gallery", KeyPosition::Four, sh | cmd, {}, QStringLiteral("viewGallery")},
         {"ctrl-cmd-4 gallery", KeyPosition::Four, ctl | cmd, {}, QStringLiteral("viewGallery")},
+        // The keys CommandKeys holds for the views, whatever they are.
+        {"the grid key of the table", pressOf("view.grid").key, pressOf("view.grid").modifiers, {},
+         QStringLiteral("viewGrid")},
+        {"the list key of the table", pressOf("view.list").key, pressOf("view.list").modifiers, {},
+         QStringLiteral("viewList")},
+        {"the columns key of the table", pressOf("view.columns").key, pressOf("view.columns").modifiers, {},
+         QStringLiteral("viewColumns")},
+        {"the gallery key of the table", pressOf("view.gallery").key, pressOf("view.gallery").modifiers, {},
+         QStringLiteral("viewGallery")},
         {"cmd-1 all files", KeyPosition::One, cmd, {}, QStringLiteral("browseAll")},
         {"cmd-2 images", KeyPosition::Two, cmd, {}, QStringLiteral("browseImages")},
         {"cmd-5 audio", KeyPosition::Five, cmd, {}, QStringLiteral("browseAudio")},

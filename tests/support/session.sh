@@ -25,7 +25,9 @@
 #                               folder (the document portal's FUSE file system)
 #                               and removes the folder; a folder it cannot
 #                               remove fails the check, naming what is left
-#   session_wait SECONDS CMD... runs CMD until it succeeds, at most SECONDS
+#   session_wait SECONDS CMD... runs CMD a tenth of a second apart until it
+#                               succeeds, for at least SECONDS (whole seconds
+#                               of the shell's clock, so one more at most)
 #   session_wait_log SECONDS PATTERN [FILE]
 #                               waits for a line matching PATTERN (grep -E)
 #                               in FILE (the application's log unless given)
@@ -238,7 +240,8 @@ session_end() {
 }
 
 session_wait() {
-  local deadline=$((SECONDS + $1)); shift
+  # SECONDS counts whole seconds: one more keeps the wait from falling short.
+  local deadline=$((SECONDS + $1 + 1)); shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1

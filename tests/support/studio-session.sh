@@ -3,7 +3,7 @@
 # be empty), calls studio_session_begin, writes its fixture files into
 # "$docs", then studio_session_start QUERY [LAYOUT] and
 # studio_session_window NAME; afterwards `log`, `place`, `wait_place`,
-# `selected`, `studio_preview`, `shot` and `fail` help it find and check what
+# `selected`, `studio_select`, `studio_preview`, `shot` and `fail` help it find and check what
 # it drives (and x-session.sh's `wait_toast` when a file action has ended).
 # Positions come from the window's own log (-debugStudioLog): lines
 # "debug: <what>: name@x,y; ...".
@@ -77,12 +77,11 @@ preview_pane() {
   echo "${state:-hidden}"
 }
 
-# Selects the item $1 of the results with a click and shows it in the
-# preview pane (Ctrl+Shift+P when the pane is hidden), then waits until the
-# pane's More Actions button has come to rest. The item may move while the
-# click is under way (the results answer again after a change of the
-# index): a click that selected another item is made again at its new place.
-studio_preview() {
+# Selects the item $1 of the results with a click. The item may move while
+# the click is under way (the results answer again after a change of the
+# index, a file back from the Trash): a click that selected another item is
+# made again at its new place.
+studio_select() {
   local name="$1" x y
   for _ in 1 2 3 4 5; do
     wait_place "studio $session_view" "$name" || fail "the $session_view view shows no item $name"
@@ -90,9 +89,17 @@ studio_preview() {
     xdotool mousemove --window "$win" "$x" "$y" click 1
     # The click handled, and the selection it made with it.
     x_settle || fail "the application does not answer"
-    [ "$(selected)" = "$name" ] && break
+    [ "$(selected)" = "$name" ] && return 0
   done
-  [ "$(selected)" = "$name" ] || fail "a click on $name did not select it"
+  fail "a click on $name did not select it ($(log | grep 'debug: studio selection: ' | tail -1))"
+}
+
+# Selects the item $1 (studio_select) and shows it in the preview pane
+# (Ctrl+Shift+P when the pane is hidden), then waits until the pane's More
+# Actions button has come to rest.
+studio_preview() {
+  local name="$1"
+  studio_select "$name"
   if [ "$(preview_pane)" != shown ]; then
     xdotool key ctrl+shift+p
     x_settle || fail "the application does not answer"

@@ -26,9 +26,9 @@
 #                              line MARK of its log: a file action's own word
 #                              that it has ended, its undo recorded, which the
 #                              files on disk do not show (they change first)
-#   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
-#                              at most four times TRIES times (a loaded machine
-#                              under the sanitizers is slow); fails as CMD last did
+#   session_wait SECONDS CMD... (from session.sh) the one wait for a state:
+#                              the checks wait with it, not with loops of
+#                              their own
 #   x_server_start WxH [DISPLAY]  starts Xvfb alone, on the first free display
 #                              unless one is given, exports it as DISPLAY and
 #                              waits until it answers; needs `work` and `pids`
@@ -145,12 +145,6 @@ x_session_app() {
 }
 
 wait_toast() { session_wait_log_after 120 "$1" "debug: toast: $2"; }
-
-wait_until() {
-  local tries="$1"; shift
-  for _ in $(seq "$((tries * 4 - 1))"); do "$@" && return 0; sleep 0.25; done
-  "$@"
-}
 
 # The server queues events for a client in the order it makes them, and a
 # property's change on the root window reaches every client that asked:

@@ -6,6 +6,7 @@
 
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
+#include "workflows/duplicates/DuplicateCleanerStates.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,6 +190,35 @@ TEST(DuplicateCleanerModel, DerivedQueueFiltersSortsAndCounts) {
     model.setSearchQuery("");
     EXPECT_EQ(ids(model.derived().filteredGroups), (std::vector<QString>{"edge", "photos", "alike"}));
     EXPECT_EQ(model.derived().filteredGroups[1].files.size(), 2u);
+}
+
+// The texts that bring back hidden tiny groups count groups: with three
+// files in each, one group is "1 Tiny Group" (not a file) and two are "2 Tiny
+// Groups" (not six files), on the only-tiny screen's button and in the More
+// menu alike.
+TEST(DuplicateCleanerModel, TinyGroupTextsCountGroups) {
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {1, "Show 1 Tiny Group", "Show 1 Tiny Group (< 10 KB)"},
+        {2, "Show 2 Tiny Groups", "Show 2 Tiny Groups (< 10 KB)"},
+    };
+    for (const auto& [count, button, menu] : cases) {
+        std::vector<DuplicateGroup> groups;
+        for (int g = 0; g < count; ++g) {
+            std::vector<DuplicateItem> files;
+            for (int f = 0; f < 3; ++f)
+                files.push_back(item(g * 3 + f + 1, QString("/x/icon-%1-%2.png").arg(g).arg(f), 3000));
+            groups.push_back(group(QString("tiny%1").arg(g), files));
+        }
+        Rig rig(groups);
+        ASSERT_EQ(rig.model->derived().smallFilesCount, count);
+        ASSERT_EQ(rig.model->phase(), DuplicateCleanerModel::Phase::onlyTiny);
+        const auto screen = DuplicateCleanerStates::screen(*rig.model, {});
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->content.actionTitle.value_or(QString()), button);
+        EXPECT_EQ(DuplicateCleanerStates::tinyGroupsMenuTitle(*rig.model), menu);
+        rig.model->setShowSmallFiles(true);
+        EXPECT_EQ(DuplicateCleanerStates::tinyGroupsMenuTitle(*rig.model), "Hide Tiny Files (< 10 KB)");
+    }
 }
 
 // The name order: letter case aside and digits by value, whatever the

@@ -13,8 +13,10 @@ bool previews();
 // shows ("debug: studio rows: a, b, c") after each change of its lists, the
 // selected row ("debug: studio selection: a") and its preview pane's state,
 // the toasts what they announce ("debug: toast: …"); the other windows log
-// their rows' places with it too, and the header its filter button's place
-// and the filter popover what it shows.
+// their rows' places with it too, the header its filter button's place,
+// the filter popover what it shows, the window its side panes' coming to
+// rest ("debug: studio panes at rest: …") and the staging shelf its bar's
+// place.
 bool studioRows();
 
 } // namespace DebugLogSwitches

@@ -47,6 +47,30 @@ const std::vector<Entry>& table()
         {"tools.privacyShield", {Qt::CTRL | Qt::ALT | Qt::Key_H}},
         // Help
         {"help.shortcuts", {Qt::CTRL | Qt::Key_Slash}},
+        // No menu items: the browsing window's key table takes these (the
+        // shortcuts sheet prints them from here too).
+        {"results.moveDown", {QKeyCombination(Qt::Key_Down)}},
+        {"results.moveUp", {QKeyCombination(Qt::Key_Up)}},
+        {"results.moveLeft", {QKeyCombination(Qt::Key_Left)}},
+        {"results.moveRight", {QKeyCombination(Qt::Key_Right)}},
+        {"history.back", {Qt::CTRL | Qt::Key_BracketLeft}},
+        {"history.forward", {Qt::CTRL | Qt::Key_BracketRight}},
+        {"browse.parent", {Qt::CTRL | Qt::Key_Up}},
+        {"results.open", {QKeyCombination(Qt::Key_Return)}},
+        {"results.reveal", {Qt::CTRL | Qt::Key_Return}},
+        {"results.quickLook", {QKeyCombination(Qt::Key_Space)}},
+        {"results.stage", {Qt::ALT | Qt::Key_D}},
+        {"results.compare", {Qt::CTRL | Qt::ALT | Qt::Key_D}},
+        {"results.splitPdf", {Qt::CTRL | Qt::SHIFT | Qt::Key_X}},
+        {"results.addToCollection", {Qt::CTRL | Qt::SHIFT | Qt::Key_B}},
+        {"results.floatingReference", {Qt::CTRL | Qt::Key_P}},
+        {"media.playPause", {Qt::SHIFT | Qt::Key_Space}},
+        {"view.dateGroups", {Qt::META | Qt::CTRL | Qt::Key_0}},
+        {"browse.openInTerminal", {Qt::CTRL | Qt::Key_T}},
+        {"browse.openInEditor", {Qt::CTRL | Qt::Key_E}},
+        // No menu items: the search panel's key map takes these.
+        {"panel.markNext", {QKeyCombination(Qt::Key_Tab)}},
+        {"panel.markBack", {Qt::SHIFT | Qt::Key_Tab}},
     };
     return entries;
 }
@@ -79,6 +103,8 @@ QString CommandKeys::text(const QString& id)
 {
     QString written = key(id).toString(QKeySequence::PortableText);
     written.replace(QStringLiteral("Meta+"), QStringLiteral("Super+"));
+    // The main Enter key under the name the rest of the application prints.
+    if (written.endsWith(QLatin1String("Return"))) written.replace(written.size() - 6, 6, QStringLiteral("Enter"));
     return written;
 }
 

@@ -1,7 +1,10 @@
 // The keys of the application's commands, in one table, by the identifier
-// the menu bar gives the command's item ("view.grid"). The menus bind their
-// items' keys from here; the keyboard shortcuts sheet and the view picker's
-// tooltips print them from here, so a key on show is always the key bound.
+// the menu bar gives the command's item ("view.grid"), or for a key with no
+// menu item, a name of the same form ("results.stage"). The menus bind their
+// items' keys from here, and the browsing window's key table and the search
+// panel's key map match presses against the keys of the commands they take;
+// the keyboard shortcuts sheet and the view picker's tooltips print them
+// from here, so a key on show is always the key bound.
 // Pure lookups over a constant table; any thread.
 #pragma once
 
@@ -18,7 +21,8 @@ QList<QKeySequence> keys(const QString& id);
 // The first of them, or an empty sequence.
 QKeySequence key(const QString& id);
 // The first key as the menus print it ("Ctrl+Shift+1", "Del"), with the
-// Super key under its desktop name; empty when the command has none.
+// Super key under its desktop name and the main Enter key as "Enter";
+// empty when the command has none.
 QString text(const QString& id);
 // Every identifier in the table, in its order.
 QStringList identifiers();

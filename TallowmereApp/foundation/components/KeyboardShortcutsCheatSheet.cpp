@@ -184,8 +184,8 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
 {
     const QString summon = hotkey && !hotkey->isEmpty() ? *hotkey : QStringLiteral("\u21E7\u2318Space");
     // Each row's keys, as alternatives: a command of CommandKeys (the key
-    // its menu item binds) or, for a key only the browsing window or the
-    // bar handles, the key itself in symbols.
+    // its menu item binds, or the browsing window's or the bar's key table
+    // takes) or, for the summon hot key, the key itself.
     struct Row {
         QStringList keys;
         const char* description;
@@ -200,37 +200,40 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
          {{{summon}, "Open Tallow Bar"},
           // Ctrl+O opens the selected file (File menu); Ctrl+N brings up the window.
           {{QStringLiteral("file.newWindow")}, "Open Studio Window"},
-          {{QStringLiteral("\u2193 \u2191 \u2190 \u2192")}, "Navigate search results"},
-          {{QStringLiteral("\u2318["), QStringLiteral("\u2318]")}, "Back / Forward in history"},
-          {{QStringLiteral("\u2318\u2191")}, "Go to Parent Folder"},
+          {{QStringLiteral("results.moveDown"), QStringLiteral("results.moveUp"), QStringLiteral("results.moveLeft"),
+            QStringLiteral("results.moveRight")},
+           "Navigate search results"},
+          {{QStringLiteral("history.back"), QStringLiteral("history.forward")}, "Back / Forward in history"},
+          {{QStringLiteral("browse.parent")}, "Go to Parent Folder"},
           {{QStringLiteral("view.sidebar")}, "Toggle Sidebar"},
           {{QStringLiteral("view.zoomIn"), QStringLiteral("view.zoomOut")}, "Zoom thumbnails in / out"},
           {{QStringLiteral("view.actualSize")}, "Reset thumbnail zoom"}}},
         {"File Actions & Handoff", "doc.fill",
-         {{{QStringLiteral("\u21A9")}, "Open in default application"},
-          {{QStringLiteral("\u2318\u21A9")}, "Reveal in Finder"},
-          {{QStringLiteral("Space")}, "Quick Look preview"},
+         {{{QStringLiteral("results.open")}, "Open in default application"},
+          {{QStringLiteral("results.reveal")}, "Reveal in Finder"},
+          {{QStringLiteral("results.quickLook")}, "Quick Look preview"},
           {{QStringLiteral("edit.copy")}, "Copy file to clipboard"},
-          {{QStringLiteral("Tab"), QStringLiteral("\u21E7Tab")}, "Mark items in Tallow Bar"},
-          {{QStringLiteral("\u2325D")}, "Stage / Unstage for handoff"},
-          {{QStringLiteral("\u2325\u2318D")}, "Compare 2 selected files"},
+          {{QStringLiteral("panel.markNext"), QStringLiteral("panel.markBack")}, "Mark items in Tallow Bar"},
+          {{QStringLiteral("results.stage")}, "Stage / Unstage for handoff"},
+          {{QStringLiteral("results.compare")}, "Compare 2 selected files"},
           {{QStringLiteral("edit.quoteWithCitation")}, "Copy quote with citation"},
           {{QStringLiteral("edit.matchedText")}, "Copy raw matched text"},
           {{QStringLiteral("edit.subjectCutout")}, "Copy transparent subject cutout"},
-          {{QStringLiteral("\u21E7\u2318X")}, "Extract or Split PDF pages"},
+          {{QStringLiteral("results.splitPdf")}, "Extract or Split PDF pages"},
           {{QStringLiteral("file.trash"), QStringLiteral("edit.undo")}, "Move to Trash / Undo Trash"}}},
         {"Tools & Drawers", "wrench.and.screwdriver.fill",
-         {{{QStringLiteral("view.collections"), QStringLiteral("\u21E7\u2318B")}, "Toggle / Add to Collections"},
+         {{{QStringLiteral("view.collections"), QStringLiteral("results.addToCollection")}, "Toggle / Add to Collections"},
           {{QStringLiteral("view.grid"), QStringLiteral("view.list"), QStringLiteral("view.columns"),
             QStringLiteral("view.gallery")},
            "Switch view: Grid / List / Columns / Gallery"},
-          {{QStringLiteral("\u2303\u23180")}, "Use Groups"},
+          {{QStringLiteral("view.dateGroups")}, "Use Groups"},
           {{QStringLiteral("view.fileInfo")}, "Toggle File Info & Specs"},
-          {{QStringLiteral("\u21E7Space")}, "Play / Pause media playback"},
-          {{QStringLiteral("\u2318P")}, "Pin to Floating Picture-in-Picture"},
+          {{QStringLiteral("media.playPause")}, "Play / Pause media playback"},
+          {{QStringLiteral("results.floatingReference")}, "Pin to Floating Picture-in-Picture"},
           {{QStringLiteral("tools.privacyShield")}, "Toggle Privacy Shield"},
           {{QStringLiteral("tools.captureScreen"), QStringLiteral("tools.captureArea")}, "Capture Screenshot"},
-          {{QStringLiteral("\u2318T"), QStringLiteral("\u2318E")}, "Open folder in Terminal / Editor"},
+          {{QStringLiteral("browse.openInTerminal"), QStringLiteral("browse.openInEditor")},
+           "Open folder in Terminal / Editor"},
           {{QStringLiteral("help.shortcuts")}, "Show / Hide this cheat sheet"}}},
     };
     const QStringList commands = CommandKeys::identifiers();

@@ -1,10 +1,10 @@
 // The keyboard shortcut cheat sheet: a 720 x 460 dialog listing the
 // application's keys in three fixed columns (navigation and view, file
 // actions, tools and drawers), with the summon hot key as the user has set
-// it on the first row. The keys of commands with a menu item (and the view
-// modes) are read from CommandKeys, the table the menu bar binds its keys
-// from; the rest are keys of the browsing window and the bar. Key texts use
-// this desktop's names: Ctrl, Alt, Shift and Super. Escape, "Done" and the close cross all reject the dialog; whoever
+// it on the first row. Every other key is read from CommandKeys, the table
+// the menu bar binds its keys from and the browsing window's and the bar's
+// key tables match presses against. Key texts use this desktop's names:
+// Ctrl, Alt, Shift and Super. Escape, "Done" and the close cross all reject the dialog; whoever
 // shows it (the browsing window's sheets) clears its own state on
 // `finished`. It redraws when the hot key changes. GUI thread.
 #pragma once

@@ -1,8 +1,11 @@
 // PanelKeyMap: the three key tables of the search panel and their rules.
 #include "panel/PanelKeyMap.h"
 
+#include "components/CommandKeys.h"
 #include "extract/TextUnits.h"
 #include "hotkeys/KeyPosition.h"
+
+#include <QKeySequence>
 
 namespace {
 
@@ -22,6 +25,15 @@ PanelKeyOutcome consumed(PanelCommand command, int argument = 0) { return {comma
 PanelKeyOutcome passedOn(PanelCommand command = PanelCommand::none) { return {command, false}; }
 
 bool isReturn(int key) { return key == K::Return || key == K::KeypadEnter; }
+
+// Whether `press` is one of the keys CommandKeys holds for `id`: the keys the
+// shortcuts sheet prints for the panel.
+bool isPanelKeyOf(const PanelKeyPress& press, const char* id) {
+    for (const QKeySequence& key : CommandKeys::keys(QString::fromLatin1(id)))
+        if (PanelKeyPress::from(key[0]) == press) return true;
+    return false;
+}
+
 bool isVertical(int key) { return key == K::Down || key == K::Up; }
 
 // Table A: the quick-action menu is open and takes every key but Ctrl+Q.
@@ -176,8 +188,9 @@ PanelKeyOutcome normalPanel(const PanelKeyPress& press, const PanelKeyState& sta
     const QString trimmedQuery = TextUnits::trimmed(state.query);
     const bool row = state.hasSelectedRow;
 
-    if (key == K::Tab && (mods == none || mods == shift) && !state.slashCommandMode && !state.rowsEmpty)
-        return consumed(PanelCommand::toggleMarkAndAdvance, mods == none ? 1 : 0);
+    const bool markNext = isPanelKeyOf(press, "panel.markNext");
+    if ((markNext || isPanelKeyOf(press, "panel.markBack")) && !state.slashCommandMode && !state.rowsEmpty)
+        return consumed(PanelCommand::toggleMarkAndAdvance, markNext ? 1 : 0);
     if ((key == K::One || key == K::Two)
         && (mods == ctrlShift || mods == ctrlMeta || (mods == ctrl && !trimmedQuery.isEmpty())))
         return consumed(key == K::One ? PanelCommand::showGrid : PanelCommand::showList);

@@ -27,7 +27,10 @@ std::optional<PanelKeyPress> PanelKeyPress::fromText(const QString& keys) {
     written.replace(QStringLiteral("Super+"), QStringLiteral("Meta+"));
     const QKeySequence sequence(written, QKeySequence::PortableText);
     if (sequence.count() != 1) return std::nullopt;
-    const QKeyCombination combination = sequence[0];
+    return from(sequence[0]);
+}
+
+std::optional<PanelKeyPress> PanelKeyPress::from(QKeyCombination combination) {
     const int qtKey = combination.key() == Qt::Key_Enter ? int(Qt::Key_Return) : int(combination.key());
     const std::optional<int> position = KeyPosition::of(qtKey, {}, 0);
     if (!position) return std::nullopt;

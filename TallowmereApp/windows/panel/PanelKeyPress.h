@@ -16,6 +16,9 @@ struct PanelKeyPress {
 
     static PanelKeyPress from(const QKeyEvent& event);
     static PanelKeyPress make(int key, Qt::KeyboardModifiers modifiers);
+    // The press of a key as a table holds it (CommandKeys); the main Enter
+    // key for either Enter. None for a key no table names.
+    static std::optional<PanelKeyPress> from(QKeyCombination combination);
     // The press a printed key names ("Alt+P", "Super+Ctrl+N", "Ctrl+Enter",
     // "Space"); none for a text that names no key of the tables. "Enter" is
     // the main Enter key, "Super" the Meta modifier.

@@ -1,6 +1,8 @@
 // SearchWindowView: see SearchWindowView.h.
 #include "studio/window/SearchWindowView.h"
 
+#include "appcore/AppLog.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/GuiThread.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -193,6 +195,14 @@ void SearchWindowView::makeMotion(Motion& motion, double start)
     connect(motion.animation, &QVariantAnimation::finished, this, [this, &motion] {
         motion.value = motion.target;
         layoutPanes();
+        // For the end-to-end checks, which look at the panes only once they
+        // have stopped moving.
+        if (!DebugLogSwitches::studioRows()) return;
+        for (const Motion* each : {&m_sidebarShown, &m_drawerShown, &m_nowPlayingShown, &m_toastPadding})
+            if (each->animation->state() == QAbstractAnimation::Running) return;
+        AppLog::shared().write(QStringLiteral("debug: studio panes at rest: sidebar %1, drawer %2")
+                                   .arg(m_sidebarShown.target > 0 ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                                        m_drawerShown.target > 0 ? QStringLiteral("open") : QStringLiteral("closed")));
     });
 }
 

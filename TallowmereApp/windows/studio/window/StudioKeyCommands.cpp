@@ -3,6 +3,7 @@
 #include "studio/window/StudioKeyCommands.h"
 
 #include "collections/CollectionRecords.h"
+#include "components/CommandKeys.h"
 #include "components/ResultSet.h"
 #include "components/StringTable.h"
 #include "prefs/CoreNotifications.h"
@@ -26,6 +27,15 @@ QString say(const char* text) { return StringTable::localized(QString::fromUtf8(
 
 bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
 
+// Whether `press` is one of the keys CommandKeys holds for the command `id`.
+bool isKeyOf(const StudioKeyPress& press, const QString& id)
+{
+    for (const QKeySequence& key : CommandKeys::keys(id))
+        if (StudioKeyPress::from(key[0]) == press) return true;
+    return false;
+}
+bool isKeyOf(const StudioKeyPress& press, const char* id) { return isKeyOf(press, QString::fromLatin1(id)); }
+
 } // namespace
 
 // MARK: key events
@@ -45,6 +55,14 @@ unsigned StudioKeyPress::modifiersFor(Qt::KeyboardModifiers modifiers)
 StudioKeyPress StudioKeyPress::from(const QKeyEvent& event)
 {
     return StudioKeyPress{KeyPosition::of(event).value_or(-1), modifiersFor(event.modifiers())};
+}
+
+std::optional<StudioKeyPress> StudioKeyPress::from(QKeyCombination combination)
+{
+    const int qtKey = combination.key() == Qt::Key_Enter ? int(Qt::Key_Return) : int(combination.key());
+    const std::optional<int> position = KeyPosition::of(qtKey, {}, 0);
+    if (!position) return std::nullopt;
+    return StudioKeyPress{*position, modifiersFor(combination.keyboardModifiers())};
 }
 
 // MARK: facts
@@ -118,7 +136,7 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     case KeyPosition::Up:
     case KeyPosition::Down: {
         const bool down = press.key == KeyPosition::Down;
-        if (mods == none && facts.resultsContext) {
+        if (isKeyOf(press, down ? "results.moveDown" : "results.moveUp") && facts.resultsContext) {
             const bool leaveField = facts.searchFieldFocused;
             return make(down ? QStringLiteral("moveDown") : QStringLiteral("moveUp"), [this, down, leaveField] {
                 if (leaveField) m_environment.clearFocus();
@@ -127,15 +145,17 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
                 quickLookRefresh();
             });
         }
-        if (mods == command && !down && guard) return make(QStringLiteral("goUp"), [&search] { search.goUp(); });
+        if (!down && isKeyOf(press, "browse.parent") && guard)
+            return make(QStringLiteral("goUp"), [&search] { search.goUp(); });
         if (mods == command && down && guard && facts.row && facts.row->isFolder)
             return make(QStringLiteral("browseFolder"), [&search, url = facts.row->url] { search.browseFolder(url); });
         return {};
     }
     case KeyPosition::Left:
     case KeyPosition::Right: {
-        if (mods != none || !(facts.navigated || facts.quickLookOpen) || !guard) return {};
         const bool right = press.key == KeyPosition::Right;
+        if (!isKeyOf(press, right ? "results.moveRight" : "results.moveLeft")) return {};
+        if (!(facts.navigated || facts.quickLookOpen) || !guard) return {};
         if (facts.viewMode == StudioViewMode::columns) {
             if (right && facts.row && facts.row->isFolder)
                 return make(QStringLiteral("columnEnterFolder"), [this, row = *facts.row] {
@@ -151,11 +171,11 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
         });
     }
     case KeyPosition::LeftBracket:
-        if (mods != command) return {};
+        if (!isKeyOf(press, "history.back")) return {};
         if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
         return make(QStringLiteral("goBack"), [&search] { search.goBack(); });
     case KeyPosition::RightBracket:
-        if (mods != command) return {};
+        if (!isKeyOf(press, "history.forward")) return {};
         return make(QStringLiteral("goForward"), [&search] { search.goForward(); });
     case KeyPosition::A:
         if (mods == command && guard) return make(QStringLiteral("selectAll"), [&search] { search.selectAll(); });
@@ -185,26 +205,27 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
     const auto browseKind = [&search, this](std::optional<ResultGroupKind> kind, const QString& name) {
         return make(name, [&search, kind] { search.browse(StudioNavSection::library(kind), true); });
     };
+    // A view mode's key as the View menu and the picker print it, or Super+Ctrl
+    // with the mode's digit, the key the window took before the menu had one.
+    static constexpr std::pair<StudioViewMode, int> views[] = {{StudioViewMode::grid, KeyPosition::One},
+                                                               {StudioViewMode::list, KeyPosition::Two},
+                                                               {StudioViewMode::columns, KeyPosition::Three},
+                                                               {StudioViewMode::gallery, KeyPosition::Four}};
+    for (const auto& [mode, digit] : views)
+        if (isKeyOf(press, StudioViewModes::commandID(mode)) || (press.key == digit && mods == (control | command)))
+            return viewMode(mode, QStringLiteral("view") + StudioViewModes::rawValue(mode));
     const auto& files = ResultGroupKinds::files();
     switch (press.key) {
     case KeyPosition::One:
-        if (mods == (control | command) || mods == (shift | command))
-            return viewMode(StudioViewMode::grid, QStringLiteral("viewGrid"));
         if (mods == command) return browseKind(std::nullopt, QStringLiteral("browseAll"));
         return {};
     case KeyPosition::Two:
-        if (mods == (control | command) || mods == (shift | command))
-            return viewMode(StudioViewMode::list, QStringLiteral("viewList"));
         if (mods == command) return browseKind(files[0], QStringLiteral("browseImages"));
         return {};
     case KeyPosition::Three:
-        if (mods == (control | command) || mods == (shift | command))
-            return viewMode(StudioViewMode::columns, QStringLiteral("viewColumns"));
         if (mods == command) return browseKind(files[1], QStringLiteral("browseDocuments"));
         return {};
     case KeyPosition::Four:
-        if (mods == (control | command) || mods == (shift | command))
-            return viewMode(StudioViewMode::gallery, QStringLiteral("viewGallery"));
         if (mods == command) return browseKind(files[2], QStringLiteral("browseVideo"));
         return {};
     case KeyPosition::Five:
@@ -223,7 +244,7 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
             return make(QStringLiteral("browseDownloads"), [&search] { search.browseDownloads(); });
         return {};
     case KeyPosition::Zero:
-        if (mods == (control | command))
+        if (isKeyOf(press, "view.dateGroups"))
             return make(QStringLiteral("toggleDateGroups"), [&search] {
                 search.setGroupMode(search.groupMode() == ItemGroupMode::none ? ItemGroupMode::dateModified
                                                                               : ItemGroupMode::none);
@@ -283,9 +304,10 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
         return {};
     case KeyPosition::Space:
-        if (mods == none && (!facts.textEditorFocused || facts.quickLookOpen) && facts.row && facts.resultsContext)
+        if (isKeyOf(press, "results.quickLook") && (!facts.textEditorFocused || facts.quickLookOpen) && facts.row &&
+            facts.resultsContext)
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
-        if (mods == shift && !facts.textEditorFocused && (facts.navigated || facts.quickLookOpen) &&
+        if (isKeyOf(press, "media.playPause") && !facts.textEditorFocused && (facts.navigated || facts.quickLookOpen) &&
             facts.resultsContext) {
             if (facts.row && (facts.row->kind == FileKind::audio || facts.row->kind == FileKind::video))
                 return make(QStringLiteral("togglePlayback"), [this, row = *facts.row] {
@@ -306,15 +328,15 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
         }
         return {};
     case KeyPosition::E:
-        if (mods == command && guard)
+        if (isKeyOf(press, "browse.openInEditor") && guard)
             return make(QStringLiteral("openFolderInEditor"), [&search] { search.openCurrentFolderInEditor(); });
         return {};
     case KeyPosition::T:
-        if (mods == command && guard)
+        if (isKeyOf(press, "browse.openInTerminal") && guard)
             return make(QStringLiteral("openFolderInTerminal"), [&search] { search.openCurrentFolderInTerminal(); });
         return {};
     case KeyPosition::P:
-        if (mods == command && facts.row && guard)
+        if (isKeyOf(press, "results.floatingReference") && facts.row && guard)
             return make(QStringLiteral("floatingReference"),
                         [this, row = *facts.row] { m_environment.showFloatingReference(row); });
         return {};
@@ -358,12 +380,12 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
         // Ctrl+D as the menus print it; Shift+Ctrl+D as before.
         if ((mods == command || mods == (shift | command)) && facts.row && guard)
             return make(QStringLiteral("duplicate"), [&search] { search.duplicateSelected(); });
-        if (mods == (option | command) && facts.canCompare && guard)
+        if (isKeyOf(press, "results.compare") && facts.canCompare && guard)
             return make(QStringLiteral("compare"), [&search] {
                 const std::vector<ResultRow> rows = search.selectedRows();
                 if (rows.size() >= 2) search.triggerCompare(rows[0], rows[1]);
             });
-        if (mods == option && (facts.row || facts.anySelected) && guard) {
+        if (isKeyOf(press, "results.stage") && (facts.row || facts.anySelected) && guard) {
             if (facts.multiSelection) return make(QStringLiteral("stageSelected"), [&search] { search.stageSelected(); });
             if (facts.row) return make(QStringLiteral("stageToggle"), [this, row = *facts.row] { stageToggle(row); });
             return make(QStringLiteral("stageNothing"), [] {});
@@ -394,7 +416,7 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             return make(QStringLiteral("smartRename"), [&search, row = *facts.row] { search.setSmartRenameTarget(row); });
         return {};
     case KeyPosition::X:
-        if (mods == (shift | command) && facts.row && facts.row->kind == FileKind::pdf && guard)
+        if (isKeyOf(press, "results.splitPdf") && facts.row && facts.row->kind == FileKind::pdf && guard)
             return make(QStringLiteral("pdfCut"), [&search, row = *facts.row] { search.setPdfCutTargetRow(row); });
         return {};
     case KeyPosition::S:
@@ -403,7 +425,7 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
                         [&search, row = *facts.row] { search.findSimilar(row, std::nullopt, true); });
         return {};
     case KeyPosition::B:
-        if (mods == (shift | command) && facts.row && guard)
+        if (isKeyOf(press, "results.addToCollection") && facts.row && guard)
             return make(QStringLiteral("addToCollection"),
                         [this, row = *facts.row] { addToProjectCollection(row); });
         return {};
@@ -469,7 +491,9 @@ StudioKeyCommands::Decision StudioKeyCommands::returnKey(const StudioKeyPress& p
     Decision decision;
     decision.recordsQuery = !facts.query.trimmed().isEmpty();
     SearchModel& search = m_search;
-    if (press.modifiers == command) {
+    // Either Enter key: the table names the main one.
+    const StudioKeyPress enter{KeyPosition::Return, press.modifiers};
+    if (isKeyOf(enter, "results.reveal")) {
         if (facts.multiSelection) {
             decision.command = QStringLiteral("revealSelected");
             decision.run = [&search] { search.revealSelectedInFinder(); };
@@ -484,7 +508,7 @@ StudioKeyCommands::Decision StudioKeyCommands::returnKey(const StudioKeyPress& p
         }
         return decision;
     }
-    if (press.modifiers != none || !facts.row) return decision;
+    if (!isKeyOf(enter, "results.open") || !facts.row) return decision;
     const ResultRow row = *facts.row;
     if (row.isFolder) {
         decision.command = QStringLiteral("browseFolder");

@@ -1,11 +1,14 @@
 // The browsing window's keyboard commands, decided in one place. A key
 // press is named by the position of its key on a US keyboard (commands are
 // bound to places, not to the characters a layout types) and by its exact
-// set of modifiers: Ctrl stands where the command key stands on other
-// desktops, Alt for option and the Super key for control. `decide` works
-// out, without touching anything, which command a press would run; `handle`
-// runs it and answers whether the press was used (an unused press goes on
-// to the focused widget and the menus). The window's event filter asks
+// set of modifiers; the view modes' keys and the keys the shortcuts sheet
+// prints for this window alone are read from CommandKeys, so what the sheet,
+// the View menu and the picker print is what this table takes. Ctrl stands
+// where the command key stands on other desktops, Alt for option and the
+// Super key for control. `decide` works out, without touching anything,
+// which command a press would run; `handle` runs it and answers whether the
+// press was used (an unused press goes on to the focused widget and the
+// menus). The window's event filter asks
 // `decide` on a shortcut override, so that a menu shortcut cannot take a
 // key the window is about to use. Main thread.
 #pragma once
@@ -35,7 +38,12 @@ struct StudioKeyPress {
     // The press a key event stands for: its key's place (KeyPosition) and
     // its modifiers.
     static StudioKeyPress from(const QKeyEvent& event);
+    // The press of a key as a table holds it (CommandKeys); the main Enter
+    // key for either Enter. None for a key no command names.
+    static std::optional<StudioKeyPress> from(QKeyCombination combination);
     static unsigned modifiersFor(Qt::KeyboardModifiers modifiers);
+
+    bool operator==(const StudioKeyPress&) const = default;
 };
 
 // What the commands read for one press, gathered once before deciding.

@@ -1,6 +1,8 @@
 // StudioShelfOverlay: see StudioShelfOverlay.h.
 #include "studio/window/StudioShelfOverlay.h"
 
+#include "appcore/AppLog.h"
+#include "appcore/DebugLogSwitches.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -122,4 +124,15 @@ void StudioShelfOverlay::refresh()
         setGeometry(frame);
     }
     setVisible(capsuleShown || shelfShown);
+    if (DebugLogSwitches::studioRows()) {
+        const QRect bar = geometry().marginsRemoved(StagingShelfView::shadowMargins);
+        const QString line = shelfShown ? QStringLiteral("debug: studio shelf: %1 staged; bar@%2,%3 %4x%5")
+                                              .arg(StagingShelfStore::shared().stagedRows().size())
+                                              .arg(bar.x())
+                                              .arg(bar.y())
+                                              .arg(bar.width())
+                                              .arg(bar.height())
+                                        : QStringLiteral("debug: studio shelf: hidden");
+        if (line != m_logged) AppLog::shared().write(m_logged = line);
+    }
 }

@@ -4,7 +4,9 @@
 // small capsule in the bottom trailing corner counting the staged files
 // ("2 staged"), which leads back to the library where the full shelf shows.
 // The overlay sizes itself to what it shows inside the area the root view
-// gives it, so it takes the pointer nowhere else. GUI thread.
+// gives it, so it takes the pointer nowhere else. With "-debugStudioLog YES"
+// it logs where its bar is each time that changes ("debug: studio shelf: 2
+// staged; bar@x,y wxh", or "hidden"). GUI thread.
 #pragma once
 
 #include <QRect>
@@ -46,4 +48,5 @@ private:
     StagingShelfView* m_shelf;
     TactileButton* m_capsule;
     QRect m_area;
+    QString m_logged;  // the last line logged
 };

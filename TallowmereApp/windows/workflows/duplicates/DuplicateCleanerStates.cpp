@@ -11,6 +11,18 @@ using StringTable::localized;
 
 namespace DuplicateCleanerStates {
 
+QString showTinyGroupsTitle(qint64 count) {
+    return count == 1 ? localized(QStringLiteral("Show 1 Tiny Group"))
+                      : formatted(QStringLiteral("Show %lld Tiny Groups"), {count});
+}
+
+QString tinyGroupsMenuTitle(const DuplicateCleanerModel& model) {
+    if (model.showSmallFiles()) return localized(QStringLiteral("Hide Tiny Files (< 10 KB)"));
+    const qint64 count = model.derived().smallFilesCount;
+    return count == 1 ? localized(QStringLiteral("Show 1 Tiny Group (< 10 KB)"))
+                      : formatted(QStringLiteral("Show %lld Tiny Groups (< 10 KB)"), {count});
+}
+
 std::optional<DuplicateStateScreen> screen(DuplicateCleanerModel& model, const Hooks& hooks) {
     DuplicateScanStore& store = model.store();
     QPointer<DuplicateCleanerModel> guard = &model;
@@ -54,8 +66,7 @@ std::optional<DuplicateStateScreen> screen(DuplicateCleanerModel& model, const H
             localized(QStringLiteral("No Large Duplicates Left")),
             formatted(QStringLiteral("Only %@ under 10 KB remain. Tiny icons and assets are hidden to keep the list focused."),
                       {phrase}));
-        out.content.actionTitle = tiny == 1 ? localized(QStringLiteral("Show 1 Tiny Group"))
-                                            : formatted(QStringLiteral("Show %lld Tiny Groups"), {tiny});
+        out.content.actionTitle = showTinyGroupsTitle(tiny);
         out.content.action = [guard] {
             if (guard) guard->setShowSmallFiles(true);
         };

@@ -27,4 +27,12 @@ struct Hooks {
 // The screen for the model's phase; none for the workspace.
 std::optional<DuplicateStateScreen> screen(DuplicateCleanerModel& model, const Hooks& hooks);
 
+// The texts that bring back the hidden tiny groups, beside one another so
+// that each names what `smallFilesCount` counts: groups, not files. The
+// buttons read "Show 1 Tiny Group" / "Show 4 Tiny Groups"; the More menu's
+// item adds " (< 10 KB)", or reads "Hide Tiny Files (< 10 KB)" while they
+// show.
+QString showTinyGroupsTitle(qint64 count);
+QString tinyGroupsMenuTitle(const DuplicateCleanerModel& model);
+
 } // namespace DuplicateCleanerStates

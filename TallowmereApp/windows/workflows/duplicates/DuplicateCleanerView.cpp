@@ -224,14 +224,9 @@ void DuplicateCleanerView::rebuildTopBar() {
             auto* more = new WorkflowMoreMenu(QStringLiteral("More duplicate options"), [this](QMenu& menu) {
                 DuplicateScanStore& menuStore = m_model->store();
                 const auto& snapshot = m_model->derived();
-                if (snapshot.smallFilesCount > 0 || m_model->showSmallFiles()) {
-                    const qint64 tiny = snapshot.smallFilesCount;
-                    const QString text = m_model->showSmallFiles()
-                                             ? localized(QStringLiteral("Hide Tiny Files (< 10 KB)"))
-                                         : tiny == 1 ? localized(QStringLiteral("Show 1 Tiny File (< 10 KB)"))
-                                                     : formatted(QStringLiteral("Show %lld Tiny Files (< 10 KB)"), {tiny});
-                    menu.addAction(text, this, [this] { m_model->setShowSmallFiles(!m_model->showSmallFiles()); });
-                }
+                if (snapshot.smallFilesCount > 0 || m_model->showSmallFiles())
+                    menu.addAction(DuplicateCleanerStates::tinyGroupsMenuTitle(*m_model), this,
+                                   [this] { m_model->setShowSmallFiles(!m_model->showSmallFiles()); });
                 if (const qint64 kept = qint64(menuStore.ignoredGroupKeys().size()); kept > 0)
                     menu.addAction(kept == 1 ? localized(QStringLiteral("Show 1 Kept-All Group Again"))
                                              : formatted(QStringLiteral("Show %lld Kept-All Groups Again"), {kept}),

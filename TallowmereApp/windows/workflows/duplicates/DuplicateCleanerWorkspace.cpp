@@ -400,8 +400,7 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             empty.actionTitle = localized(QStringLiteral("Show All Duplicates"));
             empty.action = [this] { m_model->setFilter(DuplicateFilter::all); };
         } else if (tiny >= 1 && !m_model->showSmallFiles()) {
-            empty.actionTitle = tiny == 1 ? localized(QStringLiteral("Show 1 Tiny Group"))
-                                          : formatted(QStringLiteral("Show %lld Tiny Groups"), {tiny});
+            empty.actionTitle = DuplicateCleanerStates::showTinyGroupsTitle(tiny);
             empty.action = [this] { m_model->setShowSmallFiles(true); };
         }
         auto* stateView = new WorkflowStateView(empty);

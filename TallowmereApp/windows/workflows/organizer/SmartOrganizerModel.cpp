@@ -2,6 +2,7 @@
 #include "workflows/organizer/SmartOrganizerModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "appcore/AppLog.h"
 #include "appcore/GuiThread.h"
 #include "files/FileOperationManager.h"
 #include "components/StringTable.h"
@@ -751,7 +752,12 @@ void SmartOrganizerModel::organize()
                 return;
             }
             m_keptInPlace.clear();
-            m_stage = Stage{StageKind::done, OrganizerRunReport(*result.journal)};
+            const OrganizerRunReport report(*result.journal);
+            m_stage = Stage{StageKind::done, report};
+            // The run's end in the log, as the cleanup pages log theirs:
+            // the files on disk settle before the page does.
+            AppLog::shared().write(QStringLiteral("organizer: run ended: %1 moved in %2")
+                                       .arg(OrganizerCopy::files(report.fileCount), report.root));
             reloadHistory();
             emitChanged();
         });
@@ -814,6 +820,7 @@ void SmartOrganizerModel::undo(const OrganizerRunReport& report)
             m_isWorking = false;
             if (!result.result) {
                 m_notice = Notice{localized(QStringLiteral("Couldn’t undo. ")) + result.error, true};
+                AppLog::shared().write(QStringLiteral("organizer: undo ended: ") + m_notice->text);
                 reloadHistory();
                 emitChanged();
                 return;
@@ -821,6 +828,8 @@ void SmartOrganizerModel::undo(const OrganizerRunReport& report)
             bool problem = false;
             const QString text = undoNotice(*result.result, report.root, problem);
             m_notice = Notice{text, problem};
+            // Logged once every file is back and the run's folders are gone.
+            AppLog::shared().write(QStringLiteral("organizer: undo ended: ") + text);
             afterUndo(report.root);
         });
     emitChanged();
