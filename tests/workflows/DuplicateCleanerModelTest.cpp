@@ -192,14 +192,14 @@ TEST(DuplicateCleanerModel, DerivedQueueFiltersSortsAndCounts) {
     EXPECT_EQ(model.derived().filteredGroups[1].files.size(), 2u);
 }
 
-// The texts that bring back hidden tiny groups count groups: with three
-// files in each, one group is "1 Tiny Group" (not a file) and two are "2 Tiny
-// Groups" (not six files), on the only-tiny screen's button and in the More
-// menu alike.
-TEST(DuplicateCleanerModel, TinyGroupTextsCountGroups) {
+// The texts that bring back hidden tiny groups carry the number of tiny
+// groups (not of their files): with three files in each, one group gives 1
+// and two give 2, on the only-tiny screen's button and in the More menu,
+// whose toggle is named for the tiny files it shows.
+TEST(DuplicateCleanerModel, TinyGroupTextsCarryTheCountOfTinyGroups) {
     const std::tuple<int, const char*, const char*> cases[] = {
-        {1, "Show 1 Tiny Group", "Show 1 Tiny Group (< 10 KB)"},
-        {2, "Show 2 Tiny Groups", "Show 2 Tiny Groups (< 10 KB)"},
+        {1, "Show 1 Tiny Group", "Show 1 Tiny File (< 10 KB)"},
+        {2, "Show 2 Tiny Groups", "Show 2 Tiny Files (< 10 KB)"},
     };
     for (const auto& [count, button, menu] : cases) {
         std::vector<DuplicateGroup> groups;

@@ -19,8 +19,10 @@ QString showTinyGroupsTitle(qint64 count) {
 QString tinyGroupsMenuTitle(const DuplicateCleanerModel& model) {
     if (model.showSmallFiles()) return localized(QStringLiteral("Hide Tiny Files (< 10 KB)"));
     const qint64 count = model.derived().smallFilesCount;
-    return count == 1 ? localized(QStringLiteral("Show 1 Tiny Group (< 10 KB)"))
-                      : formatted(QStringLiteral("Show %lld Tiny Groups (< 10 KB)"), {count});
+    // The menu names the toggle by what it shows (tiny files) and carries
+    // the count of tiny groups, as the button on the empty page does.
+    return count == 1 ? localized(QStringLiteral("Show 1 Tiny File (< 10 KB)"))
+                      : formatted(QStringLiteral("Show %lld Tiny Files (< 10 KB)"), {count});
 }
 
 std::optional<DuplicateStateScreen> screen(DuplicateCleanerModel& model, const Hooks& hooks) {
