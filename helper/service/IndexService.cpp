@@ -399,7 +399,9 @@ int IndexService::run() {
         workerFailures = 0;
         workerStartFailures = 0;
         if (m_stop) break;
-        if (m_syncWanted || m_codeSyncWanted) continue;
+        // New files whose pass a wish for a sync cut short (the code folders'
+        // first sync, say) are read before the service says it is idle.
+        if (m_syncWanted || m_codeSyncWanted || m_newFiles) continue;
         (void)worked;
         json idle = counts(false);
         idle["event"] = "idle";
@@ -413,6 +415,16 @@ int IndexService::run() {
     m_watchdog.stop();
     m_main->finish();
     if (m_code) m_code->finish();
+    // The application waits for this end as it quits: the log is left for
+    // the next writer (the next service, the index verb) rather than copied.
+    for (IndexStore* store : {m_mainStore.get(), m_codeStore.get()}) {
+        if (!store) continue;
+        try {
+            leaveLogForTheNextWriter(*store);
+        } catch (const std::exception& error) {
+            m_log.line(QStringLiteral("error: ") + QString::fromUtf8(error.what()));
+        }
+    }
     m_log.line(m_fatal ? QStringLiteral("stopped on an error") : QStringLiteral("stopped"));
     return m_fatal ? 1 : 0;
 }
