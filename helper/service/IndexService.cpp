@@ -187,8 +187,16 @@ void IndexService::syncMain() {
     m_events.write(json{{"event", "missing"},
                         {"folders", [&] { json a = json::array(); for (auto& r : roots.missing) a.push_back(utf8(r)); return a; }()},
                         {"unreadable", [&] { json a = json::array(); for (auto& r : roots.unreadable) a.push_back(utf8(r)); return a; }()}});
-    const Indexer::SyncSummary summary = m_main->sync(m_args.roots);
+    static const std::vector<FileRecord> none;
+    const Indexer::SyncSummary summary = m_main->sync(m_args.roots, m_leaving ? *m_leaving : none);
     writeMoves(m_events, summary.moves, false);
+    if (m_leaving) {
+        // What the sync did not move in is dropped now, before the counts.
+        const bool any = !m_leaving->empty();
+        m_leaving.reset();
+        const int pruned = !any ? 0 : m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
+        if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+    }
     // Files queued by an earlier sync whose pass was cut short stay new.
     QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
     for (std::int64_t id : summary.queued) queued.insert(id);
@@ -326,8 +334,15 @@ int IndexService::run() {
 
     if (m_args.prune) {
         runGuarded([&] {
-            const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
-            if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+            // The rows under folders no longer chosen go after the first sync,
+            // which moves in those of files it finds again in the chosen ones
+            // (a chosen folder moved outside and located at its new place).
+            if (m_args.roots.isEmpty()) {
+                const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
+                if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+            } else {
+                m_leaving = m_mainStore->filesOutside(m_args.roots);
+            }
             if (m_codeStore) {
                 const int code = m_codeStore->prune(m_args.codeRoots, IndexStore::EmptyFolderList::dropEverything);
                 if (code > 0) m_events.write(json{{"event", "pruned"}, {"code", true}, {"files", code}});
