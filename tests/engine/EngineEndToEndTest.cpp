@@ -133,13 +133,22 @@ TEST(EngineEndToEnd, AChosenFolderRenamedOutsideIsReportedMissingAndFollowedWher
     ASSERT_TRUE(idleWith(3));
     EXPECT_EQ(indexedFiles(harness.settings.indexDirectory), before);
 
+    // The helper starts again on the new folders; the moves reach the
+    // listener before its first sync is logged.
+    const int launches = harness.loggedCount(QStringLiteral("indexer: started"));
     engine.setFolders({letters}, {}, {});
-    ASSERT_TRUE(waitUntil([&] {
-        const EngineStatus s = engine.statusNow();
-        return s.missingRoots.isEmpty() && s.activity == EngineStatus::Activity::idle()
-            && indexedFiles(harness.settings.indexDirectory).size() == 3
-            && indexedFiles(harness.settings.indexDirectory).begin()->first.startsWith(letters);
-    }, 120)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
+    const auto syncedSinceLaunch = [&] {
+        if (harness.loggedCount(QStringLiteral("indexer: started")) <= launches) return false;
+        const QStringList lines = harness.logLines();
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            if (lines[i].startsWith(QLatin1String("indexer: started"))) return false;
+            if (lines[i].startsWith(QLatin1String("sync: "))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(syncedSinceLaunch, 120)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(idleWith(3)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(engine.statusNow().missingRoots.isEmpty());
     std::map<QString, Read> followed;
     for (const auto& [path, read] : before) followed[letters + path.mid(notes.size())] = read;
     EXPECT_EQ(indexedFiles(harness.settings.indexDirectory), followed) << "the rows were dropped and read again";
