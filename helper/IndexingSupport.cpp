@@ -77,6 +77,11 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
     return options;
 }
 
+void leaveLogForTheNextWriter(IndexStore& store) {
+    store.db().syncLog();
+    store.db().leaveLogOnClose();
+}
+
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }

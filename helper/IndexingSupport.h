@@ -36,6 +36,17 @@ RootCheck checkRoots(const QStringList& roots);
 // The index options with the folders and types the user excluded.
 IndexOptions options(bool code, const QStringList& excluded, const QStringList& excludedExtensions);
 
+// The end of a writer's last transaction: every commit so far is made
+// durable (the write-ahead log is on disk, whatever happens to the machine
+// next) and the store's close leaves the log beside the index file instead
+// of copying it in. A close copies and syncs it only when no other process
+// has the index open, and the copy of a large log is what the end of a run
+// waited for; the index file and its log are one consistent index for every
+// reader, and the next writer's checkpoints copy it as they go. Throws
+// Database::Failure when the log cannot be written out: the close then
+// copies it as before.
+void leaveLogForTheNextWriter(IndexStore& store);
+
 std::string utf8(const QString& text);
 double now();
 

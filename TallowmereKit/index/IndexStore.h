@@ -160,6 +160,8 @@ public:
     Counts counts() const;
     RootCounts rootSummaryCounts(const QString& folder) const;
     std::vector<FileRecord> files(const QStringList& under) const;
+    // The rows under none of `keepingUnder`: those prune() deletes.
+    std::vector<FileRecord> filesOutside(const QStringList& keepingUnder) const;
 
     // --- path moves and pruning
     // Where `path` reads after `from` moved to `to`, or nothing when unaffected.

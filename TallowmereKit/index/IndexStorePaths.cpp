@@ -77,22 +77,10 @@ int IndexStore::prune(const QStringList& keepingUnder, EmptyFolderList whenEmpty
         qWarning().noquote() << "index: refusing to prune" << m_file << "with no folders to keep";
         return 0;
     }
-    QStringList prefixes;
-    for (const QString& folder : keepingUnder)
-        for (const auto& range : pathRanges(folder)) prefixes << range.first;
-    std::vector<std::int64_t> doomed;
-    m_db->query(QStringLiteral("SELECT id, path FROM files"), {}, [&](Statement& s) {
-        const QString path = s.text(1).value_or(QString());
-        for (const QString& prefix : prefixes)
-            if (path.startsWith(prefix)) return;
-        doomed.push_back(s.int64(0));
-    });
+    const std::vector<FileRecord> doomed = filesOutside(keepingUnder);
     if (doomed.empty()) return 0;
     m_db->transaction([&] {
-        for (std::int64_t id : doomed) {
-            m_db->run(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE file = ?)"), {id});
-            m_db->run(QStringLiteral("DELETE FROM files WHERE id = ?"), {id});
-        }
+        for (const FileRecord& file : doomed) deleteFile(file.id);
     });
     return int(doomed.size());
 }

@@ -203,6 +203,20 @@ std::vector<FileRecord> IndexStore::files(const QStringList& under) const {
     return result;
 }
 
+std::vector<FileRecord> IndexStore::filesOutside(const QStringList& keepingUnder) const {
+    QStringList prefixes;
+    for (const QString& folder : keepingUnder)
+        for (const auto& range : pathRanges(folder)) prefixes << range.first;
+    std::vector<FileRecord> result;
+    m_db->query(QStringLiteral("SELECT ") + recordColumns + QStringLiteral(" FROM files"), {}, [&](Statement& s) {
+        const QString path = s.text(1).value_or(QString());
+        for (const QString& prefix : prefixes)
+            if (path.startsWith(prefix)) return;
+        result.push_back(record(s));
+    });
+    return result;
+}
+
 std::optional<QSet<std::int64_t>> IndexStore::newFiles() const {
     const std::optional<QString> stored = meta(QStringLiteral("new_files"));
     if (!stored) return std::nullopt;

@@ -298,43 +298,50 @@ void IndexStore::checkVector(const std::vector<float>& vector) {
     if (auto problem = Vectors::storageProblem(vector)) throw Database::Failure(*problem);
 }
 
+namespace {
+
+// The one write of a segment for both addSegment()s: its row, and its
+// full-text row when `body` is not NULL (`original` NULL when the body is the
+// text itself).
+std::int64_t writeSegment(Database& db, std::int64_t file, SegmentKind kind, Modality modality,
+                          std::optional<double> loc, std::optional<double> locEnd, SQLValue excerpt, SQLValue body,
+                          SQLValue original, const std::optional<std::vector<float>>& vector) {
+    if (vector) IndexStore::checkVector(*vector);
+    db.run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, ?, "
+                          "?, ?, ?)"),
+           {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
+            SQLValue::optional(locEnd), std::move(excerpt), vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
+    const std::int64_t segment = db.lastInsertID();
+    // Inside a group of jobs, written at the group's end (runAtGroupEnd): the
+    // full-text index then writes one segment for the whole group.
+    if (body.type() != SQLValue::Type::null)
+        db.runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
+                         {segment, std::move(body), std::move(original)});
+    return segment;
+}
+
+} // namespace
+
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const std::optional<QString>& excerpt,
                                     const std::optional<QString>& text,
                                     const std::optional<std::vector<float>>& vector,
                                     const std::optional<QString>& normalizedText) {
-    if (vector) checkVector(*vector);
-    m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
-                             "?, ?, ?, ?)"),
-              {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
-               SQLValue::optional(locEnd), SQLValue::optional(excerpt),
-               vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
-    const std::int64_t segment = m_db->lastInsertID();
-    if (text && !text->isEmpty()) {
-        // Inside a group of jobs, written at the group's end (runAtGroupEnd):
-        // the full-text index then writes one segment for the whole group.
-        const QString body = normalizedText ? *normalizedText : SearchText::normalized(*text);
-        m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
-                            {segment, body, body != *text ? SQLValue(*text) : SQLValue()});
-    }
-    return segment;
+    if (!text || text->isEmpty())
+        return writeSegment(*m_db, file, kind, modality, loc, locEnd, SQLValue::optional(excerpt), SQLValue(),
+                            SQLValue(), vector);
+    QString body = normalizedText ? *normalizedText : SearchText::normalized(*text);
+    SQLValue original = body != *text ? SQLValue(*text) : SQLValue();
+    return writeSegment(*m_db, file, kind, modality, loc, locEnd, SQLValue::optional(excerpt),
+                        SQLValue(std::move(body)), std::move(original), vector);
 }
 
 std::int64_t IndexStore::addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                                     std::optional<double> locEnd, const QByteArray& excerptUtf8,
                                     const SegmentText& text, const std::optional<std::vector<float>>& vector) {
-    if (vector) checkVector(*vector);
-    m_db->run(QStringLiteral("INSERT INTO segments(file, kind, modality, loc, loc_end, excerpt, vec) VALUES(?, ?, ?, "
-                             "?, ?, ?, ?)"),
-              {file, toText(kind), vector ? toText(modality) : QStringLiteral("none"), SQLValue::optional(loc),
-               SQLValue::optional(locEnd), SQLValue::utf8(excerptUtf8),
-               vector ? SQLValue(Vectors::half(*vector)) : SQLValue()});
-    const std::int64_t segment = m_db->lastInsertID();
-    if (text.indexed)
-        m_db->runAtGroupEnd(QStringLiteral("INSERT INTO fts(rowid, name, body, original) VALUES(?, '', ?, ?)"),
-                            {segment, SQLValue::utf8(text.body),
-                             text.original.isNull() ? SQLValue() : SQLValue::utf8(text.original)});
-    return segment;
+    return writeSegment(*m_db, file, kind, modality, loc, locEnd, SQLValue::utf8(excerptUtf8),
+                        text.indexed ? SQLValue::utf8(text.body) : SQLValue(),
+                        text.original.isNull() ? SQLValue() : SQLValue::utf8(text.original), vector);
 }
 
 namespace {

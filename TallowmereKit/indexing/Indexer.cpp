@@ -125,7 +125,9 @@ void Indexer::finish() {
     removeFolder(m_scratch);
 }
 
-Indexer::SyncSummary Indexer::sync(const QStringList& folders) { return IndexerSync::sync(*m_store, folders, m_options); }
+Indexer::SyncSummary Indexer::sync(const QStringList& folders, const std::vector<FileRecord>& leaving) {
+    return IndexerSync::sync(*m_store, folders, m_options, {}, leaving);
+}
 
 Indexer::SyncSummary Indexer::sync(const QStringList& folders, CrawlReport crawled) {
     return IndexerSync::sync(*m_store, folders, std::move(crawled));

@@ -266,7 +266,8 @@ public:
     std::function<PowerConditions()> power;
 
     // --- sync (the crawl and the comparison live in IndexerSync)
-    SyncSummary sync(const QStringList& folders);
+    // `leaving`: see IndexerSync::sync.
+    SyncSummary sync(const QStringList& folders, const std::vector<FileRecord>& leaving = {});
     // With the crawl of `folders` made already, with options() (see IndexerSync).
     SyncSummary sync(const QStringList& folders, CrawlReport crawled);
 

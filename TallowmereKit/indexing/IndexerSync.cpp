@@ -168,27 +168,36 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
 }
 
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
-                 const Crawler::Environment& environment) {
+                 const Crawler::Environment& environment, const std::vector<FileRecord>& leaving) {
     if (folders.isEmpty()) return {};
-    return sync(store, folders, Crawler::crawl(folders, options, environment), environment);
+    return sync(store, folders, Crawler::crawl(folders, options, environment), environment, leaving);
 }
 
 SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport crawled,
-                 const Crawler::Environment& environment) {
+                 const Crawler::Environment& environment, const std::vector<FileRecord>& leaving) {
     SyncSummary summary;
     if (folders.isEmpty()) return summary;
     summary.crawl = std::move(crawled);
     QStringList roots;
     for (const QString& folder : folders) roots.append(PathText::standardized(folder));
 
-    const std::vector<FileRecord> records = store.files(roots);
+    // The records under the folders, then those leaving them: only the
+    // first `inside` are compared by path and removed when gone.
+    std::vector<FileRecord> records = store.files(roots);
+    const std::size_t inside = records.size();
+    records.insert(records.end(), leaving.begin(), leaving.end());
     QHash<QString, std::size_t> byPath;
     QHash<QString, std::size_t> byIdentity;
-    byPath.reserve(qsizetype(records.size()));
+    byPath.reserve(qsizetype(inside));
     byIdentity.reserve(qsizetype(records.size()));
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < inside; ++i) {
         byPath.insert(records[i].path, i);
         byIdentity.insert(identityKey(records[i].device, records[i].inode), i);  // the later record wins
+    }
+    // A record inside wins over one leaving with the same identity (a hard link).
+    for (std::size_t i = inside; i < records.size(); ++i) {
+        const QString key = identityKey(records[i].device, records[i].inode);
+        if (!byPath.contains(records[i].path) && !byIdentity.contains(key)) byIdentity.insert(key, i);
     }
     QSet<QString> candidatePaths;
     candidatePaths.reserve(qsizetype(summary.crawl.candidates.size()));
@@ -319,7 +328,8 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
             const auto device = deviceOfNearestFolder(record.path, folderDevices);
             return device && *device != quint64(record.device);
         };
-        for (const FileRecord& record : records) {
+        for (std::size_t i = 0; i < inside; ++i) {
+            const FileRecord& record = records[i];
             if (kept(record)) continue;
             if (unavailable(record)) {
                 summary.unavailable += 1;

@@ -8,6 +8,7 @@
 // held only for the comparison and the writes, never for the crawl.
 #pragma once
 
+#include "index/FileRecord.h"
 #include "indexing/Crawler.h"
 
 #include <QStringList>
@@ -39,12 +40,18 @@ struct SyncSummary {
 namespace IndexerSync {
 
 // Throws Database::Failure; any failure inside the transaction rolls it back.
+// `leaving`: records under none of `folders` that the caller drops after the
+// sync (the rows of a folder no longer chosen, IndexStore::filesOutside). A
+// file found in the folders that is one of them (same device, inode, size
+// and time) is moved in like any other moved file, keeping what was read
+// for it: a chosen folder moved outside and chosen again at its new place
+// is followed, not read again.
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options);
 SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
-                 const Crawler::Environment& environment);
+                 const Crawler::Environment& environment, const std::vector<FileRecord>& leaving = {});
 // With the crawl of `folders` made already (Crawler::crawl with the same
 // options and environment), for a caller that crawls while it opens the index.
 SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport crawled,
-                 const Crawler::Environment& environment = {});
+                 const Crawler::Environment& environment = {}, const std::vector<FileRecord>& leaving = {});
 
 } // namespace IndexerSync

@@ -187,8 +187,16 @@ void IndexService::syncMain() {
     m_events.write(json{{"event", "missing"},
                         {"folders", [&] { json a = json::array(); for (auto& r : roots.missing) a.push_back(utf8(r)); return a; }()},
                         {"unreadable", [&] { json a = json::array(); for (auto& r : roots.unreadable) a.push_back(utf8(r)); return a; }()}});
-    const Indexer::SyncSummary summary = m_main->sync(m_args.roots);
+    static const std::vector<FileRecord> none;
+    const Indexer::SyncSummary summary = m_main->sync(m_args.roots, m_leaving ? *m_leaving : none);
     writeMoves(m_events, summary.moves, false);
+    if (m_leaving) {
+        // What the sync did not move in is dropped now, before the counts.
+        const bool any = !m_leaving->empty();
+        m_leaving.reset();
+        const int pruned = !any ? 0 : m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
+        if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+    }
     // Files queued by an earlier sync whose pass was cut short stay new.
     QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
     for (std::int64_t id : summary.queued) queued.insert(id);
@@ -326,8 +334,15 @@ int IndexService::run() {
 
     if (m_args.prune) {
         runGuarded([&] {
-            const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
-            if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+            // The rows under folders no longer chosen go after the first sync,
+            // which moves in those of files it finds again in the chosen ones
+            // (a chosen folder moved outside and located at its new place).
+            if (m_args.roots.isEmpty()) {
+                const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
+                if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+            } else {
+                m_leaving = m_mainStore->filesOutside(m_args.roots);
+            }
             if (m_codeStore) {
                 const int code = m_codeStore->prune(m_args.codeRoots, IndexStore::EmptyFolderList::dropEverything);
                 if (code > 0) m_events.write(json{{"event", "pruned"}, {"code", true}, {"files", code}});
@@ -399,7 +414,9 @@ int IndexService::run() {
         workerFailures = 0;
         workerStartFailures = 0;
         if (m_stop) break;
-        if (m_syncWanted || m_codeSyncWanted) continue;
+        // New files whose pass a wish for a sync cut short (the code folders'
+        // first sync, say) are read before the service says it is idle.
+        if (m_syncWanted || m_codeSyncWanted || m_newFiles) continue;
         (void)worked;
         json idle = counts(false);
         idle["event"] = "idle";
@@ -413,6 +430,16 @@ int IndexService::run() {
     m_watchdog.stop();
     m_main->finish();
     if (m_code) m_code->finish();
+    // The application waits for this end as it quits: the log is left for
+    // the next writer (the next service, the index verb) rather than copied.
+    for (IndexStore* store : {m_mainStore.get(), m_codeStore.get()}) {
+        if (!store) continue;
+        try {
+            leaveLogForTheNextWriter(*store);
+        } catch (const std::exception& error) {
+            m_log.line(QStringLiteral("error: ") + QString::fromUtf8(error.what()));
+        }
+    }
     m_log.line(m_fatal ? QStringLiteral("stopped on an error") : QStringLiteral("stopped"));
     return m_fatal ? 1 : 0;
 }

@@ -17,6 +17,8 @@
 #include "service/ServiceLog.h"
 #include "service/StallWatchdog.h"
 
+#include "index/FileRecord.h"
+
 #include <QSet>
 #include <atomic>
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 class IndexStore;
 class Indexer;
@@ -73,6 +76,9 @@ private:
     std::atomic<bool> m_codeSyncWanted{false};
     std::atomic<bool> m_backfill{false};
     std::optional<QSet<std::int64_t>> m_newFiles;
+    // Asked to prune: the rows under none of the chosen folders, until the
+    // first sync has moved in those it finds again and the rest are pruned.
+    std::optional<std::vector<FileRecord>> m_leaving;
     bool m_waitingForModel = false;
     std::optional<QString> m_workerStartFailure;
     bool m_fatal = false;

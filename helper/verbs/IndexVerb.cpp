@@ -323,14 +323,8 @@ int run(const QStringList& args) {
         out.flush();
         out.atEnd(QString::asprintf("done in %.1f s", now() - started));
         indexer.finish();
-        // Every file the run printed is kept from here on, whatever happens
-        // to the machine: the log holds the commits not yet copied into the
-        // index file, and it is on disk now (a close copies and syncs it only
-        // when no other process has the index open, as the application
-        // does). The copy itself is left to the next writer: the index file
-        // and its log are one consistent index for every reader.
-        store->db().syncLog();
-        store->db().leaveLogOnClose();
+        // Every file the run printed is kept from here on.
+        leaveLogForTheNextWriter(*store);
         return 0;
     } catch (const std::exception& error) {
         out.flush();

@@ -152,7 +152,7 @@ TEST(IndexRows, SegmentsStoreTextAndVectorsAsGiven) {
 
 // A text made ready on the reading thread (UTF-8, normalized there) gives
 // the rows the text itself gives: plain, changed by normalization, beyond
-// ASCII, with a NUL inside, empty.
+// ASCII, with a NUL inside, empty; with a vector and without.
 TEST(IndexRows, ATextMadeReadyElsewhereStoresAsTheTextItself) {
     Store s;
     const std::int64_t id = s.store.insert(candidate("/d/a.txt", FileKind::doc));
@@ -160,19 +160,21 @@ TEST(IndexRows, ATextMadeReadyElsewhereStoresAsTheTextItself) {
                              QStringLiteral("\u6F22\u5B57 \U0001F600 text"), QStringLiteral("nul") + QChar(0) + QStringLiteral("inside"),
                              QString()};
     const QString row = QStringLiteral(
-        "SELECT s.kind || s.modality || s.loc || typeof(s.excerpt) || hex(s.excerpt) || '|' || "
+        "SELECT s.kind || s.modality || s.loc || typeof(s.excerpt) || hex(s.excerpt) || typeof(s.vec) || "
+        "coalesce(hex(s.vec), '') || '|' || "
         "coalesce((SELECT hex(body) || '|' || typeof(original) || hex(original) FROM fts WHERE rowid = s.id), 'none') "
         "FROM segments s WHERE s.id = ?");
-    for (const QString& text : texts) {
-        SCOPED_TRACE(text.toStdString());
-        const QString excerpt = text.left(5);
-        const auto direct = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, excerpt, text,
-                                               std::nullopt);
-        const auto ready = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt,
-                                              excerpt.toUtf8(), SegmentText::of(text), std::nullopt);
-        EXPECT_EQ(one(s.db(), row, {ready}), one(s.db(), row, {direct}));
-        EXPECT_NE(one(s.db(), row, {ready}), QStringLiteral("none"));
-    }
+    for (const std::optional<std::vector<float>>& vector : {std::optional<std::vector<float>>(), std::optional(unitVector())})
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + (vector ? " with a vector" : ""));
+            const QString excerpt = text.left(5);
+            const auto direct = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, excerpt,
+                                                   text, vector);
+            const auto ready = s.store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt,
+                                                  excerpt.toUtf8(), SegmentText::of(text), vector);
+            EXPECT_EQ(one(s.db(), row, {ready}), one(s.db(), row, {direct}));
+            EXPECT_NE(one(s.db(), row, {ready}), QStringLiteral("none"));
+        }
 }
 
 // A group of jobs, each its own transaction, adds one segment of one page to

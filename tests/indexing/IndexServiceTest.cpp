@@ -5,7 +5,8 @@
 // "stop" heard between files and during a long reading, and a huge unknown
 // command kept out of the log. The worker's start: a slow one still indexes,
 // one that keeps dying is retried with pauses and then named, and every core
-// kept busy by other programs slows indexing without failing it.
+// kept busy by other programs slows indexing without failing it. Its end
+// leaves the write-ahead logs for the next writer, which loses nothing.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "support/OldIndex.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -129,6 +131,75 @@ TEST(IndexService, ReportsSyncFilesSummaryAndIdleInOrder) {
     EXPECT_EQ(moved[2]["moved"], 1);
     service.send("stop");
     EXPECT_EQ(service.exitCode(), 0);
+}
+
+namespace {
+
+// What one index file holds, read through a connection of its own.
+struct Held {
+    std::int64_t done = -1, segments = -1, texts = -1;
+    QStringList wordsFound;
+    bool operator==(const Held&) const = default;
+};
+
+Held held(const QString& folder, const QString& file, Database::Access access, const QStringList& words) {
+    IndexStore store(folder, file, access);
+    Held out;
+    const auto count = [&](const QString& sql, const std::vector<SQLValue>& values = {}) {
+        std::int64_t n = -1;
+        store.db().query(sql, values, [&](Statement& s) { n = s.int64(0); });
+        return n;
+    };
+    out.done = count(QStringLiteral("SELECT count(*) FROM files WHERE state = 'done'"));
+    out.segments = count(QStringLiteral("SELECT count(*) FROM segments"));
+    out.texts = count(QStringLiteral("SELECT count(*) FROM fts"));
+    for (const QString& word : words)
+        if (count(QStringLiteral("SELECT count(*) FROM fts WHERE body LIKE ?"), {u'%' + word + u'%'}) > 0)
+            out.wordsFound << word;
+    return out;
+}
+
+} // namespace
+
+// The service ends as the index verb does: its write-ahead logs stay beside
+// the index files for the next writer instead of being copied in as it
+// quits. A reader finds every row through a log left so, and the next
+// writer folds it in: then the file alone holds them all.
+TEST(IndexService, ItsEndLeavesTheLogAndTheNextOpenFindsEveryRow) {
+    TempFolder tree, index;
+    const QStringList words{QStringLiteral("lighthouse"), QStringLiteral("sourdough"), QStringLiteral("glacier")};
+    for (const QString& word : words)
+        tree.write(QStringLiteral("docs/%1.txt").arg(word), (QStringLiteral("Notes about the ") + word).toUtf8());
+    tree.write(QStringLiteral("src/tool.py"), "def greet(name):\n    return 'hello ' + name\n");
+    Service service({QStringLiteral("--index"), index.path(), QStringLiteral("--code-root"),
+                     tree.path() + QStringLiteral("/src"), tree.path() + QStringLiteral("/docs")});
+    const std::vector<json> events = service.readUntil("idle");
+    ASSERT_FALSE(events.empty());
+    ASSERT_EQ(events.back()["files"], 3);
+    ASSERT_EQ(events.back()["code_files"], 1);
+    // The code folders' first sync cut the first pass short: it went on before the idle.
+    EXPECT_EQ(events.back()["pending"], 0);
+    service.send("stop");
+    ASSERT_EQ(service.exitCode(), 0);
+
+    struct Case {
+        QString file;
+        std::int64_t files;
+        QStringList words;
+    };
+    for (const Case& c : {Case{IndexStore::mainFile, 3, words}, Case{IndexStore::codeFile, 1, {QStringLiteral("greet")}}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString log = index.file(c.file + QStringLiteral("-wal"));
+        EXPECT_GT(QFileInfo(log).size(), 0) << "the log was copied into the index as the service ended";
+        const Held throughTheLog = held(index.path(), c.file, Database::Access::readOnly, c.words);
+        EXPECT_EQ(throughTheLog.done, c.files);
+        EXPECT_EQ(throughTheLog.wordsFound, c.words);
+        EXPECT_GT(throughTheLog.texts, 0);
+        // The next writer (the next service, the index verb) folds the log in.
+        EXPECT_EQ(held(index.path(), c.file, Database::Access::readWrite, c.words), throughTheLog);
+        EXPECT_FALSE(QFileInfo::exists(log));
+        EXPECT_EQ(held(index.path(), c.file, Database::Access::readOnly, c.words), throughTheLog);
+    }
 }
 
 // An index of an older version is converted as the service opens it,

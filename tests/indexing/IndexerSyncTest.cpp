@@ -226,6 +226,39 @@ TEST(IndexerSync, AMissingRootKeepsItsRecords) {
     EXPECT_EQ(f.store.files({root}).size(), 2u);
 }
 
+// A chosen folder renamed outside and chosen again at its new place: the
+// records leaving the old one are moved in by identity, keeping what was
+// read; one edited since is added anew, and the sync leaves its old record
+// to the caller's prune.
+TEST(IndexerSync, RecordsLeavingTheFoldersAreMovedInWhereTheyAreFoundAgain) {
+    SyncFixture f;
+    const QString notes = f.tree.file("Notes"), letters = f.tree.file("Letters");
+    f.tree.write("Notes/a.txt", "one");
+    f.tree.write("Notes/deep/b.txt", "two");
+    f.tree.write("Notes/c.txt", "three");
+    f.sync({notes});
+    f.markRead(notes + "/a.txt");
+    const std::int64_t id = f.record(notes + "/a.txt")->id;
+    const int readSegments = f.segments(id);
+    ASSERT_TRUE(QDir().rename(notes, letters));
+    f.tree.write("Letters/c.txt", "three, edited");
+    const std::vector<FileRecord> leaving = f.store.filesOutside({letters});
+    ASSERT_EQ(leaving.size(), 3u);
+    const SyncSummary summary = IndexerSync::sync(f.store, {letters}, IndexOptions(), f.environment(), leaving);
+    EXPECT_EQ(counts(summary), (Counts{1, 0, 2, 0, 0}));
+    std::vector<std::pair<QString, QString>> moves = summary.moves;
+    std::sort(moves.begin(), moves.end());
+    EXPECT_EQ(moves, (std::vector<std::pair<QString, QString>>{{notes + "/a.txt", letters + "/a.txt"},
+                                                               {notes + "/deep/b.txt", letters + "/deep/b.txt"}}));
+    const std::optional<FileRecord> moved = f.record(letters + "/a.txt");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id, id);
+    EXPECT_EQ(moved->state, "done");
+    EXPECT_EQ(f.segments(moved->id), readSegments);
+    EXPECT_EQ(f.store.filesOutside({letters}).size(), 1u);
+    EXPECT_EQ(f.store.prune({letters}), 1);
+}
+
 TEST(IndexerSync, ARefreshedDeviceNumberCountsAsUnchanged) {
     SyncFixture f;
     const QString path = f.tree.write("a.txt", "one");
