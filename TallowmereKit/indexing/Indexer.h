@@ -405,12 +405,13 @@ private:
     // Appends the prompts of `read` not embedded ahead yet, and their keys.
     void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
     // Adds those of the read jobs ahead, in order from the first not sent
-    // yet, up to `limit` texts and the first job not read (or, with
-    // `awaitReading`, the first job not handed to the preparation queue,
-    // waiting for the reading of those before it); gives the place after
-    // the last job added (0 when none was).
+    // yet, up to `limit` texts and the first job not read (with
+    // `awaitReading`, the first of them is waited for); gives the place
+    // after the last job added (0 when none was).
     size_t addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
                         std::vector<AheadKey>& keys, qsizetype limit, bool awaitReading = false) const;
+    // Whether the jobs of a full flight after the last one sent are read.
+    bool flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const;
     // Submits the texts of the jobs ahead that no flight holds yet, up to a
     // flight's worth, to the worker, and collects their vectors on the
     // flight queue; nothing when there are none.

@@ -41,10 +41,10 @@ size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ah
     auto from = std::partition_point(ahead.begin(), ahead.end(),
                                      [&](const auto& pending) { return pending->order < m_embeddedUpTo; });
     size_t upTo = 0;
-    for (; from != ahead.end(); ++from) {
+    for (bool first = true; from != ahead.end(); ++from, first = false) {
         const auto& pending = *from;
         if (texts.size() >= limit || !isSmallDocument(pending->job)
-            || (!awaitReading && pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+            || (!(awaitReading && first) && pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
             break;
         const Prepared& read = pending->ready.get();
         if (read.cancelled) break;
@@ -78,10 +78,10 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
     const std::int64_t file = prepared.batch.front().id;
     const PiecePrompts& own = prepared.prompts;
     if (inFlight(prepared)) {
-        // This writer is about to wait for the worker: the texts after the
-        // flights in the air go to it first (their reading, a small
-        // document's, takes far less than a flight), so that it starts on
-        // them as it finishes the flight waited for.
+        // This writer is about to wait for the worker: the texts read after
+        // the flights in the air go to it first (at least the next job's,
+        // whose reading, a small document's, takes far less than a flight),
+        // so that it starts on them as it finishes the flight waited for.
         if (m_embedding.size() < flightsInTheAir) launchFlight(ahead, true);
         while (inFlight(prepared)) {
             settleEmbedding(ahead.size());
@@ -134,9 +134,21 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
     // where reading keeps only a few jobs ahead (small texts and a fast
     // embedder), waiting for a full request left the worker idle and the
     // writer sending its own texts. Where the worker is the slower side, a
-    // full flight's worth is read by the time the flight before ends; the
-    // next is submitted as a writer comes to wait for one (above).
-    if (m_embedding.empty()) launchFlight(ahead, false);
+    // full flight's worth is read by the time the flight before ends: it is
+    // submitted behind the one in the air as soon as it is read, or with
+    // what is read as a writer comes to wait for that one (above).
+    if (m_embedding.empty() || (m_embedding.size() < flightsInTheAir && flightIsRead(ahead))) launchFlight(ahead, false);
+}
+
+bool Indexer::flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const {
+    // The preparation queue reads in the run's order: the job a flight's
+    // worth after the last one sent (a job has a text or more) is read only
+    // once all before it are. One look per job written.
+    if (ahead.empty() || m_embeddedUpTo + textsPerFlight <= ahead.front()->order + 1) return false;
+    const size_t last = m_embeddedUpTo + textsPerFlight - 1 - ahead.front()->order;
+    if (last >= ahead.size()) return false;
+    const auto& pending = ahead[last];
+    return isSmallDocument(pending->job) && pending->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Indexer::launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, bool awaitReading) {
