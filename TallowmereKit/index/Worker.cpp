@@ -244,6 +244,24 @@ bool EmbeddingWorker::modelIsCached(const QString& identifier) {
     return QFileInfo(root + QStringLiteral("/models--") + name + QStringLiteral("/snapshots")).isDir();
 }
 
+// --- the text queue of any embedder ----------------------------------------
+
+void Embedder::submitTexts(const QStringList& texts) {
+    const std::lock_guard guard(m_queuedLock);
+    m_queued.push_back(texts);
+}
+
+std::vector<std::vector<float>> Embedder::collectTexts() {
+    QStringList texts;
+    {
+        const std::lock_guard guard(m_queuedLock);
+        if (m_queued.empty()) throw WorkerError(WorkerError::Case::failed, QStringLiteral("no texts were submitted"));
+        texts = std::move(m_queued.front());
+        m_queued.pop_front();
+    }
+    return texts.isEmpty() ? std::vector<std::vector<float>>() : embedTexts(texts);
+}
+
 // --- the client --------------------------------------------------------------
 
 double WorkerTimeouts::defaultScale() {
@@ -323,6 +341,7 @@ void EmbeddingWorker::awaitReady() {
 EmbeddingWorker::~EmbeddingWorker() { close(); }
 
 void EmbeddingWorker::terminateAndThrow(WorkerError::Case kind, const QString& detail) {
+    m_ended = true;
     if (m_process) m_process->terminate();
     throw WorkerError(kind, detail);
 }
@@ -360,6 +379,7 @@ QByteArray EmbeddingWorker::readChunk(const Wait& wait) {
         std::optional<QByteArray> bytes = m_process->readAvailable();
         if (!bytes) continue;  // woke without data; the deadline still holds
         if (bytes->isEmpty()) {
+            m_ended = true;
             m_process->terminate();
             throw WorkerError(WorkerError::Case::died, QStringLiteral("exited") + logTail());
         }
@@ -397,24 +417,34 @@ EmbeddingWorker::Reply EmbeddingWorker::readReply(const std::function<Wait()>& n
     }
 }
 
-std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QStringList& inputs,
-                                                std::optional<int> budget) {
-    const qint64 id = m_nextID++;
+QByteArray EmbeddingWorker::requestLine(qint64 id, const QString& op, const QStringList& inputs,
+                                        std::optional<int> budget) const {
     nlohmann::ordered_json object{{"id", id}, {"op", op.toStdString()}};
     json list = json::array();
     for (const QString& input : inputs) list.push_back(input.toStdString());
     object["inputs"] = std::move(list);
     if (budget) object["budget"] = *budget;
-    const QByteArray line =
-        QByteArray::fromStdString(object.dump(-1, ' ', false, json::error_handler_t::replace)) + '\n';
+    return QByteArray::fromStdString(object.dump(-1, ' ', false, json::error_handler_t::replace)) + '\n';
+}
 
+std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QStringList& inputs,
+                                                std::optional<int> budget) {
+    qint64 id = 0;
+    {
+        const std::lock_guard guard(m_submitLock);
+        id = m_nextID++;
+    }
+    const QByteArray line = requestLine(id, op, inputs, budget);
     const auto written = m_process ? m_process->write(line, m_timeouts.reply) : ChildProcess::WriteResult::failed;
     if (written == ChildProcess::WriteResult::timedOut)
         terminateAndThrow(WorkerError::Case::failed,
                           QStringLiteral("worker timed out after %1s").arg(secondsText(m_timeouts.reply)));
     if (written != ChildProcess::WriteResult::written)
         throw WorkerError(WorkerError::Case::died, QStringLiteral("can't write to the worker") + logTail());
+    return answer(id, inputs.size());
+}
 
+std::vector<Embedding> EmbeddingWorker::answer(qint64 id, qsizetype inputs) {
     const Reply reply = readReply(m_timeouts.reply);
     if (!reply.id || *reply.id != id)
         terminateAndThrow(WorkerError::Case::failed, QStringLiteral("reply out of order"));
@@ -429,12 +459,12 @@ std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QString
 
     const qint64 count = bytes->size() / 4;
     const qint64 dim = reply.dim.value_or(768);
-    if (count != dim * qint64(inputs.size()))
+    if (count != dim * qint64(inputs))
         throw WorkerError(WorkerError::Case::failed, QStringLiteral("got %1 floats").arg(count));
 
-    std::vector<Embedding> result(size_t(inputs.size()));
+    std::vector<Embedding> result(static_cast<size_t>(inputs));
     const uchar* raw = reinterpret_cast<const uchar*>(bytes->constData());
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
+    for (qsizetype i = 0; i < inputs; ++i) {
         Embedding& embedding = result[size_t(i)];
         if (size_t(i) < reply.errors.size() && reply.errors[size_t(i)]) {
             embedding.error = reply.errors[size_t(i)];
@@ -456,12 +486,81 @@ std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QString
     return result;
 }
 
-std::vector<std::vector<float>> EmbeddingWorker::embedTexts(const QStringList& texts) {
-    if (texts.isEmpty()) return {};
+std::vector<std::vector<float>> EmbeddingWorker::textVectors(std::vector<Embedding> embeddings) {
     std::vector<std::vector<float>> result;
-    for (Embedding& embedding : request(QStringLiteral("text"), texts, std::nullopt))
+    result.reserve(embeddings.size());
+    for (Embedding& embedding : embeddings)
         result.push_back(embedding.vector ? std::move(*embedding.vector) : std::vector<float>());
     return result;
+}
+
+std::vector<std::vector<float>> EmbeddingWorker::embedTexts(const QStringList& texts) {
+    if (texts.isEmpty()) return {};
+    return textVectors(request(QStringLiteral("text"), texts, std::nullopt));
+}
+
+void EmbeddingWorker::submitTexts(const QStringList& texts) {
+    const std::lock_guard guard(m_submitLock);
+    Submitted submitted;
+    submitted.inputs = texts.size();
+    if (texts.isEmpty()) {
+        m_submitted.push_back(std::move(submitted));
+        return;
+    }
+    submitted.id = m_nextID++;
+    // The write may wait as long as the requests before it take: the worker
+    // reads it once it has answered them. Whether the worker is alive
+    // meanwhile is for the collecting thread to find (its waits for their
+    // answers are bounded), which ends a silent worker, and so this write.
+    // A write that fails (a worker that has gone) is reported when its
+    // answer is collected; the writes after it are not tried.
+    submitted.written = std::async(std::launch::async, [process = m_process.get(), line = requestLine(submitted.id, QStringLiteral("text"), texts, std::nullopt),
+                                                        before = m_lastWrite, allowance = m_timeouts.launch] {
+                            if (before.valid() && before.get() != int(ChildProcess::WriteResult::written))
+                                return int(ChildProcess::WriteResult::failed);
+                            return int(process ? process->write(line, allowance) : ChildProcess::WriteResult::failed);
+                        }).share();
+    m_lastWrite = submitted.written;
+    m_submitted.push_back(std::move(submitted));
+}
+
+std::vector<std::vector<float>> EmbeddingWorker::collectTexts() {
+    Submitted next;
+    {
+        const std::lock_guard guard(m_submitLock);
+        if (m_submitted.empty()) throw WorkerError(WorkerError::Case::failed, QStringLiteral("no texts were submitted"));
+        next = std::move(m_submitted.front());
+        m_submitted.pop_front();
+    }
+    if (next.inputs == 0) return {};
+    // A worker ended on an earlier answer may have written this one already:
+    // it is not read, as a request made after that answer could not be sent.
+    if (m_ended) throw WorkerError(WorkerError::Case::died, QStringLiteral("can't write to the worker") + logTail());
+    // Its answer comes only once it is written whole; those before it are
+    // collected already, so the worker is not held up by an unread answer.
+    const auto written = ChildProcess::WriteResult(next.written.get());
+    if (written == ChildProcess::WriteResult::timedOut)
+        terminateAndThrow(WorkerError::Case::failed,
+                          QStringLiteral("worker timed out after %1s").arg(secondsText(m_timeouts.launch)));
+    if (written != ChildProcess::WriteResult::written)
+        throw WorkerError(WorkerError::Case::died, QStringLiteral("can't write to the worker") + logTail());
+    return textVectors(answer(next.id, next.inputs));
+}
+
+void EmbeddingWorker::awaitWrites() {
+    std::shared_future<int> last;
+    bool answersDue = false;
+    {
+        const std::lock_guard guard(m_submitLock);
+        last = m_lastWrite;
+        for (const Submitted& submitted : m_submitted) answersDue = answersDue || submitted.inputs > 0;
+        m_submitted.clear();
+    }
+    if (!last.valid()) return;
+    // Answers nobody will read: a worker left to write them would never read
+    // the write still waiting behind them.
+    if (answersDue && m_process) m_process->terminate();
+    last.wait();
 }
 
 std::vector<Embedding> EmbeddingWorker::embedImages(const QStringList& paths, int budget) {
@@ -485,6 +584,7 @@ std::vector<float> EmbeddingWorker::embedImage(const QString& path, int budget) 
 }
 
 void EmbeddingWorker::close() {
+    awaitWrites();
     if (!m_process || !m_process->isRunning()) return;
     m_process->write(QByteArrayLiteral("{\"id\":0,\"op\":\"quit\"}\n"), 0.1);
     m_process->closeInput();

@@ -14,7 +14,9 @@
 // Callers: the engine's query encoder (one worker, one query at a time, on its
 // encoder queue) and the indexing pipeline (an `Embedder` from a factory, on
 // the pipeline's thread). An instance is used by one thread at a time; every
-// call blocks that thread. A `WorkerError` means the worker is gone or out of
+// call blocks that thread, except that texts may be submitted from one thread
+// while another collects the answers to those submitted before (the indexing
+// pipeline's flights). A `WorkerError` means the worker is gone or out of
 // step: callers drop the instance and start a new one.
 //
 // The host process must ignore SIGPIPE (the client also blocks it around its
@@ -26,8 +28,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -116,6 +121,22 @@ public:
     virtual std::vector<Embedding> embedAudio(const QStringList& paths) = 0;
     // Never throws.
     virtual void close() = 0;
+
+    // Texts in a queue: submitTexts() adds a request behind those not yet
+    // collected, and collectTexts() gives the oldest one's vectors as
+    // embedTexts() would, with its errors. One thread may submit while
+    // another collects; collections run on one thread at a time, and no
+    // other call is made while submitted texts are uncollected. The default
+    // embeds them as they are collected; a worker process is handed them at
+    // once, so it starts on them as soon as it finishes the request before,
+    // without waiting for its client to read that answer. Submitting never
+    // throws a WorkerError; collecting with nothing submitted is a failure.
+    virtual void submitTexts(const QStringList& texts);
+    virtual std::vector<std::vector<float>> collectTexts();
+
+private:
+    std::mutex m_queuedLock;
+    std::deque<QStringList> m_queued;
 };
 
 // How long the client waits; tests shorten them. The defaults are multiplied by
@@ -146,6 +167,12 @@ public:
     std::vector<Embedding> embedAudio(const QStringList& paths) override;
     std::vector<float> embedImage(const QString& path, int budget);
     void close() override;
+    // The request is written on a thread of its own, behind those submitted
+    // before: the worker reads it only once it has answered them, and the
+    // pipe holds little, so a write on the submitting thread would hold it
+    // up for a whole request.
+    void submitTexts(const QStringList& texts) override;
+    std::vector<std::vector<float>> collectTexts() override;
 
     // Whether the development worker's model is already in the local model
     // cache (or the identifier names an existing path).
@@ -156,7 +183,19 @@ public:
 
 private:
     struct Reply;
+    // A request written (or being written) and not yet answered.
+    struct Submitted {
+        qint64 id = 0;
+        qsizetype inputs = 0;
+        std::shared_future<int> written;  // a ChildProcess::WriteResult; invalid when nothing was sent
+    };
     std::vector<Embedding> request(const QString& op, const QStringList& inputs, std::optional<int> budget);
+    QByteArray requestLine(qint64 id, const QString& op, const QStringList& inputs, std::optional<int> budget) const;
+    // Reads the reply to request `id` of `inputs` inputs.
+    std::vector<Embedding> answer(qint64 id, qsizetype inputs);
+    static std::vector<std::vector<float>> textVectors(std::vector<Embedding> embeddings);
+    // Waits for every submitted request's write to end.
+    void awaitWrites();
     // How long the next wait for output may take, and what a time-out is
     // then called.
     struct Wait {
@@ -173,7 +212,14 @@ private:
     WorkerInfo m_info;
     std::unique_ptr<ChildProcess> m_process;
     QByteArray m_buffer;
+    // Guards the ids and the submitted requests, which a submitting thread
+    // and a collecting one share.
+    std::mutex m_submitLock;
     qint64 m_nextID = 1;
+    std::deque<Submitted> m_submitted;
+    std::shared_future<int> m_lastWrite;
     std::optional<QString> m_log;
     WorkerTimeouts m_timeouts;
+    // The client ended the worker (or saw it end): later answers are not read.
+    bool m_ended = false;
 };

@@ -406,20 +406,30 @@ private:
     // Appends the prompts of `read` not embedded ahead yet, and their keys.
     void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
     // Adds those of the read jobs ahead, in order from the first not sent
-    // yet, up to `limit` texts and the first job not read; gives the place
+    // yet, up to `limit` texts and the first job not read (with
+    // `awaitReading`, the first of them is waited for); gives the place
     // after the last job added (0 when none was).
     size_t addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                        std::vector<AheadKey>& keys, qsizetype limit) const;
+                        std::vector<AheadKey>& keys, qsizetype limit, bool awaitReading = false) const;
+    // Whether the jobs of a full flight after the last one sent are read.
+    bool flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const;
+    // Submits the texts of the jobs ahead that no flight holds yet, up to a
+    // flight's worth, to the worker, and collects their vectors on the
+    // flight queue; nothing when there are none.
+    void launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, bool awaitReading);
+    // Whether a flight in the air holds one of the pieces of `prepared`.
+    bool inFlight(const Prepared& prepared) const;
     // Makes sure the texts of `prepared` are embedded (taking them from the
     // embedding in flight, or embedding them with those of the jobs after it
     // that are read already), then starts embedding the texts of the read
     // jobs after it on a thread of its own, while this job is written.
     void embedAhead(const Prepared& prepared, const std::deque<std::shared_ptr<PendingBatch>>& ahead);
-    // Waits for the embedding in flight and keeps its vectors; a worker that
-    // failed on it is closed and the jobs it covered are written without
-    // embedding ahead (rethrows when the worker could not start at all).
+    // Waits for the oldest flight in the air and keeps its vectors; a worker
+    // that failed on it is closed (the flights after it dropped) and the
+    // jobs it covered are written without embedding ahead (rethrows when the
+    // worker could not start at all).
     void settleEmbedding(size_t jobsAhead);
-    // Waits for the embedding in flight and drops it, errors included.
+    // Waits for the flights in the air and drops them, errors included.
     void abandonEmbedding();
     // Moves the reading marker to `path` and calls the read hook with it.
     static void startReading(const QString& path);
@@ -482,11 +492,19 @@ private:
     size_t m_embeddedUpTo = 0;
     // Jobs left to write without embedding ahead after a worker died on it.
     int m_embedAheadHeld = 0;
-    // The embedding in flight (what it is for and the vectors), made with the
-    // worker, which nothing else uses meanwhile, on the run's flight queue:
-    // one thread for every flight of a run, as a flight may hold only the
-    // few texts read since the last one.
-    std::future<std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>> m_embedding;
+    // An embedding ahead of the writers: the pieces it is for and, once
+    // collected, their vectors.
+    struct Flight {
+        std::future<std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>> vectors;
+        QSet<AheadKey> keys;
+    };
+    // Flights submitted to the worker, which nothing else uses meanwhile,
+    // oldest first, and collected in turn on the run's flight queue: one
+    // thread for every flight of a run, as a flight may hold only the few
+    // texts read since the last one. A second flight is submitted before the
+    // writer waits for the first, so the worker has it in hand as it
+    // finishes the first.
+    std::deque<Flight> m_embedding;
+    static constexpr size_t flightsInTheAir = 2;
     std::unique_ptr<FlightQueue> m_flights;
-    QSet<AheadKey> m_embeddingKeys;
 };

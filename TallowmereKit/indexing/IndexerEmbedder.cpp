@@ -33,8 +33,8 @@ void Indexer::startWorkerEarly() {
 }
 
 Embedder& Indexer::fullWorker() {
-    // The worker serves one request at a time: the embedding in flight ends first.
-    if (m_embedding.valid()) settleEmbedding(0);
+    // Nothing else is asked of the worker while flights are in the air: they end first.
+    while (!m_embedding.empty()) settleEmbedding(0);
     if (m_worker) return *m_worker;
     const double starting = IndexerMarker::now();
     std::unique_ptr<Embedder> started;

@@ -35,16 +35,16 @@ void Indexer::addNotEmbedded(const Prepared& read, QStringList& texts, std::vect
 }
 
 size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                             std::vector<AheadKey>& keys, qsizetype limit) const {
+                             std::vector<AheadKey>& keys, qsizetype limit, bool awaitReading) const {
     // The jobs ahead are in the run's order: those before m_embeddedUpTo
     // have nothing left to send, and are passed over without a look.
     auto from = std::partition_point(ahead.begin(), ahead.end(),
                                      [&](const auto& pending) { return pending->order < m_embeddedUpTo; });
     size_t upTo = 0;
-    for (; from != ahead.end(); ++from) {
+    for (bool first = true; from != ahead.end(); ++from, first = false) {
         const auto& pending = *from;
         if (texts.size() >= limit || !isSmallDocument(pending->job)
-            || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            || (!(awaitReading && first) && pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
             break;
         const Prepared& read = pending->ready.get();
         if (read.cancelled) break;
@@ -54,13 +54,21 @@ size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ah
     return upTo;
 }
 
+bool Indexer::inFlight(const Prepared& prepared) const {
+    const std::int64_t file = prepared.batch.front().id;
+    for (const Flight& flight : m_embedding)
+        for (int piece : prepared.prompts.pieces)
+            if (flight.keys.contains(AheadKey{file, piece})) return true;
+    return false;
+}
+
 void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_ptr<PendingBatch>>& ahead) {
     if (m_embedAheadHeld > 0) {
         --m_embedAheadHeld;
         return;
     }
-    // A finished embedding is taken at once, so that the next can start.
-    if (m_embedding.valid() && m_embedding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    // Finished flights are taken at once, so that the next can start.
+    while (!m_embedding.empty() && m_embedding.front().vectors.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         settleEmbedding(ahead.size());
         if (m_embedAheadHeld > 0) {
             --m_embedAheadHeld;
@@ -69,22 +77,29 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
     }
     const std::int64_t file = prepared.batch.front().id;
     const PiecePrompts& own = prepared.prompts;
-    bool inFlight = false;
-    for (int piece : own.pieces) inFlight = inFlight || m_embeddingKeys.contains(AheadKey{file, piece});
-    if (inFlight) {
-        settleEmbedding(ahead.size());
-        if (m_embedAheadHeld > 0) {
-            --m_embedAheadHeld;
-            return;
+    if (inFlight(prepared)) {
+        // This writer is about to wait for the worker: the texts read after
+        // the flights in the air go to it first (at least the next job's,
+        // whose reading, a small document's, takes far less than a flight),
+        // so that it starts on them as it finishes the flight waited for.
+        if (m_embedding.size() < flightsInTheAir) launchFlight(ahead, true);
+        while (inFlight(prepared)) {
+            settleEmbedding(ahead.size());
+            if (m_embedAheadHeld > 0) {
+                --m_embedAheadHeld;
+                return;
+            }
         }
     }
     bool known = true;
     for (int piece : own.pieces) known = known && m_embeddedAhead.contains(AheadKey{file, piece});
     if (!known) {
-        settleEmbedding(ahead.size());
-        if (m_embedAheadHeld > 0) {
-            --m_embedAheadHeld;
-            return;
+        while (!m_embedding.empty()) {
+            settleEmbedding(ahead.size());
+            if (m_embedAheadHeld > 0) {
+                --m_embedAheadHeld;
+                return;
+            }
         }
         // Embedded here, with this job's own texts and those of the jobs
         // after it that are read already, up to a request's worth (the run's
@@ -111,29 +126,48 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
             return;
         }
     }
-    if (m_embedding.valid()) return;
     // The jobs after this one that are read already, in order, up to the
     // first that is not and up to a flight's worth: their texts are
     // embedded while this job and those before them are written, and the
-    // jobs after them are read meanwhile for the next request.
+    // jobs after them are read meanwhile for the next request. Started with
+    // what is read, while the jobs before them are still being written:
+    // where reading keeps only a few jobs ahead (small texts and a fast
+    // embedder), waiting for a full request left the worker idle and the
+    // writer sending its own texts. Where the worker is the slower side, a
+    // full flight's worth is read by the time the flight before ends: it is
+    // submitted behind the one in the air as soon as it is read, or with
+    // what is read as a writer comes to wait for that one (above).
+    if (m_embedding.empty() || (m_embedding.size() < flightsInTheAir && flightIsRead(ahead))) launchFlight(ahead, false);
+}
+
+bool Indexer::flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const {
+    // The preparation queue reads in the run's order: the job a flight's
+    // worth after the last one sent (a job has a text or more) is read only
+    // once all before it are. One look per job written.
+    if (ahead.empty() || m_embeddedUpTo + textsPerFlight <= ahead.front()->order + 1) return false;
+    const size_t last = m_embeddedUpTo + textsPerFlight - 1 - ahead.front()->order;
+    if (last >= ahead.size()) return false;
+    const auto& pending = ahead[last];
+    return isSmallDocument(pending->job) && pending->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Indexer::launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, bool awaitReading) {
     QStringList next;
     std::vector<AheadKey> keys;
-    const size_t upTo = addReadAhead(ahead, next, keys, textsPerFlight);
-    // Started with what is read, up to a flight's worth, while the jobs
-    // before them are still being written: where reading keeps only a few
-    // jobs ahead (small texts and a fast embedder), waiting for a full
-    // request left the worker idle and the writer sending its own texts.
-    // Where the worker is the slower side, a full flight's worth is read
-    // by the time the flight before ends.
+    const size_t upTo = addReadAhead(ahead, next, keys, textsPerFlight, awaitReading);
     if (next.isEmpty()) return;
-    Embedder& worker = fullWorker();
-    for (const AheadKey& key : keys) m_embeddingKeys.insert(key);
+    // With flights in the air the worker is running (and must not be
+    // settled first, as fullWorker() does).
+    Embedder& worker = m_embedding.empty() ? fullWorker() : *m_worker;
+    Flight flight;
+    for (const AheadKey& key : keys) flight.keys.insert(key);
     // Their vectors are kept when the flight is settled; a flight that fails
     // starts the search for texts again from the front.
     m_embeddedUpTo = std::max(m_embeddedUpTo, upTo);
-    using Flight = std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>;
-    auto flight = std::make_shared<std::packaged_task<Flight()>>([&worker, next, keys = std::move(keys), lowered = background,
-                                                                 &all = m_timings.embeddingInAll] {
+    worker.submitTexts(next);
+    using Vectors = std::pair<std::vector<AheadKey>, std::vector<std::vector<float>>>;
+    auto collect = std::make_shared<std::packaged_task<Vectors()>>([&worker, keys = std::move(keys), lowered = background,
+                                                                   &all = m_timings.embeddingInAll] {
         if (lowered) CPUPriority::lowerCallingThread();
         const double start = IndexerMarker::now();
         struct Timed {
@@ -141,29 +175,27 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
             double& all;
             ~Timed() { all += IndexerMarker::now() - start; }  // read once the flight is settled
         } timed{start, all};
-        std::vector<std::vector<float>> vectors;
-        vectors.reserve(size_t(next.size()));
-        for (qsizetype at = 0; at < next.size(); at += textsPerFlight)
-            for (auto& vector : worker.embedTexts(next.mid(at, textsPerFlight))) vectors.push_back(std::move(vector));
-        return std::make_pair(keys, std::move(vectors));
+        return std::make_pair(keys, worker.collectTexts());
     });
-    m_embedding = flight->get_future();
-    startFlight([flight] { (*flight)(); });
+    flight.vectors = collect->get_future();
+    m_embedding.push_back(std::move(flight));
+    startFlight([collect] { (*collect)(); });
 }
 
 void Indexer::settleEmbedding(size_t jobsAhead) {
-    if (!m_embedding.valid()) return;
-    auto flight = std::move(m_embedding);
-    m_embeddingKeys.clear();
+    if (m_embedding.empty()) return;
+    Flight flight = std::move(m_embedding.front());
+    m_embedding.pop_front();
     const double start = IndexerMarker::now();
     try {
-        auto [keys, vectors] = flight.get();
+        auto [keys, vectors] = flight.vectors.get();
         m_timings.embedding += IndexerMarker::now() - start;
         for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
             m_embeddedAhead.insert(keys[i], std::move(vectors[i]));
     } catch (const WorkerError& error) {
         // As in a failed embedding of this job's own texts: the writers of
-        // the jobs it covered send their own texts to a new worker.
+        // the jobs it covered (and those of the flights after it, dropped
+        // with the worker) send their own texts to a new worker.
         if (error.blamesNoInput()) throw;
         closeWorker();
         m_embeddedUpTo = 0;
@@ -172,12 +204,13 @@ void Indexer::settleEmbedding(size_t jobsAhead) {
 }
 
 void Indexer::abandonEmbedding() {
-    if (!m_embedding.valid()) return;
-    auto flight = std::move(m_embedding);
-    m_embeddingKeys.clear();
-    try {
-        flight.get();
-    } catch (...) {
-        // Nobody waits for these vectors any more.
+    while (!m_embedding.empty()) {
+        Flight flight = std::move(m_embedding.front());
+        m_embedding.pop_front();
+        try {
+            flight.vectors.get();
+        } catch (...) {
+            // Nobody waits for these vectors any more.
+        }
     }
 }

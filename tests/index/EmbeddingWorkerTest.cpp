@@ -147,6 +147,84 @@ TEST(EmbeddingWorker, TwoRepliesInOneReadServeTwoRequests) {
     EXPECT_EQ(worker.embedTexts({QStringLiteral("b")}).front(), (std::vector<float>{1, 0.5f, 0.25f, 0.125f}));
 }
 
+TEST(EmbeddingWorker, SubmittedTextsAreAnsweredInOrderWhileTheNextWaits) {
+    TempFolder temp;
+    const QString record = temp.file(QStringLiteral("requests.jsonl"));
+    // Requests and answers each larger than a pipe holds: the second request
+    // can only be written once the worker has answered the first, and the
+    // worker can only finish that answer while the client reads it.
+    WorkerConfig config = fake(QStringLiteral("no-dim"));
+    config.environment.insert(QStringLiteral("FAKE_RECORD"), record);
+    const QString longText(2000, QLatin1Char('w'));
+    const QStringList first(40, longText), second(35, longText);
+    {
+        EmbeddingWorker worker(config, false, quick);
+        worker.submitTexts(first);
+        worker.submitTexts({});
+        worker.submitTexts(second);
+        const auto one = worker.collectTexts();
+        ASSERT_EQ(one.size(), 40u);
+        EXPECT_EQ(one.back().size(), 768u);
+        EXPECT_EQ(one.back().front(), 40.0f);
+        EXPECT_TRUE(worker.collectTexts().empty());
+        const auto two = worker.collectTexts();
+        ASSERT_EQ(two.size(), 35u);
+        EXPECT_EQ(two.back().front(), 35.0f);
+        // Back to one request at a time, in step.
+        EXPECT_EQ(worker.embedTexts({QStringLiteral("a")}).size(), 1u);
+        const auto nothing = failureOf([&] { worker.collectTexts(); });
+        ASSERT_TRUE(nothing);
+        EXPECT_EQ(nothing->kind, WorkerError::Case::failed);
+    }
+    const auto lines = recordedLines(record);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0].toStdString())["id"], 1);
+    EXPECT_EQ(nlohmann::json::parse(lines[1].toStdString())["id"], 2);
+    EXPECT_EQ(nlohmann::json::parse(lines[1].toStdString())["inputs"].size(), 35u);
+    EXPECT_EQ(lines[3], QByteArray(R"({"id":0,"op":"quit"})"));
+    EXPECT_TRUE(noZombie());
+}
+
+TEST(EmbeddingWorker, AWorkerThatDiesWithTwoRequestsOutstandingFailsBoth) {
+    struct Case { const char* scenario; QString first; bool ended; };
+    const Case cases[] = {
+        {"exit-mid-request", QStringLiteral("worker stopped: exited"), true},
+        {"out-of-order", QStringLiteral("worker error: reply out of order"), true},
+        // A failed answer keeps the worker in step: the next is answered.
+        {"fail", QStringLiteral("worker error: out of memory"), false},
+    };
+    for (const Case& c : cases) {
+        EmbeddingWorker worker(fake(QString::fromUtf8(c.scenario)), false, quick);
+        worker.submitTexts({QStringLiteral("a")});
+        worker.submitTexts({QStringLiteral("b"), QStringLiteral("c")});
+        const auto first = failureOf([&] { worker.collectTexts(); });
+        ASSERT_TRUE(first) << c.scenario;
+        EXPECT_EQ(first->description, c.first) << c.scenario;
+        const auto second = failureOf([&] { worker.collectTexts(); });
+        ASSERT_TRUE(second) << c.scenario;
+        if (c.ended) {
+            // As for a request made after the first answer: whatever the
+            // worker wrote before it went is not taken.
+            EXPECT_EQ(second->kind, WorkerError::Case::died) << c.scenario;
+            EXPECT_EQ(second->description, QStringLiteral("worker stopped: can't write to the worker")) << c.scenario;
+        } else {
+            EXPECT_EQ(second->description, c.first) << c.scenario;
+        }
+        worker.close();
+        EXPECT_TRUE(noZombie()) << c.scenario;
+    }
+}
+
+TEST(EmbeddingWorker, CloseWithAnswersUncollectedEndsTheWorker) {
+    EmbeddingWorker worker(fake(QStringLiteral("hang")), false, hangs);
+    worker.submitTexts({QStringLiteral("a")});
+    worker.submitTexts({QStringLiteral("b")});
+    const auto start = std::chrono::steady_clock::now();
+    worker.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(noZombie());
+}
+
 TEST(EmbeddingWorker, ALongReplyInSlowPiecesRestartsTheClock) {
     // Eight pieces 0.3 s apart: 2.4 s for the line, each wait well under 2 s.
     EmbeddingWorker worker(fake(QStringLiteral("slow-pieces")), false, WorkerTimeouts{10, 2, 0.5});

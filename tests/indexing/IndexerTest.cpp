@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -450,6 +452,77 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
     EXPECT_EQ(foreground.charged, 0);
     EXPECT_EQ(foreground.events, single.events);
     EXPECT_TRUE(foreground.rows == single.rows) << "foreground writes differ from single jobs";
+}
+
+// An embedder that answers a flight only once the next one is in its hands
+// (or every text has come): it counts the flights it was asked to answer
+// with nothing behind them, where a worker would sit idle while its client
+// read the answer, wrote the rows and sent the next texts.
+class PipelineProbe final : public FakeEmbedder {
+public:
+    explicit PipelineProbe(qsizetype texts) : m_texts(texts) {}
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
+        {
+            const std::lock_guard guard(m_lock);
+            if (!m_collecting) m_sent += texts.size();  // a writer's own request
+        }
+        return FakeEmbedder::embedTexts(texts);
+    }
+    void submitTexts(const QStringList& texts) override {
+        {
+            const std::lock_guard guard(m_lock);
+            m_sent += texts.size();
+            ++m_outstanding;
+        }
+        m_changed.notify_all();
+        Embedder::submitTexts(texts);
+    }
+    std::vector<std::vector<float>> collectTexts() override {
+        {
+            std::unique_lock lock(m_lock);
+            if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_outstanding >= 2 || m_sent >= m_texts; }))
+                ++unfollowed;
+            ++collected;
+            m_collecting = true;
+        }
+        auto vectors = Embedder::collectTexts();
+        const std::lock_guard guard(m_lock);
+        m_collecting = false;
+        --m_outstanding;
+        return vectors;
+    }
+    inline static int unfollowed = 0;
+    inline static int collected = 0;
+
+private:
+    const qsizetype m_texts;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    qsizetype m_sent = 0;
+    int m_outstanding = 0;
+    bool m_collecting = false;
+};
+
+TEST(Indexer, TheWorkerHasTheNextFlightInHandAsItAnswersOne) {
+    Tree tree;
+    const int notes = 3 * Indexer::textsPerFlight;
+    for (int i = 0; i < notes; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i, 4, 10, QLatin1Char('0')),
+                   QStringLiteral("Note %1 on the orchard survey.").arg(i).toUtf8());
+    TempFolder index;
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    Indexer indexer(store, {}, [notes] { return std::make_unique<PipelineProbe>(notes); });
+    indexer.pause = 0;
+    indexer.groupJobs = 64;
+    indexer.background = false;
+    indexer.sync({tree.root});
+    PipelineProbe::unfollowed = PipelineProbe::collected = 0;
+    const std::map<QString, int> counts = indexer.run(std::nullopt, std::nullopt, {}, {});
+    EXPECT_EQ(counts.at(QStringLiteral("done")), notes);
+    EXPECT_GE(PipelineProbe::collected, 2);
+    EXPECT_EQ(PipelineProbe::unfollowed, 0);
+    EXPECT_EQ(store->counts().vectors, notes);
+    indexer.finish();
 }
 
 // A document whose vector the index refuses fails alone, with nothing of it
