@@ -13,4 +13,6 @@ shots="$here/build/debug/gallery/tallowmere-preview-actions-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-preview-actions-shots >/dev/null
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb TALLOWMERE_SHOTS="$out" "$shots" "$out"
+# The pictures are not a leak check (the tests are), and the video decoder's
+# libraries keep a little memory past exit.
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 TALLOWMERE_SHOTS="$out" "$shots" "$out"
