@@ -148,6 +148,8 @@ TEST_F(SearchModelTrash, AnAnsweredSearchIsNotAskedAgainAfterATrash)
     QCoreApplication::processEvents();
     ASSERT_TRUE(engine.openSearches().empty());
     ASSERT_EQ(model->results().ranked.size(), 2u);
+    const ResultGroupKind documents = ResultGroupKinds::groupOf(model->results().ranked[0].kind);
+    ASSERT_EQ(model->counts().at(documents), 2);
     const std::size_t searchesBefore = engine.indexes(FakeEngine::Kind::search).size();
     const auto generationBefore = model->generation;
     model->setSelectedIDs({receipt});
@@ -161,6 +163,8 @@ TEST_F(SearchModelTrash, AnAnsweredSearchIsNotAskedAgainAfterATrash)
     ASSERT_EQ(model->results().ranked.size(), 1u);
     EXPECT_EQ(model->results().ranked[0].url, letter);
     EXPECT_EQ(model->selection(), letter);
+    // The section's count follows the rows, as a search asked again would.
+    EXPECT_EQ(model->counts().at(documents), 1);
 }
 
 TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)

@@ -422,8 +422,15 @@ void SearchModel::dropTrashedRows(const QSet<QString>& paths, bool editResults)
     setRecentHits(hits);
     if (!editResults) return;
     ResultSet results = m_results;
+    // Each file that leaves, once, by its kind: the section counts go down
+    // with the rows (an answered search is not asked again to recount).
+    QHash<QString, FileKind> dropped;
     const auto drop = [&](std::vector<ResultRow>& rows) {
-        std::erase_if(rows, [&](const ResultRow& row) { return paths.contains(row.url); });
+        std::erase_if(rows, [&](const ResultRow& row) {
+            if (!paths.contains(row.url)) return false;
+            dropped.insert(row.url, row.kind);
+            return true;
+        });
     };
     drop(results.ranked);
     drop(results.weaker);
@@ -433,6 +440,13 @@ void SearchModel::dropTrashedRows(const QSet<QString>& paths, bool editResults)
     }
     std::erase_if(results.groups, [](const ResultGroup& group) { return group.rows.empty(); });
     setResults(results);
+    if (dropped.isEmpty()) return;
+    GroupCounts counts = m_counts;
+    for (const FileKind kind : std::as_const(dropped)) {
+        const auto found = counts.find(ResultGroupKinds::groupOf(kind));
+        if (found != counts.end() && found->second > 0) --found->second;
+    }
+    setCounts(counts);
 }
 
 void SearchModel::focusFirstRowOutside(const QSet<QString>& paths)
