@@ -435,10 +435,14 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
             try {
                 outcome.hits = FolderEnumerator::list(folder, filters, stop).hits;
             } catch (const FolderListingError& error) {
-                outcome.error = cannotAccessPrefix + error.message();
-                // Gone between the two looks: not a question of permissions.
-                if (!applications && !FileSystem::exists(folder))
+                // Gone between the two looks: a missing folder, said as one,
+                // not a question of permissions.
+                if (!applications && !FileSystem::exists(folder)) {
+                    outcome.error = folderMissingPrefix + folder + folderMissingSuffix;
                     outcome.nearestExistingFolder = nearestFolderAbove(folder);
+                } else {
+                    outcome.error = cannotAccessPrefix + error.message();
+                }
             }
             return outcome;
         },
