@@ -10,10 +10,6 @@
 // and by processor time, index_cpu_s (the process and its worker, user and
 // system) over the floor's, index_cpu_over_floor: fts_cpu_s plus, with the
 // encoder, its operations at the one-core rate (encoder_floor_cpu_s).
-// index_over_threaded_floor: the same ratio with the encoder's operations at
-// threaded OpenBLAS's own rate on the same cores, measured in the same run;
-// on a machine whose cores slow down when all are busy, this shows the kernel
-// against the library where the one-core floor cannot be reached by either.
 #include "SgemmFloor.h"
 
 #include "index/Model.h"
@@ -147,12 +143,8 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     const QStringList texts = makeCorpus(corpus.path(), documents);
     double indexSeconds = 0, indexCpu = 0, fts = 0, ftsCpu = 0;
     // The encoder's share of the floor: its work at cores x the one-core rate.
-    const SgemmFloor& sgemm = SgemmFloor::measured();
-    const double flops = encoder ? encoderFlops(texts) : 0.0;
-    const double encoderFloor = sgemm.allCoresGflops > 0 ? flops / (sgemm.allCoresGflops * 1e9) : 0.0;
-    // The same work at threaded OpenBLAS's measured rate on these cores: what
-    // the library itself makes when every core is busy at once.
-    const double encoderThreaded = sgemm.allCoresMeasuredGflops > 0 ? flops / (sgemm.allCoresMeasuredGflops * 1e9) : 0.0;
+    const double encoderFloor =
+        encoder && SgemmFloor::measured().allCoresGflops > 0 ? encoderFlops(texts) / (SgemmFloor::measured().allCoresGflops * 1e9) : 0.0;
     // BENCH_FURROW names another build of furrow (a copy of an earlier one, to
     // time two builds against the same floor).
     const QString program = qEnvironmentVariable("BENCH_FURROW", QStringLiteral(FURROW_PATH));
@@ -188,7 +180,6 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     state.counters["encoder_floor_s"] = encoderFloor;
     state.counters["floor_s"] = floor;
     state.counters["index_over_floor"] = indexSeconds / n / floor;
-    state.counters["index_over_threaded_floor"] = indexSeconds / n / (fts / n + encoderThreaded);
     state.counters["files_per_s"] = double(documents) / (indexSeconds / n);
     state.counters["index_cpu_s"] = indexCpu / n;
     state.counters["fts_cpu_s"] = ftsCpu / n;
