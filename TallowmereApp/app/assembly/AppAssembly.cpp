@@ -122,6 +122,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
         if (ruleText == message) ToastManager::shared().show(message, icon);
         else ToastManager::shared().showQuoting(message, ruleText, icon);
     };
+    StudioKeyServices::screenCapture() = &ScreenshotCaptureRequests::take;
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);

@@ -79,14 +79,14 @@ const std::vector<Entry>& table()
 }
 
 // The one command a Rebinding gives other keys, under its lock.
-struct Replaced {
+struct ReboundKeys {
     std::mutex lock;
     std::optional<std::pair<QString, QList<QKeySequence>>> keys;
 };
 
-Replaced& replaced()
+ReboundKeys& reboundKeys()
 {
-    static Replaced instance;
+    static ReboundKeys instance;
     return instance;
 }
 
@@ -103,7 +103,7 @@ const Entry* find(const QString& id)
 QList<QKeySequence> CommandKeys::keys(const QString& id)
 {
     {
-        Replaced& now = replaced();
+        ReboundKeys& now = reboundKeys();
         const std::lock_guard<std::mutex> held(now.lock);
         if (now.keys && now.keys->first == id) return now.keys->second;
     }
@@ -137,14 +137,14 @@ QStringList CommandKeys::identifiers()
 
 CommandKeys::Rebinding::Rebinding(const QString& id, QList<QKeySequence> keys)
 {
-    Replaced& now = replaced();
+    ReboundKeys& now = reboundKeys();
     const std::lock_guard<std::mutex> held(now.lock);
     now.keys.emplace(id, std::move(keys));
 }
 
 CommandKeys::Rebinding::~Rebinding()
 {
-    Replaced& now = replaced();
+    ReboundKeys& now = reboundKeys();
     const std::lock_guard<std::mutex> held(now.lock);
     now.keys.reset();
 }

@@ -38,6 +38,12 @@ bool copyImage(const QImage& image)
 
 StudioKeyServices::StudioKeyServices(SearchWindowController& controller) : m_controller(controller) {}
 
+std::function<void(const QString&, const QStringList&)>& StudioKeyServices::screenCapture()
+{
+    static std::function<void(const QString&, const QStringList&)> capture;
+    return capture;
+}
+
 bool StudioKeyServices::isComposing() const { return m_controller.isComposing(); }
 bool StudioKeyServices::isFocusedOnTextEditor() const { return m_controller.isFocusedOnTextEditor(); }
 bool StudioKeyServices::isFocusedOnSearchField() const { return m_controller.isFocusedOnSearchField(); }

@@ -1,18 +1,23 @@
 // The application's side of the key commands: the browsing window's focus
 // and preview through its controller, and the shared services (notification
 // centre, toasts, privacy shield, recent searches, player, staging shelf,
-// collections, safe clipboard). The tasks that make pictures
-// decode and encode on worker threads and finish on the main thread.
+// collections, safe clipboard). The tasks that make pictures decode and
+// encode on worker threads and finish on the main thread.
 #pragma once
 
 #include "studio/window/StudioKeyEnvironment.h"
 
+#include <functional>
 
 class SearchWindowController;
 
 class StudioKeyServices : public StudioKeyEnvironment {
 public:
     explicit StudioKeyServices(SearchWindowController& controller);
+
+    // How a screen capture is taken (the sidebar's capture items use it);
+    // none: the capture is not available here.
+    static std::function<void(const QString& prefix, const QStringList& flags)>& screenCapture();
 
     bool isComposing() const override;
     bool isFocusedOnTextEditor() const override;
