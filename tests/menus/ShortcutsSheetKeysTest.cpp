@@ -158,3 +158,74 @@ TEST(ShortcutsSheetKeys, EveryKeyPrintedWithoutAMenuItemActsWhereItIsPrinted)
 }
 
 } // namespace
+
+// A command with a menu item acts through that item alone: with its key
+// moved in the table, the old key does nothing in the browsing window
+// (results shown and moved to, one row selected, in the field or out of
+// it) and the item binds the new key. The window keeps the presses of the
+// few commands it does more with than their items, and follows the move.
+TEST(ShortcutsSheetKeys, AMenuCommandMovedInTheTableLeavesItsOldKey)
+{
+    const QStringList keptByTheWindow = {QStringLiteral("edit.copy"), QStringLiteral("edit.quoteWithCitation"),
+                                         QStringLiteral("tools.privacyShield")};
+    const QKeySequence moved(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F9);
+    const StudioKeyPress movedPress = *StudioKeyPress::from(moved[0]);
+
+    StudioWindowRig windowRig;
+    RecordingKeyEnvironment environment;
+    const StudioKeyCommands window(*windowRig.search, *windowRig.appModel, environment);
+    StudioKeyFacts browsing;
+    browsing.resultsContext = browsing.navigated = browsing.anySelected = true;
+    ResultRow row;
+    row.url = row.id = QStringLiteral("/files/harbour.png");
+    row.name = QStringLiteral("harbour.png");
+    row.kind = FileKind::image;
+    browsing.row = row;
+    StudioKeyFacts typing = browsing;
+    typing.textEditorFocused = typing.searchFieldFocused = true;
+
+    QStringList moves;
+    for (const QString& id : CommandKeys::identifiers()) {
+        if (windowOnly.contains(id)) continue;
+        const QList<QKeySequence> old = CommandKeys::keys(id);
+        // Alt+D is also the staging key the window takes (results.stage).
+        if (id == QLatin1String("view.shelf")) continue;
+        moves << id;
+        const CommandKeys::Rebinding rebinding(id, {moved});
+        for (const QKeySequence& key : old) {
+            const std::optional<StudioKeyPress> press = StudioKeyPress::from(key[0]);
+            ASSERT_TRUE(press) << id.toStdString();
+            for (const StudioKeyFacts* facts : {&browsing, &typing})
+                EXPECT_EQ(window.decide(*press, *facts).command, QString())
+                    << key.toString().toStdString() << " still acts in the window after " << id.toStdString()
+                    << " moved";
+        }
+        EXPECT_EQ(window.decide(movedPress, browsing).consumes(), keptByTheWindow.contains(id)) << id.toStdString();
+        MenuBarRig rig;
+        const QAction* item = itemWithIdentifier(*rig.bar, id);
+        ASSERT_NE(item, nullptr) << id.toStdString();
+        EXPECT_EQ(item->shortcuts(), QList<QKeySequence>{moved}) << id.toStdString();
+    }
+    for (const char* id : {"file.trash", "edit.undo", "view.grid", "view.zoomIn", "help.shortcuts"})
+        EXPECT_TRUE(moves.contains(QString::fromLatin1(id))) << id;
+}
+
+// The file managers' keys the File menu prints reach its items' effects.
+TEST(ShortcutsSheetKeys, DeleteAndF2ReachTheFileMenusItems)
+{
+    MenuBarRig rig;
+    const ResultRow kept = rig.row(QStringLiteral("kept.txt"));
+    const ResultRow named = rig.row(QStringLiteral("named.txt"));
+    rig.show({kept, named}, {1});
+    const QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QAction* rename = rig.builder.actionForKey(f2);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->objectName(), QStringLiteral("file.rename"));
+    rig.builder.refreshIdentifiedItems();
+    rename->trigger();
+    EXPECT_EQ(rig.search->renameTargetRow(), named);
+    const QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    const QAction* trash = rig.builder.actionForKey(del);
+    ASSERT_NE(trash, nullptr);
+    EXPECT_EQ(trash->objectName(), QStringLiteral("file.trash"));
+}

@@ -114,10 +114,5 @@ public:
     }
 
     void copyPicture(const ResultRow& row) override { calls << QStringLiteral("copyPicture ") + row.name; }
-    void copyCutout(const ResultRow& row) override { calls << QStringLiteral("copyCutout ") + row.name; }
     void copyStillFrame(const ResultRow& row) override { calls << QStringLiteral("copyStillFrame ") + row.name; }
-    void captureScreen(const QString& prefix, const QStringList& flags) override
-    {
-        calls << QStringLiteral("capture %1 %2").arg(prefix, flags.join(QLatin1Char(' ')));
-    }
 };

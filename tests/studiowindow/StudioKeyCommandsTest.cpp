@@ -6,6 +6,7 @@
 // from key events to positions.
 #include "RecordingKeyEnvironment.h"
 #include "StudioWindowRig.h"
+#include "menus/MenuBarRig.h"
 #include "components/CommandKeys.h"
 #include "files/SelectionActions.h"
 #include "studio/window/StudioKeyCommands.h"
@@ -112,8 +113,8 @@ TEST_F(KeyDecisions, NavigationSelectionAndTheSearchField)
         {"cmd-A selects all", KeyPosition::A, cmd, {}, QStringLiteral("selectAll")},
         {"cmd-A in the field is the field's", KeyPosition::A, cmd, inField, {}},
         {"cmd-shift-A is not cmd-A", KeyPosition::A, cmd | sh, {}, {}},
-        {"cmd-/ shows the shortcuts", KeyPosition::Slash, cmd, {}, QStringLiteral("toggleCheatSheet")},
-        {"cmd-shift-/ too", KeyPosition::Slash, cmd | sh, {}, QStringLiteral("toggleCheatSheet")},
+        {"cmd-/ is the Help menu's", KeyPosition::Slash, cmd, {}, {}},
+        {"cmd-shift-/ shows the shortcuts", KeyPosition::Slash, cmd | sh, {}, QStringLiteral("toggleCheatSheet")},
         {"/ focuses the field", KeyPosition::Slash, 0, {}, QStringLiteral("focusSearchField")},
         {"/ typed in an editor is text", KeyPosition::Slash, 0, inEditor, {}},
     });
@@ -123,20 +124,13 @@ TEST_F(KeyDecisions, SectionsViewOptionsAndPanes)
 {
     check({
         {"ctrl-cmd-1 grid", KeyPosition::One, ctl | cmd, {}, QStringLiteral("viewGrid")},
-        {"shift-cmd-1 grid too", KeyPosition::One, sh | cmd, {}, QStringLiteral("viewGrid")},
-        {"shift-cmd-2 list", KeyPosition::Two, sh | cmd, {}, QStringLiteral("viewList")},
         {"ctrl-cmd-3 columns", KeyPosition::Three, ctl | cmd, {}, QStringLiteral("viewColumns")},
-        // The keys the View menu, the picker and the shortcuts sheet print.
-        {"shift-cmd-3 columns", KeyPosition::Three, sh | cmd, {}, QStringLiteral("viewColumns")},
+        // The View menu's items take the keys of the modes they list.
+        {"shift-cmd-1 is the View menu's", KeyPosition::One, sh | cmd, {}, {}},
+        {"shift-cmd-3 is the View menu's", KeyPosition::Three, sh | cmd, {}, {}},
         {"shift-cmd-4 gallery", KeyPosition::Four, sh | cmd, {}, QStringLiteral("viewGallery")},
         {"ctrl-cmd-4 gallery", KeyPosition::Four, ctl | cmd, {}, QStringLiteral("viewGallery")},
-        // The keys CommandKeys holds for the views, whatever they are.
-        {"the grid key of the table", pressOf("view.grid").key, pressOf("view.grid").modifiers, {},
-         QStringLiteral("viewGrid")},
-        {"the list key of the table", pressOf("view.list").key, pressOf("view.list").modifiers, {},
-         QStringLiteral("viewList")},
-        {"the columns key of the table", pressOf("view.columns").key, pressOf("view.columns").modifiers, {},
-         QStringLiteral("viewColumns")},
+        // The key CommandKeys holds for the gallery, whatever it is.
         {"the gallery key of the table", pressOf("view.gallery").key, pressOf("view.gallery").modifiers, {},
          QStringLiteral("viewGallery")},
         {"cmd-1 all files", KeyPosition::One, cmd, {}, QStringLiteral("browseAll")},
@@ -148,15 +142,13 @@ TEST_F(KeyDecisions, SectionsViewOptionsAndPanes)
         {"cmd-comma settings", KeyPosition::Comma, cmd, inField, QStringLiteral("browseSettings")},
         {"opt-cmd-L downloads", KeyPosition::L, opt | cmd, {}, QStringLiteral("browseDownloads")},
         {"ctrl-cmd-0 date groups", KeyPosition::Zero, ctl | cmd, {}, QStringLiteral("toggleDateGroups")},
-        {"cmd-0 card size", KeyPosition::Zero, cmd, {}, QStringLiteral("resetCardSize")},
-        {"cmd-minus", KeyPosition::Minus, cmd, {}, QStringLiteral("zoomOut")},
-        {"cmd-shift-equal", KeyPosition::Equal, cmd | sh, {}, QStringLiteral("zoomIn")},
-        {"opt-cmd-S sidebar", KeyPosition::S, opt | cmd, {}, QStringLiteral("toggleSidebar")},
+        {"cmd-0 is the View menu's", KeyPosition::Zero, cmd, {}, {}},
+        {"cmd-shift-equal is the View menu's", KeyPosition::Equal, cmd | sh, {}, {}},
+        {"opt-cmd-S is the View menu's", KeyPosition::S, opt | cmd, {}, {}},
         {"shift-cmd-S save search", KeyPosition::S, sh | cmd, {}, QStringLiteral("saveSmartBin")},
-        {"shift-cmd-P preview", KeyPosition::P, sh | cmd, {}, QStringLiteral("togglePreview")},
-        {"shift-cmd-P outside results passes", KeyPosition::P, sh | cmd, noResults, {}},
-        {"cmd-B bins", KeyPosition::B, cmd, noResults, QStringLiteral("toggleBins")},
-        {"cmd-I info", KeyPosition::I, cmd, {}, QStringLiteral("toggleFileInfo")},
+        {"shift-cmd-P is the View menu's", KeyPosition::P, sh | cmd, {}, {}},
+        {"cmd-B is the View menu's", KeyPosition::B, cmd, noResults, {}},
+        {"cmd-I is the View menu's", KeyPosition::I, cmd, {}, {}},
         {"cmd-J info", KeyPosition::J, cmd, {}, QStringLiteral("toggleFileInfo")},
         {"opt-cmd-H shield", KeyPosition::H, opt | cmd, {}, QStringLiteral("togglePrivacyShield")},
         {"ctrl-opt-cmd-P hides", KeyPosition::P, ctl | opt | cmd, {}, QStringLiteral("hideEverything")},
@@ -187,20 +179,18 @@ TEST_F(KeyDecisions, OpeningPreviewingAndPlaying)
         {"cmd-T terminal", KeyPosition::T, cmd, {}, QStringLiteral("openFolderInTerminal")},
         {"cmd-P floating", KeyPosition::P, cmd, {}, QStringLiteral("floatingReference")},
         {"cmd-P without a row passes", KeyPosition::P, cmd, noRow, {}},
-        {"opt-cmd-3 screen", KeyPosition::Three, opt | cmd, {}, QStringLiteral("captureScreen")},
-        {"opt-cmd-4 area", KeyPosition::Four, opt | cmd, {}, QStringLiteral("captureArea")},
+        {"opt-cmd-3 is the Tools menu's", KeyPosition::Three, opt | cmd, {}, {}},
     });
 }
 
 TEST_F(KeyDecisions, FileOperationsAndCollections)
 {
     check({
-        {"cmd-backspace trashes", KeyPosition::Delete, cmd, {}, QStringLiteral("trash")},
-        {"Delete trashes", KeyPosition::ForwardDelete, 0, {}, QStringLiteral("trash")},
-        {"Delete in the field is the field's", KeyPosition::ForwardDelete, 0, inField, {}},
-        {"cmd-backspace in the field is the field's", KeyPosition::Delete, cmd, inField, {}},
-        {"cmd-Z undoes", KeyPosition::Z, cmd, {}, QStringLiteral("undoTrash")},
-        {"cmd-Z in the field is the field's", KeyPosition::Z, cmd, inField, {}},
+        // The File and Edit menus' items take Delete, F2 and Ctrl+Z.
+        {"Delete is the File menu's", KeyPosition::ForwardDelete, 0, {}, {}},
+        {"cmd-backspace is the File menu's", KeyPosition::Delete, cmd, {}, {}},
+        {"F2 is the File menu's", KeyPosition::F2, 0, {}, {}},
+        {"cmd-Z is the Edit menu's", KeyPosition::Z, cmd, {}, {}},
         {"shift-cmd-D duplicates", KeyPosition::D, sh | cmd, {}, QStringLiteral("duplicate")},
         {"ctrl-cmd-N with nothing selected passes", KeyPosition::N, ctl | cmd, noRow, {}},
         {"ctrl-cmd-N", KeyPosition::N, ctl | cmd, {}, QStringLiteral("newFolderWithSelected")},
@@ -225,7 +215,7 @@ TEST_F(KeyDecisions, FileOperationsAndCollections)
 TEST_F(KeyDecisions, Clipboard)
 {
     check({
-        {"opt-C matched text", KeyPosition::C, opt, {}, QStringLiteral("copyMatchedText")},
+        {"opt-C is the Edit menu's", KeyPosition::C, opt, {}, {}},
         {"opt-cmd-C on a picture copies pixels", KeyPosition::C, opt | cmd, kindOf(FileKind::image),
          QStringLiteral("copyPicture")},
         {"opt-cmd-C on a video copies its path", KeyPosition::C, opt | cmd, kindOf(FileKind::video),
@@ -244,10 +234,7 @@ TEST_F(KeyDecisions, Clipboard)
         {"cmd-C copies the file", KeyPosition::C, cmd, {}, QStringLiteral("copyFiles")},
         {"cmd-C before navigating passes", KeyPosition::C, cmd, [](StudioKeyFacts& f) { f.navigated = false; }, {}},
         {"cmd-C in the field is the field's", KeyPosition::C, cmd, inField, {}},
-        {"opt-cmd-B on a picture cuts out", KeyPosition::B, opt | cmd, kindOf(FileKind::screenshot),
-         QStringLiteral("copyCutout")},
-        {"opt-cmd-B on a PDF is swallowed", KeyPosition::B, opt | cmd, kindOf(FileKind::pdf),
-         QStringLiteral("cutoutNothing")},
+        {"opt-cmd-B is the Edit menu's", KeyPosition::B, opt | cmd, kindOf(FileKind::screenshot), {}},
     });
 }
 
@@ -387,20 +374,17 @@ TEST_F(KeyEffects, ViewModesSectionsAndSheetsChangeTheModel)
 {
     EXPECT_TRUE(press(KeyPosition::Four, ctl | cmd));
     EXPECT_EQ(rig.search->viewMode(), StudioViewMode::gallery);
-    EXPECT_TRUE(press(KeyPosition::Two, sh | cmd));
+    EXPECT_TRUE(press(KeyPosition::Two, ctl | cmd));
     EXPECT_EQ(rig.search->viewMode(), StudioViewMode::list);
     rig.search->setGroupMode(ItemGroupMode::none);
     EXPECT_TRUE(press(KeyPosition::Zero, ctl | cmd));
     EXPECT_EQ(rig.search->groupMode(), ItemGroupMode::dateModified);
     EXPECT_TRUE(press(KeyPosition::Zero, ctl | cmd));
     EXPECT_EQ(rig.search->groupMode(), ItemGroupMode::none);
-    rig.search->setGridCardSize(300);
-    EXPECT_TRUE(press(KeyPosition::Zero, cmd));
-    EXPECT_EQ(rig.search->gridCardSize(), 240);
     select(1);
     EXPECT_TRUE(press(KeyPosition::X, sh | cmd));
     EXPECT_EQ(rig.search->pdfCutTargetRow()->id, rows[1].id);
-    EXPECT_TRUE(press(KeyPosition::Slash, cmd));
+    EXPECT_TRUE(press(KeyPosition::Slash, cmd | sh));
     EXPECT_TRUE(rig.search->isShowingCheatSheet());
     EXPECT_TRUE(press(KeyPosition::Three, cmd));
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::library(ResultGroupKind::documents));
@@ -415,12 +399,10 @@ TEST_F(KeyEffects, NotificationsCarryTheirObjects)
     select(1);
     rig.search->setNavigated(true);
     EXPECT_TRUE(press(KeyPosition::RightBracket));
-    EXPECT_TRUE(press(KeyPosition::B, cmd));
-    EXPECT_TRUE(press(KeyPosition::I, cmd));
+    EXPECT_TRUE(press(KeyPosition::J, cmd));
     rig.search->setViewMode(StudioViewMode::columns);
     EXPECT_TRUE(press(KeyPosition::Left));
-    EXPECT_EQ(environment.calls, (QStringList{"post stepPDFPage 1", "post toggleStudioBins", "post toggleFileInfo",
-                                              "post millerColumnGoLeft"}));
+    EXPECT_EQ(environment.calls, (QStringList{"post stepPDFPage 1", "post toggleFileInfo", "post millerColumnGoLeft"}));
 }
 
 TEST_F(KeyEffects, StagingAndProjectCollectionsToast)
@@ -474,9 +456,8 @@ TEST_F(KeyEffects, ThePrivacyShieldSwitchAndHidingEverything)
 }
 
 // Every key the result menu prints, pressed in the window with the row the
-// menu was made for selected: the window's key table acts on it (the menu
-// bar's items take only what the table passes on, and the table passes on
-// none of these).
+// menu was made for selected: the window's key table acts on it, or else a
+// menu bar item binds it (the bar's items take what the table passes on).
 TEST_F(KeyEffects, EveryKeyTheResultMenuPrintsActsInTheWindow)
 {
     std::function<void(const std::vector<SelectionAction>&, QStringList&)> keysOf =
@@ -497,6 +478,7 @@ TEST_F(KeyEffects, EveryKeyTheResultMenuPrintsActsInTheWindow)
     ASSERT_TRUE(printed.contains(QStringLiteral("F2")));
     ASSERT_TRUE(printed.contains(QStringLiteral("Del")));
 
+    MenuBarRig bar;
     for (const QString& text : printed) {
         for (int index : {0, 1, 2}) {
             select(index);
@@ -507,16 +489,14 @@ TEST_F(KeyEffects, EveryKeyTheResultMenuPrintsActsInTheWindow)
             const std::optional<int> key = KeyPosition::of(combination.key(), combination.keyboardModifiers(), 0);
             ASSERT_TRUE(key) << text.toStdString();
             const StudioKeyPress press{*key, StudioKeyPress::modifiersFor(combination.keyboardModifiers())};
-            EXPECT_TRUE(commands.decide(press, commands.facts()).consumes())
+            const QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+            EXPECT_TRUE(commands.decide(press, commands.facts()).consumes() || bar.builder.actionForKey(event))
                 << text.toStdString() << " does nothing on " << rows[std::size_t(index)].name.toStdString();
         }
     }
 
-    // The keys of the desktop's file managers reach their items' effects.
     select(0);
     rig.search->setNavigated(true);
-    EXPECT_TRUE(press(KeyPosition::F2));
-    EXPECT_EQ(rig.search->renameTargetRow(), rows[0]);
     EXPECT_TRUE(press(KeyPosition::M, opt));
     EXPECT_EQ(rig.search->moveToFolderTarget(), rows[0]);
 }

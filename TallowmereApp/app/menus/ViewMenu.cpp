@@ -164,8 +164,10 @@ QMenu* ViewMenu::make(MainMenuBuilder& builder)
 
     builder.addCommand(menu, title("Actual Size"), CommandKeys::key(actualSizeID),
                        onModel(b, [](SearchModel& model) { model.setGridCardSize(actualCardSize); }), actualSizeID);
-    builder.addCommand(menu, title("Zoom In"), CommandKeys::key(zoomInID),
-                       onModel(b, [](SearchModel& model) { model.zoomIn(); }), zoomInID);
+    QAction* zoomIn = builder.addCommand(menu, title("Zoom In"), CommandKeys::key(zoomInID),
+                                         onModel(b, [](SearchModel& model) { model.zoomIn(); }), zoomInID);
+    // Ctrl++ is the key shown; the item takes the table's second key too.
+    zoomIn->setShortcuts(CommandKeys::keys(zoomInID));
     builder.addCommand(menu, title("Zoom Out"), CommandKeys::key(zoomOutID),
                        onModel(b, [](SearchModel& model) { model.zoomOut(); }), zoomOutID);
     menu->addSeparator();

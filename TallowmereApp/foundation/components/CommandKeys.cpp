@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,7 +41,8 @@ const std::vector<Entry>& table()
         {"view.collections", {Qt::CTRL | Qt::Key_B}},
         {"view.shelf", {Qt::ALT | Qt::Key_D}},
         {"view.actualSize", {Qt::CTRL | Qt::Key_0}},
-        {"view.zoomIn", {Qt::CTRL | Qt::Key_Plus}},
+        // Ctrl+= is the same key unshifted, as the desktop's programs take it.
+        {"view.zoomIn", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}},
         {"view.zoomOut", {Qt::CTRL | Qt::Key_Minus}},
         // Tools
         {"tools.captureArea", {Qt::CTRL | Qt::ALT | Qt::Key_4}},
@@ -75,6 +78,18 @@ const std::vector<Entry>& table()
     return entries;
 }
 
+// The one command a Rebinding gives other keys, under its lock.
+struct ReboundKeys {
+    std::mutex lock;
+    std::optional<std::pair<QString, QList<QKeySequence>>> keys;
+};
+
+ReboundKeys& reboundKeys()
+{
+    static ReboundKeys instance;
+    return instance;
+}
+
 const Entry* find(const QString& id)
 {
     const auto& entries = table();
@@ -87,6 +102,11 @@ const Entry* find(const QString& id)
 
 QList<QKeySequence> CommandKeys::keys(const QString& id)
 {
+    {
+        ReboundKeys& now = reboundKeys();
+        const std::lock_guard<std::mutex> held(now.lock);
+        if (now.keys && now.keys->first == id) return now.keys->second;
+    }
     QList<QKeySequence> out;
     if (const Entry* entry = find(id))
         for (const QKeyCombination& combination : entry->keys) out << QKeySequence(combination);
@@ -113,4 +133,18 @@ QStringList CommandKeys::identifiers()
     QStringList out;
     for (const Entry& entry : table()) out << QString::fromLatin1(entry.id);
     return out;
+}
+
+CommandKeys::Rebinding::Rebinding(const QString& id, QList<QKeySequence> keys)
+{
+    ReboundKeys& now = reboundKeys();
+    const std::lock_guard<std::mutex> held(now.lock);
+    now.keys.emplace(id, std::move(keys));
+}
+
+CommandKeys::Rebinding::~Rebinding()
+{
+    ReboundKeys& now = reboundKeys();
+    const std::lock_guard<std::mutex> held(now.lock);
+    now.keys.reset();
 }

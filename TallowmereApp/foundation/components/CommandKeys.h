@@ -4,8 +4,12 @@
 // items' keys from here, and the browsing window's key table and the search
 // panel's key map match presses against the keys of the commands they take;
 // the keyboard shortcuts sheet and the view picker's tooltips print them
-// from here, so a key on show is always the key bound.
-// Pure lookups over a constant table; any thread.
+// from here, so a key on show is always the key bound. A command with a
+// menu item is that item's alone: no window matches its keys itself, except
+// where the window does more with the press than the item would, and then
+// it matches the table's key.
+// Lookups over a constant table; any thread. A Rebinding (checks only) puts
+// other keys in place of one command's while it lives.
 #pragma once
 
 #include <QKeySequence>
@@ -26,5 +30,16 @@ QKeySequence key(const QString& id);
 QString text(const QString& id);
 // Every identifier in the table, in its order.
 QStringList identifiers();
+
+// While it lives, `keys` stand for the table's keys of the command `id`;
+// checks use it to see that nothing still acts on the old keys. One at a
+// time, made before the menus that should bind the new keys.
+class Rebinding {
+public:
+    Rebinding(const QString& id, QList<QKeySequence> keys);
+    ~Rebinding();
+    Rebinding(const Rebinding&) = delete;
+    Rebinding& operator=(const Rebinding&) = delete;
+};
 
 } // namespace CommandKeys

@@ -182,7 +182,8 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
         return {};
     case KeyPosition::Slash:
         if (facts.textEditorFocused) return {};
-        if (mods == command || mods == (shift | command))
+        // Ctrl+/ is the Help menu's; Ctrl+? beside it stays the window's.
+        if (mods == (shift | command))
             return make(QStringLiteral("toggleCheatSheet"),
                         [&search] { search.setIsShowingCheatSheet(!search.isShowingCheatSheet()); });
         if (mods == none)
@@ -205,15 +206,21 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
     const auto browseKind = [&search, this](std::optional<ResultGroupKind> kind, const QString& name) {
         return make(name, [&search, kind] { search.browse(StudioNavSection::library(kind), true); });
     };
-    // A view mode's key as the View menu and the picker print it, or Super+Ctrl
-    // with the mode's digit, the key the window took before the menu had one.
+    // The gallery's key as the picker prints it (the View menu has items for
+    // the other modes and takes their keys), or Super+Ctrl with the mode's
+    // digit, the key the window took before the menu had one.
     static constexpr std::pair<StudioViewMode, int> views[] = {{StudioViewMode::grid, KeyPosition::One},
                                                                {StudioViewMode::list, KeyPosition::Two},
                                                                {StudioViewMode::columns, KeyPosition::Three},
                                                                {StudioViewMode::gallery, KeyPosition::Four}};
     for (const auto& [mode, digit] : views)
-        if (isKeyOf(press, StudioViewModes::commandID(mode)) || (press.key == digit && mods == (control | command)))
+        if ((mode == StudioViewMode::gallery && isKeyOf(press, StudioViewModes::commandID(mode))) ||
+            (press.key == digit && mods == (control | command)))
             return viewMode(mode, QStringLiteral("view") + StudioViewModes::rawValue(mode));
+    // The Tools menu binds the shield's key too; the window's switch also
+    // masks the results on show, so it keeps the press.
+    if (isKeyOf(press, "tools.privacyShield"))
+        return make(QStringLiteral("togglePrivacyShield"), [this] { togglePrivacyShield(); });
     const auto& files = ResultGroupKinds::files();
     switch (press.key) {
     case KeyPosition::One:
@@ -249,42 +256,20 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
                 search.setGroupMode(search.groupMode() == ItemGroupMode::none ? ItemGroupMode::dateModified
                                                                               : ItemGroupMode::none);
             });
-        if (mods == command)
-            return make(QStringLiteral("resetCardSize"), [&search] { search.setGridCardSize(240); });
-        return {};
-    case KeyPosition::Minus:
-        if (mods == command) return make(QStringLiteral("zoomOut"), [&search] { search.zoomOut(); });
-        return {};
-    case KeyPosition::Equal:
-        if (mods == command || mods == (shift | command))
-            return make(QStringLiteral("zoomIn"), [&search] { search.zoomIn(); });
         return {};
     case KeyPosition::S:
-        if (mods == (option | command))
-            return make(QStringLiteral("toggleSidebar"), [&search] { search.setShowsSidebar(!search.showsSidebar()); });
         if (mods == (shift | command))
             return make(QStringLiteral("saveSmartBin"), [&search] { search.setIsShowingSaveSmartBinSheet(true); });
         return {};
     case KeyPosition::P:
-        if (mods == (shift | command) && facts.resultsContext)
-            return make(QStringLiteral("togglePreview"), [&search] { search.setShowsPreview(!search.showsPreview()); });
         if (mods == (control | option | command))
             return make(QStringLiteral("hideEverything"), [this] { hideEverything(); });
         return {};
-    case KeyPosition::B:
-        if (mods == command)
-            return make(QStringLiteral("toggleBins"),
-                        [this] { m_environment.post(StudioNotifications::toggleStudioBins, {}); });
-        return {};
-    case KeyPosition::I:
     case KeyPosition::J:
+        // Ctrl+I is the View menu's; Ctrl+J stays a second key of the window.
         if (mods == command && facts.resultsContext)
             return make(QStringLiteral("toggleFileInfo"),
                         [this] { m_environment.post(StudioNotifications::toggleFileInfo, {}); });
-        return {};
-    case KeyPosition::H:
-        if (mods == (option | command))
-            return make(QStringLiteral("togglePrivacyShield"), [this] { togglePrivacyShield(); });
         return {};
     default:
         return {};
@@ -340,18 +325,6 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
             return make(QStringLiteral("floatingReference"),
                         [this, row = *facts.row] { m_environment.showFloatingReference(row); });
         return {};
-    case KeyPosition::Three:
-        if (mods == (option | command))
-            return make(QStringLiteral("captureScreen"), [this] {
-                m_environment.captureScreen(QStringLiteral("Screen"), {QStringLiteral("-m"), QStringLiteral("-x")});
-            });
-        return {};
-    case KeyPosition::Four:
-        if (mods == (option | command))
-            return make(QStringLiteral("captureArea"), [this] {
-                m_environment.captureScreen(QStringLiteral("Area"), {QStringLiteral("-i"), QStringLiteral("-x")});
-            });
-        return {};
     default:
         return {};
     }
@@ -366,16 +339,6 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
     const bool guard = !facts.textEditorFocused && facts.resultsContext;
     SearchModel& search = m_search;
     switch (press.key) {
-    case KeyPosition::Delete:
-        if (mods == command && guard) return make(QStringLiteral("trash"), [&search] { search.trashSelected(); });
-        return {};
-    case KeyPosition::ForwardDelete:
-        // The Delete key alone trashes too, as in the desktop's file managers.
-        if (mods == none && guard) return make(QStringLiteral("trash"), [&search] { search.trashSelected(); });
-        return {};
-    case KeyPosition::Z:
-        if (mods == command && guard) return make(QStringLiteral("undoTrash"), [&search] { search.undoLastTrash(); });
-        return {};
     case KeyPosition::D:
         // Ctrl+D as the menus print it; Shift+Ctrl+D as before.
         if ((mods == command || mods == (shift | command)) && facts.row && guard)
@@ -401,11 +364,6 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             return make(QStringLiteral("newFolderWithSelected"), [&search] { search.newFolderWithSelected(); });
         if (mods == (shift | command) && guard)
             return make(QStringLiteral("newFolder"), [&search] { search.createNewFolder(); });
-        return {};
-    case KeyPosition::F2:
-        // Renames in place of the file managers' own F2, one file at a time.
-        if (mods == none && facts.row && !facts.multiSelection && guard)
-            return make(QStringLiteral("rename"), [&search, row = *facts.row] { search.setRenameTargetRow(row); });
         return {};
     case KeyPosition::M:
         if (mods == option && facts.row && guard)
@@ -442,40 +400,35 @@ StudioKeyCommands::Decision StudioKeyCommands::clipboard(const StudioKeyPress& p
     const bool guard = !facts.textEditorFocused && facts.resultsContext;
     SearchModel& search = m_search;
     if (!guard) return {};
+    // The Edit menu's Copy Quote with Citation binds the same key; the
+    // window keeps it for the still frame of a video it copies instead.
+    if (isKeyOf(press, "edit.quoteWithCitation")) {
+        if (facts.row && facts.row->kind == FileKind::video && facts.row->segment == SegmentKind::frame)
+            return make(QStringLiteral("copyStillFrame"),
+                        [this, row = *facts.row] { m_environment.copyStillFrame(row); });
+        if (facts.row)
+            return make(QStringLiteral("copyCitation"), [&search, row = *facts.row] { search.copyCitation(row); });
+        if (facts.playingRow)
+            return make(QStringLiteral("copyStillFrame"),
+                        [this, row = *facts.playingRow] { m_environment.copyStillFrame(row); });
+        return {};
+    }
+    // The Edit menu's Copy binds the same key; the window keeps it for
+    // the copy that follows the Privacy Shield.
+    if (isKeyOf(press, "edit.copy") && facts.navigated && (facts.multiSelection || facts.row))
+        return make(QStringLiteral("copyFiles"), [this, facts] { copyFiles(facts); });
     switch (press.key) {
     case KeyPosition::C:
-        if (mods == option && facts.row)
-            return make(QStringLiteral("copyMatchedText"), [&search, row = *facts.row] { search.copyMatchedText(row); });
         if (mods == (option | command) && facts.row) {
             if (isPicture(*facts.row))
                 return make(QStringLiteral("copyPicture"),
                             [this, row = *facts.row] { m_environment.copyPicture(row); });
             return make(QStringLiteral("copyPath"), [this, row = *facts.row] { copyPath(row); });
         }
-        if (mods == (shift | command)) {
-            if (facts.row && facts.row->kind == FileKind::video && facts.row->segment == SegmentKind::frame)
-                return make(QStringLiteral("copyStillFrame"),
-                            [this, row = *facts.row] { m_environment.copyStillFrame(row); });
-            if (facts.row)
-                return make(QStringLiteral("copyCitation"), [&search, row = *facts.row] { search.copyCitation(row); });
-            if (facts.playingRow)
-                return make(QStringLiteral("copyStillFrame"),
-                            [this, row = *facts.playingRow] { m_environment.copyStillFrame(row); });
-            return {};
-        }
         if (mods == (option | shift) && facts.shelfPresented)
             return make(QStringLiteral("copyStaged"), [this] {
                 m_environment.copyAllStaged(m_environment.isPrivacyShieldActive());
             });
-        if (mods == command && facts.navigated && (facts.multiSelection || facts.row))
-            return make(QStringLiteral("copyFiles"), [this, facts] { copyFiles(facts); });
-        return {};
-    case KeyPosition::B:
-        if (mods == (option | command) && facts.row) {
-            if (isPicture(*facts.row))
-                return make(QStringLiteral("copyCutout"), [this, row = *facts.row] { m_environment.copyCutout(row); });
-            return make(QStringLiteral("cutoutNothing"), [] {});
-        }
         return {};
     default:
         return {};

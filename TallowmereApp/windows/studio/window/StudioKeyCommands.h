@@ -1,9 +1,13 @@
 // The browsing window's keyboard commands, decided in one place. A key
 // press is named by the position of its key on a US keyboard (commands are
 // bound to places, not to the characters a layout types) and by its exact
-// set of modifiers; the view modes' keys and the keys the shortcuts sheet
-// prints for this window alone are read from CommandKeys, so what the sheet,
-// the View menu and the picker print is what this table takes. Ctrl stands
+// set of modifiers; the keys the shortcuts sheet prints for this window
+// alone are read from CommandKeys, so what the sheet and the picker print is
+// what this table takes. A key that a menu item binds (Delete, F2, the View
+// and Tools menus' keys) is left to that item; the few menu keys the window
+// keeps, because it does more with them (Ctrl+C and Ctrl+Shift+C follow the
+// Privacy Shield and the player, the shield's switch masks the results), are
+// matched against the table's keys. Ctrl stands
 // where the command key stands on other desktops, Alt for option and the
 // Super key for control. `decide` works out, without touching anything,
 // which command a press would run; `handle` runs it and answers whether the

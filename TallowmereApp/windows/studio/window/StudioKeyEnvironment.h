@@ -74,7 +74,5 @@ public:
 
     // Tasks that finish later; each ends with its own copy, toast or card.
     virtual void copyPicture(const ResultRow& row) = 0;
-    virtual void copyCutout(const ResultRow& row) = 0;
     virtual void copyStillFrame(const ResultRow& row) = 0;
-    virtual void captureScreen(const QString& prefix, const QStringList& flags) = 0;
 };

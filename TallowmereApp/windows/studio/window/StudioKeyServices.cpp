@@ -2,11 +2,9 @@
 #include "studio/window/StudioKeyServices.h"
 
 #include "Platform/NotificationCenter.h"
-#include "appcore/GuiThread.h"
 #include "collections/CollectionsStore.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "documents/ImageSubjectCutout.h"
 #include "components/FileManagerReveal.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
@@ -25,7 +23,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
-#include <QThreadPool>
 
 namespace {
 
@@ -124,46 +121,9 @@ void StudioKeyServices::copyPicture(const ResultRow& row)
     });
 }
 
-void StudioKeyServices::copyCutout(const ResultRow& row)
-{
-    // The subject detection runs on a worker; the copy and the toast here.
-    QThreadPool::globalInstance()->start([path = row.url] {
-        QImage image;
-        QString error;
-        try {
-            image = ImageSubjectCutout::extractCutout(path);
-        } catch (const TallowmereError& failure) {
-            error = StringTable::localized(failure.message());
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        }
-        GuiThread::post([image, error] {
-            if (image.isNull()) {
-                ToastManager::shared().show(error.isEmpty() ? say("No distinct foreground subject found in image.")
-                                                            : error,
-                                            QStringLiteral("exclamationmark.triangle"));
-                return;
-            }
-            copyImage(image);
-            ToastManager::shared().show(PrivacyShieldStore::shared().isActive() ? say("Copied Cutout (transient PNG)")
-                                                                                : say("Copied Cutout (transparent PNG)"),
-                                        QStringLiteral("person.crop.rectangle.badge.plus"));
-        });
-    });
-}
-
 void StudioKeyServices::copyStillFrame(const ResultRow& row)
 {
     // The frame at the inline player's playhead when it holds the video,
     // else at the match; decoded exactly on a worker.
     StillFrameCopy::copy(row, PreviewPlayback::shared(), PrivacyShieldStore::shared().isActive());
-}
-
-void StudioKeyServices::captureScreen(const QString& prefix, const QStringList& flags)
-{
-    if (screenCapture()) {
-        screenCapture()(prefix, flags);
-        return;
-    }
-    ToastManager::shared().show(say("Screen capture is not available yet"), QStringLiteral("exclamationmark.triangle"));
 }

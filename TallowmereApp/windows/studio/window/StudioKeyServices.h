@@ -1,8 +1,8 @@
 // The application's side of the key commands: the browsing window's focus
 // and preview through its controller, and the shared services (notification
 // centre, toasts, privacy shield, recent searches, player, staging shelf,
-// collections, safe clipboard, screen capture). The tasks that make pictures
-// decode and encode on worker threads and finish on the main thread.
+// collections, safe clipboard). The tasks that make pictures decode and
+// encode on worker threads and finish on the main thread.
 #pragma once
 
 #include "studio/window/StudioKeyEnvironment.h"
@@ -15,8 +15,8 @@ class StudioKeyServices : public StudioKeyEnvironment {
 public:
     explicit StudioKeyServices(SearchWindowController& controller);
 
-    // How a screen capture is taken; none: the capture is not available
-    // here and the key says so in a toast.
+    // How a screen capture is taken (the sidebar's capture items use it);
+    // none: the capture is not available here.
     static std::function<void(const QString& prefix, const QStringList& flags)>& screenCapture();
 
     bool isComposing() const override;
@@ -57,9 +57,7 @@ public:
     void copyText(const QString& text, bool isPrivacyShieldActive) override;
 
     void copyPicture(const ResultRow& row) override;
-    void copyCutout(const ResultRow& row) override;
     void copyStillFrame(const ResultRow& row) override;
-    void captureScreen(const QString& prefix, const QStringList& flags) override;
 
 private:
     SearchWindowController& m_controller;
