@@ -44,6 +44,40 @@ void writeMoves(ServiceEvents& events, const std::vector<std::pair<QString, QStr
     flush();
 }
 
+void writePruned(ServiceEvents& events, int pruned, bool code) {
+    if (pruned <= 0) return;
+    json event{{"event", "pruned"}, {"files", pruned}};
+    if (code) event["code"] = true;
+    events.write(event);
+}
+
+// Before the first sync of a service asked to prune: the rows of `store`
+// under none of `roots`, kept for that sync to move in where it finds them
+// again (a folder renamed outside and located at its new place). With no
+// folders there is nothing to find them in, and they go at once.
+std::optional<std::vector<FileRecord>> keepLeaving(ServiceEvents& events, IndexStore& store, const QStringList& roots,
+                                                   bool code) {
+    if (!roots.isEmpty()) return store.filesOutside(roots);
+    writePruned(events, store.prune(roots, IndexStore::EmptyFolderList::dropEverything), code);
+    return std::nullopt;
+}
+
+// One store's sync, for the main index and the code index alike: the files
+// it moved go out as "moved" events; the rows `leaving` it did not move in
+// are pruned (once: `leaving` is spent), all before the caller's counts.
+Indexer::SyncSummary syncFolders(ServiceEvents& events, Indexer& indexer, IndexStore& store, const QStringList& roots,
+                                 std::optional<std::vector<FileRecord>>& leaving, bool code) {
+    static const std::vector<FileRecord> none;
+    Indexer::SyncSummary summary = indexer.sync(roots, leaving ? *leaving : none);
+    writeMoves(events, summary.moves, code);
+    if (leaving) {
+        const bool any = !leaving->empty();
+        leaving.reset();
+        if (any) writePruned(events, store.prune(roots, IndexStore::EmptyFolderList::dropEverything), code);
+    }
+    return summary;
+}
+
 // "upgrade" events while an index of an older version is converted as it
 // opens: "stage" "started", then "progress" every so often, then "finished"
 // or "failed" (with its "message", which names the version the index stays
@@ -187,16 +221,7 @@ void IndexService::syncMain() {
     m_events.write(json{{"event", "missing"},
                         {"folders", [&] { json a = json::array(); for (auto& r : roots.missing) a.push_back(utf8(r)); return a; }()},
                         {"unreadable", [&] { json a = json::array(); for (auto& r : roots.unreadable) a.push_back(utf8(r)); return a; }()}});
-    static const std::vector<FileRecord> none;
-    const Indexer::SyncSummary summary = m_main->sync(m_args.roots, m_leaving ? *m_leaving : none);
-    writeMoves(m_events, summary.moves, false);
-    if (m_leaving) {
-        // What the sync did not move in is dropped now, before the counts.
-        const bool any = !m_leaving->empty();
-        m_leaving.reset();
-        const int pruned = !any ? 0 : m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
-        if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
-    }
+    const Indexer::SyncSummary summary = syncFolders(m_events, *m_main, *m_mainStore, m_args.roots, m_leaving, false);
     // Files queued by an earlier sync whose pass was cut short stay new.
     QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
     for (std::int64_t id : summary.queued) queued.insert(id);
@@ -263,8 +288,8 @@ void IndexService::syncCode() {
     for (auto& r : roots.missing) missing["folders"].push_back(utf8(r));
     for (auto& r : roots.unreadable) missing["unreadable"].push_back(utf8(r));
     m_events.write(missing);
-    const Indexer::SyncSummary summary = m_code->sync(m_args.codeRoots);
-    writeMoves(m_events, summary.moves, true);
+    const Indexer::SyncSummary summary
+        = syncFolders(m_events, *m_code, *m_codeStore, m_args.codeRoots, m_codeLeaving, true);
     json event = counts(true);
     event["event"] = "sync";
     event["new"] = summary.queued.size();
@@ -334,19 +359,11 @@ int IndexService::run() {
 
     if (m_args.prune) {
         runGuarded([&] {
-            // The rows under folders no longer chosen go after the first sync,
-            // which moves in those of files it finds again in the chosen ones
-            // (a chosen folder moved outside and located at its new place).
-            if (m_args.roots.isEmpty()) {
-                const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
-                if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
-            } else {
-                m_leaving = m_mainStore->filesOutside(m_args.roots);
-            }
-            if (m_codeStore) {
-                const int code = m_codeStore->prune(m_args.codeRoots, IndexStore::EmptyFolderList::dropEverything);
-                if (code > 0) m_events.write(json{{"event", "pruned"}, {"code", true}, {"files", code}});
-            }
+            // The rows under folders no longer chosen go after each store's
+            // first sync, which moves in those of files it finds again in the
+            // chosen ones (a folder moved outside and located at its new place).
+            m_leaving = keepLeaving(m_events, *m_mainStore, m_args.roots, false);
+            if (m_codeStore) m_codeLeaving = keepLeaving(m_events, *m_codeStore, m_args.codeRoots, true);
         }, false);
     }
 

@@ -76,9 +76,10 @@ private:
     std::atomic<bool> m_codeSyncWanted{false};
     std::atomic<bool> m_backfill{false};
     std::optional<QSet<std::int64_t>> m_newFiles;
-    // Asked to prune: the rows under none of the chosen folders, until the
-    // first sync has moved in those it finds again and the rest are pruned.
-    std::optional<std::vector<FileRecord>> m_leaving;
+    // Asked to prune: the rows under none of the chosen folders (of the code
+    // folders), until the store's first sync has moved in those it finds
+    // again and the rest are pruned.
+    std::optional<std::vector<FileRecord>> m_leaving, m_codeLeaving;
     bool m_waitingForModel = false;
     std::optional<QString> m_workerStartFailure;
     bool m_fatal = false;

@@ -1,7 +1,7 @@
 // The engine with the real helper: it indexes a generated folder, finds a
 // file added afterwards within a few seconds and forgets a deleted one; a
-// chosen folder renamed outside is reported missing, and followed once it is
-// located. While
+// chosen folder or code folder renamed outside is reported missing, and
+// followed once it is located. While
 // it runs it prints each new status line, so the flow can be watched without
 // a window (run this test alone to see them).
 #include "EngineHarness.h"
@@ -79,35 +79,40 @@ TEST(EngineEndToEnd, IndexesAFolderFollowsAnAddedFileAndForgetsADeletedOne) {
 
 namespace {
 
-// The id and the moment of its reading of every file read into the main
-// index, by path, as a reader finds them.
+// The id and the moment of its reading of every file read into one index
+// (the main or the code index), by path, as a reader finds them.
 using Read = std::pair<std::int64_t, double>;
-std::map<QString, Read> indexedFiles(const QString& indexDirectory) {
-    IndexStore store(indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
+std::map<QString, Read> indexedFiles(const QString& indexDirectory, const QString& file) {
+    IndexStore store(indexDirectory, file, Database::Access::readOnly);
     std::map<QString, Read> files;
     store.db().query(QStringLiteral("SELECT path, id, indexed_at FROM files WHERE state = 'done'"), {},
                      [&](Statement& s) { files[s.text(0).value_or(QString())] = {s.int64(1), s.real(2)}; });
     return files;
 }
 
-} // namespace
-
-// A chosen folder renamed outside the application: the index service says
-// it is missing and keeps what it read of it; once the user locates it at its
-// new place (the chosen folders rewritten, as "Locate…" does), its files are
-// followed there, keeping their rows, and the moves reach the application's
-// lists of paths; nothing is read again.
-TEST(EngineEndToEnd, AChosenFolderRenamedOutsideIsReportedMissingAndFollowedWhereItIsLocated) {
+// A folder renamed outside the application, chosen (or, with `code`, a code
+// folder): the index service says it is missing and keeps what it read of
+// it; once the user locates it at its new place (the folders rewritten, as
+// "Locate…" does), its files are followed there, keeping their rows, and
+// the moves reach the application's lists of paths; nothing is read again.
+void followRenamedFolder(bool code) {
     TempFolder folder;
     EngineHarness harness(folder.path());
     const QString notes = folder.file(QStringLiteral("x/Notes"));
     const QString letters = folder.file(QStringLiteral("x/Letters"));
-    const QStringList names{QStringLiteral("harbour.txt"), QStringLiteral("recipe.txt"), QStringLiteral("deep/glacier.txt")};
-    for (const QString& name : names)
-        folder.write(QStringLiteral("x/Notes/") + name, "Notes about the " + name.toUtf8() + " and what it holds.\n");
-    harness.settings.roots = {notes};
+    const QString extension = code ? QStringLiteral(".py") : QStringLiteral(".txt");
+    for (const QString& stem : {QStringLiteral("harbour"), QStringLiteral("recipe"), QStringLiteral("deep/glacier")})
+        folder.write(QStringLiteral("x/Notes/") + stem + extension,
+                     "def notes():\n    return 'Notes about the " + stem.toUtf8() + " and what it holds.'\n");
+    (code ? harness.settings.codeRoots : harness.settings.roots) = {notes};
     harness.host.foldersQuietSeconds = 0.3;
     harness.host.foldersLatency = 0.1;
+    harness.settings.codeQuietSeconds = 0.3;
+    harness.host.codeLatency = 0.1;
+    const QString indexFile = code ? IndexStore::codeFile : IndexStore::mainFile;
+    const QString syncLine = code ? QStringLiteral("code sync: ") : QStringLiteral("sync: ");
+    const auto searchable = [code](const EngineStatus& s) { return code ? s.code.searchable : s.searchable; };
+    const auto missing = [code](const EngineStatus& s) { return code ? s.code.missingRoots : s.missingRoots; };
     std::mutex movesLock;
     Engine::MovedPaths moves;
     Engine& engine = harness.make(std::nullopt, std::nullopt, false);
@@ -115,46 +120,58 @@ TEST(EngineEndToEnd, AChosenFolderRenamedOutsideIsReportedMissingAndFollowedWher
         std::lock_guard guard(movesLock);
         moves.insert(moves.end(), batch.begin(), batch.end());
     });
-    const auto idleWith = [&](std::int64_t searchable) {
+    const auto idleWith = [&](std::int64_t files) {
         return waitUntil([&] {
             const EngineStatus s = engine.statusNow();
-            return s.activity == EngineStatus::Activity::idle() && s.searchable == searchable;
+            return s.activity == EngineStatus::Activity::idle() && searchable(s) == files;
         }, 120);
     };
     engine.start();
     ASSERT_TRUE(idleWith(3)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
-    const std::map<QString, Read> before = indexedFiles(harness.settings.indexDirectory);
+    const std::map<QString, Read> before = indexedFiles(harness.settings.indexDirectory, indexFile);
     ASSERT_EQ(before.size(), 3u);
 
     ASSERT_TRUE(QDir().rename(notes, letters));
     // The watch sees the folder go: the next sync names it missing and drops nothing.
-    ASSERT_TRUE(waitUntil([&] { return engine.statusNow().missingRoots == QStringList{notes}; }, 60))
+    ASSERT_TRUE(waitUntil([&] { return missing(engine.statusNow()) == QStringList{notes}; }, 60))
         << harness.logLines().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(idleWith(3));
-    EXPECT_EQ(indexedFiles(harness.settings.indexDirectory), before);
+    EXPECT_EQ(indexedFiles(harness.settings.indexDirectory, indexFile), before);
 
     // The helper starts again on the new folders; the moves reach the
     // listener before its first sync is logged.
     const int launches = harness.loggedCount(QStringLiteral("indexer: started"));
-    engine.setFolders({letters}, {}, {});
+    if (code) engine.setCodeFolders({letters}, {});
+    else engine.setFolders({letters}, {}, {});
     const auto syncedSinceLaunch = [&] {
         if (harness.loggedCount(QStringLiteral("indexer: started")) <= launches) return false;
         const QStringList lines = harness.logLines();
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             if (lines[i].startsWith(QLatin1String("indexer: started"))) return false;
-            if (lines[i].startsWith(QLatin1String("sync: "))) return true;
+            if (lines[i].startsWith(syncLine)) return true;
         }
         return false;
     };
     ASSERT_TRUE(waitUntil(syncedSinceLaunch, 120)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(idleWith(3)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(engine.statusNow().missingRoots.isEmpty());
+    EXPECT_TRUE(missing(engine.statusNow()).isEmpty());
     std::map<QString, Read> followed;
     for (const auto& [path, read] : before) followed[letters + path.mid(notes.size())] = read;
-    EXPECT_EQ(indexedFiles(harness.settings.indexDirectory), followed) << "the rows were dropped and read again";
+    EXPECT_EQ(indexedFiles(harness.settings.indexDirectory, indexFile), followed)
+        << "the rows were dropped and read again";
     std::lock_guard guard(movesLock);
     std::map<QString, QString> reported(moves.begin(), moves.end());
     std::map<QString, QString> expected;
     for (const auto& [path, read] : before) expected[path] = letters + path.mid(notes.size());
     EXPECT_EQ(reported, expected);
+}
+
+} // namespace
+
+TEST(EngineEndToEnd, AChosenFolderRenamedOutsideIsReportedMissingAndFollowedWhereItIsLocated) {
+    followRenamedFolder(false);
+}
+
+TEST(EngineEndToEnd, ACodeFolderRenamedOutsideIsReportedMissingAndFollowedWhereItIsLocated) {
+    followRenamedFolder(true);
 }

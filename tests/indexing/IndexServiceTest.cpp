@@ -1,5 +1,6 @@
 // furrow index-service as the application drives it: the events on standard
-// output in order with their counts, the code index's events, commands on
+// output in order with their counts, the code index's events (a code folder
+// renamed outside followed where it is chosen again), commands on
 // standard input, end of input, bad usage, and a reader that hangs (test
 // hook) giving exit status 75 with the right file named and marked failed;
 // "stop" heard between files and during a long reading, and a huge unknown
@@ -23,6 +24,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -244,6 +247,70 @@ TEST(IndexService, CodeFoldersReportWithTheCodeKey) {
     EXPECT_EQ(events.back()["code_searchable"], 1);
     service.closeInput();  // end of input ends the helper like "stop"
     EXPECT_EQ(service.exitCode(), 0);
+}
+
+namespace {
+
+// The id and reading moment of every file read into one index, by path.
+std::map<QString, std::pair<std::int64_t, double>> readFiles(const QString& index, const QString& file) {
+    IndexStore store(index, file, Database::Access::readOnly);
+    std::map<QString, std::pair<std::int64_t, double>> files;
+    store.db().query(QStringLiteral("SELECT path, id, indexed_at FROM files WHERE state = 'done'"), {},
+                     [&](Statement& s) { files[s.text(0).value_or(QString())] = {s.int64(1), s.real(2)}; });
+    return files;
+}
+
+} // namespace
+
+// A code folder renamed outside and chosen again at its new place, with the
+// prune that follows a change of the code folders: its files are moved in
+// with their rows and reading times, the "moved" pairs come before the sync
+// that counts them, nothing is read again, and only the rows of the code
+// folder no longer chosen are pruned.
+TEST(IndexService, ACodeFolderRenamedOutsideIsFollowedWhereItIsChosenAgain) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("src/tool.py"), "def greet(name):\n    return 'hello ' + name\n");
+    tree.write(QStringLiteral("src/deep/maths.py"), "def double(x):\n    return 2 * x\n");
+    tree.write(QStringLiteral("tools/old.py"), "print('retired')\n");
+    const QString src = tree.file(QStringLiteral("src")), lib = tree.file(QStringLiteral("lib"));
+    {
+        Service first({QStringLiteral("--index"), index.path(), QStringLiteral("--code-root"), src,
+                       QStringLiteral("--code-root"), tree.file(QStringLiteral("tools"))});
+        ASSERT_EQ(first.readUntil("idle").back()["code_searchable"], 3);
+        first.send("stop");
+        ASSERT_EQ(first.exitCode(), 0);
+    }
+    const auto before = readFiles(index.path(), IndexStore::codeFile);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(QDir().rename(src, lib));
+
+    Service again(
+        {QStringLiteral("--index"), index.path(), QStringLiteral("--prune"), QStringLiteral("--code-root"), lib});
+    const std::vector<json> events = again.readUntil("idle");
+    std::vector<json> code;
+    for (const json& e : events)
+        if (e.value("code", false)) code.push_back(e);
+    ASSERT_EQ(names(code), (std::vector<std::string>{"missing", "moved", "pruned", "sync"}));
+    std::set<std::pair<std::string, std::string>> moves;
+    for (const json& pair : code[1]["moves"])
+        moves.insert({pair[0].get<std::string>(), pair[1].get<std::string>()});
+    const auto moved = [&](const char* name) {
+        const QString relative = u'/' + QLatin1String(name);
+        return std::pair{(src + relative).toStdString(), (lib + relative).toStdString()};
+    };
+    EXPECT_EQ(moves, (std::set{moved("tool.py"), moved("deep/maths.py")}));
+    EXPECT_EQ(code[2]["files"], 1);
+    EXPECT_EQ(code[3]["moved"], 2);
+    EXPECT_EQ(code[3]["added"], 0);
+    EXPECT_EQ(code[3]["new"], 0);
+    EXPECT_EQ(events.back()["code_files"], 2);
+    again.send("stop");
+    ASSERT_EQ(again.exitCode(), 0);
+
+    std::map<QString, std::pair<std::int64_t, double>> followed;
+    for (const auto& [path, read] : before)
+        if (path.startsWith(src + u'/')) followed[lib + path.mid(src.size())] = read;
+    EXPECT_EQ(readFiles(index.path(), IndexStore::codeFile), followed) << "the code folder was dropped and read again";
 }
 
 TEST(IndexService, AHungReaderEndsWith75NamingTheFile) {
