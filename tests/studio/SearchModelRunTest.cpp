@@ -148,38 +148,48 @@ TEST(SearchModelRun, EveryAnsweredSearchWritesItsFinalLinesOnce)
         const auto lines = [&](const QString& what) {
             return rig.timings.filter(QRegularExpression(QStringLiteral(": %1 \\d+ ms after").arg(what)));
         };
-        // Answers every open request (and what the answers ask next) 50 ms
-        // on, then waits out the hold, the in-folder scan and the drawing.
-        const auto answerAll = [&](int answers) {
-            rig.clock.advance(0.05);
-            for (bool asked = true; asked;) {
-                asked = false;
-                for (int i = 0; i < int(rig.engine.calls.size()); ++i) {
-                    const FakeEngine::Call& call = rig.call(i);
-                    if (call.answered) continue;
-                    using Kind = FakeEngine::Kind;
-                    if (call.kind == Kind::search) rig.engine.answerSearch(i, c.answer);
-                    else if (call.kind == Kind::storedVector || call.kind == Kind::embedImage)
-                        rig.engine.answerVector(i, FakeEngine::vectorFor(QStringLiteral("cat")));
-                    else if (call.kind == Kind::findSimilar) rig.engine.answerHits(i, {hitAt(a)});
-                    else continue;
-                    asked = true;
-                }
-            }
-            // To the end of the hold; a scan answers on the clock's time then.
+        const auto answer = [&](int i) {
+            using Kind = FakeEngine::Kind;
+            const Kind kind = rig.call(i).kind;
+            if (kind == Kind::search) rig.engine.answerSearch(i, c.answer);
+            else if (kind == Kind::storedVector || kind == Kind::embedImage)
+                rig.engine.answerVector(i, FakeEngine::vectorFor(QStringLiteral("cat")));
+            else if (kind == Kind::findSimilar) rig.engine.answerHits(i, {hitAt(a)});
+            else return false;
+            return true;
+        };
+        // Waits out the hold, the in-folder scan and the drawing; then no
+        // more lines come of the same answers.
+        const auto settle = [&](int answers) {
             rig.clock.advance(0.07);
             EXPECT_TRUE(StudioModelRig::spinUntil([&] {
                 rig.clock.turn();
                 return lines(QStringLiteral("final rows drawn")).size() >= answers;
             }));
-            // Nothing more comes of the same answer.
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
             rig.clock.advance(5);
             EXPECT_EQ(lines(QStringLiteral("final rows drawn")).size(), answers) << rig.timings.join(u'\n').toStdString();
             EXPECT_EQ(lines(QStringLiteral("final rows")).size(), answers) << rig.timings.join(u'\n').toStdString();
         };
+        // Answers every open request (and what the answers ask next) 50 ms on.
+        const auto answerAll = [&](int answers) {
+            rig.clock.advance(0.05);
+            for (bool asked = true; asked;) {
+                asked = false;
+                for (int i = 0; i < int(rig.engine.calls.size()); ++i)
+                    if (!rig.call(i).answered && answer(i)) asked = true;
+            }
+            settle(answers);
+        };
         c.start(rig);
         answerAll(1);
         ASSERT_TRUE(model.hasResults());
+        // The same answers once more (a reply delivered twice) publish nothing.
+        for (int i = 0, n = int(rig.engine.calls.size()); i < n; ++i)
+            if (rig.call(i).kind == FakeEngine::Kind::search || rig.call(i).kind == FakeEngine::Kind::findSimilar)
+                answer(i);
+        settle(1);
 
         const auto before = model.generation;
         model.handleIndexUpdated(true, true, true);
