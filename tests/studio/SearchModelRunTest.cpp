@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,111 @@ TEST(SearchModelRun, TimingLinesFromTheKeystrokeToTheDrawnRows)
     rig.clock.advance(0.01);
     ASSERT_EQ(rig.timings.size(), 2);
     EXPECT_EQ(rig.timings.back(), QStringLiteral("window: [query: 12 chars]: final rows drawn 130 ms after the last keystroke"));
+}
+
+// Every kind of search writes its final lines once per answer, also when an
+// index change asks it again with no keystroke: then they count from the
+// start of that run. Each answer comes 50 ms after its search started; a
+// search of text holds its rows until 120 ms.
+TEST(SearchModelRun, EveryAnsweredSearchWritesItsFinalLinesOnce)
+{
+    TempFolder outside;
+    outside.write(QStringLiteral("receipt.txt"), "paid");
+    struct Case {
+        const char* name;
+        std::function<void(StudioModelRig&)> start;
+        Engine::SearchResult answer;
+        QString drawnAgain;
+    };
+    const auto drawn = [](int chars, int ms) {
+        return QStringLiteral("window: [query: %1 chars]: final rows drawn %2 ms after the last keystroke").arg(chars).arg(ms);
+    };
+    const std::vector<Case> cases{
+        {"word search", [](StudioModelRig& rig) { rig.model->setQuery(QStringLiteral("invoice")); }, hitsAt({a}),
+         drawn(7, 120)},
+        {"likeness search",
+         [](StudioModelRig& rig) { rig.model->findSimilar(rowAt(QStringLiteral("/p/cat.png"), FileKind::image)); },
+         hitsAt({a}), drawn(0, 50)},
+        {"picture query",
+         [](StudioModelRig& rig) {
+             QImage picture(4, 4, QImage::Format_RGB32);
+             picture.fill(Qt::blue);
+             rig.model->setQueryImage(picture, QStringLiteral("/p/beach.png"));
+         },
+         hitsAt({a}), drawn(0, 50)},
+        {"in-folder scan",
+         [&outside](StudioModelRig& rig) {
+             rig.model->setActiveFolder(outside.path());
+             rig.model->setQuery(QStringLiteral("receipt"));
+         },
+         std::vector<SearchHit>{}, drawn(7, 120)},
+        {"code rows",
+         [](StudioModelRig& rig) {
+             rig.engine.runCodeRoots = {QStringLiteral("/src")};
+             rig.model->setQuery(QStringLiteral("code: parse"));
+         },
+         hitsAt({QStringLiteral("/src/parse.cpp")}), drawn(5, 120)},
+        {"failed query", [](StudioModelRig& rig) { rig.model->setQuery(QStringLiteral("budget")); },
+         Engine::SearchFailure::indexUnavailable, drawn(6, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StudioModelRig rig;
+        SearchModel& model = *rig.model;
+        const auto lines = [&](const QString& what) {
+            return rig.timings.filter(QRegularExpression(QStringLiteral(": %1 \\d+ ms after").arg(what)));
+        };
+        const auto answer = [&](int i) {
+            using Kind = FakeEngine::Kind;
+            const Kind kind = rig.call(i).kind;
+            if (kind == Kind::search) rig.engine.answerSearch(i, c.answer);
+            else if (kind == Kind::storedVector || kind == Kind::embedImage)
+                rig.engine.answerVector(i, FakeEngine::vectorFor(QStringLiteral("cat")));
+            else if (kind == Kind::findSimilar) rig.engine.answerHits(i, {hitAt(a)});
+            else return false;
+            return true;
+        };
+        // Waits out the hold, the in-folder scan and the drawing; then no
+        // more lines come of the same answers.
+        const auto settle = [&](int answers) {
+            rig.clock.advance(0.07);
+            EXPECT_TRUE(StudioModelRig::spinUntil([&] {
+                rig.clock.turn();
+                return lines(QStringLiteral("final rows drawn")).size() >= answers;
+            }));
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            rig.clock.advance(5);
+            EXPECT_EQ(lines(QStringLiteral("final rows drawn")).size(), answers) << rig.timings.join(u'\n').toStdString();
+            EXPECT_EQ(lines(QStringLiteral("final rows")).size(), answers) << rig.timings.join(u'\n').toStdString();
+        };
+        // Answers every open request (and what the answers ask next) 50 ms on.
+        const auto answerAll = [&](int answers) {
+            rig.clock.advance(0.05);
+            for (bool asked = true; asked;) {
+                asked = false;
+                for (int i = 0; i < int(rig.engine.calls.size()); ++i)
+                    if (!rig.call(i).answered && answer(i)) asked = true;
+            }
+            settle(answers);
+        };
+        c.start(rig);
+        answerAll(1);
+        ASSERT_TRUE(model.hasResults());
+        // The same answers once more (a reply delivered twice) publish nothing.
+        for (int i = 0, n = int(rig.engine.calls.size()); i < n; ++i)
+            if (rig.call(i).kind == FakeEngine::Kind::search || rig.call(i).kind == FakeEngine::Kind::findSimilar)
+                answer(i);
+        settle(1);
+
+        const auto before = model.generation;
+        model.handleIndexUpdated(true, true, true);
+        ASSERT_EQ(rig.log.filter(QStringLiteral("the index changed; searching again")).size(), 1);
+        for (int step = 0; step < 500 && model.generation == before; ++step) rig.clock.advance(0.01);
+        ASSERT_NE(model.generation, before) << "the index change asked nothing again";
+        answerAll(2);
+        EXPECT_EQ(lines(QStringLiteral("final rows drawn")).value(1), c.drawnAgain);
+    }
 }
 
 TEST(SearchModelRun, LatePreviewNeverReplacesFinalRows)

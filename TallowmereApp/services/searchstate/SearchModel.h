@@ -276,7 +276,8 @@ public:
     // unless a test replaces it. The line never holds the search text.
     std::function<void(const QString&)> searchLog;
     // Receives the timing lines of a search (word rows, final rows, final
-    // rows drawn, each in ms after the keystroke that started it); the
+    // rows drawn, each in ms after the keystroke that started it, or for a
+    // search asked again without one, after that run started); the
     // application log unless a test replaces it. Never the search text.
     std::function<void(const QString&)> timingLog;
     // ---- end run ----
@@ -487,9 +488,14 @@ private:
     RunState& runState();
     bool isStale(const RunCapture& capture) const;
     // Whether the search on show has final rows still to come (its stages or
-    // its in-folder scan are under way); finalRowsOut() says they came.
+    // its in-folder scan are under way); publishFinalRows() says they came.
     bool awaitsFinalRows() const;
-    void finalRowsOut();
+    // The one way a search's answer reaches the model, whatever its kind
+    // (text, picture, in-folder scan, code, likeness, a failed query): lets
+    // go of the search's task, runs `apply` (which sets what the answer
+    // shows) and writes the final timing lines. Once per search: a second
+    // answer of the same search changes nothing.
+    void publishFinalRows(const std::shared_ptr<RunCapture>& capture, const std::function<void()>& apply);
     void applyRefreshRule();
     void applySelectionRule();
     // Adds what the filter choices ask (the folder scope, the date or the
@@ -511,7 +517,6 @@ private:
     void startSimilarityTask(const std::shared_ptr<RunCapture>& capture, ResultRow row, bool announce);
     void writeSearchLog(const QString& line) const;
     void writeTiming(const RunCapture& capture, const QString& what) const;
-    void writeFinalTimings(const std::shared_ptr<RunCapture>& capture);
     void clearColorParts();
     void clearResultsAndReloadFeed();
     // ---- end run state ----

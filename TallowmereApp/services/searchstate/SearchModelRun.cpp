@@ -29,9 +29,21 @@ bool SearchModel::awaitsFinalRows() const
     return m_runState && m_runState->task && !m_runState->task->isCancelled();
 }
 
-void SearchModel::finalRowsOut()
+void SearchModel::publishFinalRows(const std::shared_ptr<RunCapture>& capture, const std::function<void()>& apply)
 {
-    runState().task.reset();
+    RunState& state = runState();
+    // The task is let go of by the first answer; a later one of the same
+    // search would only write its lines again.
+    if (!state.task || state.task != capture->task) return;
+    state.task.reset();
+    apply();
+    writeTiming(*capture, QStringLiteral("final rows"));
+    // Runs once the rows just set are painted: the paint events they posted
+    // come first.
+    QPointer<SearchModel> self(this);
+    m_clock.after(0, std::make_shared<PanelTask>(), [self, capture] {
+        if (self) self->writeTiming(*capture, QStringLiteral("final rows drawn"));
+    });
 }
 
 void SearchModel::applyRefreshRule()
@@ -459,9 +471,10 @@ void SearchModel::finishMain(const std::shared_ptr<RunCapture>& capture, Engine:
         const std::vector<SearchHit>* shownHits = kind ? hitsOf(*kind) : allHits;
         if (!allHits || !shownHits) {
             // What was shown stays (possibly the words preview).
-            self->finalRowsOut();
-            self->setSearchProblem(Engine::SearchFailure::queryFailed);
-            self->setHasResults(true);
+            self->publishFinalRows(capture, [self] {
+                self->setSearchProblem(Engine::SearchFailure::queryFailed);
+                self->setHasResults(true);
+            });
             return;
         }
         if (shownHits->empty() && capture->filters->pathPrefix && !capture->searchText.isEmpty()) {
@@ -537,22 +550,22 @@ void SearchModel::publishMain(const std::shared_ptr<RunCapture>& capture, std::v
                               std::vector<SearchHit> shown)
 {
     if (isStale(*capture)) return;
-    finalRowsOut();
-    all = visibleHits(all, capture->negativeText);
-    shown = visibleHits(shown, capture->negativeText);
-    setCounts(countsOf(all));
-    const QString query = !capture->searchText.isEmpty() ? capture->searchText
-                          : m_queryImageURL               ? QFileInfo(*m_queryImageURL).fileName()
-                                                          : visualQuery;
-    setResults(applyingRecentRenames(ResultSet(shown, query, INT_MAX)));
-    setShowWeaker(true);
-    applySelectionRule();
-    setHasResults(true);
-    QString line = QStringLiteral("window: [query: %1 chars]").arg(capture->searchText.size());
-    if (capture->kindFilter) line += QStringLiteral(" in ") + groupTitle(*capture->kindFilter);
-    line += QStringLiteral(": %1 results + %2 weaker").arg(m_results.ranked.size()).arg(m_results.weaker.size());
-    writeSearchLog(line);
-    writeFinalTimings(capture);
+    publishFinalRows(capture, [this, &capture, &all, &shown] {
+        all = visibleHits(all, capture->negativeText);
+        shown = visibleHits(shown, capture->negativeText);
+        setCounts(countsOf(all));
+        const QString query = !capture->searchText.isEmpty() ? capture->searchText
+                              : m_queryImageURL               ? QFileInfo(*m_queryImageURL).fileName()
+                                                              : visualQuery;
+        setResults(applyingRecentRenames(ResultSet(shown, query, INT_MAX)));
+        setShowWeaker(true);
+        applySelectionRule();
+        setHasResults(true);
+        QString line = QStringLiteral("window: [query: %1 chars]").arg(capture->searchText.size());
+        if (capture->kindFilter) line += QStringLiteral(" in ") + groupTitle(*capture->kindFilter);
+        line += QStringLiteral(": %1 results + %2 weaker").arg(m_results.ranked.size()).arg(m_results.weaker.size());
+        writeSearchLog(line);
+    });
 }
 
 void SearchModel::startCodeStage(const std::shared_ptr<RunCapture>& capture)
@@ -579,38 +592,27 @@ void SearchModel::publishCode(const std::shared_ptr<RunCapture>& capture, Engine
 {
     if (isStale(*capture)) return;
     finalGeneration = capture->generation;
-    finalRowsOut();
-    RunState& state = runState();
-    if (state.loadingDelayTask) state.loadingDelayTask->cancel();
-    state.loadingDelayTask.reset();
-    setIsSearchLoading(false);
-    const std::vector<SearchHit>* found = hitsOf(result);
-    if (!found) {
-        setSearchProblem(Engine::SearchFailure::queryFailed);
+    publishFinalRows(capture, [this, &capture, &result] {
+        RunState& state = runState();
+        if (state.loadingDelayTask) state.loadingDelayTask->cancel();
+        state.loadingDelayTask.reset();
+        setIsSearchLoading(false);
+        const std::vector<SearchHit>* found = hitsOf(result);
+        if (!found) {
+            setSearchProblem(Engine::SearchFailure::queryFailed);
+            setHasResults(true);
+            return;
+        }
+        const std::vector<SearchHit> hits = visibleHits(*found, capture->negativeText);
+        setCounts(GroupCounts{{ResultGroupKind::code, int(hits.size())}});
+        setResults(applyingRecentRenames(ResultSet(hits, capture->searchText, INT_MAX)));
+        setShowWeaker(true);
+        applySelectionRule();
         setHasResults(true);
-        return;
-    }
-    const std::vector<SearchHit> hits = visibleHits(*found, capture->negativeText);
-    setCounts(GroupCounts{{ResultGroupKind::code, int(hits.size())}});
-    setResults(applyingRecentRenames(ResultSet(hits, capture->searchText, INT_MAX)));
-    setShowWeaker(true);
-    applySelectionRule();
-    setHasResults(true);
-    writeSearchLog(QStringLiteral("window: code [query: %1 chars]: %2 results + %3 weaker")
-                       .arg(capture->searchText.size())
-                       .arg(m_results.ranked.size())
-                       .arg(m_results.weaker.size()));
-    writeFinalTimings(capture);
-}
-
-void SearchModel::writeFinalTimings(const std::shared_ptr<RunCapture>& capture)
-{
-    writeTiming(*capture, QStringLiteral("final rows"));
-    // Runs once the rows just set are painted: the paint events they posted
-    // come first.
-    QPointer<SearchModel> self(this);
-    m_clock.after(0, std::make_shared<PanelTask>(), [self, capture] {
-        if (self) self->writeTiming(*capture, QStringLiteral("final rows drawn"));
+        writeSearchLog(QStringLiteral("window: code [query: %1 chars]: %2 results + %3 weaker")
+                           .arg(capture->searchText.size())
+                           .arg(m_results.ranked.size())
+                           .arg(m_results.weaker.size()));
     });
 }
 

@@ -66,7 +66,9 @@ struct SearchModel::RunCapture {
     std::optional<QSet<FileKind>> parsedKinds;
     std::optional<ResultGroupKind> kindFilter;
     double deadline = 0;
-    // When the text was typed (the search started), for the timing lines.
+    // When the search started, for the timing lines: the keystroke that
+    // asked for it, or the start of a run no keystroke asked for (an index
+    // change, a likeness search, a picture's vector ready).
     double typedAt = 0;
     // Every stage of one search reads the same filters; nobody writes them.
     std::shared_ptr<const QueryFilters> filters;

@@ -81,6 +81,8 @@ void SearchModel::findSimilar(const ResultRow& row, std::optional<QSet<FileKind>
     capture->ticket = state.tickets.advance();
     capture->parsedKinds = effective;
     capture->filters = std::make_shared<const QueryFilters>(filters);
+    // No text is searched: the timing lines count from this start.
+    capture->typedAt = m_clock.monotonic();
     startSimilarityTask(capture, row, announce);
 }
 
@@ -116,24 +118,25 @@ void SearchModel::startSimilarityTask(const std::shared_ptr<RunCapture>& capture
                     self->setIsSimilarityLoading(false);
                     return;
                 }
-                self->finalRowsOut();
-                const std::vector<SearchHit> visible = visibleHits(hits, std::nullopt);
-                self->setResults(self->applyingRecentRenames(ResultSet(visible, request.matchText, INT_MAX)));
-                self->setShowWeaker(true);
-                // Focus and multi-selection both follow the new rows, so an
-                // earlier multi-selection cannot survive into them.
-                self->applySelectionRule();
-                self->setHasResults(true);
-                self->setIsSimilarityLoading(false);
-                self->setCounts(countsOf(visible));
-                if (!announce) return;
-                const QString tail = bRoll  ? QStringLiteral(" matching B-Roll scenes")
-                                     : code ? QStringLiteral(" similar code files")
-                                            : QStringLiteral(" similar items");
-                ToastManager::shared().show(StringTable::localized(QStringLiteral("Found ")) +
-                                                QLocale().toString(qlonglong(visible.size())) +
-                                                StringTable::localized(tail),
-                                            QStringLiteral("checkmark.circle.fill"));
+                self->publishFinalRows(capture, [self, &hits, &request, code, bRoll, announce] {
+                    const std::vector<SearchHit> visible = visibleHits(hits, std::nullopt);
+                    self->setResults(self->applyingRecentRenames(ResultSet(visible, request.matchText, INT_MAX)));
+                    self->setShowWeaker(true);
+                    // Focus and multi-selection both follow the new rows, so
+                    // an earlier multi-selection cannot survive into them.
+                    self->applySelectionRule();
+                    self->setHasResults(true);
+                    self->setIsSimilarityLoading(false);
+                    self->setCounts(countsOf(visible));
+                    if (!announce) return;
+                    const QString tail = bRoll  ? QStringLiteral(" matching B-Roll scenes")
+                                         : code ? QStringLiteral(" similar code files")
+                                                : QStringLiteral(" similar items");
+                    ToastManager::shared().show(StringTable::localized(QStringLiteral("Found ")) +
+                                                    QLocale().toString(qlonglong(visible.size())) +
+                                                    StringTable::localized(tail),
+                                                QStringLiteral("checkmark.circle.fill"));
+                });
             });
     };
     m_engine.vectorForSegment(row.segmentID, row.url, code,
