@@ -110,8 +110,8 @@ status=0
 
   # 3. The trash button moves the newer copy to the Trash, the kept one stays.
   click trash
-  for _ in $(seq 240); do [ ! -e "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
-  [ ! -e "$pictures/Downloads/beach.jpg" ] || fail "the copy is still in Downloads"
+  copy_gone() { [ ! -e "$pictures/Downloads/beach.jpg" ]; }
+  session_wait 60 copy_gone || fail "the copy is still in Downloads"
   [ -f "$pictures/Trip/beach.jpg" ] || fail "the kept picture is gone"
   [ -f "$trash/files/beach.jpg" ] || fail "the copy is not in the Trash ($(ls -R "$trash" 2> /dev/null | tr '\n' ' '))"
   [ -f "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash has no record of the copy"
@@ -122,8 +122,7 @@ status=0
 
   # 4. Undo puts it back, byte for byte, and leaves nothing in the Trash.
   click undo
-  for _ in $(seq 240); do [ -f "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
-  [ -f "$pictures/Downloads/beach.jpg" ] || fail "Undo did not put the copy back"
+  session_wait 60 test -f "$pictures/Downloads/beach.jpg" || fail "Undo did not put the copy back"
   [ "$(sha256sum < "$pictures/Downloads/beach.jpg")" = "$original" ] || fail "the restored copy differs"
   [ ! -e "$trash/files/beach.jpg" ] || fail "the copy is still in the Trash"
   [ ! -e "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash record was left behind"

@@ -99,8 +99,8 @@ click "$x" "$y"
 line="$(await 'debug: vault question: Move to Collection@' 200)" || fail "no question before the move"
 read -r x y <<< "$(place 'Move to Collection' "$line")"
 click "$x" "$y"
-for _ in $(seq 900); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
-[ "$(ls "$downloads" | wc -l)" = 5 ] || fail "the file did not leave the downloads folder"
+downloads_hold() { [ "$(ls "$downloads" | wc -l)" = "$1" ]; }
+session_wait 90 downloads_hold 5 || fail "the file did not leave the downloads folder"
 
 # The private collection opens locked; Unlock asks for the login password,
 # and a wrong one is refused with the reason under the button.
@@ -148,8 +148,7 @@ line="$(await "debug: vault: unlocked items=1 busy=0 .* button: Restore to Downl
 read -r x y <<< "$(place 'button: Restore to Downloads' "$line")"
 click "$x" "$y"
 await 'debug: vault: unlocked items=0 busy=0 ' 300 > /dev/null || fail "the file did not leave the collection"
-for _ in $(seq 900); do [ -e "$downloads/$moved" ] && break; sleep 0.1; done
-[ -e "$downloads/$moved" ] || fail "$moved did not come back to the downloads folder"
+session_wait 90 test -e "$downloads/$moved" || fail "$moved did not come back to the downloads folder"
 DRIVE
 bash "$work/drive.sh"
 

@@ -39,38 +39,36 @@ session_wait 60 tray_shown || fail "the tray did not start"
 apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
-for _ in $(seq 150); do found harbour harbour-ledger.txt && break; sleep 0.4; done
-found harbour harbour-ledger.txt || fail "the index never held the fixture folder"
+session_wait 60 found harbour harbour-ledger.txt || fail "the index never held the fixture folder"
 echo "ok: the helper indexed the fixture folder"
 
-# The tray's panel is its widest window once the icon is docked.
+# The tray's panel is its widest window once the icon is docked (`tray`:
+# that window's geometry).
 tray=""
-for _ in $(seq 240); do
+tray_docked() {
   tray="$(for w in $(xdotool search --class trayer 2> /dev/null); do
             xdotool getwindowgeometry --shell "$w" | tr '\n' ' '; echo
           done | sort -t= -k5 -n | tail -1)"
-  case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) break ;; esac
-  sleep 0.25
-done
-case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) ;; *) fail "no icon docked in the tray ($tray)" ;; esac
+  case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) return 0 ;; esac
+  return 1
+}
+session_wait 60 tray_docked || fail "no icon docked in the tray ($tray)"
 eval "$tray"
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 x_settle || fail "the application does not answer"
 
 # Once started, the tray item loads the panel's fonts on the pool.
-for _ in $(seq 240); do grep -q 'tray: companion fonts loaded' "$work/index/app.log" && break; sleep 0.25; done
-grep -q 'tray: companion fonts loaded' "$work/index/app.log" || fail "the panel's fonts were never loaded after start-up"
+session_wait_log 60 'tray: companion fonts loaded' || fail "the panel's fonts were never loaded after start-up"
 echo "ok: the panel's fonts are loaded after start-up"
 
 # The popup is an override-redirect window 350 pixels wide.
 popup_shown() { xwininfo -root -tree | grep -E '"?[^"]*"?.* 350x[0-9]+\+' | grep -qv ' 350x1+'; }
+popup_closed() { ! popup_shown; }
 xdotool mousemove "$cx" "$cy" click 1
-for _ in $(seq 240); do popup_shown && break; sleep 0.25; done
-popup_shown || fail "a left click on the icon did not open the popup"
+session_wait 60 popup_shown || fail "a left click on the icon did not open the popup"
 echo "ok: a left click opens the popup"
 xdotool key Escape
-for _ in $(seq 240); do popup_shown || break; sleep 0.25; done
-popup_shown && fail "Escape left the popup open"
+session_wait 60 popup_closed || fail "Escape left the popup open"
 echo "ok: Escape closes it"
 
 window_shown() { xdotool search --onlyvisible --name '^Tallow Studio$' > /dev/null 2>&1; }
@@ -79,31 +77,28 @@ shown_windows() { xdotool search --onlyvisible --pid "$apppid" 2> /dev/null | wc
 menu_before="$(shown_windows)"
 xdotool mousemove "$cx" "$cy" click 3
 # The menu is up once the application shows one window more.
-for _ in $(seq 240); do [ "$(shown_windows)" -gt "$menu_before" ] && break; sleep 0.25; done
-[ "$(shown_windows)" -gt "$menu_before" ] || fail "a right click on the icon showed no menu"
+menu_shown() { [ "$(shown_windows)" -gt "$menu_before" ]; }
+session_wait 60 menu_shown || fail "a right click on the icon showed no menu"
 x_settle || fail "the application does not answer"
 # The status line heads the menu (not selectable): the first Down lands on
 # "Open Tallow Bar…", the second on "Open Tallow".
 xdotool key Down Down Return
-for _ in $(seq 240); do window_shown && break; sleep 0.25; done
-window_shown || fail "\"Open Tallow\" in the right-click menu did not open the browsing window"
+session_wait 60 window_shown || fail "\"Open Tallow\" in the right-click menu did not open the browsing window"
 echo "ok: the right-click menu opens the browsing window"
 
 timeout 90 "$app" --drop "$work/drops/draft-a.txt" "$work/drops/draft-b.txt" > "$work/second.out" 2>&1 \
   || fail "the second copy failed: $(cat "$work/second.out")"
-for _ in $(seq 240); do grep -q 'drop: 2 items' "$work/index/app.log" && break; sleep 0.25; done
-grep -q 'drop: 2 items' "$work/index/app.log" || fail "the running copy never took the two dropped files"
+session_wait_log 60 'drop: 2 items' || fail "the running copy never took the two dropped files"
 echo "ok: two files dropped from a second copy reach the running one"
 
 timeout 90 "$app" --drop "$work/orchard" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
-for _ in $(seq 150); do found quincemarrow preserves.txt && break; sleep 0.4; done
-found quincemarrow preserves.txt || fail "the dropped folder was not indexed"
+session_wait 60 found quincemarrow preserves.txt || fail "the dropped folder was not indexed"
 grep -rqs "$work/orchard" "$XDG_CONFIG_HOME" || fail "the dropped folder is not among the saved folders"
 echo "ok: a dropped folder is added, saved and indexed"
 
 timeout 90 "$app" --drop "$HOME" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
-for _ in $(seq 240); do [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] && break; sleep 0.25; done
-[ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] || fail "the running copy never took the home folder's drop"
+second_single_drop() { [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ]; }
+session_wait 60 second_single_drop || fail "the running copy never took the home folder's drop"
 # The drop's handling, which began with its line, has ended (the settle
 # comes after it on the application's event loop).
 x_settle || fail "the application does not answer"

@@ -38,12 +38,14 @@ session_wait 60 found walnut walnut-bread.txt || fail "the index never held the 
 echo "ok: the helper indexed the fixture folder"
 
 # 2. A second copy asks the running one over the session bus.
-# Exit 69 is "not ready yet" (the search engine still loading): asked again.
-for _ in $(seq 10); do
+# Exit 69 is "not ready yet" (the bus name not yet taken, the search engine
+# still loading): asked again until another answer comes.
+find_answered() {
   status=0
   timeout 60 "$app" find invoice --limit 3 > "$work/find.out" 2> "$work/find.err" || status=$?
-  [ "$status" = 69 ] || break; sleep 1
-done
+  [ "$status" != 69 ]
+}
+session_wait 30 find_answered || true
 [ "$status" = 0 ] || fail "find exited $status: $(cat "$work/find.err")"
 # Only two fixture files hold the word; the running copy reports the count.
 listed="$(sort "$work/find.out")"

@@ -96,8 +96,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$picked/Single take.mp4"
 xdotool key Return
 # The finished file takes its name in one rename.
-for _ in $(seq 240); do [ -s "$picked/Single take.mp4" ] && break; sleep 0.25; done
-[ -s "$picked/Single take.mp4" ] || fail "Save As wrote no \"Single take.mp4\" into $picked ($(ls "$picked" | tr '\n' ' '))"
+session_wait 60 test -s "$picked/Single take.mp4" || fail "Save As wrote no \"Single take.mp4\" into $picked ($(ls "$picked" | tr '\n' ' '))"
 awk -v a="$(length "$picked/Single take.mp4")" 'BEGIN { exit !(a >= 2.8 && a <= 3.2) }' \
   || fail "Single take.mp4 lasts $(length "$picked/Single take.mp4") s, not 3"
 echo "ok: Save As with one clip wrote the file named in the save panel"
@@ -105,7 +104,8 @@ export_done "$at"
 
 stage "$media/bridge.mp4" 2
 # Waits until $1 holds $2 files named *_clip_*.
-wait_clips() { for _ in $(seq 240); do [ "$(find "$1" -maxdepth 1 -name '*_clip_*' | wc -l)" -ge "$2" ] && return 0; sleep 0.25; done; return 1; }
+holds_clips() { [ "$(find "$1" -maxdepth 1 -name '*_clip_*' | wc -l)" -ge "$2" ]; }
+wait_clips() { session_wait 60 holds_clips "$1" "$2"; }
 check_clips() {
   local folder="$1" h b
   h="$(find "$folder" -maxdepth 1 -name 'harbour_clip_*.mp4' | head -1)"
@@ -138,13 +138,9 @@ echo "ok: Save As wrote two clips into the chosen folder"
 # 3. Ctrl+Alt+G: the GIF of the active clip on the clipboard.
 export_done "$at"
 keys ctrl+alt+g
-gif=""
-for _ in $(seq 120); do
-  if command -v xclip > /dev/null && xclip -selection clipboard -t TARGETS -o 2> /dev/null | grep -q 'image/gif'; then gif=yes; break; fi
-  sleep 0.25
-done
+clipboard_gif() { xclip -selection clipboard -t TARGETS -o 2> /dev/null | grep -q 'image/gif'; }
 if command -v xclip > /dev/null; then
-  [ -n "$gif" ] || fail "the clipboard holds no image/gif"
+  session_wait 30 clipboard_gif || fail "the clipboard holds no image/gif"
   echo "ok: Ctrl+Alt+G put an animated GIF on the clipboard"
 fi
 shot moment-studio-export-e2e

@@ -27,16 +27,13 @@ x_session_display 1400x900
 
 "$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
 app_pid="${app_pids[-1]}"
-find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
-win=""
-for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "a first launch did not show the first-run window"
+win="$(x_window 'Welcome to Tallow' 20)" || fail "a first launch did not show the first-run window"
 grep -q "first launch: opening the first-run window" "$log" || fail "the log does not say the first run opened"
 echo "ok: a first launch shows the first-run window"
 
 focus() { x_focus "$win" || fail "the first-run window did not take the focus"; }
 step_is() { grep "first launch: step " "$log" | tail -1 | grep -q "→ $1"; }
-wait_step() { for _ in $(seq 160); do step_is "$1" && return 0; sleep 0.25; done; return 1; }
+wait_step() { session_wait 40 step_is "$1"; }
 focus
 xdotool key Return
 wait_step folders || fail "Enter on the welcome step did not go to the folders step ($(grep 'first launch: step' "$log" | tail -1))"
@@ -50,8 +47,7 @@ echo "ok: Enter goes forward and Escape goes back"
 # box, at its place in the window's fixed 740 x 500 layout.
 x_settle || fail "the application does not answer"
 xdotool mousemove --window "$win" 304 202 click 1
-for _ in $(seq 160); do grep -q "first launch: folders .*photos.* off" "$log" && break; sleep 0.25; done
-grep -q "first launch: folders .*photos.* off" "$log" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
+session_wait_log 40 "first launch: folders .*photos.* off" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
 echo "ok: a click on a folder row switches it off"
 
 focus
@@ -60,11 +56,8 @@ wait_step model || fail "Enter on the folders step did not go to the model step"
 xdotool key Return
 wait_step ready || fail "Enter on the model step did not go to the ready step"
 xdotool key Return
-for _ in $(seq 240); do [ -z "$(find_window 'Welcome to Tallow')" ] && break; sleep 0.25; done
-[ -z "$(find_window 'Welcome to Tallow')" ] || fail "Start Searching did not close the first-run window"
-studio=""
-for _ in $(seq 240); do studio="$(find_window 'Tallow Studio')"; [ -n "$studio" ] && break; sleep 0.25; done
-[ -n "$studio" ] || fail "the browsing window did not open after the first run"
+x_window_gone 'Welcome to Tallow' 60 || fail "Start Searching did not close the first-run window"
+x_window 'Tallow Studio' 60 > /dev/null || fail "the browsing window did not open after the first run"
 grep -q "first launch: done" "$log" || fail "the first run did not end"
 echo "ok: Start Searching closes the first-run window and opens the library"
 
@@ -76,17 +69,17 @@ grep -q '"onboarded": *true' "$settings" || fail "the settings do not mark the f
 grep -q "fx/notes" "$settings" || fail "the settings do not hold the notes folder"
 grep -q "fx/photos" "$settings" && fail "the settings hold the folder that was switched off"
 found=""
-for _ in $(seq 120); do
+kept_file_found() {
   found="$("$furrow" search "lighthouse weekend" --index "$work/index" 2> /dev/null || true)"
-  echo "$found" | grep -q "packing.txt" && break; sleep 0.5
-done
-echo "$found" | grep -q "packing.txt" || fail "the index does not hold the kept folder's file: $found"
+  echo "$found" | grep -q "packing.txt"
+}
+session_wait 60 kept_file_found || fail "the index does not hold the kept folder's file: $found"
 "$furrow" search "harbour photographs" --index "$work/index" 2> /dev/null | grep -q "captions.txt" \
   && fail "the index holds a file of the folder that was switched off"
 echo "ok: the settings and the index hold the kept folder only"
 
 kill "$app_pid" 2> /dev/null || true
-for _ in $(seq 40); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.25; done
+session_wait 10 session_exited "$app_pid" || true
 before="$(wc -l < "$log")"
 timeout 60 "$app" -indexDir "$work/index" -debugQuitAfter 3 > "$work/second.out" 2>&1 || true
 tail -n +"$((before + 1))" "$log" | grep -q "launch pid" || fail "the second launch did not start"

@@ -21,26 +21,21 @@ x_session_display 1400x900
 "$app" -onboardingLocations "$work/fx/notes" -indexDir "$work/index" -debugSettle YES > "$work/app.out" 2>&1 & session_track_app $!
 app_pid="${app_pids[-1]}"
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
-win=""
-for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "a first launch did not show the first-run window"
+win="$(x_window 'Welcome to Tallow' 20)" || fail "a first launch did not show the first-run window"
 focus() { x_focus "$1" || fail "window $1 did not take the focus"; }
 focus "$win"
 
 xdotool key ctrl+slash
-sheet=""
-for _ in $(seq 100); do sheet="$(find_window 'Keyboard Shortcuts')"; [ -n "$sheet" ] && break; sleep 0.2; done
-[ -n "$sheet" ] || fail "Ctrl+/ over the welcome window did not open the keyboard shortcuts sheet"
+sheet="$(x_window 'Keyboard Shortcuts' 20)" || fail "Ctrl+/ over the welcome window did not open the keyboard shortcuts sheet"
 [ -z "$(find_window 'Tallow Studio')" ] || fail "Ctrl+/ opened the browsing window instead"
 echo "ok: Ctrl+/ opens the keyboard shortcuts sheet over the welcome window"
 focus "$sheet"
 xdotool key Escape
-for _ in $(seq 100); do [ -z "$(find_window 'Keyboard Shortcuts')" ] && break; sleep 0.2; done
-[ -z "$(find_window 'Keyboard Shortcuts')" ] || fail "Escape left the sheet open"
+x_window_gone 'Keyboard Shortcuts' 20 || fail "Escape left the sheet open"
 echo "ok: Escape closes it"
 
 focus "$win"
 xdotool key ctrl+q
-session_wait 60 eval '! kill -0 "$app_pid" 2> /dev/null' || { session_stacks "$app_pid"; fail "Ctrl+Q over the welcome window did not quit"; }
+session_wait 60 session_exited "$app_pid" || { session_stacks "$app_pid"; fail "Ctrl+Q over the welcome window did not quit"; }
 echo "ok: Ctrl+Q quits from the welcome window"
 echo "PASS"

@@ -53,12 +53,10 @@ preview_shown() {
   # The segment's text as the engine read it from the index (not the excerpt).
   grep -iE 'debug: preview passage of spring-log\.txt: .*«nightjar»' "$work/index/app.log" > /dev/null 2>&1
 }
-for _ in $(seq 80); do preview_shown && break; sleep 0.25; done
-if ! preview_shown; then
+if ! session_wait 20 preview_shown; then
   xdotool key Down
-  for _ in $(seq 80); do preview_shown && break; sleep 0.25; done
+  session_wait 20 preview_shown || fail "the preview did not show the marked passage ($(grep 'debug: preview' "$work/index/app.log" | tail -2))"
 fi
-preview_shown || fail "the preview did not show the marked passage ($(grep 'debug: preview' "$work/index/app.log" | tail -2))"
 echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passage of spring-log\.txt: ' "$work/index/app.log" | tail -1 | sed 's/.*debug: //'))"
 
 # Switching virtual desktop: the panel comes along, placed where it opens
@@ -83,8 +81,8 @@ x_settle || fail "the application does not answer"
 # (hiding the panel, below, closes the preview).
 xdotool key ctrl+y
 preview=""
-for _ in $(seq 80); do preview="$(xdotool search --onlyvisible --name 'spring-log' | head -1)" && [ -n "$preview" ] && break; sleep 0.25; done
-[ -n "$preview" ] || fail "Ctrl+Y opened no preview window"
+preview_window() { preview="$(xdotool search --onlyvisible --name 'spring-log' 2> /dev/null | head -1)" && [ -n "$preview" ]; }
+session_wait 20 preview_window || fail "Ctrl+Y opened no preview window"
 at="$(session_log_mark)"
 xdotool mousemove --window "$preview" 40 40 click 1
 # The click answered: the preview holds the focus, or the panel began to go.

@@ -51,37 +51,37 @@ read -r ix iy < <(centre "$inside_window")
 # drag_to X Y PATTERN FILE
 drag_to() {
   local x="$1" y="$2" pattern="$3" file="$4"
-  local started ended offered
+  local started ended offered i stir=0
   started="$(lines 'drag started' "$work/source.log")"
   ended="$(lines 'drag ended' "$work/source.log")"
   xdotool mousemove "$sx" "$sy"
   xdotool mousedown 1
-  local deadline=$((SECONDS + 60)) i=0
-  until [ "$(lines 'drag started' "$work/source.log")" -gt "$started" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the drag never began"
-    i=$((i + 1))
-    xdotool mousemove "$((sx + 16 + i % 2))" "$((sy + 16))"
-    sleep 0.1
-  done
+  session_wait 60 drag_begun || fail "the drag never began"
   offered="$(lines "$pattern" "$file")"
+  # The way over, in steps a pointer takes: the pace is the input itself.
   for i in $(seq 1 20); do
     xdotool mousemove "$((sx + (x - sx) * i / 20))" "$((sy + (y - sy) * i / 20))"
     sleep 0.05
   done
-  deadline=$((SECONDS + 60)); i=0
-  until [ "$(lines "$pattern" "$file")" -ge "$((offered + 2))" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the target never saw the drag"
-    i=$((i + 1))
-    xdotool mousemove "$((x + 2 + i % 2))" "$((y + 2))"
-    sleep 0.1
-  done
+  session_wait 60 target_answered || fail "the target never saw the drag"
   xdotool mouseup 1
-  deadline=$((SECONDS + 60))
-  until [ "$(lines 'drag ended' "$work/source.log")" -gt "$ended" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the drag never ended"
-    sleep 0.1
-  done
+  session_wait 60 drag_ended || fail "the drag never ended"
 }
+# The three states drag_to waits for (its locals in view); until the first
+# two come the pointer stirs, beside the source and over the target.
+drag_begun() {
+  [ "$(lines 'drag started' "$work/source.log")" -gt "$started" ] && return 0
+  stir=$((stir + 1))
+  xdotool mousemove "$((sx + 16 + stir % 2))" "$((sy + 16))"
+  return 1
+}
+target_answered() {
+  [ "$(lines "$pattern" "$file")" -ge "$((offered + 2))" ] && return 0
+  stir=$((stir + 1))
+  xdotool mousemove "$((x + 2 + stir % 2))" "$((y + 2))"
+  return 1
+}
+drag_ended() { [ "$(lines 'drag ended' "$work/source.log")" -gt "$ended" ]; }
 
 drag_to "$ix" "$iy" 'inside offered' "$work/source.log"
 if grep -q '^inside drop$' "$work/source.log"; then

@@ -104,7 +104,7 @@ x_settle || fail "the application does not answer"
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 panel_visible() { xdotool search --onlyvisible --name '^Tallow Bar$' > /dev/null 2>&1; }
 launched() { [ -s "$work/launched/$1.args" ]; }
-wait_launched() { for _ in $(seq 240); do launched "$1" && return 0; sleep 0.25; done; return 1; }
+wait_launched() { session_wait 60 launched "$1"; }
 # The arguments a stand-in got, on one line.
 args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
 # What the panel did last: shown, hiding (fading out) or hidden.
@@ -159,16 +159,13 @@ echo "ok: the PDF opens at page 3, finding a passage of it ($pdf_args)"
 # Ctrl+P pins the PDF's row to the floating reference panel: it shows on top
 # of the other windows, the search panel steps aside, and the reference panel
 # stays up while the user works in another program.
-floating_visible() { xdotool search --onlyvisible --name '^Floating Reference$' 2> /dev/null | head -1; }
+floating_visible() { x_window_shown 'Floating Reference'; }
 open_top quillwort Return-less
 shot pdf-row-selected
 xdotool key ctrl+p
-floating=""
-for _ in $(seq 160); do floating="$(floating_visible)" && [ -n "$floating" ] && break; sleep 0.25; done
-[ -n "$floating" ] || fail "Ctrl+P showed no floating reference panel"
+floating="$(x_window 'Floating Reference' 40)" || fail "Ctrl+P showed no floating reference panel"
 xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the floating reference panel is not kept above"
-for _ in $(seq 80); do panel_visible || break; sleep 0.25; done
-panel_visible && fail "the search panel stayed up after pinning"
+x_window_gone 'Tallow Bar' 20 || fail "the search panel stayed up after pinning"
 at="$(session_log_mark)"
 xmessage -name other -title other 'another window' & pids+=($!)
 other="$(x_window other 90)" || fail "the other program's window did not show"
@@ -215,8 +212,8 @@ timeout 120 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
   || fail "the library link did not reach the running copy ($?)"
 card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-for _ in $(seq 320); do [ -n "$(card_at field-survey.pdf)" ] && break; sleep 0.25; done
-[ -n "$(card_at field-survey.pdf)" ] || fail "the browsing window laid out no card for the PDF"
+card_laid_out() { [ -n "$(card_at "$1")" ]; }
+session_wait 80 card_laid_out field-survey.pdf || fail "the browsing window laid out no card for the PDF"
 studio="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$studio" ] || fail "the browsing window is not shown"
 x_focus "$studio" || fail "the browsing window did not take the focus"
@@ -241,8 +238,7 @@ recorded() {
   local store; store="$(find "$work" -name recently_opened.json 2> /dev/null | head -1)"
   [ -n "$store" ] && grep -q field-survey.pdf "$store" && grep -q tally.c "$store" && grep -q heron-dawn.mp4 "$store"
 }
-for _ in $(seq 160); do recorded && break; sleep 0.25; done
-recorded || fail "the three opens are not among the recently opened files on disk"
+session_wait 40 recorded || fail "the three opens are not among the recently opened files on disk"
 # The video opened by its link is recorded as the file it is: its size, its
 # date and a video's place, not an empty row.
 store="$(find "$work" -name recently_opened.json 2> /dev/null | head -1)"

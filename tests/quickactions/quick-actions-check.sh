@@ -43,8 +43,8 @@ x_settle || fail "the application does not answer"
 for _ in $(seq 40); do xdotool key Down; done
 x_settle || fail "the application does not answer"
 xdotool key Return
-for _ in $(seq 120); do [ -f "$work/docs/zebrafinch-notes.txt" ] || break; sleep 0.2; done
-[ -f "$work/docs/zebrafinch-notes.txt" ] && fail "Return on the last action did not move the file to the Trash"
+trashed() { [ ! -f "$work/docs/zebrafinch-notes.txt" ]; }
+session_wait 24 trashed || fail "Return on the last action did not move the file to the Trash"
 [ -n "$(ls -A "$XDG_DATA_HOME/Trash/files" 2> /dev/null)" ] || fail "the file is gone but not in the Trash"
 [ -f "$work/docs/bread.txt" ] || fail "another file was touched"
 echo "ok: Ctrl+K, the arrows and Return move the found file to the Trash"

@@ -30,7 +30,8 @@ timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&
 # The newest line naming where the cards sit: "name@x,y; name@x,y; …".
 card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-for _ in $(seq 240); do [ -n "$(card_at receipt.txt)" ] && [ -n "$(card_at taxletter.txt)" ] && break; sleep 0.25; done
+both_laid_out() { [ -n "$(card_at receipt.txt)" ] && [ -n "$(card_at taxletter.txt)" ]; }
+session_wait 60 both_laid_out || true
 [ -n "$(card_at receipt.txt)" ] || fail "the grid did not lay out a card for receipt.txt"
 [ -n "$(card_at taxletter.txt)" ] || fail "the grid did not lay out a card for taxletter.txt"
 echo "ok: the link searches and the grid lays out the cards"
@@ -39,12 +40,12 @@ win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
 x_focus "$win" || fail "the window did not take the focus"
 selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
+selected_is() { [ "$(selected)" = "$1" ]; }
 
 # A plain click selects the card under the pointer.
 read -r lx ly <<< "$(card_at taxletter.txt)"
 xdotool mousemove --window "$win" "$lx" "$ly" click 1
-for _ in $(seq 80); do [ "$(selected)" = "taxletter.txt" ] && break; sleep 0.25; done
-[ "$(selected)" = "taxletter.txt" ] || fail "clicking the card did not select taxletter.txt ($(selected))"
+session_wait 20 selected_is taxletter.txt || fail "clicking the card did not select taxletter.txt ($(selected))"
 echo "ok: a click selects the card"
 
 # A right click on another card selects it and opens its menu; Up picks the
@@ -54,8 +55,7 @@ shown_windows() { xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | w
 windows_before="$(shown_windows)"
 read -r rx ry <<< "$(card_at receipt.txt)"
 xdotool mousemove --window "$win" "$rx" "$ry" click 3
-for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
-[ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
+session_wait 20 selected_is receipt.txt || fail "the right click did not act on receipt.txt ($(selected))"
 menu_shown() { [ "$(shown_windows)" -gt "$windows_before" ]; }
 session_wait 40 menu_shown || fail "the right click opened no menu"
 x_settle || fail "the application does not answer"

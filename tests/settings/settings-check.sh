@@ -107,15 +107,14 @@ autostart="$XDG_CONFIG_HOME/autostart/tallowmere.desktop"
 [ ! -e "$autostart" ] || fail "an autostart entry exists before the switch"
 read -r x y <<< "$(reveal login launchAtLogin)"
 xdotool mousemove --window "$win" "$x" "$y" click 1
-for _ in $(seq 80); do [ -e "$autostart" ] && break; sleep 0.25; done
-[ -e "$autostart" ] || fail "switching Open at login on wrote no $autostart"
+session_wait 20 test -e "$autostart" || fail "switching Open at login on wrote no $autostart"
 grep -q '^Exec=' "$autostart" || fail "the autostart entry names no program"
 shot 7-login-on
 echo "ok: Open at login wrote the autostart entry"
 x_settle
 xdotool mousemove --window "$win" "$x" "$y" click 1
-for _ in $(seq 80); do { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } && break; sleep 0.25; done
-{ [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } || fail "switching Open at login off left the entry on"
+login_entry_off() { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; }
+session_wait 20 login_entry_off || fail "switching Open at login off left the entry on"
 echo "ok: switching it off took the entry away"
 
 # 7. Skipped file types typed into Indexed Folders are stored.
@@ -126,13 +125,13 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "bak, tmp"
 xdotool key Return
 stored=""
-for _ in $(seq 80); do
+types_stored() {
   # A poll that finds the settings without the typed types yet is no failure:
   # grep's "no match" must not end the script under pipefail.
   stored="$(grep -rl --exclude='*.tmp-*' '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1 || true)"
-  [ -n "$stored" ] && break; sleep 0.25
-done
-[ -n "$stored" ] || fail "the typed types never reached the stored settings"
+  [ -n "$stored" ]
+}
+session_wait 20 types_stored || fail "the typed types never reached the stored settings"
 grep -q '"tmp"' "$stored" || fail "only part of the typed types was stored ($stored)"
 shot 8-skip-types
 echo "ok: skipped types stored in $(basename "$stored")"

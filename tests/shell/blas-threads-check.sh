@@ -9,6 +9,8 @@
 # either way, which is what counts.
 set -euo pipefail
 app="$1"
+# For session_wait alone: this check keeps its own scratch folder.
+. "$(dirname "$0")/../support/session.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-blas-threads.XXXXXX")"
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"; }
@@ -29,10 +31,12 @@ count() {
   fi
   pid=$!
   pids+=("$pid")
-  for _ in $(seq 600); do grep -q "launch pid" "$log" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  session_wait 60 launched_or_ended || true
   grep -q "launch pid" "$log" || { echo "blas-threads check: no launch line" >&2; cat "$log" >&2; exit 1; }
   main="$(cat "/proc/$pid/comm")"
   grep -q libopenblas "/proc/$pid/maps" 2>/dev/null && echo loaded > "$work/blas-$1" || echo none > "$work/blas-$1"
+  # Looks spread over a moment, not a wait for a state: a thread that
+  # lives only a moment (no pool's) is missed by one of them.
   for look in 1 2 3 4 5; do
     n=0
     for task in /proc/"$pid"/task/*; do [ "$(cat "$task/comm" 2>/dev/null)" = "$main" ] && n=$((n + 1)); done
@@ -43,6 +47,10 @@ count() {
   wait "$pid" 2>/dev/null || true
   echo "$fewest"
 }
+
+# The launch line is out, or the launch has ended without one (count's
+# locals in view).
+launched_or_ended() { grep -q "launch pid" "$log" || session_exited "$pid"; }
 
 processors="$(nproc)"
 if [ "$processors" -lt 2 ]; then echo "blas-threads check: one processor, nothing to tell apart"; exit 0; fi

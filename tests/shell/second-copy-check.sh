@@ -13,18 +13,11 @@ session_bus_start
 first=""
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fail() { echo "second-copy check: $*" >&2; echo "--- first copy's output" >&2; cat "$work/first.log" >&2 || true; exit 1; }
-wait_for() {  # PATTERN FILE SECONDS
-  local deadline=$((SECONDS + $3))
-  until grep -q -- "$1" "$2" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
 
 "$app" -onboarded YES > "$work/first.log" 2>&1 &
 first=$!
 session_track_app "$first"
-wait_for "launch: opened by hand" "$work/first.log" 60 || fail "the first copy did not start"
+session_wait_log 60 "launch: opened by hand" "$work/first.log" || fail "the first copy did not start"
 lock="$XDG_DATA_HOME/Tallowmere/.primary-instance.lock"
 [ -f "$lock" ] || fail "no lock file at $lock"
 [ "$(cat "$lock")" = "$first" ] || fail "the lock file names $(cat "$lock"), not $first"
@@ -51,7 +44,7 @@ elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 # Generous: a sanitizer build on a busy machine; bench_ShellStart measures the time.
 [ $elapsed_ms -lt 50000 ] || fail "the second copy took $elapsed_ms ms"
 ! grep -q "launch pid" "$work/second.log" || fail "the second copy started up instead of handing over"
-wait_for "window: browse settings:folders" "$work/first.log" 60 || fail "the first copy did not act on the URL"
+session_wait_log 60 "window: browse settings:folders" "$work/first.log" || fail "the first copy did not act on the URL"
 
 kill -TERM "$first"
 wait "$first" || fail "the first copy ended with status $?"

@@ -33,10 +33,11 @@ place() {
   grep "debug: sidebar: " "$log" 2> /dev/null | tail -1 | tr '|' '\n' | sed 's/^.*debug: sidebar: //; s/^ *//' \
     | grep "^$1@" | head -1 | sed 's/^.*@//; s/,/ /' || true
 }
-wait_place() { for _ in $(seq 320); do [ -n "$(place "$1")" ] && return 0; sleep 0.25; done; return 1; }
+placed() { [ -n "$(place "$1")" ]; }
+unplaced() { [ -z "$(place "$1")" ]; }
+wait_place() { session_wait 80 placed "$1"; }
 sidebar_line() { grep "debug: sidebar: " "$log" 2> /dev/null | tail -1 || true; }
 win=""
-find_window() { xdotool search --onlyvisible --name "^Tallow Studio\$" 2> /dev/null | head -1 || true; }
 click() { # name [button]
   local at; at="$(place "$1")"; [ -n "$at" ] || fail "the sidebar shows no \"$1\" ($(sidebar_line | cut -c1-300))"
   # shellcheck disable=SC2086
@@ -44,19 +45,18 @@ click() { # name [button]
 }
 
 launch
-for _ in $(seq 100); do win="$(find_window)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "the browsing window did not open"
+win="$(x_window 'Tallow Studio' 20)" || fail "the browsing window did not open"
 wait_place Documents || fail "the sidebar did not show its library rows"
 echo "ok: the browsing window shows the sidebar"
 
 before="$(grep -c "debug: studio rows:" "$log" || true)"
 click Documents
 shown=""
-for _ in $(seq 240); do
+rows_shown() {
   shown="$(grep "debug: studio rows:" "$log" | tail -n +"$((before + 1))" | grep "packing.txt" | tail -1 || true)"
-  [ -n "$shown" ] && break; sleep 0.25
-done
-[ -n "$shown" ] || fail "a click on Documents did not show the folder's text files"
+  [ -n "$shown" ]
+}
+session_wait 60 rows_shown || fail "a click on Documents did not show the folder's text files"
 echo "$shown" | grep -q "minutes.txt" || fail "Documents left out a text file: $shown"
 echo "ok: a click on Documents shows the folder's text files"
 
@@ -67,20 +67,21 @@ menu_pick() { # header item
   click "menu:$2"
 }
 menu_pick Workflows "Hide Workflows from Sidebar"
-for _ in $(seq 160); do [ -z "$(place "Smart Organizer")" ] && break; sleep 0.25; done
-[ -z "$(place "Smart Organizer")" ] || fail "hiding Workflows from its header's menu left its rows shown"
+session_wait 40 unplaced "Smart Organizer" || fail "hiding Workflows from its header's menu left its rows shown"
 echo "ok: the Workflows header's menu hides the section"
 
 click Tags
 x_settle || fail "the application does not answer"
 menu_pick Locations "Move Section Up"
 shown_order() { sidebar_line | sed 's/^.*debug: sidebar: //' | tr '|' '\n' | sed 's/^ *//' | grep -oE "^(Library|Locations|Tags)@" | tr -d '@' | tr '\n' ' '; }
-for _ in $(seq 160); do order="$(shown_order)"; [ "$order" = "Library Locations Tags " ] && break; sleep 0.25; done
+order=""
+order_is() { order="$(shown_order)"; [ "$order" = "$1" ]; }
+session_wait 40 order_is "Library Locations Tags " || true
 [ "$order" = "Library Locations Tags " ] || fail "moving Locations up did not put it above the hidden Workflows: $order"
 echo "ok: the Locations header's menu moves the section up"
 
 kill "$app_pid" 2> /dev/null || true
-for _ in $(seq 40); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.25; done
+session_wait 10 session_exited "$app_pid" || true
 
 # On disk: the hidden section, the fold and the order.
 stored="$(grep -rl "studioSidebarSectionOrder" "$XDG_CONFIG_HOME" 2> /dev/null | head -1 || true)"
@@ -93,10 +94,8 @@ echo "ok: the settings on disk hold the hidden section, the fold and the order"
 
 before="$(wc -l < "$log")"
 launch
-win=""
-for _ in $(seq 100); do win="$(find_window)"; [ -n "$win" ] && break; sleep 0.2; done
-[ -n "$win" ] || fail "the browsing window did not open a second time"
-for _ in $(seq 320); do tail -n +"$((before + 1))" "$log" | grep -q "debug: sidebar: " && break; sleep 0.25; done
+win="$(x_window 'Tallow Studio' 20)" || fail "the browsing window did not open a second time"
+session_wait_log_after 80 "$before" "debug: sidebar: " || true
 line="$(tail -n +"$((before + 1))" "$log" | grep "debug: sidebar: " | tail -1 || true)"
 [ -n "$line" ] || fail "the second launch showed no sidebar"
 echo "$line" | grep -q "Smart Organizer@" && fail "the second launch shows the hidden Workflows section"

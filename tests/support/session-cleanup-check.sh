@@ -11,6 +11,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 record="$(mktemp "${TMPDIR:-/tmp}/tallowmere-cleanup-record.XXXXXX")"
 trap 'rm -f "$record"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# For session_wait alone: each check below begins its own session.
+. "$here/session.sh"
 
 # One check: its status is $1 ("wait": it waits to be killed); it writes its
 # folder and what it saw to $record.
@@ -57,8 +59,7 @@ done
 # so the next check's beginning ends what it left and removes its folder.
 : > "$record"
 { run_check wait; } 2> /dev/null & killed=$!
-for _ in $(seq 300); do grep -q started "$record" && break; sleep 0.1; done
-grep -q started "$record" || fail "the check to be killed did not start"
+session_wait 30 grep -q started "$record" || fail "the check to be killed did not start"
 abandoned="$(sed -n 's/^work //p' "$record")"
 kill -KILL "$(sed -n 's/^started //p' "$record")"; wait "$killed" 2> /dev/null || true
 [ -d "$abandoned" ] || fail "the killed check's folder vanished by itself"

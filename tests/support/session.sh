@@ -28,6 +28,7 @@
 #   session_wait SECONDS CMD... runs CMD a tenth of a second apart until it
 #                               succeeds, for at least SECONDS (whole seconds
 #                               of the shell's clock, so one more at most)
+#   session_exited PID          whether PID has ended (for session_wait)
 #   session_wait_log SECONDS PATTERN [FILE]
 #                               waits for a line matching PATTERN (grep -E)
 #                               in FILE (the application's log unless given)
@@ -247,6 +248,8 @@ session_wait() {
     sleep 0.1
   done
 }
+
+session_exited() { ! kill -0 "$1" 2> /dev/null; }
 
 session_log_has() { grep -qE -- "$1" "$2" 2> /dev/null; }
 

@@ -18,6 +18,8 @@
 #   x_window TITLE [SECONDS]   prints the id of a shown window titled TITLE (a
 #                              pattern for the whole title), once one is
 #                              shown (120 s at most unless given)
+#   x_window_gone TITLE [SECONDS]  waits until no window titled TITLE is
+#                              shown (120 s at most unless given)
 #   x_focus WINDOW             activates WINDOW, waits until it holds the
 #                              input focus, and settles
 #   wait_toast MARK PATTERN    waits (two minutes at most) until the
@@ -66,33 +68,30 @@ x_server_start() {
   else
     rm -f "$work/display-number"
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$work/display-number" > /dev/null 2>&1 & pids+=($!)
-    local deadline=$((SECONDS + 60))
-    until [ -s "$work/display-number" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
-    [ -s "$work/display-number" ] || { echo "Xvfb did not say which display it took" >&2; return 1; }
+    session_wait 60 test -s "$work/display-number" || { echo "Xvfb did not say which display it took" >&2; return 1; }
     display=":$(head -n 1 "$work/display-number")"
   fi
   export DISPLAY="$display"
-  local deadline=$((SECONDS + 60))
-  until xdpyinfo > /dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the X server on $display does not answer" >&2; return 1; }
-    sleep 0.1
-  done
+  session_wait 60 x_server_answers || { echo "the X server on $display does not answer" >&2; return 1; }
 }
+x_server_answers() { xdpyinfo > /dev/null 2>&1; }
 
 # openbox manages the screen once it has named itself on the root window.
 # One that ends before it does is started again (its output goes to
 # "$work/openbox.out" and is shown when it never comes up).
 x_wm_start() {
-  local out="${work:-/tmp}/openbox.out" wm
-  openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); x_wm_pid=$wm
-  local deadline=$((SECONDS + 60))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
-    # Without a window manager most checks still work: say so and go on.
-    [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox did not start on $DISPLAY:" >&2; tail -5 "$out" >&2; return 0; }
-    kill -0 "$wm" 2> /dev/null || { openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); x_wm_pid=$wm; }
-    sleep 0.25
-  done
+  x_wm_out="${work:-/tmp}/openbox.out"
+  x_wm_run
+  # Without a window manager most checks still work: say so and go on.
+  session_wait 60 x_wm_named || { echo "note: openbox did not start on $DISPLAY:" >&2; tail -5 "$x_wm_out" >&2; return 0; }
   x_wm_wait_managing
+}
+x_wm_run() { openbox >> "$x_wm_out" 2>&1 & x_wm_pid=$!; pids+=($x_wm_pid); }
+# Whether openbox has named itself; one that has ended is started again.
+x_wm_named() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
+  kill -0 "$x_wm_pid" 2> /dev/null || x_wm_run
+  return 1
 }
 
 # openbox names itself on the root window early in its start, before it
@@ -101,23 +100,27 @@ x_wm_start() {
 # while openbox has not taken it (given it WM_STATE), before the check's
 # programs map theirs.
 x_wm_wait_managing() {
-  local probe name="tallowmere-wm-probe-$$" id="" asked=$SECONDS
+  local probe name="tallowmere-wm-probe-$$" id=""
+  x_wm_asked=$SECONDS
   xev -name "$name" -geometry 10x10+0+0 > /dev/null 2>&1 & probe=$!; pids+=($probe)
-  local deadline=$((SECONDS + 60))
-  until xprop -name "$name" WM_STATE 2> /dev/null | grep -q 'window state: Normal'; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox took no window on $DISPLAY" >&2; break; }
-    if [ "$((SECONDS - asked))" -ge 2 ]; then
-      id="$(xdotool search --name "^$name\$" 2> /dev/null | head -1)"
-      [ -z "$id" ] || xdotool windowmap "$id" 2> /dev/null || true
-      asked=$SECONDS
-    fi
-    sleep 0.1
-  done
+  session_wait 60 x_wm_took "$name" || echo "note: openbox took no window on $DISPLAY" >&2
   # Gone again before the check looks for its windows, frame and all: a
   # window destroyed while xdotool searches the tree makes it fail.
   id="$(xdotool search --name "^$name\$" 2> /dev/null | head -1)"
   kill "$probe" 2> /dev/null; wait "$probe" 2> /dev/null || true
   [ -z "$id" ] || session_wait 60 x_wm_lists_no "$(printf '0x%x' "$id")" || true
+}
+# Whether openbox has taken the window named $1; one it has not taken is
+# mapped again every two seconds (`x_wm_asked`: when it was last).
+x_wm_took() {
+  local id
+  xprop -name "$1" WM_STATE 2> /dev/null | grep -q 'window state: Normal' && return 0
+  if [ "$((SECONDS - x_wm_asked))" -ge 2 ]; then
+    id="$(xdotool search --name "^$1\$" 2> /dev/null | head -1)"
+    [ -z "$id" ] || xdotool windowmap "$id" 2> /dev/null || true
+    x_wm_asked=$SECONDS
+  fi
+  return 1
 }
 x_wm_lists_no() { ! xprop -root _NET_CLIENT_LIST 2> /dev/null | grep -qw -- "$1"; }
 
@@ -165,13 +168,9 @@ x_settle() {
 }
 
 x_window_shown() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 | grep .; }
-x_window() {
-  local deadline=$((SECONDS + ${2:-120}))
-  until x_window_shown "$1"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
+x_window() { session_wait "${2:-120}" x_window_shown "$1"; }
+x_window_hidden() { ! x_window_shown "$1" > /dev/null; }
+x_window_gone() { session_wait "${2:-120}" x_window_hidden "$1"; }
 
 x_focused() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2> /dev/null)" = "$1" ]; }
 x_focus() {

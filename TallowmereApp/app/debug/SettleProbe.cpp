@@ -1,36 +1,19 @@
-// SettleProbe: the native event filter that answers a check's settle tokens.
+// SettleProbe: answers a check's settle tokens, read through the desktop
+// service's watch of the root window's properties.
 #include "debug/SettleProbe.h"
 
 #include "appcore/AppLog.h"
+#include "desktop/RootPropertyWatch.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
+#include <memory>
 
 namespace SettleProbe {
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The token the property holds now (at most 256 bytes), empty when it is gone.
-QByteArray tokenOn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_ANY, 0, 64), nullptr);
-    if (!reply) return {};
-    const QByteArray token(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return token;
-}
 
 // Posted twice: the first hop runs after the key and mouse events the server
 // sent before the change (Qt delivers those as it reads them, before the
@@ -43,58 +26,25 @@ void answer(const QByteArray& token) {
     });
 }
 
-class Filter final : public QAbstractNativeEventFilter {
-public:
-    Filter(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom) : m_connection(c), m_root(root), m_atom(atom) {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t" || !message) return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (change->window != m_root || change->atom != m_atom || change->state != XCB_PROPERTY_NEW_VALUE) return false;
-        if (const QByteArray token = tokenOn(m_connection, m_root, m_atom); !token.isEmpty()) answer(token);
-        return false;
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-    xcb_atom_t m_atom;
-};
-
 // Lives as long as the run (held here, so no leak is reported at exit).
-Filter* installedFilter = nullptr;
+RootPropertyWatch* installedWatch = nullptr;
 
 } // namespace
 
 void install() {
-    if (installedFilter) return;
-    xcb_connection_t* c = connection();
-    const xcb_screen_iterator_t screens = c ? xcb_setup_roots_iterator(xcb_get_setup(c)) : xcb_screen_iterator_t{};
-    if (!c || screens.rem <= 0) {
-        AppLog::shared().write(QStringLiteral("debug: no settle probe without an X server"));
+    if (installedWatch) return;
+    // The token is read as its change is handled; a removed one is no token.
+    auto watch = std::make_unique<RootPropertyWatch>(QByteArrayLiteral("_TALLOWMERE_SETTLE"),
+                                                     [](const QByteArray& token) {
+                                                         if (!token.isEmpty()) answer(token);
+                                                     });
+    if (watch->state() != RootPropertyWatch::State::Watching) {
+        AppLog::shared().write(watch->state() == RootPropertyWatch::State::NoXServer
+                                   ? QStringLiteral("debug: no settle probe without an X server")
+                                   : QStringLiteral("debug: no settle probe: the server named no atom"));
         return;
     }
-    const xcb_window_t root = screens.data->root;
-    static constexpr char name[] = "_TALLOWMERE_SETTLE";
-    xcb_intern_atom_reply_t* interned = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    if (!interned) {
-        AppLog::shared().write(QStringLiteral("debug: no settle probe: the server named no atom"));
-        return;
-    }
-    const xcb_atom_t atom = interned->atom;
-    std::free(interned);
-    // This client's event mask on the root gains property changes; the
-    // ones Qt chose stay.
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
-    const quint32 mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    installedFilter = new Filter(c, root, atom);
-    QCoreApplication::instance()->installNativeEventFilter(installedFilter);
+    installedWatch = watch.release();
     // The X server moves the focus at once, but the application hears that
     // it lost it only when no window of its own takes it within a while:
     // checks that look at what losing it does wait for this line.

@@ -1,6 +1,8 @@
 // The X11 desktop's virtual-desktop switches and compositing state.
 #include "panel/X11DesktopWatch.h"
 
+#include "desktop/RootPropertyWatch.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
@@ -39,32 +41,15 @@ xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
 
 } // namespace
 
-X11DesktopWatch::X11DesktopWatch(std::function<void()> switched) : m_switched(std::move(switched))
+X11DesktopWatch::X11DesktopWatch(std::function<void()> switched)
+    : m_currentDesktop(std::make_unique<RootPropertyWatch>(
+          QByteArrayLiteral("_NET_CURRENT_DESKTOP"), [switched = std::move(switched)](const QByteArray&) {
+              if (switched) QTimer::singleShot(0, QCoreApplication::instance(), switched);
+          }))
 {
-    xcb_connection_t* c = connection();
-    xcb_screen_t* screen = c ? defaultScreen(c) : nullptr;
-    if (!screen) return;
-    m_root = screen->root;
-    m_atom = atom(c, QByteArrayLiteral("_NET_CURRENT_DESKTOP"));
-    if (m_atom == XCB_ATOM_NONE) return;
-    // Property changes of the root window reach this client too; the mask
-    // is this client's own, so it keeps whatever was selected before.
-    quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr)) {
-        mask |= attributes->your_event_mask;
-        std::free(attributes);
-    }
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-    m_installed = true;
 }
 
-X11DesktopWatch::~X11DesktopWatch()
-{
-    if (m_installed && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
-}
+X11DesktopWatch::~X11DesktopWatch() = default;
 
 bool X11DesktopWatch::compositing()
 {
@@ -99,15 +84,4 @@ void X11DesktopWatch::showOnAllDesktops(QWindow* window)
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
-}
-
-bool X11DesktopWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (eventType != "xcb_generic_event_t" || !message) return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (property->window != m_root || property->atom != m_atom) return false;
-    if (m_switched) QTimer::singleShot(0, QCoreApplication::instance(), m_switched);
-    return false;
 }

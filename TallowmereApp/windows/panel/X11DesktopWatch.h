@@ -3,19 +3,21 @@
 // the user to the new desktop, and whether a compositing manager runs (the
 // owner of _NET_WM_CM_S<screen>), without which a window cannot draw a soft
 // shadow of its own. Outside the xcb platform it reports nothing and says no
-// compositor runs. Main thread only.
+// compositor runs. The switches come through the desktop service's
+// RootPropertyWatch. Main thread only.
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <functional>
+#include <memory>
 
 class QWindow;
+class RootPropertyWatch;
 
-class X11DesktopWatch final : public QAbstractNativeEventFilter {
+class X11DesktopWatch final {
 public:
     // Starts watching; `switched` runs (after the event is handled) on each switch.
     explicit X11DesktopWatch(std::function<void()> switched);
-    ~X11DesktopWatch() override;
+    ~X11DesktopWatch();
     X11DesktopWatch(const X11DesktopWatch&) = delete;
     X11DesktopWatch& operator=(const X11DesktopWatch&) = delete;
 
@@ -25,11 +27,6 @@ public:
     // (_NET_WM_DESKTOP 0xFFFFFFFF, as property and as request).
     static void showOnAllDesktops(QWindow* window);
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 private:
-    std::function<void()> m_switched;
-    unsigned m_root = 0;
-    unsigned m_atom = 0;
-    bool m_installed = false;
+    std::unique_ptr<RootPropertyWatch> m_currentDesktop;
 };
