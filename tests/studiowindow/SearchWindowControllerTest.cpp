@@ -253,8 +253,9 @@ TEST_F(SearchWindowControllerTest, RealKeyEventsReachTheCommandsThroughTheFilter
 }
 
 // The keys of the desktop's file managers, as real key events on the window
-// the controller builds: the window claims them over any menu shortcut and
-// its key table acts on the selected row.
+// the controller builds: the window claims its own over any menu shortcut
+// and its key table acts on the selected row; F2 is the File menu's Rename
+// item's (ShortcutsSheetKeys checks the item), so the window leaves it to it.
 TEST_F(SearchWindowControllerTest, TheFileManagersKeysActInTheWindow)
 {
     // The move sheet as the application registers it, recording its row.
@@ -275,9 +276,12 @@ TEST_F(SearchWindowControllerTest, TheFileManagersKeysActInTheWindow)
         Qt::KeyboardModifiers modifiers;
         std::function<bool()> acted;
     } cases[] = {
-        {"F2 renames", Qt::Key_F2, Qt::NoModifier, [&] { return rig.search->renameTargetRow() == rows[1]; }},
         {"Alt+M moves to a folder", Qt::Key_M, Qt::AltModifier, [&] { return movedRow == rows[1].url; }},
     };
+    QKeyEvent f2(QEvent::ShortcutOverride, Qt::Key_F2, Qt::NoModifier);
+    f2.ignore();
+    QApplication::sendEvent(window, &f2);
+    EXPECT_FALSE(f2.isAccepted()) << "the window keeps F2 from the File menu's Rename item";
     for (const Case& c : cases) {
         QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
         override.ignore();
