@@ -62,6 +62,7 @@ TEST(KeyboardShortcutsCheatSheet, ThreeFixedColumnsOfThirtyRows)
         }
     }
     EXPECT_EQ(groups[0].items[0], (std::pair<QString, QString>{"Ctrl+Shift+Space", "Open Tallow Bar"}));
+    EXPECT_EQ(groups[0].items[2], (std::pair<QString, QString>{"\u2193 \u2191 \u2190 \u2192", "Navigate search results"}));
     EXPECT_EQ(groups[1].items[1], (std::pair<QString, QString>{"Ctrl+Enter", "Show in File Manager"}));
     EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Del / Ctrl+Z", "Move to Trash / Undo Trash"}));
     EXPECT_EQ(groups[2].items[1].first, "Ctrl+Shift+1 / Ctrl+Shift+2 / Ctrl+Shift+3 / Ctrl+Shift+4");

@@ -13,6 +13,7 @@
 #include "studiowindow/RecordingKeyEnvironment.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ShortcutsSheetKeys, EveryCommandKeyOnTheSheetIsTheKeyItsMenuItemBinds)
         ASSERT_EQ(group.commands.size(), group.items.size());
         for (std::size_t row = 0; row < group.items.size(); ++row) {
             const QString& shown = group.items[row].first;
-            const QStringList alternatives = shown.split(QStringLiteral(" / "));
+            const QStringList& alternatives = group.keys[row];
             const QStringList& ids = group.commands[row];
             ASSERT_EQ(ids.size(), alternatives.size()) << shown.toStdString();
             for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -101,6 +102,16 @@ TEST(ShortcutsSheetKeys, MenuItemsBindTheTablesKeys)
     }
 }
 
+// A printed key as its key name: the arrows are printed as arrows.
+QString keyName(const QString& printed)
+{
+    static const QHash<QString, QString> arrows{{QStringLiteral("\u2193"), QStringLiteral("Down")},
+                                                {QStringLiteral("\u2191"), QStringLiteral("Up")},
+                                                {QStringLiteral("\u2190"), QStringLiteral("Left")},
+                                                {QStringLiteral("\u2192"), QStringLiteral("Right")}};
+    return arrows.value(printed, printed);
+}
+
 // Every key the sheet prints past its first row (the summon hot key) is read
 // from CommandKeys; those no menu item binds, read back from the printed
 // text, act in the browsing window (results shown and moved to, one PDF
@@ -132,13 +143,13 @@ TEST(ShortcutsSheetKeys, EveryKeyPrintedWithoutAMenuItemActsWhereItIsPrinted)
         for (std::size_t item = 0; item < group.items.size(); ++item) {
             if (&group == &groups.front() && item == 0) continue;
             const QString& shown = group.items[item].first;
-            const QStringList alternatives = shown.split(QStringLiteral(" / "));
+            const QStringList& alternatives = group.keys[item];
             const QStringList& ids = group.commands[item];
             ASSERT_EQ(ids.size(), alternatives.size()) << shown.toStdString();
             for (qsizetype i = 0; i < ids.size(); ++i) {
                 EXPECT_FALSE(ids[i].isEmpty()) << alternatives[i].toStdString() << " is not read from CommandKeys";
                 if (!windowOnly.contains(ids[i])) continue;
-                const std::optional<PanelKeyPress> printed = PanelKeyPress::fromText(alternatives[i]);
+                const std::optional<PanelKeyPress> printed = PanelKeyPress::fromText(keyName(alternatives[i]));
                 ASSERT_TRUE(printed) << alternatives[i].toStdString();
                 if (ids[i].startsWith(QLatin1String("panel."))) {
                     EXPECT_TRUE(PanelKeyMap::handle(*printed, panel).consumed) << alternatives[i].toStdString();
@@ -152,9 +163,9 @@ TEST(ShortcutsSheetKeys, EveryKeyPrintedWithoutAMenuItemActsWhereItIsPrinted)
             }
         }
     }
-    for (const char* key : {"Down", "Ctrl+[", "Ctrl+Up", "Enter", "Ctrl+Enter", "Space", "Shift+Tab", "Alt+D",
+    for (const char* key : {"\u2193", "Ctrl+[", "Ctrl+Up", "Enter", "Ctrl+Enter", "Space", "Shift+Tab", "Alt+D",
                             "Super+Ctrl+0", "Ctrl+Shift+4"})
-        EXPECT_TRUE(acted.contains(QString::fromLatin1(key))) << key << " is not on the sheet as expected";
+        EXPECT_TRUE(acted.contains(QString::fromUtf8(key))) << key << " is not on the sheet as expected";
 }
 
 } // namespace

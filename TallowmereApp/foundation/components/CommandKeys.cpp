@@ -121,7 +121,19 @@ QKeySequence CommandKeys::key(const QString& id)
 
 QString CommandKeys::text(const QString& id)
 {
-    QString written = key(id).toString(QKeySequence::PortableText);
+    const QKeySequence bound = key(id);
+    // A bare arrow key is printed as its arrow, as the desktop's keyboard
+    // guides show them.
+    if (bound.count() == 1 && bound[0].keyboardModifiers() == Qt::NoModifier) {
+        switch (bound[0].key()) {
+        case Qt::Key_Down: return QStringLiteral("\u2193");
+        case Qt::Key_Up: return QStringLiteral("\u2191");
+        case Qt::Key_Left: return QStringLiteral("\u2190");
+        case Qt::Key_Right: return QStringLiteral("\u2192");
+        default: break;
+        }
+    }
+    QString written = bound.toString(QKeySequence::PortableText);
     written.replace(QStringLiteral("Meta+"), QStringLiteral("Super+"));
     // The main Enter key under the name the rest of the application prints.
     if (written.endsWith(QLatin1String("Return"))) written.replace(written.size() - 6, 6, QStringLiteral("Enter"));

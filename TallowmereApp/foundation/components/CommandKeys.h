@@ -25,8 +25,8 @@ QList<QKeySequence> keys(const QString& id);
 // The first of them, or an empty sequence.
 QKeySequence key(const QString& id);
 // The first key as the menus print it ("Ctrl+Shift+1", "Del"), with the
-// Super key under its desktop name and the main Enter key as "Enter";
-// empty when the command has none.
+// Super key under its desktop name, the main Enter key as "Enter" and a bare
+// arrow key as its arrow ("↓"); empty when the command has none.
 QString text(const QString& id);
 // Every identifier in the table, in its order.
 QStringList identifiers();

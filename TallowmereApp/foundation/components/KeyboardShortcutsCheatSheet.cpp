@@ -189,6 +189,8 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
     struct Row {
         QStringList keys;
         const char* description;
+        // The arrows read as one group of keys: "↓ ↑ ← →".
+        const char* separator = " / ";
     };
     struct Column {
         const char* title;
@@ -202,7 +204,7 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
           {{QStringLiteral("file.newWindow")}, "Open Studio Window"},
           {{QStringLiteral("results.moveDown"), QStringLiteral("results.moveUp"), QStringLiteral("results.moveLeft"),
             QStringLiteral("results.moveRight")},
-           "Navigate search results"},
+           "Navigate search results", " "},
           {{QStringLiteral("history.back"), QStringLiteral("history.forward")}, "Back / Forward in history"},
           {{QStringLiteral("browse.parent")}, "Go to Parent Folder"},
           {{QStringLiteral("view.sidebar")}, "Toggle Sidebar"},
@@ -250,7 +252,8 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
                 shown << (command ? CommandKeys::text(key) : desktopKeys(key));
                 ids << (command ? key : QString());
             }
-            group.items.emplace_back(shown.join(QStringLiteral(" / ")), localized(QString::fromUtf8(row.description)));
+            group.items.emplace_back(shown.join(QString::fromUtf8(row.separator)), localized(QString::fromUtf8(row.description)));
+            group.keys.push_back(shown);
             group.commands.push_back(ids);
         }
         table.push_back(std::move(group));

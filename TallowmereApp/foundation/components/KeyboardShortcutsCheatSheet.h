@@ -26,8 +26,10 @@ public:
         QString title;
         QString icon;
         std::vector<std::pair<QString, QString>> items;  // key text, description
-        // Per item, one entry per " / " alternative of its key text: the
+        // Per item, one entry per alternative of its key text (joined by
+        // " / ", or by spaces for the arrows): the text of that key and the
         // CommandKeys identifier it shows, or empty for a key of its own.
+        std::vector<QStringList> keys;
         std::vector<QStringList> commands;
     };
 
