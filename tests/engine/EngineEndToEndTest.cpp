@@ -7,7 +7,7 @@
 #include "EngineHarness.h"
 
 #include "index/IndexStore.h"
-#include "index/Statement.h"
+#include "support/IndexedFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,17 +79,6 @@ TEST(EngineEndToEnd, IndexesAFolderFollowsAnAddedFileAndForgetsADeletedOne) {
 
 namespace {
 
-// The id and the moment of its reading of every file read into one index
-// (the main or the code index), by path, as a reader finds them.
-using Read = std::pair<std::int64_t, double>;
-std::map<QString, Read> indexedFiles(const QString& indexDirectory, const QString& file) {
-    IndexStore store(indexDirectory, file, Database::Access::readOnly);
-    std::map<QString, Read> files;
-    store.db().query(QStringLiteral("SELECT path, id, indexed_at FROM files WHERE state = 'done'"), {},
-                     [&](Statement& s) { files[s.text(0).value_or(QString())] = {s.int64(1), s.real(2)}; });
-    return files;
-}
-
 // A folder renamed outside the application, chosen (or, with `code`, a code
 // folder): the index service says it is missing and keeps what it read of
 // it; once the user locates it at its new place (the folders rewritten, as
@@ -128,7 +117,7 @@ void followRenamedFolder(bool code) {
     };
     engine.start();
     ASSERT_TRUE(idleWith(3)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
-    const std::map<QString, Read> before = indexedFiles(harness.settings.indexDirectory, indexFile);
+    const std::map<QString, IndexedRead> before = indexedFiles(harness.settings.indexDirectory, indexFile);
     ASSERT_EQ(before.size(), 3u);
 
     ASSERT_TRUE(QDir().rename(notes, letters));
@@ -155,7 +144,7 @@ void followRenamedFolder(bool code) {
     ASSERT_TRUE(waitUntil(syncedSinceLaunch, 120)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(idleWith(3)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(missing(engine.statusNow()).isEmpty());
-    std::map<QString, Read> followed;
+    std::map<QString, IndexedRead> followed;
     for (const auto& [path, read] : before) followed[letters + path.mid(notes.size())] = read;
     EXPECT_EQ(indexedFiles(harness.settings.indexDirectory, indexFile), followed)
         << "the rows were dropped and read again";

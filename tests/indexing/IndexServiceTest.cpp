@@ -10,6 +10,7 @@
 // leaves the write-ahead logs for the next writer, which loses nothing.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "support/IndexedFiles.h"
 #include "support/OldIndex.h"
 #include "support/TestSupport.h"
 
@@ -249,19 +250,6 @@ TEST(IndexService, CodeFoldersReportWithTheCodeKey) {
     EXPECT_EQ(service.exitCode(), 0);
 }
 
-namespace {
-
-// The id and reading moment of every file read into one index, by path.
-std::map<QString, std::pair<std::int64_t, double>> readFiles(const QString& index, const QString& file) {
-    IndexStore store(index, file, Database::Access::readOnly);
-    std::map<QString, std::pair<std::int64_t, double>> files;
-    store.db().query(QStringLiteral("SELECT path, id, indexed_at FROM files WHERE state = 'done'"), {},
-                     [&](Statement& s) { files[s.text(0).value_or(QString())] = {s.int64(1), s.real(2)}; });
-    return files;
-}
-
-} // namespace
-
 // A code folder renamed outside and chosen again at its new place, with the
 // prune that follows a change of the code folders: its files are moved in
 // with their rows and reading times, the "moved" pairs come before the sync
@@ -280,7 +268,7 @@ TEST(IndexService, ACodeFolderRenamedOutsideIsFollowedWhereItIsChosenAgain) {
         first.send("stop");
         ASSERT_EQ(first.exitCode(), 0);
     }
-    const auto before = readFiles(index.path(), IndexStore::codeFile);
+    const auto before = indexedFiles(index.path(), IndexStore::codeFile);
     ASSERT_EQ(before.size(), 3u);
     ASSERT_TRUE(QDir().rename(src, lib));
 
@@ -307,10 +295,10 @@ TEST(IndexService, ACodeFolderRenamedOutsideIsFollowedWhereItIsChosenAgain) {
     again.send("stop");
     ASSERT_EQ(again.exitCode(), 0);
 
-    std::map<QString, std::pair<std::int64_t, double>> followed;
+    std::map<QString, IndexedRead> followed;
     for (const auto& [path, read] : before)
         if (path.startsWith(src + u'/')) followed[lib + path.mid(src.size())] = read;
-    EXPECT_EQ(readFiles(index.path(), IndexStore::codeFile), followed) << "the code folder was dropped and read again";
+    EXPECT_EQ(indexedFiles(index.path(), IndexStore::codeFile), followed) << "the code folder was dropped and read again";
 }
 
 TEST(IndexService, AHungReaderEndsWith75NamingTheFile) {

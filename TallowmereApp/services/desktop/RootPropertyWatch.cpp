@@ -2,23 +2,16 @@
 // changes.
 #include "desktop/RootPropertyWatch.h"
 
+#include "components/X11Display.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 namespace {
-
-xcb_connection_t* connection()
-{
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!gui || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The property's value now (at most 256 bytes), empty when it is gone.
 QByteArray valueOn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom)
@@ -37,28 +30,15 @@ QByteArray valueOn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom)
 RootPropertyWatch::RootPropertyWatch(const QByteArray& name, std::function<void(const QByteArray&)> changed)
     : m_changed(std::move(changed))
 {
-    xcb_connection_t* c = connection();
-    const xcb_screen_iterator_t screens = c ? xcb_setup_roots_iterator(xcb_get_setup(c)) : xcb_screen_iterator_t{};
-    if (!c || screens.rem <= 0) return;
-    m_root = screens.data->root;
-    xcb_intern_atom_reply_t* interned =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    xcb_connection_t* c = X11Display::connection();
+    m_root = c ? X11Display::rootWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (m_root == XCB_WINDOW_NONE) return;
     m_state = State::NoAtom;
-    if (!interned) return;
-    m_atom = interned->atom;
-    std::free(interned);
+    m_atom = X11Display::atom(c, name);
     if (m_atom == XCB_ATOM_NONE) return;
-    // Property changes of the root window reach this client too; the mask
-    // is this client's own, so it keeps whatever Qt or another watch
-    // selected before.
-    quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr)) {
-        mask |= attributes->your_event_mask;
-        std::free(attributes);
-    }
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    // Property changes of the root window reach this client too, beside
+    // whatever Qt or another watch selected there before.
+    X11Display::selectEvents(c, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_state = State::Watching;
 }
@@ -77,7 +57,7 @@ bool RootPropertyWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
     if (change->window != m_root || change->atom != m_atom) return false;
     // Read as the change is handled: a later change has an event of its own.
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = X11Display::connection();
     const QByteArray value =
         change->state == XCB_PROPERTY_NEW_VALUE && c ? valueOn(c, m_root, m_atom) : QByteArray();
     if (m_changed) m_changed(value);

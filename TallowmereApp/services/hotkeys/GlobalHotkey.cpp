@@ -4,6 +4,8 @@
 
 #include "hotkeys/KeyPosition.h"
 
+#include "components/X11Display.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -25,16 +27,8 @@ constexpr quint16 comparedModifiers =
 // The graphical application, also when only a core application runs.
 QGuiApplication* guiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-xcb_connection_t* connection() {
-    QGuiApplication* gui = guiApplication();
-    auto* app = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return app ? app->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t* c) {
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
+using X11Display::connection;
+using X11Display::rootWindow;
 
 // The keycode that carries `keysym` in the server's keyboard map (first
 // level first), else 0.

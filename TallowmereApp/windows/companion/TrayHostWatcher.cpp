@@ -1,6 +1,8 @@
 // TrayHostWatcher: the bus name and the XEmbed tray manager.
 #include "companion/TrayHostWatcher.h"
 
+#include "components/X11Display.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -13,32 +15,9 @@
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!gui || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
-
-// Adds `mask` to this client's event mask on `window`, keeping what it had.
-void selectEvents(xcb_connection_t* c, xcb_window_t window, quint32 mask) {
-    if (xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)) {
-        mask |= attributes->your_event_mask;
-        std::free(attributes);
-    }
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-}
+using X11Display::atom;
+using X11Display::connection;
+using X11Display::selectEvents;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The X11 desktop's virtual-desktop switches and compositing state.
 #include "panel/X11DesktopWatch.h"
 
+#include "components/X11Display.h"
 #include "desktop/RootPropertyWatch.h"
 
 #include <QCoreApplication>
@@ -14,30 +15,8 @@
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!gui || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_screen_t* defaultScreen(xcb_connection_t* c, int* number = nullptr)
-{
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    if (number) *number = 0;
-    return screens.rem > 0 ? screens.data : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
+using X11Display::atom;
+using X11Display::connection;
 
 } // namespace
 
@@ -67,8 +46,8 @@ bool X11DesktopWatch::compositing()
 void X11DesktopWatch::showOnAllDesktops(QWindow* window)
 {
     xcb_connection_t* c = connection();
-    xcb_screen_t* screen = c ? defaultScreen(c) : nullptr;
-    if (!screen || !window) return;
+    const xcb_window_t root = c ? X11Display::rootWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE || !window) return;
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t desktop = atom(c, QByteArrayLiteral("_NET_WM_DESKTOP"));
     if (desktop == XCB_ATOM_NONE) return;
@@ -81,7 +60,7 @@ void X11DesktopWatch::showOnAllDesktops(QWindow* window)
     message.type = desktop;
     message.data.data32[0] = all;
     message.data.data32[1] = 2;  // from a pager or similar: honoured as asked
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 }
