@@ -3,6 +3,7 @@
 #include "prefs/SecretVaultManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "Platform/RealLocation.h"
 #include "Platform/SystemError.h"
@@ -222,6 +223,8 @@ QList<VaultItem> SecretVaultManager::reconcileOrphans() {
     }
     QList<VaultItem> adopted;
     for (const QFileInfo& entry : entries) {
+        // Files an older build moved in kept their modes: owner-only now.
+        FileSystem::narrowToOwner(entry.filePath());
         const QString name = entry.fileName();
         if (name == registryName || name == QLatin1String(".DS_Store") || known.contains(name)) continue;
         VaultItem item;
