@@ -109,5 +109,12 @@ void createPrivateFile(const QString& path);
 void narrowToOwner(const QString& path);
 // The same for a regular file already open as `fd`.
 void narrowToOwner(int fd);
+// Undoes narrowToOwner for a regular file leaving a private place: group and
+// others get the owner's permissions as far as the umask allows (0600 becomes
+// 0644 under umask 022, 0700 becomes 0755). Links, other people's files and
+// failures are left alone.
+void widenByUmask(const QString& path);
+// The process's umask, read without changing it (022 when it can't be read).
+unsigned currentUmask();
 
 } // namespace FileSystem

@@ -29,6 +29,14 @@ QString extensionOf(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+QString typeExtensionOf(const QString& path) {
+    QString extension = extensionOf(path);
+    qsizetype end = extension.size();
+    while (end > 0 && extension.at(end - 1).isSpace()) --end;
+    extension.truncate(end);
+    return extension.toLower();
+}
+
 QString stemOf(const QString& path) {
     const QString name = lastComponent(path);
     const qsizetype dot = extensionDot(name);

@@ -19,6 +19,12 @@ QString lastComponent(const QString& path);
 // "archive.tar.gz" it is "gz", for ".config.json" "json".
 QString extensionOf(const QString& path);
 
+// The extension that tells the file's type, lower case, with the white space
+// a name may end in left out: "report.PDF " is a PDF. The readers and the
+// rules that pick a file's kind by its name use this one; renaming keeps the
+// extension as written.
+QString typeExtensionOf(const QString& path);
+
 // The last component without its extension and the dot before it, by the
 // same rule: "archive.tar.gz" gives "archive.tar", ".bashrc" stays ".bashrc".
 QString stemOf(const QString& path);

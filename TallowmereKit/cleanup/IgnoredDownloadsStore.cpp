@@ -1,4 +1,5 @@
 #include "cleanup/IgnoredDownloadsStore.h"
+#include "Platform/StoreFile.h"
 
 #include "cleanup/CleanupJson.h"
 #include "extract/FileMetadataSnapshot.h"
@@ -143,15 +144,14 @@ QString IgnoredDownloadsStore::defaultDirectory()
 
 void IgnoredDownloadsStore::load()
 {
-    QFile file(m_storageURL);
-    if (!file.open(QIODevice::ReadOnly))
+    // A link is never followed; like any damaged list it counts as empty.
+    const StoreFile::Json read = StoreFile::readJson(m_storageURL);
+    const auto* document = std::get_if<nlohmann::json>(&read);
+    if (!document || !document->is_array())
         return;
     std::vector<IgnoredDownloadEntry> decoded;
     try {
-        const auto document = nlohmann::json::parse(file.readAll().toStdString());
-        if (!document.is_array())
-            return;
-        for (const auto& element : document)
+        for (const auto& element : *document)
             decoded.push_back(IgnoredDownloadEntry::fromJson(element));
     } catch (const std::exception&) {
         // A damaged list starts empty and stays on disk until the next change.

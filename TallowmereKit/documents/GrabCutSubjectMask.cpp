@@ -1,4 +1,5 @@
 #include "documents/GrabCutSubjectMask.h"
+#include "extract/libraries/LibraryBuffers.h"
 
 #include "documents/CutoutError.h"
 
@@ -56,7 +57,8 @@ cv::Mat seedLabels(const cv::Mat& lab, const cv::Rect& inner) {
 
 std::optional<QImage> GrabCutSubjectMask::subjectOf(const QImage& picture) {
     try {
-        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        const QImage rgb = LibraryBuffers::copy(picture, QImage::Format_RGB888);
+        if (rgb.isNull()) return std::nullopt;
         const cv::Mat full(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                            size_t(rgb.bytesPerLine()));
         const double scale = std::min(1.0, double(workingSide) / std::max(rgb.width(), rgb.height()));

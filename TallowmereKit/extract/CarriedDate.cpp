@@ -1,4 +1,5 @@
 #include "extract/CarriedDate.h"
+#include "Platform/PathText.h"
 
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
@@ -62,7 +63,7 @@ std::optional<double> fromISO(const QString& text) {
 }
 
 std::optional<double> read(const QString& path, const Calendar& calendar) {
-    const QString extension = QFileInfo(path).suffix().toLower();
+    const QString extension = PathText::typeExtensionOf(path);
     const FileKind kind = FileKinds::classify(path);
     if (kind == FileKind::image || morePictureExtensions().contains(extension)) {
         const std::optional<QString> taken = PictureDate::taken(path);

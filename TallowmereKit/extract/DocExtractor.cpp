@@ -1,4 +1,5 @@
 #include "extract/DocExtractor.h"
+#include "Platform/PathText.h"
 
 #include "extract/ExtractError.h"
 #include "extract/ReadCancellation.h"
@@ -537,7 +538,7 @@ DecodedText decodeText(const QByteArray& bytes) {
 QString readText(const QString& path) { return readDecodedText(path).text; }
 
 bool isPlainText(const QString& path) {
-    const QString type = QFileInfo(path).suffix().toLower();
+    const QString type = PathText::typeExtensionOf(path);
     static const QStringList formatted = {QStringLiteral("docx"), QStringLiteral("doc"),  QStringLiteral("odt"),
                                           QStringLiteral("rtf"),  QStringLiteral("pptx"), QStringLiteral("xlsx"),
                                           QStringLiteral("html"), QStringLiteral("htm")};
@@ -580,7 +581,7 @@ QString readTextFrom(const QString& path, qint64 offset, const QByteArray& codec
 std::uint64_t textBytesRead() { return g_textBytesRead.load(); }
 
 QString text(const QString& path) {
-    const QString type = QFileInfo(path).suffix().toLower();
+    const QString type = PathText::typeExtensionOf(path);
     static const QStringList rich = {QStringLiteral("docx"), QStringLiteral("doc"), QStringLiteral("odt"),
                                      QStringLiteral("rtf"), QStringLiteral("pptx"), QStringLiteral("xlsx")};
     QString out;

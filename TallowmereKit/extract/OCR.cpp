@@ -1,4 +1,5 @@
 #include "extract/OCR.h"
+#include "Platform/PathText.h"
 
 #include "extract/ImageExtractor.h"
 #include "extract/libraries/PdfDocument.h"
@@ -119,7 +120,7 @@ QList<RecognizedTextBlock> phraseBlocks(const QImage& picture, double timeoutSec
 
 QList<RecognizedTextBlock> blocksOfImageAt(const QString& path, const std::atomic<bool>* cancel) {
     if (cancel && cancel->load()) return {};
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
+    if (PathText::typeExtensionOf(path) == QLatin1String("pdf")) {
         const PdfDocument document(path);
         if (document.status() == PdfDocument::Status::ok) {
             const QImage page = document.render(0, pdfBlockSide);

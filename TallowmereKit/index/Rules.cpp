@@ -180,7 +180,7 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
               bool ignoreSuppression) {
     if (!ignoreSuppression && SafeSpecManager::shared().isSuppressed(path)) return false;
     if (path != root && !isUnder(path, root)) return false;
-    if (noiseExtensions().contains(PathText::extensionOf(path).toLower())) return false;
+    if (noiseExtensions().contains(PathText::typeExtensionOf(path))) return false;
     if (path.contains(QLatin1String(".sqlite.")) || path.contains(QLatin1String(".sqlite-"))) return false;
     const QStringList pieces = path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString running = root;
@@ -188,7 +188,7 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
         if (!running.endsWith(QLatin1Char('/'))) running += QLatin1Char('/');
         running += piece;
         if (piece.startsWith(QLatin1Char('.'))) return false;
-        if (packageExtensions().contains(PathText::extensionOf(piece).toLower())) return false;
+        if (packageExtensions().contains(PathText::typeExtensionOf(piece))) return false;
         if (skipReason(running, home, excluded)) return false;
     }
     return true;
@@ -196,7 +196,12 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
 
 std::optional<QMimeType> contentType(const QString& path) {
     static const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    // By the name as its type extension reads it: white space after the
+    // extension ("report.pdf ") does not hide what the file is.
+    QString name = PathText::lastComponent(path);
+    if (!PathText::extensionOf(name).isEmpty())
+        while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
+    const QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault()) return std::nullopt;
     return type;
 }
@@ -224,7 +229,7 @@ template <typename TypeOf>
 Classification classifyBy(const QString& path, TypeOf&& typeOf, const IndexOptions& options) {
     const QString name = PathText::lastComponent(path);
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
-    const QString ext = PathText::extensionOf(name).toLower();
+    const QString ext = PathText::typeExtensionOf(name);
     if (options.excludedExtensions.contains(ext)) return Classification::skip(QStringLiteral("excluded type"));
     if (isTransportStreamExtension(ext)) {
         if (isMPEGTransportStream(path)) return Classification::index(FileKind::video);
@@ -257,7 +262,7 @@ Classification classify(const QString& path, const IndexOptions& options) {
 Classification classifyCode(const QString& path, const IndexOptions& options) {
     const QString name = PathText::lastComponent(path);
     const QString lower = name.toLower();
-    const QString ext = PathText::extensionOf(name).toLower();
+    const QString ext = PathText::typeExtensionOf(name);
     if (options.excludedExtensions.contains(ext)) return Classification::skip(QStringLiteral("excluded type"));
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
     if (lower.endsWith(QLatin1String(".min.js")) || lower.endsWith(QLatin1String(".min.mjs"))
@@ -281,7 +286,7 @@ bool isSecret(const QString& name) {
         QStringLiteral("keystore"), QStringLiteral("jks"), QStringLiteral("ppk"), QStringLiteral("kdbx"),
         QStringLiteral("gpg"), QStringLiteral("asc"), QStringLiteral("crt"), QStringLiteral("cer"),
         QStringLiteral("der"), QStringLiteral("p8"), QStringLiteral("mobileprovision")};
-    if (extensions.contains(PathText::extensionOf(lower).toLower())) return true;
+    if (extensions.contains(PathText::typeExtensionOf(lower))) return true;
     return startsWithAny(lower, {"id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", ".env", "secret", "credential",
                                  ".netrc", ".npmrc", ".pypirc", "htpasswd", ".htpasswd"});
 }
@@ -388,7 +393,7 @@ bool isSupportedSearchDrop(const QString& path) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
     if (isSecret(name)) return false;
     if (FileSystem::isDirectory(path)) return false;
-    return searchableDropExtensions().contains(PathText::extensionOf(name).toLower());
+    return searchableDropExtensions().contains(PathText::typeExtensionOf(name));
 }
 
 } // namespace Rules

@@ -157,7 +157,7 @@ private:
 
     // True when the walk goes into the folder.
     bool visitFolder(const QString& path) {
-        if (Rules::packageExtensions().contains(PathText::extensionOf(path).toLower())) {
+        if (Rules::packageExtensions().contains(PathText::typeExtensionOf(path))) {
             m_report.skipped[QStringLiteral("app or bundle")] += 1;
             return false;
         }
@@ -191,7 +191,7 @@ private:
         if (haveValues) values = EntryProperties{false, false, std::nullopt, std::nullopt, std::nullopt};
         if (info->dataless || FileSystem::isInCloud(values)) return skip(QStringLiteral("in the cloud, not downloaded"));
 
-        const QString extension = PathText::extensionOf(path).toLower();
+        const QString extension = PathText::typeExtensionOf(path);
         Classification verdict = Classification::ignore();
         if (m_options.code) {
             verdict = Rules::classifyCode(path, m_options);

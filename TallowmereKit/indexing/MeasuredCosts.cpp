@@ -1,6 +1,7 @@
 // Measured costs: tallies per kind of work, the stored speed, and the costs
 // derived from them, kept in "costs.json".
 #include "indexing/MeasuredCosts.h"
+#include "Platform/StoreFile.h"
 
 #include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
@@ -90,8 +91,9 @@ QByteArray MeasuredCosts::encoded() const {
 }
 
 std::optional<MeasuredCosts> MeasuredCosts::decoded(const QByteArray& bytes) {
-    const nlohmann::json root = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    const std::optional<nlohmann::json> parsed = StoreFile::parseJson(bytes);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& root = *parsed;
     const auto list = root.find("tallies");
     if (list == root.end() || !list->is_object()) return std::nullopt;
     MeasuredCosts value;

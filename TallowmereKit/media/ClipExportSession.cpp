@@ -12,6 +12,7 @@
 #include "Platform/SystemError.h"
 #include "documents/ExportPublication.h"
 #include "extract/libraries/FFmpegInput.h"
+#include "extract/libraries/LibraryBuffers.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "index/SafeSpecManager.h"
 #include "media/ExportFraming.h"
@@ -182,7 +183,7 @@ public:
         m_frame->format = encoder->pix_fmt;
         m_frame->width = render.width();
         m_frame->height = render.height();
-        av_frame_get_buffer(m_frame.get(), 0);
+        LibraryBuffers::allocateFrame(m_frame.get());
         m_packet.reset(av_packet_alloc());
         m_black = QImage(render, QImage::Format_RGB32);
         m_black.fill(Qt::black);
@@ -202,7 +203,8 @@ public:
         QSize upright(std::max(m_render.width(), int(std::ceil(displayed.width() * placement.scale - 1e-6))),
                       std::max(m_render.height(), int(std::ceil(displayed.height() * placement.scale - 1e-6))));
         const QSize scaled = quarterTurns % 2 ? upright.transposed() : upright;
-        QImage image(scaled, QImage::Format_RGB32);
+        QImage image = LibraryBuffers::picture(scaled, QImage::Format_RGB32);
+        if (image.isNull()) return m_black;
         m_toPicture.reset(sws_getCachedContext(m_toPicture.release(), source->width, source->height,
                                                AVPixelFormat(source->format), scaled.width(), scaled.height(),
                                                AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
@@ -251,9 +253,12 @@ public:
         if (!m_toEncoder) return AVERROR(EINVAL);
         const int writable = av_frame_make_writable(m_frame.get());
         if (writable < 0) return writable;
-        const std::uint8_t* planes[1] = {picture.constBits()};
-        const int strides[1] = {int(picture.bytesPerLine())};
-        sws_scale(m_toEncoder.get(), planes, strides, 0, picture.height(), m_frame->data, m_frame->linesize);
+        // libswscale reads its source in whole blocks too.
+        const QImage source = LibraryBuffers::copy(picture, QImage::Format_RGB32);
+        if (source.isNull()) return AVERROR(ENOMEM);
+        const std::uint8_t* planes[1] = {source.constBits()};
+        const int strides[1] = {int(source.bytesPerLine())};
+        sws_scale(m_toEncoder.get(), planes, strides, 0, source.height(), m_frame->data, m_frame->linesize);
         m_frame->pts = nextIndex++;
         return encodeAndWrite(encoder, stream, output, m_frame.get(), m_packet.get());
     }
@@ -328,7 +333,7 @@ private:
             m_frame->format = encoder->sample_fmt;
             av_channel_layout_copy(&m_frame->ch_layout, &encoder->ch_layout);
             m_frame->sample_rate = audioRate;
-            if (const int result = av_frame_get_buffer(m_frame.get(), 0); result < 0) return result;
+            if (const int result = LibraryBuffers::allocateFrame(m_frame.get()); result < 0) return result;
             std::vector<float> left(std::size_t(size), 0.0f), right(std::size_t(size), 0.0f);
             void* planes[2] = {left.data(), right.data()};
             if (av_audio_fifo_read(m_fifo.get(), planes, count) < count) return AVERROR(EIO);

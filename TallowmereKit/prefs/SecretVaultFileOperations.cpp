@@ -116,6 +116,8 @@ VaultItem SecretVaultManager::moveToVault(const QString& path) {
         } forget{record};
         suppress(destination);
         FileMove::moveNoReplace(path, destination);
+        // Owner-only in the collection, whatever the file allowed before.
+        FileSystem::narrowToOwner(destination);
         if (m_services.goOnAfterMoveIn && !m_services.goOnAfterMoveIn()) {
             forget.armed = false;
             throw VaultError(VaultError::vaultDomain, 500, QStringLiteral("Stopped after the move."));
@@ -186,6 +188,8 @@ SecretVaultManager::Restored SecretVaultManager::restoreItemLocked(const QUuid& 
             if (error.code() == EEXIST) continue;
             throw;
         }
+        // Back among the user's files it gets the mode a new file of theirs would.
+        FileSystem::widenByUmask(candidate);
         items.removeIf([&](const VaultItem& entry) { return entry.id == id; });
         return {candidate, item};
     }
@@ -298,6 +302,7 @@ QStringList SecretVaultManager::settleInterruptedMovesIn() {
             continue;
         }
         if (readable) {
+            FileSystem::narrowToOwner(stored);
             items.append(item);
             try {
                 writeRegistry(items);
@@ -313,6 +318,7 @@ QStringList SecretVaultManager::settleInterruptedMovesIn() {
         try {
             suppress(item.originalPath);
             FileMove::moveNoReplace(stored, item.originalPath);
+            FileSystem::widenByUmask(item.originalPath);
             IntentLedger::remove(entry.path);
             lines.append(QStringLiteral("moved %1 back out of the private collection: an interrupted move had left it "
                                         "there and the registry cannot be written")

@@ -3,8 +3,10 @@
 #include "prefs/SecretVaultManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "Platform/RealLocation.h"
+#include "Platform/StoreFile.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/VaultError.h"
@@ -114,14 +116,12 @@ void SecretVaultManager::lock() {
 }
 
 QList<VaultItem> SecretVaultManager::readRegistry() const {
-    QFile file(m_metadataFile);
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw TallowmereError(QStringLiteral("The private collection's registry cannot be read: ") + file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TallowmereError(QStringLiteral("The private collection's registry cannot be read: ") + file.errorString());
-    return VaultItem::decodeRegistry(bytes);
+    // Never through a link: the registry names what lies in the collection.
+    const StoreFile::Bytes read = StoreFile::readBytes(m_metadataFile);
+    if (std::holds_alternative<StoreFile::Missing>(read)) return {};
+    if (const auto* damaged = std::get_if<StoreFile::Damaged>(&read))
+        throw TallowmereError(QStringLiteral("The private collection's registry ") + damaged->reason + u'.');
+    return VaultItem::decodeRegistry(std::get<QByteArray>(read));
 }
 
 void SecretVaultManager::writeRegistry(const QList<VaultItem>& items) const {
@@ -222,6 +222,8 @@ QList<VaultItem> SecretVaultManager::reconcileOrphans() {
     }
     QList<VaultItem> adopted;
     for (const QFileInfo& entry : entries) {
+        // Files an older build moved in kept their modes: owner-only now.
+        FileSystem::narrowToOwner(entry.filePath());
         const QString name = entry.fileName();
         if (name == registryName || name == QLatin1String(".DS_Store") || known.contains(name)) continue;
         VaultItem item;

@@ -1,5 +1,6 @@
 // VaultItem: see VaultItem.h.
 #include "prefs/VaultItem.h"
+#include "Platform/StoreFile.h"
 
 #include "Platform/Error.h"
 #include "Platform/PathText.h"
@@ -50,8 +51,9 @@ bool VaultItem::isPlainFileName(const QString& name) {
 }
 
 QList<VaultItem> VaultItem::decodeRegistry(const QByteArray& json) {
-    const nlohmann::json document = nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
-    if (document.is_discarded()) damaged(QStringLiteral("not JSON"));
+    const std::optional<nlohmann::json> parsed = StoreFile::parseJson(json);
+    if (!parsed) damaged(QStringLiteral("not JSON"));
+    const nlohmann::json& document = *parsed;
     if (!document.is_array()) damaged(QStringLiteral("not a list"));
     QList<VaultItem> items;
     for (const nlohmann::json& object : document) {

@@ -4,6 +4,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
 #include "Platform/FileSystem.h"
+#include "Platform/StoreFile.h"
 #include "Platform/WriteReplacing.h"
 #include "tags/FinderTag.h"
 #include "tags/NaturalOrder.h"
@@ -29,11 +30,32 @@ QString normalisedName(const QString& name) {
     return result;
 }
 
-// Parses the registry file's bytes; none when they are not a JSON object.
-std::optional<nlohmann::json> parseRegistry(const QByteArray& bytes) {
-    nlohmann::json root = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
-    return root;
+// The registry file's object: none when nothing is there or (`damaged` set)
+// when the file is unusable: too large, not a JSON object, nested too deep.
+// A damaged registry is left as it is and never written over: it may hold the
+// user's tags. A registry that is a link is set aside (the link itself) and
+// counts as none.
+std::optional<nlohmann::json> readRegistry(const QString& path, bool* damaged) {
+    *damaged = false;
+    StoreFile::Json read = StoreFile::readJson(path, maxRegistryBytes);
+    if (std::holds_alternative<StoreFile::Missing>(read)) return std::nullopt;
+    QString reason;
+    if (const auto* broken = std::get_if<StoreFile::Damaged>(&read)) {
+        if (broken->link) {
+            const QString aside = StoreFile::setAside(path);
+            if (!aside.isEmpty()) {
+                std::fprintf(stderr, "tag registry %s is a symbolic link; it is kept as %s\n", qPrintable(path),
+                             qPrintable(aside));
+                return std::nullopt;
+            }
+        }
+        reason = broken->reason;
+    }
+    else if (!std::get<nlohmann::json>(read).is_object()) reason = QStringLiteral("is not a JSON object");
+    if (reason.isEmpty()) return std::move(std::get<nlohmann::json>(read));
+    std::fprintf(stderr, "tag registry %s %s\n", qPrintable(path), qPrintable(reason));
+    *damaged = true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -53,11 +75,9 @@ FinderTagRegistry::FinderTagRegistry(QString registryFile) : m_file(std::move(re
 
 bool FinderTagRegistry::readFile(QStringList* favorites, bool* hasFavorites, QList<StoredTag>* tags) const {
     *hasFavorites = false;
-    QFile file(m_file);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxRegistryBytes) return false;
-    const std::optional<nlohmann::json> root = parseRegistry(file.readAll());
-    if (!root) return false;
+    bool damaged = false;
+    const std::optional<nlohmann::json> root = readRegistry(m_file, &damaged);
+    if (!root) return !damaged;
     if (const auto it = root->find("FavoriteTagNames"); it != root->end() && it->is_array()) {
         bool allStrings = true;
         for (const auto& entry : *it) allStrings = allStrings && entry.is_string();
@@ -231,19 +251,14 @@ void FinderTagRegistry::persist(const QString& name, int colorIndex, bool replac
         std::fprintf(stderr, "tag registry %s is locked; tag colour not saved\n", qPrintable(m_file));
         return;
     }
-    nlohmann::json root = nlohmann::json::object();
-    QFile file(m_file);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maxRegistryBytes) return;
-        const std::optional<nlohmann::json> parsed = parseRegistry(file.readAll());
-        // Never replace a file we cannot read: it may hold the user's tags.
-        if (!parsed) {
-            std::fprintf(stderr, "tag registry %s is unreadable; tag colour not saved\n", qPrintable(m_file));
-            return;
-        }
-        root = *parsed;
-        file.close();
+    bool damaged = false;
+    std::optional<nlohmann::json> parsed = readRegistry(m_file, &damaged);
+    // Never replace a file we cannot read: it may hold the user's tags.
+    if (damaged) {
+        std::fprintf(stderr, "tag registry %s is unreadable; tag colour not saved\n", qPrintable(m_file));
+        return;
     }
+    nlohmann::json root = parsed ? std::move(*parsed) : nlohmann::json::object();
     nlohmann::json& tags = root["FinderTags"];
     if (!tags.is_array()) tags = nlohmann::json::array();
     const std::string key = name.toLower().toStdString();

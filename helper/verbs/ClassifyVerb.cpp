@@ -39,7 +39,7 @@ Verdict judge(const QString& path, bool code, const IndexOptions& options) {
     // Inside a code project the crawl keeps screenshots only.
     const bool inProject = !code && Rules::codeProjectAbove(path, AppPaths::home());
     const QString projectReason = QStringLiteral("inside a code project");
-    if (inProject && !Rules::imageExtensions().contains(PathText::extensionOf(path).toLower()))
+    if (inProject && !Rules::imageExtensions().contains(PathText::typeExtensionOf(path)))
         return {QStringLiteral("skip"), std::nullopt, projectReason};
     const Classification verdict =
         code ? Rules::classifyCode(path, options) : Rules::classify(path, Rules::contentType(path), options);
@@ -72,8 +72,10 @@ int run(const QStringList& args) {
     }
     QTextStream out(stdout);
     for (const QString& typed : paths) {
-        // Judged as the crawl sees it: absolute, with "." and ".." removed.
-        const QString path = FolderSelection::canonicalURL(typed);
+        // Judged as the crawl sees it: absolute, with "." and ".." removed and
+        // links resolved; the name keeps every character it was given (a
+        // trailing space makes it another file).
+        const QString path = FolderSelection::realPath(PathText::standardized(typed));
         const Verdict verdict = judge(path, code, options);
         if (json) {
             nlohmann::ordered_json object{{"path", path.toStdString()}, {"verdict", verdict.verdict.toStdString()}};

@@ -39,6 +39,19 @@ TEST(PathText, ExtensionLastComponentAndStemFollowOneRule) {
     }
 }
 
+// The extension that says a file's type: lower case, white space at the end
+// of the name left out; renaming keeps extensionOf's form as written.
+TEST(PathText, TypeExtensionIgnoresWhiteSpaceAtTheEnd) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/report.pdf ", "pdf"},  {"/home/u/name.txt  ", "txt"}, {"/home/u/Notes.MD\t", "md"},
+        {"/home/u/Photo.JPG", "jpg"},     {"/home/u/report", ""},         {"/home/u/notes. ", ""},
+        {"/home/u/.bashrc ", ""},         {"/home/u/a.tar.gz ", "gz"},
+    };
+    for (const auto& [path, extension] : cases)
+        EXPECT_EQ(PathText::typeExtensionOf(QString::fromUtf8(path)), QString::fromUtf8(extension)) << path;
+    EXPECT_EQ(PathText::extensionOf(QStringLiteral("/home/u/report.pdf ")), QStringLiteral("pdf "));
+}
+
 TEST(PathText, StandardizedTakesRelativePathsFromTheWorkingDirectory) {
     TempFolder folder;
     const QString saved = QDir::currentPath();

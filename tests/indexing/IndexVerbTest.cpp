@@ -7,12 +7,14 @@
 #include "support/OldIndex.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <fcntl.h>
@@ -201,5 +203,39 @@ TEST(IndexVerb, ASignalPrintsTheLinesHeldBeforeTheRunEnds) {
             const QString marker = Indexer::readingMarkerPath(folder.file("i") + QStringLiteral("/index.sqlite"));
             EXPECT_FALSE(MarkerFile::named(marker)) << MarkerFile::named(marker)->toStdString();
         }
+    }
+}
+
+// A name may end in white space after its extension ("report.pdf "): the
+// file is still the document its extension says, and the run reads it.
+TEST(IndexVerb, NamesEndingInWhiteSpaceAreReadByTheirExtension) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    const Case cases[] = {{"name.txt ", "doc"}, {"report.pdf ", "pdf"}, {"Notes.MD \t", "doc"}};
+    ASSERT_TRUE(QDir().mkpath(folder.file("d")));
+    folder.write("d/name.txt ", "lanterns along the harbour wall");
+    ASSERT_TRUE(Fixtures::writePdf(folder.file("d/report.pdf "), {{{"quarterly harbour report"}, {}}}));
+    folder.write("d/Notes.MD \t", "# harbour notes");
+    const IndexRun run =
+        indexFolder(folder.file("d"), folder.file("i"), {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("sync: 3 new"))) << run.output.toStdString();
+    for (const Case& c : cases) {
+        const QString path = folder.file(QStringLiteral("d/") + QString::fromUtf8(c.name));
+        // Progress lines print a tab as "\t".
+        const QString printed = QString(path).replace(u'\t', QStringLiteral("\\t"));
+        EXPECT_TRUE(run.output.contains(QStringLiteral(" done ") + printed + QStringLiteral(" ("))) << c.name << '\n'
+                                                                                                 << run.output.toStdString();
+        // The rules say the same of the file as it is named.
+        QProcess classify;
+        classify.start(furrowPath(), {QStringLiteral("classify"), QStringLiteral("--json"), path});
+        ASSERT_TRUE(classify.waitForFinished(60000));
+        const auto verdict = nlohmann::json::parse(classify.readAllStandardOutput().toStdString(), nullptr, false);
+        ASSERT_TRUE(verdict.is_object()) << c.name;
+        EXPECT_EQ(QString::fromStdString(verdict.value("path", std::string())), path) << c.name;
+        EXPECT_EQ(verdict.value("kind", std::string()), c.kind) << c.name;
     }
 }

@@ -84,4 +84,66 @@ TEST(PrefsVerbs, vaultAddNeedsNoPasswordButListingDoes) {
     EXPECT_EQ(furrow(home, {"vault-restore", "nonsense"}).status, 2);
 }
 
+// A settings file or tag registry nested 100,000 deep, or one that is a
+// link to another file, once crashed the verbs (and the application at every
+// launch). Each is damaged now: the verb works on a fresh store, the
+// settings file is kept aside under ".corrupt", a deep registry is left as
+// it is, a link is moved aside itself and its target neither read nor changed.
+TEST(PrefsVerbs, DeepAndLinkedStoresAreDamagedNotFatal) {
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    deep += "1" + QByteArray(100000, '}');
+    const QByteArray secret = R"({"secret":"someone else's"})";
+    struct Case {
+        const char* name;
+        const char* store;  // below the scratch home
+        QStringList verb;
+        bool link;
+        const char* keptAs;  // where the damaged store is afterwards
+    } cases[] = {
+        {"deep settings", "config/Tallowmere/Tallowmere.json", {"pref-write", "appearanceMode", "dark"}, false,
+         "config/Tallowmere/Tallowmere.json.corrupt"},
+        {"linked settings", "config/Tallowmere/Tallowmere.json", {"pref-write", "appearanceMode", "dark"}, true,
+         "config/Tallowmere/Tallowmere.json.corrupt"},
+        {"deep tag registry", "data/Tallowmere/tag-registry.json", {"tag-add", "FILE", "Work", "--color", "2"}, false,
+         "data/Tallowmere/tag-registry.json"},
+        {"linked tag registry", "data/Tallowmere/tag-registry.json", {"tag-add", "FILE", "Work", "--color", "2"}, true,
+         "data/Tallowmere/tag-registry.json.damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        TempFolder elsewhere;
+        const QString target = elsewhere.write("target.json", secret);
+        const QString store = home.file(QString::fromUtf8(c.store));
+        if (c.link) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+            ASSERT_TRUE(QFile::link(target, store));
+        } else {
+            home.write(QString::fromUtf8(c.store), deep);
+        }
+        QStringList verb = c.verb;
+        verb.replaceInStrings("FILE", home.write("Docs/file.txt", "words"));
+        const FurrowRun run = furrow(home, verb);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const QString kept = home.file(QString::fromUtf8(c.keptAs));
+        if (c.link) {
+            EXPECT_EQ(QFileInfo(kept).symLinkTarget(), target);
+        } else {
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), deep);
+        }
+        QFile untouched(target);
+        ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+        EXPECT_EQ(untouched.readAll(), secret);
+        if (c.verb.front() == QLatin1String("pref-write")) {
+            EXPECT_EQ(furrow(home, {"pref-read", "appearanceMode"}).out, "dark\n");
+            QFile settings(store);
+            ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(settings.readAll().contains("secret")) << "the link's target was read into the settings";
+        }
+    }
+}
+
 } // namespace

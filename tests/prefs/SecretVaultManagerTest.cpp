@@ -1,5 +1,6 @@
 #include "prefs/SecretVaultManager.h"
 
+#include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/VaultError.h"
@@ -500,3 +501,49 @@ TEST_F(SecretVaultTest, restoreIntoANewFolderAndAcrossFileSystems) {
 }
 
 } // namespace
+
+namespace {
+
+mode_t vaultModeOf(const QString& path) {
+    struct stat facts {};
+    if (lstat(QFile::encodeName(path).constData(), &facts) != 0) return 0;
+    return facts.st_mode & 07777;
+}
+
+} // namespace
+
+// What lies in the collection is the owner's alone, whatever mode it came
+// with (the owner's own bits stay: a script stays runnable); on the way back
+// out a file gets group and other bits from the owner's as the umask allows.
+TEST_F(SecretVaultTest, filesInTheCollectionAreOwnerOnly) {
+    struct Case {
+        const char* name;
+        mode_t before, inside;
+    } cases[] = {
+        {"notes.txt", 0644, 0600},
+        {"shared.txt", 0666, 0600},
+        {"run.sh", 0755, 0700},
+        {"mine.txt", 0600, 0600},
+        {"read-only.txt", 0444, 0400},
+    };
+    auto vault = make();
+    const mode_t mask = mode_t(FileSystem::currentUmask());
+    for (const Case& c : cases) {
+        const QString path = home.write(QStringLiteral("Docs/") + QLatin1String(c.name), "bytes");
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.before), 0);
+        const VaultItem item = vault->moveToVault(path);
+        EXPECT_EQ(vaultModeOf(stored(item)), c.inside) << c.name;
+        vault->unlock();
+        const QString back = vault->restoreFromVault(item.id);
+        const mode_t owner = c.inside & 0700;
+        EXPECT_EQ(vaultModeOf(back), (owner | ((owner >> 3 | owner >> 6) & ~mask & 077))) << c.name;
+        vault->lock();
+    }
+    EXPECT_EQ(vaultModeOf(vaultFolder()), 0700u);
+
+    // A file an older build left readable by others is narrowed at the next unlock.
+    const VaultItem kept = vault->moveToVault(home.write(QStringLiteral("Docs/old.txt"), "old"));
+    ASSERT_EQ(chmod(QFile::encodeName(stored(kept)).constData(), 0644), 0);
+    vault->unlock();
+    EXPECT_EQ(vaultModeOf(stored(kept)), 0600u);
+}

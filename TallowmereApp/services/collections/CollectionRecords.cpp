@@ -3,6 +3,7 @@
 
 #include "components/ResultRow.h"
 #include "index/Model.h"
+#include "Platform/StoreFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,12 +201,10 @@ QByteArray compact(const Json& array) {
 }
 
 Json parsedArray(const QByteArray& bytes) {
-    Json document;
-    try {
-        document = Json::parse(bytes.toStdString());
-    } catch (const std::exception& error) {
-        throw std::runtime_error(std::string("not valid JSON: ") + error.what());
-    }
+    QString reason;
+    std::optional<Json> parsed = StoreFile::parseJson(bytes, &reason);
+    if (!parsed) throw std::runtime_error("the file " + reason.toStdString());
+    Json document = std::move(*parsed);
     if (!document.is_array()) throw std::runtime_error("the file does not hold a list");
     return document;
 }

@@ -9,6 +9,7 @@
 #include "index/Model.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
+#include "Platform/StoreFile.h"
 #include "Platform/WriteReplacing.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
@@ -50,6 +51,8 @@ bool samePlace(const CollectionItem& a, const CollectionItem& b) {
 // copy could be made.
 QString copyAside(const QString& path) {
     const QFileInfo info(path);
+    // A link is set aside as itself, its target neither read nor copied.
+    if (info.isSymLink()) return RememberedFiles::keepDamagedCopy(path);
     const QString copy = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".corrupted.") +
                          QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".json");
     if (QFile::copy(path, copy)) return copy;
@@ -90,9 +93,9 @@ void CollectionsStore::log(const QString& line) const {
 
 void CollectionsStore::load() {
     const auto readWhole = [](const QString& path, QByteArray& bytes) -> QString {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("cannot be read: ") + file.errorString();
-        bytes = file.readAll();
+        StoreFile::Bytes read = StoreFile::readBytes(path);
+        if (const auto* damaged = std::get_if<StoreFile::Damaged>(&read)) return damaged->reason;
+        if (auto* whole = std::get_if<QByteArray>(&read)) bytes = std::move(*whole);
         return {};
     };
     const auto keepDamaged = [this](const QString& path, const QString& reason, bool& held) {

@@ -3,6 +3,8 @@
 #include "origins/OriginsPathRule.h"
 
 #include <QDir>
+#include "Platform/StoreFile.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -56,8 +58,9 @@ QByteArray encode(const OriginsCachePayload& payload)
 
 std::optional<OriginsCachePayload> decode(const QByteArray& bytes)
 {
-    const json object = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    const std::optional<json> parsed = StoreFile::parseJson(bytes);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const json& object = *parsed;
     const auto date = object.find("lastScanDate");
     const auto count = object.find("scannedFilesCount");
     const auto clusters = object.find("clusters");

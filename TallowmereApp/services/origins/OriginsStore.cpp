@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
+#include "Platform/StoreFile.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WriteReplacing.h"
 #include "components/PlatformFlags.h"
@@ -189,8 +190,9 @@ void OriginsStore::load(bool autoPrune)
     QPointer<OriginsStore> self(this);
     (void)QtConcurrent::run(&m_saveQueue, [self, file, autoPrune] {
         std::optional<OriginsCachePayload> payload;
-        QFile input(file);
-        if (input.open(QIODevice::ReadOnly)) payload = OriginsCacheFile::decode(input.readAll());
+        // A cache (rebuilt by the next scan) that is a link or unreadable counts as none.
+        if (const StoreFile::Bytes read = StoreFile::readBytes(file); const auto* bytes = std::get_if<QByteArray>(&read))
+            payload = OriginsCacheFile::decode(*bytes);
         if (payload) {
             const QSet<QString> roots = payload->scannedRootPaths
                                             ? QSet<QString>(payload->scannedRootPaths->begin(), payload->scannedRootPaths->end())

@@ -4,6 +4,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
+#include "Platform/StoreFile.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WriteReplacing.h"
 #include "appcore/AppSettings.h"
@@ -78,17 +79,12 @@ QByteArray encode(const nlohmann::json& array) {
 }
 
 ReadResult readArray(const QString& path) {
-    if (!QFileInfo::exists(path)) return Missing{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Damaged{QStringLiteral("cannot be read: ") + file.errorString()};
-    const QByteArray bytes = file.readAll();
-    try {
-        nlohmann::json document = nlohmann::json::parse(bytes.toStdString());
-        if (!document.is_array()) return Damaged{QStringLiteral("does not hold a list")};
-        return document;
-    } catch (const std::exception& error) {
-        return Damaged{QStringLiteral("is not valid JSON: ") + QString::fromUtf8(error.what())};
-    }
+    StoreFile::Json read = StoreFile::readJson(path);
+    if (std::holds_alternative<StoreFile::Missing>(read)) return Missing{};
+    if (const auto* damaged = std::get_if<StoreFile::Damaged>(&read)) return Damaged{damaged->reason};
+    nlohmann::json& document = std::get<nlohmann::json>(read);
+    if (!document.is_array()) return Damaged{QStringLiteral("does not hold a list")};
+    return std::move(document);
 }
 
 QString writeFile(const QByteArray& bytes, const QString& path) {
@@ -124,11 +120,23 @@ bool isOnUnmountedVolume(const QString& path, const QStringList& roots) {
 }
 
 QString keepDamagedCopy(const QString& path) {
+    // A store that is a link is set aside as the link itself: its target is
+    // someone else's file, neither read nor copied into the store's folder.
+    const StoreFile::Bytes read = StoreFile::readBytes(path);
+    const auto* damaged = std::get_if<StoreFile::Damaged>(&read);
+    if (damaged && damaged->link) return StoreFile::setAside(path);
+    const auto* bytes = std::get_if<QByteArray>(&read);
+    if (!bytes) return QString();
     // An earlier damaged copy is kept too: a later one gets the time in its name.
     QString copy = path + QStringLiteral(".damaged");
-    if (QFileInfo::exists(copy))
+    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
         copy += QDateTime::currentDateTimeUtc().toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz"));
-    return QFile::copy(path, copy) ? copy : QString();
+    try {
+        writeReplacing(*bytes, copy, 0600);
+    } catch (const std::exception&) {
+        return QString();
+    }
+    return copy;
 }
 
 QString requiredString(const nlohmann::json& object, const char* key) {

@@ -2,6 +2,8 @@
 // (so no child keeps the lock alive), tested with LOCK_NB by the sweep.
 #include "Platform/ClaimedFile.h"
 
+#include "Platform/FileSystem.h"
+
 #include "Platform/SystemError.h"
 
 #include <QFile>
@@ -55,17 +57,7 @@ bool ClaimedFile::isClaimed(const QString& path) {
 }
 
 void ClaimedFile::makeShareable() {
-    // umask(2) can only be read by setting it, which races other threads;
-    // the kernel also reports it in /proc.
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const int value = line.mid(6).trimmed().toInt(&ok, 8);
-                if (ok) mask = mode_t(value);
-            }
+    const mode_t mask = mode_t(FileSystem::currentUmask());
     if (fchmod(m_fd, 0666 & ~mask) != 0) throw SystemError(errno, QStringLiteral("open up ") + m_path);
 }
 

@@ -261,6 +261,29 @@ void narrowToOwner(int fd) {
         fchmod(fd, status.st_mode & 0700);
 }
 
+void widenByUmask(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) return;
+    const mode_t owner = status.st_mode & 0700;
+    const mode_t wanted = (status.st_mode & ~mode_t(0777)) | owner | (((owner >> 3) | (owner >> 6)) & ~mode_t(currentUmask()) & 077);
+    if (wanted != status.st_mode) chmod(name.constData(), wanted & 07777);
+}
+
+unsigned currentUmask() {
+    // umask(2) can only be read by setting it, which races other threads;
+    // the kernel also reports it in /proc.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int value = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok) return unsigned(value);
+            }
+    return 022;
+}
+
 void createPrivateFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     QByteArray partial;

@@ -9,6 +9,7 @@
 #include "Platform/Error.h"
 #include "Platform/FileSystem.h"
 #include "Platform/AppPaths.h"
+#include "Platform/StoreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,21 +93,20 @@ std::optional<QString> writeAtomically(const QString& folder, const QString& pat
 
 json readSuite(const QString& path, bool& corrupt) {
     corrupt = false;
-    QFile file(path);
-    if (!file.exists()) return json::object();
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("cannot read ") + path);
+    StoreFile::Json read = StoreFile::readJson(path);
+    if (std::holds_alternative<StoreFile::Missing>(read)) return json::object();
+    if (const auto* damaged = std::get_if<StoreFile::Damaged>(&read)) {
+        warn(QStringLiteral("%1 %2; it is kept aside and the suite starts empty").arg(path, damaged->reason));
         corrupt = true;
         return json::object();
     }
-    const QByteArray bytes = file.readAll();
-    json parsed = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    json& parsed = std::get<json>(read);
+    if (!parsed.is_object()) {
         warn(QStringLiteral("%1 is not a JSON object; it is kept aside and the suite starts empty").arg(path));
         corrupt = true;
         return json::object();
     }
-    return parsed;
+    return std::move(parsed);
 }
 
 json launchLayer(const QStringList& arguments) {
@@ -172,9 +172,9 @@ json UserDefaults::parseArgumentValue(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed == QLatin1String("YES")) return true;
     if (trimmed == QLatin1String("NO")) return false;
-    const std::string bytes = utf8(trimmed);
-    json parsed = json::parse(bytes, nullptr, false);
-    if (!parsed.is_discarded() && typeOf(parsed)) return parsed;
+    // Bounded like the stores themselves: a value nested past the limit stays text.
+    const std::optional<json> parsed = StoreFile::parseJson(trimmed.toUtf8());
+    if (parsed && typeOf(*parsed)) return *parsed;
     return utf8(text);
 }
 
@@ -336,9 +336,11 @@ bool commit(UserDefaults::State& state, Change change,
     if (changes) {
         if (state.corrupt) {
             // Keep the unreadable file for the user instead of overwriting it.
-            const QString aside = state.path + QStringLiteral(".corrupt");
-            QFile::remove(aside);
-            QFile::rename(state.path, aside);
+            if (StoreFile::setAside(state.path, QStringLiteral(".corrupt")).isEmpty()) {
+                warn(QStringLiteral("cannot keep %1 aside; the change is not saved").arg(state.path));
+                state.values = std::move(current);
+                return false;
+            }
             state.corrupt = false;
         }
         error = writeAtomically(state.folder, state.path, current.dump(2) + "\n");

@@ -1,4 +1,5 @@
 #include "extract/libraries/HeifPicture.h"
+#include "Platform/PathText.h"
 
 #include "Platform/ReadableFile.h"
 
@@ -41,7 +42,7 @@ QColorSpace colorSpaceOf(heif_image_handle* handle) {
 namespace HeifPicture {
 
 bool isHeifName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = PathText::typeExtensionOf(path);
     return suffix == QLatin1String("heic") || suffix == QLatin1String("heif") || suffix == QLatin1String("hif") ||
            suffix == QLatin1String("avif");
 }

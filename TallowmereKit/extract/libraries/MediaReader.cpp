@@ -1,6 +1,7 @@
 #include "extract/libraries/MediaReader.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/LibraryBuffers.h"
 #include "extract/libraries/MediaStreamProbe.h"
 
 #include <QFile>
@@ -139,7 +140,7 @@ struct MediaReader::State {
         scaler.reset(sws_getCachedContext(scaler.release(), w, h, AVPixelFormat(frame->format), outW, outH,
                                           AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr));
         if (!scaler) return QImage();
-        QImage image(outW, outH, QImage::Format_RGBA8888);
+        QImage image = LibraryBuffers::picture(QSize(outW, outH), QImage::Format_RGBA8888);
         if (image.isNull()) return QImage();
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};

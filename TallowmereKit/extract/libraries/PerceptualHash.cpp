@@ -1,4 +1,5 @@
 #include "extract/libraries/PerceptualHash.h"
+#include "extract/libraries/LibraryBuffers.h"
 
 #include "extract/ImageExtractor.h"
 
@@ -42,7 +43,9 @@ std::optional<std::uint64_t> of(const QImage& picture)
 {
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
         return std::nullopt;
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = LibraryBuffers::copy(picture, QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return std::nullopt;
     const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
                        static_cast<std::size_t>(grey.bytesPerLine()));
     cv::Mat small;

@@ -1,4 +1,5 @@
 #include "extract/libraries/PersonDetector.h"
+#include "extract/libraries/LibraryBuffers.h"
 
 #include <QDebug>
 
@@ -38,7 +39,8 @@ PeopleFound find(const QImage& picture) {
     QImage grey = picture;
     if (std::max(grey.width(), grey.height()) > detectionSide)
         grey = grey.scaled(detectionSide, detectionSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    grey = grey.convertToFormat(QImage::Format_Grayscale8);
+    grey = LibraryBuffers::copy(grey, QImage::Format_Grayscale8);
+    if (grey.isNull()) return found;
     cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()), size_t(grey.bytesPerLine()));
     cv::Mat equalised;
     cv::equalizeHist(view, equalised);

@@ -1,4 +1,5 @@
 #include "extract/libraries/PictureFile.h"
+#include "Platform/PathText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,7 +8,7 @@
 #include <unistd.h>
 
 PictureFile::PictureFile(const QString& path)
-    : m_file(path), m_format(QFileInfo(path).suffix().toLower().toLatin1()) {}
+    : m_file(path), m_format(PathText::typeExtensionOf(path).toLatin1()) {}
 
 std::unique_ptr<QImageReader> PictureFile::anyReader(bool byContent) const {
     // An unopened file gets a reader of nothing, which reads a null picture.

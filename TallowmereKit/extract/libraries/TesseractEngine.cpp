@@ -1,4 +1,5 @@
 #include "extract/libraries/TesseractEngine.h"
+#include "extract/libraries/LibraryBuffers.h"
 
 #include <QDebug>
 #include <QDir>
@@ -133,7 +134,8 @@ Recognition recognize(const QImage& picture, std::optional<double> timeoutSecond
     const int limit = fast ? fastSide : largestSide;
     if (std::max(grey.width(), grey.height()) > limit)
         grey = grey.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    grey = grey.convertToFormat(QImage::Format_Grayscale8);
+    grey = LibraryBuffers::copy(grey, QImage::Format_Grayscale8);
+    if (grey.isNull()) return result;
     const double scaleX = double(picture.width()) / grey.width();
     const double scaleY = double(picture.height()) / grey.height();
 

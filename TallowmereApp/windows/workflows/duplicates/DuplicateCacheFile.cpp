@@ -1,6 +1,8 @@
 // The duplicate cache's JSON form.
 #include "workflows/duplicates/DuplicateCacheFile.h"
 
+#include "Platform/StoreFile.h"
+
 #include <nlohmann/json.hpp>
 
 namespace DuplicateCacheFile {
@@ -48,7 +50,13 @@ std::optional<Payload> decode(const QByteArray& text, QString* why) {
         return std::nullopt;
     };
     try {
-        const nlohmann::json object = nlohmann::json::parse(text.constData(), text.constData() + text.size());
+        QString notJson;
+        const std::optional<nlohmann::json> parsed = StoreFile::parseJson(text, &notJson);
+        if (!parsed) {
+            reason = QStringLiteral("the text ") + notJson;
+            return unreadable();
+        }
+        const nlohmann::json& object = *parsed;
         if (!object.is_object()) {
             reason = QStringLiteral("the text is not a JSON object");
             return unreadable();

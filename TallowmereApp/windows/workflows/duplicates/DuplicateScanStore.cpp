@@ -11,6 +11,7 @@
 
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
+#include "Platform/StoreFile.h"
 #include "Platform/SerialQueue.h"
 
 #include <QDateTime>
@@ -275,14 +276,14 @@ std::optional<QString> DuplicateScanStore::scanFreshnessLabel(double nowSeconds)
 
 namespace {
 std::optional<DuplicateCacheFile::Payload> readCache(const QString& path, QString* damage) {
-    QFile file(path);
-    if (!file.exists()) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        *damage = QStringLiteral("can't be read: ") + file.errorString();
+    const StoreFile::Bytes read = StoreFile::readBytes(path);
+    if (std::holds_alternative<StoreFile::Missing>(read)) return std::nullopt;
+    if (const auto* damaged = std::get_if<StoreFile::Damaged>(&read)) {
+        *damage = damaged->reason;
         return std::nullopt;
     }
     QString why;
-    auto payload = DuplicateCacheFile::decode(file.readAll(), &why);
+    auto payload = DuplicateCacheFile::decode(std::get<QByteArray>(read), &why);
     if (!payload) *damage = QStringLiteral("is damaged (") + why + QLatin1Char(')');
     return payload;
 }
