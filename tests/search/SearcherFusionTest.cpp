@@ -373,9 +373,12 @@ TEST(SearcherFusion, TheEmbeddersLeastCosineGatesMeaningOnlyEvidenceAtEveryIndex
         EXPECT_FALSE(calibrated.cosineFor(Modality::image));
 
         searcher.setMeaningGate(MeaningGate{4.25, "test"});
-        if (background < 10)
-            EXPECT_TRUE(search().isEmpty()) << "a z gate no small index reaches";
-        else
+        if (background < 10) {
+            // A z gate no small index reaches: the nearest file is a guess.
+            const auto hits = searcher.search("apartment lease", query, std::nullopt, std::nullopt, 10, 2.0);
+            EXPECT_EQ(names(hits), QStringList{"tenancy.txt"});
+            EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.isSemanticGuess; }));
+        } else
             EXPECT_EQ(search(), (QStringList{"tenancy.txt", "neighbour.txt"})) << "a z gate the index's spread sets";
     }
 }
@@ -580,7 +583,7 @@ TEST(SearcherFusion, AMeaningSearchRanksAsTheRowByRowComputation)
 // Meaning below the gate but above the embedder's least cosine of a weaker
 // match comes back, after every result and marked a guess, only while
 // nothing answers the query: no file holds all its words, none clears the
-// gate. Fainter meaning never comes back.
+// gate. Fainter meaning comes back only where the page would be empty.
 TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
 {
     for (const int background : {3, 1000}) {
@@ -609,18 +612,20 @@ TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
         auto hits = search("money for the government");
         ASSERT_EQ(names(hits), QStringList{"quarterly.txt"}) << background;
         EXPECT_TRUE(hits[0].isSemanticGuess);
-        // A file holding one of the words leads; the guess follows at less
-        // than half its score.
+        // A file holding one of the words answers no better: both show, and
+        // the page goes by meaning, the guess first.
         hits = search("note to a friend after a dinner");
-        ASSERT_EQ(names(hits), (QStringList{"toast.txt", "quarterly.txt"})) << background;
-        EXPECT_FALSE(hits[0].isSemanticGuess);
-        EXPECT_TRUE(hits[1].isSemanticGuess);
-        EXPECT_LT(hits[1].score, hits[0].score / 2);
+        ASSERT_EQ(names(hits), (QStringList{"quarterly.txt", "toast.txt"})) << background;
+        EXPECT_TRUE(hits[0].isSemanticGuess);
+        EXPECT_FALSE(hits[1].isSemanticGuess);
         // A file holding every word answers the query: no guesses.
         EXPECT_EQ(names(search("oldest friend")), QStringList{"toast.txt"}) << background;
-        // An embedder without a measured least cosine of a weaker match adds none.
+        // An embedder without a measured least cosine of a weaker match
+        // still shows the nearest file by meaning rather than an empty page.
         searcher.setMeaningGate(MeaningGate{4.25, "test", calibrated.cosine});
-        EXPECT_TRUE(search("money for the government").empty()) << background;
+        hits = search("money for the government");
+        ASSERT_EQ(names(hits), QStringList{"quarterly.txt"}) << background;
+        EXPECT_TRUE(hits[0].isSemanticGuess);
 
         // Meaning that clears the gate answers the query itself.
         searcher.setMeaningGate(calibrated);
@@ -634,8 +639,8 @@ TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
 // Near the closest file a page shows anyway (one holding some of the words,
 // or a guess), a fainter file comes back as a guess too: an encoder puts a
 // description's document a little below a file that merely shares a word.
-// Guesses go by meaning among themselves, and a page with nothing to show
-// stays empty however close its closest file.
+// Guesses go by meaning among themselves, and a page with nothing else to
+// show holds the nearest files by meaning, as guesses.
 TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
 {
     SearcherTestIndex index;
@@ -663,8 +668,11 @@ TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
     ASSERT_EQ(names(hits), (QStringList{"toast.txt", "thanks.txt"}));
     EXPECT_FALSE(hits[0].isSemanticGuess);
     EXPECT_TRUE(hits[1].isSemanticGuess);
-    // Nothing shown: the closest file (0.33) is below the least cosine of a guess.
-    EXPECT_TRUE(search("money for the government").empty());
+    // Nothing else to show: the closest file (0.33) is below the least cosine
+    // of a guess, so it and the files near it are the page.
+    hits = search("money for the government");
+    ASSERT_EQ(names(hits), (QStringList{"toast.txt", "thanks.txt"}));
+    EXPECT_TRUE(hits[0].isSemanticGuess && hits[1].isSemanticGuess);
     // Without the rule the thank-you note stays out.
     MeaningGate plain = calibrated;
     plain.nearGuessCosine = {};
@@ -681,6 +689,33 @@ TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
     EXPECT_TRUE(hits[0].isSemanticGuess && hits[1].isSemanticGuess);
     EXPECT_GT(hits[0].score, hits[1].score);
 
+}
+
+// A file whose name shares one word of a description does not answer it:
+// the files near it by meaning still come back as guesses. A name that
+// carries every word does answer it.
+TEST(SearcherFusion, ANameSharingOneWordLeavesTheMeaningRows)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 20; ++i) {
+        const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.05, 0, 2 + i), 1.0);
+    }
+    const auto school = index.addFile("school-trip.txt", FileKind::doc, 10);
+    index.addVector(school, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.20, 0, 740), 1.0);
+    const auto beach = index.addFile("packing.txt", FileKind::doc, 10);
+    index.addVector(beach, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 741), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    const auto search = [&](const QString& text) { return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0); };
+
+    const auto hits = search("our summer trip to the sea");
+    ASSERT_EQ(names(hits), (QStringList{"packing.txt", "school-trip.txt"}));
+    EXPECT_TRUE(hits[0].isSemanticGuess);
+    EXPECT_EQ(names(search("school trip")), QStringList{"school-trip.txt"});
 }
 
 // A hyphen makes a query a lookup (words first, meaning only when nearly
