@@ -572,14 +572,16 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         if (!fuzzy.empty())
             if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
                 total += boost->second;
-        if (kindHinted(file))
-            total += 1;
         // A query nothing answers is a description more often than not:
         // the files holding some of its words, carrying some in their
         // names, and the guesses go by meaning first, their fused score
         // (words, names, a vector part gated below the gate) a tie-breaker.
         if (unanswered)
             total = unansweredFusedShare * total + (evidenceOf[e] ? RankFusion::sortable(evidenceOf[e]->cosine) : 0.0);
+        // A kind the query names ("photo of a cat") leads either way: a
+        // picture's cosine to a text query is lower than a text's by design.
+        if (kindHinted(file))
+            total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }
     // Browse fallback: a filter-only query lists the matching files newest first.

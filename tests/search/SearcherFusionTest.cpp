@@ -718,6 +718,29 @@ TEST(SearcherFusion, ANameSharingOneWordLeavesTheMeaningRows)
     EXPECT_EQ(names(search("school trip")), QStringList{"school-trip.txt"});
 }
 
+// A query nothing answers goes by meaning, but a kind it names still leads:
+// a picture's cosine to a text query is low by design, so the photo tagged
+// with one of its words ranks above the note that mentions it in passing.
+TEST(SearcherFusion, AKindTheQueryNamesLeadsAPageThatGoesByMeaning)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto photo = index.addFile("IMG_0042.jpg", FileKind::image, 10, 50);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.05, 0, 750), 1.0);
+    index.store->addSegment(photo, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                            QStringLiteral("cat"), std::nullopt);
+    const auto note = index.addFile("shopping.txt", FileKind::doc, 10);
+    index.addText(note, SegmentKind::chunk, "milk, bread and food for the cat");
+    index.addVector(note, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.44, 0, 751), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    EXPECT_EQ(names(searcher.search("photo of a cat asleep", query, std::nullopt, std::nullopt, 10, 2.0)).mid(0, 2),
+              (QStringList{"IMG_0042.jpg", "shopping.txt"}));
+}
+
 // A hyphen makes a query a lookup (words first, meaning only when nearly
 // identical) only while some file holds all its words: a description with
 // a hyphenated word keeps its meaning.
