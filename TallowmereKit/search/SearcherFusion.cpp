@@ -447,15 +447,13 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 
     // Weaker matches: when nothing found so far answers the query (no file
     // holds all its words or carries them all in its name, no meaning clears
-    // the gate), the closest files by meaning below the gate, down to the
-    // embedder's least cosine of a weaker match, come back as guesses, and
-    // the page goes by meaning. A description that shares no word with the
-    // file it describes often stays below a gate strict enough to keep
-    // unrelated files out of the results, and a file whose name shares one
-    // of its words answers it no better. A page that would be empty (a
-    // lookup that finds nothing too) shows the nearest files by meaning all
-    // the same, as guesses: an empty page would tell its author that meaning
-    // is not understood at all.
+    // the gate), the nearest files by meaning below the gate come back as
+    // guesses, and the page goes by meaning. A description that shares no
+    // word with the file it describes often stays below a gate strict enough
+    // to keep unrelated files out of the results, and a file whose name
+    // shares one of its words answers it no better. A page that would be
+    // empty (a lookup that finds nothing too) shows them all the same: an
+    // empty page would tell its author that meaning is not understood at all.
     // The guesses and their cosines.
     std::unordered_map<std::int64_t, double> guesses;
     // Whether nothing answers the query; then meaning orders the page.
@@ -478,43 +476,12 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 std::int64_t file;
                 std::uint32_t slot;
             };
-            // The least cosine of a guess by modality: the embedder's own, or
-            // lower, near the closest file the page shows anyway (one holding
-            // some of the words, or a guess at that least cosine) when that
-            // one is close enough; near the closest file of all when the page
-            // would otherwise be empty.
-            std::array<std::optional<double>, allModalities.size()> least{};
-            if (gate)
-                for (const Modality modality : allModalities)
-                    least[std::size_t(modality)] = gate->guessCosineFor(modality);
-            std::array<double, allModalities.size()> closestCosine;
-            closestCosine.fill(-std::numeric_limits<double>::infinity());
-            std::array<double, allModalities.size()> nearestCosine = closestCosine;
-            bool shown = candidates.size() > 0;
-            vectors.forEach([&](std::uint32_t, std::int64_t file, const VectorEvidence& evidence) {
-                const std::size_t modality = std::size_t(m_rowModality[evidence.row]);
-                const auto& floor = least[modality];
-                nearestCosine[modality] = std::max(nearestCosine[modality], evidence.cosine);
-                if (candidates.contains(file) || (floor && evidence.cosine >= *floor)) {
-                    closestCosine[modality] = std::max(closestCosine[modality], evidence.cosine);
-                    shown = true;
-                }
-            });
-            const double margin = gate ? gate->guessMargin : 0.0;
-            for (const Modality modality : allModalities) {
-                const std::size_t m = std::size_t(modality);
-                const auto near = gate ? gate->nearGuessCosineFor(modality) : std::nullopt;
-                const double best = closestCosine[m];
-                auto& floor = least[m];
-                if (near && best >= *near)
-                    floor = std::min(floor.value_or(best), best - margin);
-                else if (!shown && std::isfinite(nearestCosine[m]))
-                    floor = nearestCosine[m] - margin;
-            }
+            // The nearest files whatever their cosine: a floor fitted to one
+            // set's descriptions keeps another's documents out, and the page
+            // goes by meaning anyway.
             std::vector<Guess> closest;
             vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
-                const auto& floor = least[std::size_t(m_rowModality[evidence.row])];
-                if (floor && evidence.cosine >= *floor && !clears(evidence) && !candidates.contains(file))
+                if (!clears(evidence) && !candidates.contains(file))
                     closest.push_back({RankFusion::sortable(evidence.cosine), file, slot});
             });
             const std::size_t kept = std::min(closest.size(), std::size_t(std::clamp(limit, 0, maxGuesses)));
@@ -580,7 +547,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
             total = unansweredFusedShare * total + (evidenceOf[e] ? RankFusion::sortable(evidenceOf[e]->cosine) : 0.0);
         // A kind the query names ("photo of a cat") leads either way: a
         // picture's cosine to a text query is lower than a text's by design.
-        if (kindHinted(file))
+        // A guess holds none of the words and gains nothing by its kind, or
+        // every picture would lead a description that names one.
+        if (kindHinted(file) && !guesses.contains(file))
             total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }
