@@ -1,39 +1,83 @@
-// Search quality on the described documents (tests/search/data/
-// described-documents.json): the mean reciprocal rank of the meant document
-// by kind of query (words, misspellings, descriptions), weaker matches
-// counted, and how many of the unrelated queries meet results or guesses, as
-// counters. One run is the figure; the encoder is deterministic. The program
-// measured is this build's furrow, or the one named by
-// TALLOWMERE_QUALITY_FURROW (figures of another build to compare with).
-// The quality test (tests/search/SearchQualityTest.cpp) holds the recorded
-// figures.
+// Search quality as a person meets it, on two described sets: the small set
+// of everyday documents (tests/search/data/described-documents.json) and the
+// personal library (everyday-library.json, written by everyday-library.py).
+// Counters: the mean reciprocal rank of the meant file by kind of query
+// (words, misspellings, descriptions; weaker matches counted), how many of
+// the unrelated queries meet results or guesses, and for the library each
+// half's MRR@10 by kind and its count of empty answers, side by side ("tune_"
+// the tuning half, "held_" the held-out half; the rule of the halves is in
+// tests/search/SearchQuality.h). Weights and thresholds are chosen on the
+// tuning half alone; the held-out half says whether they carry over. One run
+// is the figure; the encoder is deterministic. The program measured is this
+// build's furrow, or the one named by TALLOWMERE_QUALITY_FURROW (figures of
+// another build to compare with). The quality tests (tests/search/
+// SearchQualityTest.cpp) hold the recorded figures.
 #include "../tests/search/SearchQuality.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
-void BM_SearchQuality(benchmark::State& state)
+QString furrow()
 {
-    const QString furrow = qEnvironmentVariableIsSet("TALLOWMERE_QUALITY_FURROW")
-        ? qEnvironmentVariable("TALLOWMERE_QUALITY_FURROW")
-        : QStringLiteral(FURROW_PATH);
-    SearchQuality quality;
-    for (auto _ : state) {
-        quality = SearchQuality::measure(furrow, QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/described-documents.json"));
-    }
-    if (!quality.problem.isEmpty()) {
-        state.SkipWithError(quality.problem.toStdString().c_str());
-        return;
-    }
+    return qEnvironmentVariableIsSet("TALLOWMERE_QUALITY_FURROW") ? qEnvironmentVariable("TALLOWMERE_QUALITY_FURROW")
+                                                                   : QStringLiteral(FURROW_PATH);
+}
+
+void report(benchmark::State& state, const SearchQuality& quality)
+{
     for (const auto& [kind, value] : quality.reciprocalRank)
         state.counters["mrr_" + kind.toStdString()] = value;
     state.counters["unrelated"] = quality.unrelated;
     state.counters["unrelated_with_results"] = quality.unrelatedWithResults;
     state.counters["unrelated_with_guesses_only"] = quality.unrelatedWithGuessesOnly;
 }
+
+void BM_SearchQuality(benchmark::State& state)
+{
+    SearchQuality quality;
+    for (auto _ : state)
+        quality = SearchQuality::measure(furrow(), QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/described-documents.json"));
+    if (!quality.problem.isEmpty())
+        return state.SkipWithError(quality.problem.toStdString().c_str());
+    report(state, quality);
+}
 BENCHMARK(BM_SearchQuality)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_EverydayLibrary(benchmark::State& state)
+{
+    SearchQuality quality;
+    for (auto _ : state)
+        quality = SearchQuality::measure(furrow(), QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/everyday-library.json"));
+    if (!quality.problem.isEmpty())
+        return state.SkipWithError(quality.problem.toStdString().c_str());
+    report(state, quality);
+    std::printf("%-13s %8s %8s   (MRR@10; queries)\n", "", "tuning", "held-out");
+    const SearchQuality::Half& tuning = quality.halves["tuning"];
+    const SearchQuality::Half& heldOut = quality.halves["held-out"];
+    for (const char* kind : {"words", "misspelling", "description"}) {
+        const QString key = QString::fromLatin1(kind);
+        const auto figure = [&](const SearchQuality::Half& half) {
+            const auto found = half.reciprocalRankAt10.find(key);
+            return found == half.reciprocalRankAt10.end() ? 0.0 : found->second;
+        };
+        std::printf("%-13s %8.3f %8.3f   (%d; %d)\n", kind, figure(tuning), figure(heldOut),
+                    tuning.queries.contains(key) ? tuning.queries.at(key) : 0,
+                    heldOut.queries.contains(key) ? heldOut.queries.at(key) : 0);
+        state.counters[std::string("tune_") + kind] = figure(tuning);
+        state.counters[std::string("held_") + kind] = figure(heldOut);
+    }
+    std::printf("%-13s %8d %8d\n", "empty pages", tuning.emptyAnswers, heldOut.emptyAnswers);
+    for (const auto* half : {&tuning, &heldOut})
+        for (const QString& query : half->emptyQueries)
+            std::printf("  empty: %s\n", query.toUtf8().constData());
+    std::fflush(stdout);
+    state.counters["tune_empty"] = tuning.emptyAnswers;
+    state.counters["held_empty"] = heldOut.emptyAnswers;
+}
+BENCHMARK(BM_EverydayLibrary)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -28,19 +28,19 @@ struct MeaningGate {
     // best row (indexed by Modality); absent where the z gate applies.
     std::array<std::optional<double>, allModalities.size()> cosine{};
 
-    // Least cosine of a weaker match by the same modality: evidence below
-    // the gate but at or above this comes back below the results, marked a
-    // guess, when the query has no better answer; absent where none is measured.
+    // Least cosine of a weaker match by the same modality, as measured by
+    // `furrow meaning-gate` (the share of descriptions and unrelated queries
+    // above it). The search itself no longer stops its guesses there: when
+    // nothing answers a query, the nearest files by meaning come back as
+    // guesses whatever their cosine. Absent where none is measured.
     std::array<std::optional<double>, allModalities.size()> guessCosine{};
 
     // A sentence encoder's cosines rank the files of one query well but are
     // not comparable between queries: a description's document may sit a
     // little below the query's closest file and below the least cosine above.
-    // When the closest file a page without a better answer shows anyway (one
-    // holding some of the query's words, or a weaker match) reaches
-    // `nearGuessCosine` (by its modality), files within `guessMargin` of it
-    // are weaker matches too. A page that would be empty stays empty, so an
-    // unrelated query gains no row. Absent where none is measured.
+    // `furrow meaning-gate` reports how many descriptions reach their document
+    // within `guessMargin` of a closest file at `nearGuessCosine` or more (by
+    // its modality). Absent where none is measured.
     std::array<std::optional<double>, allModalities.size()> nearGuessCosine{};
     double guessMargin = 0;
 

@@ -342,7 +342,14 @@ private:
         bool guess = false;
     };
     // The most weaker matches one search adds.
-    static constexpr int maxGuesses = 5;
+    static constexpr int maxGuesses = 10;
+    // The share of the fused score beside the cosine in the order of a page
+    // nothing answers; chosen with maxGuesses on the tuning half of the
+    // everyday library (tests/search/data/everyday-library.json): of 0, 0.02,
+    // 0.05, 0.1, 0.3 and 1 (0.1, 0.3, 0.5 and 1 again once guesses took the
+    // nearest files whatever their cosine), the best mean of descriptions
+    // and misspellings.
+    static constexpr double unansweredFusedShare = 0.3;
     class FileFilter;
     class CandidateSet;
     // The vector evidence of one search: the best row of every file and its

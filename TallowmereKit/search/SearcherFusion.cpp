@@ -446,58 +446,42 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
 
     // Weaker matches: when nothing found so far answers the query (no file
-    // holds all its words or carries it in its name, no meaning clears the
-    // gate), the closest files by meaning below the gate, down to the
-    // embedder's least cosine of a weaker match, come back after every
-    // result as guesses. A description that shares no word with the file it
-    // describes often stays below a gate strict enough to keep unrelated
-    // files out of the results; an empty page would tell its author that
-    // meaning is not understood at all.
+    // holds all its words or carries them all in its name, no meaning clears
+    // the gate), the nearest files by meaning below the gate come back as
+    // guesses, and the page goes by meaning. A description that shares no
+    // word with the file it describes often stays below a gate strict enough
+    // to keep unrelated files out of the results, and a file whose name
+    // shares one of its words answers it no better. A page that would be
+    // empty (a lookup that finds nothing too) shows them all the same: an
+    // empty page would tell its author that meaning is not understood at all.
     // The guesses and their cosines.
     std::unordered_map<std::int64_t, double> guesses;
-    if (gate && !lookup && !blankText && vectors.size() > 0) {
+    // Whether nothing answers the query; then meaning orders the page.
+    bool unanswered = false;
+    if ((!lookup || candidates.size() == 0) && !blankText && vectors.size() > 0) {
         const auto clears = [&](const VectorEvidence& evidence) {
             return gatedZ(evidence) >= zGate || evidence.cosine >= 0.7;
         };
         const bool answered =
             std::any_of(candidates.entries().begin(), candidates.entries().end(), [&](const CandidateSet::Entry& entry) {
-                if (coverageOf(entry.file) >= 0.999 || nameOf(entry.file).isMatch)
+                if (coverageOf(entry.file) >= 0.999 || nameOf(entry.file).boost >= 7)
                     return true;
                 const auto evidence = entry.slot == noRow ? std::nullopt : vectors.atSlot(entry.slot);
                 return evidence && clears(*evidence);
             });
+        unanswered = !answered;
         if (!answered) {
             struct Guess {
                 double cosine;
                 std::int64_t file;
                 std::uint32_t slot;
             };
-            // The least cosine of a guess by modality: the embedder's own, or
-            // lower, near the closest file the page shows anyway (one holding
-            // some of the words, or a guess at that least cosine) when that
-            // one is close enough. A page that would be empty stays empty.
-            std::array<std::optional<double>, allModalities.size()> least{};
-            for (const Modality modality : allModalities)
-                least[std::size_t(modality)] = gate->guessCosineFor(modality);
-            std::array<double, allModalities.size()> closestCosine;
-            closestCosine.fill(-std::numeric_limits<double>::infinity());
-            vectors.forEach([&](std::uint32_t, std::int64_t file, const VectorEvidence& evidence) {
-                const std::size_t modality = std::size_t(m_rowModality[evidence.row]);
-                const auto& floor = least[modality];
-                if (candidates.contains(file) || (floor && evidence.cosine >= *floor))
-                    closestCosine[modality] = std::max(closestCosine[modality], evidence.cosine);
-            });
-            for (const Modality modality : allModalities) {
-                const auto near = gate->nearGuessCosineFor(modality);
-                const double best = closestCosine[std::size_t(modality)];
-                auto& floor = least[std::size_t(modality)];
-                if (near && best >= *near)
-                    floor = std::min(floor.value_or(best), best - gate->guessMargin);
-            }
+            // The nearest files whatever their cosine: a floor fitted to one
+            // set's descriptions keeps another's documents out, and the page
+            // goes by meaning anyway.
             std::vector<Guess> closest;
             vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
-                const auto& floor = least[std::size_t(m_rowModality[evidence.row])];
-                if (floor && evidence.cosine >= *floor && !clears(evidence) && !candidates.contains(file))
+                if (!clears(evidence) && !candidates.contains(file))
                     closest.push_back({RankFusion::sortable(evidence.cosine), file, slot});
             });
             const std::size_t kept = std::min(closest.size(), std::size_t(std::clamp(limit, 0, maxGuesses)));
@@ -555,31 +539,20 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         if (!fuzzy.empty())
             if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
                 total += boost->second;
-        if (kindHinted(file))
+        // A query nothing answers is a description more often than not:
+        // the files holding some of its words, carrying some in their
+        // names, and the guesses go by meaning first, their fused score
+        // (words, names, a vector part gated below the gate) a tie-breaker.
+        if (unanswered)
+            total = unansweredFusedShare * total + (evidenceOf[e] ? RankFusion::sortable(evidenceOf[e]->cosine) : 0.0);
+        // A kind the query names ("photo of a cat") leads either way: a
+        // picture's cosine to a text query is lower than a text's by design.
+        // A guess holds none of the words and gains nothing by its kind, or
+        // every picture would lead a description that names one.
+        if (kindHinted(file) && !guesses.contains(file))
             total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }
-    // Guesses follow every result, scoring less than half of the weakest
-    // (the result views fold what scores below half of the first); among
-    // themselves they go by meaning alone, the order they were chosen by.
-    if (!guesses.empty()) {
-        double weakest = std::numeric_limits<double>::infinity();
-        double strongestGuess = 0;
-        double closestCosine = 0;
-        for (const RankedFile& entry : ranked)
-            if (entry.guess) {
-                strongestGuess = std::max(strongestGuess, entry.score);
-                closestCosine = std::max(closestCosine, guesses.at(entry.file));
-            } else {
-                weakest = std::min(weakest, entry.score);
-            }
-        const double top = std::isfinite(weakest) ? std::max(weakest, 0.0) * 0.49 : strongestGuess;
-        if (closestCosine > 0 && top > 0)
-            for (RankedFile& entry : ranked)
-                if (entry.guess)
-                    entry.score = top * std::max(guesses.at(entry.file), 0.0) / closestCosine;
-    }
-
     // Browse fallback: a filter-only query lists the matching files newest first.
     if (ranked.empty() && filters && !filters->isEmpty() && blankText) {
         files.forEach([&](std::uint32_t slot) {

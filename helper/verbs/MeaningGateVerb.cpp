@@ -508,7 +508,7 @@ int run(const QStringList& args)
                 out << '\n';
                 for (const double margin : {0.0, 0.05, 0.08, 0.10, 0.12, 0.15}) {
                     const QString label = QString::number(margin, 'f', 2)
-                        + (std::abs(margin - current->guessMargin) < 1e-9 ? QStringLiteral(" (in use)") : QString());
+                        + (std::abs(margin - current->guessMargin) < 1e-9 ? QStringLiteral(" (in the table)") : QString());
                     out << QStringLiteral("%1").arg(label, -16);
                     for (const QString& kind : kindsOrder)
                         out << QStringLiteral(" %1").arg(percent(recall.nearShare(kind, *currentGuess, *near, margin)), 12);

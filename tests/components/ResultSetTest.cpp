@@ -37,7 +37,8 @@ TEST(ResultSet, GroupsInOrderOfFirstRowsWithCapsAndTotals) {
 }
 
 // The searcher's guesses below half of the first hit's score are the weaker
-// matches; a guess that leads, or one close to the first, stays ranked.
+// matches, and every guess after a first that is a guess itself; a guess
+// that leads, or one close to a first that is a result, stays ranked.
 TEST(ResultSet, GuessesFarBelowTheFirstHitAreTheWeakerMatches) {
     const auto scored = [](const QString& path, double score, bool guess) {
         SearchHit h = hit(path, FileKind::doc);
@@ -63,6 +64,17 @@ TEST(ResultSet, GuessesFarBelowTheFirstHitAreTheWeakerMatches) {
     EXPECT_EQ(guesses.ranked[0].url, "/a/tax.txt");
     ASSERT_EQ(guesses.weaker.size(), 1u);
     EXPECT_EQ(guesses.weaker[0].url, "/a/minutes.txt");
+    // Only guesses close together (a query nothing answers): the nearest
+    // leads, the others fold under it, in their order.
+    const ResultSet near({scored("/a/vet.txt", 0.40, true), scored("/a/cat.txt", 0.38, true),
+                          scored("/a/dog.txt", 0.35, true)},
+                         "kitty jabs", 6);
+    ASSERT_EQ(near.ranked.size(), 1u);
+    EXPECT_EQ(near.ranked[0].url, "/a/vet.txt");
+    ASSERT_EQ(near.weaker.size(), 2u);
+    EXPECT_EQ(near.weaker[0].url, "/a/cat.txt");
+    EXPECT_EQ(near.weaker[1].url, "/a/dog.txt");
+    EXPECT_EQ(near.groups[0].total, 1);
 }
 
 TEST(ResultSet, GroupKindTextsAndKinds) {

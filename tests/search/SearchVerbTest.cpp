@@ -155,7 +155,7 @@ TEST(SearchVerb, MeaningFindsTheLeaseForApartmentLease)
 
 // The same in a folder of five files, where no z-score among the index's
 // rows can be large: the encoder's own gate lets the lease in by meaning
-// alone, and lets nothing in for queries that mean none of the files.
+// alone, and queries that mean none of the files meet guesses only.
 TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
 {
     TempFolder home;
@@ -189,7 +189,10 @@ TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
                                      QString("guitar chords"), QString("kubernetes deployment yaml")}) {
         const VerbRun other = furrowSearch({"--index", home.file("index"), "--json", unrelated});
         ASSERT_EQ(other.status, 0) << other.err.toStdString();
-        EXPECT_TRUE(json(other)["hits"].toArray().isEmpty()) << unrelated.toStdString() << other.out.toStdString();
+        const QJsonArray guesses = json(other)["hits"].toArray();
+        EXPECT_FALSE(guesses.isEmpty()) << unrelated.toStdString();
+        for (const auto& hit : guesses)
+            EXPECT_TRUE(hit.toObject()["isSemanticGuess"].toBool()) << unrelated.toStdString() << other.out.toStdString();
     }
 }
 
@@ -246,7 +249,7 @@ TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
 // a friend after a dinner party" at cosine 0.24 to the thank-you note, below
 // what unrelated queries reach, while the wedding toast (which holds
 // "friend") answers first at 0.33: the note comes back as a weaker match
-// near it. Unrelated queries stay empty.
+// near it. Unrelated queries meet guesses only.
 TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
 {
     TempFolder home;
@@ -295,6 +298,10 @@ TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
             << query["text"].toString().toStdString() << ": " << shown.join(", ").toStdString();
     }
     EXPECT_EQ(descriptions, notes.size());
-    for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"), QString("guitar chords")})
-        EXPECT_TRUE(page(unrelated)["hits"].toArray().isEmpty()) << unrelated.toStdString();
+    for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"), QString("guitar chords")}) {
+        const QJsonArray guesses = page(unrelated)["hits"].toArray();
+        EXPECT_FALSE(guesses.isEmpty()) << unrelated.toStdString();
+        for (const auto& hit : guesses)
+            EXPECT_TRUE(hit.toObject()["isSemanticGuess"].toBool()) << unrelated.toStdString();
+    }
 }

@@ -34,6 +34,11 @@ QStringList names(const std::vector<SearchHit>& hits)
 
 const std::vector<float> query = SearcherTestIndex::direction(1.0);
 
+bool allGuesses(const std::vector<SearchHit>& hits)
+{
+    return std::all_of(hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.isSemanticGuess; });
+}
+
 } // namespace
 
 TEST(SearcherFusion, EqualScoresComeBackInFileIdOrder)
@@ -373,9 +378,12 @@ TEST(SearcherFusion, TheEmbeddersLeastCosineGatesMeaningOnlyEvidenceAtEveryIndex
         EXPECT_FALSE(calibrated.cosineFor(Modality::image));
 
         searcher.setMeaningGate(MeaningGate{4.25, "test"});
-        if (background < 10)
-            EXPECT_TRUE(search().isEmpty()) << "a z gate no small index reaches";
-        else
+        if (background < 10) {
+            // A z gate no small index reaches: the nearest file is a guess.
+            const auto hits = searcher.search("apartment lease", query, std::nullopt, std::nullopt, 10, 2.0);
+            EXPECT_EQ(names(hits).mid(0, 2), (QStringList{"tenancy.txt", "neighbour.txt"}));
+            EXPECT_TRUE(allGuesses(hits));
+        } else
             EXPECT_EQ(search(), (QStringList{"tenancy.txt", "neighbour.txt"})) << "a z gate the index's spread sets";
     }
 }
@@ -577,10 +585,9 @@ TEST(SearcherFusion, AMeaningSearchRanksAsTheRowByRowComputation)
     }
 }
 
-// Meaning below the gate but above the embedder's least cosine of a weaker
-// match comes back, after every result and marked a guess, only while
-// nothing answers the query: no file holds all its words, none clears the
-// gate. Fainter meaning never comes back.
+// Meaning below the gate comes back, marked a guess, only while nothing
+// answers the query: no file holds all its words, none clears the gate.
+// Then the nearest files come back whatever their cosine, by meaning.
 TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
 {
     for (const int background : {3, 1000}) {
@@ -605,22 +612,29 @@ TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
             return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0);
         };
 
-        // Nothing else: the guess alone.
+        // Nothing else: the nearest files, as guesses, at most ten.
         auto hits = search("money for the government");
-        ASSERT_EQ(names(hits), QStringList{"quarterly.txt"}) << background;
-        EXPECT_TRUE(hits[0].isSemanticGuess);
-        // A file holding one of the words leads; the guess follows at less
-        // than half its score.
+        const QStringList calibratedPage = names(hits);
+        ASSERT_EQ(names(hits).mid(0, 2), (QStringList{"quarterly.txt", "faint.txt"})) << background;
+        EXPECT_TRUE(allGuesses(hits));
+        EXPECT_LE(hits.size(), 10u); // the most guesses a search adds
+        // A file holding one of the words answers no better: it shows, and
+        // the nearest files by meaning show as guesses beside it.
         hits = search("note to a friend after a dinner");
-        ASSERT_EQ(names(hits), (QStringList{"toast.txt", "quarterly.txt"})) << background;
-        EXPECT_FALSE(hits[0].isSemanticGuess);
-        EXPECT_TRUE(hits[1].isSemanticGuess);
-        EXPECT_LT(hits[1].score, hits[0].score / 2);
+        const QStringList page = names(hits);
+        ASSERT_TRUE(page.contains("toast.txt") && page.contains("quarterly.txt")) << background;
+        EXPECT_LT(page.indexOf("quarterly.txt"), page.indexOf("faint.txt")) << background;
+        EXPECT_FALSE(hits[std::size_t(page.indexOf("toast.txt"))].isSemanticGuess) << background;
+        EXPECT_TRUE(hits[std::size_t(page.indexOf("quarterly.txt"))].isSemanticGuess) << background;
         // A file holding every word answers the query: no guesses.
         EXPECT_EQ(names(search("oldest friend")), QStringList{"toast.txt"}) << background;
-        // An embedder without a measured least cosine of a weaker match adds none.
+        // An embedder without a measured least cosine of a weaker match
+        // shows the same nearest files rather than an empty page.
         searcher.setMeaningGate(MeaningGate{4.25, "test", calibrated.cosine});
-        EXPECT_TRUE(search("money for the government").empty()) << background;
+        const auto uncalibrated = search("money for the government");
+        EXPECT_EQ(names(uncalibrated), calibratedPage) << background;
+        EXPECT_EQ(names(uncalibrated).mid(0, 1), QStringList{"quarterly.txt"}) << background;
+        EXPECT_TRUE(allGuesses(uncalibrated));
 
         // Meaning that clears the gate answers the query itself.
         searcher.setMeaningGate(calibrated);
@@ -631,12 +645,10 @@ TEST(SearcherFusion, MeaningBelowTheGateIsAGuessWhileNothingAnswersTheQuery)
     }
 }
 
-// Near the closest file a page shows anyway (one holding some of the words,
-// or a guess), a fainter file comes back as a guess too: an encoder puts a
-// description's document a little below a file that merely shares a word.
-// Guesses go by meaning among themselves, and a page with nothing to show
-// stays empty however close its closest file.
-TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
+// A page nothing answers goes by meaning: a description's document a little
+// below a file that merely shares a word still comes back, as a guess, and
+// with nothing else to show the nearest files are the page.
+TEST(SearcherFusion, APageNothingAnswersGoesByMeaning)
 {
     SearcherTestIndex index;
     for (int i = 0; i < 20; ++i) {
@@ -654,33 +666,69 @@ TEST(SearcherFusion, FilesNearTheClosestShownFileAreGuessesToo)
     MeaningGate calibrated{4.25, "test"};
     calibrated.cosine[std::size_t(Modality::text)] = 0.45;
     calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
-    calibrated.nearGuessCosine[std::size_t(Modality::text)] = 0.30;
-    calibrated.guessMargin = 0.12;
+    searcher.setMeaningGate(calibrated);
     const auto search = [&](const QString& text) { return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0); };
 
-    searcher.setMeaningGate(calibrated);
     auto hits = search("note to a friend after a dinner");
-    ASSERT_EQ(names(hits), (QStringList{"toast.txt", "thanks.txt"}));
+    ASSERT_EQ(names(hits).mid(0, 3), (QStringList{"toast.txt", "thanks.txt", "faint.txt"}));
     EXPECT_FALSE(hits[0].isSemanticGuess);
-    EXPECT_TRUE(hits[1].isSemanticGuess);
-    // Nothing shown: the closest file (0.33) is below the least cosine of a guess.
-    EXPECT_TRUE(search("money for the government").empty());
-    // Without the rule the thank-you note stays out.
-    MeaningGate plain = calibrated;
-    plain.nearGuessCosine = {};
-    searcher.setMeaningGate(plain);
-    EXPECT_EQ(names(search("note to a friend after a dinner")), QStringList{"toast.txt"});
-    searcher.setMeaningGate(calibrated);
-
-    // A guess at the least cosine shows; the toast near it follows, by meaning.
-    const auto tax = index.addFile("quarterly.txt", FileKind::doc, 10);
-    index.addVector(tax, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 733), 1.0);
-    searcher.reload();
+    EXPECT_TRUE(hits[1].isSemanticGuess && hits[2].isSemanticGuess);
     hits = search("money for the government");
-    ASSERT_EQ(names(hits), (QStringList{"quarterly.txt", "toast.txt"}));
-    EXPECT_TRUE(hits[0].isSemanticGuess && hits[1].isSemanticGuess);
+    ASSERT_EQ(names(hits).mid(0, 3), (QStringList{"toast.txt", "thanks.txt", "faint.txt"}));
+    EXPECT_TRUE(allGuesses(hits));
     EXPECT_GT(hits[0].score, hits[1].score);
+    EXPECT_GT(hits[1].score, hits[2].score);
+    EXPECT_EQ(hits.size(), 10u); // the most guesses a search adds
+}
 
+// A file whose name shares one word of a description does not answer it:
+// the files near it by meaning still come back as guesses. A name that
+// carries every word does answer it.
+TEST(SearcherFusion, ANameSharingOneWordLeavesTheMeaningRows)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 20; ++i) {
+        const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.05, 0, 2 + i), 1.0);
+    }
+    const auto school = index.addFile("school-trip.txt", FileKind::doc, 10);
+    index.addVector(school, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.20, 0, 740), 1.0);
+    const auto beach = index.addFile("packing.txt", FileKind::doc, 10);
+    index.addVector(beach, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 741), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    const auto search = [&](const QString& text) { return searcher.search(text, query, std::nullopt, std::nullopt, 10, 2.0); };
+
+    const auto hits = search("our summer trip to the sea");
+    ASSERT_EQ(names(hits).mid(0, 2), (QStringList{"packing.txt", "school-trip.txt"}));
+    EXPECT_TRUE(hits[0].isSemanticGuess);
+    EXPECT_EQ(names(search("school trip")), QStringList{"school-trip.txt"});
+}
+
+// A query nothing answers goes by meaning, but a kind it names still leads:
+// a picture's cosine to a text query is low by design, so the photo tagged
+// with one of its words ranks above the note that mentions it in passing.
+TEST(SearcherFusion, AKindTheQueryNamesLeadsAPageThatGoesByMeaning)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto photo = index.addFile("IMG_0042.jpg", FileKind::image, 10, 50);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.05, 0, 750), 1.0);
+    index.store->addSegment(photo, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                            QStringLiteral("cat"), std::nullopt);
+    const auto note = index.addFile("shopping.txt", FileKind::doc, 10);
+    index.addText(note, SegmentKind::chunk, "milk, bread and food for the cat");
+    index.addVector(note, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.44, 0, 751), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    EXPECT_EQ(names(searcher.search("photo of a cat asleep", query, std::nullopt, std::nullopt, 10, 2.0)).mid(0, 2),
+              (QStringList{"IMG_0042.jpg", "shopping.txt"}));
 }
 
 // A hyphen makes a query a lookup (words first, meaning only when nearly

@@ -78,11 +78,15 @@ ResultSet::ResultSet(const std::vector<SearchHit>& hits, const QString& query, i
     ranked.reserve(hits.size());
     QHash<int, size_t> groupIndex;
     // The searcher's guesses that score below half of the first hit are the
-    // weaker matches, folded under the results in every view; the first hit
-    // is never one, so a page with hits always has a ranked row.
+    // weaker matches, folded under the results in every view, and so are all
+    // guesses after the first when the first is a guess itself: a query that
+    // nothing answers shows the file nearest by meaning, and the other near
+    // files in the fold under it. The first hit is never one, so a page with
+    // hits always has a ranked row.
     const double first = hits.empty() ? 0 : hits.front().score;
+    const bool guessesOnly = !hits.empty() && hits.front().isSemanticGuess;
     for (const SearchHit& hit : hits) {
-        if (hit.isSemanticGuess && first > 0 && hit.score < first * 0.5) {
+        if (hit.isSemanticGuess && &hit != &hits.front() && (guessesOnly || (first > 0 && hit.score < first * 0.5))) {
             weaker.emplace_back(hit, terms);
             continue;
         }
