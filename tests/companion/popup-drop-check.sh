@@ -80,8 +80,14 @@ drop_taken() { [ "$(taken)" -gt "$before" ]; }
 for round in $(seq 1 "$drops"); do
   alive || fail "the application ended before drop $round"
   session_wait 60 popup_closed || fail "the popup stayed open before drop $round"
-  xdotool mousemove "$cx" "$cy" click 1
-  session_wait 60 popup_shown || fail "a click on the icon did not open the popup (drop $round)"
+  # The shelf a drop shows for a few seconds may lie over the icon and take
+  # the click: clicked again until the popup comes.
+  opened=""
+  for i in 1 2 3 4; do
+    xdotool mousemove "$cx" "$cy" click 1
+    session_wait 15 popup_shown && { opened=1; break; }
+  done
+  [ -n "$opened" ] || fail "a click on the icon did not open the popup (drop $round)"
   eval "$(xdotool getwindowgeometry --shell "$popup")"
   px=$((X + WIDTH / 2)); py=$((Y + HEIGHT / 2))
   # Whatever the last drop opened may cover the source.
