@@ -19,8 +19,10 @@ struct OrganizerJournalEntry {
     struct MovedFilePair {
         QString originalPath;
         QString currentPath;
-        // The moved item's identity right after the move ("fingerprint"):
-        // undo moves back only that very item.
+        // The moved item's identity ("fingerprint"), written down before the
+        // move (which keeps it) and again after one to another volume: undo
+        // moves back only that very item, and takes the pair as done when
+        // the item never left its original place.
         std::optional<OrganizerFileFingerprint> movedFingerprint;
         // Folders this move created, outermost first ("createdFolders"):
         // the only folders an undo may remove.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,19 +64,20 @@ bool sameItem(const std::optional<OrganizerFileFingerprint>& now, const Organize
 // was left by a process that was killed while writing.
 constexpr qint64 abandonedTemporarySeconds = 120;
 
-// Creates `folder` with its missing parents; returns the folders it made,
-// outermost first. Throws OrganizerError when one cannot be made.
-QStringList makeFolders(const QString& folder) {
+// `folder` and those of its parents that do not exist, outermost first.
+QStringList missingFolders(const QString& folder) {
     QStringList missing;
     for (QString level = folder; !occupied(level) && level != QStringLiteral("/"); level = parentOf(level))
         missing.prepend(level);
-    QStringList made;
-    for (const QString& level : missing) {
+    return missing;
+}
+
+// Creates the folders, outermost first. Throws OrganizerError when one
+// cannot be made.
+void makeFolders(const QStringList& missing) {
+    for (const QString& level : missing)
         if (::mkdir(QFile::encodeName(level).constData(), 0755) != 0 && errno != EEXIST)
             throw OrganizerError::folderNotCreated(level, errno);
-        made.append(level);
-    }
-    return made;
 }
 
 } // namespace
@@ -194,7 +196,10 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan, c
         }
     }
 
-    // Pass 2: the moves, each recorded before the next begins.
+    // Pass 2: the moves, each written to the journal (and flushed to the
+    // disk) before it happens, so a run killed at any moment leaves every
+    // move it made undoable. A pair whose move never came is harmless: its
+    // file is still at the old place, which undo takes as put back.
     OrganizerJournalEntry entry;
     entry.timestamp = OrganizerJournalEntry::now();
     entry.rootDirectoryPath = plan.rootDirectory;
@@ -204,14 +209,44 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan, c
 
     // Pairs are encoded once each; every save writes the whole file anew.
     QList<QByteArray> encodedPairs;
-    auto record = [&](const QString& from, const QString& to, const QStringList& createdFolders) {
-        entry.movedPairs.append({from, to, OrganizerFileFingerprint::capture(to), createdFolders});
-        // The move has happened whatever the journal write does (a failed
-        // write rolls it back, and the observer hears that too).
+    // `prepare` (making the folders, the last checks) runs once the move is
+    // written down and before it is made.
+    auto moveRecorded = [&](const QString& from, const QString& to, const QStringList& createdFolders,
+                            const std::function<void()>& prepare) {
+        // A move keeps the item's number and times, so the fingerprint taken
+        // before it is the one found after it.
+        const OrganizerJournalEntry::MovedFilePair intended{from, to, OrganizerFileFingerprint::capture(from),
+                                                           createdFolders};
+        encodedPairs.append(OrganizerJournalEntry::encodePair(intended));
+        try {
+            writeJournal(entry.id, entry.encode(encodedPairs));
+        } catch (...) {
+            encodedPairs.removeLast();
+            throw;
+        }
+        entry.movedPairs.append(intended);
+        try {
+            if (prepare)
+                prepare();
+            move(from, to);
+        } catch (...) {
+            // Refused with the item still in place: nothing to undo for it.
+            if (!intended.movedFingerprint
+                || sameItem(OrganizerFileFingerprint::capture(from), *intended.movedFingerprint)) {
+                entry.movedPairs.removeLast();
+                encodedPairs.removeLast();
+            }
+            throw;
+        }
+        // One that crossed to another volume is a new item there.
+        const auto landed = OrganizerFileFingerprint::capture(to);
+        if (landed != intended.movedFingerprint) {
+            entry.movedPairs.last().movedFingerprint = landed;
+            encodedPairs.last() = OrganizerJournalEntry::encodePair(entry.movedPairs.last());
+            writeJournal(entry.id, entry.encode(encodedPairs));
+        }
         if (moved)
             moved(from, to);
-        encodedPairs.append(OrganizerJournalEntry::encodePair(entry.movedPairs.last()));
-        writeJournal(entry.id, entry.encode(encodedPairs));
         announce(from, to, {});
     };
 
@@ -219,15 +254,17 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan, c
         for (const OrganizerAction& action : selected) {
             verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
             const QString folder = parentOf(action.targetURL);
-            // Checked again now that the folders exist: nothing may have
-            // turned into a link since the first pass.
             if (!inside(folder + QStringLiteral("/x"), plan.rootDirectory))
                 throw outsideError(action.targetURL);
-            const QStringList made = makeFolders(folder);
-            if (!inside(action.targetURL, plan.rootDirectory) || !inside(action.sourceURL, plan.rootDirectory))
-                throw outsideError(action.targetURL);
-            move(action.sourceURL, action.targetURL);
-            record(action.sourceURL, action.targetURL, made);
+            const QStringList missing = missingFolders(folder);
+            moveRecorded(action.sourceURL, action.targetURL, missing, [&] {
+                makeFolders(missing);
+                // Checked again now that the folders exist: nothing may have
+                // turned into a link since the first pass.
+                if (!inside(folder + QStringLiteral("/x"), plan.rootDirectory)
+                    || !inside(action.targetURL, plan.rootDirectory) || !inside(action.sourceURL, plan.rootDirectory))
+                    throw outsideError(action.targetURL);
+            });
 
             for (const QString& sidecar : action.sidecarURLs) {
                 const QString key = PathText::standardized(sidecar);
@@ -241,8 +278,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan, c
                     throw OrganizerError::fileExists(target);
                 if (!inside(target, plan.rootDirectory) || !inside(sidecar, plan.rootDirectory))
                     throw outsideError(target);
-                move(sidecar, target);
-                record(sidecar, target, {});
+                moveRecorded(sidecar, target, {}, {});
             }
         }
     } catch (const OrganizerError& error) {
@@ -402,6 +438,12 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
             continue;
         }
         if (occupied(pair.originalPath)) {
+            // The run was ended between writing this move down and making
+            // it: the very item (same file number) never left its place.
+            if (pair.movedFingerprint && OrganizerFileFingerprint::capture(pair.originalPath) == pair.movedFingerprint) {
+                result.restoredPairs.append(pair);
+                continue;
+            }
             fail(pair, QStringLiteral("Original path is already occupied: ") + lastComponent(pair.originalPath));
             continue;
         }

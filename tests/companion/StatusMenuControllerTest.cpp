@@ -522,8 +522,32 @@ TEST(StatusMenuPopupTest, TakesDroppedLocalFilesOnly)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&popup, &drop);
     EXPECT_FALSE(popup.isDragOver());
+    // Qt's drop handling still holds the window as the event returns: the
+    // files go, and the popup closes, only after it.
+    EXPECT_TRUE(dropped.isEmpty());
+    EXPECT_TRUE(held && held->isVisible());
+    EXPECT_TRUE(spinUntil([&] { return !dropped.isEmpty(); }));
     EXPECT_EQ(dropped, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
                                     QUrl::fromLocalFile(QStringLiteral("/tmp/c.txt"))}));
+    EXPECT_TRUE(spinUntil([&] { return !held; }));
+}
+
+TEST(StatusMenuPopupTest, ClosedUnderADragLivesUntilTheDragEnds)
+{
+    QPointer<StatusMenuPopup> held(new StatusMenuPopup(nullptr, {}));
+    held->show();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(held.data(), &enter);
+    ASSERT_TRUE(held->isDragOver());
+    // Escape (or a press elsewhere) while the drag hovers: hidden, not gone.
+    held->close();
+    EXPECT_FALSE(held->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(held);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(held.data(), &leave);
     EXPECT_TRUE(spinUntil([&] { return !held; }));
 }
 

@@ -14,7 +14,10 @@
 #include "support/ScopedDesktop.h"
 #include "Platform/TempFolder.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
+#include <QMessageBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -218,8 +221,8 @@ TEST_F(ItemMenuTest, MoveToPrivateCollectionAsksFirst)
     ItemMenu::hooks().vault.vault = &vault;
     std::function<void()> proceed;
     QStringList asked;
-    ItemMenu::hooks().confirmVaultMove = [&](const ResultRow& row, std::function<void()> go) {
-        asked << row.name;
+    ItemMenu::hooks().confirmVaultMove = [&](const QList<ResultRow>& rows, std::function<void()> go) {
+        for (const ResultRow& row : rows) asked << row.name;
         proceed = go;
     };
     const ResultRow secret = rig.row("secret.txt");
@@ -234,6 +237,42 @@ TEST_F(ItemMenuTest, MoveToPrivateCollectionAsksFirst)
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !rig.toasts.isEmpty(); }));
     EXPECT_TRUE(rig.lastToast().startsWith(QStringLiteral("Moved to Private Collection")));
     EXPECT_EQ(vault.itemCount(), 1);
+}
+
+// With many files selected the item asks once, counting them, and moves
+// every one: the warning dialog itself, its move button pressed.
+TEST_F(ItemMenuTest, MoveToPrivateCollectionTakesTheWholeSelection)
+{
+    TempFolder vaultFolder;
+    SecretVaultManager vault(vaultFolder.path(), false);
+    ItemMenu::hooks().vault.vault = &vault;
+    std::vector<ResultRow> rows;
+    std::vector<int> selected;
+    for (int i = 0; i < 199; ++i) {
+        rows.push_back(rig.row(QStringLiteral("secret-%1.txt").arg(i)));
+        selected.push_back(i);
+    }
+    rig.show(rows, selected);
+    MenuBarRig::choose(menu(), QStringLiteral("Move to Private Collection…"));
+    QList<QMessageBox*> questions;
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] {
+        questions.clear();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) questions << box;
+        return !questions.isEmpty();
+    }));
+    ASSERT_EQ(questions.size(), 1) << "one question for the whole selection";
+    EXPECT_TRUE(questions.front()->informativeText().startsWith(QStringLiteral("199 files will be moved")))
+        << questions.front()->informativeText().toStdString();
+    QAbstractButton* move = nullptr;
+    for (QAbstractButton* button : questions.front()->buttons())
+        if (button->text() == QStringLiteral("Move to Collection")) move = button;
+    ASSERT_NE(move, nullptr);
+    move->click();
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !rig.toasts.isEmpty(); }, 20000));
+    EXPECT_EQ(rig.lastToast(), QStringLiteral("Moved 199 files to Private Collection · Not encrypted"));
+    EXPECT_EQ(vault.itemCount(), 199);
+    for (const ResultRow& row : rows) EXPECT_FALSE(QFile::exists(row.url)) << row.name.toStdString();
 }
 
 TEST_F(ItemMenuTest, CloakTogglesTheFilesFolder)

@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -510,4 +513,70 @@ TEST_F(OrganizerEngineTest, AnUndoStoppedHalfWayIsFinishedByTheNextOne) {
     EXPECT_TRUE(restarted.recentJournals().isEmpty());
     QFile::remove(fresh);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A run killed at any moment (SIGKILL, no chance to clean up) leaves every
+// move it made in its journal, and undo puts all of them back: the tree is
+// as it was. The run goes on in a child process; the kill comes at a random
+// move, while the child goes on to the next one.
+TEST_F(OrganizerEngineTest, ARunKilledAtAnyMomentLeavesEveryMoveUndoable) {
+    constexpr int files = 160;
+    std::srand(unsigned(::getpid()));
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QList<OrganizerAction> actions;
+        for (int i = 0; i < files; ++i) {
+            const QString name = QStringLiteral("file-%1.txt").arg(i);
+            root.write(name, QByteArray::number(i));
+            actions.append(action(name, QStringLiteral("Category %1").arg(i % 4)));
+        }
+        const auto before = snapshot();
+        const OrganizerPlan planned = plan(actions);
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            try {
+                engine.execute(planned, [&](const QString&, const QString&) {
+                    const char moved = 'm';
+                    (void)!::write(progress[1], &moved, 1);
+                });
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        ::close(progress[1]);
+        // Killed once it has told of a random number of moves.
+        const int killAfter = 1 + std::rand() % (files - 2);
+        char byte;
+        int told = 0;
+        while (told < killAfter && ::read(progress[0], &byte, 1) == 1) ++told;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(progress[0]);
+        ASSERT_EQ(told, killAfter) << "the run ended before the kill";
+
+        // Every file away from its place is in the journal, at its new place.
+        const auto journals = engine.recentJournals();
+        ASSERT_EQ(journals.size(), 1);
+        QSet<QString> journaled;
+        for (const auto& pair : journals.front().movedPairs) journaled.insert(pair.originalPath + u'>' + pair.currentPath);
+        int away = 0;
+        for (const OrganizerAction& one : actions) {
+            if (QFile::exists(one.sourceURL)) continue;
+            ++away;
+            EXPECT_TRUE(journaled.contains(one.sourceURL + u'>' + one.targetURL))
+                << one.sourceURL.toStdString() << " moved but not in the journal";
+        }
+        EXPECT_GE(away, killAfter);
+        const OrganizerUndoResult undone = engine.undo(journals.front().id);
+        EXPECT_EQ(undone.failedCount, 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(engine.recentJournals().isEmpty());
+        for (int i = 0; i < files; ++i) QFile::remove(root.file(QStringLiteral("file-%1.txt").arg(i)));
+    }
 }

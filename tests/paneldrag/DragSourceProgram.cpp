@@ -2,9 +2,10 @@
 // files, all marked: pressing and moving the pointer drags them out. A second
 // window of the same program takes any drop it is offered and says so, to
 // show that drops inside the application are offered nothing. It prints
-// "drag started" and "drag ended" as a drag begins and ends, and "inside
-// offered" each time the pointer of a drag moves over the second window,
-// so that the check waits for each step instead of sleeping.
+// "drag started" and "drag ended" as a drag begins and ends, "drag
+// accepted" each time the target under the pointer says it would take the
+// drop, and "inside offered" each time the pointer of a drag moves over the
+// second window, so that the check waits for each step instead of sleeping.
 #include "files/FileDragArea.h"
 
 #include <QApplication>
@@ -79,11 +80,15 @@ int main(int argc, char** argv) {
     bool dragging = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        const bool now = area->findChild<QDrag*>() != nullptr;
+        QDrag* drag = area->findChild<QDrag*>();
+        const bool now = drag != nullptr;
         if (now == dragging) return;
         dragging = now;
         if (now) {
             app.installEventFilter(&watch);
+            QObject::connect(drag, &QDrag::actionChanged, drag, [](Qt::DropAction action) {
+                if (action != Qt::IgnoreAction) say("drag accepted");
+            });
             say("drag started");
         } else {
             app.removeEventFilter(&watch);

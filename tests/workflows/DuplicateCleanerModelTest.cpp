@@ -104,6 +104,8 @@ struct Rig {
         cache.close();
         DuplicateScanStore::Options options;
         options.directory = folder.path();
+        // The store looks for files where the cleaner keeps them.
+        if (!ops) options.exists = [files = files](const QString& path) { return files->exists(path); };
         store = std::make_unique<DuplicateScanStore>(options);
         DuplicateCleanerModel::Environment environment;
         environment.files = ops ? ops : std::static_pointer_cast<DuplicateFileOps>(files);
@@ -402,6 +404,55 @@ TEST(DuplicateCleanerModel, CleanAllDismissAndKeepers) {
     rig.model->keepOnlyFile(7, "alike");
     EXPECT_EQ(rig.store->customKeepers().at("alike"), 7);
     EXPECT_EQ(rig.model->focusedFileID(), 7);
+}
+
+// The keeper the user chose survives an undo of the action that emptied its
+// group: a second clean-up after the undo trashes the same copies as the
+// first, never the one kept (a single keeper, two kept together, and a
+// dismissed group brought back).
+TEST(DuplicateCleanerModel, UndoKeepsTheKeeperChoicesOfTheGroupsItBringsBack) {
+    Rig rig({
+        group("single", {item(1, "/s/1", 20000, 1), item(2, "/s/2", 20000, 2), item(3, "/s/3", 20000, 3)}),
+        group("pair", {item(4, "/p/1", 30000, 1), item(5, "/p/2", 30000, 2), item(6, "/p/3", 30000, 3),
+                       item(7, "/p/4", 30000, 4)}),
+    });
+    for (const char* path : {"/s/1", "/s/2", "/s/3"}) rig.files->add(path, 20000, 1);
+    for (const char* path : {"/p/1", "/p/2", "/p/3", "/p/4"}) rig.files->add(path, 30000, 2);
+    rig.model->keepOnlyFile(3, "single");
+    rig.model->keepOnlyFile(6, "pair");
+    for (const DuplicateGroup& shown : rig.store->duplicateGroups())
+        if (shown.id == "pair") rig.model->toggleTileKeeper(item(7, "/p/4", 30000, 4), shown);
+    ASSERT_EQ(rig.store->multiKeepers().count("pair"), 1u);
+    ASSERT_EQ(rig.store->multiKeepers().at("pair"), (std::set<std::int64_t>{6, 7}));
+    auto kept = [&] {
+        return rig.files->exists("/s/3") && rig.files->exists("/p/3") && rig.files->exists("/p/4");
+    };
+
+    rig.model->cleanAllExactDuplicates();
+    rig.waitForOperation();
+    ASSERT_TRUE(kept());
+    EXPECT_TRUE(rig.store->duplicateGroups().empty());
+    rig.toasts.back().action();
+    rig.waitForOperation();
+    ASSERT_EQ(rig.store->duplicateGroups().size(), 2u);
+    ASSERT_EQ(rig.store->customKeepers().count("single"), 1u) << "the keeper choice was forgotten";
+    EXPECT_EQ(rig.store->customKeepers().at("single"), 3);
+    ASSERT_EQ(rig.store->multiKeepers().count("pair"), 1u) << "the keepers kept together were forgotten";
+    EXPECT_EQ(rig.store->multiKeepers().at("pair"), (std::set<std::int64_t>{6, 7}));
+    rig.model->cleanAllExactDuplicates();
+    rig.waitForOperation();
+    EXPECT_TRUE(kept()) << "the second clean-up trashed a copy the user kept";
+    EXPECT_FALSE(rig.files->exists("/s/1"));
+    EXPECT_FALSE(rig.files->exists("/p/2"));
+
+    Rig dismissed({group("d", {item(1, "/d/1", 20000, 1), item(2, "/d/2", 20000, 2)})});
+    dismissed.model->keepOnlyFile(2, "d");
+    const DuplicateGroup skipped = dismissed.store->duplicateGroups()[0];
+    dismissed.model->dismissGroup(skipped);
+    dismissed.toasts.back().action();
+    ASSERT_EQ(dismissed.store->duplicateGroups().size(), 1u);
+    ASSERT_EQ(dismissed.store->customKeepers().count("d"), 1u) << "the keeper choice was forgotten";
+    EXPECT_EQ(dismissed.store->customKeepers().at("d"), 2);
 }
 
 // Clean-all offers and trashes only what the queue shows: a group hidden as

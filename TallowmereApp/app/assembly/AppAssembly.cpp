@@ -196,7 +196,8 @@ AppAssembly::~AppAssembly() {
     // The engine goes last; nothing may reach it after.
     Previews::shared().setPassageHook({});
     m_app->setCompanionLinks({});
-    // The application object may be gone already at the end of the run.
+    // The quit order ends the application object after the assembly; a
+    // test may end it first.
     if (m_menuGuard && qApp) qApp->removeEventFilter(m_menuGuard.get());
     if (m_submenuPlacement && qApp) qApp->removeEventFilter(m_submenuPlacement.get());
     delete m_menuBar.data();

@@ -93,7 +93,9 @@ int AppDelegate::main(int argc, char** argv) {
     // GL (virtual displays, remote sessions) it broke the video pipeline,
     // which failed before its first frame. A user may still ask for one.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
-    QApplication application(argc, argv);
+    // Held so that the quit order can end it at its place (the windows go
+    // before it, the clean-exit mark after it).
+    std::optional<QApplication> application(std::in_place, argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
     QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tallowmere"));
@@ -101,7 +103,7 @@ int AppDelegate::main(int argc, char** argv) {
     delegate.m_suite = suite;
     if (!delegate.finishLaunching(QApplication::arguments())) return 0;
     const int status = QApplication::exec();
-    delegate.willTerminate();
+    delegate.terminate(application);
     return status;
 }
 
@@ -172,9 +174,6 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     m_assembly = std::make_unique<AppAssembly>(settings, std::move(options));
     AppController* app = &m_assembly->app();
     connect(app, &AppController::activationRequested, this, &AppDelegate::bringToFront);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (m_assembly) m_assembly->engine().engine().beginQuit();
-    });
     if (m_bus) {
         connect(m_bus.get(), &InstanceBus::openSearchWindow, this, [this] {
             AppLog::shared().write(QStringLiteral("launch: another copy asked for the window"));
@@ -241,18 +240,39 @@ void AppDelegate::bringToFront() {
     }
 }
 
-void AppDelegate::willTerminate() {
+// The one quit order. Whatever asked for the quit (Ctrl+Q, the tray's
+// Quit, a signal, a debug hook) only ended the event loop; all that ends
+// ends here, in this order:
+// 1. the engine hears that the quit has begun (the indexer's exit that
+//    follows is no crash);
+// 2. the intents and Services leave the session bus, and other copies can
+//    no longer reach this one;
+// 3. the last saves reach the disk;
+// 4. every window and everything that draws goes: the assembly (windows,
+//    panel, tray item, studio and the X11 helpers they own, which borrow
+//    Qt's own display connection and never close it), then whatever waits
+//    for deletion, while that connection is still open;
+// 5. the application object goes, closing the display connection;
+// 6. the clean-exit mark is written: a crash in any step before leaves the
+//    mark unwritten, so the next launch offers the report;
+// 7. the single-instance lock is let go, and the log says so.
+void AppDelegate::terminate(std::optional<QApplication>& application) {
     if (m_assembly) m_assembly->engine().engine().beginQuit();
     m_integration.reset();
-    if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
-    // The last saves reach the disk before the process ends: the collections,
-    // then the pinned files, then the origins cache; the recently opened
-    // files are not waited for (a lost last open is cheap).
+    m_bus.reset();
+    // The last saves: the collections, then the pinned files, then the
+    // origins cache; the recently opened files are not waited for (a lost
+    // last open is cheap).
     CollectionsStore::shared().flushSynchronously();
     PinnedFilesStore::shared().flushSynchronously();
     if (OriginsStore::shared().hasPendingDebouncedSave()) OriginsStore::shared().save();
     OriginsStore::shared().waitForSaves();
     SafeSpecManager::shared().autoFlushScratchDirectory();
+    m_assembly.reset();
+    m_signals.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    application.reset();
+    if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
     if (m_lock) m_lock->close();
     m_lock.reset();
     AppLog::shared().write(QStringLiteral("launch: quit in order"));

@@ -18,6 +18,7 @@
 #include <optional>
 
 class AppAssembly;
+class QApplication;
 class AppController;
 class InstanceBus;
 class IntegrationBus;
@@ -34,7 +35,10 @@ public:
 
     // Runs the start-up sequence after the single-instance step.
     bool finishLaunching(const QStringList& arguments);
-    void willTerminate();
+    // The shut-down sequence, the one quit order (written down at its
+    // definition): everything that draws goes, then `application`, then the
+    // clean-exit mark.
+    void terminate(std::optional<QApplication>& application);
     // The URLs among the arguments ("tallowmere:..."), in order.
     static QStringList urlsIn(const QStringList& arguments);
     // The paths after "--drop" (up to the next argument that begins with

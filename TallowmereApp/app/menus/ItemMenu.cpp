@@ -167,22 +167,25 @@ void setDesktopPicture(MainMenuBuilder* builder)
     actions->setDesktopPicture(row->url);
 }
 
-// The file leaves its folder only after the user agreed; the row is the one
-// selected when the item was chosen.
+// The selected files leave their folders only after the user agreed, in one
+// question for all of them; the rows are those selected when the item was
+// chosen.
 void moveToVault(MainMenuBuilder* builder)
 {
-    const std::optional<ResultRow> row = builder->selectedRow();
-    if (!row) return;
-    auto proceed = [row = *row] {
+    const QList<ResultRow> rows = asList(builder->resolvedSelectedRows());
+    if (rows.isEmpty()) return;
+    auto proceed = [rows] {
         auto* actions = new PreviewFileActions(ItemMenu::hooks().vault, qApp);
         QObject::connect(actions, &PreviewFileActions::finished, actions, &QObject::deleteLater);
-        actions->moveToVault(row);
+        actions->moveToVault(rows);
     };
     if (ItemMenu::hooks().confirmVaultMove) {
-        ItemMenu::hooks().confirmVaultMove(*row, proceed);
+        ItemMenu::hooks().confirmVaultMove(rows, proceed);
         return;
     }
-    VaultMoveQuestion::ask(row->name, QApplication::activeWindow(), qApp, [proceed](bool move) {
+    QStringList names;
+    for (const ResultRow& row : rows) names << row.name;
+    VaultMoveQuestion::ask(names, QApplication::activeWindow(), qApp, [proceed](bool move) {
         if (move) proceed();
     });
 }

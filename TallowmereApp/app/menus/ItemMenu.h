@@ -25,9 +25,9 @@ public:
     // What the items reach beyond the model and the shared stores; tests
     // replace them. Empty members: the application's own.
     struct Hooks {
-        // Asks before a file leaves its folder for the private collection;
-        // calls `proceed` only when the user agrees. Empty: a warning dialog.
-        std::function<void(const ResultRow& row, std::function<void()> proceed)> confirmVaultMove;
+        // Asks once before the selected files leave their folders for the
+        // private collection; calls `proceed` only when the user agrees. Empty: a warning dialog.
+        std::function<void(const QList<ResultRow>& rows, std::function<void()> proceed)> confirmVaultMove;
         // The floating player; empty: FloatingReferenceController.
         std::function<void(const ResultRow& row)> showFloatingReference;
         // The private collection, the toasts and the collections that follow a moved file.

@@ -223,7 +223,6 @@ void AppController::handleDroppedPaths(const QStringList& paths) {
     if (!m_statusMenu) return;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    AppLog::shared().write(QStringLiteral("drop: %1 items").arg(urls.size()));
     m_statusMenu->handleDroppedUrls(urls);
 }
 

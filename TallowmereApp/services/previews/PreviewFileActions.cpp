@@ -313,40 +313,60 @@ void PreviewFileActions::toggleCloak(const QString& folder, const std::function<
 
 void PreviewFileActions::moveToVault(const ResultRow& row)
 {
+    moveToVault(QList<ResultRow>{row});
+}
+
+void PreviewFileActions::moveToVault(const QList<ResultRow>& rows)
+{
     struct Outcome {
-        QString stored;  // where the file lies now; empty when not known
-        QString error;
-        bool moved = false;
+        std::vector<std::pair<QString, QString>> stored;  // from, to (known places only)
+        int moved = 0;
+        int failed = 0;
+        QString error;  // the first failure's
     };
     SecretVaultManager* vault = m_services.vault ? m_services.vault : &SecretVaultManager::shared();
-    const QString path = row.url;
+    QStringList paths;
+    for (const ResultRow& row : rows) paths << row.url;
     // Moving can copy a whole file to another file system: off the GUI thread.
     OffGuiThread::run<Outcome>(
         QCoreApplication::instance(),
-        [vault, path] {
+        [vault, paths] {
             Outcome outcome;
-            try {
-                const VaultItem item = vault->moveToVault(path);
-                outcome.moved = true;
-                // The returned entry says where the file went, whether or not
-                // the collection is unlocked now.
-                outcome.stored = vault->storedLocation(item);
-            } catch (const std::exception& error) {
-                if (!outcome.moved) outcome.error = failureText(error);
+            for (const QString& path : paths) {
+                bool moved = false;
+                try {
+                    const VaultItem item = vault->moveToVault(path);
+                    moved = true;
+                    ++outcome.moved;
+                    // The returned entry says where the file went, whether or
+                    // not the collection is unlocked now.
+                    const QString stored = vault->storedLocation(item);
+                    if (!stored.isEmpty()) outcome.stored.emplace_back(path, stored);
+                } catch (const std::exception& error) {
+                    if (moved) continue;
+                    if (outcome.error.isEmpty()) outcome.error = failureText(error);
+                    ++outcome.failed;
+                }
             }
             return outcome;
         },
-        [self = QPointer<PreviewFileActions>(this), services = m_services, path](Outcome outcome) {
+        [self = QPointer<PreviewFileActions>(this), services = m_services](Outcome outcome) {
             ToastManager& toasts = toastsOf(services);
-            if (!outcome.moved) {
+            if (!outcome.stored.empty()) {
+                CollectionsStore& collections = services.collections ? *services.collections : CollectionsStore::shared();
+                collections.updatePaths(outcome.stored);
+            }
+            if (outcome.moved == 0) {
                 toasts.show(says("Vault error: %@", {outcome.error}), warningIcon);
-            } else {
-                if (!outcome.stored.isEmpty()) {
-                    CollectionsStore& collections =
-                        services.collections ? *services.collections : CollectionsStore::shared();
-                    collections.updatePaths({{path, outcome.stored}});
-                }
+            } else if (outcome.failed > 0) {
+                toasts.show(says("Moved %lld files to Private Collection · %lld failed: %@",
+                                 {qint64(outcome.moved), qint64(outcome.failed), outcome.error}),
+                            warningIcon);
+            } else if (outcome.moved == 1) {
                 toasts.show(say("Moved to Private Collection · Not encrypted"), QStringLiteral("checkmark.circle.fill"));
+            } else {
+                toasts.show(says("Moved %lld files to Private Collection · Not encrypted", {qint64(outcome.moved)}),
+                            QStringLiteral("checkmark.circle.fill"));
             }
             finish(self);
         });

@@ -71,9 +71,12 @@ public:
     void toggleTag(const ResultRow& row, const FinderTag& tag);
     // Cloaks or uncloaks `folder`, then calls `changed` when set.
     void toggleCloak(const QString& folder, const std::function<void()>& changed);
-    // Moves the file into the private collection off the GUI thread; the
-    // collections then name the file where the collection put it.
+    // Moves the files into the private collection off the GUI thread, one
+    // after another, with one toast for all; the collections then name each
+    // file where the collection put it. A file that cannot go stays where it
+    // is, and the toast says how many did not.
     void moveToVault(const ResultRow& row);
+    void moveToVault(const QList<ResultRow>& rows);
 
     // The quotation with its attribution for a cleaned passage.
     static QString citationText(const ResultRow& row, const QString& passage);

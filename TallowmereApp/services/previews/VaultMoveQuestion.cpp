@@ -15,15 +15,27 @@ namespace VaultMoveQuestion {
 
 void ask(const QString& fileName, QWidget* parent, QObject* context, std::function<void(bool move)> answer)
 {
+    ask(QStringList{fileName}, parent, context, std::move(answer));
+}
+
+void ask(const QStringList& fileNames, QWidget* parent, QObject* context, std::function<void(bool move)> answer)
+{
     const auto say = [](const char* key) { return StringTable::localized(QString::fromUtf8(key)); };
     // The title heads the alert (not only its window's caption), the message below it.
     const QString title = say("Move to Private Collection?");
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-    box->setInformativeText(StringTable::formatted(
-        QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
-                       "behind Mac authentication. Always restore files before uninstalling Tallow or running "
-                       "cleaning tools. Files are not encrypted on disk."),
-        {fileName}));
+    box->setInformativeText(
+        fileNames.size() == 1
+            ? StringTable::formatted(
+                  QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app "
+                                 "storage behind Mac authentication. Always restore files before uninstalling Tallow "
+                                 "or running cleaning tools. Files are not encrypted on disk."),
+                  {fileNames.first()})
+            : StringTable::formatted(
+                  QStringLiteral("%lld files will be moved out of their original Finder locations into Tallow’s "
+                                 "local app storage behind Mac authentication. Always restore files before "
+                                 "uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
+                  {qint64(fileNames.size())}));
     // A file's name is never read as markup: the box's text format leaves
     // its informative label on automatic, so every label is set.
     box->setTextFormat(Qt::PlainText);

@@ -403,6 +403,7 @@ void StatusMenuController::handleDroppedUrls(const QList<QUrl>& urls) {
         AppLog::shared().write(QStringLiteral("drop: %1 items ignored, nothing takes drops").arg(urls.size()));
         return;
     }
+    AppLog::shared().write(QStringLiteral("drop: %1 items").arg(urls.size()));
     m_dropHandler->handleDroppedUrls(urls);
 }
 

@@ -3,6 +3,7 @@
 
 #include "companion/StatusMenuItemButton.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QApplication>
@@ -167,6 +168,7 @@ void StatusMenuPopup::setDragOver(bool value) {
     if (m_dragOver == value) return;
     m_dragOver = value;
     update();
+    if (!m_dragOver && m_deleteAfterDrag) deleteLater();
 }
 
 void StatusMenuPopup::dragEnterEvent(QDragEnterEvent* event) {
@@ -205,7 +207,22 @@ void StatusMenuPopup::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (files.isEmpty()) return;
-    const auto deliver = onDropUrls;
-    close();
-    if (deliver) deliver(files);
+    // Qt's drag-and-drop code goes on with this window after the event
+    // returns (it answers the source, ends the drag): the popup closes and
+    // the files go (opening windows, perhaps a dialog's loop) only after.
+    QTimer::singleShot(0, qApp, [popup = QPointer<StatusMenuPopup>(this), deliver = onDropUrls, files] {
+        if (popup) popup->close();
+        if (deliver) deliver(files);
+    });
+}
+
+void StatusMenuPopup::closeEvent(QCloseEvent* event) {
+    // A drag over the popup still refers to its window: closed now (by
+    // Escape, a press elsewhere, the tray icon), it hides and is deleted
+    // once the drag has left or dropped.
+    if (m_dragOver && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deleteAfterDrag = true;
+    }
+    QWidget::closeEvent(event);
 }

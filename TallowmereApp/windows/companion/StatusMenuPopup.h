@@ -3,9 +3,9 @@
 // any of them, 350 wide and never taller than the screen (the rows
 // scroll), with the companion panel on top and the menu's plain items below
 // it as menu-style rows. It is made anew for every opening and deletes
-// itself when closed. Files dropped on it (local files only) go to
-// onDropUrls, with a highlight while a drag of URLs hovers over it. Main
-// thread.
+// itself when closed (once a drag over it has ended). Files dropped on it
+// (local files only) go to onDropUrls after the drop event has returned,
+// with a highlight while a drag of URLs hovers over it. Main thread.
 #pragma once
 
 #include "companion/StatusMenuItem.h"
@@ -47,6 +47,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,5 +58,7 @@ private:
     QWidget* m_panel = nullptr;
     QList<StatusMenuItemButton*> m_rows;
     bool m_dragOver = false;
+    // Closed while a drag was over it: deleted once the drag ends.
+    bool m_deleteAfterDrag = false;
     QScrollArea* m_scroll;
 };

@@ -336,7 +336,8 @@ void DuplicateCleanerModel::undoAction(const QUuid& id) {
 
 void DuplicateCleanerModel::undoEntry(DuplicateUndoAction entry) {
     if (entry.actionKind == DuplicateUndoAction::ActionKind::dismissedGroup) {
-        m_store.applyRestoredSnapshots(entry.snapshotGroups, {}, entry.dismissedKey, false);
+        m_store.applyRestoredSnapshots(entry.snapshotGroups, {}, entry.dismissedKey, false, entry.customKeepers,
+                                       entry.multiKeepers);
         if (!entry.snapshotGroups.empty()) {
             m_focusedGroupID = entry.snapshotGroups.front().id;
             m_focusedFileID.reset();
@@ -379,6 +380,8 @@ void DuplicateCleanerModel::undoEntry(DuplicateUndoAction entry) {
                 retry.actionKind = DuplicateUndoAction::ActionKind::trashedFiles;
                 retry.records = outcome.failed;
                 retry.snapshotGroups = entry.snapshotGroups;
+                retry.customKeepers = entry.customKeepers;
+                retry.multiKeepers = entry.multiKeepers;
                 m_store.pushUndoAction(std::move(retry));
             }
             if (outcome.restored.empty()) {
@@ -388,7 +391,8 @@ void DuplicateCleanerModel::undoEntry(DuplicateUndoAction entry) {
                 return;
             }
             if (!entry.snapshotGroups.empty()) {
-                m_store.applyRestoredSnapshots(entry.snapshotGroups, outcome.restored, std::nullopt, true);
+                m_store.applyRestoredSnapshots(entry.snapshotGroups, outcome.restored, std::nullopt, true,
+                                               entry.customKeepers, entry.multiKeepers);
                 m_focusedGroupID = entry.snapshotGroups.front().id;
                 m_focusedFileID.reset();
                 ensureValidSelection();

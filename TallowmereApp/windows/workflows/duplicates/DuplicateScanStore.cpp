@@ -77,6 +77,12 @@ void DuplicateScanStore::setDuplicateGroups(std::vector<DuplicateGroup> groups) 
 }
 
 void DuplicateScanStore::pushUndoAction(DuplicateUndoAction action) {
+    for (const DuplicateGroup& group : action.snapshotGroups) {
+        if (const auto custom = m_customKeepers.find(group.id); custom != m_customKeepers.end())
+            action.customKeepers.emplace(group.id, custom->second);
+        if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end())
+            action.multiKeepers.emplace(group.id, multi->second);
+    }
     m_undoStack.push_back(std::move(action));
     notify(&DuplicateScanStore::undoStackChanged);
 }

@@ -110,7 +110,9 @@ public:
 
     // Whole-value assignments (emit only on a change).
     void setDuplicateGroups(std::vector<DuplicateGroup> groups);
-    // The cleaner's own edits of the undo history (always emit).
+    // The cleaner's own edits of the undo history (always emit). The keeper
+    // choices of the action's snapshot groups that it does not hold yet are
+    // copied into it, so its undo can put them back.
     void pushUndoAction(DuplicateUndoAction action);
     // Removes the entry with `id`; false when it is not there.
     bool removeUndoAction(const QUuid& id);
@@ -164,9 +166,13 @@ public:
     // --- records (DuplicateScanStoreRecords.cpp)
     void dismissGroup(const DuplicateGroup& group);
     void removeBatchFiles(const std::map<QString, std::set<std::int64_t>>& byGroupID);
+    // `customKeepers` and `multiKeepers` (an undo action's) are put back for
+    // the restored groups that have no choice of their own by then, as far
+    // as their files came back.
     void applyRestoredSnapshots(const std::vector<DuplicateGroup>& snapshots,
                                 const std::map<std::int64_t, QString>& restoredPathsByItemID,
-                                const std::optional<QString>& clearedDismissedKey, bool verifyFilesOnDisk);
+                                const std::optional<QString>& clearedDismissedKey, bool verifyFilesOnDisk,
+                                const KeeperMap& customKeepers = {}, const MultiKeeperMap& multiKeepers = {});
 
 Q_SIGNALS:
     void duplicateGroupsChanged();

@@ -11,6 +11,11 @@ void DuplicateScanStore::dismissGroup(const DuplicateGroup& group) {
     const QString key = signature(group);
     m_ignoredGroupKeys.insert(key);
     notify(&DuplicateScanStore::ignoredGroupKeysChanged);
+    // Taken before the entries go, for the undo.
+    KeeperMap custom;
+    MultiKeeperMap multi;
+    if (const auto found = m_customKeepers.find(group.id); found != m_customKeepers.end()) custom.insert(*found);
+    if (const auto found = m_multiKeepers.find(group.id); found != m_multiKeepers.end()) multi.insert(*found);
     eraseKeeperEntries(group.id);
     m_duplicateGroups.erase(std::remove_if(m_duplicateGroups.begin(), m_duplicateGroups.end(),
                                            [&](const DuplicateGroup& other) { return other.id == group.id; }),
@@ -25,6 +30,8 @@ void DuplicateScanStore::dismissGroup(const DuplicateGroup& group) {
     action.actionKind = DuplicateUndoAction::ActionKind::dismissedGroup;
     action.snapshotGroups = {group};
     action.dismissedKey = key;
+    action.customKeepers = std::move(custom);
+    action.multiKeepers = std::move(multi);
     pushUndoAction(std::move(action));
     save();
 }
@@ -58,7 +65,9 @@ void DuplicateScanStore::removeBatchFiles(const std::map<QString, std::set<std::
 void DuplicateScanStore::applyRestoredSnapshots(const std::vector<DuplicateGroup>& snapshots,
                                                 const std::map<std::int64_t, QString>& restoredPathsByItemID,
                                                 const std::optional<QString>& clearedDismissedKey,
-                                                bool verifyFilesOnDisk) {
+                                                bool verifyFilesOnDisk, const KeeperMap& customKeepers,
+                                                const MultiKeeperMap& multiKeepers) {
+    bool keepersRestored = false;
     if (clearedDismissedKey) {
         m_ignoredGroupKeys.erase(*clearedDismissedKey);
         notify(&DuplicateScanStore::ignoredGroupKeysChanged);
@@ -75,6 +84,25 @@ void DuplicateScanStore::applyRestoredSnapshots(const std::vector<DuplicateGroup
             }
         }
         if (restored.size() < 2) continue;
+        // The choices the action emptied the group of come back with it
+        // (forgotten, the next clean-up would trash the copy the user kept).
+        std::set<std::int64_t> back;
+        for (const DuplicateItem& file : restored) back.insert(file.id);
+        if (const auto multi = multiKeepers.find(snapshot.id);
+            multi != multiKeepers.end() && !m_multiKeepers.count(snapshot.id)) {
+            std::set<std::int64_t> kept;
+            for (std::int64_t id : multi->second)
+                if (back.count(id)) kept.insert(id);
+            if (kept.size() > 1) {
+                m_multiKeepers[snapshot.id] = std::move(kept);
+                keepersRestored = true;
+            }
+        }
+        if (const auto custom = customKeepers.find(snapshot.id);
+            custom != customKeepers.end() && !m_customKeepers.count(snapshot.id) && back.count(custom->second)) {
+            m_customKeepers[snapshot.id] = custom->second;
+            keepersRestored = true;
+        }
         std::optional<std::int64_t> keeperID = snapshot.chosenKeeperID;
         if (const auto custom = m_customKeepers.find(snapshot.id); custom != m_customKeepers.end())
             keeperID = custom->second;
@@ -98,6 +126,10 @@ void DuplicateScanStore::applyRestoredSnapshots(const std::vector<DuplicateGroup
                          if (a.kind != b.kind) return a.kind == DuplicateGroup::MatchKind::exact;
                          return reclaimable(a) > reclaimable(b);
                      });
+    if (keepersRestored) {
+        notify(&DuplicateScanStore::customKeepersChanged);
+        notify(&DuplicateScanStore::multiKeepersChanged);
+    }
     notify(&DuplicateScanStore::duplicateGroupsChanged);
     save();
 }

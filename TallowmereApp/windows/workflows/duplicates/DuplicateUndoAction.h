@@ -1,6 +1,6 @@
 // The duplicate cleaner's undo records: one entry per trash or dismiss
-// action, holding the groups exactly as they were before it and, for a
-// trash action, where each trashed file went. In memory only (the history
+// action, holding the groups exactly as they were before it with their
+// keeper choices and, for a trash action, where each trashed file went. In memory only (the history
 // dies with the process); the store's undo stack keeps them newest last.
 // Plain values; any thread.
 #pragma once
@@ -9,7 +9,10 @@
 
 #include <QString>
 #include <QUuid>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 struct TrashedDuplicateRecord {
@@ -33,4 +36,9 @@ struct DuplicateUndoAction {
     std::vector<TrashedDuplicateRecord> records;
     std::vector<DuplicateGroup> snapshotGroups;
     std::optional<QString> dismissedKey;
+    // The user's keeper choices for the snapshot groups as the action was
+    // taken (the store drops them with a group the action empties): group
+    // id to the single keeper's id, and to the ids kept together.
+    std::map<QString, std::int64_t> customKeepers;
+    std::map<QString, std::set<std::int64_t>> multiKeepers;
 };
