@@ -265,6 +265,12 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("“%@” will be moved out of its original folder into Tallow’s local app storage behind "
                         "your login password. Always restore files before uninstalling Tallow or running cleaning "
                         "tools. Files are not encrypted on disk.")},
+        {QStringLiteral("%lld files will be moved out of their original Finder locations into Tallow’s local app "
+                        "storage behind Mac authentication. Always restore files before uninstalling Tallow or "
+                        "running cleaning tools. Files are not encrypted on disk."),
+         QStringLiteral("%lld files will be moved out of their original folders into Tallow’s local app storage "
+                        "behind your login password. Always restore files before uninstalling Tallow or running "
+                        "cleaning tools. Files are not encrypted on disk.")},
         // The inspector's tags section and quick actions bar.
         {QStringLiteral("Open with default application (↩)"), QStringLiteral("Open with default application (Enter)")},
         {QStringLiteral("Find visually and semantically similar items (⌘S)"),
