@@ -40,15 +40,21 @@ Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos, bool 
 
 void addCounts(nlohmann::json& event, IndexStore& store, const std::string& prefix) {
     const IndexStore::Counts counts = store.counts();
-    std::int64_t files = 0, searchable = 0;
+    std::int64_t files = 0, searchable = 0, failed = 0, skipped = 0;
     for (const auto& [kind, states] : counts.byKindAndState) {
         for (const auto& [state, n] : states) {
             files += n;
             if (state == QLatin1String("done") || state == QLatin1String("partial")) searchable += n;
+            if (state == QLatin1String("failed")) failed += n;
+            if (state == QLatin1String("skipped")) skipped += n;
         }
     }
     event[prefix + "files"] = files;
     event[prefix + "searchable"] = searchable;
+    if (prefix.empty()) {
+        event["failed"] = failed;
+        event["skipped"] = skipped;
+    }
     event[prefix + "pending"] = store.pendingCount();
     event[prefix + "vectors"] = counts.vectors;
     if (prefix.empty()) event["unfinished"] = counts.unfinished;

@@ -9,6 +9,7 @@
 #include "Platform/ReadableFile.h"
 #include "Platform/StringTable.h"
 #include "Platform/SystemError.h"
+#include "Platform/FileTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,7 +318,7 @@ ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate
     const auto now = statOf(duplicate);
     if (!now)
         throw APFSClonerError::fileNotFound(duplicate);
-    if (std::abs(dateOf(now->st_mtim).msecsTo(record.originalMTime)) >= 2000)
+    if (!FileTime::same(record.originalMTime, dateOf(now->st_mtim)))
         throw APFSClonerError::metadataPreservationFailed(QStringLiteral("Modification date could not be preserved."));
     const auto present = FileAttributes::list(duplicate);
     for (const auto& name : attributes)

@@ -2,6 +2,7 @@
 
 #include "cleanup/RestoreNames.h"
 #include "Platform/Trash.h"
+#include "Platform/FileTime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -81,8 +82,7 @@ std::optional<CleanupRecord> trashOne(const CleanupCandidate& candidate, const E
     } else {
         baseline = identity;
     }
-    if (candidate.modificationDate &&
-        (!first->modified || std::abs(*first->modified - *candidate.modificationDate) >= 1.0))
+    if (candidate.modificationDate && !FileTime::same(candidate.modificationDate, first->modified))
         return std::nullopt;
     if (candidate.size && (!first->size || *first->size != *candidate.size))
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "Platform/PathText.h"
 #include "Platform/Trash.h"
 #include "tags/FinderTag.h"
+#include "Platform/FileTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,7 +222,7 @@ bool canStillSafelyTrash(const QString& path, std::optional<double> expectedModi
     const auto status = statusOf(path);
     if (!status.exists || status.isFolder || !status.isFile)
         return false;
-    if (expectedModificationDate && (!status.modified || *status.modified != *expectedModificationDate))
+    if (expectedModificationDate && !FileTime::same(expectedModificationDate, status.modified))
         return false;
     if (expectedFileSize && *expectedFileSize != status.size)
         return false;

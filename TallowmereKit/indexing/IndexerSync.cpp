@@ -19,6 +19,7 @@
 #include "Platform/SystemError.h"
 #include "index/Statement.h"
 #include "tags/ProvenanceInspector.h"
+#include "Platform/FileTime.h"
 
 #include <QFile>
 #include <QHash>
@@ -37,7 +38,7 @@ QString identityKey(std::uint64_t device, std::uint64_t inode) {
 }
 
 bool matches(const Candidate& candidate, const FileRecord& record) {
-    return candidate.size == record.size && std::abs(candidate.mtime - record.mtime) <= 0.001
+    return candidate.size == record.size && FileTime::same(record.mtime, candidate.mtime)
         && candidate.kind == record.kind && candidate.inode == record.inode;
 }
 
@@ -259,7 +260,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, CrawlReport craw
                 same != byIdentity.constEnd()) {
                 const FileRecord& record = records[*same];
                 if (!candidatePaths.contains(record.path) && !movedIDs.contains(record.id)
-                    && record.size == candidate.size && std::abs(record.mtime - candidate.mtime) < 0.001) {
+                    && record.size == candidate.size && FileTime::same(record.mtime, candidate.mtime)) {
                     fullTextWritten = true;
                     store.move(record.id, candidate.path);
                     movedFrom.insert(record.path);

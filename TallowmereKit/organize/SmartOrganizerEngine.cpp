@@ -467,16 +467,18 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
         }
     }
 
-    // Folders the run made and the undo emptied go; nothing else does.
-    for (const auto& pair : result.restoredPairs) {
-        const QString folder = parentOf(pair.currentPath);
-        if (!createdByRun.contains(PathText::standardized(folder)))
-            continue;
-        const QDir dir(folder);
-        if (dir.exists()
-            && dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+    // Every folder the run made that the undo left empty goes, the deepest
+    // first so that a year folder goes after its month folders; a folder
+    // that existed before the run, or holds anything, stays (rmdir refuses
+    // one that is not empty, hidden entries included).
+    QStringList emptied(createdByRun.cbegin(), createdByRun.cend());
+    std::sort(emptied.begin(), emptied.end(), [](const QString& a, const QString& b) {
+        const qsizetype depthA = a.count(QLatin1Char('/')), depthB = b.count(QLatin1Char('/'));
+        return depthA != depthB ? depthA > depthB : a < b;
+    });
+    for (const QString& folder : emptied)
+        if (inside(folder, entry.rootDirectoryPath) && FileSystem::isDirectory(folder))
             ::rmdir(QFile::encodeName(folder).constData());
-    }
 
     if (damagedCopy) {
         // What was read from the damaged copy is all it can give; it stays

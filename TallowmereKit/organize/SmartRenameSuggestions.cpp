@@ -1,10 +1,14 @@
-// Rename suggestions from recognised text and PDF text layers.
+// Rename suggestions from recognised text, PDF text layers and the text of
+// text documents.
 #include "organize/SmartRenameHelper.h"
 
+#include "extract/DocExtractor.h"
+#include "extract/ExtractError.h"
 #include "extract/OCR.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/PdfDocument.h"
 #include "Platform/PathText.h"
+#include "index/NameSets.h"
 
 #include <QFile>
 #include <QUuid>
@@ -88,6 +92,26 @@ QStringList pdfLeadLines(const QString& path) {
             if (!trimmed.isEmpty() && found.size() < 15)
                 found.append(trimmed);
         }
+    }
+    return found;
+}
+
+// The first 15 non-empty lines of a text document (plain, Markdown, rich
+// text, word processor files); none when it cannot be read.
+QStringList documentLeadLines(const QString& path) {
+    QString text;
+    try {
+        text = DocExtractor::text(path);
+    } catch (const ExtractError&) {
+        return {};
+    }
+    QStringList found;
+    for (const QString& line : lines(text)) {
+        const QString trimmed = TextUnits::trimmed(line);
+        if (!trimmed.isEmpty())
+            found.append(trimmed);
+        if (found.size() == 15)
+            break;
     }
     return found;
 }
@@ -212,6 +236,14 @@ QList<SmartRenameCandidate> SmartRenameHelper::suggestCandidates(const QString& 
         for (const QString& line : pdfLeadLines(path))
             if (const auto headline = cleanHeadline(line))
                 return {SmartRenameCandidate(formatTitleCase(*headline), extension, 0.95, QRectF())};
+    }
+
+    // A text document has its words as text, not as a picture to recognise.
+    if (Rules::docExtensions().contains(extension.toLower()) && ocrBlocks.isEmpty()) {
+        for (const QString& line : documentLeadLines(path))
+            if (const auto headline = cleanHeadline(line))
+                return {SmartRenameCandidate(formatTitleCase(*headline), extension, 0.95, QRectF())};
+        return {};
     }
 
     // 2. Recognised text blocks.

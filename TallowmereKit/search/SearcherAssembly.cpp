@@ -212,7 +212,9 @@ std::vector<SearchHit> Searcher::finishHits(std::vector<PendingHit> pending, con
             return std::nullopt;
         }();
         if (markedSnippet && wordHit->segment == hit.segmentID) {
-            hit.excerpt = excerpt(*markedSnippet, excerptLimit);
+            // The name row's words are the file's folders and origin, not its
+            // text: a match there gives no excerpt.
+            hit.excerpt = hit.segment == SegmentKind::name ? storedExcerpt : excerpt(*markedSnippet, excerptLimit);
         } else if (storedExcerpt || kept.haveLocation) {
             hit.excerpt = storedExcerpt;
         } else if (markedSnippet) {

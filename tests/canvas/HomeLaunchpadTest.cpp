@@ -160,6 +160,21 @@ TEST_F(HomeLaunchpadTest, HeroSaysTheIndexFailedInsteadOfCountingNothing)
     EXPECT_EQ(home.heroBand()->statusText(), HomeStatusLine::text(12, 12, 2));
 }
 
+// Three files that could not be read are done with: the line counts them as
+// such and never says they are still indexing, however long it runs.
+TEST_F(HomeLaunchpadTest, HeroCountsFailedFilesAsFailed)
+{
+    StudioWindowRig rig({}, settingsWith(2, 0));
+    IndexStatus status;
+    status.activity = IndexActivity::idle();
+    status.files = 12;
+    status.searchable = 9;
+    status.failed = 3;
+    rig.appModel->setStatus(status);
+    HomeLaunchpadView home(*rig.context, stores());
+    EXPECT_EQ(home.heroBand()->statusText(), QStringLiteral("12 files in 2 folders · 3 couldn't be read"));
+}
+
 // An index that cannot be opened because its file is damaged offers the
 // rebuild on the home; one that fails for another reason (a newer version's
 // file, a folder that can't be read) offers nothing that would replace it.

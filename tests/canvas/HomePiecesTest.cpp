@@ -41,6 +41,7 @@ TEST(HomeStatusLine, CountsFilesFoldersAndWhatIsStillIndexing)
         qint64 files, searchable, folders;
         QLocale locale;
         const char* text;
+        qint64 failed = 0, skipped = 0;
     };
     for (const Case& c : {
              Case{1, 1, 1, english, "1 file in 1 folder"},
@@ -50,8 +51,13 @@ TEST(HomeStatusLine, CountsFilesFoldersAndWhatIsStillIndexing)
              Case{12345, 0, 1234, english, "12,345 files in 1234 folders · 12,345 still indexing"},
              // Counts settling in: more searchable than known never shows a negative.
              Case{10, 12, 2, english, "10 files in 2 folders"},
+             // Files indexing is done with are never still indexing.
+             Case{12, 9, 2, english, "12 files in 2 folders · 3 couldn't be read", 3},
+             Case{12, 8, 2, english, "12 files in 2 folders · 1 still indexing · 3 couldn't be read", 3},
+             Case{12, 10, 2, english, "12 files in 2 folders", 0, 2},
          })
-        EXPECT_EQ(HomeStatusLine::text(c.files, c.searchable, c.folders, c.locale), QString::fromUtf8(c.text));
+        EXPECT_EQ(HomeStatusLine::text(c.files, c.searchable, c.folders, c.locale, c.failed, c.skipped),
+                  QString::fromUtf8(c.text));
 }
 
 TEST(HomeShowcaseModes, RawValuesTitlesAndOrder)

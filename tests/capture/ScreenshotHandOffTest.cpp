@@ -44,6 +44,28 @@ TEST_F(ScreenshotHandOffTest, ExpiredScreenshotIsCopiedAndTrashed) {
     EXPECT_EQ(toasts, QStringList{"Screenshot copied and moved to Trash"});
 }
 
+// The real last look compares the time noted at detection (milliseconds)
+// with the file's nanoseconds on disk; the file must still go to the Trash.
+TEST_F(ScreenshotHandOffTest, RealLastLookTrashesWhateverTheNanoseconds) {
+    useTheRealLastLook();
+    for (const long nanoseconds : {0L, 123'456'789L, 999'999'999L}) {
+        SCOPED_TRACE(nanoseconds);
+        toasts.clear();
+        const QString name = QString("Screenshot %1.png").arg(nanoseconds);
+        watcher = makeWatcher();
+        watcher->start();
+        const QString path = screenshot(name);
+        setAgeToTheNanosecond(path, 1, nanoseconds);
+        bool ended = false;
+        QObject::connect(watcher.get(), &ScreenshotWatcher::handOffEnded, [&] { ended = true; });
+        deliver({path});
+        EXPECT_TRUE(eventually([&] { return ended; }));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(toasts, QStringList{"Screenshot copied and moved to Trash"});
+        watcher.reset();
+    }
+}
+
 TEST_F(ScreenshotHandOffTest, ProtectedScreenshotIsCopiedAndKept) {
     verdicts = {{"Screenshot receipt.png", RetentionDecision::exemptFinancial({"invoice"})}};
     const QString path = handOff("Screenshot receipt.png");

@@ -100,6 +100,22 @@ TEST_F(ScreenshotRetentionSweepTest, VerdictGroupsTrashRememberOrLookAgain) {
     EXPECT_EQ(evaluated("Screenshot receipt.png"), 2);
 }
 
+// The sweep notes each file's time through Qt (milliseconds); the real last
+// look reads nanoseconds. Old screenshots go whatever their nanoseconds.
+TEST_F(ScreenshotRetentionSweepTest, RealLastLookTrashesWhateverTheNanoseconds) {
+    useTheRealLastLook();
+    GeneralPreferences::setScreenshotProtectReceipts(false);
+    GeneralPreferences::setScreenshotProtectRenamedOrTagged(false);
+    const std::vector<long> parts{0L, 1L, 123'456'789L, 999'999'999L};
+    for (const long nanoseconds : parts) {
+        const QString path = screenshot(QString("Screenshot %1.png").arg(nanoseconds));
+        setAgeToTheNanosecond(path, 2 * 86400, nanoseconds);
+    }
+    auto watcher = sweptOnce();
+    for (const long nanoseconds : parts)
+        EXPECT_TRUE(QFile::exists(trashed() + QString("/Screenshot %1.png").arg(nanoseconds))) << nanoseconds;
+}
+
 TEST_F(ScreenshotRetentionSweepTest, RetentionPreferenceChangeForgetsAndSweepsAgain) {
     verdicts = {{"Screenshot receipt.png", RetentionDecision::exemptFinancial({"total"})}};
     screenshot("Screenshot receipt.png", 2 * 86400);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "capture/OriginsSink.h"
+#include "cleanup/ScreenshotRetentionManager.h"
 #include "capture/ScreenshotWatcher.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -26,6 +27,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 struct RecordingOrigins : OriginsSink {
     QStringList enqueued;
@@ -152,6 +156,20 @@ public:
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::fromMSecsSinceEpoch(qint64((now.load() - age) * 1000)),
                          QFileDevice::FileModificationTime);
+    }
+
+    // Dates the file `age` seconds before the fake now with a nanosecond part
+    // the way a real screenshot tool leaves it, not a whole millisecond.
+    void setAgeToTheNanosecond(const QString& path, double age, long nanoseconds) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(now.load() - age), nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    // The application's own last look before a trash, on the real file.
+    void useTheRealLastLook() {
+        services.canStillSafelyTrash = [](const QString& path, std::optional<double> date,
+                                          std::optional<qint64> size, bool protectModified) {
+            return ScreenshotRetentionManager::canStillSafelyTrash(path, date, size, protectModified);
+        };
     }
 
     std::unique_ptr<ScreenshotWatcher> makeWatcher() { return std::make_unique<ScreenshotWatcher>(services); }

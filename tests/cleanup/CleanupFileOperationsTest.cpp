@@ -44,6 +44,12 @@ TEST(CleanupFileOperations, TrashesOnlyTheFileThatWasReviewed)
     QFile::rename(replaced, folder.file("kept-aside.txt"));  // kept, so its inode is not reused
     folder.write("replaced.txt", "same");  // same name and size, another inode
     setModified(replaced, replacedNoted.modificationDate.value());
+    // Noted to the millisecond (as Qt gives file times), the disk keeps
+    // nanoseconds: still the reviewed file. Half a second later it is not.
+    const auto subMillisecond = folder.write("sub-ms.txt", "s");
+    setModified(subMillisecond, std::floor(modifiedOf(subMillisecond)) + 0.123456789);
+    auto subMillisecondNoted = noted(subMillisecond);
+    subMillisecondNoted.modificationDate = std::floor(modifiedOf(subMillisecond)) + 0.123;
     const auto halfSecond = folder.write("half.txt", "h");
     auto halfNoted = noted(halfSecond);
     setModified(halfSecond, *halfNoted.modificationDate + 0.5);
@@ -57,19 +63,20 @@ TEST(CleanupFileOperations, TrashesOnlyTheFileThatWasReviewed)
     QFile::link(plain, folder.file("link.txt"));
 
     const auto result = CleanupFileOperations::trash(
-        {CleanupCandidate{plain, {}, {}, {}, {}, false}, replacedNoted, halfNoted, fullNoted, grownNoted,
+        {CleanupCandidate{plain, {}, {}, {}, {}, false}, subMillisecondNoted, replacedNoted, halfNoted, fullNoted,
+         grownNoted,
          CleanupCandidate{folder.file("folder"), {}, {}, {}, {}, false},
          CleanupCandidate{folder.file("link.txt"), {}, {}, {}, {}, false},
          CleanupCandidate{folder.file("missing.txt"), {}, {}, {}, {}, false}},
         environment);
     ASSERT_EQ(result.records.size(), 2u);
-    EXPECT_EQ(result.failed, 6);
+    EXPECT_EQ(result.failed, 7);
     EXPECT_EQ(result.records[0].originalURL, plain);
     EXPECT_EQ(result.records[0].name, "plain.txt");
     EXPECT_EQ(result.records[0].size, 5);
     EXPECT_TRUE(QFile::exists(result.records[0].trashedURL));
-    EXPECT_EQ(result.records[1].originalURL, halfSecond);
-    for (const auto& kept : {replaced, fullSecond, grown, folder.file("folder"), folder.file("link.txt")})
+    EXPECT_EQ(result.records[1].originalURL, subMillisecond);
+    for (const auto& kept : {replaced, halfSecond, fullSecond, grown, folder.file("folder"), folder.file("link.txt")})
         EXPECT_TRUE(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) << kept.toStdString();
 }
 

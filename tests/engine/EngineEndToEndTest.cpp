@@ -44,6 +44,8 @@ TEST(EngineEndToEnd, IndexesAFolderFollowsAnAddedFileAndForgetsADeletedOne) {
     for (int i = 0; i < 6; ++i)
         folder.write(QStringLiteral("docs/note%1.txt").arg(i),
                      QByteArray("Notes about the ") + topics[i] + ". The " + topics[i] + " matters a great deal.\n");
+    // One file no reader can open: it ends failed, never pending.
+    folder.write(QStringLiteral("docs/broken.pdf"), "%PDF-1.7 this is no document at all");
     harness.settings.roots = {docs};
     harness.host.foldersQuietSeconds = 0.5;
     harness.host.foldersLatency = 0.2;
@@ -64,6 +66,8 @@ TEST(EngineEndToEnd, IndexesAFolderFollowsAnAddedFileAndForgetsADeletedOne) {
         return s.activity == EngineStatus::Activity::idle() && s.searchable >= 6;
     }, 120)) << harness.logLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(contains(searchPaths(engine, QStringLiteral("lighthouse")), docs + QStringLiteral("/note0.txt")));
+    ASSERT_TRUE(waitUntil([&] { return engine.statusNow().failed == 1; }, 30)) << engine.statusNow().line().toStdString();
+    EXPECT_EQ(engine.statusNow().pending, 0);
 
     const QString added = folder.write(QStringLiteral("docs/added.txt"), "A walrus colony on the northern shore.\n");
     QElapsedTimer timer;

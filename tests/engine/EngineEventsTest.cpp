@@ -47,6 +47,14 @@ TEST(EngineEvents, EveryEventOfTheTable) {
              EXPECT_EQ(s.unfinished, 1);
          },
          {QStringLiteral("sync: 2 new \u00b7 1 changed \u00b7 0 moved \u00b7 3 removed \u00b7 7 unchanged in 12 ms")}},
+        {"counts keep failed and skipped files apart from pending ones", Activity::starting(),
+         {R"({"event":"idle","files":12,"searchable":7,"pending":0,"failed":3,"skipped":2,"vectors":7})"},
+         [](const EngineStatus& s) {
+             EXPECT_EQ(s.pending, 0);
+             EXPECT_EQ(s.failed, 3);
+             EXPECT_EQ(s.skipped, 2);
+         },
+         {}},
         {"sync with nothing new and pending keeps syncing", Activity::syncing(),
          {R"({"event":"sync","new":0,"pending":3})"},
          [](const EngineStatus& s) { EXPECT_EQ(s.activity, Activity::syncing()); }, {}},

@@ -95,6 +95,9 @@ TEST_F(LaunchFailures, EveryLaunchTellsItsFailureInTheWindow)
          ProgramLaunch::failureText(P::openWith, QStringLiteral("Gone Viewer"), {})},
         {"Open in Terminal", [&] { actions.openInTerminal(file, false); },
          ProgramLaunch::failureText(P::terminal, {}, {})},
+        // No editor chosen and none installed: the folder goes to the desktop's opener.
+        {"Open in Code Editor", [&] { actions.openInEditor(file, false); },
+         ProgramLaunch::failureText(P::open, QStringLiteral("files"), {})},
     };
     for (const Case& c : cases) {
         toasts.clear();

@@ -103,14 +103,40 @@ TEST_F(OrganizerEngineTest, RunAndUndoRestoreTheTreeExactly) {
     const auto result = engine.undo(journal.id);
     EXPECT_TRUE(result.isComplete());
     EXPECT_EQ(result.restoredCount, 4);
-    // The month folder the run made goes; its year folder stays, as does the
-    // folder that existed before the run.
-    EXPECT_FALSE(QFileInfo::exists(root.file("2026/10 - October")));
-    EXPECT_TRUE(QFileInfo::exists(root.file("2026")));
-    QDir().rmdir(root.file("2026"));
-    QDir().rmdir(root.file("Other"));
+    // Every folder the run made goes, the year with its month; the folder
+    // that existed before the run stays.
+    EXPECT_FALSE(QFileInfo::exists(root.file("2026")));
+    EXPECT_FALSE(QFileInfo::exists(root.file("Other")));
+    EXPECT_TRUE(QFileInfo::exists(root.file("Documents")));
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(engine.loadJournal(journal.id));
+}
+
+// A by-date run makes Documents/<year>/<month> below a folder that was there
+// before; undo takes back every folder it made and left empty, and keeps
+// the one that now holds something else.
+TEST_F(OrganizerEngineTest, UndoRemovesEveryFolderTheRunMadeThatIsEmptyAgain) {
+    root.write("a.pdf", "a");
+    root.write("b.pdf", "b");
+    root.write("c.pdf", "c");
+    QDir().mkpath(root.file("Documents"));
+    const auto before = snapshot();
+    OrganizerAction a = action("a.pdf", "Documents/2025/03 - March");
+    OrganizerAction b = action("b.pdf", "Documents/2026/01 - January");
+    OrganizerAction c = action("c.pdf", "Documents/2026/02 - February");
+    const auto journal = engine.execute(plan({a, b, c}));
+    ASSERT_EQ(journal.movedPairs.size(), 3);
+    root.write("Documents/2026/02 - February/added later.txt", "mine");
+
+    const auto result = engine.undo(journal.id);
+    EXPECT_TRUE(result.isComplete());
+    EXPECT_FALSE(QFileInfo::exists(root.file("Documents/2025")));
+    EXPECT_FALSE(QFileInfo::exists(root.file("Documents/2026/01 - January")));
+    EXPECT_TRUE(QFile::exists(root.file("Documents/2026/02 - February/added later.txt")));
+    QFile::remove(root.file("Documents/2026/02 - February/added later.txt"));
+    QDir().rmdir(root.file("Documents/2026/02 - February"));
+    QDir().rmdir(root.file("Documents/2026"));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(OrganizerEngineTest, JournalFileRoundTripsByteExactly) {

@@ -269,6 +269,29 @@ TEST_F(SmartRenameSheetTest, NoTextLeavesTheStemAndSaysSo) {
     EXPECT_TRUE(sheet->chips().isEmpty());
 }
 
+// With the application's own suggestions, a plain text file and a Markdown
+// note are named from their first lines, not called empty of text.
+TEST_F(SmartRenameSheetTest, TextDocumentsAreNamedFromTheirOwnText) {
+    SmartRenameSheet::setSuggestionSource({});
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* suggested;
+    } rows[] = {
+        {"untitled.txt", "\n  Harbour Lighthouse Survey\nKeeper's notes for the spring.\n", "Harbour Lighthouse Survey"},
+        {"note.md", "# Sourdough Starter Log\n\nDay one: flour and water.\n", "Sourdough Starter Log"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        touch(QString::fromUtf8(row.name), row.text);
+        auto sheet = std::make_unique<SmartRenameSheet>(
+            ResultRow::fromFile(folder.file(QString::fromUtf8(row.name)), FileKind::doc));
+        ASSERT_TRUE(waitUntil([&] { return !sheet->isAnalyzing(); }));
+        EXPECT_EQ(sheet->baseName(), QString::fromUtf8(row.suggested));
+        EXPECT_TRUE(sheet->noTextNotice()->isHidden());
+    }
+}
+
 TEST_F(SmartRenameSheetTest, CaseStyles) {
     touch(QStringLiteral("scan.pdf"));
     auto sheet = open(QStringLiteral("scan.pdf"));

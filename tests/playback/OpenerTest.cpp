@@ -305,7 +305,8 @@ TEST(OpenerTest, DryRunLogsWhatWouldOpenAndStartsNothing) {
          {QStringLiteral("open (dry run): report.pdf in Document Viewer at page 5")}, {"record"}},
         {"the first page", pdfPage(1), evince, false, fivePages,
          {QStringLiteral("open (dry run): report.pdf in Document Viewer at the start")}, {"record"}},
-        {"nothing claims the file", video(75.26), std::nullopt, false, {}, {}, {"record", "pause"}},
+        {"nothing claims the file", video(75.26), std::nullopt, false, {},
+         {QStringLiteral("open (dry run): talk.mp4 with the desktop's opener")}, {"record", "pause"}},
         {"an installed application", application(), std::nullopt, true, {},
          {QStringLiteral("open: launch application Calculator")}, {"record"}},
     };

@@ -75,6 +75,24 @@ TEST(SearcherAssembly, ANameOnlyMatchIsAGuessShownAtItsFirstSegmentWithoutExcerp
     EXPECT_EQ(hits[0].kind, FileKind::video);
 }
 
+// A word that matches only the folders the file lies in finds the file on its
+// name row; those folder words are no text of the file and give no excerpt
+// (so "Copy Matched Text" has nothing to copy), while a word of its text does.
+TEST(SearcherAssembly, AMatchInTheFolderNamesGivesNoExcerpt)
+{
+    SearcherTestIndex index;
+    const auto doc = index.addFile("Harbour Survey/notes.txt", FileKind::doc, 10);
+    index.addText(doc, SegmentKind::chunk, "the keeper logged every passing trawler", 1.0);
+    Searcher searcher(index.store, false);
+    auto hits = searcher.search("harbour", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_FALSE(hits[0].excerpt.has_value()) << hits[0].excerpt.value_or(QString()).toStdString();
+    hits = searcher.search("trawler", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(hits.size(), 1u);
+    ASSERT_TRUE(hits[0].excerpt.has_value());
+    EXPECT_TRUE(hits[0].excerpt->contains(QString::fromUtf8("\u00abtrawler\u00bb"))) << hits[0].excerpt->toStdString();
+}
+
 TEST(SearcherAssembly, InfoThatIsNotAnObjectOfTextsReadsEmpty)
 {
     SearcherTestIndex index;

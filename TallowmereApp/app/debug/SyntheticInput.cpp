@@ -45,7 +45,7 @@ constexpr Named named[] = {
     {"return", K::Return, Qt::Key_Return, "\r", false}, {"cmd+c", K::C, Qt::Key_C, "c", true},
     {"cmd+y", K::Y, Qt::Key_Y, "y", true},             {"cmd+1", K::One, Qt::Key_1, "1", true},
     {"cmd+2", K::Two, Qt::Key_2, "2", true},           {"cmd+o", K::O, Qt::Key_O, "o", true},
-    {"cmd+comma", K::Comma, Qt::Key_Comma, ",", true},
+    {"cmd+comma", K::Comma, Qt::Key_Comma, ",", true}, {"cmd+return", K::Return, Qt::Key_Return, "\r", true},
 };
 
 // The X modifier mask of the modifiers (Shift 1, Ctrl 4, Alt 8, Meta 64).

@@ -44,6 +44,8 @@ struct IndexStatus {
     qint64 vectors = 0;
     qint64 pending = 0;
     qint64 unfinished = 0;
+    qint64 failed = 0;   // could not be read
+    qint64 skipped = 0;  // left out on purpose
     bool paused = false;
     std::optional<QString> waitingFor;
     std::optional<double> estimatedSecondsRemaining;

@@ -217,17 +217,21 @@ EngineStatus Engine::statusNow() const {
 }
 
 void Engine::apply(const IndexStore::Counts& counts) {
-    std::int64_t files = 0, searchable = 0, pending = 0;
+    std::int64_t files = 0, searchable = 0, pending = 0, failed = 0, skipped = 0;
     for (const auto& [kind, states] : counts.byKindAndState)
         for (const auto& [state, n] : states) {
             files += n;
             if (state == QLatin1String("done") || state == QLatin1String("partial")) searchable += n;
             if (state == QLatin1String("pending")) pending += n;
+            if (state == QLatin1String("failed")) failed += n;
+            if (state == QLatin1String("skipped")) skipped += n;
         }
     update([&](EngineStatus& s) {
         s.files = files;
         s.searchable = searchable;
         s.pending = pending;
+        s.failed = failed;
+        s.skipped = skipped;
         s.unfinished = counts.unfinished;
         s.vectors = counts.vectors;
     });

@@ -105,6 +105,8 @@ void Engine::applyCounts(const json& event) {
             s.files = *files;
             s.searchable = integer(event, "searchable");
             s.pending = integer(event, "pending");
+            s.failed = integer(event, "failed");
+            s.skipped = integer(event, "skipped");
             s.vectors = integer(event, "vectors");
             s.unfinished = integer(event, "unfinished");
         });

@@ -113,7 +113,7 @@ void Engine::prepareForDataReset(std::function<void()> done) {
                             m_maintenanceCodeStore.reset();
                             MemoryRelief::releaseFreeMemory();
                             update([](EngineStatus& s) {
-                                s.files = s.searchable = s.pending = s.unfinished = s.vectors = 0;
+                                s.files = s.searchable = s.pending = s.unfinished = s.failed = s.skipped = s.vectors = 0;
                                 s.waitingForModel = false;
                                 s.code = EngineStatus::Code();
                             });

@@ -60,6 +60,10 @@ struct EngineStatus {
     std::int64_t searchable = 0;
     std::int64_t pending = 0;
     std::int64_t unfinished = 0;
+    // Files indexing is done with that cannot be searched: read and failed,
+    // or left out on purpose (never "still indexing").
+    std::int64_t failed = 0;
+    std::int64_t skipped = 0;
     std::int64_t vectors = 0;
     bool paused = false;
     std::optional<QString> waitingFor;

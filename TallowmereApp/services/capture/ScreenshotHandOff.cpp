@@ -5,6 +5,7 @@
 #include "capture/ScreenshotWatcher.h"
 #include "components/OffGuiThread.h"
 #include "prefs/GeneralPreferences.h"
+#include "Platform/FileTime.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +22,7 @@ FileFacts freshFacts(const QString& path) {
     QFileInfo info(path);
     info.setCaching(false);
     if (!info.exists() || !info.isFile()) return {};
-    const QDateTime modified = info.lastModified();
-    return {modified.isValid() ? std::optional<double>(modified.toMSecsSinceEpoch() / 1000.0) : std::nullopt,
-            info.size()};
+    return {FileTime::seconds(info.lastModified()), info.size()};
 }
 
 bool clipboardOnlyWithAutoTrash() {
@@ -97,7 +96,7 @@ void ScreenshotHandOff::verdictArrived(Verdict verdict) {
     const ScreenshotServices& services = m_watcher.services();
     m_verdict = std::move(verdict.decision);
     if (!stillWanted() || !preferencesUnchanged()) return finish();
-    if (verdict.modified != m_detected.modified || verdict.size != m_detected.size) return finish();
+    if (!FileTime::same(m_detected.modified, verdict.modified) || verdict.size != m_detected.size) return finish();
     if (services.isPermanent(m_detected.path) || services.isFileInActiveSession(m_detected.path)
         || !clipboardOnlyWithAutoTrash())
         return finish();

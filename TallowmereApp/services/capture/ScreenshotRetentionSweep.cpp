@@ -1,5 +1,6 @@
 // See ScreenshotRetentionSweep.h.
 #include "capture/ScreenshotRetentionSweep.h"
+#include "Platform/FileTime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,9 +66,7 @@ ScreenshotSignatureMemory run(ScreenshotSweepInput input, const ScreenshotServic
         QFileInfo fresh(path);
         fresh.setCaching(false);
         if (!fresh.exists() || fresh.isDir() || fresh.isBundle()) continue;
-        const QDateTime modifiedAt = fresh.lastModified();
-        const std::optional<double> modified =
-            modifiedAt.isValid() ? std::optional<double>(modifiedAt.toMSecsSinceEpoch() / 1000.0) : std::nullopt;
+        const std::optional<double> modified = FileTime::seconds(fresh.lastModified());
         const std::optional<qint64> size = fresh.size();
         const QString signature = ScreenshotSignatureMemory::signature(path, modified, size);
         if (memory.contains(signature)) continue;

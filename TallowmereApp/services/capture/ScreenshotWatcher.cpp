@@ -10,6 +10,7 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
 #include "Platform/AppPaths.h"
+#include "Platform/FileTime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,9 +37,9 @@ std::optional<Attributes> attributesOf(const QString& path) {
     QFileInfo info(path);
     info.setCaching(false);
     if (!info.exists() || !info.isFile()) return std::nullopt;
-    const QDateTime modified = info.lastModified();
-    if (!modified.isValid()) return std::nullopt;
-    return Attributes{modified.toMSecsSinceEpoch() / 1000.0, info.size()};
+    const std::optional<double> modified = FileTime::seconds(info.lastModified());
+    if (!modified) return std::nullopt;
+    return Attributes{*modified, info.size()};
 }
 
 struct RetentionSettings {

@@ -47,6 +47,8 @@ IndexStatus EngineAdapter::indexStatus(const EngineStatus& s) {
     status.vectors = s.vectors;
     status.pending = s.pending;
     status.unfinished = s.unfinished;
+    status.failed = s.failed;
+    status.skipped = s.skipped;
     status.paused = s.paused;
     status.waitingFor = s.waitingFor;
     status.estimatedSecondsRemaining = s.estimatedSecondsRemaining;

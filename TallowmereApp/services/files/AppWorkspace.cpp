@@ -3,11 +3,13 @@
 #include "files/AppWorkspace.h"
 
 #include "Platform/ChildProcess.h"
+#include "Platform/DesktopEntry.h"
 #include "Platform/DesktopOpen.h"
 #include "Platform/RunningPrograms.h"
 #include "files/ApplicationLauncher.h"
 #include "files/OpeningDryRun.h"
 #include "appcore/AppLog.h"
+#include "components/ProgramLaunch.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -126,7 +128,14 @@ public:
         ChildProcess::startDetached({QStringLiteral("xdg-open"), url});
     }
 
-    void openPlainly(const QString& path) override { DesktopOpen::open(path); }
+    // The desktop's opener tells only by its exit that nothing opens the
+    // path; either way of failing reaches the window.
+    void openPlainly(const QString& path) override {
+        const QStringList command = DesktopOpen::command(path, DesktopEntry::applicationFolders());
+        const QString name = QFileInfo(path).fileName();
+        if (!ProgramLaunch::start(command, ProgramLaunch::Purpose::open, name))
+            ProgramLaunch::report(ProgramLaunch::Purpose::open, name, command.value(0));
+    }
 
     void openWith(const InstalledApp& app, const QString& path) override {
         if (app.entry && ApplicationLauncher::open(*app.entry, {path})) return;

@@ -254,10 +254,12 @@ Opener::Plan Opener::plan(const ResultRow& row, const std::optional<QString>& se
     const QString name = row.name.isEmpty() ? QFileInfo(row.url).fileName() : row.name;
     if (!application) {
         // Nothing claims the file: the desktop's opener may still know a way.
-        if (!dryRun) {
-            plan.commands = plainCommands(row.url, std::nullopt);
-            plan.plainOpen = true;
+        if (dryRun) {
+            plan.logLine = QStringLiteral("open (dry run): ") + name + QStringLiteral(" with the desktop's opener");
+            return plan;
         }
+        plan.commands = plainCommands(row.url, std::nullopt);
+        plan.plainOpen = true;
         return plan;
     }
     const QString& appName = application->name;

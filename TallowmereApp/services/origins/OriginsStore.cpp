@@ -13,6 +13,7 @@
 #include "appcore/AppSettings.h"
 #include "appcore/FolderDiagnostic.h"
 #include "tags/SourceClusterer.h"
+#include "Platform/FileTime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -570,7 +571,7 @@ std::optional<QList<DiscoveredSourceCluster>> OriginsStore::mergedClusters(const
         if (byPath.remove(path) > 0) changed = true;
     for (const SourceFileItem& fresh : outcome.upserted) {
         const auto stored = byPath.constFind(fresh.path);
-        if (stored != byPath.cend() && stored->size == fresh.size && stored->modified == fresh.modified &&
+        if (stored != byPath.cend() && stored->size == fresh.size && FileTime::same(stored->modified, fresh.modified) &&
             stored->source == fresh.source && stored->originDomain == fresh.originDomain &&
             stored->whereFromURL == fresh.whereFromURL)
             continue;

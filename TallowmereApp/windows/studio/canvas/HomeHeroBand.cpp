@@ -112,7 +112,8 @@ void HomeHeroBand::refresh()
                       : activity.kind == IndexActivity::Kind::upgrading
                           ? model.statusLine()
                           : HomeStatusLine::text(model.status().files, model.status().searchable,
-                                                 model.settings().roots.size()));
+                                                 model.settings().roots.size(), QLocale(), model.status().failed,
+                                                 model.status().skipped));
     tint(m_status, SystemColors::secondary());
     const QStringList unavailable = model.unavailableRoots();
     // A chosen folder the model calls unavailable that is still a folder is

@@ -5,6 +5,7 @@
 #include "Platform/Calendar.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QTimeZone>
 
 namespace HomeGreeting {
@@ -32,17 +33,18 @@ QString grouped(qint64 value, const QLocale& locale)
 }
 } // namespace
 
-QString text(qint64 files, qint64 searchable, qint64 folders, const QLocale& locale)
+QString text(qint64 files, qint64 searchable, qint64 folders, const QLocale& locale, qint64 failed, qint64 skipped)
 {
     using StringTable::formatted;
     const QString filesPart = files == 1 ? StringTable::localized(QStringLiteral("1 file"))
                                          : formatted(QStringLiteral("%@ files"), {grouped(files, locale)});
     const QString foldersPart = folders == 1 ? StringTable::localized(QStringLiteral("1 folder"))
                                              : formatted(QStringLiteral("%lld folders"), {folders});
-    const QString base = formatted(QStringLiteral("%@ in %@"), {filesPart, foldersPart});
-    const qint64 pending = files - searchable;
-    if (pending <= 0) return base;
-    return formatted(QStringLiteral("%@ · %@ still indexing"), {base, grouped(pending, locale)});
+    QString line = formatted(QStringLiteral("%@ in %@"), {filesPart, foldersPart});
+    const qint64 pending = files - searchable - std::max<qint64>(failed, 0) - std::max<qint64>(skipped, 0);
+    if (pending > 0) line = formatted(QStringLiteral("%@ · %@ still indexing"), {line, grouped(pending, locale)});
+    if (failed > 0) line = formatted(QStringLiteral("%@ · %@ couldn't be read"), {line, grouped(failed, locale)});
+    return line;
 }
 
 } // namespace HomeStatusLine

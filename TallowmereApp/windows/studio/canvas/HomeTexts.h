@@ -17,8 +17,11 @@ QString title(double instant, const Calendar& calendar);
 
 namespace HomeStatusLine {
 // "1,234 files in 3 folders", and " · 56 still indexing" while fewer files
-// are searchable than known. File counts are grouped by `locale`, the
-// folder count is plain; a searchable count above the file count gives
+// are searchable than known. Files indexing is done with are not still
+// indexing: `failed` ones add " · 3 couldn't be read", `skipped` ones
+// (left out on purpose) add nothing. File counts are grouped by `locale`,
+// the folder count is plain; a searchable count above the file count gives
 // the base text alone.
-QString text(qint64 files, qint64 searchable, qint64 folders, const QLocale& locale = QLocale());
+QString text(qint64 files, qint64 searchable, qint64 folders, const QLocale& locale = QLocale(), qint64 failed = 0,
+             qint64 skipped = 0);
 } // namespace HomeStatusLine

@@ -8,6 +8,7 @@
 #include "components/StringTable.h"
 #include "appcore/AppLog.h"
 #include "appcore/BackgroundJobs.h"
+#include "Platform/FileTime.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -50,8 +51,7 @@ Check checkCopy(DuplicateFileOps& files, const DuplicateFileOps::Facts& keeper, 
         return Check::ok;
     }
     if (facts->size != item.size) return Check::changed;
-    // The index keeps times to the second or finer; allow its rounding.
-    if (item.modified > 0 && std::abs(facts->modified - item.modified) > 1.0) return Check::changed;
+    if (item.modified > 0 && !FileTime::same(item.modified, facts->modified)) return Check::changed;
     return Check::ok;
 }
 
