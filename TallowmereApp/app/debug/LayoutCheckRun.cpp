@@ -123,7 +123,7 @@ void step(const std::shared_ptr<Run>& run) {
 } // namespace
 
 QStringList allPages() {
-    QStringList pages{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("findDuplicates"),
+    QStringList pages{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:screenshots"),
                       QStringLiteral("momentStudio"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
