@@ -8,6 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "debug/DebugArguments.h"
 #include "debug/LayoutAudit.h"
+#include "debug/Snapshot.h"
 #include "searchstate/StudioEnums.h"
 #include "shell/AppController.h"
 
@@ -79,6 +80,15 @@ void audit(Run& run, const Stop& stop) {
     const QString where = QStringLiteral("layout: %1 %2x%3 %4: ").arg(stop.page).arg(stop.size.width()).arg(stop.size.height()).arg(stop.theme);
     for (const auto& finding : findings) AppLog::shared().write(where + LayoutAudit::describe(finding));
     run.findings += int(findings.size());
+    // "-debugLayoutCheckPictures FOLDER": each stop photographed too, for
+    // people to hold against what the check says.
+    if (const auto folder = DebugArguments::textArgument(QStringLiteral("debugLayoutCheckPictures"))) {
+        QString name = QStringLiteral("%1-%2x%3-%4.png").arg(stop.page).arg(stop.size.width()).arg(stop.size.height()).arg(stop.theme);
+        name.replace(QLatin1Char(':'), QLatin1Char('-'));
+        const QString file = DebugArguments::expandTilde(*folder) + QLatin1Char('/') + name;
+        const QString failure = Snapshot::write(window, file);
+        if (!failure.isEmpty()) AppLog::shared().write(QStringLiteral("snapshot of %1 failed: %2").arg(name, failure));
+    }
 }
 
 void step(const std::shared_ptr<Run>& run) {

@@ -4,7 +4,9 @@
 // ("-debugLayoutCheckThemes light,dark": the first as launched, the others
 // switched to live, as the General pane does), runs the LayoutAudit over the
 // window and the open popups at every stop, and logs each finding as
-// "layout: <page> <W>x<H> <theme>: <what>". One process walks every stop,
+// "layout: <page> <W>x<H> <theme>: <what>"; with
+// "-debugLayoutCheckPictures FOLDER" each stop is photographed into FOLDER
+// as <page>-<W>x<H>-<theme>.png. One process walks every stop,
 // so the check of all pages costs one launch. Ends with
 // "layout check: N findings at M stops in S s" and quits when asked.
 // Main thread.
