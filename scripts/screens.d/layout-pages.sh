@@ -2,8 +2,8 @@
 # The browsing window's pages as the layout check walks them: every page at
 # 880x579, 1140x740 and 1440x900, light, switched live to dark, and started
 # dark, over the demo folder; written to OUTDIR/layout-pages/ as
-# <page>-<W>x<H>-<light|dark-live|dark>.png. The findings of the check are
-# in the log beside each run ("layout: ..." lines).
+# <page>-<W>x<H>-<light|dark-live|dark>.png, with the check's findings of
+# each run in findings-light.txt (light and live dark) and findings-dark.txt.
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 mkdir -p "$out/layout-pages"
@@ -17,6 +17,7 @@ walk() {
     -debugLayoutCheck "${TALLOWMERE_LAYOUT_PAGES:-all}" -debugWindowIndexed YES -debugLayoutCheckPictures "$out/layout-pages" \
     -debugQuit YES "$@" > "$work/layout-$name.log" 2>&1 || true
   grep -o 'layout check: .*' "$work/layout-$name.log" | sed 's/^/  /' || echo "  the $name walk did not end; log:" >&2
+  grep -o 'layout: .*' "$work/layout-$name.log" > "$out/layout-pages/findings-$name.txt" || true
 }
 walk light -appearanceMode light -debugLayoutCheckThemes light,dark-live
 walk dark -appearanceMode dark

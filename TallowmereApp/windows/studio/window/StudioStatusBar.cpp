@@ -225,6 +225,9 @@ void StudioStatusBar::refresh()
 
     const std::optional<QString> count = StudioStatusRules::countText(search, model);
     m_count->setText(count.value_or(QString()));
+    // The count keeps its whole width while the grid controls can make
+    // room (fitRow drops them first); past that it is cut with "…".
+    m_count->setMinimumWidth(count ? m_count->sizeHint().width() : 0);
     m_count->setVisible(count.has_value());
 
     const bool gridControls = StudioStatusRules::showsGridControls(search, model);
