@@ -61,7 +61,7 @@ QPalette palette(Appearance appearance) {
     QStyle* style = fusion();
     QPalette light = style ? style->standardPalette() : QPalette(QColor(0xef, 0xef, 0xef));
     // Fusion's half-transparent placeholder grey reads at 4:1 on white; the
-    // secondary labels that use the role (the drawer's spec names) need 4.5:1.
+    // secondary labels that use the role (the drawer's row names) need 4.5:1.
     light.setColor(QPalette::PlaceholderText, QColor(0x6b, 0x6b, 0x6b));
     return light;
 }
