@@ -12,7 +12,7 @@ walk() {
   env -i PATH="$PATH" HOME="$demo" USER="${USER:-user}" LANG=C.UTF-8 \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
     XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- \
+    xvfb-run -a -s "-screen 0 1440x900x24" dbus-run-session ${TALLOWMERE_BUS_CONFIG:+--config-file="$TALLOWMERE_BUS_CONFIG"} -- \
     timeout 600 "$app" -defaultsSuite Screens -roots "[\"$demo/Documents\", \"$demo/Pictures\", \"$demo/Downloads\"]" -onboarded YES \
     -debugLayoutCheck "${TALLOWMERE_LAYOUT_PAGES:-all}" -debugWindowIndexed YES -debugLayoutCheckPictures "$out/layout-pages" \
     -debugQuit YES "$@" > "$work/layout-$name.log" 2>&1 || true

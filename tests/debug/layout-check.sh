@@ -28,7 +28,9 @@ printf '%%PDF-1.4\n' > "$demo/Downloads/invoice-2026-03.pdf"
 find "$demo/Downloads" -type f -exec touch -d "120 days ago" {} +
 "$furrow" index "$demo" --index "$work/index" > /dev/null
 
-x_server_start 1600x1000
+# The largest size fills the screen, as a maximised window does, so a
+# popover opened near its edge must keep inside the screen.
+x_server_start 1440x900
 export QT_QPA_PLATFORM=xcb
 
 started=$SECONDS

@@ -11,6 +11,7 @@
 #include "debug/Snapshot.h"
 #include "searchstate/StudioEnums.h"
 #include "shell/AppController.h"
+#include "workflows/StaleCleanerView.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -59,9 +60,25 @@ QString someFile(AppController& controller) {
     return {};
 }
 
-void show(AppController& controller, const QString& page) {
+// "<page>+filter": the page with its filter popover open, opened anew at
+// each size as a click on the filter button opens it.
+bool withFilter(const QString& page) { return page.endsWith(QStringLiteral("+filter")); }
+
+StaleCleanerView* cleanerIn(QWidget* window) {
+    if (!window) return nullptr;
+    for (StaleCleanerView* view : window->findChildren<StaleCleanerView*>())
+        if (view->isVisible()) return view;
+    return nullptr;
+}
+
+void closeFilter(QWidget* window) {
+    if (StaleCleanerView* view = cleanerIn(window); view && view->filterPopover()) view->filterPopover()->close();
+}
+
+void show(AppController& controller, QString page) {
     BrowsingWindowLink* link = controller.services().window;
     if (!link) return;
+    page = page.section(QLatin1Char('+'), 0, 0);
     if (page == u"drawer") {
         const QString file = someFile(controller);
         if (!file.isEmpty()) link->inspect(file, QStringLiteral("doc"));
@@ -118,6 +135,7 @@ void step(const std::shared_ptr<Run>& run) {
     }
     BrowsingWindowLink* link = run->controller->services().window;
     if (QWidget* window = link ? link->window() : nullptr) {
+        closeFilter(window);
         window->showNormal();
         // At the screen's corner, so the largest size fits on it.
         const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -125,8 +143,18 @@ void step(const std::shared_ptr<Run>& run) {
         window->resize(stop.size);
     }
     DebugArguments::after(settle, [run, stop] {
-        audit(*run, stop);
-        step(run);
+        if (!withFilter(stop.page)) {
+            audit(*run, stop);
+            step(run);
+            return;
+        }
+        BrowsingWindowLink* shown = run->controller->services().window;
+        if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
+            view->openFilterPopover();
+        DebugArguments::after(sizeSettle, [run, stop] {
+            audit(*run, stop);
+            step(run);
+        });
     });
 }
 
@@ -135,7 +163,8 @@ void step(const std::shared_ptr<Run>& run) {
 QStringList allPages() {
     QStringList pages{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
-                      QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:screenshots"),
+                      QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
+                      QStringLiteral("staleAssets:screenshots"),
                       QStringLiteral("momentStudio"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
     for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
     return pages;

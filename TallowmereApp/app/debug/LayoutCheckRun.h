@@ -20,7 +20,8 @@ class AppController;
 
 namespace LayoutCheckRun {
 
-// The pages walked by "all", in the names BrowsingWindowLink::browse takes.
+// The pages walked by "all", in the names BrowsingWindowLink::browse takes;
+// "<page>+filter" is the cleaner's page with its Sort & Filter popover open.
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);
