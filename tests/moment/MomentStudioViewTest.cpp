@@ -361,6 +361,13 @@ TEST(MomentStudioStage, FacesBadgesAndCaption)
     EXPECT_EQ(stage->previewCaption(), "Hello");
     EXPECT_EQ(MomentStudioPlayerStage::captionCentre(QRectF(0, 0, 300, 540)), QPointF(150, 480.6));
     EXPECT_EQ(MomentStudioPlayerStage::captionCentre(QRectF(0, 0, 300, 40)), QPointF(150, 24));
+    // A caption longer than three lines ends its third in "…".
+    const QStringList lines = MomentStudioPlayerStage::captionLines(
+        QStringLiteral("The harbour committee meets on the bridge at dawn to settle the spring repairs, the walnut "
+                       "bread recipe and the tickets for the weekend ferry"),
+        QRectF(0, 0, 300, 540));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
     // A click plays; a failed sound clip ignores clicks.
     QTest::mouseClick(stage, Qt::LeftButton);
     EXPECT_TRUE(player->playing);

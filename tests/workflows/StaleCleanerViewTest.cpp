@@ -581,3 +581,24 @@ TEST(StaleCleanerViewTest, FileIconsWithoutAnIconThemeAreNeverEmptySlots) {
     QIcon::setThemeName(theme);
     QIcon::setFallbackThemeName(fallback);
 }
+
+// A narrow list (the inspector open, the window small) keeps its Name
+// column: the columns that tell least give way, the size stays.
+TEST(StaleCleanerViewTest, NarrowListKeepsTheNameColumn) {
+    Page page(StaleCleanerTab::downloads);
+    page.fixed = {download("meeting-notes-quarterly-review.pdf", 3000, 40, DownloadStaleCategory::document)};
+    page.model->setViewMode(StudioViewMode::list);
+    page.show();
+    StaleCleanerItemsView* list = page.view->itemsView();
+    ASSERT_NE(list, nullptr);
+    const QStringList all{QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Added"),
+                          QStringLiteral("Last Opened"), QStringLiteral("Size")};
+    EXPECT_EQ(list->columnTitles(), all);
+    for (const int width : {760, 660, 600}) {
+        page.view->resize(width, 700);
+        page.settle();
+        EXPECT_GE(list->nameColumnWidth(), StaleCleanerItemsView::minimumNameWidth) << width;
+        EXPECT_TRUE(list->columnTitles().contains(QStringLiteral("Size"))) << width;
+    }
+    EXPECT_EQ(list->columnTitles(), (QStringList{QStringLiteral("Name"), QStringLiteral("Size")}));
+}

@@ -128,7 +128,7 @@ TEST(WorkflowKit, StateViewShowsItsPartsForEachState) {
     EXPECT_EQ(error.footnoteColor(), Tokens::tokenDanger());
     WorkflowStateContent empty{WorkflowState::empty("a", "")};
     EXPECT_EQ(empty.iconColor(), Tokens::tokenIconMono());
-    EXPECT_EQ(empty.footnoteColor(), SystemColors::tertiary());
+    EXPECT_EQ(empty.footnoteColor(), SystemColors::secondary());
     WorkflowStateView noMessage(empty);
     EXPECT_EQ(noMessage.messageText(), nullptr);
 }

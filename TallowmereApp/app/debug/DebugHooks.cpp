@@ -10,6 +10,7 @@
 #include "debug/DebugArguments.h"
 #include "debug/DiagnosticChecks.h"
 #include "debug/FolderChoicesCommands.h"
+#include "debug/LayoutCheckRun.h"
 #include "debug/PanelAutomation.h"
 #include "debug/SettleProbe.h"
 #include "debug/StatusPictures.h"
@@ -58,7 +59,7 @@ void logLine(const QString& line) {
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
                               "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType",
-                              "debugSettingsTab", "debugTrayPopup",
+                              "debugSettingsTab", "debugTrayPopup", "debugLayoutCheck",
 };
 
 // A report as the crash handler writes it, for photographing the prompt.
@@ -327,6 +328,30 @@ void showWindowWhenIndexed(const QString& value, AppController& controller) {
     });
 }
 
+// "-debugLayoutCheck all": the layout check over the browsing window's
+// pages, once the chosen folders are indexed when "-debugWindowIndexed YES"
+// asks for it (at most 60 s), so the pages show their files.
+void runLayoutCheck(const QString& value, AppController& controller) {
+    const QStringList pages = value == u"all" ? LayoutCheckRun::allPages() : value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QList<QSize> sizes = LayoutCheckRun::sizesFrom(
+        textArgument(QStringLiteral("debugLayoutCheckSizes")).value_or(QStringLiteral("880x579,1140x740,1440x900")));
+    const QString launchTheme = controller.model().settings().appearanceMode == AppearanceMode::dark ? QStringLiteral("dark")
+                                                                                                      : QStringLiteral("light");
+    const QStringList themes =
+        textArgument(QStringLiteral("debugLayoutCheckThemes")).value_or(launchTheme).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto indexed = [&controller] {
+        if (!boolArgument(QStringLiteral("debugWindowIndexed"))) return true;
+        const IndexStatus& status = controller.model().status();
+        return status.activity.kind == IndexActivity::Kind::idle && status.pending == 0 && status.searchable > 0;
+    };
+    after(0.5, [&controller, pages, sizes, themes, indexed] {
+        waitUntil(indexed, QDateTime::currentDateTime().addSecs(60), [&controller, pages, sizes, themes, indexed] {
+            if (!indexed()) AppLog::shared().write(QStringLiteral("window: the index did not settle in 60 s"));
+            LayoutCheckRun::start(controller, pages, sizes, themes, [] { quitIfAsked(); });
+        });
+    });
+}
+
 void scheduleQuitAfter() {
     if (!argument(QStringLiteral("debugQuitAfter"))) return;
     after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
@@ -514,6 +539,10 @@ void run(AppController& controller) {
     if (textArgument(QStringLiteral("debugOnboarding")) == u"auto") {
         runOnboarding(controller);
         scheduleQuitAfter();
+        return;
+    }
+    if (const auto pages = textArgument(QStringLiteral("debugLayoutCheck"))) {
+        runLayoutCheck(*pages, controller);
         return;
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {

@@ -39,6 +39,7 @@ void StudioBrowsingLink::browse(const QString& section)
     else if (section == u"smartOrganizer") target = StudioNavSection::smartOrganizer();
     else if (section == u"featureGuide") target = StudioNavSection::featureGuide();
     else if (section == u"momentStudio") target = StudioNavSection::momentStudio();
+    else if (section == u"timeline") target = StudioNavSection::timeline(StudioTimelineFilter::past90Days);
     else if (section == u"staleAssets:screenshots") target = StudioNavSection::staleAssets(StaleCleanerTab::screenshots);
     else if (section == u"staleAssets:downloads") target = StudioNavSection::staleAssets(StaleCleanerTab::downloads);
     else if (section == u"sources") target = StudioNavSection::sources();

@@ -75,7 +75,7 @@ public:
     // None for query and kind: the window as it was.
     virtual void show(const std::optional<QString>& query, const std::optional<QString>& kind) = 0;
     // A section of the window: "library" (all kinds), "secretVault", "findDuplicates", "smartOrganizer",
-    // "settings:<tab>", "featureGuide", "momentStudio".
+    // "settings:<tab>", "featureGuide", "momentStudio", "timeline" (the past 90 days).
     virtual void browse(const QString& section) = 0;
     virtual void inspect(const QString& path, const QString& kind) = 0;
     // The moment studio section with `rows` handed to it, recorded in the history.

@@ -59,7 +59,11 @@ QPalette palette(Appearance appearance) {
     if (appearance == Appearance::dark)
         return darkPalette();
     QStyle* style = fusion();
-    return style ? style->standardPalette() : QPalette(QColor(0xef, 0xef, 0xef));
+    QPalette light = style ? style->standardPalette() : QPalette(QColor(0xef, 0xef, 0xef));
+    // Fusion's half-transparent placeholder grey reads at 4:1 on white; the
+    // secondary labels that use the role (the drawer's row names) need 4.5:1.
+    light.setColor(QPalette::PlaceholderText, QColor(0x6b, 0x6b, 0x6b));
+    return light;
 }
 
 void apply(Appearance appearance) {

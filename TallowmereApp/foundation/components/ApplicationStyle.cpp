@@ -23,6 +23,20 @@ bool ApplicationStyle::isProminent(const QWidget* widget)
 void ApplicationStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const
 {
+    // Fusion draws a menu's divider in a shade of the menu's own fill, which
+    // in the dark palette is lost against it: a hairline of the text colour
+    // at 20 % instead, which reads on both fills.
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator && item->text.isEmpty()) {
+        QColor line = SystemColors::primary().current();
+        line.setAlphaF(0.2f);
+        const int margin = 5;
+        const int y = option->rect.center().y();
+        painter->save();
+        painter->fillRect(QRect(option->rect.left() + margin, y, option->rect.width() - 2 * margin, 1), line);
+        painter->restore();
+        return;
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (!button || !isProminent(widget)) return QProxyStyle::drawControl(element, option, painter, widget);
     const bool enabled = option->state & State_Enabled;

@@ -1,7 +1,8 @@
 // The application's widget style: Fusion, with check-box and radio-button
-// frames that stay visible on dark backgrounds (Fusion derives them from
-// the window colour, which in the dark palette leaves an unticked box
-// nearly invisible against its fill), and the prominent push button: a
+// frames and menu dividers that stay visible on dark backgrounds (Fusion
+// derives them from the window colour, which in the dark palette leaves an
+// unticked box or a divider nearly invisible against its fill), and the
+// prominent push button: a
 // QPushButton whose "prominent" property is true (`markProminent`) is drawn
 // filled with the accent colour and white text, the look of a sheet's main
 // action.

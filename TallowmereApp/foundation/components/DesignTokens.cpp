@@ -62,7 +62,9 @@ namespace SystemColors {
 using Tokens::grey;
 using Tokens::hex;
 TOKEN(primary, grey(1, 0.85), grey(0, 0.85))
-TOKEN(secondary, grey(1, 0.55), grey(0, 0.50))
+// Light: black at 0.58 keeps secondary text at 4.5:1 or more on every
+// canvas, sidebar and card fill of the light appearance (0.50 gave 3.9:1).
+TOKEN(secondary, grey(1, 0.55), grey(0, 0.58))
 TOKEN(tertiary, grey(1, 0.25), grey(0, 0.26))
 TOKEN(quaternary, grey(1, 0.10), grey(0, 0.10))
 TOKEN(accent, hex("#0A84FF"), hex("#007AFF"))

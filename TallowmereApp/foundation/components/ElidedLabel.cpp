@@ -41,6 +41,10 @@ void ElidedLabel::setColor(const TokenColor& color, double opacity) {
     update();
 }
 
+QColor ElidedLabel::paintedColor() const {
+    return ComponentPainter::color(m_color, m_opacity);
+}
+
 void ElidedLabel::setAlignment(Qt::Alignment alignment) {
     if (alignment == m_alignment) return;
     m_alignment = alignment;
@@ -115,7 +119,7 @@ void ElidedLabel::changeEvent(QEvent* event) {
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QColor colour = ComponentPainter::color(m_color, m_opacity);
+    const QColor colour = paintedColor();
     const int horizontal = int(m_alignment & Qt::AlignHorizontal_Mask);
     if (wraps()) {
         painter.setFont(font());

@@ -25,6 +25,8 @@ public:
     QString shownText() const;
     void setColor(const TokenColor& color, double opacity = 1.0);
     const TokenColor& color() const { return m_color; }
+    // The colour the text is painted in now (the token and its opacity).
+    QColor paintedColor() const;
     Qt::TextElideMode elideMode() const { return m_elide; }
     // Where the text sits in the label (left and vertically centred unless set).
     Qt::Alignment alignment() const { return m_alignment; }

@@ -23,17 +23,20 @@ namespace {
 
 constexpr TactileButtonStyle tactile{0.96, 0.88};
 
-// Holds a slot's view at its own size and lets the bar give it less room
-// (the view is then cut at the trailing edge), so a long title keeps its
-// width before the slots do.
+// Holds a slot's view at its own size. The centre slot may be given less
+// room (its view is then cut at the trailing edge); the trailing slot keeps
+// its whole width, so its controls (the more menu among them) stay in reach
+// at the least window size and the title is cut with "…" instead.
 class SlotFrame : public QWidget {
 public:
-    explicit SlotFrame(QWidget* content) : m_content(content) {
+    SlotFrame(QWidget* content, bool keepsWidth) : m_content(content), m_keepsWidth(keepsWidth) {
         content->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return m_content->sizeHint(); }
-    QSize minimumSizeHint() const override { return {0, m_content->sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {m_keepsWidth ? m_content->sizeHint().width() : 0, m_content->sizeHint().height()};
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -43,6 +46,7 @@ protected:
 
 private:
     QWidget* m_content;
+    bool m_keepsWidth;
 };
 
 } // namespace
@@ -121,10 +125,10 @@ StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidge
     m_row->addWidget(group, 0);
     m_row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (center)
-        m_row->addWidget(new SlotFrame(center));
+        m_row->addWidget(new SlotFrame(center, false));
     m_row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (trailing)
-        m_row->addWidget(new SlotFrame(trailing));
+        m_row->addWidget(new SlotFrame(trailing, true));
 
     auto* observer = new WindowFullScreenObserver(this);
     observer->setOnChange([this](bool fullScreen) { windowReportedFullScreen(fullScreen); });

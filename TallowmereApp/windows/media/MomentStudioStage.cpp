@@ -3,6 +3,7 @@
 #include "Platform/StringTable.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
 #include "components/WaveformBarView.h"
@@ -15,8 +16,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextOption>
 #include <QVBoxLayout>
+
+namespace {
+// The caption preview's font.
+QFont captionFont() { return AppTypography::system(13, QFont::DemiBold); }
+} // namespace
 
 using namespace MomentStudioLook;
 using MomentStudioMath::formatTimecode;
@@ -143,25 +148,22 @@ void MomentStudioPlayerStage::Overlay::paintEvent(QPaintEvent*)
         }
         const QString caption = m_stage.previewCaption();
         if (!caption.isEmpty()) {
-            const QFont font = AppTypography::system(13, QFont::DemiBold);
+            const QFont font = captionFont();
             const double maxWidth = std::max(crop.width() * 0.86, 120.0);
             const QFontMetricsF metrics(font);
-            QTextOption option(Qt::AlignHCenter);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const double textWidth = maxWidth - 24;
-            QRectF textBox = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap | Qt::AlignHCenter, caption);
+            const QStringList lines = captionLines(caption, crop);
+            double widest = 0;
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
             const double lineHeight = metrics.lineSpacing();
-            textBox.setHeight(std::min(textBox.height(), lineHeight * 3));
-            const QSizeF size(std::min(textBox.width() + 24, maxWidth), textBox.height() + 12);
+            const QSizeF size(std::min(std::ceil(widest) + 24, maxWidth), lineHeight * double(lines.size()) + 12);
             const QPointF centre = captionCentre(crop);
             const QRectF box(centre - QPointF(size.width() / 2, size.height() / 2), size);
             roundedBox(painter, box, 8, QColor::fromRgbF(0.06f, 0.06f, 0.06f, 0.78f), white(0.16), 0.5);
             painter.setFont(font);
             painter.setPen(Qt::white);
-            painter.save();
-            painter.setClipRect(box.adjusted(12, 6, -12, -6));
-            painter.drawText(box.adjusted(12, 6, -12, -6), Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, caption);
-            painter.restore();
+            for (int index = 0; index < lines.size(); ++index)
+                painter.drawText(QRectF(box.left() + 12, box.top() + 6 + lineHeight * index, box.width() - 24, lineHeight),
+                                 Qt::AlignHCenter | Qt::AlignVCenter, lines[index]);
         }
     }
     if (face == Face::error) m_stage.paintError(painter, QRectF(rect()));
@@ -238,6 +240,11 @@ QRectF MomentStudioPlayerStage::cropInStage() const
     MomentStudioPlayer* player = m_state.activePlayer();
     const QSizeF media = player ? player->videoDisplaySize() : QSizeF();
     return MomentStudioMath::cropRect(MomentStudioMath::fittedMediaRect(QSizeF(size()), media), m_state.aspectCrop());
+}
+
+QStringList MomentStudioPlayerStage::captionLines(const QString& caption, const QRectF& crop) {
+    const double maxWidth = std::max(crop.width() * 0.86, 120.0);
+    return ComponentPainter::wrappedLines(caption, captionFont(), maxWidth - 24, 3);
 }
 
 QPointF MomentStudioPlayerStage::captionCentre(const QRectF& crop)

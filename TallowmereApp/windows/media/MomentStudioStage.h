@@ -62,6 +62,9 @@ public:
     QRectF cropInStage() const;
     // Where the caption badge's centre lies for a crop rectangle.
     static QPointF captionCentre(const QRectF& crop);
+    // The caption preview's lines over a picture framed by `crop`: at most
+    // three, the last ending in "…" when the text goes on.
+    static QStringList captionLines(const QString& caption, const QRectF& crop);
     ExportPlayerView* playerView() const { return m_view; }
     WaveformBarView* waveform() const { return m_wave; }
 

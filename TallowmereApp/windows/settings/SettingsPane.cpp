@@ -23,13 +23,16 @@ SettingsPane::SettingsPane(SettingsTab tab, SettingsContext& context, QWidget* p
     setObjectName(QStringLiteral("settingsPane.") + SettingsTabs::rawValue(tab));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows that cannot shrink further at the least window size stay
+    // reachable: the bar shows only then.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The page paints the canvas behind the pane.
     viewport()->setAutoFillBackground(false);
     m_column->setAutoFillBackground(false);
     // The column takes the width up to 640 and stands centred; the room left
     // over goes to the two sides.
     auto* outer = new QVBoxLayout(m_column);
+    m_outer = outer;
     outer->setContentsMargins(32, 24, 32, 40);
     outer->setSpacing(0);
     auto* centred = new QHBoxLayout;
@@ -62,6 +65,15 @@ SettingsPane::SettingsPane(SettingsTab tab, SettingsContext& context, QWidget* p
 
     connect(m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+}
+
+void SettingsPane::resizeEvent(QResizeEvent* event)
+{
+    // A narrow pane (the least window, both sidebars shown) gives its side
+    // margins to the rows.
+    const int side = viewport()->width() < narrowWidth ? 16 : 32;
+    if (m_outer->contentsMargins().left() != side) m_outer->setContentsMargins(side, 24, side, 40);
+    QScrollArea::resizeEvent(event);
 }
 
 void SettingsPane::addSection(QWidget* section)

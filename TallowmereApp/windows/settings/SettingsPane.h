@@ -49,9 +49,12 @@ public:
     const MotionSpec& lastScrollMotion() const { return m_scrollMotion; }
 
     static constexpr int maxColumnWidth = 640;
+    // Below this viewport width the side margins are 16 instead of 32.
+    static constexpr int narrowWidth = 560;
 
 protected:
     void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void scrollToEntry(const QString& entryId);
@@ -60,6 +63,7 @@ private:
     SettingsContext& m_context;
     QWidget* m_column;
     QWidget* m_inner;
+    QVBoxLayout* m_outer = nullptr;
     QVBoxLayout* m_layout;
     std::optional<QString> m_highlight;
     QVariantAnimation* m_scroll;

@@ -14,7 +14,10 @@ SettingsText::SettingsText(const QString& text, const QFont& font, TokenColor co
     setWordWrap(lines == Lines::wrap);
     setTextFormat(Qt::PlainText);
     if (lines == Lines::wrap) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
-    else setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A path asks for no width; a one-line text for its whole line, down
+    // to its first word.
+    else if (lines == Lines::oneLineElideMiddle) setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    else setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     applyColor();
     applyText();
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { applyColor(); });
@@ -35,16 +38,32 @@ void SettingsText::setColor(TokenColor color, double opacity)
     applyColor();
 }
 
+// Measured from the whole text, not the cut one shown.
+QSize SettingsText::sizeHint() const
+{
+    if (m_lines == Lines::wrap) return QLabel::sizeHint();
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    return {metrics.horizontalAdvance(m_text) + 1 + margins.left() + margins.right(),
+            metrics.height() + margins.top() + margins.bottom()};
+}
+
 QSize SettingsText::minimumSizeHint() const
 {
     if (m_lines == Lines::wrap) return QLabel::minimumSizeHint();
-    return {0, QFontMetrics(font()).height()};
+    const QFontMetrics metrics(font());
+    if (m_lines == Lines::oneLineElideMiddle) return {0, metrics.height()};
+    // A one-line text never shows less than its first word.
+    const QString first = m_text.trimmed().section(QLatin1Char(' '), 0, 0);
+    const int least = first == m_text.trimmed() ? metrics.horizontalAdvance(first)
+                                                 : metrics.horizontalAdvance(first + QChar(0x2026));
+    return {least + 1, metrics.height()};
 }
 
 void SettingsText::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    if (m_lines == Lines::oneLineElideMiddle) applyText();
+    if (m_lines != Lines::wrap) applyText();
 }
 
 void SettingsText::applyColor()
@@ -57,9 +76,11 @@ void SettingsText::applyColor()
 
 void SettingsText::applyText()
 {
-    if (m_lines != Lines::oneLineElideMiddle || width() <= 0) {
+    if (m_lines == Lines::wrap || width() <= 0) {
         setText(m_text);
         return;
     }
-    setText(QFontMetrics(font()).elidedText(m_text, Qt::ElideMiddle, width()));
+    // Cut where it does not fit, and always with "…": at the tail, or in
+    // the middle for paths.
+    setText(QFontMetrics(font()).elidedText(m_text, m_lines == Lines::oneLine ? Qt::ElideRight : Qt::ElideMiddle, width()));
 }

@@ -1,6 +1,7 @@
 // A text of the settings page in one of the look's fonts and colour tokens:
-// wrapping over as many lines as it needs, or kept on one line and cut in
-// the middle (paths). It takes its colour from the token at every change of
+// wrapping over as many lines as it needs, or kept on one line and cut with
+// "…" where it does not fit, at the tail (never before its first word) or
+// in the middle (paths). It takes its colour from the token at every change of
 // appearance, so light and dark both read right. The settings blocks and
 // the sidebar use it for every label. GUI thread.
 #pragma once
@@ -20,6 +21,7 @@ public:
     QString fullText() const { return m_text; }
     void setFullText(const QString& text);
     void setColor(TokenColor color, double opacity = 1.0);
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

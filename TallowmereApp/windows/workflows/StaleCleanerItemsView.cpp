@@ -184,13 +184,46 @@ void StaleCleanerItemsView::scrollToRow(int row) {
 }
 
 std::vector<StaleCleanerItemsView::HeaderColumn> StaleCleanerItemsView::headerColumns() const {
-    if (isDownloads())
-        return {{localized(QStringLiteral("Type")), DownloadSortColumn::category, 76, false},
-                {localized(QStringLiteral("Added")), DownloadSortColumn::dateAdded, 82, false},
-                {localized(QStringLiteral("Last Opened")), DownloadSortColumn::lastOpened, 88, false},
-                {localized(QStringLiteral("Size")), DownloadSortColumn::size, 74, true}};
-    return {{localized(QStringLiteral("Date")), std::nullopt, 90, false},
-            {localized(QStringLiteral("Size")), std::nullopt, 70, true}};
+    std::vector<HeaderColumn> columns;
+    // The order the columns give way in when the list is narrow (the
+    // inspector open at a small window): the name always keeps its room.
+    std::vector<int> dropOrder;
+    if (isDownloads()) {
+        columns = {{localized(QStringLiteral("Type")), DownloadSortColumn::category, 76, false},
+                   {localized(QStringLiteral("Added")), DownloadSortColumn::dateAdded, 82, false},
+                   {localized(QStringLiteral("Last Opened")), DownloadSortColumn::lastOpened, 88, false},
+                   {localized(QStringLiteral("Size")), DownloadSortColumn::size, 74, true}};
+        dropOrder = {2, 0, 0};
+    } else {
+        columns = {{localized(QStringLiteral("Date")), std::nullopt, 90, false},
+                   {localized(QStringLiteral("Size")), std::nullopt, 70, true}};
+        dropOrder = {0};
+    }
+    const int padding = isDownloads() ? 20 : 16;
+    const int leading = padding + 26 + (isDownloads() ? 28 : 0);
+    auto nameRoom = [&] {
+        int right = viewport()->width() - padding;
+        for (const HeaderColumn& column : columns) right -= column.width + 10;
+        return right - leading;
+    };
+    for (const int index : dropOrder) {
+        if (nameRoom() >= minimumNameWidth) break;
+        columns.erase(columns.begin() + index);
+    }
+    return columns;
+}
+
+int StaleCleanerItemsView::nameColumnWidth() const {
+    const int padding = isDownloads() ? 20 : 16;
+    int right = viewport()->width() - padding;
+    for (const HeaderColumn& column : headerColumns()) right -= column.width + 10;
+    return right - (padding + 26 + (isDownloads() ? 28 : 0));
+}
+
+QStringList StaleCleanerItemsView::columnTitles() const {
+    QStringList titles{localized(QStringLiteral("Name"))};
+    for (const HeaderColumn& column : headerColumns()) titles << column.title;
+    return titles;
 }
 
 void StaleCleanerItemsView::paintHeader(QPainter& painter) {

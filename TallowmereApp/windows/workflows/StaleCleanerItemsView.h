@@ -33,6 +33,12 @@ public:
 
     static constexpr int checkboxWidth = 34;
     static constexpr int headerHeight = 30;
+    // The least room the list's Name column keeps; the other columns go
+    // (Last Opened, Type, Added; Date for screenshots) before it gets less.
+    static constexpr int minimumNameWidth = 140;
+    // The list's columns as drawn now, and the width the Name column has.
+    QStringList columnTitles() const;
+    int nameColumnWidth() const;
     static constexpr int rowHeight = 32;
     static constexpr int sectionHeight = 34;
     // Columns of the grid for a width and a card side; the card's height.

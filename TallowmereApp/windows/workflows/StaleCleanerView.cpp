@@ -1,6 +1,8 @@
 // See StaleCleanerView.h.
 #include "workflows/StaleCleanerView.h"
 
+#include "components/PopoverPlacement.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -336,9 +338,13 @@ void StaleCleanerView::openFilterPopover() {
     m_popover = popover;
     m_model.setShowingFilterPopover(true);
     QWidget* anchor = m_topBar ? m_topBar->findChild<QWidget*>(QStringLiteral("staleCleanerFilterButton")) : nullptr;
-    const QPoint below = anchor ? anchor->mapToGlobal(QPoint(anchor->width() / 2 - popover->width() / 2, anchor->height() + 4))
-                                : mapToGlobal(QPoint(width() - popover->width() - 16, 56));
-    popover->move(below);
+    popover->adjustSize();
+    if (anchor)
+        PopoverPlacement::place(popover, QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()),
+                                PopoverPlacement::Align::centre, 4);
+    else
+        PopoverPlacement::place(popover, QRect(mapToGlobal(QPoint(width() - 16, 0)), QSize(1, 52)),
+                                PopoverPlacement::Align::trailing, 4);
     popover->show();
 }
 

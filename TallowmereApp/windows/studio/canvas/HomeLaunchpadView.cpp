@@ -14,6 +14,7 @@
 #include "studio/window/StudioWindowContext.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 // The symbols only the home bundles (and the canvas's, for the clock).
@@ -58,6 +59,7 @@ HomeLaunchpadView::HomeLaunchpadView(StudioWindowContext& context, Stores stores
     row->addStretch(0);
 
     auto* bands = new QVBoxLayout(m_column);
+    m_bands = bands;
     bands->setContentsMargins(32, 28, 32, 28);
     bands->setSpacing(32);
     m_hero = new HomeHeroBand(context, shield, now, m_column);
@@ -72,6 +74,15 @@ HomeLaunchpadView::HomeLaunchpadView(StudioWindowContext& context, Stores stores
     connect(&m_showcase->pinnedRows(), &HomePinnedRows::rowsChanged, this, &HomeLaunchpadView::updateShowcaseVisibility);
     connect(&context.model, &AppModel::statusChanged, this, &HomeLaunchpadView::updateShowcaseVisibility);
     updateShowcaseVisibility();
+}
+
+void HomeLaunchpadView::resizeEvent(QResizeEvent* event)
+{
+    // A narrow canvas (the least window with the drawer open) gives its
+    // side margins to the bands, whose rows then fit.
+    const int side = width() < narrowWidth ? 16 : 32;
+    if (m_bands->contentsMargins().left() != side) m_bands->setContentsMargins(side, 28, side, 28);
+    QWidget::resizeEvent(event);
 }
 
 void HomeLaunchpadView::refresh()

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 
+class QVBoxLayout;
+
 class HomeHeroBand;
 class HomeOriginsBand;
 class HomeShowcaseBand;
@@ -35,6 +37,8 @@ public:
 
     // The widest the padded column grows.
     static constexpr int maximumColumnWidth = 880;
+    // Below this width the column's side margins are 16 instead of 32.
+    static constexpr int narrowWidth = 480;
 
     // Reads everything again (the greeting follows the clock).
     void refresh();
@@ -44,11 +48,15 @@ public:
     HomeOriginsBand* originsBand() const { return m_origins; }
     QWidget* column() const { return m_column; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateShowcaseVisibility();
 
     StudioWindowContext& m_context;
     QWidget* m_column;
+    QVBoxLayout* m_bands = nullptr;
     HomeHeroBand* m_hero;
     HomeShowcaseBand* m_showcase;
     HomeOriginsBand* m_origins;

@@ -1,6 +1,8 @@
 // StudioFilterPopover: see StudioFilterPopover.h.
 #include "studio/window/StudioFilterPopover.h"
 
+#include "components/PopoverPlacement.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -350,13 +352,7 @@ void StudioFilterPopover::refresh()
 void StudioFilterPopover::popup(const QRect& anchor)
 {
     adjustSize();
-    QPoint origin(anchor.center().x() - panelWidth / 2, anchor.bottom() + 6);
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor.center())) {
-        const QRect room = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), room.left() + 4, std::max(room.left() + 4, room.right() - panelWidth - 4)));
-        if (origin.y() + height() > room.bottom()) origin.setY(std::max(room.top(), anchor.top() - height() - 6));
-    }
-    move(origin);
+    PopoverPlacement::place(this, anchor, PopoverPlacement::Align::centre, 6);
     show();
 }
 

@@ -3,6 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/ElidedLabel.h"
 #include "components/GridZoom.h"
 #include "components/StringTable.h"
 #include "components/StudioGridViewSettingsBar.h"
@@ -120,7 +121,7 @@ private:
 StudioStatusBar::StudioStatusBar(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_pathBar(new StudioPathBar(context.defaults, this)),
       m_statusGroup(new QWidget(this)), m_ring(new ProgressRing(m_statusGroup)),
-      m_statusButton(new PlainButton({}, 0, m_statusGroup)), m_count(new QLabel(this)),
+      m_statusButton(new PlainButton({}, 0, m_statusGroup)), m_count(new ElidedLabel(QString(), barFont(), SystemColors::secondary(), 1.0, Qt::ElideRight, this)),
       m_helpButton(new PlainButton(QStringLiteral("questionmark.circle"), 12, this)),
       m_gridBar(nullptr), m_updateButton(new PlainButton(QStringLiteral("arrow.down.circle.fill"), 11, this))
 {
@@ -147,9 +148,6 @@ StudioStatusBar::StudioStatusBar(StudioWindowContext& context, QWidget* parent)
     // Takes the free room only when no path bar (which stretches) is shown.
     row->addStretch(0);
 
-    m_count->setFont(barFont());
-    m_count->setTextFormat(Qt::PlainText);
-    m_count->setWordWrap(false);
     m_count->setObjectName(QStringLiteral("studioResultCount"));
     row->addWidget(m_count);
 
@@ -227,10 +225,10 @@ void StudioStatusBar::refresh()
 
     const std::optional<QString> count = StudioStatusRules::countText(search, model);
     m_count->setText(count.value_or(QString()));
+    // The count keeps its whole width while the grid controls can make
+    // room (fitRow drops them first); past that it is cut with "…".
+    m_count->setMinimumWidth(count ? m_count->sizeHint().width() : 0);
     m_count->setVisible(count.has_value());
-    QPalette palette = m_count->palette();
-    palette.setColor(QPalette::WindowText, SystemColors::secondary().current());
-    m_count->setPalette(palette);
 
     const bool gridControls = StudioStatusRules::showsGridControls(search, model);
     m_helpButton->setVisible(!gridControls);

@@ -13,7 +13,7 @@
 
 struct StudioWindowContext;
 class QAbstractButton;
-class QLabel;
+class ElidedLabel;
 class StudioGridViewSettingsBar;
 class StudioPathBar;
 
@@ -56,7 +56,8 @@ private:
     QWidget* m_statusGroup;
     QWidget* m_ring;
     QAbstractButton* m_statusButton;
-    QLabel* m_count;
+    // Coloured at each paint, so a switch of appearance shows at once.
+    ElidedLabel* m_count;
     QAbstractButton* m_helpButton;
     StudioGridViewSettingsBar* m_gridBar;
     QAbstractButton* m_updateButton;

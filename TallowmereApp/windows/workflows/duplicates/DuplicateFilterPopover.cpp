@@ -1,6 +1,8 @@
 // The duplicate cleaner's sort and filter popover.
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 
+#include "components/PopoverPlacement.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
@@ -78,8 +80,7 @@ void DuplicateFilterPopover::sync() {
 void DuplicateFilterPopover::popUp(QWidget* anchor) {
     sync();
     adjustSize();
-    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() - width(), anchor->height() + 6));
-    move(below);
+    PopoverPlacement::place(this, QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), PopoverPlacement::Align::trailing, 6);
     show();
     m_search->setFocus(Qt::PopupFocusReason);
 }

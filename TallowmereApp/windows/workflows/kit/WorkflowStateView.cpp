@@ -30,7 +30,9 @@ TokenColor WorkflowStateContent::iconColor() const {
 }
 
 TokenColor WorkflowStateContent::footnoteColor() const {
-    return footnoteIsError ? Tokens::tokenDanger() : SystemColors::tertiary();
+    // Secondary, not tertiary: a footnote is read, and tertiary text falls
+    // under 4.5:1 on the canvas.
+    return footnoteIsError ? Tokens::tokenDanger() : SystemColors::secondary();
 }
 
 namespace {

@@ -123,7 +123,7 @@ QWidget* SmartOrganizerView::buildChoose()
     box->addRow(another);
     folders->addWidget(box);
     folders->addWidget(text(localized(QStringLiteral("You can also drag a folder from Finder onto this window.")), uiFont(11),
-                            SystemColors::tertiary()));
+                            SystemColors::secondary()));
     stack->addLayout(folders);
     if (!m.history().isEmpty()) {
         auto* history = new QVBoxLayout;

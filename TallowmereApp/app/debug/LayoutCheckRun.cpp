@@ -1,0 +1,199 @@
+// LayoutCheckRun: the stops of the walk, taken one after another from timers
+// on the main thread.
+#include "debug/LayoutCheckRun.h"
+
+#include "appcore/AppLog.h"
+#include "appcore/AppModel.h"
+#include "appcore/ShellLinks.h"
+#include "components/ApplicationAppearance.h"
+#include "debug/DebugArguments.h"
+#include "debug/LayoutAudit.h"
+#include "debug/Snapshot.h"
+#include "searchstate/StudioEnums.h"
+#include "shell/AppController.h"
+#include "workflows/StaleCleanerView.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+#include <memory>
+
+namespace LayoutCheckRun {
+
+namespace {
+
+// How long a page is given to lay itself out after it is shown and after
+// each resize: the pages fill themselves from queued answers.
+constexpr double pageSettle = 0.8;
+constexpr double sizeSettle = 0.35;
+
+struct Stop {
+    QString theme;
+    QString page;
+    QSize size;
+};
+
+struct Run {
+    AppController* controller = nullptr;
+    std::vector<Stop> stops;
+    std::size_t next = 0;
+    int findings = 0;
+    qint64 started = 0;
+    QString theme, page;
+    std::function<void()> done;
+};
+
+AppearanceMode modeNamed(const QString& theme) {
+    return theme.startsWith(QStringLiteral("dark")) ? AppearanceMode::dark : AppearanceMode::light;
+}
+
+// The first file under the chosen folders, for the page with the drawer open.
+QString someFile(AppController& controller) {
+    for (const QString& root : controller.model().settings().roots) {
+        QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+        if (files.hasNext()) return files.next();
+    }
+    return {};
+}
+
+// "<page>+filter": the page with its filter popover open, opened anew at
+// each size as a click on the filter button opens it.
+bool withFilter(const QString& page) { return page.endsWith(QStringLiteral("+filter")); }
+
+StaleCleanerView* cleanerIn(QWidget* window) {
+    if (!window) return nullptr;
+    for (StaleCleanerView* view : window->findChildren<StaleCleanerView*>())
+        if (view->isVisible()) return view;
+    return nullptr;
+}
+
+void closeFilter(QWidget* window) {
+    if (StaleCleanerView* view = cleanerIn(window); view && view->filterPopover()) view->filterPopover()->close();
+}
+
+void show(AppController& controller, QString page) {
+    BrowsingWindowLink* link = controller.services().window;
+    if (!link) return;
+    page = page.section(QLatin1Char('+'), 0, 0);
+    if (page == u"drawer") {
+        const QString file = someFile(controller);
+        if (!file.isEmpty()) link->inspect(file, QStringLiteral("doc"));
+        return;
+    }
+    link->browse(page);
+}
+
+void audit(Run& run, const Stop& stop) {
+    BrowsingWindowLink* link = run.controller->services().window;
+    QWidget* window = link ? link->window() : nullptr;
+    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const LayoutAudit audit(screen ? screen->geometry() : QRect());
+    std::vector<LayoutAudit::Finding> findings = audit.check(window);
+    for (auto& finding : audit.checkWindows()) findings.push_back(finding);
+    const QString where = QStringLiteral("layout: %1 %2x%3 %4: ").arg(stop.page).arg(stop.size.width()).arg(stop.size.height()).arg(stop.theme);
+    for (const auto& finding : findings) AppLog::shared().write(where + LayoutAudit::describe(finding));
+    run.findings += int(findings.size());
+    // "-debugLayoutCheckPictures FOLDER": each stop photographed too, for
+    // people to hold against what the check says.
+    if (const auto folder = DebugArguments::textArgument(QStringLiteral("debugLayoutCheckPictures"))) {
+        QString name = QStringLiteral("%1-%2x%3-%4.png").arg(stop.page).arg(stop.size.width()).arg(stop.size.height()).arg(stop.theme);
+        name.replace(QLatin1Char(':'), QLatin1Char('-'));
+        const QString file = DebugArguments::expandTilde(*folder) + QLatin1Char('/') + name;
+        const QString failure = Snapshot::write(window, file);
+        if (!failure.isEmpty()) AppLog::shared().write(QStringLiteral("snapshot of %1 failed: %2").arg(name, failure));
+    }
+}
+
+void step(const std::shared_ptr<Run>& run) {
+    if (run->next >= run->stops.size()) {
+        AppLog::shared().write(QStringLiteral("layout check: %1 findings at %2 stops in %3 s")
+                                   .arg(run->findings)
+                                   .arg(run->stops.size())
+                                   .arg(QString::number(double(QDateTime::currentMSecsSinceEpoch() - run->started) / 1000.0, 'f', 1)));
+        if (run->done) run->done();
+        return;
+    }
+    const Stop stop = run->stops[run->next++];
+    double settle = sizeSettle;
+    if (stop.theme != run->theme) {
+        // The switch the General pane makes, with the page kept.
+        if (!run->theme.isEmpty()) {
+            run->controller->model().editSettings([&stop](AppSettings& s) { s.appearanceMode = modeNamed(stop.theme); });
+            ApplicationAppearance::choose(modeNamed(stop.theme));
+        }
+        run->theme = stop.theme;
+        settle = pageSettle;
+    }
+    if (stop.page != run->page) {
+        show(*run->controller, stop.page);
+        run->page = stop.page;
+        settle = pageSettle;
+    }
+    BrowsingWindowLink* link = run->controller->services().window;
+    if (QWidget* window = link ? link->window() : nullptr) {
+        closeFilter(window);
+        window->showNormal();
+        // At the screen's corner, so the largest size fits on it.
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen) window->move(screen->availableGeometry().topLeft());
+        window->resize(stop.size);
+    }
+    DebugArguments::after(settle, [run, stop] {
+        if (!withFilter(stop.page)) {
+            audit(*run, stop);
+            step(run);
+            return;
+        }
+        BrowsingWindowLink* shown = run->controller->services().window;
+        if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
+            view->openFilterPopover();
+        DebugArguments::after(sizeSettle, [run, stop] {
+            audit(*run, stop);
+            step(run);
+        });
+    });
+}
+
+} // namespace
+
+QStringList allPages() {
+    QStringList pages{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
+                      QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
+                      QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
+                      QStringLiteral("staleAssets:screenshots"),
+                      QStringLiteral("momentStudio"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
+    for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
+    return pages;
+}
+
+QList<QSize> sizesFrom(const QString& text) {
+    QList<QSize> sizes;
+    static const QRegularExpression piece(QStringLiteral("^\\s*(\\d+)x(\\d+)\\s*$"));
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto match = piece.match(part);
+        if (match.hasMatch()) sizes << QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return sizes;
+}
+
+void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,
+           std::function<void()> done) {
+    auto run = std::make_shared<Run>();
+    run->controller = &controller;
+    run->done = std::move(done);
+    run->started = QDateTime::currentMSecsSinceEpoch();
+    for (const QString& theme : themes)
+        for (const QString& page : pages)
+            for (const QSize& size : sizes) run->stops.push_back({theme, page, size});
+    // The launch's own appearance is the first theme's: no switch for it.
+    run->theme = themes.value(0);
+    controller.showBrowsingWindow();
+    AppLog::shared().write(QStringLiteral("layout check: %1 pages at %2 sizes in %3").arg(pages.size()).arg(sizes.size()).arg(themes.join(u',')));
+    step(run);
+}
+
+} // namespace LayoutCheckRun

@@ -1,0 +1,32 @@
+// "-debugLayoutCheck all" (or a comma-separated list of pages): walks the
+// browsing window through its pages at each window size
+// ("-debugLayoutCheckSizes 880x579,1140x740,1440x900") and each appearance
+// ("-debugLayoutCheckThemes light,dark": the first as launched, the others
+// switched to live, as the General pane does), runs the LayoutAudit over the
+// window and the open popups at every stop, and logs each finding as
+// "layout: <page> <W>x<H> <theme>: <what>"; with
+// "-debugLayoutCheckPictures FOLDER" each stop is photographed into FOLDER
+// as <page>-<W>x<H>-<theme>.png. One process walks every stop,
+// so the check of all pages costs one launch. Ends with
+// "layout check: N findings at M stops in S s" and quits when asked.
+// Main thread.
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+#include <functional>
+
+class AppController;
+
+namespace LayoutCheckRun {
+
+// The pages walked by "all", in the names BrowsingWindowLink::browse takes;
+// "<page>+filter" is the cleaner's page with its Sort & Filter popover open.
+QStringList allPages();
+// "880x579,1140x740" → sizes; malformed pieces are left out.
+QList<QSize> sizesFrom(const QString& text);
+
+void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,
+           std::function<void()> done);
+
+} // namespace LayoutCheckRun

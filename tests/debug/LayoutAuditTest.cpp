@@ -1,0 +1,154 @@
+// The layout check on small fixture windows, one fault each, and a window
+// laid out well that must give nothing.
+#include "debug/LayoutAudit.h"
+
+#include "components/ElidedLabel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRect screen(0, 0, 1280, 900);
+
+// A plain window with fixed colours, so the contrast of its texts does not
+// depend on the style's palette.
+std::unique_ptr<QWidget> window(QSize size = {320, 120}) {
+    auto host = std::make_unique<QWidget>();
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, QColor(0xffffff));
+    palette.setColor(QPalette::WindowText, QColor(0x1a1a1a));
+    palette.setColor(QPalette::ButtonText, QColor(0x1a1a1a));
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
+    host->resize(size);
+    return host;
+}
+
+ElidedLabel* elided(const QString& text, QWidget* parent, int width) {
+    auto* label = new ElidedLabel(text, QFont(), TokenColor{QColor(0xf0f0f0), QColor(0x1a1a1a)}, 1.0, Qt::ElideRight, parent);
+    label->setGeometry(10, 10, width, 24);
+    return label;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(QWidget&)> build;
+    // Empty: the window must give no finding.
+    QString rule;
+    QString className;
+};
+
+const Case cases[] = {
+    {"overlapping siblings",
+     [](QWidget& host) {
+         (new QPushButton(QStringLiteral("Copy All"), &host))->setGeometry(10, 10, 90, 28);
+         (new QPushButton(QStringLiteral("Share All"), &host))->setGeometry(60, 10, 90, 28);
+     },
+     QStringLiteral("drawn over its sibling QPushButton[0]"), QStringLiteral("QPushButton")},
+    {"clipped label",
+     [](QWidget& host) { (new QLabel(QStringLiteral("Folder Not Found"), &host))->setGeometry(10, 10, 40, 20); },
+     QStringLiteral("text cut without an ellipsis"), QStringLiteral("QLabel")},
+    {"elided label ok", [](QWidget& host) { elided(QStringLiteral("Folder Not Found on this computer"), &host, 90); }, {}, {}},
+    {"elided to less than its first word",
+     [](QWidget& host) { elided(QStringLiteral("Permissions needed"), &host, 40); },
+     QStringLiteral("cut to less than its first word"), QStringLiteral("ElidedLabel")},
+    {"low-contrast label",
+     [](QWidget& host) {
+         auto* label = new QLabel(QStringLiteral("500 files"), &host);
+         QPalette palette = label->palette();
+         palette.setColor(QPalette::WindowText, QColor(0xb0b0b0));
+         label->setPalette(palette);
+         label->setGeometry(10, 10, 200, 20);
+     },
+     QStringLiteral("contrast 2.2:1"), QStringLiteral("QLabel")},
+    {"wrapped label cut at the bottom",
+     [](QWidget& host) {
+         auto* label = new QLabel(QStringLiteral("Install one, or open the file with another program from its menu."), &host);
+         label->setWordWrap(true);
+         label->setGeometry(10, 10, 120, 18);
+     },
+     QStringLiteral("wrapped text cut at the bottom"), QStringLiteral("QLabel")},
+    {"button off its parent",
+     [](QWidget& host) { (new QPushButton(QStringLiteral("More"), &host))->setGeometry(290, 10, 80, 28); },
+     QStringLiteral("cut by QWidget"), QStringLiteral("QPushButton")},
+    {"scroll area without the bar that reaches its content",
+     [](QWidget& host) {
+         auto* area = new QScrollArea(&host);
+         area->setGeometry(0, 0, 300, 100);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         auto* content = new QWidget;
+         content->resize(600, 80);
+         (new QPushButton(QStringLiteral("Remove"), content))->setGeometry(260, 10, 90, 28);
+         area->setWidget(content);
+     },
+     QStringLiteral("cut by the scroll area QScrollArea[0] with no scroll bar"), QStringLiteral("QPushButton")},
+    {"laid out well",
+     [](QWidget& host) {
+         auto* column = new QVBoxLayout(&host);
+         column->addWidget(new QLabel(QStringLiteral("Indexed Folders")));
+         auto* row = new QHBoxLayout;
+         row->addWidget(new QPushButton(QStringLiteral("Add Folder…")));
+         row->addWidget(new QPushButton(QStringLiteral("Remove")));
+         column->addLayout(row);
+     },
+     {}, {}},
+};
+
+class LayoutAuditCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutAuditCases, FindsTheFaultOfTheFixture) {
+    const Case& fixture = GetParam();
+    auto host = window();
+    fixture.build(*host);
+    host->show();
+    QApplication::processEvents();
+    const auto findings = LayoutAudit(screen).check(host.get());
+    QStringList lines;
+    for (const auto& finding : findings) lines << LayoutAudit::describe(finding);
+    if (fixture.rule.isEmpty()) {
+        EXPECT_TRUE(findings.empty()) << lines.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(findings[0].rule.startsWith(fixture.rule)) << findings[0].rule.toStdString();
+    EXPECT_EQ(findings[0].className, fixture.className);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutAuditCases, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+// A popup placed past the screen's right edge is named; the same popup
+// inside the screen is not.
+TEST(LayoutAudit, FindsAPopupThatLeavesTheScreen) {
+    QFrame popup(nullptr, Qt::Popup);
+    popup.setGeometry(screen.right() - 60, 200, 240, 120);
+    popup.show();
+    QApplication::processEvents();
+    auto findings = LayoutAudit(screen).checkWindows();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_TRUE(findings[0].rule.startsWith(QStringLiteral("leaves the screen"))) << findings[0].rule.toStdString();
+    popup.move(screen.right() - 260, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(LayoutAudit(screen).checkWindows().empty());
+}
+
+TEST(LayoutAudit, ContrastIsTheReadersRatio) {
+    EXPECT_NEAR(LayoutAudit::contrast(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(LayoutAudit::contrast(QColor(0x777777), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(LayoutAudit::contrast(QColor(0x3a3a3a), Qt::black), 1.85, 0.02);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The layout check over every page of the browsing window, end to end under
+# Xvfb: over a small index the real furrow built, "-debugLayoutCheck all"
+# walks the pages at 880x579, 1140x740 and 1440x900, first light, then
+# switched live to dark; a second run starts dark. Each finding the
+# application logs ("layout: <page> <size> <theme>: ...") fails the check
+# unless a line of the allow-list (fixed text, "#" starts a note) names it.
+# Usage: layout-check.sh TALLOWMERE FURROW ALLOW_LIST
+set -euo pipefail
+app="$1"; furrow="$2"; allowed="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin layout-check
+log="$work/index/app.log"
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || true; exit 1; }
+
+# A home with a little of everything the pages list: documents, code, old
+# downloads and screenshots for the cleaner, duplicates for the finder.
+demo="$HOME"
+mkdir -p "$demo/Documents/Letters" "$demo/Downloads" "$demo/Pictures/Screenshots" "$demo/Projects/harbour-app"
+printf 'Minutes of the harbour committee: the bridge repairs start in spring.\n' > "$demo/Documents/harbour.txt"
+printf 'Walnut bread: flour, rye, walnuts, honey, salt and water.\n' > "$demo/Documents/recipe.txt"
+printf 'Dear Ann, thank you for the lovely weekend.\n' > "$demo/Documents/Letters/ann.txt"
+cp "$demo/Documents/recipe.txt" "$demo/Downloads/recipe (1).txt"
+printf 'int main() { return 0; }\n' > "$demo/Projects/harbour-app/main.cpp"
+for n in 1 2 3 4 5 6; do printf 'meeting notes %s\n' "$n" > "$demo/Downloads/meeting-notes-quarterly-review-$n.txt"; done
+printf '%%PDF-1.4\n' > "$demo/Downloads/invoice-2026-03.pdf"
+find "$demo/Downloads" -type f -exec touch -d "120 days ago" {} +
+"$furrow" index "$demo" --index "$work/index" > /dev/null
+
+# The largest size fills the screen, as a maximised window does, so a
+# popover opened near its edge must keep inside the screen.
+x_server_start 1440x900
+export QT_QPA_PLATFORM=xcb
+
+started=$SECONDS
+run() {
+  local name="$1"; shift
+  local status=0
+  timeout 600 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\"]" -onboarded YES -indexDir "$work/index" \
+    -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@" > "$work/$name.out" 2>&1 || status=$?
+  [ "$status" -ne 124 ] || fail "the $name run did not end by itself"
+}
+run light -appearanceMode light -debugLayoutCheckThemes light,dark-live
+run dark -appearanceMode dark
+echo "layout check: both runs took $((SECONDS - started)) s"
+[ "$(grep -c 'layout check: .* findings at .* stops in ' "$log")" -eq 2 ] || fail "a run did not walk to its end"
+grep -o 'layout check: .* findings at .* stops in .*' "$log"
+
+# Findings no line of the allow-list names.
+sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$allowed" > "$work/allowed"
+grep -o 'layout: .*' "$log" > "$work/findings" || true
+if [ -s "$work/allowed" ]; then grep -vFf "$work/allowed" "$work/findings" > "$work/new" || true
+else cp "$work/findings" "$work/new"; fi
+echo "layout check: $(wc -l < "$work/findings") findings, $(( $(wc -l < "$work/findings") - $(wc -l < "$work/new") )) of them allowed"
+if [ -s "$work/new" ]; then
+  echo "FAIL: layout findings:"; cat "$work/new"; exit 1
+fi
+echo "PASS"
