@@ -26,10 +26,15 @@ namespace LayoutCheckRun {
 
 namespace {
 
-// How long a page is given to lay itself out after it is shown and after
-// each resize: the pages fill themselves from queued answers.
+// The least time a page is given to lay itself out after it is shown and
+// after each resize; then the walk waits until the window stops changing,
+// since the pages fill themselves from queued answers that a loaded machine
+// delivers late.
 constexpr double pageSettle = 0.8;
 constexpr double sizeSettle = 0.35;
+constexpr double quietLook = 0.2;
+constexpr int quietLooksNeeded = 2;
+constexpr int mostLooks = 50;
 
 struct Stop {
     QString theme;
@@ -108,6 +113,42 @@ void audit(Run& run, const Stop& stop) {
     }
 }
 
+// What a person would see change: every visible widget's place, size and
+// text, and whether a popup is open.
+QByteArray layoutPrint(QWidget* window) {
+    QByteArray print;
+    if (!window) return print;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible()) continue;
+        const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        print += QByteArray::number(box.x()) + ',' + QByteArray::number(box.y()) + ',' + QByteArray::number(box.width())
+            + ',' + QByteArray::number(box.height()) + ';';
+        const QVariant text = widget->property("text");
+        if (text.isValid()) print += text.toString().toUtf8() + ';';
+    }
+    if (QApplication::activePopupWidget()) print += "popup";
+    return print;
+}
+
+// Runs `then` once the window has looked the same for a few looks in a row
+// (or after many looks, so a page that never stops moving, an animation,
+// still gets checked).
+void whenQuiet(const std::shared_ptr<Run>& run, std::function<void()> then, QByteArray last = {}, int same = 0,
+               int looks = 0) {
+    BrowsingWindowLink* link = run->controller->services().window;
+    const QByteArray now = layoutPrint(link ? link->window() : nullptr);
+    same = (looks > 0 && now == last) ? same + 1 : 0;
+    if (same >= quietLooksNeeded || looks >= mostLooks) {
+        then();
+        return;
+    }
+    DebugArguments::after(quietLook, [run, then = std::move(then), now, same, looks]() mutable {
+        whenQuiet(run, std::move(then), now, same, looks + 1);
+    });
+}
+
 void step(const std::shared_ptr<Run>& run) {
     if (run->next >= run->stops.size()) {
         AppLog::shared().write(QStringLiteral("layout check: %1 findings at %2 stops in %3 s")
@@ -143,17 +184,21 @@ void step(const std::shared_ptr<Run>& run) {
         window->resize(stop.size);
     }
     DebugArguments::after(settle, [run, stop] {
-        if (!withFilter(stop.page)) {
-            audit(*run, stop);
-            step(run);
-            return;
-        }
-        BrowsingWindowLink* shown = run->controller->services().window;
-        if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
-            view->openFilterPopover();
-        DebugArguments::after(sizeSettle, [run, stop] {
-            audit(*run, stop);
-            step(run);
+        whenQuiet(run, [run, stop] {
+            if (!withFilter(stop.page)) {
+                audit(*run, stop);
+                step(run);
+                return;
+            }
+            BrowsingWindowLink* shown = run->controller->services().window;
+            if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
+                view->openFilterPopover();
+            DebugArguments::after(sizeSettle, [run, stop] {
+                whenQuiet(run, [run, stop] {
+                    audit(*run, stop);
+                    step(run);
+                });
+            });
         });
     });
 }
