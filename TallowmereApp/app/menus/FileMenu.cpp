@@ -135,7 +135,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
-            if (const auto row = weak->selectedRow(); model && row) model->setRenameTargetRow(*row);
+            if (const auto row = weak->userSelectedRow(); model && row) model->setRenameTargetRow(*row);
         },
         QStringLiteral("file.rename"));
     builder.addItem(
@@ -143,7 +143,7 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
         [weak] {
             if (!weak) return;
             SearchModel* model = weak->activeSearchModel();
-            if (const auto row = weak->selectedRow(); model && row) model->setSmartRenameTarget(*row);
+            if (const auto row = weak->userSelectedRow(); model && row) model->setSmartRenameTarget(*row);
         },
         QStringLiteral("file.ocrRename"));
     QAction* trash = builder.addItem(

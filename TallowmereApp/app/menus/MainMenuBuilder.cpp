@@ -138,6 +138,14 @@ std::optional<ResultRow> MainMenuBuilder::selectedRow() const
     return std::nullopt;
 }
 
+std::optional<ResultRow> MainMenuBuilder::userSelectedRow() const
+{
+    if (auto row = activePanelRow()) return row;
+    SearchModel* model = activeSearchModel();
+    if (model && model->selectionIsTheUsers()) return model->selectedRow();
+    return std::nullopt;
+}
+
 std::vector<ResultRow> MainMenuBuilder::selectedRows() const
 {
     SearchModel* model = activeSearchModel();

@@ -103,6 +103,9 @@ public:
     // browsing model's selectedRow (its first visible row when nothing is
     // chosen).
     std::optional<ResultRow> selectedRow() const;
+    // The selected row for an item that changes the file: none while the
+    // window's selection is only the focus it set by itself.
+    std::optional<ResultRow> userSelectedRow() const;
     std::vector<ResultRow> selectedRows() const;
     std::vector<ResultRow> resolvedSelectedRows() const;
     MenuSelectionFacts selectionFacts() const;

@@ -89,6 +89,7 @@ StudioKeyFacts StudioKeyCommands::facts() const
     facts.hasQueryImage = m_search.queryImageThumbnail().has_value();
     facts.shelfPresented = m_environment.isShelfPresented();
     facts.row = m_search.selectedRow();
+    facts.userSelected = m_search.selectionIsTheUsers();
     facts.playingRow = m_environment.playingRow();
     facts.query = m_search.query();
     facts.viewMode = m_search.viewMode();
@@ -360,17 +361,17 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             });
         return {};
     case KeyPosition::N:
-        if (mods == (control | command) && facts.row && guard)
+        if (mods == (control | command) && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("newFolderWithSelected"), [&search] { search.newFolderWithSelected(); });
         if (mods == (shift | command) && guard)
             return make(QStringLiteral("newFolder"), [&search] { search.createNewFolder(); });
         return {};
     case KeyPosition::M:
-        if (mods == option && facts.row && guard)
+        if (mods == option && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("moveToFolder"), [&search, row = *facts.row] { search.setMoveToFolderTarget(row); });
         return {};
     case KeyPosition::R:
-        if ((mods == (shift | command) || mods == option) && facts.row && guard)
+        if ((mods == (shift | command) || mods == option) && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("smartRename"), [&search, row = *facts.row] { search.setSmartRenameTarget(row); });
         return {};
     case KeyPosition::X:
