@@ -6,8 +6,13 @@
 // with Undo, and the selection stays where it was after a file leaves.
 #include "MenuBarRig.h"
 
+#include "Platform/NotificationCenter.h"
 #include "files/FileOperationManager.h"
 #include "search/SearchHit.h"
+#include "shelf/StagingShelfStore.h"
+#include "appcore/StudioNotifications.h"
+#include "studio/window/StudioKeyCommands.h"
+#include "studiowindow/RecordingKeyEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -259,4 +264,40 @@ TEST(SelectionKeys, ResultsFollowTheApplicationsOwnMove)
     EXPECT_EQ(rig.lastToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
     EXPECT_FALSE(QFileInfo::exists(movedTo));
     undoAllBatches();
+}
+
+// The shelf's keys: Alt+Shift+D is the View menu's toggle of the floating
+// shelf and nothing else (the shelf keeps its files; the browsing window's
+// key table leaves the key to the item); Alt+D is the window's stage key,
+// which no menu item binds.
+TEST(SelectionKeys, TheShelfKeysDoWhatTheirItemsPrint)
+{
+    MenuBarRig rig;
+    const ResultRow staged = rig.row(QStringLiteral("staged.txt"));
+    StagingShelfStore::shared().clear();
+    StagingShelfStore::shared().stage(staged);
+    int toggles = 0;
+    const ObserverToken watch = NotificationCenter::defaultCenter().addObserver(
+        StudioNotifications::toggleStagingHUD, [&](const QString&, const NotificationCenter::Payload&) { ++toggles; });
+
+    const QKeySequence shelfKey(Qt::ALT | Qt::SHIFT | Qt::Key_D);
+    QAction* item = itemBinding(rig, shelfKey);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Toggle Smart Staging Shelf"));
+    pressKey(rig, shelfKey);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(StagingShelfStore::shared().stagedRows().size(), 1);
+    EXPECT_EQ(itemBinding(rig, QKeySequence(Qt::ALT | Qt::Key_D)), nullptr);
+
+    RecordingKeyEnvironment environment;
+    const StudioKeyCommands window(*rig.search, rig.app->model(), environment);
+    StudioKeyFacts facts;
+    facts.resultsContext = facts.navigated = facts.anySelected = true;
+    facts.row = staged;
+    const StudioKeyPress shelf = *StudioKeyPress::from(Qt::ALT | Qt::SHIFT | Qt::Key_D);
+    EXPECT_FALSE(window.decide(shelf, facts).consumes()) << "the window leaves Alt+Shift+D to the View menu";
+    const StudioKeyPress stage = *StudioKeyPress::from(Qt::ALT | Qt::Key_D);
+    EXPECT_EQ(window.decide(stage, facts).command, QStringLiteral("stageToggle"));
+    StagingShelfStore::shared().clear();
 }

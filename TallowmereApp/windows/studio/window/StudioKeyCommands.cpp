@@ -354,11 +354,8 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             if (facts.row) return make(QStringLiteral("stageToggle"), [this, row = *facts.row] { stageToggle(row); });
             return make(QStringLiteral("stageNothing"), [] {});
         }
-        if (mods == (option | shift) && guard)
-            return make(QStringLiteral("clearShelf"), [this] {
-                m_environment.clearShelf();
-                m_environment.toast(say("Staging shelf cleared"), QStringLiteral("tray"));
-            });
+        // Alt+Shift+D is the View menu's shelf toggle; the shelf is emptied
+        // only by its own Clear button, which offers Undo.
         return {};
     case KeyPosition::N:
         if (mods == (control | command) && facts.row && facts.userSelected && guard)
