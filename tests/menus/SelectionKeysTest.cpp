@@ -104,9 +104,11 @@ TEST(SelectionKeys, DeleteOnHomeTakesOnlyACardTheUserPicked)
 
     pressKey(rig, deleteKeyPress);
     pressKey(rig, QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    EXPECT_FALSE(FileOperationManager::shared().activeOperation().has_value()) << "Delete began a trash";
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(first));
     // Nor does File › Rename… open for a card nobody chose.
+    rig.open(rig.builder.fileMenu);
     MenuBarRig::choose(rig.builder.fileMenu, QStringLiteral("Rename…"));
     EXPECT_FALSE(rig.search->renameTargetRow().has_value());
 
@@ -139,6 +141,7 @@ TEST(SelectionKeys, DeleteInAFolderReachedByAKeyWaitsForAPick)
     ASSERT_TRUE(holdsSoon([&] { return rig.search->currentRows().size() == 2 && rig.search->selection(); }));
     const QString focused = *rig.search->selection();
     pressKey(rig, deleteKeyPress);
+    EXPECT_FALSE(FileOperationManager::shared().activeOperation().has_value()) << "Delete began a trash";
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(focused));
     EXPECT_FALSE(FileOperationManager::shared().canUndo());
@@ -300,4 +303,40 @@ TEST(SelectionKeys, TheShelfKeysDoWhatTheirItemsPrint)
     const StudioKeyPress stage = *StudioKeyPress::from(Qt::ALT | Qt::Key_D);
     EXPECT_EQ(window.decide(stage, facts).command, QStringLiteral("stageToggle"));
     StagingShelfStore::shared().clear();
+}
+
+// With a full page on screen (the private collection, the cleaners), the menu items
+// that change files are that page's: File › Rename… and Move to Trash
+// (Delete) never reach the card the user chose earlier on Home, behind the
+// page.
+TEST(SelectionKeys, MenuItemsActOnTheFullPageOnScreen)
+{
+    MenuBarRig rig;
+    const ResultRow shot = rig.row(QStringLiteral("Screenshot 1.png"), FileKind::screenshot);
+    rig.search->loadRecent(false, false);
+    ASSERT_FALSE(rig.engine.feedCalls.empty());
+    rig.engine.feedCalls.back().reply({keyedHit(shot.url)});
+    ASSERT_TRUE(holdsSoon([&] { return !rig.search->currentRows().empty(); }));
+    // Its information was asked for (the row the window previews).
+    rig.search->selectPreviewOverride(rig.search->currentRows().front());
+    ASSERT_TRUE(rig.search->selectionIsTheUsers());
+    rig.window->show();
+    for (const StudioNavSection& page : {StudioNavSection::secretVault(), StudioNavSection::findDuplicates(),
+                                         StudioNavSection::staleAssets(StaleCleanerTab::downloads)}) {
+        rig.search->browse(page, true);
+        ASSERT_TRUE(holdsSoon([&] { return rig.window->fullPageOnScreen() != nullptr; }));
+        rig.open(rig.builder.fileMenu);
+        MenuBarRig::choose(rig.builder.fileMenu, QStringLiteral("Rename…"));
+        EXPECT_FALSE(rig.search->renameTargetRow().has_value());
+        pressKey(rig, deleteKeyPress);
+        // A trash starts at once on the GUI thread (and ends on a worker).
+        EXPECT_FALSE(FileOperationManager::shared().activeOperation().has_value()) << "Delete began a trash";
+        holdsSoon([] { return !FileOperationManager::shared().activeOperation(); });
+        rig.open(rig.builder.editMenu);
+        MenuBarRig::choose(rig.builder.editMenu, QStringLiteral("Undo"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo::exists(shot.url));
+        EXPECT_FALSE(FileOperationManager::shared().canUndo());
+    }
+    rig.window->close();
 }
