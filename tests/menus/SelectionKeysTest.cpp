@@ -15,6 +15,8 @@
 #include "studiowindow/RecordingKeyEnvironment.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QThreadPool>
 #include <QFileInfo>
 
 namespace selectionkeys {
@@ -337,6 +339,106 @@ TEST(SelectionKeys, MenuItemsActOnTheFullPageOnScreen)
         QCoreApplication::processEvents();
         EXPECT_TRUE(QFileInfo::exists(shot.url));
         EXPECT_FALSE(FileOperationManager::shared().canUndo());
+    }
+    rig.window->close();
+}
+
+namespace selectionkeys {
+
+// Every file under `folder`, by path, for a before-and-after comparison.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList out;
+    QDirIterator walk(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) out << walk.next();
+    out.sort();
+    return out;
+}
+
+// The menu items that change files, by their identifiers, and the window's
+// own keys that do.
+const char* const fileChangingItems[] = {"file.trash", "file.rename", "file.ocrRename", "file.duplicate", "edit.undo"};
+const QKeyCombination fileChangingWindowKeys[] = {Qt::ALT | Qt::Key_M, Qt::CTRL | Qt::ALT | Qt::Key_N,
+                                                  Qt::ALT | Qt::Key_R, Qt::CTRL | Qt::SHIFT | Qt::Key_R,
+                                                  Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::SHIFT | Qt::Key_D};
+
+} // namespace selectionkeys
+
+// The closing check over the pages: on Home after launch and in a folder
+// (each with the focus the window set by itself), and on every full page
+// (with a Home card chosen before it opened), every key of a menu item that
+// changes files and every such key of the window's own table leaves every
+// file as it was and opens no sheet for a file.
+TEST(SelectionKeys, NoKeyChangesAFileTheUserDidNotSelectOnAnyPage)
+{
+    MenuBarRig rig;
+    const ResultRow card = rig.row(QStringLiteral("card.txt"));
+    const QString folder = QFileInfo(rig.row(QStringLiteral("listing/alpha.txt")).url).absolutePath();
+    rig.row(QStringLiteral("listing/beta.txt"));
+    rig.window->show();
+
+    struct Page {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Page> pages = {
+        {"Home after launch",
+         [&] {
+             rig.search->browse(StudioNavSection::library(), true);
+             rig.search->loadRecent(false, false);
+             rig.engine.feedCalls.back().reply({keyedHit(card.url)});
+             holdsSoon([&] { return rig.search->selection() == card.url; });
+         }},
+        {"a folder", [&] {
+             rig.search->browseFolder(folder);
+             holdsSoon([&] { return rig.search->currentRows().size() == 2 && rig.search->selection(); });
+         }},
+    };
+    std::vector<Page> all = pages;
+    for (const StudioNavSection& section :
+         {StudioNavSection::secretVault(), StudioNavSection::findDuplicates(),
+          StudioNavSection::staleAssets(StaleCleanerTab::downloads), StudioNavSection::smartOrganizer()})
+        all.push_back({"a full page", [&rig, section, &card] {
+                           rig.search->browse(StudioNavSection::library(), true);
+                           rig.search->loadRecent(false, false);
+                           rig.engine.feedCalls.back().reply({keyedHit(card.url)});
+                           holdsSoon([&] { return !rig.search->currentRows().empty(); });
+                           rig.search->select(rig.search->currentRows().front());
+                           rig.search->browse(section, true);
+                           holdsSoon([&] { return rig.window->fullPageOnScreen() != nullptr; });
+                       }});
+
+    const QStringList before = filesUnder(rig.dir.path());
+    for (const Page& page : all) {
+        page.open();
+        QStringList keys;
+        QList<QKeySequence> bound;
+        for (QAction* top : rig.bar->actions())
+            if (top->menu())
+                for (QAction* action : barItemsOf(top->menu()))
+                    for (const char* id : fileChangingItems)
+                        if (action->objectName() == QLatin1String(id)) bound << action->shortcuts();
+        EXPECT_GE(bound.size(), 4) << "the items that change files bind their keys";
+        for (const QKeySequence& key : bound) {
+            pressKey(rig, key);
+            keys << key.toString();
+        }
+        for (const QKeyCombination combination : fileChangingWindowKeys) {
+            const std::optional<StudioKeyPress> press = StudioKeyPress::from(combination);
+            ASSERT_TRUE(press.has_value());
+            const StudioKeyCommands::Decision decision = rig.window->keyCommands().decide(*press);
+            if (decision.consumes()) decision.run();
+            keys << QKeySequence(combination).toString();
+        }
+        const std::string where = std::string(page.name) + ": " + keys.join(u' ').toStdString();
+        EXPECT_FALSE(FileOperationManager::shared().activeOperation().has_value()) << where;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(filesUnder(rig.dir.path()), before) << where;
+        EXPECT_FALSE(rig.search->renameTargetRow().has_value()) << where;
+        EXPECT_FALSE(rig.search->smartRenameTarget().has_value()) << where;
+        EXPECT_FALSE(rig.search->moveToFolderTarget().has_value()) << where;
     }
     rig.window->close();
 }

@@ -171,7 +171,7 @@ void setDesktopPicture(MainMenuBuilder* builder)
 // selected when the item was chosen.
 void moveToVault(MainMenuBuilder* builder)
 {
-    const std::optional<ResultRow> row = builder->selectedRow();
+    const std::optional<ResultRow> row = builder->userSelectedRow();
     if (!row) return;
     auto proceed = [row = *row] {
         auto* actions = new PreviewFileActions(ItemMenu::hooks().vault, qApp);

@@ -627,7 +627,7 @@ void SearchModel::newFolderWithSelected()
 
 void SearchModel::duplicateSelected()
 {
-    const std::vector<ResultRow> rows = actionSelectedRows();
+    const std::vector<ResultRow> rows = userSelectedRows();
     if (rows.empty()) return;
     duplicateItem(rows.front().url);
 }
