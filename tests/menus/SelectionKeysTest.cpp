@@ -10,6 +10,9 @@
 #include "files/FileOperationManager.h"
 #include "search/SearchHit.h"
 #include "shelf/StagingShelfStore.h"
+#include "studio/menus/StudioResultContextMenu.h"
+#include "studio/window/StudioWindowContext.h"
+#include "studio/window/StudioWindowState.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioKeyCommands.h"
 #include "studiowindow/RecordingKeyEnvironment.h"
@@ -441,4 +444,34 @@ TEST(SelectionKeys, NoKeyChangesAFileTheUserDidNotSelectOnAnyPage)
         EXPECT_FALSE(rig.search->moveToFolderTarget().has_value()) << where;
     }
     rig.window->close();
+}
+
+// Compress from a file's menu in a folder listing: the archive joins the
+// listing and the selection stays on the file the user chose.
+TEST(SelectionKeys, CompressKeepsTheSelectionWhereItWas)
+{
+    MenuBarRig rig;
+    const QString folder = QFileInfo(rig.row(QStringLiteral("listing/a.txt")).url).absolutePath();
+    QDir().mkpath(folder + QStringLiteral("/Harbour Folder"));
+    rig.row(QStringLiteral("listing/b.txt"));
+    rig.search->browseFolder(folder);
+    ASSERT_TRUE(holdsSoon([&] { return rig.search->currentRows().size() == 3; }));
+    ResultRow picked;
+    for (const ResultRow& row : rig.search->currentRows())
+        if (row.name == QLatin1String("b.txt")) picked = row;
+    ASSERT_FALSE(picked.url.isEmpty());
+    rig.search->select(picked);
+
+    StudioWindowState state;
+    StudioWindowContext context{*rig.search, rig.app->model(), rig.link, state, *rig.defaults};
+    std::unique_ptr<QMenu> menu(StudioResultContextMenu::build(picked, context, nullptr));
+    QAction* compress = nullptr;
+    for (QAction* action : barItemsOf(menu.get()))
+        if (action->text().startsWith(QStringLiteral("Compress"))) compress = action;
+    ASSERT_NE(compress, nullptr);
+    compress->trigger();
+    ASSERT_TRUE(holdsSoon([&] { return rig.search->currentRows().size() == 4; })) << "the archive is listed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.search->selection(), picked.id);
+    EXPECT_TRUE(rig.search->selectionIsTheUsers());
 }
