@@ -34,7 +34,7 @@ TEST(ViewMenu, ItemsKeysAndSubmenusInOrder)
     const std::pair<const char*, const char*> keys[] = {
         {"as Grid", "Ctrl+Shift+1"},       {"as Columns", "Ctrl+Shift+3"},      {"Toggle Sidebar", "Ctrl+Alt+S"},
         {"Toggle Preview Pane", "Ctrl+Shift+P"}, {"Toggle File Info && Specs", "Ctrl+I"},
-        {"Toggle Collections Drawer", "Ctrl+B"}, {"Toggle Smart Staging Shelf", "Alt+D"},
+        {"Toggle Collections Drawer", "Ctrl+B"}, {"Toggle Smart Staging Shelf", "Alt+Shift+D"},
         {"Actual Size", "Ctrl+0"},          {"Zoom In", "Ctrl++"},               {"Zoom Out", "Ctrl+-"},
         {"Full Screen", "F11"}, {"Sort By", ""},
     };

@@ -16,6 +16,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioSectionCard.h"
 #include "components/AppTypography.h"
+#include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "media/MomentStudioState.h"
@@ -24,6 +25,10 @@
 #include "components/SegmentedPicker.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -439,4 +444,59 @@ TEST(StudioExportWidgets, CardTitleStaysWholeAndTheScopeGoesBelowWhenNarrow) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(card.shownTitle().endsWith(QChar(0x2026))) << card.shownTitle().toStdString();
     EXPECT_TRUE(card.shownTitle().startsWith("Fra")) << card.shownTitle().toStdString();
+}
+
+// One notch of the wheel over the drawer's Format pop-up, with the style the
+// application chooses at launch: the format stays, and the notch scrolls the
+// drawer instead. The pop-up takes no focus from the wheel; once the user
+// gave it the focus the wheel changes it.
+TEST(StudioExportWidgets, TheWheelPassesOverTheFormatPopUp) {
+    const QString styleBefore = QApplication::style()->name();
+    ApplicationAppearance::choose(AppearanceMode::light);
+    TempFolder folder;
+    const QString video = ExportFixtures::video(folder.file("a.mp4"), 2.0, "160x120", 10);
+    UserDefaults defaults{"Tallowmere", folder.path()};
+    QMainWindow window;
+    auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
+    window.setCentralWidget(page);
+    FakeScheduler* clock = new FakeScheduler;
+    ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
+    FakePicker picker;
+    MomentStudioExportSide& side = MomentStudioExportSide::attach(*page, MomentStudioExportSide::Services{&picker, &toasts});
+    page->state().setPlayerFactory({});
+    window.resize(1200, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    page->state().appendStagedClips({clip(video, 0, 2)});
+    ASSERT_TRUE(side.inspector());
+    QComboBox* format = side.inspector()->formatPicker();
+    ASSERT_NE(format, nullptr);
+    EXPECT_NE(format->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << "the wheel gives the pop-up no focus";
+
+    const auto notch = [format] {
+        const QPointF at(format->width() / 2.0, format->height() / 2.0);
+        QWheelEvent wheel(at, format->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(format, &wheel);
+    };
+    format->clearFocus();
+    const int before = format->currentIndex();
+    const ExportQuality quality = page->state().exportQuality();
+    QAbstractScrollArea* pane = nullptr;
+    for (QWidget* up = format->parentWidget(); up && !pane; up = up->parentWidget())
+        pane = qobject_cast<QAbstractScrollArea*>(up);
+    const int scrolled = pane ? pane->verticalScrollBar()->value() : 0;
+    notch();
+    EXPECT_EQ(format->currentIndex(), before);
+    EXPECT_EQ(page->state().exportQuality(), quality);
+    if (pane && pane->verticalScrollBar()->maximum() > 0)
+        EXPECT_GT(pane->verticalScrollBar()->value(), scrolled) << "the notch scrolls the drawer";
+
+    format->setFocus();
+    ASSERT_TRUE(format->hasFocus());
+    notch();
+    EXPECT_NE(format->currentIndex(), before) << "a focused pop-up follows the wheel";
+    window.close();
+    QApplication::setStyle(QStyleFactory::create(styleBefore));
 }

@@ -11,6 +11,7 @@
 #include "panel/SearchPanelWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -97,4 +98,37 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     bridge.openInWindow_ = [&](const QString& query) { continued << query; };
     press(field, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(continued, QStringList{QStringLiteral("quarterly ")});
+}
+
+// Escape on the panel, typed or empty, closes the panel and nothing else:
+// the application's other windows are left as they are (no window is
+// minimised on the panel's account).
+TEST(SearchPanelBridge, EscapeClosesThePanelAndLeavesTheOtherWindows)
+{
+    PanelRig rig;
+    int steppedAside = 0;
+    rig.host.hideApplication = [&] { ++steppedAside; };
+    SearchPanelController panel(rig.engine, rig.host, rig.clock);
+    SearchPanelWindow* window = nullptr;
+    panel.setWindowFactory([&](SearchPanelController& controller) -> std::unique_ptr<PanelWindowPort> {
+        auto made = SearchPanel::makeWindow(controller, nullptr);
+        window = made.get();
+        return made;
+    });
+    panel.show(false);
+    ASSERT_NE(window, nullptr);
+    settle();
+    PanelSearchField* field = window->findChild<PanelHeaderView*>()->field();
+    ASSERT_NE(field, nullptr);
+
+    typeInto(field, QStringLiteral("tide"));
+    press(field, Qt::Key_Escape);
+    EXPECT_TRUE(panel.query().isEmpty()) << "the first Escape clears the query";
+    EXPECT_EQ(steppedAside, 0);
+    press(field, Qt::Key_Escape);
+    EXPECT_EQ(steppedAside, 0) << "Escape asked the other windows to step aside";
+    QDeadlineTimer deadline(20000);
+    while (!rig.log.contains(QStringLiteral("panel: hidden")) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(rig.log.contains(QStringLiteral("panel: hidden"))) << "the panel closes";
 }

@@ -181,6 +181,30 @@ TEST(StagingShelfView, HeaderActionsAndCopyAll) {
     EXPECT_EQ(rig.log.messages.size(), toasts) << "nothing staged, nothing copied";
 }
 
+// Clear empties the shelf at once and says so with a drawn Undo, which puts
+// the files back in their order; an empty shelf says nothing.
+TEST(StagingShelfView, ClearOffersUndo) {
+    ShelfRig rig;
+    const QString a = rig.stage("a.txt"), b = rig.stage("b.pdf");
+    auto view = rig.view();
+    view->clearButton()->click();
+    EXPECT_TRUE(rig.shelf.stagedRows().isEmpty());
+    const auto& toast = rig.log.toasts.currentToast();
+    ASSERT_TRUE(toast.has_value()) << "the clear is drawn with its Undo";
+    EXPECT_EQ(toast->message, "Staging shelf cleared");
+    ASSERT_TRUE(toast->actionTitle.has_value());
+    EXPECT_EQ(*toast->actionTitle, "Undo");
+    toast->action();
+    QStringList back;
+    for (const ResultRow& row : rig.shelf.stagedRows()) back << row.url;
+    EXPECT_EQ(back, (QStringList{a, b}));
+
+    rig.shelf.clear();
+    const int said = rig.log.messages.size();
+    view->clearButton()->click();
+    EXPECT_EQ(rig.log.messages.size(), said);
+}
+
 TEST(StagingShelfView, ShareAllMailsEveryFileOrIsUnavailable) {
     ShelfRig rig;
     const QString a = rig.stage("a.txt"), b = rig.stage("b.pdf");

@@ -77,7 +77,6 @@ public:
         else staged.insert(row.url);
         return staged.contains(row.url);
     }
-    void clearShelf() override { calls << QStringLiteral("clearShelf"); }
     void copyAllStaged(bool active) override { calls << QStringLiteral("copyAllStaged %1").arg(active); }
 
     std::vector<ProjectCollection> collections() const override { return stored; }

@@ -405,3 +405,25 @@ TEST_F(SearchWindowControllerTest, ClicksKeepOrEndEditingInTheSearchField)
 }
 
 } // namespace
+
+// Escape on a full page goes back, except in the moment studio, whose staged
+// clips, trims and settings an Escape would throw away: there it is no
+// command and the page stays.
+TEST_F(SearchWindowControllerTest, EscapeLeavesTheMomentStudioAlone)
+{
+    controller.show();
+    SearchWindow* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    rig.search->browse(StudioNavSection::momentStudio(), true);
+    ASSERT_EQ(rig.search->navSection(), StudioNavSection::momentStudio());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &escape);
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::momentStudio());
+
+    rig.search->browse(StudioNavSection::findDuplicates(), true);
+    ASSERT_EQ(rig.search->navSection(), StudioNavSection::findDuplicates());
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &again);
+    EXPECT_NE(rig.search->navSection(), StudioNavSection::findDuplicates()) << "other full pages go back on Escape";
+    closeWindow();
+}

@@ -207,7 +207,8 @@ TEST_F(KeyDecisions, FileOperationsAndCollections)
         {"opt-D stages a multi-selection", KeyPosition::D, opt, [](StudioKeyFacts& f) { f.multiSelection = true; },
          QStringLiteral("stageSelected")},
         {"opt-D with nothing passes", KeyPosition::D, opt, noRow, {}},
-        {"opt-shift-D clears the shelf", KeyPosition::D, opt | sh, {}, QStringLiteral("clearShelf")},
+        // The View menu's shelf toggle; the shelf is emptied only where Undo is offered.
+        {"opt-shift-D is the View menu's", KeyPosition::D, opt | sh, {}, {}},
         {"shift-cmd-B collects", KeyPosition::B, sh | cmd, {}, QStringLiteral("addToCollection")},
     });
 }

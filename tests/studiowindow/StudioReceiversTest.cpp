@@ -180,10 +180,10 @@ TEST_F(StudioReceiversFlow, ToggleFileInfoWithARowOpensTheInformationTabForThatR
     EXPECT_EQ(search().selection(), clip.id);
 }
 
-// Ctrl+I acts on what is on screen: on the home page the menu's press
-// (with the selected row) shows the information at once, whatever tab the
-// window kept from before, instead of opening it on a later click.
-TEST_F(StudioReceiversFlow, FileInfoOnTheHomePageShowsAtOnce)
+// Ctrl+I acts on what is on screen: the home page shows no information tab,
+// so the menu's press (with the selected row) opens none there, whatever tab
+// the window kept from before.
+TEST_F(StudioReceiversFlow, FileInfoOnTheHomePageOpensNoTab)
 {
     rig.appModel->editSettings([](AppSettings& settings) { settings.roots = {QStringLiteral("/studio/files")}; });
     rig.appModel->editStatus([](IndexStatus& status) { status.searchable = 4; });
@@ -193,12 +193,30 @@ TEST_F(StudioReceiversFlow, FileInfoOnTheHomePageShowsAtOnce)
     for (const std::optional<Tab> kept : {std::optional<Tab>(), std::optional<Tab>(Tab::preview)}) {
         SCOPED_TRACE(kept ? "a kept preview tab" : "no tab");
         state().setOpenRightDrawerTab(kept);
-        ASSERT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
         post(StudioNotifications::toggleFileInfo, QVariant::fromValue(row(FileKind::pdf)));
+        post(StudioNotifications::toggleFileInfo);
         settle();
-        EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
-        EXPECT_TRUE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
+        EXPECT_EQ(state().openRightDrawerTab(), kept);
+        EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
     }
+    // A tab kept open from a list is not shown on the home page.
+    state().setOpenRightDrawerTab(Tab::info);
+    EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
+}
+
+// The View menu's item and Ctrl+I send the selected row: pressed again, the
+// information tab that shows that row closes.
+TEST_F(StudioReceiversFlow, FileInfoAskedAgainForItsRowCloses)
+{
+    search().setNavSection(StudioNavSection::folder(QStringLiteral("/studio/files")));
+    const ResultRow pdf = row(FileKind::pdf);
+    post(StudioNotifications::toggleFileInfo, QVariant::fromValue(pdf));
+    settle();
+    ASSERT_EQ(state().openRightDrawerTab(), Tab::info);
+    post(StudioNotifications::toggleFileInfo, QVariant::fromValue(pdf));
+    settle();
+    EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
+    EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
 }
 
 // Leaving the information tab opened over the collections goes back to the

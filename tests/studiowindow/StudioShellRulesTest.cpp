@@ -99,7 +99,7 @@ TEST(StudioShellRules, RightDrawerOpensByTabModeAndSection)
         {"workflow bins", workflow, Tab::bins, false},
         {"home bins", home(), Tab::bins, true},
         {"home preview", home(), Tab::preview, false},
-        {"home info", home(), Tab::info, true},
+        {"home info", home(), Tab::info, false},
         {"columns preview", columns, Tab::preview, false},
         {"columns bins", columns, Tab::bins, true},
         {"columns info", columns, Tab::info, true},

@@ -1219,3 +1219,58 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
     EXPECT_TRUE(left->quickLookButton()->isVisibleTo(left));
     EXPECT_FALSE(right->quickLookButton()->isVisibleTo(right));
 }
+
+// The cleaner's destructive keys as its key table gives them: a bare Delete
+// or Backspace trashes nothing; Ctrl+Backspace (the action bar's key) trashes
+// the extra copy. Undo chosen from the main menu (the focus left the page as
+// the menu opened) reaches the page and puts the copy back.
+TEST(DuplicateCleanerView, ABareDeleteTrashesNothingAndTheMenusUndoReachesThePage) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    const QString keeper = folder.file("beach.jpg");
+    const QString copy = folder.file("copy/beach.jpg");
+    QDir().mkpath(folder.file("copy"));
+    for (const QString& path : {keeper, copy}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(20000, 'b'));
+    }
+    groups[0].files = {item(1, keeper, 20000, 1'700'000'000), item(2, copy, 20000, 1'750'000'000)};
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerModel::Environment env = environment();
+    env.toast = nullptr;
+    env.files = DuplicateFileOps::system(folder.file("Trash"));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new DuplicateCleanerView(*store, env, {}, true, false);
+    auto* elsewhere = new QLineEdit;
+    layout->addWidget(view);
+    layout->addWidget(elsewhere);
+    window.resize(1000, 640);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto queue = [&] { return view->findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    QWidget* rows = queue()->scrollArea()->widget();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, queue()->rowRect(0).center().toPoint());
+    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
+    const auto typed = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+    };
+
+    typed(Qt::Key_Delete);
+    typed(Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->model().isOperating());
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "a bare Delete trashed a copy";
+    typed(Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
+
+    elsewhere->setFocus();
+    EXPECT_TRUE(view->performMenuCommand(QStringLiteral("edit.undo")));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    EXPECT_FALSE(view->performMenuCommand(QStringLiteral("file.rename"))) << "no rename on this page";
+}

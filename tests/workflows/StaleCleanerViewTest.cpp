@@ -546,6 +546,38 @@ TEST(StaleCleanerViewTest, ScreenshotsAskBeforeTheTrashAndReturnKeepsThem) {
     for (const StaleScreenshotItem& item : page.screenshots) EXPECT_TRUE(QFileInfo::exists(item.path)) << item.path.toStdString();
 }
 
+// File › Move to Trash (Delete, Ctrl+Backspace through the main menu) on
+// this page is the page's own trash: it asks about the selected screenshots,
+// and Edit › Undo is the page's too; Rename… is no command here.
+TEST(StaleCleanerViewTest, TheMainMenusTrashAndUndoAreThePages) {
+    Page page(StaleCleanerTab::screenshots);
+    for (int index = 0; index < 2; ++index) {
+        const QString path = page.root.file(QStringLiteral("Screenshots/Screenshot %1.png").arg(index));
+        QDir().mkpath(QFileInfo(path).path());
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        picture.save(path);
+        StaleScreenshotItem item;
+        item.id = index + 1;
+        item.path = path;
+        item.size = QFileInfo(path).size();
+        item.modified = nowSeconds() - 40 * day;
+        item.safetyVerified = true;
+        page.screenshots.push_back(item);
+    }
+    page.show();
+    page.model->selectAllVisible();
+    EXPECT_TRUE(page.view->performMenuCommand(QStringLiteral("file.trash")));
+    ASSERT_TRUE(waitFor([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }));
+    EXPECT_EQ(page.view->trashQuestion()->text(), QStringLiteral("Move 2 Screenshots to Trash?"));
+    QTest::keyClick(page.view->trashQuestion(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !page.view->trashQuestion(); }));
+    EXPECT_TRUE(page.view->performMenuCommand(QStringLiteral("edit.undo")));
+    EXPECT_FALSE(page.view->performMenuCommand(QStringLiteral("file.rename")));
+    page.settle();
+    for (const StaleScreenshotItem& item : page.screenshots) EXPECT_TRUE(QFileInfo::exists(item.path)) << item.path.toStdString();
+}
+
 // On a desktop without an icon theme the rows and the review sheet still
 // draw an icon for every file: the kit's sheet, never an empty slot.
 TEST(StaleCleanerViewTest, FileIconsWithoutAnIconThemeAreNeverEmptySlots) {

@@ -38,6 +38,12 @@ bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot |
 
 void EditMenu::undo(MainMenuBuilder& builder)
 {
+    // A full page keeps its own undo (the cleaners' and the organizer's);
+    // on one without, a text field in focus takes it.
+    if (builder.showsFullPage()) {
+        if (!builder.performOnFullPage(QStringLiteral("edit.undo"))) MainMenuBuilder::sendToFocus("undo");
+        return;
+    }
     const FileOperationManager& files = FileOperationManager::shared();
     if (!files.canUndoTrash() && !files.canUndoMove()) {
         MainMenuBuilder::sendToFocus("undo");

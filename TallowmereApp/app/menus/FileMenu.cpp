@@ -126,30 +126,30 @@ QMenu* FileMenu::make(MainMenuBuilder& builder)
     builder.addItem(
         menu, modelItem(Command::duplicate),
         [weak] {
-            if (!weak) return;
+            if (!weak || weak->handToFullPage(QStringLiteral("file.duplicate"))) return;
             if (SearchModel* model = weak->activeSearchModel()) model->duplicateSelected();
         },
         QStringLiteral("file.duplicate"));
     builder.addItem(
         menu, modelItem(Command::rename),
         [weak] {
-            if (!weak) return;
+            if (!weak || weak->handToFullPage(QStringLiteral("file.rename"))) return;
             SearchModel* model = weak->activeSearchModel();
-            if (const auto row = weak->selectedRow(); model && row) model->setRenameTargetRow(*row);
+            if (const auto row = weak->userSelectedRow(); model && row) model->setRenameTargetRow(*row);
         },
         QStringLiteral("file.rename"));
     builder.addItem(
         menu, modelItem(Command::ocrRename),
         [weak] {
-            if (!weak) return;
+            if (!weak || weak->handToFullPage(QStringLiteral("file.ocrRename"))) return;
             SearchModel* model = weak->activeSearchModel();
-            if (const auto row = weak->selectedRow(); model && row) model->setSmartRenameTarget(*row);
+            if (const auto row = weak->userSelectedRow(); model && row) model->setSmartRenameTarget(*row);
         },
         QStringLiteral("file.ocrRename"));
     QAction* trash = builder.addItem(
         menu, modelItem(Command::trash),
         [weak] {
-            if (!weak) return;
+            if (!weak || weak->handToFullPage(QStringLiteral("file.trash"))) return;
             if (SearchModel* model = weak->activeSearchModel()) model->trashSelected();
         },
         QStringLiteral("file.trash"));

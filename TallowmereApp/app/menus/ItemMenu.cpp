@@ -172,7 +172,7 @@ void setDesktopPicture(MainMenuBuilder* builder)
 // chosen.
 void moveToVault(MainMenuBuilder* builder)
 {
-    const QList<ResultRow> rows = asList(builder->resolvedSelectedRows());
+    const QList<ResultRow> rows = asList(builder->userSelectedRows());
     if (rows.isEmpty()) return;
     auto proceed = [rows] {
         auto* actions = new PreviewFileActions(ItemMenu::hooks().vault, qApp);

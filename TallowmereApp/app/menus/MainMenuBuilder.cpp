@@ -1,5 +1,7 @@
 #include "menus/MainMenuBuilder.h"
 
+#include "components/PageMenuCommands.h"
+
 #include "menus/AppMenu.h"
 #include "menus/EditMenu.h"
 #include "menus/FileMenu.h"
@@ -16,6 +18,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "searchstate/SearchModel.h"
+#include "studio/window/SearchWindowController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,12 +137,55 @@ PrivacyShieldStore& MainMenuBuilder::shield() const
 std::optional<ResultRow> MainMenuBuilder::selectedRow() const
 {
     if (auto row = activePanelRow()) return row;
+    // The browsing list behind a full page is not on screen: none of its
+    // rows is the one an item acts on.
+    if (showsFullPage()) return std::nullopt;
     if (SearchModel* model = activeSearchModel()) return model->selectedRow();
     return std::nullopt;
 }
 
+bool MainMenuBuilder::showsFullPage() const
+{
+    if (activePanelRow()) return false;
+    SearchModel* model = activeSearchModel();
+    return model && model->navSection().isWorkflow();
+}
+
+bool MainMenuBuilder::performOnFullPage(const QString& identifier) const
+{
+    if (!showsFullPage()) return false;
+    SearchWindowController* window = searchWindow();
+    PageMenuCommands* page = PageMenuCommands::of(window ? window->fullPageOnScreen() : nullptr);
+    return page && page->performMenuCommand(identifier);
+}
+
+bool MainMenuBuilder::handToFullPage(const QString& identifier) const
+{
+    if (!showsFullPage()) return false;
+    performOnFullPage(identifier);
+    return true;
+}
+
+std::optional<ResultRow> MainMenuBuilder::userSelectedRow() const
+{
+    if (auto row = activePanelRow()) return row;
+    if (showsFullPage()) return std::nullopt;
+    SearchModel* model = activeSearchModel();
+    if (model && model->selectionIsTheUsers()) return model->selectedRow();
+    return std::nullopt;
+}
+
+std::vector<ResultRow> MainMenuBuilder::userSelectedRows() const
+{
+    if (auto row = activePanelRow()) return {*row};
+    if (showsFullPage()) return {};
+    SearchModel* model = activeSearchModel();
+    return model ? model->userSelectedRows() : std::vector<ResultRow>{};
+}
+
 std::vector<ResultRow> MainMenuBuilder::selectedRows() const
 {
+    if (showsFullPage()) return {};
     SearchModel* model = activeSearchModel();
     return model ? model->selectedRows() : std::vector<ResultRow>{};
 }
@@ -162,7 +208,14 @@ MenuSelectionFacts MainMenuBuilder::selectionFacts() const
         facts.isPdf = row->kind == FileKind::pdf;
         facts.isVideo = row->kind == FileKind::video;
     }
-    if (SearchModel* model = activeSearchModel()) facts.canCompare = model->canCompareSelectedRows();
+    if (SearchModel* model = activeSearchModel(); model && !showsFullPage())
+        facts.canCompare = model->canCompareSelectedRows();
+    // A full page with menu commands of its own keeps the items that reach
+    // it (Move to Trash, Rename…) enabled; it decides what they act on.
+    if (showsFullPage()) {
+        SearchWindowController* window = searchWindow();
+        facts.hasSelection = PageMenuCommands::of(window ? window->fullPageOnScreen() : nullptr) != nullptr;
+    }
     return facts;
 }
 

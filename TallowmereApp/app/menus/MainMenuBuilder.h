@@ -103,6 +103,22 @@ public:
     // browsing model's selectedRow (its first visible row when nothing is
     // chosen).
     std::optional<ResultRow> selectedRow() const;
+    // The selected row for an item that changes the file: none while the
+    // window's selection is only the focus it set by itself.
+    std::optional<ResultRow> userSelectedRow() const;
+    // Every selected row, for an item that changes the files: none while the
+    // window's selection is only the focus it set by itself.
+    std::vector<ResultRow> userSelectedRows() const;
+    // While the browsing window shows a full page (and the search panel is
+    // not the active window), the menu item `identifier` is that page's
+    // alone: it is handed to the page (which may have no such command) and
+    // true is returned; the browsing list behind the page is never touched.
+    bool handToFullPage(const QString& identifier) const;
+    // Hands `identifier` to the full page on screen; false when none is, or
+    // the page has no such command.
+    bool performOnFullPage(const QString& identifier) const;
+    // Whether a full page is on screen in the browsing window.
+    bool showsFullPage() const;
     std::vector<ResultRow> selectedRows() const;
     std::vector<ResultRow> resolvedSelectedRows() const;
     MenuSelectionFacts selectionFacts() const;

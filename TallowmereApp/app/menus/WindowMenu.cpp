@@ -71,7 +71,8 @@ QMenu* WindowMenu::make(MainMenuBuilder& builder)
             if (item && owner) item->setShortcut(summonKey(owner.data()));
         });
     }
-    builder.addCommand(menu, QStringLiteral("Smart Staging Shelf HUD"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_D),
+    // The View menu's toggle carries the shelf's key; one key, one item.
+    builder.addCommand(menu, QStringLiteral("Smart Staging Shelf HUD"), QKeySequence(),
                        [] { NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {}); });
     menu->addSeparator();
     builder.addCommand(menu, QStringLiteral("Bring All to Front"), QKeySequence(), [] {

@@ -60,10 +60,13 @@ void StudioBrowsingLink::inspect(const QString& path, const QString& kind)
 {
     if (!m_controller) return;
     m_controller->show();
-    // A workflow page (Settings, Duplicates, ...) has no drawer: the file's
-    // information is shown beside the library.
+    // A workflow page (Settings, Duplicates, ...) has no drawer, and the home
+    // page shows no information tab: the file's information is shown beside
+    // its own folder.
     SearchModel& search = m_controller->search();
-    if (search.navSection().isWorkflow()) search.browse(StudioNavSection::library(), true);
+    const bool home = search.navSection() == StudioNavSection::library() && !search.hasActiveQuery();
+    if (search.navSection().isWorkflow() || home)
+        search.browse(StudioNavSection::folder(QFileInfo(path).absolutePath()), true);
     const FileKind fileKind = fromText<FileKind>(kind).value_or(FileKind::doc);
     const ResultRow row = ResultRow::fromFile(path, fileKind);
     NotificationCenter::defaultCenter().post(StudioNotifications::toggleFileInfo,

@@ -3,6 +3,7 @@
 
 #include "components/DesignTokens.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -13,6 +14,27 @@ void ApplicationStyle::markProminent(QPushButton* button)
 {
     button->setProperty("prominent", true);
     button->update();
+}
+
+bool ApplicationStyle::takesWheel(const QWidget* widget)
+{
+    return widget && widget->hasFocus();
+}
+
+int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                QStyleHintReturn* returnData) const
+{
+    if (hint == SH_ComboBox_AllowWheelScrolling) return takesWheel(widget) ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void ApplicationStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // A pop-up takes the focus by click or Tab, never by the wheel passing
+    // over it, which would let the wheel change it on the way.
+    if (qobject_cast<QComboBox*>(widget) && widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
 }
 
 bool ApplicationStyle::isProminent(const QWidget* widget)

@@ -5,7 +5,11 @@
 // prominent push button: a
 // QPushButton whose "prominent" property is true (`markProminent`) is drawn
 // filled with the accent colour and white text, the look of a sheet's main
-// action.
+// action. And the one wheel rule for every pop-up (QComboBox) of the
+// application: the wheel changes one only while it has the keyboard
+// focus (the wheel no longer gives it the focus); otherwise the wheel goes
+// on to the pane that scrolls it, so scrolling past a Format pop-up never
+// changes the format.
 #pragma once
 
 #include <QProxyStyle>
@@ -25,4 +29,11 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
+    // Whether the wheel may change the pop-up `widget` now.
+    static bool takesWheel(const QWidget* widget);
 };

@@ -39,7 +39,8 @@ const std::vector<Entry>& table()
         {"view.preview", {Qt::CTRL | Qt::SHIFT | Qt::Key_P}},
         {"view.fileInfo", {Qt::CTRL | Qt::Key_I}},
         {"view.collections", {Qt::CTRL | Qt::Key_B}},
-        {"view.shelf", {Qt::ALT | Qt::Key_D}},
+        // Alt+D stages the selection (results.stage); the shelf has a key of its own.
+        {"view.shelf", {Qt::ALT | Qt::SHIFT | Qt::Key_D}},
         {"view.actualSize", {Qt::CTRL | Qt::Key_0}},
         // Ctrl+= is the same key unshifted, as the desktop's programs take it.
         {"view.zoomIn", {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}},

@@ -137,6 +137,16 @@ void SearchModel::observeNotifications()
     // the index), and every cached feed may hold the old entries.
     connect(&FileOperationManager::shared(), &FileOperationManager::foldersChanged, this,
             &SearchModel::foldersChanged);
+    // The application's own moves and renames (a sheet, an undo, another
+    // window): the rows on screen take the new paths at once, before the
+    // index has read the change, so the next command finds the file.
+    m_core->observers.push_back(center.addObserver(
+        CoreNotifications::didMoveOrRenameFile, [onMain, self](const QString&, const NotificationCenter::Payload& payload) {
+            const QString from = payload.value(CoreNotifications::oldPathKey).toString();
+            const QString to = payload.value(CoreNotifications::newPathKey).toString();
+            if (from.isEmpty() || to.isEmpty() || from == to) return;
+            onMain([self, from, to] { self->followRowsOnScreen(from, to); });
+        }));
     // Files moved outside the application change no count of the index, so
     // nothing else tells the window: the rows on screen take the new paths
     // as they do after the application's own moves, and the folders the

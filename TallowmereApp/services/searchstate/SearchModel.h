@@ -321,6 +321,20 @@ public:
     void select(const ResultRow& row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void selectAll();
     void selectPreviewOverride(const ResultRow& row);
+    // Reads the rows on screen again after this window changed files (a new
+    // archive, a copy): the same search or listing, the selection kept on
+    // the rows that are still there.
+    void refreshAfterFileChange();
+    // Puts the focus on `id` (or nowhere) as the window does by itself, for
+    // the keyboard: the row is drawn selected, but no command that changes
+    // files takes it until the user picks it (click, key or a search).
+    void focusByItself(const std::optional<QString>& id);
+    // Whether the selection is one the user made (by click, key or a search
+    // whose top row it is), not a focus the window set by itself.
+    bool selectionIsTheUsers() const;
+    // The rows a command that changes files acts on: the selected rows when
+    // the user made the selection, else none.
+    std::vector<ResultRow> userSelectedRows() const;
     bool isSelected(const ResultRow& row) const;
     std::optional<ResultRow> selectedRow() const;
     std::vector<ResultRow> selectedRows() const;
@@ -660,6 +674,11 @@ private:
     std::vector<ResultRow> actionRowPool() const;
     std::vector<ResultRow> actionSelectedRows() const;
     std::optional<ResultRow> actionFocusedRow() const;
+    // The selection the window made by itself while it is unchanged; none
+    // once the user picked rows.
+    std::optional<QSet<QString>> m_focusOnlyIDs;
+    // The drawn toast of a trash, with Undo for batch `batch`.
+    void trashToast(const QString& message, const QUuid& batch);
     QString actionCurrentFolder() const;
     void resetFeedsAfterFileChange();
     // Files in `folders` (or below them) changed on disk: every cached feed
@@ -670,7 +689,10 @@ private:
     // where it went by its identity, or its listing says it is gone.
     void watchedPathsChanged(const QStringList& paths);
     void dropTrashedRows(const QSet<QString>& paths, bool editResults);
-    void focusFirstRowOutside(const QSet<QString>& paths);
+    // After the files `paths` left the rows `before` (the rows shown as the
+    // action started): the focus goes to the row that followed the last of
+    // them, else the one before, as a file manager does.
+    void focusAfterRemoved(const std::vector<ResultRow>& before, const QSet<QString>& paths);
     void focusPath(const QString& path);
     void copyTextWithToast(const QString& text, const QString& plain, const QString& transient, const QString& icon);
     void copyFormattedPaths(const QStringList& paths, PathFormatStyle style);

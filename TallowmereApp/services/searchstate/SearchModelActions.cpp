@@ -449,30 +449,47 @@ void SearchModel::dropTrashedRows(const QSet<QString>& paths, bool editResults)
     setCounts(counts);
 }
 
-void SearchModel::focusFirstRowOutside(const QSet<QString>& paths)
+void SearchModel::focusAfterRemoved(const std::vector<ResultRow>& before, const QSet<QString>& paths)
 {
-    std::optional<QString> first;
-    for (const ResultRow& row : currentRows())
-        if (!paths.contains(row.url)) {
-            first = row.id;
-            break;
-        }
-    setSelection(first);
-    setSelectedIDs(first ? QSet<QString>{*first} : QSet<QString>{});
+    const std::vector<ResultRow> now = currentRows();
+    const auto stillShown = [&](const ResultRow& row) {
+        return !paths.contains(row.url) &&
+               std::any_of(now.begin(), now.end(), [&](const ResultRow& shown) { return shown.id == row.id; });
+    };
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < qsizetype(before.size()); ++i)
+        if (paths.contains(before[std::size_t(i)].url)) last = i;
+    std::optional<QString> next;
+    for (qsizetype i = last + 1; !next && i < qsizetype(before.size()); ++i)
+        if (stillShown(before[std::size_t(i)])) next = before[std::size_t(i)].id;
+    for (qsizetype i = last - 1; !next && i >= 0; --i)
+        if (stillShown(before[std::size_t(i)])) next = before[std::size_t(i)].id;
+    if (!next && !now.empty()) next = now.front().id;
+    setSelection(next);
+    setSelectedIDs(next ? QSet<QString>{*next} : QSet<QString>{});
+    m_focusOnlyIDs.reset();
+}
+
+void SearchModel::refreshAfterFileChange()
+{
+    resetFeedsAfterFileChange();
+    if (hasActiveQuery()) runShownSearch();
+    else loadRecent(true, false);
 }
 
 void SearchModel::focusPath(const QString& path)
 {
     setSelection(path);
     setSelectedIDs(QSet<QString>{path});
+    m_focusOnlyIDs.reset();
 }
 
 void SearchModel::trashSelected()
 {
-    const QStringList paths = uniquePaths(actionSelectedRows());
+    const QStringList paths = uniquePaths(userSelectedRows());
     if (paths.isEmpty()) return;
     QPointer<SearchModel> self(this);
-    FileOperationManager::shared().trashItemsAsync(paths, [self](TrashOutcome outcome) {
+    FileOperationManager::shared().trashItemsAsync(paths, [self, before = currentRows()](TrashOutcome outcome) {
         if (!self) return;
         QSet<QString> trashed;
         for (const TrashRecord& record : outcome.records) trashed.insert(record.originalURL);
@@ -481,7 +498,7 @@ void SearchModel::trashSelected()
         if (!trashed.isEmpty()) {
             self->resetFeedsAfterFileChange();
             self->dropTrashedRows(trashed, true);
-            self->focusFirstRowOutside({});
+            self->focusAfterRemoved(before, trashed);
             // A search still under way read the disk before the trash, and
             // its answer would bring the trashed rows back. Asked again (the
             // older answer is dropped), it leaves them out, and the engine
@@ -497,15 +514,15 @@ void SearchModel::trashSelected()
             return;
         }
         const qint64 n = qint64(outcome.records.size());
-        toast(n == 1 ? say("Moved to Trash · Undo (⌘Z)") : says("Moved %lld items to Trash · Undo (⌘Z)", {n}),
-              QStringLiteral("trash.fill"));
+        self->trashToast(n == 1 ? say("Moved to Trash · Undo (⌘Z)") : says("Moved %lld items to Trash · Undo (⌘Z)", {n}),
+                         outcome.batch);
     });
 }
 
 void SearchModel::trashItem(const QString& url)
 {
     QPointer<SearchModel> self(this);
-    FileOperationManager::shared().trashItemsAsync({url}, [self](TrashOutcome outcome) {
+    FileOperationManager::shared().trashItemsAsync({url}, [self, before = currentRows()](TrashOutcome outcome) {
         if (!self) return;
         if (outcome.cancelled) {
             toast(say("Trash cancelled"), cancelIcon);
@@ -521,8 +538,21 @@ void SearchModel::trashItem(const QString& url)
         self->resetFeedsAfterFileChange();
         // The search results keep the row until the next search.
         self->dropTrashedRows(trashed, false);
-        self->focusFirstRowOutside(trashed);
-        toast(say("Moved to Trash · Undo (⌘Z)"), QStringLiteral("trash.fill"));
+        self->focusAfterRemoved(before, trashed);
+        self->trashToast(say("Moved to Trash · Undo (⌘Z)"), outcome.batch);
+    });
+}
+
+void SearchModel::trashToast(const QString& message, const QUuid& batch)
+{
+    // A toast with its own Undo is drawn, not only spoken: the button is
+    // the quickest way back from a stray Delete. It puts back this batch,
+    // whatever was trashed after it.
+    QPointer<SearchModel> self(this);
+    ToastManager::shared().show(message, QStringLiteral("trash.fill"), std::nullopt, say("Undo"), [self, batch] {
+        FileOperationManager::shared().undoTrashBatchAsync(batch, [self](RestoreOutcome result) {
+            if (self) self->reportUndo(UndoOutcome{QStringLiteral("trash"), std::move(result)});
+        });
     });
 }
 
@@ -563,7 +593,7 @@ void SearchModel::reportUndo(const UndoOutcome& outcome)
 void SearchModel::newFolderWithSelected()
 {
     // Only a row the user chose: with nothing selected nothing moves.
-    const std::optional<ResultRow> row = actionFocusedRow();
+    const std::optional<ResultRow> row = selectionIsTheUsers() ? actionFocusedRow() : std::nullopt;
     if (!row) return;
     const QString name = row->name;
     QPointer<SearchModel> self(this);
@@ -597,7 +627,7 @@ void SearchModel::newFolderWithSelected()
 
 void SearchModel::duplicateSelected()
 {
-    const std::vector<ResultRow> rows = actionSelectedRows();
+    const std::vector<ResultRow> rows = userSelectedRows();
     if (rows.empty()) return;
     duplicateItem(rows.front().url);
 }

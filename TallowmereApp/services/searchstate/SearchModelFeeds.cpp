@@ -227,16 +227,15 @@ void SearchModel::handleTimelineScopeChange()
         const std::vector<ResultRow> rows =
             RecentlyOpenedStore::shared().visibleRows(PrivacyShieldStore::shared().isActive());
         setAllRecentRows(rows);
-        setSelection(rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id));
+        focusByItself(rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id));
     } else {
         if (const auto entry = cachedFeedEntry(feedCacheKey(navSection())))
             setRecentHits(entry->hits);
         else
             loadRecent(false, false);
         const std::vector<ResultRow> rows = recentRows();
-        setSelection(rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id));
+        focusByItself(rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id));
     }
-    setSelectedIDs(selection() ? QSet<QString>{*selection()} : QSet<QString>());
 }
 
 // ---- loading ----
@@ -267,9 +266,7 @@ SearchModel::FeedParameters SearchModel::feedParameters() const
 void SearchModel::keepOrFirstFocus(const std::vector<ResultRow>& rows)
 {
     if (selection() && containsID(rows, *selection())) return;
-    const std::optional<QString> first = rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id);
-    setSelection(first);
-    setSelectedIDs(first ? QSet<QString>{*first} : QSet<QString>());
+    focusByItself(rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id));
 }
 
 void SearchModel::loadRecent(bool silent, bool forceRefresh)
@@ -557,8 +554,7 @@ void SearchModel::completeFeed(const FeedLoad& load, FeedOutcome outcome)
                 focus = remembered->second;
             else if (!rows.empty())
                 focus = rows.front().id;
-            setSelection(focus);
-            setSelectedIDs(focus ? QSet<QString>{*focus} : QSet<QString>());
+            focusByItself(focus);
         }
     }
     if (recentGeneration == load.generation) {

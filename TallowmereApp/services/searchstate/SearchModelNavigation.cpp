@@ -156,8 +156,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
             collections.visibleItems(items, PrivacyShieldStore::shared().isActive());
         std::optional<QString> focus;
         if (!visible.empty()) focus = ResultRow::fromCollection(visible.front().rowRecord()).id;
-        setSelection(focus);
-        setSelectedIDs(focus ? QSet<QString>{*focus} : QSet<QString>{});
+        focusByItself(focus);
         return;
     }
 
@@ -219,8 +218,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         for (const ResultRow& row : rows)
             if (remembered != lastSelectionBySection.end() && row.id == remembered->second) focus = row.id;
         if (!focus && !rows.empty()) focus = rows.front().id;
-        setSelection(focus);
-        setSelectedIDs(focus ? QSet<QString>{*focus} : QSet<QString>{});
+        focusByItself(focus);
         loadRecent(true, false);
         return;
     }
@@ -348,6 +346,7 @@ void SearchModel::move(int by)
     setSelection(id);
     setSelectedIDs({id});
     setNavigated(true);
+    m_focusOnlyIDs.reset();
     setScrollTargetID(id);
 }
 

@@ -80,9 +80,7 @@ void SearchModel::applyPrivacyShieldEffects(bool isActive)
             const bool shown =
                 std::any_of(rows.begin(), rows.end(), [&](const ResultRow& row) { return row.id == *selected; });
             if (!shown) {
-                const std::optional<QString> first = rows.empty() ? std::nullopt : std::optional(rows.front().id);
-                setSelection(first);
-                setSelectedIDs(first ? QSet<QString>{*first} : QSet<QString>());
+                focusByItself(rows.empty() ? std::nullopt : std::optional(rows.front().id));
             }
         }
     }

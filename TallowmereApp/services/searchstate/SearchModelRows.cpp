@@ -323,6 +323,7 @@ void SearchModel::select(const ResultRow& row, Qt::KeyboardModifiers modifiers)
         setCollapsedSections(collapsed);
     }
     setNavigated(true);
+    m_focusOnlyIDs.reset();
 
     if (modifiers.testFlag(Qt::ControlModifier)) {
         QSet<QString> ids = m_selectedIDs;
@@ -394,6 +395,7 @@ void SearchModel::selectAll()
     setSelectedIDs(ids);
     setSelection(focus);
     setNavigated(true);
+    m_focusOnlyIDs.reset();
 }
 
 void SearchModel::selectPreviewOverride(const ResultRow& row)
@@ -402,8 +404,29 @@ void SearchModel::selectPreviewOverride(const ResultRow& row)
     setSelection(row.id);
     setSelectedIDs(QSet<QString>{row.id});
     setNavigated(true);
+    m_focusOnlyIDs.reset();
     NotificationCenter::defaultCenter().post(StudioNotifications::didSelectResultItem,
                                              {{CoreNotifications::objectKey, QVariant::fromValue(row)}});
+}
+
+void SearchModel::focusByItself(const std::optional<QString>& id)
+{
+    setSelection(id);
+    setSelectedIDs(id ? QSet<QString>{*id} : QSet<QString>{});
+    m_focusOnlyIDs = m_selectedIDs;
+}
+
+bool SearchModel::selectionIsTheUsers() const
+{
+    if (m_previewOverride) return true;
+    if (m_selectedIDs.isEmpty()) return false;
+    // A search's top row is the user's pick: it is what they asked for.
+    return !m_focusOnlyIDs || *m_focusOnlyIDs != m_selectedIDs || hasActiveQuery();
+}
+
+std::vector<ResultRow> SearchModel::userSelectedRows() const
+{
+    return selectionIsTheUsers() ? actionSelectedRows() : std::vector<ResultRow>{};
 }
 
 bool SearchModel::isSelected(const ResultRow& row) const

@@ -373,8 +373,17 @@ void SearchModel::applySelectionRule()
     const std::vector<ResultRow> shown = rows();
     const bool kept = m_navigated && m_selection &&
                       std::any_of(shown.begin(), shown.end(), [this](const ResultRow& row) { return row.id == *m_selection; });
-    if (!kept) setSelection(shown.empty() ? std::nullopt : std::optional<QString>(shown.front().id));
-    setSelectedIDs(m_selection ? QSet<QString>{*m_selection} : QSet<QString>());
+    if (!kept) {
+        focusByItself(shown.empty() ? std::nullopt : std::optional<QString>(shown.front().id));
+        return;
+    }
+    // The same search asked again (after a paste, a rename, an index
+    // change): every chosen row that is still there stays chosen.
+    QSet<QString> still;
+    for (const ResultRow& row : shown)
+        if (m_selectedIDs.contains(row.id)) still.insert(row.id);
+    still.insert(*m_selection);
+    setSelectedIDs(still);
 }
 
 void SearchModel::startWordsStage(const std::shared_ptr<RunCapture>& capture)

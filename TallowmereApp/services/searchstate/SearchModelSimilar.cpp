@@ -125,6 +125,8 @@ void SearchModel::startSimilarityTask(const std::shared_ptr<RunCapture>& capture
                     // Focus and multi-selection both follow the new rows, so
                     // an earlier multi-selection cannot survive into them.
                     self->applySelectionRule();
+                    if (const std::optional<QString> focus = self->selection(); self->selectedIDs().size() > 1)
+                        self->setSelectedIDs({*focus});
                     self->setHasResults(true);
                     self->setIsSimilarityLoading(false);
                     self->setCounts(countsOf(visible));

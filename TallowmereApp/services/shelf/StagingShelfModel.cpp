@@ -89,7 +89,7 @@ void StagingShelfModel::shareAll()
     m_services.sendByMail(urls);
 }
 
-void StagingShelfModel::clear() { m_services.shelfStore().clear(); }
+void StagingShelfModel::clear() { m_services.shelfStore().clearOfferingUndo(); }
 
 void StagingShelfModel::unstage(const ResultRow& row) { m_services.shelfStore().unstage(row); }
 

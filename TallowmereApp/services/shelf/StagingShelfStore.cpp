@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -130,6 +131,19 @@ bool StagingShelfStore::isStaged(const QString& url) const {
 void StagingShelfStore::clear() {
     setRows({}, true);
     Q_EMIT dropPanelHideRequested();
+}
+
+void StagingShelfStore::clearOfferingUndo() {
+    if (m_rows.isEmpty()) return;
+    const QList<ResultRow> cleared = m_rows;
+    clear();
+    ToastManager& toasts = m_services.toasts ? *m_services.toasts : ToastManager::shared();
+    const QPointer<StagingShelfStore> self(this);
+    toasts.show(StringTable::localized(QStringLiteral("Staging shelf cleared")), QStringLiteral("tray"), std::nullopt,
+                StringTable::localized(QStringLiteral("Undo")), [self, cleared] {
+                    if (!self) return;
+                    for (const ResultRow& row : cleared) self->stage(row);
+                });
 }
 
 void StagingShelfStore::validateExistingFiles() {

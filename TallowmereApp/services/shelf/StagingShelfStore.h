@@ -49,6 +49,10 @@ public:
     bool isStaged(const ResultRow& row) const;
     bool isStaged(const QString& url) const;
     void clear();
+    // Empties the shelf for the user and says so, "Staging shelf cleared"
+    // with Undo, which puts the rows back (those whose files still exist).
+    // Nothing happens on an empty shelf.
+    void clearOfferingUndo();
     void validateExistingFiles();
     // Rows of files at or under `from` follow them to `to`.
     void updatePath(const QString& from, const QString& to);

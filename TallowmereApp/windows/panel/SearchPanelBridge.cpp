@@ -225,7 +225,8 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         m_panel.setShowsZeroQueryDrawer(false);
         m_panel.resizeWindow(true);
         break;
-    case C::dismiss: m_panel.dismiss(); break;
+    // Escape closes the panel alone; the other windows stay as they are.
+    case C::dismiss: m_panel.hide(); break;
     case C::selectJustLanded: {
         if (outcome.opensDrawer) m_panel.setShowsZeroQueryDrawer(true);
         const QList<ResultRow>& landed = m_panel.recentLandedRows();

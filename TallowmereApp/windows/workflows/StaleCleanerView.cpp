@@ -805,6 +805,20 @@ void StaleCleanerView::showIgnoredSheet() {
     sheet->open();
 }
 
+bool StaleCleanerView::performMenuCommand(const QString& identifier) {
+    if (identifier == QLatin1String("edit.undo")) {
+        if (!m_model.isBusy()) m_model.undoLastAction();
+        return true;
+    }
+    // As the page's own Delete: the selection or the focused item, the
+    // downloads through their review sheet.
+    if (identifier == QLatin1String("file.trash")) {
+        m_model.trashSelectedOrFocused();
+        return true;
+    }
+    return false;
+}
+
 bool StaleCleanerView::event(QEvent* event) {
     // The page's own Ctrl keys win over the window's menu shortcuts (the
     // Edit menu's Undo, Select All ...) while the page holds the focus.

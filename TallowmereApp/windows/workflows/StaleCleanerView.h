@@ -9,6 +9,7 @@
 // modal dialogs. GUI thread.
 #pragma once
 
+#include "components/PageMenuCommands.h"
 #include "appcore/StudioPageCallbacks.h"
 #include "workflows/StaleCleanerModel.h"
 #include "workflows/StaleCleanerSheets.h"
@@ -30,9 +31,11 @@ class WorkflowActionBar;
 class WorkflowInspectorDrawer;
 class WorkflowStateView;
 
-class StaleCleanerView : public QWidget {
+class StaleCleanerView : public QWidget, public PageMenuCommands {
     Q_OBJECT
 public:
+    // Undo and Move to Trash from the main menu, on this page.
+    bool performMenuCommand(const QString& identifier) override;
     // `search` may be null (the page then keeps its grid settings in
     // `defaults` alone). The page shares the model with the window.
     StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, SearchModel* search, UserDefaults& defaults,

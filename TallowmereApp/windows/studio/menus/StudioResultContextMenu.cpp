@@ -142,7 +142,7 @@ void compress(const Captured& c)
             return;
         }
         toast(says("Created %@", {QFileInfo(outcome.archive).fileName()}), QStringLiteral("archivebox.fill"));
-        if (search) search->run();
+        if (search) search->refreshAfterFileChange();
     });
 }
 

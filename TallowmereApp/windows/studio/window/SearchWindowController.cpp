@@ -7,6 +7,8 @@
 #include "previews/QuickLookCoordinator.h"
 #include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindow.h"
+#include "studio/window/SearchWindowView.h"
+#include "studio/window/StudioContentArea.h"
 #include "studio/window/StudioAppLink.h"
 #include "studio/window/StudioKeyCommands.h"
 #include "studio/window/StudioKeyServices.h"
@@ -52,6 +54,14 @@ void SearchWindowController::setKeyEnvironment(StudioKeyEnvironment* environment
 SearchWindow* SearchWindowController::window() const { return m_window.data(); }
 
 bool SearchWindowController::isWindowVisible() const { return m_window && m_window->isVisible(); }
+
+QWidget* SearchWindowController::fullPageOnScreen() const
+{
+    if (!m_window || !m_search.navSection().isWorkflow()) return nullptr;
+    SearchWindowView* root = m_window->rootView();
+    StudioContentArea* content = root ? root->contentArea() : nullptr;
+    return content ? content->currentPage() : nullptr;
+}
 
 // MARK: showing
 

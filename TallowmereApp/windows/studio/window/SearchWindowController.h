@@ -44,6 +44,9 @@ public:
     // None before the first show and after each close.
     SearchWindow* window() const;
     bool isWindowVisible() const;
+    // The full page on screen (a cleaner, the organizer, the private
+    // collection); null while the window browses files or is closed.
+    QWidget* fullPageOnScreen() const;
 
     // Opens the window. A query (even an empty one) or a picture starts a
     // search in the whole library, limited to `kind` when one is given.

@@ -89,6 +89,7 @@ StudioKeyFacts StudioKeyCommands::facts() const
     facts.hasQueryImage = m_search.queryImageThumbnail().has_value();
     facts.shelfPresented = m_environment.isShelfPresented();
     facts.row = m_search.selectedRow();
+    facts.userSelected = m_search.selectionIsTheUsers();
     facts.playingRow = m_environment.playingRow();
     facts.query = m_search.query();
     facts.viewMode = m_search.viewMode();
@@ -172,7 +173,10 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     }
     case KeyPosition::LeftBracket:
         if (!isKeyOf(press, "history.back")) return {};
-        if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
+        // The moment studio holds staged clips, trims and settings: Escape is
+    // no command there (its back button leaves, and asks first).
+    if (facts.workflow && search.navSection().kind() == StudioNavSection::Kind::momentStudio) return {};
+    if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
         return make(QStringLiteral("goBack"), [&search] { search.goBack(); });
     case KeyPosition::RightBracket:
         if (!isKeyOf(press, "history.forward")) return {};
@@ -353,24 +357,21 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
             if (facts.row) return make(QStringLiteral("stageToggle"), [this, row = *facts.row] { stageToggle(row); });
             return make(QStringLiteral("stageNothing"), [] {});
         }
-        if (mods == (option | shift) && guard)
-            return make(QStringLiteral("clearShelf"), [this] {
-                m_environment.clearShelf();
-                m_environment.toast(say("Staging shelf cleared"), QStringLiteral("tray"));
-            });
+        // Alt+Shift+D is the View menu's shelf toggle; the shelf is emptied
+        // only by its own Clear button, which offers Undo.
         return {};
     case KeyPosition::N:
-        if (mods == (control | command) && facts.row && guard)
+        if (mods == (control | command) && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("newFolderWithSelected"), [&search] { search.newFolderWithSelected(); });
         if (mods == (shift | command) && guard)
             return make(QStringLiteral("newFolder"), [&search] { search.createNewFolder(); });
         return {};
     case KeyPosition::M:
-        if (mods == option && facts.row && guard)
+        if (mods == option && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("moveToFolder"), [&search, row = *facts.row] { search.setMoveToFolderTarget(row); });
         return {};
     case KeyPosition::R:
-        if ((mods == (shift | command) || mods == option) && facts.row && guard)
+        if ((mods == (shift | command) || mods == option) && facts.row && facts.userSelected && guard)
             return make(QStringLiteral("smartRename"), [&search, row = *facts.row] { search.setSmartRenameTarget(row); });
         return {};
     case KeyPosition::X:
@@ -498,6 +499,9 @@ StudioKeyCommands::Decision StudioKeyCommands::escapeKey(const StudioKeyFacts& f
 {
     SearchModel& search = m_search;
     if (facts.quickLookOpen) return make(QStringLiteral("closeQuickLook"), [this] { m_environment.closeQuickLook(); });
+    // The moment studio holds staged clips, trims and settings: Escape is
+    // no command there (its back button leaves, and asks first).
+    if (facts.workflow && search.navSection().kind() == StudioNavSection::Kind::momentStudio) return {};
     if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
     if (facts.multiSelection)
         return make(QStringLiteral("clearMultiSelection"), [&search] { search.clearMultiSelection(); });

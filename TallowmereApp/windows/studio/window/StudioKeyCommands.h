@@ -66,6 +66,7 @@ struct StudioKeyFacts {
     bool hasQueryImage = false;
     bool shelfPresented = false;
     std::optional<ResultRow> row;         // the single selected row
+    bool userSelected = true;             // the selection is the user's, not a focus the window set
     std::optional<ResultRow> playingRow;  // the player's row
     QString query;
     StudioViewMode viewMode = StudioViewMode::grid;

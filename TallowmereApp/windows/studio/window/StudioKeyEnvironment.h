@@ -60,7 +60,6 @@ public:
     // The staging shelf. `toggleStaged` answers whether the row is staged now.
     virtual bool isShelfPresented() const = 0;
     virtual bool toggleStaged(const ResultRow& row) = 0;
-    virtual void clearShelf() = 0;
     virtual void copyAllStaged(bool isPrivacyShieldActive) = 0;
 
     // Project collections.

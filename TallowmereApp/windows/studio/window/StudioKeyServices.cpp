@@ -88,7 +88,6 @@ bool StudioKeyServices::toggleStaged(const ResultRow& row)
     return StagingShelfStore::shared().isStaged(row);
 }
 
-void StudioKeyServices::clearShelf() { StagingShelfStore::shared().clear(); }
 void StudioKeyServices::copyAllStaged(bool isPrivacyShieldActive) { StagingShelfStore::shared().copyAllFiles(isPrivacyShieldActive); }
 
 std::vector<ProjectCollection> StudioKeyServices::collections() const { return CollectionsStore::shared().collections(); }

@@ -46,7 +46,6 @@ public:
 
     bool isShelfPresented() const override;
     bool toggleStaged(const ResultRow& row) override;
-    void clearShelf() override;
     void copyAllStaged(bool isPrivacyShieldActive) override;
 
     std::vector<ProjectCollection> collections() const override;

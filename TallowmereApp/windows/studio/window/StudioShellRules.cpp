@@ -64,9 +64,10 @@ bool isHomeLaunchpad(const Inputs& in)
 bool isRightDrawerOpen(const Inputs& in)
 {
     if (in.isWorkflow) return false;
-    // The home page shows the collections and the file information asked
-    // for (the preview is the launchpad's own business).
-    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
+    // The home page shows the collections alone: its cards are no file
+    // list, and a preview or information tab kept from another section
+    // waits for that section.
+    if (isHomeLaunchpad(in)) return in.openTab == StudioRightDrawerTab::bins;
     if (in.viewMode == StudioViewMode::columns)
         return in.openTab == StudioRightDrawerTab::bins || in.openTab == StudioRightDrawerTab::info;
     return in.openTab.has_value();

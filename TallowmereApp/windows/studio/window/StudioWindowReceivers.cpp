@@ -152,13 +152,25 @@ void StudioWindowReceivers::toggleTab(StudioRightDrawerTab tab)
 
 void StudioWindowReceivers::toggleFileInfo(const std::optional<ResultRow>& row)
 {
+    SearchModel& search = m_context.search;
+    // The home page shows no information tab.
+    if (StudioDrawerRules::isHomeLaunchpad(m_context)) return;
+    const bool shown = StudioDrawerRules::isRightDrawerOpen(m_context) &&
+                       m_context.state.openRightDrawerTab() == StudioRightDrawerTab::info;
+    // A toggle: the tab on screen closes when asked again for the row it
+    // shows (Ctrl+I and the View menu's item send the selected row); asked
+    // for another row, it turns to that row.
+    const bool sameRow = !row || (search.selectedRow() && search.selectedRow()->id == row->id);
+    if (shown && sameRow) {
+        toggleTab(StudioRightDrawerTab::info);
+        return;
+    }
     if (row) {
-        m_context.search.selectPreviewOverride(*row);
-        // Always opened, never toggled shut.
+        search.selectPreviewOverride(*row);
         m_context.state.setOpenRightDrawerTab(StudioRightDrawerTab::info);
         return;
     }
-    if (m_context.search.isResultsContext()) toggleTab(StudioRightDrawerTab::info);
+    if (search.isResultsContext()) toggleTab(StudioRightDrawerTab::info);
 }
 
 void StudioWindowReceivers::revealMediaPreview(const std::optional<ResultRow>& row)

@@ -123,6 +123,22 @@ void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
     box->open();
 }
 
+bool DuplicateCleanerView::performMenuCommand(const QString& identifier) {
+    if (hasBlockingModal()) return true;
+    if (identifier == QLatin1String("edit.undo")) {
+        m_model->undoLastAction();
+        return true;
+    }
+    // The item is the action bar's Move to Trash: the extra copies of the
+    // chosen group, the keeper stays.
+    if (identifier == QLatin1String("file.trash")) {
+        if (m_model->phase() == DuplicateCleanerModel::Phase::workspace && m_trash->isVisible() && m_trash->isEnabled())
+            m_model->trashSelected();
+        return true;
+    }
+    return false;
+}
+
 bool DuplicateCleanerView::event(QEvent* event) {
     // The page's keys win over the window's shortcuts while it has focus.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -217,10 +233,10 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
         m_model->focusFile(ordered[std::size_t(index)].id);
         return;
     }
+    // A bare Delete or Backspace trashes nothing here: the extra copies of a
+    // group go by Ctrl+Backspace, the action bar's key, alone.
     case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (m_model->phase() == DuplicateCleanerModel::Phase::workspace) m_model->trashSelected();
-        return;
+    case Qt::Key_Backspace: return;
     default: break;
     }
     QWidget::keyPressEvent(event);

@@ -9,6 +9,7 @@
 // copies, Ctrl+Z undoes, Ctrl+R scans, Escape leaves. GUI thread.
 #pragma once
 
+#include "components/PageMenuCommands.h"
 #include "appcore/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
 #include "duplicates/DuplicateTriageHelper.h"
@@ -28,9 +29,11 @@ class WorkflowStateView;
 class WorkflowToolbarButton;
 class WorkflowUndoButton;
 
-class DuplicateCleanerView : public QWidget {
+class DuplicateCleanerView : public QWidget, public PageMenuCommands {
     Q_OBJECT
 public:
+    // Undo and Move to Trash from the main menu, on this page.
+    bool performMenuCommand(const QString& identifier) override;
     DuplicateCleanerView(DuplicateScanStore& store, DuplicateCleanerModel::Environment environment,
                          StudioPageCallbacks callbacks, bool showsSidebar, bool isFullScreen,
                          QWidget* parent = nullptr);

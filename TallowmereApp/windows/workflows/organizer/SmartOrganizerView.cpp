@@ -143,6 +143,13 @@ void SmartOrganizerView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+bool SmartOrganizerView::performMenuCommand(const QString& identifier)
+{
+    if (identifier != QLatin1String("edit.undo")) return false;
+    if (m_undo->isShown()) undo();
+    return true;
+}
+
 void SmartOrganizerView::undo()
 {
     if (m_model->isWorking() || m_model->isScanning()) return;

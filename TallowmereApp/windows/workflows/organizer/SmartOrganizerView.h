@@ -11,6 +11,7 @@
 // Space, X, Return, Ctrl+Return, Ctrl+A. GUI thread.
 #pragma once
 
+#include "components/PageMenuCommands.h"
 #include "appcore/StudioPageCallbacks.h"
 #include "components/NameSheet.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
@@ -33,9 +34,11 @@ class WorkflowPrimaryButton;
 class WorkflowStateView;
 class WorkflowUndoButton;
 
-class SmartOrganizerView : public QWidget {
+class SmartOrganizerView : public QWidget, public PageMenuCommands {
     Q_OBJECT
 public:
+    // Undo and Move to Trash from the main menu, on this page.
+    bool performMenuCommand(const QString& identifier) override;
     SmartOrganizerView(SmartOrganizerModel::Environment environment, StudioPageCallbacks callbacks, bool showsSidebar,
                        bool isFullScreen, QWidget* parent = nullptr);
     ~SmartOrganizerView() override;

@@ -493,6 +493,15 @@ void SecretVaultPage::hideEvent(QHideEvent* event)
     if (!window()->isMinimized()) m_model->screenRemoved();
 }
 
+bool SecretVaultPage::performMenuCommand(const QString& identifier)
+{
+    // Move to Trash (Delete, Ctrl+Backspace) asks "Permanently Delete?" for
+    // the chosen item, as the page's own keys do.
+    if (identifier != QLatin1String("file.trash")) return false;
+    if (m_model->isUnlocked() && m_model->activeItem()) confirmDelete();
+    return true;
+}
+
 void SecretVaultPage::keyPressEvent(QKeyEvent* event)
 {
     if (!m_model->isUnlocked()) return QWidget::keyPressEvent(event);

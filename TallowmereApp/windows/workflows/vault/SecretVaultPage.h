@@ -11,6 +11,7 @@
 // SecretVaultScreenModel; leaving the page locks the collection. GUI thread.
 #pragma once
 
+#include "components/PageMenuCommands.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "prefs/VaultItem.h"
 
@@ -36,9 +37,11 @@ class WorkflowStateView;
 class WorkflowToolbarButton;
 struct WorkflowStateContent;
 
-class SecretVaultPage : public QWidget {
+class SecretVaultPage : public QWidget, public PageMenuCommands {
     Q_OBJECT
 public:
+    // Undo and Move to Trash from the main menu, on this page.
+    bool performMenuCommand(const QString& identifier) override;
     // `model` null: a model over the shared collection. `lockSignals` null: the
     // desktop's buses. `defaults` null: the standard store (the drawer's width).
     explicit SecretVaultPage(SecretVaultScreenModel* model = nullptr, VaultLockSignals* lockSignals = nullptr,

@@ -1,0 +1,23 @@
+// What a full page of the browsing window (the duplicate cleaner, the stale
+// cleaner, the organizer, the private collection) does with the main menu's
+// items while it is on screen. The menu asks the page on screen first and
+// never hands such an item to the browsing list behind the page, whose
+// selection the user cannot see there. Items are named by their CommandKeys
+// identifiers ("edit.undo", "file.trash", "file.rename").
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class PageMenuCommands {
+public:
+    virtual ~PageMenuCommands() = default;
+    // Does the item's work on this page; false when the page has none (the
+    // item then does nothing here).
+    virtual bool performMenuCommand(const QString& identifier) = 0;
+
+    // The commands of `page` or of the first widget inside it that has any;
+    // null when none has.
+    static PageMenuCommands* of(QWidget* page);
+};
