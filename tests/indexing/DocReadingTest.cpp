@@ -231,3 +231,26 @@ TEST(DocReading, EachChunkIsStoredWithItsOwnExcerptAndBody) {
         indexer.finish();
     }
 }
+
+// A plain text longer than the chunk limit is read on in steps to the limit,
+// and its last step says that only the first chunks were read.
+TEST(DocReading, ATextCutAtTheChunkLimitSaysSoAfterItsLastStep) {
+    LongText text(60000);  // about 270 chunks
+    auto store = std::make_shared<IndexStore>(text.indexFolder.path(), IndexStore::mainFile);
+    IndexOptions options;
+    options.maxChunks = 100;
+    Indexer indexer(store, options, [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({text.folder.path() + QStringLiteral("/files")});
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    ASSERT_EQ(store->unfinished().size(), 1u);
+    const auto counts = indexer.finishLongFiles({}, {});
+    EXPECT_EQ(counts.at(QStringLiteral("done")), 1);
+    std::pair<QString, QString> stateAndDetail;
+    store->db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files"), {},
+                      [&](Statement& s) { stateAndDetail = {*s.text(0), *s.text(1)}; });
+    EXPECT_EQ(stateAndDetail, (std::pair<QString, QString>{"done", "the first 100 chunks"}));
+    EXPECT_EQ(storedChunks(*store).second.size(), 100u);
+    indexer.finish();
+}
+
