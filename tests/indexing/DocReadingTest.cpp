@@ -254,3 +254,23 @@ TEST(DocReading, ATextCutAtTheChunkLimitSaysSoAfterItsLastStep) {
     indexer.finish();
 }
 
+// Random bytes under a text name are left out as binary, not read into
+// chunks of garbage with vectors.
+TEST(DocReading, BinaryBytesUnderATextNameAreSkipped) {
+    TempFolder folder, indexFolder;
+    QByteArray noise(200000, '\0');
+    quint32 state = 99;
+    for (char& byte : noise) byte = char((state = state * 1664525u + 1013904223u) >> 24);
+    folder.write(QStringLiteral("files/random.txt"), noise);
+    auto store = std::make_shared<IndexStore>(indexFolder.path(), IndexStore::mainFile);
+    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({folder.path() + QStringLiteral("/files")});
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    std::pair<QString, QString> stateAndDetail;
+    store->db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files"), {},
+                      [&](Statement& s) { stateAndDetail = {*s.text(0), *s.text(1)}; });
+    EXPECT_EQ(stateAndDetail, (std::pair<QString, QString>{"skipped", "not text"}));
+    EXPECT_TRUE(storedChunks(*store).second.empty());
+    indexer.finish();
+}
