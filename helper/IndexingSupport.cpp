@@ -76,6 +76,7 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
 }
 
 void leaveLogForTheNextWriter(IndexStore& store) {
+    if (store.db().foldLog()) return;
     store.db().syncLog();
     store.db().leaveLogOnClose();
 }

@@ -234,3 +234,15 @@ TEST(IndexVerb, ExcludedExtensionsAndHiddenFoldersAsTheCrawlSeesThem) {
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tskip (inside a hidden folder)"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\twalk"))) << lines[2].toStdString();
 }
+
+// A run ends with its log folded into the index file: the next search opens
+// the file alone, with no log to read.
+TEST(IndexVerb, ARunLeavesNoLogForTheNextSearch) {
+    TempFolder folder, index;
+    for (int i = 0; i < 40; ++i)
+        folder.write(QStringLiteral("files/note%1.txt").arg(i), QByteArray("tide tables and harbour notes ") + QByteArray::number(i));
+    const IndexRun run = indexFolder(folder.file(QStringLiteral("files")), index.path());
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QFileInfo log(index.file(QStringLiteral("index.sqlite-wal")));
+    EXPECT_TRUE(!log.exists() || log.size() == 0) << log.size() << " bytes of log left";
+}
