@@ -75,15 +75,14 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
     IndexOptions options;
     options.code = code;
     options.excludedFolders = excluded;
-    for (const QString& extension : excludedExtensions) {
-        QString clean = extension.trimmed().toLower();
-        while (clean.startsWith(QLatin1Char('.'))) clean.remove(0, 1);
-        if (!clean.isEmpty()) options.excludedExtensions.insert(clean);
-    }
+    // Each value may list several ("pdf,mp3"), read as the settings' list is.
+    for (const QString& extension : excludedExtensions)
+        options.excludedExtensions.unite(IndexOptions::extensions(extension));
     return options;
 }
 
 void leaveLogForTheNextWriter(IndexStore& store) {
+    if (store.db().foldLog()) return;
     store.db().syncLog();
     store.db().leaveLogOnClose();
 }

@@ -45,6 +45,9 @@ IndexOptions options(bool code, const QStringList& excluded, const QStringList& 
 // reader, and the next writer's checkpoints copy it as they go. Throws
 // Database::Failure when the log cannot be written out: the close then
 // copies it as before.
+// First the log is folded into the index file (Database::foldLog), so that
+// every later search opens the file alone; only a log a reader still holds
+// is left as described.
 void leaveLogForTheNextWriter(IndexStore& store);
 
 std::string utf8(const QString& text);

@@ -2,12 +2,14 @@
 // candidates by recorded size, reads both ends of the members of buckets
 // with two or more files, and hashes (SHA-256, whole file) only those whose
 // ends another member shares, on every core. The look-alike
-// scan compares the perceptual prints of pictures against seeds, one picture
-// at a time, paced by the machine's heat; `combine` joins both lists. Called
+// scan compares the look-alike prints of pictures against seeds, one picture
+// at a time, paced by the machine's heat, and the text recognised in those
+// whose prints are close; `combine` joins both lists. Called
 // from a background task of the duplicate scan store; blocks while it reads.
 #pragma once
 
 #include "cleanup/DuplicateGroup.h"
+#include "extract/libraries/LookAlikePrint.h"
 
 class PowerState;
 
@@ -33,15 +35,24 @@ std::vector<DuplicateGroup> findExactDuplicates(const std::vector<DuplicateItem>
                                                 const Progress& progress = {});
 
 // The largest print distance at which the application counts two pictures
-// as alike, measured for the perceptual hash: re-encoded, resized and lightly
-// cropped copies stay within it (at most 0.19 measured), different pictures
-// do not (at least 0.375 measured).
-inline constexpr float lookAlikeDistanceThreshold = 0.25f;
+// as alike, measured for the look-alike print (LookAlikeQualityTest).
+inline constexpr float lookAlikeDistanceThreshold = 0.12f;
 
 // The files whose lower-cased extension the application hands to the
 // look-alike scan, and how many of them at most.
 bool isLookAlikeCandidate(const DuplicateItem& item);
 inline constexpr std::size_t lookAlikeCandidateLimit = 200;
+
+// What a picture shows besides its looks: the text recognised in it (none
+// when nobody looked). Two pictures whose texts differ are never alike
+// however close their prints: notes of one template, screenshots of one
+// application.
+struct PictureContent {
+    std::optional<QString> text;
+};
+bool contentAgrees(const PictureContent& first, const PictureContent& second);
+// The least share of the shorter recognised text's words the other must hold.
+inline constexpr double lookAlikeWordsFloor = 0.7;
 
 struct LookAlikeScan {
     const std::atomic<bool>* cancelled = nullptr;
@@ -49,12 +60,15 @@ struct LookAlikeScan {
     PowerState* power = nullptr;
     // After each picture examined: pictures done, pictures in all.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
-    // The print of one file; none means the perceptual hash of the picture.
-    std::function<std::optional<std::uint64_t>(const QString& path)> featurePrint;
+    // The print of one file; none means the look-alike print of the picture.
+    std::function<std::optional<LookAlikePrint>(const QString& path)> featurePrint;
+    // What a picture shows, asked only of pictures whose prints are close;
+    // none means the lines recognised in it now with confidence.
+    std::function<PictureContent(const DuplicateItem& item)> content;
 };
 
-// Groups of pictures within `distanceThreshold` of a seed picture, most
-// pixels first, largest reclaimable bytes first. Waits 5 ms before each
+// Groups of pictures within `distanceThreshold` of a seed picture whose
+// content agrees with the seed's (`contentAgrees`), most pixels first, largest reclaimable bytes first. Waits 5 ms before each
 // picture (50 ms when the machine is warm) and stops gathering prints when it
 // is hot. Pictures without a print are left out; a cancelled run returns an
 // empty list.

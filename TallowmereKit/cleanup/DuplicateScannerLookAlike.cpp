@@ -1,15 +1,22 @@
 // The look-alike scan and the joining of exact and look-alike groups:
-// perceptual prints gathered one picture at a time under heat pacing, then
-// grouped against seeds in the candidates' order.
+// look-alike prints gathered one picture at a time under heat pacing, then
+// grouped against seeds in the candidates' order, where a picture joins a
+// seed only when their prints are close and what they show agrees.
 #include "cleanup/DuplicateScanner.h"
 
-#include "extract/libraries/PerceptualHash.h"
+#include "extract/ImageExtractor.h"
+#include "extract/OCR.h"
 #include "Platform/PowerState.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTransform>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <map>
+#include <tuple>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,10 +36,96 @@ std::int64_t pixels(const DuplicateItem& item)
 
 struct Printed {
     const DuplicateItem* item;
-    std::uint64_t print;
+    LookAlikePrint print;
 };
 
+// The words of a recognised text: runs of three or more letters or digits,
+// lower-cased (shorter ones are mostly misread specks).
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]{3,}"));
+    QStringList words;
+    for (auto match = word.globalMatch(text.toLower()); match.hasNext();)
+        words << match.next().captured();
+    return words;
+}
+
+// Whether two read words are one word: the same, or one of four letters or
+// more inside the other (a word whose first letters a crop cut off).
+bool sameWord(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString& shorter = a.size() < b.size() ? a : b;
+    const QString& longer = a.size() < b.size() ? b : a;
+    return shorter.size() >= 4 && longer.contains(shorter);
+}
+
+// The share of the shorter text's words that the other text holds too: 1
+// when both have none, or when a copy lost some words at its cut edges or
+// in its smaller letters; 0 when one has words and the other none.
+double sharedWords(const QString& first, const QString& second)
+{
+    QStringList a = wordsOf(first), b = wordsOf(second);
+    if (a.isEmpty() && b.isEmpty())
+        return 1.0;
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (a.isEmpty())
+        return 0.0;
+    int shared = 0;
+    for (const QString& word : a)
+        for (qsizetype i = 0; i < b.size(); ++i)
+            if (sameWord(word, b[i])) {
+                ++shared;
+                b.removeAt(i);
+                break;
+            }
+    return double(shared) / double(a.size());
+}
+
+// Recognition reads shapes in any photo as a few letters with little
+// confidence; the lines it is sure of are the picture's text.
+constexpr float sureLine = 0.8f;
+constexpr double recognitionSeconds = 30;
+
+// The sure lines of the picture at `path`, turned by `turn` degrees and,
+// when narrower, enlarged to `width` pixels: a copy is read standing and as
+// large as the picture it is compared with, so that a turned or smaller copy
+// of a note reads as the note does.
+QString recognisedText(const QString& path, int turn, int width)
+{
+    QImage picture;
+    try {
+        picture = ImageExtractor::decode(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (picture.isNull())
+        return {};
+    if (turn != 0)
+        picture = picture.transformed(QTransform().rotate(turn));
+    if (picture.width() < width)
+        picture = picture.scaledToWidth(width, Qt::SmoothTransformation);
+    QStringList lines;
+    for (const auto& block : OCR::blocks(picture, recognitionSeconds))
+        if (block.confidence >= sureLine)
+            lines << block.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The picture's width once turned by `turn` degrees; 0 when unknown.
+std::int64_t turnedWidth(const DuplicateItem& item, int turn)
+{
+    return (turn == 90 || turn == 270 ? item.height : item.width).value_or(0);
+}
+
 } // namespace
+
+bool contentAgrees(const PictureContent& first, const PictureContent& second)
+{
+    return !first.text || !second.text || sharedWords(*first.text, *second.text) >= lookAlikeWordsFloor;
+}
 
 bool isLookAlikeCandidate(const DuplicateItem& item)
 {
@@ -48,8 +141,22 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
         return {};
     auto& power = scan.power ? *scan.power : PowerState::shared();
     const auto print = scan.featurePrint ? scan.featurePrint
-                                         : std::function<std::optional<std::uint64_t>(const QString&)>(
-                                               [](const QString& path) { return PerceptualHash::ofFile(path); });
+                                         : std::function<std::optional<LookAlikePrint>(const QString&)>(
+                                               [](const QString& path) { return LookAlikePrint::ofFile(path); });
+    // Asked only of pictures close to another, once per picture (read
+    // standing at one width).
+    std::map<std::tuple<std::int64_t, int, std::int64_t>, PictureContent> contents;
+    const auto contentOf = [&](const DuplicateItem& item, int turn, std::int64_t width) -> const PictureContent& {
+        if (scan.content)
+            turn = 0, width = 0;
+        const auto key = std::make_tuple(item.id, turn, width);
+        auto found = contents.find(key);
+        if (found == contents.end())
+            found = contents.emplace(key, scan.content ? scan.content(item)
+                                                       : PictureContent{recognisedText(item.path, turn, int(width))})
+                        .first;
+        return found->second;
+    };
 
     std::vector<Printed> printed;
     std::int64_t done = 0;
@@ -81,9 +188,15 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
             const auto& candidate = *printed[other].item;
             if (used.contains(candidate.id))
                 continue;
-            const float distance = PerceptualHash::distance(printed[seed].print, printed[other].print);
+            const float distance = LookAlikePrint::distance(printed[seed].print, printed[other].print);
             // A distance that is not a number fails this test, as it must.
             if (!(distance <= distanceThreshold))
+                continue;
+            if (isCancelled(scan.cancelled))
+                return {};
+            const int turn = LookAlikePrint::turnBetween(printed[seed].print, printed[other].print);
+            const std::int64_t width = std::max(turnedWidth(seedItem, 0), turnedWidth(candidate, turn));
+            if (!contentAgrees(contentOf(seedItem, 0, width), contentOf(candidate, turn, width)))
                 continue;
             members.push_back(candidate);
             used.insert(candidate.id);

@@ -4,6 +4,7 @@
 #include "extract/CodeExtractor.h"
 
 #include "extract/CodeLookup.h"
+#include "extract/DocExtractor.h"
 #include "extract/ExtractError.h"
 #include "extract/TextUnits.h"
 #include "index/NameSets.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr qsizetype pieceLimit = 4000;
-constexpr qsizetype zeroByteWindow = 8000;
 constexpr qsizetype generatedWindow = 1000;
 constexpr qsizetype summaryLimit = 160;
 
@@ -147,6 +147,8 @@ bool opensBlock(QStringView line) {
 }
 
 QString decodeText(const QByteArray& bytes) {
+    // Zeros that are no binary (see DocExtractor::isBinary) are UTF-16 or UTF-32.
+    if (bytes.left(DocExtractor::binaryWindow).contains('\0')) return DocExtractor::decodeText(bytes).text;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError()) return text;
@@ -376,7 +378,7 @@ File read(const QString& path, const IndexOptions& options) {
     result.title = where.title;
     result.repo = where.repo;
     if (!notebook) {
-        if (bytes.left(zeroByteWindow).contains('\0')) throw ExtractError::leftOut(QStringLiteral("not text"));
+        if (DocExtractor::isBinary(bytes)) throw ExtractError::leftOut(QStringLiteral("not text"));
         const QString text = decodeText(bytes);
         check(text, Rules::sourceExtensions().contains(extension));
         result.pieces = lines(text, options.codeStretch);

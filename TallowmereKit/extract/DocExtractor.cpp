@@ -514,7 +514,20 @@ QString collapseBlankLines(const QString& text) {
 
 namespace DocExtractor {
 
-DecodedText readDecodedText(const QString& path) { return decodeText(readBytes(path)); }
+bool isBinary(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(binaryWindow);
+    if (!head.contains('\0')) return false;
+    // Text in two or four bytes a character holds zeros and is still text.
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        return false;
+    return guessUtf16(head.left(head.size() & ~qsizetype(1))) == nullptr;
+}
+
+DecodedText readDecodedText(const QString& path) {
+    const QByteArray bytes = readBytes(path);
+    if (isBinary(bytes)) throw ExtractError::leftOut(QStringLiteral("not text"));
+    return decodeText(bytes);
+}
 
 DecodedText decodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))

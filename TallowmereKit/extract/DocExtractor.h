@@ -37,8 +37,16 @@ QString rtfPlainText(const QByteArray& rtf);
 QString plainText(const QString& html);
 
 // Reads a file as text: byte-order marks, UTF-8, UTF-16 without a mark, then
-// ICU's charset detection, else ISO Latin 1. Throws ExtractError::unreadable.
+// ICU's charset detection, else ISO Latin 1. Throws ExtractError::unreadable,
+// and ExtractError::leftOut for a binary file (`isBinary`).
 QString readText(const QString& path);
+
+// How much of a file's start tells text from binary bytes.
+inline constexpr qsizetype binaryWindow = 8000;
+// True when the first `binaryWindow` bytes hold a zero byte that is no part
+// of UTF-16 or UTF-32 text: the file is binary whatever its name says. The
+// text and code readers leave such a file out as "not text".
+bool isBinary(const QByteArray& bytes);
 
 // A file's text with the encoding it was read in and the bytes of its
 // byte-order mark. `codec` is empty when a byte offset cannot be worked out

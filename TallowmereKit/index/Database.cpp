@@ -252,6 +252,12 @@ void Database::leaveLogOnClose() {
         throw Failure(QStringLiteral("can't keep the index's log on close: ") + errorMessage());
 }
 
+bool Database::foldLog() {
+    int logged = 0, copied = 0;
+    const int result = sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &copied);
+    return result == SQLITE_OK && logged <= 0;
+}
+
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }
 
 std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(m_handle); }

@@ -125,6 +125,11 @@ public:
     // and the next writer's checkpoints copy it as they go. For a writer that
     // has called syncLog() after its last transaction.
     void leaveLogOnClose();
+    // Copies the write-ahead log into the index file and empties it, so that
+    // the next process that opens the index (a search) has no log to read.
+    // False when a reader still holds a part of the log (it stays, and a
+    // later checkpoint copies it); nothing to do without a log.
+    bool foldLog();
 
     std::int64_t lastInsertID() const;
     // Rows inserted, changed or deleted through this connection since it

@@ -76,12 +76,12 @@ FileKind classify(const QString& path) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     // A leading dot alone (".bashrc") is a hidden name, not an extension.
     const QString ext = dot > 0 ? name.mid(dot + 1).toLower() : QString();
-    static const QSet<QString> images{"png", "jpg", "jpeg", "heic", "webp", "gif", "tiff", "bmp", "ico"};
-    static const QSet<QString> videos{"mp4", "mov", "m4v", "mkv", "avi", "webm", "wmv"};
-    static const QSet<QString> audios{"mp3", "m4a", "wav", "aac", "flac", "aif", "aiff", "ogg", "wma"};
-    if (images.contains(ext)) return FileKind::image;
-    if (videos.contains(ext)) return FileKind::video;
-    if (audios.contains(ext)) return FileKind::audio;
+    // The kinds the picture, video and sound readers take, so that a file's
+    // kind never disagrees with the reader that reads it; icons, which the
+    // index leaves out, are still pictures.
+    if (Rules::imageExtensions().contains(ext) || ext == QLatin1String("ico")) return FileKind::image;
+    if (Rules::videoExtensions().contains(ext)) return FileKind::video;
+    if (Rules::audioExtensions().contains(ext)) return FileKind::audio;
     if (ext == QLatin1String("pdf")) return FileKind::pdf;
     if (Rules::docExtensions().contains(ext)) return FileKind::doc;
     if (Rules::sourceExtensions().contains(ext) || Rules::codeExtensions().contains(ext)

@@ -166,6 +166,18 @@ std::optional<QString> skipReason(const QString& folder, const QString& home, co
     return std::nullopt;
 }
 
+bool isHiddenName(const QString& name) { return name.startsWith(QLatin1Char('.')); }
+
+std::optional<QString> hiddenReason(const QString& path) {
+    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!isHiddenName(pieces[i])) continue;
+        if (i + 1 < pieces.size()) return QStringLiteral("inside a hidden folder");
+        return FileSystem::isDirectory(path) ? QStringLiteral("hidden folder") : QStringLiteral("hidden file");
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> codeSkipReason(const QString& folder) {
     if (codeSkippedFolderNames().contains(PathText::lastComponent(folder))) return QStringLiteral("vendored or built code");
     if (FileSystem::isNonFolderEntry(folder + QStringLiteral("/.git"))) return QStringLiteral("submodule or worktree");
@@ -187,7 +199,7 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
     for (const QString& piece : pieces) {
         if (!running.endsWith(QLatin1Char('/'))) running += QLatin1Char('/');
         running += piece;
-        if (piece.startsWith(QLatin1Char('.'))) return false;
+        if (isHiddenName(piece)) return false;
         if (packageExtensions().contains(PathText::typeExtensionOf(piece))) return false;
         if (skipReason(running, home, excluded)) return false;
     }

@@ -61,6 +61,14 @@ struct DatasetEntry {
 };
 
 
+// Whether the crawl leaves an entry of this name out of the walk altogether
+// (a hidden file or folder).
+bool isHiddenName(const QString& name);
+// Why the crawl of a folder around `path` never reaches it: "hidden folder"
+// or "hidden file" for a hidden entry itself, "inside a hidden folder" for
+// one below it; none otherwise.
+std::optional<QString> hiddenReason(const QString& path);
+
 std::optional<QString> skipReason(const QString& folder, const QString& home, const QStringList& excluded);
 std::optional<QString> codeSkipReason(const QString& folder);
 

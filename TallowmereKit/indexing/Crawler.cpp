@@ -129,7 +129,7 @@ private:
             }
             const FolderEntry entry = std::move(frame.entries[frame.next++]);
             // Hidden entries are not part of the walk at all.
-            if (entry.name.startsWith(QLatin1Char('.'))) continue;
+            if (Rules::isHiddenName(entry.name)) continue;
             const QString path = childPath(frame.folder, entry.name);
             if (FileNames::hasUndecodableBytes(entry.name)) {
                 m_report.skipped[QStringLiteral("name is not valid UTF-8")] += 1;

@@ -134,6 +134,9 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         detail = QStringLiteral("read to chunk %1 of %2").arg(read.upper).arg(cap);
         info.insert(QStringLiteral("read_to"), QString::number(read.upper));
         info.insert(QStringLiteral("read_end"), QString::number(cap));
+        // A text cut at the chunk limit says so when its last step is read;
+        // the steps only know how far to read, so the count in all goes along.
+        if (m_options.maxChunks < total) info.insert(QStringLiteral("read_total"), QString::number(total));
         if (next) {
             info.insert(QStringLiteral("read_byte"), QString::number(next->byte));
             info.insert(QStringLiteral("read_codec"), next->codec);

@@ -165,6 +165,7 @@ Indexer::Result Indexer::stopReading(const FileRecord& file, int place, const QS
     QMap<QString, QString> info = m_store->info(file.id);
     info.remove(QStringLiteral("read_to"));
     info.remove(QStringLiteral("read_end"));
+    info.remove(QStringLiteral("read_total"));
     info.remove(QStringLiteral("read_byte"));
     info.remove(QStringLiteral("read_codec"));
     info.remove(QStringLiteral("attempts"));

@@ -52,9 +52,12 @@ std::map<QString, int> Indexer::finishLongFiles(const std::function<bool()>& sho
         std::optional<TextPlace> place;
         const qint64 byte = info.value(QStringLiteral("read_byte")).toLongLong(&ok);
         if (ok && byte >= 0 && end > from && info.value(QStringLiteral("read_to")) == QString::number(from)
-            && !info.value(QStringLiteral("read_codec")).isEmpty())
-            place = TextPlace{byte, info.value(QStringLiteral("read_codec")), end,
+            && !info.value(QStringLiteral("read_codec")).isEmpty()) {
+            // More chunks than the limit reads: the last step names the cut.
+            const int total = info.value(QStringLiteral("read_total")).toInt(&ok);
+            place = TextPlace{byte, info.value(QStringLiteral("read_codec")), ok && total > end ? total : end,
                               info.value(QStringLiteral("chars")).toInt()};
+        }
         for (const Range& step : plannedSteps(from, end, size)) {
             jobs.push_back(Job{{file}, step, std::exchange(place, std::nullopt)});
             running += step.count();

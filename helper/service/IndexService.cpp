@@ -435,6 +435,10 @@ int IndexService::run() {
         // first sync, say) are read before the service says it is idle.
         if (m_syncWanted || m_codeSyncWanted || m_newFiles) continue;
         (void)worked;
+        // Idle: the log goes into the index file, so that searches meanwhile
+        // open the file alone.
+        for (IndexStore* store : {m_mainStore.get(), m_codeStore.get()})
+            if (store) (void)store->db().foldLog();
         json idle = counts(false);
         idle["event"] = "idle";
         m_events.write(idle);

@@ -27,6 +27,8 @@ struct Verdict {
 };
 
 Verdict judge(const QString& path, bool code, const IndexOptions& options) {
+    // The crawl never enters what is hidden, whatever the other rules say.
+    if (auto reason = Rules::hiddenReason(path)) return {QStringLiteral("skip"), std::nullopt, reason};
     if (FileSystem::isDirectory(path)) {
         std::optional<QString> reason = code ? Rules::codeSkipReason(path) : std::nullopt;
         if (!reason) reason = Rules::skipReason(path, AppPaths::home(), options.excludedFolders);

@@ -101,7 +101,7 @@ int run(const QStringList& args) {
             }
             if (arg == QLatin1String("--index")) indexFolder = *given;
             else if (arg == QLatin1String("--exclude")) excluded.append(PathText::standardized(*given));
-            else extensions.unite(IndexOptions::extensions(QString(*given).replace(QLatin1Char(','), QLatin1Char(' '))));
+            else extensions.unite(IndexOptions::extensions(*given));
         } else {
             QTextStream(stderr) << "furrow estimate: unknown option " << TerminalText::printable(arg) << '\n' << usageText;
             return 2;

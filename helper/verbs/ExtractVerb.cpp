@@ -27,6 +27,7 @@
 #include "extract/VisionClassifier.h"
 #include "index/Model.h"
 #include "index/NameSets.h"
+#include "index/Rules.h"
 #include "Platform/FileNames.h"
 #include "Platform/ReadableFile.h"
 #include "Platform/JsonText.h"
@@ -183,6 +184,18 @@ int run(const QStringList& args) {
     const IndexOptions options;
     const QString extension = QFileInfo(path).suffix().toLower();
     const FileKind kind = FileKinds::classify(path);
+    // Only what indexing reads is read: an archive or a binary file has no
+    // document text, whatever the fallback reader would make of its bytes.
+    // Code is judged by the code index's rules.
+    const Classification verdict = kind == FileKind::code ? Rules::classifyCode(path, options)
+                                                          : Rules::classify(path, Rules::contentType(path), options);
+    if (!verdict.isIndex()) {
+        QTextStream(stderr) << "furrow extract: not read: " << TerminalText::printable(path) << ": "
+                            << (verdict.isSkip() ? TerminalText::printable(verdict.reason().value_or(QString()), true)
+                                                 : QStringLiteral("indexing ignores this kind of file"))
+                            << '\n';
+        return 1;
+    }
     json out;
     // Any failure of a reader, however deep (a document that would not fit in
     // memory included), is reported as this file's error, never an abort.
@@ -202,7 +215,11 @@ int run(const QStringList& args) {
         out["metadata"] = ReaderJson::toJson(FileMetadataExtractor::extract(path, kind));
         if (withDigest) out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
     } catch (const ExtractError& e) {
-        QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.description(), true) << '\n';
+        QTextStream(stderr) << "furrow extract: "
+                            << (e.errorCase() == ExtractError::Case::leftOut
+                                    ? QStringLiteral("not read: ") + TerminalText::printable(path) + QStringLiteral(": ")
+                                    : QString())
+                            << TerminalText::printable(e.description(), true) << '\n';
         return 1;
     } catch (const TallowmereError& e) {
         QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.message(), true) << '\n';

@@ -27,6 +27,8 @@
 #include <QTextStream>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -515,8 +517,15 @@ int run(const QStringList& args)
                    .arg(QStringLiteral("kind"), -10)
                    .arg(QStringLiteral("where"), -12)
                    .arg(QStringLiteral("path"));
+        // Guesses by meaning (files that hold none of the words) follow the
+        // hits under their own line, as the application folds its weaker
+        // matches, so a guess is never read as a match.
+        std::stable_partition(hits.begin(), hits.end(), [](const SearchHit& hit) { return !hit.isSemanticGuess; });
         int rank = 0;
         for (const SearchHit& hit : hits) {
+            if (hit.isSemanticGuess && (rank == 0 || !hits[rank - 1].isSemanticGuess))
+                out << (rank == 0 ? QStringLiteral("no file holds these words; guesses by meaning:\n")
+                                  : QStringLiteral("guesses by meaning, without these words:\n"));
             QString where = toText(hit.segment);
             if (hit.loc)
                 where += u' ' + QString::number(*hit.loc, 'g', 6);

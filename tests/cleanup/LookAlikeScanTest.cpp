@@ -187,3 +187,37 @@ TEST(LookAlikeScan, CombineReplacesCopiesByTheirRepresentative)
               (std::vector<DuplicateGroup>{{"perceptual-14", DuplicateGroup::MatchKind::perceptual, 0.95, {p, q}, {}}}));
     EXPECT_EQ(DuplicateScanner::combine({exactWX, exactXY}, {}), (std::vector<DuplicateGroup>{exactWX, exactXY}));
 }
+
+// Pictures with the same print join only when what they read agrees: two
+// notes of one template with other words stay apart, a copy that lost a
+// word at its edge and one with a word cut short still join, and a picture
+// with words never joins one without.
+TEST(LookAlikeScan, RecognisedTextsMustAgree)
+{
+    auto power = calm();
+    struct Case {
+        const char* name;
+        std::optional<QString> first, second;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"other words, one layout", QStringLiteral("Meeting agenda\nBudget review"), QStringLiteral("Grocery list\nOat milk"), false},
+        {"the same words", QStringLiteral("Grocery list\nOat milk and bread"), QStringLiteral("grocery list oat milk AND bread"), true},
+        {"a copy lost a word", QStringLiteral("Grocery list\nOat milk and bread"), QStringLiteral("Grocery list\nOat milk"), true},
+        {"a word cut at the edge", QStringLiteral("Archive Reports Today"), QStringLiteral("rchive eports Today"), true},
+        {"words against none", QStringLiteral("Your tax refund"), QString(), false},
+        {"neither reads anything", QString(), QString(), true},
+        {"nobody looked", std::nullopt, QStringLiteral("Your tax refund"), true},
+    };
+    for (const auto& c : cases) {
+        Prints prints;
+        const std::vector<DuplicateItem> items{item(1), item(2)};
+        prints.byPath[items[0].path] = printA;
+        prints.byPath[items[1].path] = printA;
+        auto scan = prints.scan(&power);
+        scan.content = [&](const DuplicateItem& picture) {
+            return DuplicateScanner::PictureContent{picture.id == 1 ? c.first : c.second};
+        };
+        EXPECT_EQ(DuplicateScanner::findPerceptualDuplicates(items, 0.14f, scan).size(), c.alike ? 1u : 0u) << c.name;
+    }
+}

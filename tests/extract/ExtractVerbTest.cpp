@@ -122,4 +122,39 @@ TEST(ExtractVerb, UsageAndFailures) {
     EXPECT_TRUE(broken.errors.contains(QStringLiteral("can't open PDF"))) << broken.errors.toStdString();
 }
 
+// Archives and binary files have no document text: the verb reads what
+// indexing reads and says why it reads nothing else, also for binary bytes
+// under a text name; text in two bytes a character is still text.
+TEST(ExtractVerb, ReadsNoTextOutOfArchivesAndBinaryFiles) {
+    TempFolder folder;
+    QByteArray noise(200000, '\0');
+    quint32 state = 12345;
+    for (char& byte : noise) byte = char((state = state * 1664525u + 1013904223u) >> 24);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"bundle.zip", QByteArray("PK\x03\x04") + noise, "indexing ignores this kind of file"},
+        {"bundle.tar", noise, "indexing ignores this kind of file"},
+        {"bundle.tar.gz", QByteArray("\x1f\x8b\x08") + noise, "indexing ignores this kind of file"},
+        {"random.bin", noise, "indexing ignores this kind of file"},
+        {"random.txt", noise, "not text"},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.write(QString::fromLatin1(c.name), c.bytes);
+        const VerbRun run = furrow({path});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.output.is_null()) << c.name;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("not read: ") + path + QStringLiteral(": ") + QLatin1String(c.why)))
+            << c.name << ": " << run.errors.toStdString();
+    }
+    QByteArray wide("\xFF\xFE");
+    for (const QChar c : QStringLiteral("tide tables")) wide += char(c.unicode()) + QByteArray(1, '\0');
+    const VerbRun text = furrow({folder.write(QStringLiteral("wide.txt"), wide)});
+    ASSERT_EQ(text.status, 0) << text.errors.toStdString();
+    EXPECT_EQ(text.output["chunks"][0]["text"], "tide tables");
+}
+
 }  // namespace

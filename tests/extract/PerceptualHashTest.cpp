@@ -1,4 +1,5 @@
 #include "extract/libraries/PerceptualHash.h"
+#include "extract/libraries/LookAlikePrint.h"
 #include "cleanup/DuplicateScanner.h"
 #include "Fixtures.h"
 #include "support/TestSupport.h"
@@ -53,11 +54,12 @@ QImage cropped(const QImage& image, double share)
     return image.copy(dx, dy, image.width() - 2 * dx, image.height() - 2 * dy);
 }
 
+// The scan's distance: that of the look-alike prints.
 float distance(const QString& first, const QString& second)
 {
-    const auto a = PerceptualHash::ofFile(first), b = PerceptualHash::ofFile(second);
+    const auto a = LookAlikePrint::ofFile(first), b = LookAlikePrint::ofFile(second);
     EXPECT_TRUE(a && b) << first.toStdString() << " " << second.toStdString();
-    return a && b ? PerceptualHash::distance(*a, *b) : 1.0f;
+    return a && b ? LookAlikePrint::distance(*a, *b) : 1.0f;
 }
 
 } // namespace

@@ -34,6 +34,11 @@ TEST(FileKindClassify, JudgesByNameAlone) {
         {"/a/clip.webm", FileKind::video},      {"/a/song.FLAC", FileKind::audio},
         {"/a/paper.pdf", FileKind::pdf},        {"/a/readme.md", FileKind::doc},
         {"/a/main.rs", FileKind::code},         {"/a/Makefile.bak", FileKind::doc},
+        // Every picture the picture readers take is a picture, not text.
+        {"/a/shot.avif", FileKind::image},      {"/a/shot.HEIF", FileKind::image},
+        {"/a/raw.dng", FileKind::image},        {"/a/raw.cr2", FileKind::image},
+        {"/a/layers.psd", FileKind::image},     {"/a/favicon.ico", FileKind::image},
+        {"/a/talk.opus", FileKind::audio},      {"/a/clip.mpg", FileKind::video},
     };
     for (const Case& c : cases) EXPECT_EQ(FileKinds::classify(QString::fromUtf8(c.path)), c.kind) << c.path;
 }

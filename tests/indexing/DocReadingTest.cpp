@@ -231,3 +231,46 @@ TEST(DocReading, EachChunkIsStoredWithItsOwnExcerptAndBody) {
         indexer.finish();
     }
 }
+
+// A plain text longer than the chunk limit is read on in steps to the limit,
+// and its last step says that only the first chunks were read.
+TEST(DocReading, ATextCutAtTheChunkLimitSaysSoAfterItsLastStep) {
+    LongText text(60000);  // about 270 chunks
+    auto store = std::make_shared<IndexStore>(text.indexFolder.path(), IndexStore::mainFile);
+    IndexOptions options;
+    options.maxChunks = 100;
+    Indexer indexer(store, options, [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({text.folder.path() + QStringLiteral("/files")});
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    ASSERT_EQ(store->unfinished().size(), 1u);
+    const auto counts = indexer.finishLongFiles({}, {});
+    EXPECT_EQ(counts.at(QStringLiteral("done")), 1);
+    std::pair<QString, QString> stateAndDetail;
+    store->db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files"), {},
+                      [&](Statement& s) { stateAndDetail = {*s.text(0), *s.text(1)}; });
+    EXPECT_EQ(stateAndDetail, (std::pair<QString, QString>{"done", "the first 100 chunks"}));
+    EXPECT_EQ(storedChunks(*store).second.size(), 100u);
+    indexer.finish();
+}
+
+// Random bytes under a text name are left out as binary, not read into
+// chunks of garbage with vectors.
+TEST(DocReading, BinaryBytesUnderATextNameAreSkipped) {
+    TempFolder folder, indexFolder;
+    QByteArray noise(200000, '\0');
+    quint32 state = 99;
+    for (char& byte : noise) byte = char((state = state * 1664525u + 1013904223u) >> 24);
+    folder.write(QStringLiteral("files/random.txt"), noise);
+    auto store = std::make_shared<IndexStore>(indexFolder.path(), IndexStore::mainFile);
+    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({folder.path() + QStringLiteral("/files")});
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    std::pair<QString, QString> stateAndDetail;
+    store->db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files"), {},
+                      [&](Statement& s) { stateAndDetail = {*s.text(0), *s.text(1)}; });
+    EXPECT_EQ(stateAndDetail, (std::pair<QString, QString>{"skipped", "not text"}));
+    EXPECT_TRUE(storedChunks(*store).second.empty());
+    indexer.finish();
+}

@@ -165,11 +165,11 @@ Held held(const QString& folder, const QString& file, Database::Access access, c
 
 } // namespace
 
-// The service ends as the index verb does: its write-ahead logs stay beside
-// the index files for the next writer instead of being copied in as it
-// quits. A reader finds every row through a log left so, and the next
-// writer folds it in: then the file alone holds them all.
-TEST(IndexService, ItsEndLeavesTheLogAndTheNextOpenFindsEveryRow) {
+// The service ends as the index verb does: its write-ahead logs are folded
+// into the index files (at its idle and at its end), so that the next
+// search opens the file alone. A reader finds every row, and so does the
+// next writer; no log is left behind.
+TEST(IndexService, ItsEndFoldsTheLogAndTheNextOpenFindsEveryRow) {
     TempFolder tree, index;
     const QStringList words{QStringLiteral("lighthouse"), QStringLiteral("sourdough"), QStringLiteral("glacier")};
     for (const QString& word : words)
@@ -194,15 +194,14 @@ TEST(IndexService, ItsEndLeavesTheLogAndTheNextOpenFindsEveryRow) {
     for (const Case& c : {Case{IndexStore::mainFile, 3, words}, Case{IndexStore::codeFile, 1, {QStringLiteral("greet")}}}) {
         SCOPED_TRACE(c.file.toStdString());
         const QString log = index.file(c.file + QStringLiteral("-wal"));
-        EXPECT_GT(QFileInfo(log).size(), 0) << "the log was copied into the index as the service ended";
-        const Held throughTheLog = held(index.path(), c.file, Database::Access::readOnly, c.words);
-        EXPECT_EQ(throughTheLog.done, c.files);
-        EXPECT_EQ(throughTheLog.wordsFound, c.words);
-        EXPECT_GT(throughTheLog.texts, 0);
-        // The next writer (the next service, the index verb) folds the log in.
-        EXPECT_EQ(held(index.path(), c.file, Database::Access::readWrite, c.words), throughTheLog);
+        EXPECT_EQ(QFileInfo(log).size(), 0) << "the log was left beside the index as the service ended";
+        const Held read = held(index.path(), c.file, Database::Access::readOnly, c.words);
+        EXPECT_EQ(read.done, c.files);
+        EXPECT_EQ(read.wordsFound, c.words);
+        EXPECT_GT(read.texts, 0);
+        EXPECT_EQ(held(index.path(), c.file, Database::Access::readWrite, c.words), read);
         EXPECT_FALSE(QFileInfo::exists(log));
-        EXPECT_EQ(held(index.path(), c.file, Database::Access::readOnly, c.words), throughTheLog);
+        EXPECT_EQ(held(index.path(), c.file, Database::Access::readOnly, c.words), read);
     }
 }
 

@@ -239,3 +239,46 @@ TEST(IndexVerb, NamesEndingInWhiteSpaceAreReadByTheirExtension) {
         EXPECT_EQ(verdict.value("kind", std::string()), c.kind) << c.name;
     }
 }
+
+// The crawl's rules as the verbs name them: "--exclude-ext pdf,mp3" leaves
+// out both kinds as the settings' list and `furrow estimate` read it, and
+// classify skips what is hidden, which the crawl never enters.
+TEST(IndexVerb, ExcludedExtensionsAndHiddenFoldersAsTheCrawlSeesThem) {
+    TempFolder folder, index;
+    folder.write(QStringLiteral("files/report.pdf"), "%PDF-1.4 not really");
+    folder.write(QStringLiteral("files/song.mp3"), "ID3 not really");
+    folder.write(QStringLiteral("files/notes.txt"), "the harbour at dawn");
+    folder.write(QStringLiteral("files/.hidden/inner.txt"), "never walked");
+    QProcess indexing;
+    indexing.start(furrowPath(), {QStringLiteral("index"), folder.file(QStringLiteral("files")), QStringLiteral("--index"),
+                                  index.path(), QStringLiteral("--exclude-ext"), QStringLiteral("pdf,mp3")});
+    ASSERT_TRUE(indexing.waitForFinished(240000));
+    const QString output = QString::fromUtf8(indexing.readAllStandardOutput());
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("notes.txt"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("report.pdf"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("song.mp3"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("inner.txt"))) << output.toStdString();
+
+    QProcess classify;
+    classify.start(furrowPath(), {QStringLiteral("classify"), folder.file(QStringLiteral("files/.hidden")),
+                                  folder.file(QStringLiteral("files/.hidden/inner.txt")), folder.file(QStringLiteral("files"))});
+    ASSERT_TRUE(classify.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(classify.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tskip (hidden folder)"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tskip (inside a hidden folder)"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\twalk"))) << lines[2].toStdString();
+}
+
+// A run ends with its log folded into the index file: the next search opens
+// the file alone, with no log to read.
+TEST(IndexVerb, ARunLeavesNoLogForTheNextSearch) {
+    TempFolder folder, index;
+    for (int i = 0; i < 40; ++i)
+        folder.write(QStringLiteral("files/note%1.txt").arg(i), QByteArray("tide tables and harbour notes ") + QByteArray::number(i));
+    const IndexRun run = indexFolder(folder.file(QStringLiteral("files")), index.path());
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QFileInfo log(index.file(QStringLiteral("index.sqlite-wal")));
+    EXPECT_TRUE(!log.exists() || log.size() == 0) << log.size() << " bytes of log left";
+}

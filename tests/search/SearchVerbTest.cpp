@@ -305,3 +305,32 @@ TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
             EXPECT_TRUE(hit.toObject()["isSemanticGuess"].toBool()) << unrelated.toStdString();
     }
 }
+
+// A word no file holds brings only guesses by meaning: the table says so
+// above them instead of printing them as hits, as the JSON marks them.
+TEST(SearchVerb, TheTableSaysGuessesByMeaningAreGuesses)
+{
+    TempFolder home;
+    for (const char* text : {"apple crumble recipe with oats", "wedding toast for sam", "bike tyre pressure notes",
+                             "quarterly tax payment reminder", "tide tables for the harbour"})
+        home.write(QStringLiteral("files/%1.txt").arg(QString::fromLatin1(text).replace(u' ', u'_')), text);
+    QProcess indexing;
+    indexing.start(furrowPath(), {"index", home.file("files"), "--index", home.file("index")});
+    ASSERT_TRUE(indexing.waitForFinished(300'000));
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+
+    const QJsonObject document = json(furrowSearch({"--index", home.file("index"), "--json", "pastry"}));
+    if (!document["meaning"].toString().startsWith("on"))
+        GTEST_SKIP() << "meaning search is off: " << document["meaning"].toString().toStdString();
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_FALSE(hits.isEmpty());
+    for (const auto& hit : hits)
+        ASSERT_TRUE(hit.toObject()["isSemanticGuess"].toBool()) << hit.toObject()["path"].toString().toStdString();
+
+    const VerbRun table = furrowSearch({"--index", home.file("index"), "pastry"});
+    ASSERT_EQ(table.status, 0) << table.err.toStdString();
+    const QStringList lines = QString::fromUtf8(table.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << table.out.toStdString();
+    EXPECT_EQ(lines[1], "no file holds these words; guesses by meaning:") << table.out.toStdString();
+    EXPECT_TRUE(lines[2].endsWith(hits[0].toObject()["path"].toString())) << lines[2].toStdString();
+}

@@ -21,9 +21,14 @@ DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size = 200
     return {id, path, size, modified, std::nullopt, std::nullopt};
 }
 
+// A look-alike group here has its keeper chosen (the first file), so that
+// its other copies are marked for the Trash as an exact group's are; an
+// unchosen one marks none (DuplicateScanStoreTest).
 DuplicateGroup group(const QString& id, std::vector<DuplicateItem> files,
                      DuplicateGroup::MatchKind kind = DuplicateGroup::MatchKind::exact) {
-    return {id, kind, 1.0, std::move(files), std::nullopt};
+    std::optional<std::int64_t> chosen;
+    if (kind == DuplicateGroup::MatchKind::perceptual && !files.empty()) chosen = files.front().id;
+    return {id, kind, 1.0, std::move(files), chosen};
 }
 
 // Files that exist in memory: a path's facts, its bytes' token, and the Trash.

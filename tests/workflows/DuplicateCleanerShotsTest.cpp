@@ -540,8 +540,9 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
             ASSERT_TRUE(picture.save(folder.file(name)));
             files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
         }
+        // The biggest picture chosen to keep: the other copies are marked.
         auto store = storeWith(folder, std::vector<DuplicateGroup>{
-                                           {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
+                                           {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, files[0].id}});
         DuplicateCleanerView view(*store, environment(), {}, true, false);
         view.resize(980, 620);
         view.show();

@@ -696,3 +696,46 @@ TEST(DuplicateScanScheduler, NewUserGetsNoScanUnasked) {
     EXPECT_FALSE(rig.store->lastScanDate());
     EXPECT_FALSE(QFile::exists(rig.store->cachePath()));
 }
+
+// A look-alike group is never marked for the Trash until the user chooses:
+// every copy is kept, nothing is reclaimed, and pruning keeps the group. A
+// choice (a copy marked, the best kept) marks copies as in an exact group,
+// which stays marked from the start.
+TEST(DuplicateScanStore, LookAlikeGroupsAreNotMarkedForTrashUntilChosen) {
+    Rig rig;
+    const DuplicateGroup alike{"perceptual-5", DuplicateGroup::MatchKind::perceptual, 0.97,
+                               {item(5, "/p/5.png", 100, 0, 20, 20), item(6, "/p/6.png", 90, 0, 20, 20),
+                                item(7, "/p/7.png", 80, 0, 10, 10)},
+                               std::nullopt};
+    const DuplicateGroup exact = exactGroup("exact-1", {item(1, "/e/1", 10, 1), item(2, "/e/2", 10, 2)});
+    rig.seed({alike, exact});
+    DuplicateScanStore& store = *rig.store;
+    EXPECT_EQ(store.keepers(alike), (std::set<std::int64_t>{5, 6, 7}));
+    EXPECT_TRUE(store.filesToTrash(alike).empty());
+    EXPECT_EQ(store.reclaimable(alike), 0);
+    EXPECT_EQ(store.trashTotals(alike).count, 0);
+    EXPECT_EQ(store.filesToTrash(exact).size(), 1u);
+
+    // A file of the group leaves the disk: the rest stays a group, unmarked.
+    {
+        std::lock_guard lock(rig.missingLock);
+        rig.missing = {"/p/7.png"};
+    }
+    bool pruned = false;
+    store.pruneMissingFilesOnDisk([&] { pruned = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pruned; }, 60'000));
+    ASSERT_EQ(store.duplicateGroups().size(), 2u);
+    const auto kept = std::find_if(store.duplicateGroups().begin(), store.duplicateGroups().end(),
+                                   [](const DuplicateGroup& g) { return g.id == "perceptual-5"; });
+    ASSERT_NE(kept, store.duplicateGroups().end());
+    EXPECT_EQ(kept->files.size(), 2u);
+    EXPECT_TRUE(store.filesToTrash(*kept).empty());
+
+    // The user marks one copy, or keeps the best only.
+    EXPECT_TRUE(store.toggleKeeper(6, alike));
+    EXPECT_EQ(store.filesToTrash(alike).size(), 1u);
+    EXPECT_EQ(store.filesToTrash(alike).front().id, 6);
+    store.resetToBestSingleKeeper(alike);
+    EXPECT_EQ(store.keepers(alike), (std::set<std::int64_t>{5}));
+    EXPECT_EQ(store.reclaimable(alike), 170);
+}

@@ -51,6 +51,9 @@ TEST(DuplicateTriageHelper, VerdictsTagsAndNextFocus) {
     EXPECT_TRUE(DuplicateTriageHelper::groupVerdictSubtitle(alike, {3}, 100, {}).startsWith("99% visually similar"));
     alike.similarity = 0.004;
     EXPECT_TRUE(DuplicateTriageHelper::groupVerdictSubtitle(alike, {3}, 100, {}).startsWith("1% visually similar"));
+    // Nothing marked yet: no copy is said to be moving.
+    EXPECT_EQ(DuplicateTriageHelper::groupVerdictSubtitle(alike, {3, 4}, 0, {}),
+              "1% visually similar · Nothing goes to Trash until you choose");
 
     const std::vector<DuplicateGroup> groups = {{"a", {}, 1, {}, {}}, {"b", {}, 1, {}, {}}, {"c", {}, 1, {}, {}}};
     EXPECT_EQ(DuplicateTriageHelper::nextFocusedGroupID("c", groups).value_or(""), "b");

@@ -252,6 +252,8 @@ QString groupVerdictSubtitle(const DuplicateGroup& group, const std::set<std::in
                                {keptAtLeastOne, movingCount, saves});
     }
     const qint64 percent = std::clamp<qint64>(qint64(std::round(group.similarity * 100)), 1, 99);
+    if (kept >= qint64(group.files.size()))
+        return formatted(QStringLiteral("%lld% visually similar · Nothing goes to Trash until you choose"), {percent});
     if (const auto warning = higherResolutionTrashWarningItem(group, keepIDs, dimensions))
         if (const auto text = dimensionsText(*warning, dimensions))
             return formatted(QStringLiteral("%lld% visually similar · Caution: '%@' marked for Trash is sharper (%@)"),

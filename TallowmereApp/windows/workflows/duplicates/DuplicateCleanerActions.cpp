@@ -596,7 +596,9 @@ void DuplicateCleanerModel::keepInAllGroups(BulkKeeper rule) {
     for (const DuplicateGroup& group : derived().filteredGroups) {
         if (group.files.empty()) continue;
         if (rule == BulkKeeper::bestRecommended) {
-            choices.emplace_back(group.id, std::nullopt);
+            // Chosen by the user: a look-alike group's other copies are then marked.
+            const DuplicateItem* best = group.kind == DuplicateGroup::MatchKind::perceptual ? group.ruleKeeper() : nullptr;
+            choices.emplace_back(group.id, best ? std::optional<std::int64_t>(best->id) : std::nullopt);
             continue;
         }
         // A later file wins only when strictly older (newer): the first of

@@ -135,12 +135,22 @@ const DuplicateItem* DuplicateScanStore::activeKeeperIn(const DuplicateGroup& gr
     return group.ruleKeeper();
 }
 
+bool DuplicateScanStore::keepsEveryCopy(const DuplicateGroup& group) const {
+    return group.kind == DuplicateGroup::MatchKind::perceptual && !group.chosenKeeperID
+           && !m_customKeepers.count(group.id) && !m_multiKeepers.count(group.id);
+}
+
 std::set<std::int64_t> DuplicateScanStore::keepers(const DuplicateGroup& group) const {
     if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end()) {
         std::set<std::int64_t> kept;
         for (const DuplicateItem& file : group.files)
             if (multi->second.count(file.id)) kept.insert(file.id);
         if (!kept.empty()) return kept;
+    }
+    if (keepsEveryCopy(group)) {
+        std::set<std::int64_t> kept;
+        for (const DuplicateItem& file : group.files) kept.insert(file.id);
+        return kept;
     }
     if (const auto keeper = activeKeeper(group)) return {keeper->id};
     return {};
@@ -163,6 +173,7 @@ DuplicateScanStore::TrashTotals DuplicateScanStore::trashTotals(const DuplicateG
     // The same kept set as `keepers`: the multi-keepers that are members,
     // else the active keeper alone.
     TrashTotals out;
+    if (keepsEveryCopy(group)) return out;
     if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end()) {
         int kept = 0;
         for (const DuplicateItem& file : group.files) {
@@ -230,6 +241,13 @@ bool DuplicateScanStore::toggleKeeper(std::int64_t itemID, const DuplicateGroup&
 
 void DuplicateScanStore::resetToBestSingleKeeper(const DuplicateGroup& group) {
     eraseKeeperEntries(group.id);
+    // Asked for: the look-alike copies but the best are marked, which an
+    // unchosen look-alike group never is.
+    if (group.kind == DuplicateGroup::MatchKind::perceptual)
+        if (const DuplicateItem* best = group.ruleKeeper()) {
+            m_customKeepers[group.id] = best->id;
+            notify(&DuplicateScanStore::customKeepersChanged);
+        }
     save();
 }
 

@@ -123,6 +123,10 @@ public:
     std::optional<DuplicateItem> activeKeeper(const DuplicateGroup& group) const;
     // The same keeper as a member of `group.files` (none: no files).
     const DuplicateItem* activeKeeperIn(const DuplicateGroup& group) const;
+    // Every copy of a look-alike group nobody chose a keeper in: pictures
+    // that only look alike are never marked for the Trash on the scan's
+    // word alone (byte-identical copies are joined into exact groups).
+    bool keepsEveryCopy(const DuplicateGroup& group) const;
     std::set<std::int64_t> keepers(const DuplicateGroup& group) const;
     std::vector<DuplicateItem> filesToTrash(const DuplicateGroup& group) const;
     std::int64_t reclaimable(const DuplicateGroup& group) const;

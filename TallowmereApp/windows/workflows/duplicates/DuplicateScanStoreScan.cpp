@@ -260,7 +260,7 @@ std::optional<DuplicateGroup> DuplicateScanStore::prunedGroup(const DuplicateGro
     DuplicateGroup next{group.id, group.kind, group.similarity, std::move(remaining), std::nullopt};
     if (const auto custom = m_customKeepers.find(group.id); custom != m_customKeepers.end())
         next.chosenKeeperID = custom->second;
-    if (filesToTrash(next).empty()) {
+    if (filesToTrash(next).empty() && !keepsEveryCopy(next)) {
         eraseKeeperEntries(group.id);
         return std::nullopt;
     }
