@@ -183,7 +183,16 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Minimize (⌘M)"), QStringLiteral("Minimize (Ctrl+M)")},
         {QStringLiteral("Click to show video in preview pane (⇧⌘P)"),
          QStringLiteral("Click to show video in preview pane (Ctrl+Shift+P)")},
-        {QStringLiteral("Pop Out to Floating PiP (⌘P)"), QStringLiteral("Pop Out to Floating PiP (Ctrl+P)")},
+        // The floating panel is a window kept above the others, not the
+        // desktop's picture in picture, which X11 does not have.
+        {QStringLiteral("Pop Out to Floating PiP (⌘P)"), QStringLiteral("Pop Out to Floating Window (Ctrl+P)")},
+        {QStringLiteral("Pin to Floating PiP"), QStringLiteral("Pin to Floating Window")},
+        // The floating video's widths: the stored names keep their old unit,
+        // the menus say what the sizes are on this desktop.
+        {QStringLiteral("Compact (400pt)"), QStringLiteral("Compact (400 px)")},
+        {QStringLiteral("Standard (540pt)"), QStringLiteral("Standard (540 px)")},
+        {QStringLiteral("Large (720pt)"), QStringLiteral("Large (720 px)")},
+        {QStringLiteral("Theater (920pt)"), QStringLiteral("Theater (920 px)")},
         // >>> scrub
         {QStringLiteral("Show Video in Preview Pane (⇧⌘P)"), QStringLiteral("Show Video in Preview Pane (Ctrl+Shift+P)")},
         // <<< scrub

@@ -30,7 +30,7 @@ const QRegularExpression& otherPlatform() {
     static const QRegularExpression words(QString::fromUtf8(
         "[⌘⌥⌫⇧⌃↩]|\\bFinder\\b|Quick Look|\\bDock\\b|Spotlight|Get Info|Desktop Picture|Bring All to Front|"
         "\\bMeta\\+|\\bOption\\b|\\bCommand\\b|\\bmacOS\\b|\\bMac\\b|AirDrop|[Hh]andoff|\\bAPFS\\b|Touch ID|"
-        "/Applications|Menu Bar Icon|\\bPiP\\)"));
+        "/Applications|Menu Bar Icon|\\bPiP\\b"));
     return words;
 }
 

@@ -37,6 +37,15 @@ View* shown(FloatingRig& r, const ResultRow& row)
     return root ? qobject_cast<View*>(root->body()) : nullptr;
 }
 
+// A menu's item titles, separators left out.
+QStringList titlesOf(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) out << action->text();
+    return out;
+}
+
 // "talk.mp4" pinned, matched at `moment`.
 FloatingVideoPlayerView* pinnedVideo(FloatingRig& r, std::optional<double> moment = std::nullopt)
 {
@@ -252,7 +261,14 @@ TEST(FloatingVideoPlayer, KeysTopBarAndMenu)
     QStringList ticked;
     for (QAction* action : menu->actions())
         if (action->isChecked()) ticked << action->text();
-    EXPECT_EQ(ticked, QStringList{QStringLiteral("Large (720pt)")});
+    EXPECT_EQ(ticked, QStringList{QStringLiteral("Large (720 px)")});
+    // Both menus name the widths in this desktop's unit; the action menu's
+    // items still carry the stored name the controller reads back.
+    const QStringList sizes{QStringLiteral("Compact (400 px)"), QStringLiteral("Standard (540 px)"),
+                            QStringLiteral("Large (720 px)"), QStringLiteral("Theater (920 px)")};
+    EXPECT_EQ(titlesOf(menu).mid(1, 4), sizes);
+    EXPECT_EQ(menu->actions().at(4)->data().toString(), QStringLiteral("Large (720pt)"));
+    EXPECT_EQ(titlesOf(video->optionsMenu()).mid(0, 4), sizes);
     QStringList titles;
     for (QAction* action : menu->actions())
         if (!action->isSeparator()) titles << action->text();

@@ -206,7 +206,7 @@ TEST(InlineVideoPlayerCard, TheStillCarriesThePlayButtonAndHoverControls)
     ASSERT_TRUE(top);
     auto* controls = picture.findChild<VideoStillControls*>();
     ASSERT_TRUE(controls);
-    EXPECT_EQ(controls->button(QStringLiteral("popOut"))->toolTip(), QStringLiteral("Pop Out to Floating PiP (Ctrl+P)"));
+    EXPECT_EQ(controls->button(QStringLiteral("popOut"))->toolTip(), QStringLiteral("Pop Out to Floating Window (Ctrl+P)"));
     EXPECT_EQ(controls->button(QStringLiteral("stillFrame"))->toolTip(),
               QStringLiteral("Copy Still Frame at Playhead (Ctrl+Shift+C)"));
     EXPECT_EQ(top->geometry().right(), picture.rect().right());

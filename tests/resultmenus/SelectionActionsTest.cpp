@@ -92,7 +92,7 @@ TEST(SelectionActions, OneImageGivesEverySection)
                                             "More||on|\n"
                                             "  Smart OCR Rename…||on|\n"
                                             "  Set as Wallpaper||on|\n"
-                                            "  Pin to Floating PiP|Ctrl+P|on|\n"
+                                            "  Pin to Floating Window|Ctrl+P|on|\n"
                                             "  ---\n"
                                             "  Cloak Folder in Privacy Shield||on|\n"
                                             "---\n"
@@ -266,11 +266,11 @@ TEST(SelectionActions, FileAndMoreItemsAppearOnlyWhereTheyApply)
         {"two zips", zip, {zip, zip2}, {u"Compress 2 Items"_qs}, {u"Rename…"_qs}},
         {"pdf", pdf, {}, {u"More/Extract or Split PDF…"_qs, u"Copy As/Table as Markdown"_qs},
          {u"Copy As/Subject Cutout"_qs, u"More/Smart OCR Rename…"_qs}},
-        {"audio", song, {}, {u"More/Pin to Floating PiP"_qs},
+        {"audio", song, {}, {u"More/Pin to Floating Window"_qs},
          {u"Copy As/Quote with Citation"_qs, u"Copy As/Table as TSV (Numbers, Excel)"_qs}},
         {"a quoted passage", quoted, {}, {u"Copy As/Quote with Citation"_qs, u"Copy As/Matched Text"_qs}, {}},
         {"three mixed", a, {a, pdf, song}, {u"New Folder with Selection (3 Items)"_qs, u"Move 3 Items to Trash"_qs},
-         {u"Compare 2 Selected Files"_qs, u"More/Pin to Floating PiP"_qs, u"More/Extract or Split PDF…"_qs,
+         {u"Compare 2 Selected Files"_qs, u"More/Pin to Floating Window"_qs, u"More/Extract or Split PDF…"_qs,
           u"Copy As/Universal PNG"_qs}},
     };
     for (const Case& test : cases) {

@@ -5,6 +5,8 @@
 #include "FoldersPaneRig.h"
 
 #include "settings/FolderStatusRow.h"
+#include "settings/SettingsAnchor.h"
+#include "settings/SettingsCatalog.h"
 #include "settings/SettingsEmptyRow.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsRowLabel.h"
@@ -74,8 +76,6 @@ TEST(FoldersPaneTest, EachControlReachesItsCallAndRefreshesWhenItShould)
         {"check again, nothing changed", "checkAgain", [](AppSettings&, IndexStatus&, auto&) {}, {"recheckUnreadableRoots"}, true},
         {"screen recording refused", "screenAllow", [](AppSettings&, IndexStatus&, auto& b) { b.screenAccess = false; },
          {"requestScreenRecordingAccess", "showPermissionAssistant screenRecording"}, true},
-        {"folders outside home", "fullDiskOpen", [](AppSettings&, IndexStatus&, auto&) {}, {"showPermissionAssistant fullDisk"},
-         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,5 +334,29 @@ TEST(FoldersPaneTest, PermissionRowAndBannerNameTheBlockedFoldersOnce)
             EXPECT_TRUE(texts.contains(QStringLiteral("Tallow can't read 1 folder"))) << texts.join(u'|').toStdString();
             EXPECT_TRUE(texts.contains(QStringLiteral("Tallow has no permission to read Shared. Grant access to search it.")));
         }
+    }
+}
+
+// The pane's rows are the catalogue's Indexed Folders rows, so the settings
+// search finds exactly what the pane shows; neither has a row for a
+// read-everything grant, which Linux does not have.
+TEST(FoldersPaneTest, RowsAreTheCataloguesFolderRowsWithoutADiskWideGrant)
+{
+    FoldersPaneRig rig(oneFolder());
+    rig.make();
+    rig.pane->show();
+    rig.settle();
+    QStringList shown;
+    for (SettingsAnchor* anchor : rig.pane->findChildren<SettingsAnchor*>()) shown << anchor->entryId();
+    QStringList catalogue;
+    for (const SettingsEntry& entry : SettingsCatalog::entries(SettingsTab::folders)) catalogue << entry.id;
+    shown.sort();
+    catalogue.sort();
+    EXPECT_EQ(shown, catalogue);
+    EXPECT_FALSE(catalogue.contains(QStringLiteral("fullDiskAccess")));
+    EXPECT_EQ(rig.find("fullDiskOpen"), nullptr);
+    for (const char* query : {"full disk", "disk access"}) {
+        SCOPED_TRACE(query);
+        EXPECT_TRUE(SettingsCatalog::matches(QString::fromLatin1(query), SettingsCatalog::all()).empty());
     }
 }

@@ -24,13 +24,13 @@ TEST(SettingsCatalogTest, DockFindsItsTitleBeforeASubtitleMention)
     EXPECT_EQ(found.at(1), QStringLiteral("menuBarIcon"));
 }
 
-TEST(SettingsCatalogTest, CatalogueHoldsSeventySixUniqueRowsGroupedByTabInTabOrder)
+TEST(SettingsCatalogTest, CatalogueHoldsSeventyFiveUniqueRowsGroupedByTabInTabOrder)
 {
     const auto& all = SettingsCatalog::all();
-    ASSERT_EQ(all.size(), 76u);
+    ASSERT_EQ(all.size(), 75u);
     const std::map<SettingsTab, int> expectedCounts{
         {SettingsTab::general, 8}, {SettingsTab::results, 13}, {SettingsTab::menuBar, 13}, {SettingsTab::shortcuts, 2},
-        {SettingsTab::folders, 8}, {SettingsTab::code, 2},     {SettingsTab::capture, 9},  {SettingsTab::privacy, 11},
+        {SettingsTab::folders, 7}, {SettingsTab::code, 2},     {SettingsTab::capture, 9},  {SettingsTab::privacy, 11},
         {SettingsTab::engine, 2},  {SettingsTab::storage, 8},
     };
     std::map<SettingsTab, int> counts;

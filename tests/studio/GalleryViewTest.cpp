@@ -20,6 +20,7 @@
 #include "Platform/TempFolder.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <cmath>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -306,6 +307,16 @@ TEST(GalleryRules, CaptionAndCellTexts)
     EXPECT_EQ(GalleryRules::nameLine(row, shield(true, false)), plain);
     EXPECT_EQ(GalleryRules::cellLabel(row, shield(true, false)), plain);
     EXPECT_EQ(GalleryRules::cellLabel(row, shield(false, true)), plain);
+}
+
+// Sizes in the kind line keep their width as the current row changes.
+TEST(GalleryRules, KindLineDigitsShareOneWidth)
+{
+    const QFontMetricsF metrics(GalleryCaption::kindFont());
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        SCOPED_TRACE(digit);
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(digit)), metrics.horizontalAdvance(QLatin1Char('0')));
+    }
 }
 
 TEST(GalleryView, StageAndHighlightFollowTheModel)

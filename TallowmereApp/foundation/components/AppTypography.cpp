@@ -3,10 +3,48 @@
 #include "components/AppTypography.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace AppTypography {
+
+bool hasTabularDigits(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(digit)), zero)) return false;
+    return true;
+}
+
+QFont withTabularDigits(const QFont& font) {
+    if (hasTabularDigits(font)) return font;
+    // Qt offers no switch for a face's tabular figures, so a face whose digits
+    // differ in width is swapped for one whose digits do not: DejaVu Sans
+    // (installed with the application's dependencies), else the desktop's
+    // fixed-width face, whose digits are tabular by construction.
+    // Remembered per face and size: counters ask on every paint.
+    static QHash<QString, QString> chosen;
+    const QString key = font.key();
+    auto found = chosen.constFind(key);
+    if (found == chosen.constEnd()) {
+        QString family = font.family();
+        for (const QString& candidate :
+             {QStringLiteral("DejaVu Sans"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()}) {
+            QFont trial = font;
+            trial.setFamilies({candidate});
+            if (hasTabularDigits(trial)) {
+                family = candidate;
+                break;
+            }
+        }
+        found = chosen.insert(key, family);
+    }
+    QFont out = font;
+    if (*found != font.family()) out.setFamilies({*found});
+    return out;
+}
 
 QFont system(double pixels, QFont::Weight weight, Design design, bool monospacedDigits) {
     QFont font = design == Design::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
@@ -16,10 +54,8 @@ QFont system(double pixels, QFont::Weight weight, Design design, bool monospaced
         dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
     font.setPointSizeF(pixels * 72.0 / dpi);
     font.setWeight(weight);
-    // The system faces here draw tabular figures already; a rounded design
-    // falls back to the system face.
-    (void)monospacedDigits;
-    return font;
+    // A rounded design falls back to the system face.
+    return monospacedDigits ? withTabularDigits(font) : font;
 }
 
 QFont pageTitle() { return system(22, QFont::Bold); }

@@ -10,9 +10,15 @@ namespace AppTypography {
 enum class Design { standard, monospaced, rounded };
 
 // The system font at `pixels` (fractions kept), `weight`, `design`;
-// `monospacedDigits` gives tabular figures.
+// `monospacedDigits` gives tabular figures (withTabularDigits).
 QFont system(double pixels, QFont::Weight weight = QFont::Normal, Design design = Design::standard,
              bool monospacedDigits = false);
+
+// Whether "0" to "9" all advance by the same width in `font`.
+bool hasTabularDigits(const QFont& font);
+// `font` when its digits are tabular; otherwise the same size, weight and
+// style in a face whose digits are (`font` itself when none is installed).
+QFont withTabularDigits(const QFont& font);
 
 QFont pageTitle();     // 22 bold
 QFont sectionTitle();  // 13 semibold

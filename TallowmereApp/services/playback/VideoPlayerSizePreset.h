@@ -1,6 +1,6 @@
-// The four widths a floating video can be set to, with their menu titles
-// (which are also their stored text): compact 400, standard 540, large 720
-// and theater 920 points.
+// The four widths a floating video can be set to, with their stored names
+// (the menus show them through the string table, in pixels): compact 400,
+// standard 540, large 720 and theater 920 pixels.
 #pragma once
 
 #include <QList>
@@ -13,7 +13,8 @@ namespace VideoPlayerSizePresets {
 
 // Every preset in order, compact first.
 QList<VideoPlayerSizePreset> all();
-// "Compact (400pt)", "Standard (540pt)", "Large (720pt)", "Theater (920pt)".
+// The stored names: "Compact (400pt)", "Standard (540pt)", "Large (720pt)",
+// "Theater (920pt)".
 QString toText(VideoPlayerSizePreset preset);
 // None for any other text.
 std::optional<VideoPlayerSizePreset> fromText(const QString& text);

@@ -639,14 +639,10 @@ void FoldersPane::buildPermissions()
     m_screenAllow = allow;
     screenLayout->addWidget(m_screenAllowed);
     screenLayout->addWidget(allow);
+    // Linux has no system-wide grant for reading every folder: what the
+    // user's account can read is what the index can read, so the section
+    // ends with the screen row and the search offers no such row either.
     section->addRow(new SettingsRow(SettingsCatalog::entry(QStringLiteral("screenAccess")), screen, std::nullopt, section));
-    section->addDivider();
-
-    auto* fullDisk = new SmoothActionButton(say("Open System Settings"), false, section);
-    fullDisk->setObjectName(QStringLiteral("fullDiskOpen"));
-    connect(fullDisk, &QAbstractButton::clicked, this,
-            [this] { context().backend.showPermissionAssistant(PermissionTarget::fullDisk); });
-    section->addRow(new SettingsRow(SettingsCatalog::entry(QStringLiteral("fullDiskAccess")), fullDisk, std::nullopt, section));
     addSection(section);
 }
 

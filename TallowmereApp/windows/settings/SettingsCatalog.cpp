@@ -67,7 +67,6 @@ std::vector<SettingsEntry> build()
         {u"skipFolders", SettingsTab::folders, u"Skip folders", u"App bundles, code projects and caches are skipped already.", {u"exclude", u"ignore"}},
         {u"filesAccess", SettingsTab::folders, u"Files and folders", nullptr, {u"permission", u"access", u"tcc", u"unlock", u"grant"}},
         {u"screenAccess", SettingsTab::folders, u"Screen recording", u"Needed only to capture text from the screen.", {u"permission", u"ocr", u"capture"}},
-        {u"fullDiskAccess", SettingsTab::folders, u"Full Disk Access", u"Optional. Only for folders outside your home folder.", {u"permission", u"system"}},
         {u"codeFolders", SettingsTab::code, u"Code folders", nullptr, {u"repository", u"git", u"project", u"developer"}},
         {u"codeEditor", SettingsTab::code, u"Open code in", u"Used by ⌘E on a result.", {u"ide", u"xcode", u"vscode", u"cursor", u"editor"}},
         {u"screenshotWatcher", SettingsTab::capture, u"Index new screenshots", u"Reads their text so you can search it.", {u"watcher", u"ocr", u"capture"}},

@@ -1,6 +1,7 @@
 // GalleryCaption: the gallery's name and kind lines.
 #include "studio/model/GalleryCaption.h"
 
+#include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "studio/model/GalleryRules.h"
 
@@ -18,6 +19,8 @@ QFont captionFont(double pixels, QFont::Weight weight)
 }
 
 } // namespace
+
+QFont GalleryCaption::kindFont() { return AppTypography::withTabularDigits(captionFont(11, QFont::Normal)); }
 
 GalleryCaption::GalleryCaption(QWidget* parent) : QWidget(parent)
 {
@@ -43,7 +46,7 @@ void GalleryCaption::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF room = QRectF(rect()).adjusted(sideInset, 0, -sideInset, 0);
     const QFont nameFont = captionFont(13, QFont::DemiBold);
-    const QFont kindFont = captionFont(11, QFont::Normal);
+    const QFont kindFont = GalleryCaption::kindFont();
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF kindMetrics(kindFont);
     // Both lines and the 2-point gap between them, centred in the height.

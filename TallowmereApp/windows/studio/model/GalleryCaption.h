@@ -1,6 +1,7 @@
 // The two lines under the gallery's preview: the row's display name (13
 // points, semibold, truncated in the middle; masked while the shield masks
-// titles) and its kind line (11 points, secondary colour). Read by
+// titles) and its kind line (11 points with tabular digits, secondary
+// colour, so sizes line up from row to row). Read by
 // assistive technology as one element holding both lines. GUI thread.
 #pragma once
 
@@ -20,6 +21,8 @@ public:
     void setRow(const ResultRow& row, const ShieldState& shield);
     const QString& nameText() const { return m_name; }
     const QString& kindText() const { return m_kind; }
+    // The kind line's font.
+    static QFont kindFont();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
