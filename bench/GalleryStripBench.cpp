@@ -7,9 +7,9 @@
 // Time per open is also given per row, time per scroll step with its worst.
 #include "components/Thumbnails.h"
 #include "previews/PreviewPicture.h"
-#include "studio/model/GalleryFilmstrip.h"
-#include "studio/model/GalleryThumbnails.h"
-#include "studio/model/StudioGalleryView.h"
+#include "studio/views/gallery/GalleryFilmstrip.h"
+#include "studio/views/gallery/GalleryThumbnails.h"
+#include "studio/views/gallery/StudioGalleryView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QScrollBar>

@@ -6,9 +6,9 @@
 // index's searchable count changes ten times a second for three seconds.
 #include "appcore/AppModel.h"
 #include "searchstate/FolderEnumerator.h"
-#include "studio/model/MillerColumn.h"
-#include "studio/model/MillerDirectoryColumn.h"
-#include "studio/model/StudioMillerColumnView.h"
+#include "studio/views/columns/MillerColumn.h"
+#include "studio/views/columns/MillerDirectoryColumn.h"
+#include "studio/views/columns/StudioMillerColumnView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

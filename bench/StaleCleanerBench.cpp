@@ -2,7 +2,7 @@
 // synthetic downloads for each sort column (the target is 10 ms for the
 // whole), reported per item and as a ratio to a bare std::stable_sort of
 // 20,000 64-bit keys on the same machine.
-#include "workflows/ForgottenDownloadsEngine.h"
+#include "workflows/stale/ForgottenDownloadsEngine.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>

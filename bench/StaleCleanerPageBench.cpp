@@ -12,9 +12,9 @@
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/UserDefaults.h"
-#include "workflows/StaleCleanerItemsView.h"
-#include "workflows/StaleCleanerModel.h"
-#include "workflows/StaleCleanerView.h"
+#include "workflows/stale/StaleCleanerItemsView.h"
+#include "workflows/stale/StaleCleanerModel.h"
+#include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 // frame to our budget of 16 ms; the floor is a paint of the same viewport
 // filled and nothing else. Also the rebuild of the list after new results.
 #include "components/RowFactsCache.h"
-#include "studio/model/ListEntryModel.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/ListEntryModel.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // store: the missing and empty placeholders, the columns with their counts,
 // selection and inspector, and the card grid's single removal item.
 #include "studio/canvas/CollectionBinCanvas.h"
-#include "studio/model/ListEntryModel.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/ListEntryModel.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 
 #include "studio/canvas/CanvasPlaceholderView.h"
 #include "studio/canvas/CardGridView.h"

@@ -10,7 +10,7 @@
 #include "collections/CollectionsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PDFPreviewState.h"
-#include "studio/model/StudioColumnInspectorView.h"
+#include "studio/views/inspector/StudioColumnInspectorView.h"
 #include "Platform/TempFolder.h"
 
 #include <QPageSize>

@@ -1,8 +1,8 @@
 #include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/canvas/CanvasLoadCoordinator.h"
 #include "studio/canvas/CardGridView.h"
-#include "studio/model/ListEntryModel.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/ListEntryModel.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "appcore/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
 

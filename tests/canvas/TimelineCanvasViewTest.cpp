@@ -5,8 +5,8 @@
 
 #include "studio/canvas/CanvasPlaceholderView.h"
 #include "studio/canvas/CardGridView.h"
-#include "studio/model/ListEntryModel.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/ListEntryModel.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "components/SegmentedPicker.h"

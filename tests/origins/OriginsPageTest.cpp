@@ -16,7 +16,7 @@
 #include "studio/StudioModelRig.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "studio/origins/OriginsDrillDownView.h"
-#include "studio/model/StudioColumnInspectorView.h"
+#include "studio/views/inspector/StudioColumnInspectorView.h"
 #include "Platform/TempFolder.h"
 
 #include <QDeadlineTimer>

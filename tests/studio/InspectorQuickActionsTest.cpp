@@ -16,8 +16,8 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PDFPreviewState.h"
-#include "studio/model/InspectorActionButton.h"
-#include "studio/model/StudioInspectorQuickActions.h"
+#include "studio/views/inspector/InspectorActionButton.h"
+#include "studio/views/inspector/StudioInspectorQuickActions.h"
 
 #include <QFile>
 #include <QMenu>

@@ -8,10 +8,10 @@
 #include "Platform/FileAttributes.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "studio/model/InspectorAddTagButton.h"
+#include "studio/views/inspector/InspectorAddTagButton.h"
 #include "components/InspectorNewTagField.h"
 #include "components/InspectorTagChip.h"
-#include "studio/model/StudioInspectorTagsSection.h"
+#include "studio/views/inspector/StudioInspectorTagsSection.h"
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"
 

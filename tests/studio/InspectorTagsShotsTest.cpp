@@ -10,8 +10,8 @@
 #include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
-#include "studio/model/StudioInspectorQuickActions.h"
-#include "studio/model/StudioInspectorTagsSection.h"
+#include "studio/views/inspector/StudioInspectorQuickActions.h"
+#include "studio/views/inspector/StudioInspectorTagsSection.h"
 #include "support/TestSupport.h"
 #include "tags/FinderTag.h"
 

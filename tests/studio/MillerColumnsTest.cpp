@@ -2,12 +2,12 @@
 // titles, inspector width), the folder listing of a column on real folders,
 // clicks, going left, entering folders, scroll serialisation and the
 // re-reading of folders while the index's count keeps changing.
-#include "studio/model/MillerColumn.h"
-#include "studio/model/MillerColumnModel.h"
-#include "studio/model/MillerColumnState.h"
-#include "studio/model/MillerDirectoryColumn.h"
-#include "studio/model/StudioColumnInspectorView.h"
-#include "studio/model/StudioMillerColumnView.h"
+#include "studio/views/columns/MillerColumn.h"
+#include "studio/views/columns/MillerColumnModel.h"
+#include "studio/views/columns/MillerColumnState.h"
+#include "studio/views/columns/MillerDirectoryColumn.h"
+#include "studio/views/inspector/StudioColumnInspectorView.h"
+#include "studio/views/columns/StudioMillerColumnView.h"
 #include "appcore/StudioNotifications.h"
 #include "studiowindow/StudioWindowRig.h"
 

@@ -3,7 +3,7 @@
 // desktop's user folders, home itself), mounted volumes, the applications
 // folders and the folder itself, with HOME and the user folders' settings in
 // a temporary folder and real symbolic links.
-#include "studio/model/MillerNavigationPath.h"
+#include "studio/views/columns/MillerNavigationPath.h"
 
 #include "support/TestSupport.h"
 

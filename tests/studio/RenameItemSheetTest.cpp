@@ -6,7 +6,7 @@
 // order of what a rename tells, Cancel telling nothing, and the folder line
 // under the privacy shield. When TALLOWMERE_SHOTS names a folder, the sheet
 // is photographed there (rename-<state>-<light|dark>.png).
-#include "studio/model/RenameItemSheet.h"
+#include "studio/rename/RenameItemSheet.h"
 
 #include "Platform/NotificationCenter.h"
 #include "components/ApplicationAppearance.h"

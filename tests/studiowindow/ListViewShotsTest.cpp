@@ -8,7 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/RowFactsCache.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "studio/window/StudioCentreView.h"
 
 #include "support/TestSupport.h"

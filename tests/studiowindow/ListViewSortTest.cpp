@@ -8,10 +8,10 @@
 #include "components/Formatters.h"
 #include "extract/CodeExtractor.h"
 #include "components/FinderTagColor.h"
-#include "studio/model/ListCellRules.h"
-#include "studio/model/ListColumnLayout.h"
-#include "studio/model/ListHeaderView.h"
-#include "studio/model/ListSortRules.h"
+#include "studio/views/list/ListCellRules.h"
+#include "studio/views/list/ListColumnLayout.h"
+#include "studio/views/list/ListHeaderView.h"
+#include "studio/views/list/ListSortRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "studio/window/StudioRightDrawer.h"
 #include "studio/window/StudioShelfOverlay.h"
 #include "studio/window/StudioStatusBar.h"
-#include "studio/model/StudioInspectorQuickActions.h"
+#include "studio/views/inspector/StudioInspectorQuickActions.h"
 #include "components/ToastManager.h"
 #include "Platform/TempFolder.h"
 

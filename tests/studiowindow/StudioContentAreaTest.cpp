@@ -9,7 +9,7 @@
 #include "studio/window/StudioContentArea.h"
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
-#include "workflows/StaleCleanerView.h"
+#include "workflows/stale/StaleCleanerView.h"
 #include "studio/window/StudioToolPageFrame.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"

@@ -2,7 +2,7 @@
 // its tie-breaks), the filter steps, sections per column, range and group
 // selection, the next focus, and 5,000 random items against a naive
 // reference filter and sort.
-#include "workflows/ForgottenDownloadsEngine.h"
+#include "workflows/stale/ForgottenDownloadsEngine.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

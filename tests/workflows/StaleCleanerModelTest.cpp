@@ -3,7 +3,7 @@
 // active-tab rule, pruning, the trash and undo message tables, keep, the
 // session exclusion of screenshots, busy guards and the key table; then a
 // real trash and undo round trip under a temporary XDG_DATA_HOME.
-#include "workflows/StaleCleanerModel.h"
+#include "workflows/stale/StaleCleanerModel.h"
 
 #include "cleanup/FileIdentity.h"
 #include "cleanup/IgnoredDownloadsStore.h"

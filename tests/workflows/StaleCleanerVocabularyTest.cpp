@@ -1,7 +1,7 @@
 // The cleaner's vocabulary: one boundary table for the size, last-open and
 // quick-group rules, the horizons' cutoffs, the raw-text round trip (exact
 // and case-sensitive) and the screenshot orders.
-#include "workflows/StaleCleanerVocabulary.h"
+#include "workflows/stale/StaleCleanerVocabulary.h"
 
 #include "cleanup/CleanupCandidate.h"
 

@@ -23,7 +23,7 @@
 #include "previews/InlineFilePreview.h"
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
-#include "studio/model/RenameItemSheet.h"
+#include "studio/rename/RenameItemSheet.h"
 #include "tools/MediaDiffSheet.h"
 #include "tools/NLEExportSheet.h"
 #include "tools/PDFCutSheet.h"

@@ -11,7 +11,7 @@
 #include "debug/Snapshot.h"
 #include "searchstate/StudioEnums.h"
 #include "shell/AppController.h"
-#include "workflows/StaleCleanerView.h"
+#include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
 #include <QDateTime>

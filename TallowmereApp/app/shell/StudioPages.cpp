@@ -12,7 +12,7 @@
 #include "searchstate/SearchModel.h"
 #include "settings/SettingsPageView.h"
 #include "studio/window/StudioToolPageFrame.h"
-#include "workflows/StaleCleanerView.h"
+#include "workflows/stale/StaleCleanerView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"

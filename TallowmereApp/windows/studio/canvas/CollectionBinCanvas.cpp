@@ -9,7 +9,7 @@
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "searchstate/SearchModel.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QMenu>

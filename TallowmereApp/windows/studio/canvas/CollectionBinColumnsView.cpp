@@ -17,7 +17,7 @@
 #include "components/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "searchstate/SearchModel.h"
-#include "studio/model/StudioColumnInspectorView.h"
+#include "studio/views/inspector/StudioColumnInspectorView.h"
 #include "studio/window/QuickFileSpecsCard.h"
 #include "studio/window/StudioWindowContext.h"
 

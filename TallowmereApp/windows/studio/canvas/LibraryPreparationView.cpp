@@ -12,7 +12,7 @@
 #include "searchstate/SearchModel.h"
 #include "searchstate/StudioNavSection.h"
 #include "studio/window/StudioAppLink.h"
-#include "studio/model/IndexingDisplayRules.h"
+#include "studio/views/IndexingDisplayRules.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QEvent>

@@ -21,9 +21,9 @@
 #include "appcore/AppModel.h"
 #include "searchstate/SearchModel.h"
 #include "components/StudioFadeIn.h"
-#include "studio/model/StudioMultiColumnListView.h"
-#include "studio/model/StudioGalleryView.h"
-#include "studio/model/StudioMillerColumnView.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
+#include "studio/views/gallery/StudioGalleryView.h"
+#include "studio/views/columns/StudioMillerColumnView.h"
 #include "studio/window/StudioWindowContext.h"
 
 #include <QGuiApplication>

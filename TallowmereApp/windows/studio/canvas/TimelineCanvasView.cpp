@@ -14,9 +14,9 @@
 #include "studio/results/StudioTimeRangeMenu.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "searchstate/SearchModel.h"
-#include "studio/model/StudioMillerColumnView.h"
-#include "studio/model/StudioMultiColumnListView.h"
-#include "studio/model/StudioGalleryView.h"
+#include "studio/views/columns/StudioMillerColumnView.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
+#include "studio/views/gallery/StudioGalleryView.h"
 #include "studio/window/StudioWindowContext.h"
 #include "components/SegmentedPicker.h"
 

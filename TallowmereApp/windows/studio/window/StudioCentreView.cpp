@@ -19,10 +19,10 @@
 #include "studio/results/EmptyState.h"
 #include "studio/results/FloatingBatchActionBar.h"
 #include "studio/results/ResultsGrid.h"
-#include "studio/model/StudioMultiColumnListView.h"
+#include "studio/views/list/StudioMultiColumnListView.h"
 #include "studio/window/StudioWindowContext.h"
-#include "studio/model/StudioGalleryView.h"
-#include "studio/model/StudioMillerColumnView.h"
+#include "studio/views/gallery/StudioGalleryView.h"
+#include "studio/views/columns/StudioMillerColumnView.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -2,7 +2,7 @@
 #include "studio/window/StudioStatusRules.h"
 
 #include "studio/window/StudioShellRules.h"
-#include "studio/model/IndexingDisplayRules.h"
+#include "studio/views/IndexingDisplayRules.h"
 
 #include "components/StringTable.h"
 #include "appcore/AppModel.h"

@@ -8,7 +8,7 @@
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
 #include "searchstate/SearchModel.h"
-#include "studio/model/RenameItemSheet.h"
+#include "studio/rename/RenameItemSheet.h"
 #include "studio/window/SaveSmartBinSheet.h"
 #include "studio/window/StudioWindowContext.h"
 
