@@ -79,7 +79,14 @@ line="$(await 'debug: origins: page=overview .*example\.org@' 400)" || fail "no 
 read -r x y <<< "$(place 'example\.org' "$line")"
 click "$x" "$y"
 await 'debug: origins: page=drill source=example\.org rows=6 ' 300 > /dev/null || fail "the example.org source did not open with its six files"
-# Space shows the selected file in the preview window, named after the file.
+# The user picks a file with a key (the row the page selects by itself is
+# no pick, and the Item menu moves only what the user picked); Space shows
+# it in the preview window, named after the file.
+x_settle
+menubar="$(await 'debug: menu bar: .*Item@' 300)" || fail "no menu bar places"
+mark
+xdotool key Right
+await 'debug: studio selection: report-[0-9]\.txt' 200 > /dev/null || fail "Right picked no file"
 x_settle
 xdotool key space
 look="$(x_window 'report-[0-9]\.txt' 90)" || fail "Space showed no preview window"
@@ -90,8 +97,7 @@ x_focus "$win" || fail "the browsing window did not take the focus back"
 
 # The selected file into the private collection: Item > Move to Private
 # Collection…, then "Move to Collection" in the question.
-line="$(await 'debug: menu bar: .*Item@' 300)" || fail "no menu bar places"
-read -r x y <<< "$(place 'Item' "$line")"
+read -r x y <<< "$(place 'Item' "$menubar")"
 click "$x" "$y"
 line="$(await 'debug: menu Item: .*Move to Private Collection' 200)" || fail "the Item menu did not open"
 read -r x y <<< "$(place 'Move to Private Collection…' "$line")"

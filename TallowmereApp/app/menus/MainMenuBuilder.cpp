@@ -148,7 +148,9 @@ bool MainMenuBuilder::showsFullPage() const
 {
     if (activePanelRow()) return false;
     SearchModel* model = activeSearchModel();
-    return model && model->navSection().isWorkflow();
+    // The origins page lists its files in the window's own views, so the
+    // menus act on the rows picked there, as on any listing.
+    return model && model->navSection().isWorkflow() && model->navSection().kind() != StudioNavSection::Kind::sources;
 }
 
 bool MainMenuBuilder::performOnFullPage(const QString& identifier) const

@@ -117,7 +117,8 @@ public:
     // Hands `identifier` to the full page on screen; false when none is, or
     // the page has no such command.
     bool performOnFullPage(const QString& identifier) const;
-    // Whether a full page is on screen in the browsing window.
+    // Whether a full page with commands of its own is on screen in the
+    // browsing window (the origins page lists rows as any listing does).
     bool showsFullPage() const;
     std::vector<ResultRow> selectedRows() const;
     std::vector<ResultRow> resolvedSelectedRows() const;
