@@ -209,7 +209,8 @@ set(tallowmere_unity_solo
 
 # A precompiled header made for a library (-fPIC) does not fit a program
 # (-fPIE), and one made with Qt Widgets' headers needs their include paths:
-# so one host per combination, made on first use.
+# so one host per combination, made on first use. Where Qt makes every
+# target -fPIC (_tallowmere_pch_host), programs and libraries share one.
 set(tallowmere_pch_core_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map>
   <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map>
@@ -287,9 +288,20 @@ endfunction()
 function(_tallowmere_pch_host target out)
   # GCC takes a precompiled header only where it was made with the same
   # position-independence: programs are PIE, shared libraries PIC.
+  # Qt asks every target that links it for -fPIC, programs too: there one
+  # header fits programs and libraries alike.
   get_target_property(type ${target} TYPE)
   get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
-  if(type STREQUAL "EXECUTABLE")
+  set(qt_pic FALSE)
+  if(TARGET Qt6::Core)
+    get_target_property(qt_options Qt6::Core INTERFACE_COMPILE_OPTIONS)
+    if("-fPIC" IN_LIST qt_options)
+      _tallowmere_links(${target} Qt6::Core qt_pic)
+    endif()
+  endif()
+  if(qt_pic)
+    set(shape pic)
+  elseif(type STREQUAL "EXECUTABLE")
     set(shape exe)
   elseif(type MATCHES "^(SHARED|MODULE)_LIBRARY$" OR pic)
     set(shape lib)
@@ -320,7 +332,7 @@ function(_tallowmere_pch_host target out)
     else()
       file(GENERATE OUTPUT ${source} CONTENT "// Only its precompiled header is used.\n")
       add_library(${host} OBJECT EXCLUDE_FROM_ALL ${source})
-      if(shape STREQUAL "lib")
+      if(shape MATCHES "^(lib|pic)$")
         set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       endif()
     endif()
