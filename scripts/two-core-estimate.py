@@ -61,7 +61,7 @@ def build_graph(build_dir):
             inputs.setdefault(b, []).append(a)  # input (or order-only) of an edge
         elif a in edge_nodes:
             outputs.setdefault(a, []).append(b)
-    edges = [(outputs.get(e, []), inputs.get(e, [])) for e in edge_nodes]
+    edges = [(outputs.get(e, []), inputs.get(e, [])) for e in sorted(edge_nodes)]
     edges += direct
     # Secondary outputs nothing waits for are left unnamed in the graph.
     return [([labels[o] for o in outs if o in labels], [labels[i] for i in ins if i in labels])
@@ -187,7 +187,10 @@ def main():
     args = parser.parse_args()
     steps, build_busy, build_wall = simulate_build(args.build_dir, args.jobs)
     print("cold run on %d cores, estimated from this tree's logs" % args.jobs)
-    print("  build: %d steps, %.0f CPU-seconds, %s" % (steps, build_busy, minutes(build_wall)))
+    # Each step's logged time is one job's wall time: on an idle machine its
+    # CPU time, on a loaded one more.
+    print("  build: %d steps, %.0f CPU-seconds (the steps' logged times), %s"
+          % (steps, build_busy, minutes(build_wall)))
     total = build_wall
     if args.tests:
         count, test_busy, test_wall, serial = simulate_tests(args.build_dir, args.tests, args.jobs)
