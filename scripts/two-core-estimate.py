@@ -6,7 +6,7 @@ The build's steps (their times from .ninja_log, their order from the build
 graph `ninja -t graph` prints) are handed to JOBS workers the way ninja hands
 them out: a step starts once every step it waits for has ended and a worker is
 free. The tests (their times from CTest's CTestCostData.txt or LastTest.log,
-their resource locks from `ctest --show-only=json-v1`) are handed out the way
+their resource locks from the tree's CTestTestfile.cmake files) are handed out the way
 ctest -j JOBS does: the most expensive first, never two holding one lock at
 once. Times measured on a loaded machine are longer than on an idle one, so
 the figure is an upper estimate of the same run there.
@@ -15,7 +15,6 @@ the figure is an upper estimate of the same run there.
 """
 import argparse
 import heapq
-import json
 import os
 import re
 import subprocess
@@ -134,21 +133,24 @@ def test_times(path):
             m2 = re.match(r"^Test time =\s*([0-9.]+) sec", line)
             if m2 and name:
                 times[name] = float(m2.group(1))
+            # ctest's own output, as a test ends.
+            m3 = re.match(r"^\s*\d+/\d+ Test +#\d+: (\S+) \.+.*?([0-9.]+) sec$", line)
+            if m3:
+                times[m3.group(1)] = float(m3.group(2))
     return times
 
 
 def simulate_tests(build_dir, path, jobs):
     times = test_times(path)
+    # The locks from the tree's CTest files (`ctest --show-only` would
+    # overwrite the run's LastTest.log).
     locks = {}
-    try:
-        listing = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build_dir, check=True,
-                                 capture_output=True, text=True).stdout
-        for test in json.loads(listing).get("tests", []):
-            for prop in test.get("properties", []):
-                if prop["name"] == "RESOURCE_LOCK":
-                    locks[test["name"]] = set(prop["value"])
-    except (OSError, subprocess.CalledProcessError, ValueError):
-        pass
+    lock_re = re.compile(r'set_tests_properties\(\[=*\[(.+?)\]=*\] PROPERTIES .*?RESOURCE_LOCK "([^"]*)"')
+    for folder, _, files in os.walk(build_dir):
+        if "CTestTestfile.cmake" in files:
+            with open(os.path.join(folder, "CTestTestfile.cmake"), errors="replace") as text:
+                for m in lock_re.finditer(text.read()):
+                    locks[m.group(1)] = set(m.group(2).split(";"))
     order = sorted(times, key=lambda n: -times[n])
     running, held, now, busy = [], set(), 0.0, 0.0
     while order or running:
@@ -183,7 +185,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--tests", help="CTestCostData.txt or LastTest.log of a test run")
+    parser.add_argument("--tests", help="CTestCostData.txt, LastTest.log or ctest's output of a test run")
     args = parser.parse_args()
     steps, build_busy, build_wall = simulate_build(args.build_dir, args.jobs)
     print("cold run on %d cores, estimated from this tree's logs" % args.jobs)
