@@ -209,7 +209,8 @@ set(tallowmere_unity_solo
 
 # A precompiled header made for a library (-fPIC) does not fit a program
 # (-fPIE), and one made with Qt Widgets' headers needs their include paths:
-# so one host per combination, made on first use.
+# so one host per combination, made on first use. Where Qt makes every
+# target -fPIC (_tallowmere_pch_host), programs and libraries share one.
 set(tallowmere_pch_core_headers
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map>
   <memory> <mutex> <optional> <set> <string> <string_view> <thread> <unordered_map>
@@ -287,9 +288,20 @@ endfunction()
 function(_tallowmere_pch_host target out)
   # GCC takes a precompiled header only where it was made with the same
   # position-independence: programs are PIE, shared libraries PIC.
+  # Qt asks every target that links it for -fPIC, programs too: there one
+  # header fits programs and libraries alike.
   get_target_property(type ${target} TYPE)
   get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
-  if(type STREQUAL "EXECUTABLE")
+  set(qt_pic FALSE)
+  if(TARGET Qt6::Core)
+    get_target_property(qt_options Qt6::Core INTERFACE_COMPILE_OPTIONS)
+    if("-fPIC" IN_LIST qt_options)
+      _tallowmere_links(${target} Qt6::Core qt_pic)
+    endif()
+  endif()
+  if(qt_pic)
+    set(shape pic)
+  elseif(type STREQUAL "EXECUTABLE")
     set(shape exe)
   elseif(type MATCHES "^(SHARED|MODULE)_LIBRARY$" OR pic)
     set(shape lib)
@@ -320,7 +332,7 @@ function(_tallowmere_pch_host target out)
     else()
       file(GENERATE OUTPUT ${source} CONTENT "// Only its precompiled header is used.\n")
       add_library(${host} OBJECT EXCLUDE_FROM_ALL ${source})
-      if(shape STREQUAL "lib")
+      if(shape MATCHES "^(lib|pic)$")
         set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       endif()
     endif()
@@ -381,6 +393,55 @@ function(_tallowmere_unity_groups target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# Most programs (tests, benchmarks, picture programs) have no class for moc:
+# their mocs_compilation.cpp is empty, yet compiled against the precompiled
+# header it costs a second or two of loading that header, over a hundred times.
+# Such a target's file is compiled without it. The sources are read when the
+# project is configured: a class for moc added later to one of them still
+# builds (its file is then compiled without the header, only slower) until
+# the next configure reads it.
+function(_tallowmere_plain_moc_file target)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(candidates "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx|h|hpp)$")
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    list(APPEND candidates "${path}")
+    # moc also reads the header of a source's name beside it.
+    if(path MATCHES "^(.*)\\.(cpp|cc|cxx)$")
+      foreach(header "${CMAKE_MATCH_1}.h" "${CMAKE_MATCH_1}.hpp" "${CMAKE_MATCH_1}_p.h")
+        if(EXISTS "${header}")
+          list(APPEND candidates "${header}")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES candidates)
+  foreach(path IN LISTS candidates)
+    if(EXISTS "${path}")
+      file(STRINGS "${path}" hit LIMIT_COUNT 1
+        REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include[ \t]*[\"<](moc_|[^\">]*\\.moc[\">])")
+      if(hit)
+        return()
+      endif()
+    endif()
+  endforeach()
+  get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+  if(NOT autogen_dir)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(autogen_dir "${binary_dir}/${target}_autogen")
+  endif()
+  set_source_files_properties("${autogen_dir}/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(_tallowmere_apply_build_speedups)
   get_property(targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_TARGETS)
   get_property(solo_targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY)
@@ -390,6 +451,7 @@ function(_tallowmere_apply_build_speedups)
     if(TALLOWMERE_PCH)
       _tallowmere_pch_host(${target} host)
       target_precompile_headers(${target} REUSE_FROM ${host})
+      _tallowmere_plain_moc_file(${target})
     endif()
     if(TALLOWMERE_UNITY AND NOT target IN_LIST solo_targets)
       _tallowmere_unity_groups(${target})

@@ -2,22 +2,49 @@
 # Prints where a build tree's compile and link time went, from its .ninja_log:
 # the total, the cost per target (summed over its objects, plus its link) and
 # the heaviest single steps. With trace files from -ftime-trace (clang) it also
-# sums their headers' parse time.
-#   scripts/build-cost.sh [BUILD_DIR] [COUNT]     (default build/debug, 25)
+# sums their headers' parse time. Last, the estimate of a cold run on two
+# cores (scripts/two-core-estimate.py): the build's CPU-seconds and its wall
+# time with two jobs, and with a test run's times (CTest's
+# Testing/Temporary/CTestCostData.txt, used when the tree has one, or a
+# LastTest.log given) the tests' too.
+#   scripts/build-cost.sh [BUILD_DIR] [COUNT] [TEST_TIMES]   (default build/debug, 25)
+#   TALLOWMERE_ESTIMATE_JOBS=N   cores for the estimate (2)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$here/build/debug}"
+dir="$(cd "$dir" && pwd)"
 count="${2:-25}"
+tests="${3:-}"
+if [ -z "$tests" ] && [ -f "$dir/Testing/Temporary/CTestCostData.txt" ]; then
+  tests="$dir/Testing/Temporary/CTestCostData.txt"
+fi
 log="$dir/.ninja_log"
 [ -f "$log" ] || { echo "build-cost: no .ninja_log in $dir" >&2; exit 1; }
 
-# A step rebuilt later appears again: keep its last line. Times are wall
-# milliseconds of one job each, so their sum is close to the CPU time the
-# build needs at any job count.
+# A step rebuilt later appears again: keep its last line. A step with several
+# outputs (moc's timestamp and its file, a precompiled header and its
+# stand-in) has a line for each, some also under their absolute path: it is
+# counted once, by its start, end and command. Times are wall milliseconds
+# of one job each, so their sum is close to the CPU time the build needs at
+# any job count.
 awk -F'\t' -v dir="$dir/" -v count="$count" '
   /^#/ { next }
-  { out = $4; sub("^" dir, "", out); cost[out] = $2 - $1 }
+  { out = $4; sub("^" dir, "", out); line[out] = $1 "\t" $2 "\t" $5 }
   END {
+    # The step is named by one of its outputs: a path in the tree before an
+    # absolute one, then the first in name order.
+    for (out in line) {
+      key = line[out]
+      if (key in first) {
+        kept = first[key]
+        if ((substr(kept, 1, 1) == "/") == (substr(out, 1, 1) == "/") ? kept <= out : substr(out, 1, 1) == "/")
+          continue
+      }
+      first[key] = out
+    }
+    for (key in first) {
+      split(key, f, "\t"); cost[first[key]] = f[2] - f[1]
+    }
     total = 0; steps = 0
     for (out in cost) {
       ms = cost[out]; total += ms; steps++
@@ -66,4 +93,9 @@ for path in sys.stdin.read().split("\0"):
             total[e["args"]["detail"]] += e.get("dur", 0)
 for name, us in total.most_common(int(sys.argv[1])):
     print("%10.1f  %s" % (us / 1e6, name))' "$count"
+fi
+
+if command -v python3 > /dev/null; then
+  printf "\n"
+  python3 "$here/scripts/two-core-estimate.py" "$dir" --jobs "${TALLOWMERE_ESTIMATE_JOBS:-2}" ${tests:+--tests "$tests"}
 fi

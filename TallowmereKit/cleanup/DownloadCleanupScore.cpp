@@ -114,7 +114,12 @@ bool qualifiesForSmartForgotten(const DownloadFacts& facts, double referenceDate
     const auto ages = agesOf(facts, referenceDate);
     if (ages.modificationAge < 900 && !facts.duplicate)
         return false;
-    if (hasEvidence(facts) && ages.age >= hour)
+    // Arrival here is the later of birth and status change, and a status
+    // change (a copy that kept its dates, a move from another disk, a new
+    // attribute or permission) makes a long-settled file look just arrived. Evidence of
+    // redundancy needs only one of the two dates to be an hour old, so what
+    // the score calls redundant is listed rather than passed over.
+    if (hasEvidence(facts) && (ages.age >= hour || ages.modificationAge >= hour))
         return true;
     if (facts.category == DownloadStaleCategory::installer && ages.age >= day)
         return true;

@@ -4,6 +4,7 @@
 
 #include "IndexingSupport.h"
 
+#include "extract/LibraryLog.h"
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
 #include "Platform/TerminalText.h"
@@ -329,6 +330,10 @@ int IndexService::run() {
         if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
             m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile, Database::Access::readWrite,
                                                        upgradeEvents(m_events, m_log, true));
+        // The decoders' complaints about damaged files join the helper's
+        // log beside the index (the application's file for this program's
+        // standard error), whoever started it.
+        LibraryLog::writeTo(QDir(m_args.index).absoluteFilePath(QStringLiteral("indexer.log")));
         // The indexers hold the writer locks: a second helper on the same
         // index stops here, naming the one that writes it.
         m_main = std::make_unique<Indexer>(m_mainStore, options(false, m_args.excluded, m_args.excludedTypes),

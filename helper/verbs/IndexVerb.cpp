@@ -8,6 +8,7 @@
 
 #include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
+#include "extract/LibraryLog.h"
 #include "index/IndexStore.h"
 #include "index/LogCopier.h"
 #include "indexing/Crawler.h"
@@ -260,6 +261,9 @@ int run(const QStringList& args) {
         // the background helper does; it then finds nothing left to redo
         // in an index made here.
         if (!code) store->readAgainOnce();
+        // The decoders' complaints about damaged files go to the helper's
+        // log beside the index, not between the progress lines.
+        LibraryLog::writeTo(QDir(index).absoluteFilePath(QStringLiteral("indexer.log")));
         // A person runs this in the foreground and waits for it: the worker
         // runs at the caller's priority. Texts that the worker would only
         // hash are hashed here, on this process's threads.

@@ -11,6 +11,7 @@
 #include "studio/canvas/HomeLinkButton.h"
 #include "components/TactileButton.h"
 #include "files/FileDragArea.h"
+#include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/PinnedFilesStore.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -291,4 +292,57 @@ TEST_F(HomeShowcaseBandTest, CardsSelectTheirRowInTheModel)
     EXPECT_EQ(rig.search->selection(), QStringLiteral("/feed/file1.jpg"));
     EXPECT_TRUE(rig.search->isSelected(rows(3)[1]));
     EXPECT_EQ(area->url, QStringLiteral("/feed/file1.jpg"));
+}
+
+TEST_F(HomeShowcaseBandTest, CardsDropTheirSizeLiveWhenShowSizeIsTurnedOff)
+{
+    // Code files draw a tile, no thumbnail that could land between pictures.
+    const auto sourceRows = [](std::int64_t size) {
+        std::vector<ResultRow> list;
+        for (int i = 0; i < 4; ++i) {
+            ResultRow r = row(QStringLiteral("/feed/tool%1.cpp").arg(i));
+            r.kind = FileKind::code;
+            r.size = size;
+            list.push_back(r);
+        }
+        return list;
+    };
+    struct Restore {
+        ~Restore() { GeneralPreferences::setShowItemSize(true); }
+    } restore;
+    GeneralPreferences::setShowItemSize(true);
+    rig.search->setAllRecentRows(sourceRows(48'000'000));
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* band = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
+    layout->addWidget(band);
+    host.resize(600, 600);
+    host.show();
+    HomeCardGrid* grid = band->grid();
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return grid->rows().size() == 4u && grid->isVisible(); }));
+    const QImage withSize = grid->grab().toImage();
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    grid->installEventFilter(&counter);
+    GeneralPreferences::setShowItemSize(false);
+    // The shown cards repaint by themselves, without a new set of rows.
+    EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return counter.paints > 0; }, 5'000));
+    grid->removeEventFilter(&counter);
+    const QImage withoutSize = grid->grab().toImage();
+
+    // The same cards for files of no known size: what a card without its
+    // size line looks like.
+    GeneralPreferences::setShowItemSize(true);
+    grid->setRows(sourceRows(0), false);
+    const QImage reference = grid->grab().toImage();
+    EXPECT_NE(withSize, reference);
+    EXPECT_EQ(withoutSize, reference);
 }

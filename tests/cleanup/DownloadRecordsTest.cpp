@@ -131,6 +131,12 @@ TEST(DownloadCleanupScore, ScoresFlagsTiersAndSelection)
     auto modifiedRecently = facts(10 * mib, D, 100, std::nullopt, false, 5.0 / 60 / 24);
     auto duplicateModifiedRecently = modifiedRecently;
     duplicateModifiedRecently.duplicate = true;
+    // Unpacked beside itself a moment ago: its status just changed, its
+    // contents are 40 days old; the same archive saved a moment ago.
+    auto unpackedJustNow = facts(3 * mib, DownloadStaleCategory::archive, 0, std::nullopt, false, 40);
+    unpackedJustNow.extracted = true;
+    auto savedJustNow = facts(3 * mib, DownloadStaleCategory::archive, 0, std::nullopt, false, 0);
+    savedJustNow.extracted = true;
     const Case cases[] = {
         {"installed image, 40 days, never opened", facts(300 * mib, I, 40, std::nullopt, true), 97,
          {R::installedInstaller, R::neverOpened, R::largeUnused, R::dormantOld}, T::strong, true},
@@ -146,6 +152,9 @@ TEST(DownloadCleanupScore, ScoresFlagsTiersAndSelection)
         {"modified 5 minutes ago", modifiedRecently, 42, {R::neverOpened, R::dormantOld}, T::moderate, false},
         {"a duplicate modified 5 minutes ago", duplicateModifiedRecently, 80,
          {R::duplicateDownload, R::neverOpened, R::dormantOld}, T::strong, true},
+        {"unpacked just now, unchanged for 40 days", unpackedJustNow, 53, {R::extractedArchive, R::neverOpened},
+         T::strong, true},
+        {"saved and unpacked just now", savedJustNow, 53, {R::extractedArchive, R::neverOpened}, T::strong, false},
     };
     for (const auto& c : cases) {
         const auto result = DownloadCleanupScore::evaluate(c.facts, reference);

@@ -282,3 +282,51 @@ TEST(IndexVerb, ARunLeavesNoLogForTheNextSearch) {
     const QFileInfo log(index.file(QStringLiteral("index.sqlite-wal")));
     EXPECT_TRUE(!log.exists() || log.size() == 0) << log.size() << " bytes of log left";
 }
+
+// The decoders complain about damaged files in their own words; those lines
+// go to the log beside the index, and what the run prints is furrow's own.
+TEST(IndexVerb, DecodersComplainInTheLogNotBetweenTheProgressLines) {
+    if (!Fixtures::haveFfmpeg()) GTEST_SKIP() << "needs ffmpeg to make the film";
+    TempFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.file("d")));
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QString whole = folder.file("whole.jpg");
+    ASSERT_TRUE(Fixtures::savePicture(picture, whole));
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = wholeFile.readAll();
+    folder.write("d/cut.jpg", jpeg.left(jpeg.size() / 2));
+    // A cross-reference table that points nowhere.
+    folder.write("d/broken.pdf",
+                 "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                 "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >>\nxref\n0 9\n"
+                 "trailer << /Root 1 0 R /Size 9 >>\nstartxref\n999\n%%EOF\n");
+    const QString film = folder.file("whole.avi");
+    ASSERT_TRUE(Fixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                  QStringLiteral("testsrc=size=320x240:rate=10"), QStringLiteral("-t"),
+                                  QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), film}));
+    QFile filmFile(film);
+    ASSERT_TRUE(filmFile.open(QIODevice::ReadOnly));
+    // Every frame's picture damaged, the container's header left whole.
+    QByteArray damaged = filmFile.readAll();
+    for (qsizetype i = 4000; i < damaged.size() - 100; i += 997) damaged[i] = char(damaged[i] ^ 0x5A);
+    folder.write("d/damaged.avi", damaged);
+
+    const IndexRun run = indexFolder(folder.file("d"), folder.file("i"),
+                                     {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const QRegularExpression progress(
+        QStringLiteral("^(sync: .*|\\[\\d+/\\d+\\] .*|files: .*|long files: .*|done in .*)$"));
+    for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(progress.match(line).hasMatch()) << "printed: " << line.toStdString();
+    for (const QString& line : run.errors.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QLatin1String("furrow"))) << "on standard error: " << line.toStdString();
+    QFile log(folder.file("i/indexer.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log beside the index";
+    const QString logged = QString::fromUtf8(log.readAll());
+    for (const char* library : {" qt.gui.imageio.jpeg: ", " poppler: ", " ffmpeg: "})
+        EXPECT_TRUE(logged.contains(QLatin1String(library))) << library << "missing from the log:\n"
+                                                             << logged.toStdString();
+}

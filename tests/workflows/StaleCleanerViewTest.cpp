@@ -39,6 +39,8 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -128,7 +130,11 @@ struct Page {
     int total = -1;  // the folder's file count the fake scan reports; -1: its candidates
     int closes = 0;
 
-    explicit Page(StaleCleanerTab tab, bool real = false) : realScan(real) {
+    // `fixture` fills the scanned folder; `ownArrival`: a file arrives when
+    // its own birth and status-change times say, as in the application.
+    explicit Page(StaleCleanerTab tab, bool real = false, QString (*fixture)(const TempFolder&) = downloadsFixture,
+                  bool ownArrival = false)
+        : realScan(real) {
         // The inspectors' file previews come from what the application registers.
         registerPanelSheets();
         store = std::make_unique<IgnoredDownloadsStore>(root.file("store"));
@@ -143,18 +149,19 @@ struct Page {
         env.masksTitles = [this] { return shielded; };
         env.masksPaths = [this] { return shielded; };
         env.blursPreviews = [this] { return shielded; };
-        const QString folder = real ? downloadsFixture(root) : QString();
+        const QString folder = real ? fixture(root) : QString();
         IgnoredDownloadsStore* ignored = store.get();
-        env.scanDownloads = [this, folder, ignored](const DownloadScanMode& mode, double now, const std::atomic<bool>*) {
+        env.scanDownloads = [this, folder, ignored, ownArrival](const DownloadScanMode& mode, double now, const std::atomic<bool>*) {
             if (!realScan) return DownloadScanReport{fixed, {}, total < 0 ? int(fixed.size()) : total};
             StaleAssetsScanner::DownloadScanOptions options;
             options.ignoredStore = ignored;
             options.installedApps = QList<ApplicationCatalog::AppEntry>{
                 {QStringLiteral("Harbour Editor"), QStringLiteral("/usr/share/applications/harbour-editor.desktop"), std::nullopt,
                  QStringLiteral("2.1"), 0, 0}};
-            options.dateExtractor = [](const QString& path) {
-                return double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0;
-            };
+            if (!ownArrival)
+                options.dateExtractor = [](const QString& path) {
+                    return double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0;
+                };
             options.recentlyUsedFile = QStringLiteral("/nonexistent/recently-used.xbel");
             return StaleAssetsScanner::scanSmartDownloadsChecked(folder, mode, now, options);
         };
@@ -279,6 +286,36 @@ TEST(StaleCleanerViewTest, DownloadsEmptyStateTable) {
         EXPECT_EQ(state->content().actionTitle, test.button);
         EXPECT_EQ(state->content().footnote, test.saysWhatAgeIs ? std::optional(ageNote) : std::nullopt);
     }
+}
+
+// Files laid into the folder a moment ago keep their old modification dates,
+// while their status-change time is now: what the scan rates redundant (an
+// archive beside the folder it unpacked to, a browser's second copy) is
+// listed, not passed over as just arrived.
+QString unpackedFixture(const TempFolder& root) {
+    const QString folder = root.file("Downloads");
+    oldFile(folder + "/harbour-photos.zip", 3 * 1'048'576, 40, "PK\x03\x04");
+    oldFile(folder + "/harbour-photos/beach.jpg", 200'000, 40);
+    oldFile(folder + "/invoice-4471.pdf", 90'000, 30, "%PDF-1.4 invoice");
+    oldFile(folder + "/invoice-4471 (1).pdf", 90'000, 30, "%PDF-1.4 invoice");
+    return folder;
+}
+
+TEST(StaleCleanerViewTest, RedundantDownloadsAreListedNotCalledClean) {
+    Page page(StaleCleanerTab::downloads, true, unpackedFixture, true);
+    page.show();
+    EXPECT_EQ(page.view->stateView(), nullptr);
+    ASSERT_NE(page.view->itemsView(), nullptr);
+    std::map<QString, StaleDownloadItem> listed;
+    for (const StaleDownloadItem& item : page.model->filteredDownloads()) listed.emplace(item.name, item);
+    ASSERT_TRUE(listed.contains(QStringLiteral("harbour-photos.zip")));
+    const StaleDownloadItem& archive = listed.at(QStringLiteral("harbour-photos.zip"));
+    EXPECT_EQ(archive.primaryReason(), DownloadFlagReason::extractedArchive);
+    EXPECT_EQ(archive.suggestionTier, DownloadSuggestionTier::strong);
+    ASSERT_TRUE(listed.contains(QStringLiteral("invoice-4471 (1).pdf")));
+    EXPECT_EQ(listed.at(QStringLiteral("invoice-4471 (1).pdf")).primaryReason(), DownloadFlagReason::duplicateDownload);
+    // The original has nothing against it yet.
+    EXPECT_FALSE(listed.contains(QStringLiteral("invoice-4471.pdf")));
 }
 
 TEST(StaleCleanerViewTest, ReviewSheetTransitionsAndConfirmLabels) {

@@ -236,6 +236,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
     lines.title = PanelRowRules::title(row, look.shield, 24);
     lines.wholeTitle = PanelRowRules::title(row, look.shield);
     lines.detail = PanelRowRules::detail(row, look.shield);
+    if (!look.showsSize) lines.detail.size.reset();
     // Painting never touches the file: the tags as last read, the grid
     // repaints when a read lands.
     lines.tags = RowFactsCache::shared().tags(row.url);

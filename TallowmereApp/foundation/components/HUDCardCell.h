@@ -14,6 +14,9 @@
 
 struct HUDCardLook : PanelPainting::CellLook {
     bool cardless = true;
+    // The second line names the file's size (the "Show size" setting where
+    // the cards follow it).
+    bool showsSize = true;
 };
 
 // The card's surface for its state: the first matching line of selected,

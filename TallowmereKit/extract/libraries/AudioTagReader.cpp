@@ -3,6 +3,7 @@
 #include "extract/libraries/AudioTagReader.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/LibraryMessages.h"
 
 #include <QFileInfo>
 
@@ -14,11 +15,6 @@
 #include <mutex>
 
 namespace {
-
-class SilentListener : public TagLib::DebugListener {
-public:
-    void printMessage(const TagLib::String&) override {}
-};
 
 QStringList valuesOf(const TagLib::PropertyMap& properties, const char* key) {
     QStringList values;
@@ -45,12 +41,9 @@ private:
 namespace AudioTagReader {
 
 std::optional<AudioTagValues> read(const QString& path) {
-    static std::once_flag once;
-    // Damaged tags make TagLib print to stderr; the reader absorbs failures.
-    std::call_once(once, [] {
-        static SilentListener listener;
-        TagLib::setDebugListener(&listener);
-    });
+    // Damaged tags make TagLib print; the reader absorbs failures and its
+    // lines go to the log.
+    LibraryMessages::install();
     const ReadableFile file(path);
     if (!file.isOpen()) return std::nullopt;
     NamedStream stream(file.libraryPath(), path);

@@ -1,6 +1,7 @@
 #include "extract/libraries/FFmpegInput.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/LibraryMessages.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -12,9 +13,9 @@ extern "C" {
 FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth,
                          const std::atomic<bool>* cancelled)
     : m_deadline(std::chrono::steady_clock::now() + limit), m_cancelled(cancelled) {
-    static std::once_flag quiet;
-    // Corrupt files make FFmpeg chatty; the readers report failures themselves.
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    // Corrupt files make FFmpeg chatty; the readers report failures
+    // themselves, its lines go to the log.
+    LibraryMessages::install();
     const ReadableFile file(path);
     if (!file.isOpen()) return;
     AVFormatContext* context = avformat_alloc_context();

@@ -2,6 +2,7 @@
 
 #include "Platform/ReadableFile.h"
 #include "extract/libraries/LibraryBuffers.h"
+#include "extract/libraries/LibraryMessages.h"
 #include "extract/libraries/MediaStreamProbe.h"
 
 #include <QFile>
@@ -155,7 +156,7 @@ MediaReader::MediaReader(const QString& path) : MediaReader(path, defaultOperati
 MediaReader::MediaReader(const QString& path, std::chrono::milliseconds operationLimit)
     : m(std::make_unique<State>()) {
     m->operationLimit = operationLimit;
-    av_log_set_level(AV_LOG_QUIET);
+    LibraryMessages::install();
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
         m->error = QStringLiteral("out of memory");

@@ -1,22 +1,16 @@
 #include "extract/libraries/PdfDocument.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/LibraryMessages.h"
 
 #include <poppler-qt6.h>
 
 #include <cmath>
 
-namespace {
-
-void quiet(const QString&, const QVariant&) {}
-
-}  // namespace
-
 PdfDocument::PdfDocument(const QString& path) {
-    // Damaged files are ordinary input here; poppler's complaints about each
-    // one would flood the helper's log.
-    static const bool silenced = (Poppler::setDebugErrorFunction(&quiet, QVariant()), true);
-    (void)silenced;
+    // Damaged files are ordinary input here; poppler's complaints about
+    // each one go to the log, not between the lines a verb prints.
+    LibraryMessages::install();
     // poppler happily "opens" a folder or a missing path and then has no
     // pages; it reads the regular file opened and checked here.
     const ReadableFile file(path);

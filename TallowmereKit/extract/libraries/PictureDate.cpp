@@ -1,6 +1,7 @@
 #include "extract/libraries/PictureDate.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/LibraryMessages.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -12,9 +13,9 @@ std::optional<QString> taken(const QString& path) {
     static std::once_flag setup;
     std::call_once(setup, [] {
         // HEIC keeps its Exif in a BMFF box that exiv2 only reads when asked;
-        // its own console messages would interleave with ours.
+        // its own messages go to the log, not between ours.
         Exiv2::enableBMFF(true);
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        LibraryMessages::install();
     });
     try {
         const ReadableFile file(path);

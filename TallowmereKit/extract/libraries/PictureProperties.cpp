@@ -6,6 +6,7 @@
 #include "extract/libraries/PictureProperties.h"
 
 #include "extract/libraries/HeifPicture.h"
+#include "extract/libraries/LibraryMessages.h"
 #include "extract/libraries/PictureFile.h"
 
 #include <QColorSpace>
@@ -21,7 +22,7 @@ namespace {
 void prepareExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        LibraryMessages::install();
         Exiv2::XmpParser::initialize();
         Exiv2::enableBMFF(true);
     });

@@ -1,13 +1,17 @@
 #include "studio/canvas/HomeCardGrid.h"
 
+#include "appcore/GuiThread.h"
 #include "files/FileDragArea.h"
 #include "components/HUDCardCell.h"
 #include "components/HUDImageThumbnail.h"
 #include "components/ThumbnailSlots.h"
+#include "prefs/CoreNotifications.h"
+#include "prefs/GeneralPreferences.h"
 #include "searchstate/HomeShowcase.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSet>
 #include <cmath>
@@ -22,6 +26,14 @@ HomeCardGrid::HomeCardGrid(Actions actions, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::card, [this](const QString&) { update(); });
+    // The setting may change on any thread; the cards repaint on this one.
+    QPointer<HomeCardGrid> self(this);
+    m_subtitleObserver = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::itemSubtitlePreferencesChanged, [self](const QString&, const NotificationCenter::Payload&) {
+            GuiThread::post([self] {
+                if (self) self->update();
+            });
+        });
 }
 
 HomeCardGrid::~HomeCardGrid() = default;
@@ -154,6 +166,7 @@ void HomeCardGrid::paintEvent(QPaintEvent* event)
     const ShieldState shield = ShieldState::current(m_shield);
     const QSizeF target = HUDCardCell::pictureTargetSize(paintedCardSize);
     const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
+    const bool showsSize = GeneralPreferences::showItemSize();
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const QRectF rect = cardRect(int(i), width());
         if (!rect.intersects(QRectF(event->rect()))) continue;
@@ -163,6 +176,7 @@ void HomeCardGrid::paintEvent(QPaintEvent* event)
         look.hovered = m_hovered == int(i);
         look.cardless = true;
         look.shield = shield;
+        look.showsSize = showsSize;
         QImage picture;
         if (!HUDCardCell::usesTile(row))
             picture = m_thumbnails->picture(cellID(row), ThumbnailRequest{row.url, side, devicePixelRatioF(), false, std::nullopt});

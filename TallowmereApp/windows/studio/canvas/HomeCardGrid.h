@@ -1,12 +1,14 @@
 // The file cards of the home's showcase band: as many columns of at least
 // 140 points with 12 between them as the width holds, every card with a
-// 90-point picture, painted with the panel's card. A transparent drag area
+// 90-point picture, painted with the panel's card (its size only while the
+// "Show size" setting is on, repainted when it changes). A transparent drag area
 // over each card makes it a file drag source, turns clicks into selection
 // and double clicks into opening, and offers the file menu. Reports its
 // width whenever it changes. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
+#include "Platform/NotificationCenter.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -62,4 +64,6 @@ private:
     int m_hovered = -1;
     double m_reportedWidth = -1;
     std::unique_ptr<ThumbnailSlots> m_thumbnails;
+    // Repaints when the "Show size" setting changes.
+    ObserverToken m_subtitleObserver;
 };
