@@ -3,7 +3,8 @@
 # real application over a temporary HOME whose Downloads folder holds old
 # files, indexed by furrow, under Xvfb and openbox, driven by xdotool. It
 # opens Forgotten Downloads (started with tallowmere://cleanup), browses all the files
-# (the fixture is too fresh for the smart scan: its files arrived just now),
+# (the fixture is too fresh for the smart scan: its files arrived just now
+# and last changed half an hour ago),
 # sends the focused download to the review sheet and confirms, checks the file
 # is in the Trash, undoes with Ctrl+Z and checks it is back with no Trash
 # entry left, then keeps one (K) and checks it stays on disk and is listed as
@@ -24,7 +25,7 @@ printf 'beach' > "$downloads/photos-2023/beach.jpg"
 printf '%%PDF-1.4 quarterly report\n' > "$downloads/report.pdf"
 printf '%%PDF-1.4 quarterly report\n' > "$downloads/report (1).pdf"
 printf 'Notes about the harbour survey.\n' > "$downloads/notes.txt"
-find "$downloads" -exec touch -d '120 days ago' {} +
+find "$downloads" -exec touch -d '30 minutes ago' {} +
 before="$(cd "$downloads" && find . -type f | sort)"
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
 log="$work/app.out"

@@ -62,7 +62,8 @@ QString withoutComments(const QString& text) {
 
 bool isOtherDottedText(const QString& literal) {
     static const QSet<QString> domains{"com", "org", "net", "co", "io", "be", "it", "edu", "gov", "store", "dev", "ai", "me", "tv"};
-    static const QSet<QString> reverseDns{"org", "com", "net", "io", "user", "trusted", "security", "system"};
+    // Reverse names, attribute name spaces and Qt's logging categories ("qt.gui.imageio").
+    static const QSet<QString> reverseDns{"org", "com", "net", "io", "user", "trusted", "security", "system", "qt"};
     static const QSet<QString> fileTypes{"json", "txt", "py", "toml", "xml", "log", "sqlite", "mod", "gradle", "kts",
                                          "png", "jpg", "tar", "gz", "ini", "env", "eps", "svg", "svgz", "md", "plist",
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",

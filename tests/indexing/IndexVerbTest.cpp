@@ -321,8 +321,11 @@ TEST(IndexVerb, DecodersComplainInTheLogNotBetweenTheProgressLines) {
         QStringLiteral("^(sync: .*|\\[\\d+/\\d+\\] .*|files: .*|long files: .*|done in .*)$"));
     for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
         EXPECT_TRUE(progress.match(line).hasMatch()) << "printed: " << line.toStdString();
+    // furrow's own notices: its errors, and the one that says pictures get
+    // no visual tags (the tests run without the detector).
+    const QRegularExpression ownNotice(QStringLiteral("^(furrow|no object detector )"));
     for (const QString& line : run.errors.split(u'\n', Qt::SkipEmptyParts))
-        EXPECT_TRUE(line.startsWith(QLatin1String("furrow"))) << "on standard error: " << line.toStdString();
+        EXPECT_TRUE(ownNotice.match(line).hasMatch()) << "on standard error: " << line.toStdString();
     QFile log(folder.file("i/indexer.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log beside the index";
     const QString logged = QString::fromUtf8(log.readAll());
