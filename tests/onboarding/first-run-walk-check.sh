@@ -45,9 +45,15 @@ echo "ok: Enter goes forward and Escape goes back"
 
 # Switch off the photos folder (the second row) with a click on its check
 # box, at its place in the window's fixed 740 x 500 layout.
+# A click that lands while the step is still coming in toggles nothing and
+# is given again; a click that toggles says so in the log at once.
 x_settle || fail "the application does not answer"
-xdotool mousemove --window "$win" 304 202 click 1
-session_wait_log 40 "first launch: folders .*photos.* off" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
+for try in 1 2 3 4; do
+  xdotool mousemove --window "$win" 304 202 click 1
+  x_settle || fail "the application does not answer"
+  session_wait_log 10 "first launch: folders .*photos.* off" && break
+done
+session_log_has "first launch: folders .*photos.* off" "$log" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
 echo "ok: a click on a folder row switches it off"
 
 focus
