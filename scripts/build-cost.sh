@@ -4,9 +4,9 @@
 # the heaviest single steps. With trace files from -ftime-trace (clang) it also
 # sums their headers' parse time. Last, the estimate of a cold run on two
 # cores (scripts/two-core-estimate.py): the build's CPU-seconds and its wall
-# time with two jobs, and with a test run's times (CTest's
-# Testing/Temporary/CTestCostData.txt, used when the tree has one, or a
-# LastTest.log given) the tests' too.
+# time with two jobs, and with a test run's times (the tree's last
+# Testing/Temporary/LastTest.log, else its CTestCostData.txt, or a log
+# given) the tests' too.
 #   scripts/build-cost.sh [BUILD_DIR] [COUNT] [TEST_TIMES]   (default build/debug, 25)
 #   TALLOWMERE_ESTIMATE_JOBS=N   cores for the estimate (2)
 set -euo pipefail
@@ -15,7 +15,12 @@ dir="${1:-$here/build/debug}"
 dir="$(cd "$dir" && pwd)"
 count="${2:-25}"
 tests="${3:-}"
-if [ -z "$tests" ] && [ -f "$dir/Testing/Temporary/CTestCostData.txt" ]; then
+# The last run's own log first: the cost data also carries the COST values
+# the test files set to order the run (the end-to-end checks first), which are
+# no times.
+if [ -z "$tests" ] && [ -f "$dir/Testing/Temporary/LastTest.log" ]; then
+  tests="$dir/Testing/Temporary/LastTest.log"
+elif [ -z "$tests" ] && [ -f "$dir/Testing/Temporary/CTestCostData.txt" ]; then
   tests="$dir/Testing/Temporary/CTestCostData.txt"
 fi
 log="$dir/.ninja_log"
