@@ -71,10 +71,13 @@ for round in $(seq "$rounds"); do
   alive
 
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-  for key in Down Down Up Up; do
+  # The rows read picture, sound, video: from the sound file each key moves
+  # the selection (a key at the end of the list would not, and its wait would
+  # run out).
+  for key in Down Up Up Down; do
     seen="$(selections)"
     xdotool key "$key"
-    session_wait 30 selected_since "$seen" || break
+    session_wait 30 selected_since "$seen" || fail "round $round: the selection did not follow $key"
   done
   tools="$(tool_lines)"
   read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
