@@ -5,7 +5,9 @@
 # afterwards is told of the item, and told again when it has ended and
 # started anew; the host's Activate opens the popup and ContextMenu the menu;
 # the exported menu lists the items, and its "Open Tallow" opens the
-# browsing window.
+# browsing window. Then with the watcher gone and an XEmbed tray (trayer)
+# there, the icon docks in it; a watcher that comes afterwards takes the item
+# and the XEmbed tray is left empty, so the desktop never shows two.
 # Usage: tray-notifier-check.sh TALLOWMERE FAKE_WATCHER
 set -euo pipefail
 app="$1"; watcher="$2"
@@ -36,7 +38,7 @@ service="$(sed -n 's/^registered //p' "$work/watcher-1.out" | head -1)"
 echo "ok: a watcher started afterwards is told of $service"
 
 kill -TERM "$first"; wait "$first" 2> /dev/null || true
-"$watcher" > "$work/watcher-2.out" 2>&1 & session_track $!
+"$watcher" > "$work/watcher-2.out" 2>&1 & second=$!; session_track $second
 session_wait 60 told "$work/watcher-2.out" "$service" || fail "the watcher started again was not told of the item"
 echo "ok: the watcher started again is told again"
 
@@ -74,4 +76,27 @@ window_shown && fail "the browsing window was open before the menu asked for it"
 menu Event "$open_id" clicked '<"">' 0 > /dev/null || fail "the menu refused the click"
 session_wait 60 window_shown || fail "\"Open Tallow\" in the exported menu did not open the browsing window"
 echo "ok: a click in the exported menu runs the item"
+
+# The tray's panel is wider than an icon only while one is docked.
+docked() {
+  local widest
+  widest="$(for w in $(xdotool search --class trayer 2> /dev/null); do
+              xdotool getwindowgeometry --shell "$w" | sed -n 's/^WIDTH=//p'
+            done | sort -n | tail -1)"
+  [ "${widest:-0}" -ge 20 ]
+}
+undocked() { xdotool search --onlyvisible --class trayer > /dev/null 2>&1 && ! docked; }
+kill -TERM "$second"; wait "$second" 2> /dev/null || true
+mark="$(session_log_mark "$log")"
+trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 &
+session_track $!
+session_wait_log_after 60 "$mark" 'tray: the tray item moved to the desktop.s system tray \(XEmbed\)' "$log" ||
+  fail "with no watcher, the XEmbed tray that came was not taken"
+session_wait 60 docked || fail "the XEmbed tray shows no icon"
+echo "ok: with no watcher the icon docks in the XEmbed tray"
+"$watcher" > "$work/watcher-3.out" 2>&1 & session_track $!
+session_wait 60 told "$work/watcher-3.out" 'org\.kde\.StatusNotifierItem-[0-9]*-[0-9]*' ||
+  fail "the watcher that came to the XEmbed desktop was never told of the item"
+session_wait 60 undocked || fail "the XEmbed tray kept its icon beside the StatusNotifier item"
+echo "ok: a watcher that comes takes the item, and the XEmbed tray is left empty"
 echo "PASS"
