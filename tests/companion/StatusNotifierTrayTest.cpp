@@ -4,7 +4,8 @@
 // watcher registers once one comes, and again when it comes back after its
 // end; the host's clicks open the popup and the context menu; the menu reads
 // over com.canonical.dbusmenu and its clicks run the items; hiding gives the
-// name up. Also the choice between the kinds of tray, and menu labels.
+// name up; changes reach the host as signals. Also the choice between the
+// kinds of tray, and menu labels.
 #include "companion/NotifierStatusTray.h"
 #include "companion/StatusMenuController.h"
 #include "companion/TrayHostWatcher.h"
@@ -72,6 +73,26 @@ private:
     std::optional<QDBusConnection> m_bus;
     QString m_name;
 };
+
+// The host's side of the change signals.
+class SignalRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<uint> revisions;
+    int icons = 0;
+    int toolTips = 0;
+
+public Q_SLOTS:
+    void layoutUpdated(uint revision, int) { revisions << revision; }
+    void newIcon() { ++icons; }
+    void newToolTip() { ++toolTips; }
+};
+
+IndexStatus indexingStep(qint64 done, qint64 total) {
+    IndexStatus status;
+    status.activity = IndexActivity::indexing(done, total);
+    return status;
+}
 
 class StatusNotifierTrayTest : public ::testing::Test {
 protected:
@@ -248,17 +269,38 @@ TEST_F(StatusNotifierTrayTest, MenuReadsOverDBusMenuAndItsClicksRunTheItems) {
     EXPECT_EQ(stale.errorName(), "com.canonical.dbusmenu.Error.UnknownId");
 }
 
-TEST_F(StatusNotifierTrayTest, AChangedMenuIsAnnouncedWithANewRevision) {
+TEST_F(StatusNotifierTrayTest, ChangesAreSignalledToTheHost) {
+    AppSettings settings;
+    settings.roots = {folder.path()};
+    model.setSettings(settings);
+    SignalRecorder host;
+    const QString item = QStringLiteral("org.kde.StatusNotifierItem");
+    ASSERT_TRUE(client->connect(service(), StatusNotifierItem::menuPath, QStringLiteral("com.canonical.dbusmenu"),
+                                QStringLiteral("LayoutUpdated"), &host, SLOT(layoutUpdated(uint, int))));
+    ASSERT_TRUE(client->connect(service(), StatusNotifierItem::itemPath, item, QStringLiteral("NewIcon"), &host,
+                                SLOT(newIcon())));
+    ASSERT_TRUE(client->connect(service(), StatusNotifierItem::itemPath, item, QStringLiteral("NewToolTip"), &host,
+                                SLOT(newToolTip())));
     const uint before = menuCall(QStringLiteral("GetLayout"), {0, -1, QStringList()}).arguments().value(0).toUInt();
-    // A new update item rebuilds the menu, with no opening: a newer revision.
+
+    // A new update item rebuilds the menu with no opening: one newer revision.
     model.setUpdateAvailable(QStringLiteral("3.0"));
-    ASSERT_TRUE(waitFor([&] {
-        return menuCall(QStringLiteral("GetLayout"), {0, 0, QStringList()}).arguments().value(0).toUInt() > before;
-    }));
+    ASSERT_TRUE(waitFor([&] { return !host.revisions.isEmpty() && host.revisions.last() > before; }));
     bool found = false;
     for (const DBusMenuLayoutItem& entry : layout().children)
         found = found || entry.properties.value(QStringLiteral("label")).toString() == QString::fromUtf8("Update to Tallow 3.0…");
     EXPECT_TRUE(found);
+
+    // Indexing: a new picture (drawn, so no theme name) and a new tooltip.
+    const int icons = host.icons;
+    const QString idle = model.statusLine();
+    model.setStatus(indexingStep(1, 4));
+    ASSERT_NE(model.statusLine(), idle);
+    ASSERT_TRUE(waitFor([&] { return host.icons > icons && host.toolTips > 0; }));
+    EXPECT_EQ(itemProperty(QStringLiteral("IconName")).toString(), QString());
+    EXPECT_FALSE(qdbus_cast<QList<StatusNotifierPixmap>>(itemProperty(QStringLiteral("IconPixmap"))).isEmpty());
+    EXPECT_EQ(qdbus_cast<StatusNotifierToolTip>(itemProperty(QStringLiteral("ToolTip"))).title,
+              QString::fromUtf8("Tallow — ") + model.statusLine());
 }
 
 TEST(TrayHostChoice, AWatcherWinsOverXEmbed) {
