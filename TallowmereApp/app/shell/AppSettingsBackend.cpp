@@ -1,6 +1,7 @@
 // AppSettingsBackend: the settings page's calls into the running application.
 #include "shell/AppSettingsBackend.h"
 
+#include "desktop/SystemTrayPresence.h"
 #include "appcore/GuiThread.h"
 #include "capture/ScreenshotWatcher.h"
 
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}
@@ -191,7 +191,7 @@ void AppSettingsBackend::toastWithAction(const QString& message, const QString& 
 }
 // ---- end indexed folders ----
 // ---- desktop ----
-bool AppSettingsBackend::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool AppSettingsBackend::systemTrayAvailable() { return SystemTrayPresence::any(); }
 // ---- end desktop ----
 // ---- AI engine and storage ----
 namespace {

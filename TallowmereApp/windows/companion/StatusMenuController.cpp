@@ -4,6 +4,7 @@
 
 #include "appcore/GuiThread.h"
 #include "companion/MenuBarDropHandler.h"
+#include "companion/NotifierStatusTray.h"
 #include "companion/ScreenTextSnip.h"
 #include "companion/StatusMenuPopup.h"
 #include "companion/StatusTrayIconEngine.h"
@@ -32,7 +33,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <cmath>
 
@@ -53,11 +53,20 @@ bool sameProgress(std::optional<double> a, std::optional<double> b) {
     return *a == *b;
 }
 
+std::unique_ptr<StatusTray> trayOf(StatusTray::Kind kind) {
+    switch (kind) {
+    case StatusTray::Kind::statusNotifier: return std::make_unique<NotifierStatusTray>();
+    case StatusTray::Kind::xembed: return std::make_unique<SystemStatusTray>();
+    case StatusTray::Kind::none: break;
+    }
+    return std::make_unique<StatusTray>();
+}
+
 // The desktop's tray when there is one and the run shows windows; else a
 // tray that shows nothing (said once in the log).
-std::unique_ptr<StatusTray> defaultTray() {
-    if (!AppLink::offscreen() && QSystemTrayIcon::isSystemTrayAvailable())
-        return std::make_unique<SystemStatusTray>();
+std::unique_ptr<StatusTray> defaultTray(const TrayHostWatcher* hosts) {
+    const StatusTray::Kind kind = hosts ? hosts->kind() : StatusTray::Kind::none;
+    if (kind != StatusTray::Kind::none) return trayOf(kind);
     static bool told = false;
     if (!told && !AppLink::offscreen()) {
         told = true;
@@ -90,7 +99,10 @@ StatusMenuController::StatusMenuController(AppModel& model, QObject* parent)
 StatusMenuController::StatusMenuController(AppModel& model, Services services, QObject* parent)
     : QObject(parent), m_model(model), m_services(std::move(services)) {
     const bool ownTray = !m_services.tray;
-    m_tray = ownTray ? defaultTray() : std::move(m_services.tray);
+    // What the desktop offers now, and from then on: a panel that starts
+    // later (at login, on Wayland), restarts, or an applet added.
+    TrayHostWatcher* hosts = ownTray && !AppLink::offscreen() ? new TrayHostWatcher(this) : nullptr;
+    m_tray = ownTray ? defaultTray(hosts) : std::move(m_services.tray);
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("statusMenu"));
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusMenuController::rebuildContextMenu);
@@ -104,15 +116,17 @@ StatusMenuController::StatusMenuController(AppModel& model, Services services, Q
     };
     setVisibility(GeneralPreferences::showMenuBarIcon());
     refreshButton();
-    // A tray that appears later (a panel restarted, an applet added) takes
-    // the item from then on.
-    if (ownTray && !AppLink::offscreen()) {
-        auto* watcher = new TrayHostWatcher(this);
-        connect(watcher, &TrayHostWatcher::changed, this, [this] {
-            const bool shown = QSystemTrayIcon::isSystemTrayAvailable();
-            AppLog::shared().write(shown ? QStringLiteral("tray: the desktop's system tray is there")
-                                         : QStringLiteral("tray: the desktop's system tray went away"));
-            if (shown && !m_tray->isSystemTray()) takeTray(std::make_unique<SystemStatusTray>());
+    // The item moves to the tray the desktop offers now; the one it leaves
+    // is gone before the new one shows, so the desktop never shows two. A
+    // StatusNotifier item stays through a watcher's restart (it registers
+    // again by itself) unless an XEmbed tray is there meanwhile.
+    if (hosts) {
+        connect(hosts, &TrayHostWatcher::changed, this, [this, hosts] {
+            const StatusTray::Kind kind = hosts->kind();
+            AppLog::shared().write(kind != StatusTray::Kind::none
+                                       ? QStringLiteral("tray: the desktop's system tray is there")
+                                       : QStringLiteral("tray: the desktop's system tray went away"));
+            if (kind != StatusTray::Kind::none && kind != m_tray->kind()) takeTray(trayOf(kind));
         });
     }
     // The model's status, progress, update and status line.
@@ -192,9 +206,12 @@ void StatusMenuController::takeTray(std::unique_ptr<StatusTray> tray) {
     tray->setIcon(m_tray->icon());
     m_tray->setContextMenu(nullptr);
     const bool visible = m_tray->isVisible();
+    // The old item leaves the desktop here, before the new one shows.
     m_tray = std::move(tray);
     m_tray->setVisible(visible);
-    AppLog::shared().write(QStringLiteral("tray: the tray item moved to the desktop's system tray"));
+    AppLog::shared().write(m_tray->kind() == StatusTray::Kind::statusNotifier
+                               ? QStringLiteral("tray: the tray item moved to the desktop's system tray (StatusNotifierItem)")
+                               : QStringLiteral("tray: the tray item moved to the desktop's system tray (XEmbed)"));
 }
 
 void StatusMenuController::setVisibility(bool visible) {

@@ -2,7 +2,8 @@
 // a visibility, a context menu, and the place it occupies on screen. This
 // base keeps all of it in memory and shows nothing, which is what runs
 // where the desktop has no system tray (and in tests, which count the
-// pictures it is given); SystemStatusTray shows it in the desktop's tray.
+// pictures it is given); NotifierStatusTray shows it through a
+// StatusNotifier host, SystemStatusTray in an XEmbed tray.
 // Main thread.
 #pragma once
 
@@ -30,8 +31,12 @@ public:
     QMenu* contextMenu() const { return m_menu; }
     // Where the item sits on screen; empty when unknown.
     virtual QRect geometry() const { return {}; }
+    // How the item reaches the desktop: not at all, as a StatusNotifierItem
+    // on the session bus, or docked in an XEmbed tray.
+    enum class Kind { none, statusNotifier, xembed };
+    virtual Kind kind() const { return Kind::none; }
     // Whether anything is shown on the desktop.
-    virtual bool isSystemTray() const { return false; }
+    bool isSystemTray() const { return kind() != Kind::none; }
 
     // Called on a left click (or a middle click), with the item's place
     // (empty when the desktop does not say).

@@ -1,8 +1,9 @@
-// The tray item in the desktop's system tray: a QSystemTrayIcon, shown over
-// StatusNotifierItem or the XEmbed tray, whichever the desktop hosts. A left
-// click calls onTrigger with the icon's place; a right click opens the
-// context menu. Made only where QSystemTrayIcon::isSystemTrayAvailable().
-// Main thread.
+// The tray item docked in an XEmbed tray (X11 panels that host no
+// StatusNotifier items): a QSystemTrayIcon. A left click calls onTrigger
+// with the icon's place; a right click opens the context menu. Made only
+// while the desktop has an XEmbed tray and no StatusNotifierWatcher: Qt
+// settles on its kind of tray when the first one is made, and with no
+// watcher then it stays with XEmbed. Main thread.
 #pragma once
 
 #include "companion/StatusTray.h"
@@ -22,7 +23,7 @@ public:
     void setVisible(bool visible) override;
     void setContextMenu(QMenu* menu) override;
     QRect geometry() const override;
-    bool isSystemTray() const override { return true; }
+    Kind kind() const override { return Kind::xembed; }
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_item;

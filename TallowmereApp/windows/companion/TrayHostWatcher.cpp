@@ -2,6 +2,7 @@
 #include "companion/TrayHostWatcher.h"
 
 #include "components/X11Display.h"
+#include "desktop/StatusNotifierItem.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -34,8 +35,15 @@ TrayHostWatcher::TrayHostWatcher(QObject* parent) : QObject(parent), m_settle(ne
                                         QDBusServiceWatcher::WatchForRegistration
                                             | QDBusServiceWatcher::WatchForUnregistration,
                                         this);
-        connect(m_bus, &QDBusServiceWatcher::serviceRegistered, m_settle, qOverload<>(&QTimer::start));
-        connect(m_bus, &QDBusServiceWatcher::serviceUnregistered, m_settle, qOverload<>(&QTimer::start));
+        connect(m_bus, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            m_watcher = true;
+            m_settle->start();
+        });
+        connect(m_bus, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+            m_watcher = false;
+            m_settle->start();
+        });
+        m_watcher = StatusNotifierItem::watcherPresent(bus);
     }
 
     xcb_connection_t* c = connection();
@@ -50,6 +58,12 @@ TrayHostWatcher::TrayHostWatcher(QObject* parent) : QObject(parent), m_settle(ne
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_x11 = true;
     watchManager();
+}
+
+StatusTray::Kind TrayHostWatcher::choose(bool statusNotifierWatcher, bool xembedTray) {
+    if (statusNotifierWatcher) return StatusTray::Kind::statusNotifier;
+    if (xembedTray) return StatusTray::Kind::xembed;
+    return StatusTray::Kind::none;
 }
 
 TrayHostWatcher::~TrayHostWatcher() {

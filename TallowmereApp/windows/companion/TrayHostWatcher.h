@@ -3,8 +3,10 @@
 // the session bus registering or leaving, and on X11 an XEmbed tray manager
 // announcing itself (its MANAGER message on the root window) or its window
 // going away. Each change is reported through changed(); the listener then
-// asks QSystemTrayIcon whether a tray is there. Main thread.
+// reads kind(), the tray the item should use now. Main thread.
 #pragma once
+
+#include "companion/StatusTray.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -20,6 +22,14 @@ public:
 
     static inline const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
+    bool hasStatusNotifierWatcher() const { return m_watcher; }
+    bool hasXEmbedTray() const { return m_manager != 0; }
+    // The tray for what the desktop offers: a StatusNotifier host whenever a
+    // watcher is there (it takes items at any time, also after a restart),
+    // else an XEmbed tray, else none.
+    static StatusTray::Kind choose(bool statusNotifierWatcher, bool xembedTray);
+    StatusTray::Kind kind() const { return choose(hasStatusNotifierWatcher(), hasXEmbedTray()); }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 Q_SIGNALS:
@@ -31,6 +41,7 @@ private:
 
     QTimer* m_settle;
     QDBusServiceWatcher* m_bus = nullptr;
+    bool m_watcher = false;
     bool m_x11 = false;
     quint32 m_managerAtom = 0;    // MANAGER
     quint32 m_selectionAtom = 0;  // _NET_SYSTEM_TRAY_S<screen>

@@ -1,6 +1,7 @@
 // The ready step.
 #include "onboarding/ReadyStepView.h"
 
+#include "desktop/SystemTrayPresence.h"
 #include "components/ComponentPainter.h"
 #include "components/StepTitle.h"
 #include "components/StringTable.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 const ReadyStepView::Shortcut ReadyStepView::shortcuts[3] = {
@@ -85,7 +85,7 @@ ReadyStepView::ReadyStepView(OnboardingState& state, QWidget* parent)
 }
 
 bool ReadyStepView::trayShown() {
-    return !AppLink::offscreen() && GeneralPreferences::showMenuBarIcon() && QSystemTrayIcon::isSystemTrayAvailable();
+    return !AppLink::offscreen() && GeneralPreferences::showMenuBarIcon() && SystemTrayPresence::any();
 }
 
 QString ReadyStepView::whereToFind(bool trayShown) {
