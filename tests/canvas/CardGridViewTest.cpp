@@ -473,6 +473,38 @@ TEST(CardGridView, CardFramesEaseHoverAndSelectionOnScreenOnly)
     reset.rig.search->setGridCardStyle(GridCardStyle::finder);
 }
 
+// A card's frame runs from the shown colours to the new look as the
+// animation's time is driven through it; under instant motion it lands at
+// once.
+TEST(CardGridView, CardFrameRunsFromStartToEndColours)
+{
+    QWidget surface;
+    CardFrameMotion motion(&surface);
+    const CardFrameMotion::Frame plain{QColor(255, 255, 255, 51), QColor(0, 0, 0, 13)};
+    const CardFrameMotion::Frame selected{QColor(60, 60, 61), QColor(0, 0, 0, 41)};
+    const QString id = QStringLiteral("card");
+    motion.frame(id, plain, false, false);
+    motion.frame(id, selected, true, false);
+    auto* running = const_cast<QVariantAnimation*>(motion.motionOf(id));
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->duration(), StudioAnimation::of(StudioAnimation::Motion::selection).milliseconds());
+    running->setCurrentTime(0);
+    EXPECT_EQ(motion.frame(id, selected, true, false).fill, plain.fill);
+    running->setCurrentTime(running->duration() / 2);
+    const QColor halfway = motion.frame(id, selected, true, false).fill;
+    EXPECT_NE(halfway, plain.fill);
+    EXPECT_NE(halfway, selected.fill);
+    running->setCurrentTime(running->duration());
+    EXPECT_EQ(motion.frame(id, selected, true, false).fill, selected.fill);
+    EXPECT_EQ(motion.frame(id, selected, true, false).border, selected.border);
+    EXPECT_EQ(motion.motionOf(id), nullptr);
+
+    StudioAnimation::setInstant(true);
+    EXPECT_EQ(motion.frame(id, plain, false, false).fill, plain.fill) << "instant motion";
+    EXPECT_EQ(motion.motionOf(id), nullptr);
+    StudioAnimation::setInstant(false);
+}
+
 // The frame a card shows during a change: it starts from the colours shown
 // before (no jump), ends at the new look, and a change of the window's
 // active state alone (no animated flag changed) shows at once.
