@@ -14,6 +14,8 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "Platform/TempFolder.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -182,6 +184,37 @@ TEST(CardGridView, ContextMenuSelectsTheCardAndPutsTheHostItemsFirst)
     g.grid.setMenuExtender({});
     std::unique_ptr<QMenu> plain(g.grid.contextMenuFor(rows[0]));
     EXPECT_NE(plain->actions().front()->text(), QStringLiteral("Remove from Collection"));
+}
+
+// A right click on the grid's empty background shows the background menu
+// (new folder, paste, view, sort, group, select all); on a card, the card's.
+TEST(CardGridView, ARightClickOnTheEmptyBackgroundShowsTheBackgroundMenu)
+{
+    GridRig g;
+    const auto rows = pictures(3);
+    g.grid.setRows(rows);
+    QCoreApplication::processEvents();
+    const auto rightClick = [&g](const QPoint& point) -> QStringList {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, g.grid.viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(g.grid.viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList titles;
+        if (!menu) return titles;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) titles.append(action->text());
+        menu->close();
+        QCoreApplication::processEvents();
+        return titles;
+    };
+    const QPoint empty(300, g.grid.viewport()->height() - 10);
+    ASSERT_FALSE(g.grid.rowAt(empty).has_value());
+    const QStringList background = rightClick(empty);
+    ASSERT_FALSE(background.isEmpty()) << "a menu shows on the background";
+    EXPECT_TRUE(background.front().startsWith(QStringLiteral("New Folder")));
+    EXPECT_TRUE(background.back().startsWith(QStringLiteral("Select All")));
+    const QStringList card = rightClick(g.centreOf(rows[1].id));
+    ASSERT_FALSE(card.isEmpty());
+    EXPECT_NE(card, background);
 }
 
 TEST(CardGridView, PinchAndCtrlWheelZoomThroughOnePath)
@@ -471,6 +504,87 @@ TEST(CardGridView, CardFramesEaseHoverAndSelectionOnScreenOnly)
     PlatformFlags::shared().setReduceMotion(false);
     GridRig reset;
     reset.rig.search->setGridCardStyle(GridCardStyle::finder);
+}
+
+// The fold of weaker matches opens with its spring: the weaker cards fade in
+// from nothing as its time runs, and on closing stay placed until they have
+// faded out. A grid off screen folds at once.
+TEST(CardGridView, TheFoldOpensAndClosesWithItsSpring)
+{
+    GridRig g;
+    const auto rows = pictures(6);
+    g.grid.setRows({rows.begin(), rows.begin() + 3});
+    const std::vector<ResultRow> weaker(rows.begin() + 3, rows.end());
+    const auto weakerCells = [&g] {
+        int count = 0;
+        for (size_t i = 0; i < g.grid.placement().cells.size(); ++i)
+            if (g.grid.placement().cells[i].section == 1) ++count;
+        return count;
+    };
+    g.grid.setFold(weaker, false, [] {});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g.grid.foldMotion(), nullptr);
+
+    g.grid.setFold(weaker, true, [] {});
+    auto* opening = const_cast<QVariantAnimation*>(g.grid.foldMotion());
+    ASSERT_NE(opening, nullptr) << "the fold opens with motion";
+    EXPECT_EQ(opening->duration(), StudioAnimation::of(StudioAnimation::Motion::fold).milliseconds());
+    EXPECT_EQ(weakerCells(), 3);
+    opening->setCurrentTime(0);
+    EXPECT_EQ(g.grid.foldProgress(), 0.0);
+    opening->setCurrentTime(opening->duration() / 2);
+    EXPECT_GT(g.grid.foldProgress(), 0.0);
+    EXPECT_LT(g.grid.foldProgress(), 1.0);
+    opening->setCurrentTime(opening->duration());
+    EXPECT_EQ(g.grid.foldProgress(), 1.0);
+    EXPECT_EQ(g.grid.foldMotion(), nullptr);
+
+    g.grid.setFold(weaker, false, [] {});
+    auto* closing = const_cast<QVariantAnimation*>(g.grid.foldMotion());
+    ASSERT_NE(closing, nullptr) << "the fold closes with motion";
+    closing->setCurrentTime(closing->duration() / 2);
+    EXPECT_EQ(weakerCells(), 3) << "the weaker cards stay while they fade";
+    EXPECT_LT(g.grid.foldProgress(), 1.0);
+    closing->setCurrentTime(closing->duration());
+    EXPECT_EQ(weakerCells(), 0);
+    EXPECT_EQ(g.grid.foldProgress(), 1.0);
+
+    g.grid.hide();
+    g.grid.setFold(weaker, true, [] {});
+    EXPECT_EQ(g.grid.foldMotion(), nullptr) << "off screen, at once";
+    EXPECT_EQ(weakerCells(), 3);
+}
+
+// A card's frame runs from the shown colours to the new look as the
+// animation's time is driven through it; under instant motion it lands at
+// once.
+TEST(CardGridView, CardFrameRunsFromStartToEndColours)
+{
+    QWidget surface;
+    CardFrameMotion motion(&surface);
+    const CardFrameMotion::Frame plain{QColor(255, 255, 255, 51), QColor(0, 0, 0, 13)};
+    const CardFrameMotion::Frame selected{QColor(60, 60, 61), QColor(0, 0, 0, 41)};
+    const QString id = QStringLiteral("card");
+    motion.frame(id, plain, false, false);
+    motion.frame(id, selected, true, false);
+    auto* running = const_cast<QVariantAnimation*>(motion.motionOf(id));
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->duration(), StudioAnimation::of(StudioAnimation::Motion::selection).milliseconds());
+    running->setCurrentTime(0);
+    EXPECT_EQ(motion.frame(id, selected, true, false).fill, plain.fill);
+    running->setCurrentTime(running->duration() / 2);
+    const QColor halfway = motion.frame(id, selected, true, false).fill;
+    EXPECT_NE(halfway, plain.fill);
+    EXPECT_NE(halfway, selected.fill);
+    running->setCurrentTime(running->duration());
+    EXPECT_EQ(motion.frame(id, selected, true, false).fill, selected.fill);
+    EXPECT_EQ(motion.frame(id, selected, true, false).border, selected.border);
+    EXPECT_EQ(motion.motionOf(id), nullptr);
+
+    StudioAnimation::setInstant(true);
+    EXPECT_EQ(motion.frame(id, plain, false, false).fill, plain.fill) << "instant motion";
+    EXPECT_EQ(motion.motionOf(id), nullptr);
+    StudioAnimation::setInstant(false);
 }
 
 // The frame a card shows during a change: it starts from the colours shown

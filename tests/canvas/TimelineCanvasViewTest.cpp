@@ -136,6 +136,46 @@ TEST(TimelineCanvasView, HeaderAndContentFollowTheAddedFeed)
 }
 
 // The list mode lists the timeline's rows, as the grid does.
+// The timeline's cards stand under their dates as the other feeds' do: by
+// date modified while the user groups by nothing and "group recent by date"
+// is on, flat with it off, and by the user's own grouping when one is set.
+TEST(TimelineCanvasView, TheGridGroupsItsCardsByDate)
+{
+    TimelinePage page;
+    SearchModel& search = *page.rig.search;
+    search.setViewMode(StudioViewMode::grid);
+    search.setGroupMode(ItemGroupMode::none);
+    const double now = page.rig.clock.wallTime();
+    std::vector<ResultRow> rows;
+    for (const auto& [name, age] : {std::pair{u"fresh.jpg"_qs, 60.0}, std::pair{u"lunch.jpg"_qs, 120.0},
+                                    std::pair{u"before.jpg"_qs, 86'400.0}}) {
+        ResultRow row = fileRow(u"/p/"_qs + name);
+        row.modified = now - age;
+        rows.push_back(row);
+    }
+    search.setAllRecentRows(rows);
+    search.setIsRecentLoading(false);
+    search.setIsRecentFetching(false);
+    page.settle();
+    ASSERT_EQ(page.view->content(), TimelineCanvasRules::Content::rows);
+    CardGridView* grid = page.view->grid();
+    EXPECT_TRUE(grid->isGrouped());
+    EXPECT_EQ(grid->sectionTitles(), QStringList({u"Today"_qs, u"Yesterday"_qs}));
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    AppSettings flat = page.rig.appModel->settings();
+    flat.groupRecentByDate = false;
+    page.rig.appModel->setSettings(flat);
+    page.settle();
+    EXPECT_FALSE(grid->isGrouped()) << "the setting off: one flat run";
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    search.setGroupMode(ItemGroupMode::kind);
+    page.settle();
+    EXPECT_TRUE(grid->isGrouped()) << "the user's grouping";
+    EXPECT_EQ(grid->sectionTitles().size(), 1);
+}
+
 TEST(TimelineCanvasView, TheListModeListsTheTimelinesRows)
 {
     TimelinePage page;

@@ -7,6 +7,7 @@
 #include "SessionScenario.h"
 #include "components/AppTypography.h"
 #include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/StudioToastView.h"
 #include "components/ToastAnnouncer.h"
 
@@ -83,6 +84,40 @@ TEST(StudioToastView, ComesInFromNinetyFivePercentAndLeavesAtNinety) {
         EXPECT_DOUBLE_EQ(view.currentScale(), c.leaving) << "leaving, reduce motion " << c.reduceMotion;
     }
     PlatformFlags::shared().setReduceMotion(false);
+}
+
+// The way out runs through the scales between: halfway through the leave the
+// capsule is smaller than at rest and larger than at its end; under instant
+// motion it is gone at once.
+TEST(StudioToastView, TheExitScaleAnimatesDownToNinetyPercent) {
+    ToastManager manager{std::make_unique<FakeScheduler>()};
+    StudioToastView view(manager);
+    view.resize(520, 240);
+    auto* motion = view.findChild<QVariantAnimation*>();
+    ASSERT_NE(motion, nullptr);
+    manager.show(QStringLiteral("Moved 3 files"), QStringLiteral("folder"), ToastStyle::success);
+    motion->setCurrentTime(motion->duration());
+    ASSERT_DOUBLE_EQ(view.currentScale(), 1.0);
+    manager.dismiss();
+    ASSERT_EQ(motion->state(), QAbstractAnimation::Running) << "the toast leaves with motion";
+    EXPECT_EQ(motion->duration(), StudioAnimation::of(StudioAnimation::Motion::toast, false).milliseconds());
+    double previous = view.currentScale();
+    EXPECT_DOUBLE_EQ(previous, 1.0);
+    for (const double part : {0.25, 0.5, 0.75, 1.0}) {
+        motion->setCurrentTime(int(motion->duration() * part));
+        const double scale = view.currentScale();
+        EXPECT_LT(scale, previous) << "at " << part << " of the leave";
+        previous = scale;
+    }
+    EXPECT_DOUBLE_EQ(previous, 0.9);
+
+    StudioAnimation::setInstant(true);
+    manager.show(QStringLiteral("Moved 2 files"), QStringLiteral("folder"), ToastStyle::success);
+    EXPECT_DOUBLE_EQ(view.currentScale(), 1.0) << "instant motion arrives at once";
+    manager.dismiss();
+    EXPECT_DOUBLE_EQ(view.currentScale(), 0.9) << "instant motion leaves at once";
+    EXPECT_EQ(motion->state(), QAbstractAnimation::Stopped);
+    StudioAnimation::setInstant(false);
 }
 
 TEST(StudioToastView, MessagesPastTwoLinesEndInAnEllipsis) {

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "tags/FinderTag.h"
 #include "DrawerCardsFixture.h"
+#include "components/InspectorTagChip.h"
 
 #include <QFile>
 #include <QLabel>
@@ -189,4 +190,28 @@ TEST_F(DrawerTagsCardTest, AFailedWriteIsReportedAndTheChipsStay)
     EXPECT_EQ(ToastManager::shared().currentToast()->style, ToastStyle::error);
     // The change notice of the failed attempt rereads: the file is gone, so no tags.
     EXPECT_TRUE(waitUntil([&] { return card->shownTags().isEmpty(); }));
+}
+
+// Many tags in a narrow drawer wrap onto further lines inside the card's
+// width instead of running past its edge.
+TEST_F(DrawerTagsCardTest, ManyTagsWrapWithinTheCard)
+{
+    QList<FileTag> tags;
+    for (const char* name : {"Harbour", "Committee", "Spring session", "Ferry timetable", "Bridge repairs", "Minutes"})
+        tags.append(FileTag{QString::fromLatin1(name), 0});
+    auto card = cardFor(QStringLiteral("minutes.txt"), tags);
+    card->resize(240, card->heightForWidth(240) > 0 ? card->heightForWidth(240) : 400);
+    card->show();
+    QCoreApplication::processEvents();
+    QList<int> lineTops;
+    int chips = 0;
+    for (QWidget* chip : card->findChildren<InspectorTagChip*>()) {
+        if (chip->isHidden()) continue;
+        ++chips;
+        const QRect inCard(chip->mapTo(card.get(), QPoint(0, 0)), chip->size());
+        EXPECT_LE(inCard.right(), card->width()) << chip->accessibleName().toStdString();
+        if (!lineTops.contains(inCard.top())) lineTops.append(inCard.top());
+    }
+    EXPECT_EQ(chips, 6);
+    EXPECT_GE(lineTops.size(), 2) << "the chips wrap";
 }

@@ -7,6 +7,7 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/SidebarRowMotion.h"
+#include "components/StudioAnimation.h"
 #include "components/ToastManager.h"
 
 #include "Platform/NotificationCenter.h"
@@ -112,6 +113,47 @@ TEST(SidebarItemRow, HoverAndSelectionEaseInOnScreen)
     SidebarTagItemRow hidden;
     hidden.setSelected(true);
     EXPECT_EQ(hidden.motion().selectionAmount(), 1.0) << "off screen, at once";
+}
+
+// The row's hover and selection run from their start to their end value as
+// the animation's time moves (driven here, not waited for); under instant
+// motion a change lands at once.
+TEST(SidebarItemRow, HoverAndSelectionRunFromStartToEnd)
+{
+    SidebarItemRow row;
+    row.resize(240, 32);
+    row.show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&row, &enter);
+    auto* hover = const_cast<QVariantAnimation*>(runningMotion(row));
+    ASSERT_NE(hover, nullptr);
+    hover->setCurrentTime(0);
+    EXPECT_EQ(row.motion().hoverAmount(), 0.0);
+    hover->setCurrentTime(hover->duration() / 2);
+    EXPECT_GT(row.motion().hoverAmount(), 0.0);
+    EXPECT_LT(row.motion().hoverAmount(), 1.0);
+    hover->setCurrentTime(hover->duration());
+    EXPECT_EQ(row.motion().hoverAmount(), 1.0);
+    EXPECT_EQ(hover->state(), QAbstractAnimation::Stopped);
+
+    row.setSelected(true);
+    auto* selection = const_cast<QVariantAnimation*>(runningMotion(row));
+    ASSERT_NE(selection, nullptr);
+    for (QVariantAnimation* motion : row.findChildren<QVariantAnimation*>())
+        if (motion->state() == QAbstractAnimation::Running) motion->setCurrentTime(0);
+    EXPECT_EQ(row.motion().selectionAmount(), 0.0);
+    EXPECT_EQ(row.motion().hoverAmount(), 1.0);
+    for (QVariantAnimation* motion : row.findChildren<QVariantAnimation*>())
+        if (motion->state() == QAbstractAnimation::Running) motion->setCurrentTime(motion->duration());
+    EXPECT_EQ(row.motion().selectionAmount(), 1.0);
+    EXPECT_EQ(row.motion().hoverAmount(), 0.0);
+
+    StudioAnimation::setInstant(true);
+    row.setSelected(false);
+    EXPECT_EQ(row.motion().selectionAmount(), 0.0) << "instant motion";
+    EXPECT_EQ(row.motion().hoverAmount(), 1.0);
+    EXPECT_EQ(runningMotion(row), nullptr);
+    StudioAnimation::setInstant(false);
 }
 
 TEST(SidebarItemRow, SymbolColourBySelectionAndHover)

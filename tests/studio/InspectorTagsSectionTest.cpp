@@ -371,3 +371,31 @@ TEST_F(InspectorTagsSectionTest, ResultsFollowAChange)
 }
 
 } // namespace
+
+// Many tags in a narrow inspector wrap onto further lines inside the
+// section's width instead of running past its edge.
+TEST_F(InspectorTagsSectionTest, ManyTagsWrapWithinTheSection)
+{
+    const QString path = file(QStringLiteral("minutes.txt"));
+    auto tags = section();
+    tags->setRow(rowFor(path), false);
+    std::vector<FileTag> many;
+    for (const char* name : {"Harbour", "Committee", "Spring session", "Ferry timetable", "Bridge repairs", "Minutes"})
+        many.push_back(FileTag{QString::fromLatin1(name), 0});
+    tags->setTags(many);
+    const int height = tags->hasHeightForWidth() ? tags->heightForWidth(240) : tags->sizeHint().height();
+    tags->resize(240, std::max(height, 100));
+    tags->show();
+    QCoreApplication::processEvents();
+    QList<int> lineTops;
+    int chips = 0;
+    for (QWidget* chip : tags->findChildren<InspectorTagChip*>()) {
+        if (chip->isHidden()) continue;
+        ++chips;
+        const QRect inSection(chip->mapTo(tags.get(), QPoint(0, 0)), chip->size());
+        EXPECT_LE(inSection.right(), tags->width());
+        if (!lineTops.contains(inSection.top())) lineTops.append(inSection.top());
+    }
+    EXPECT_EQ(chips, 6);
+    EXPECT_GE(lineTops.size(), 2) << "the chips wrap";
+}

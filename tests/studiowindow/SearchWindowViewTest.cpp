@@ -19,6 +19,7 @@
 #include "studio/window/StudioShelfOverlay.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studio/views/inspector/StudioInspectorQuickActions.h"
+#include "components/StudioAnimation.h"
 #include "components/ToastManager.h"
 #include "Platform/TempFolder.h"
 
@@ -186,6 +187,40 @@ TEST(SearchWindowView, AFullPageHidesHeaderBottomAndDrawer)
     shown.settle();
     EXPECT_TRUE(shown.view.rightDrawer()->isVisible());
     EXPECT_TRUE(shown.view.statusBar()->isVisible());
+}
+
+// The header and the bottom block fade out as a full page comes (a still of
+// each fades where it stood while the page already has the room) and fade
+// back in after it.
+TEST(SearchWindowView, HeaderAndBottomBlockFadeOutAndIn)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const QRect header = shown.view.headerBlock()->geometry();
+    const QRect bottom = shown.view.bottomBlock()->geometry();
+    QWidget* parent = shown.view.headerBlock()->parentWidget();
+    rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown.view.headerBlock()->isVisible());
+    QList<QRect> stills;
+    QVariantAnimation* fading = nullptr;
+    for (QWidget* still : parent->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) {
+        stills.append(still->geometry());
+        fading = still->findChild<QVariantAnimation*>();
+    }
+    EXPECT_TRUE(stills.contains(header)) << "the header fades out where it stood";
+    EXPECT_TRUE(stills.contains(bottom)) << "the bottom block too";
+    ASSERT_NE(fading, nullptr);
+    EXPECT_EQ(fading->duration(), StudioAnimation::of(StudioAnimation::Motion::content).milliseconds());
+    EXPECT_EQ(fading->state(), QAbstractAnimation::Running);
+
+    rig.search->goBack();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.view.headerBlock()->isVisible());
+    EXPECT_NE(shown.view.headerBlock()->graphicsEffect(), nullptr) << "the header fades back in";
+    EXPECT_TRUE(parent->findChildren<QWidget*>(QStringLiteral("fadingPicture")).isEmpty())
+        << "the stills of the way out are gone";
+    shown.settle();
 }
 
 // While files are staged a full page ends above the shelf's count capsule,

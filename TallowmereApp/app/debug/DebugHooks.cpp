@@ -29,6 +29,7 @@
 #include "appcore/LogText.h"
 #include "shell/Updates.h"
 #include "files/ClipboardHistoryStore.h"
+#include "components/StudioAnimation.h"
 #include "components/ToastManager.h"
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
@@ -542,6 +543,8 @@ void run(AppController& controller) {
         return;
     }
     if (const auto pages = textArgument(QStringLiteral("debugLayoutCheck"))) {
+        // Every stop is measured as it rests, never halfway through a fade.
+        StudioAnimation::setInstant(true);
         runLayoutCheck(*pages, controller);
         return;
     }

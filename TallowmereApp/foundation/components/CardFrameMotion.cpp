@@ -62,7 +62,7 @@ CardFrameMotion::Frame CardFrameMotion::frame(const QString& id, const Frame& re
         const double seconds = selectionChanged ? look.selectionSeconds : look.hoverSeconds;
         card.from = blend(card.from, card.to, card.progress);
         card.to = rest;
-        start(id, card, int(seconds * 1000 + 0.5));
+        start(id, card, {seconds, StudioAnimation::easeOut()});
     } else if (card.to.fill != rest.fill || card.to.border != rest.border) {
         // Neither animated flag changed (the window's active state did).
         if (card.motion) card.motion->stop();
@@ -72,13 +72,12 @@ CardFrameMotion::Frame CardFrameMotion::frame(const QString& id, const Frame& re
     return blend(card.from, card.to, card.progress);
 }
 
-void CardFrameMotion::start(const QString& id, Card& card, int milliseconds)
+void CardFrameMotion::start(const QString& id, Card& card, const MotionSpec& motion)
 {
     if (!card.motion) {
         card.motion = new QVariantAnimation(this);
         card.motion->setStartValue(0.0);
         card.motion->setEndValue(1.0);
-        card.motion->setEasingCurve(StudioAnimation::easeOut());
         connect(card.motion, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& value) {
             auto found = m_cards.find(id);
             if (found == m_cards.end()) return;
@@ -86,10 +85,8 @@ void CardFrameMotion::start(const QString& id, Card& card, int milliseconds)
             if (m_surface) m_surface->update();
         });
     }
-    card.motion->stop();
     card.progress = 0;
-    card.motion->setDuration(milliseconds);
-    card.motion->start();
+    StudioAnimation::run(*card.motion, motion);
 }
 
 void CardFrameMotion::beginPass()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+struct MotionSpec;
 class QVariantAnimation;
 class QWidget;
 
@@ -50,7 +51,7 @@ private:
         QVariantAnimation* motion = nullptr;
     };
     static Frame blend(const Frame& from, const Frame& to, double progress);
-    void start(const QString& id, Card& card, int milliseconds);
+    void start(const QString& id, Card& card, const MotionSpec& motion);
 
     QWidget* m_surface;
     QHash<QString, Card> m_cards;

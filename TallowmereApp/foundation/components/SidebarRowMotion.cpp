@@ -34,13 +34,13 @@ void SidebarRowMotion::setState(bool isSelected, bool isHovered, bool isDropTarg
     const SidebarRowLook look =
         StudioSidebarRowBackground::look(isSelected, isHovered, isDropTarget, PlatformFlags::shared().reduceMotion());
     const bool animate = m_owner && m_owner->isVisible();
-    const int milliseconds = int(look.seconds * 1000 + 0.5);
-    moveTo(m_hover, look.hoverBorder ? 1 : 0, animate, milliseconds);
-    moveTo(m_drop, isDropTarget ? 1 : 0, animate, milliseconds);
-    moveTo(m_selection, look.selectionLayer ? 1 : 0, animate, milliseconds);
+    const MotionSpec motion{look.seconds, StudioAnimation::easeOut()};
+    moveTo(m_hover, look.hoverBorder ? 1 : 0, animate, motion);
+    moveTo(m_drop, isDropTarget ? 1 : 0, animate, motion);
+    moveTo(m_selection, look.selectionLayer ? 1 : 0, animate, motion);
 }
 
-void SidebarRowMotion::moveTo(Layer& layer, double target, bool animate, int milliseconds)
+void SidebarRowMotion::moveTo(Layer& layer, double target, bool animate, const MotionSpec& motion)
 {
     if (layer.target == target) return;
     layer.target = target;
@@ -52,9 +52,7 @@ void SidebarRowMotion::moveTo(Layer& layer, double target, bool animate, int mil
     }
     layer.motion->setStartValue(layer.value);
     layer.motion->setEndValue(target);
-    layer.motion->setDuration(milliseconds);
-    layer.motion->setEasingCurve(StudioAnimation::easeOut());
-    layer.motion->start();
+    StudioAnimation::run(*layer.motion, motion);
 }
 
 void SidebarRowMotion::paint(QPainter& painter, const QRectF& bounds, double cornerRadius) const

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class QPainter;
+struct MotionSpec;
 class QVariantAnimation;
 class QWidget;
 
@@ -37,7 +38,7 @@ private:
         QVariantAnimation* motion = nullptr;
     };
     void makeLayer(Layer& layer);
-    void moveTo(Layer& layer, double target, bool animate, int milliseconds);
+    void moveTo(Layer& layer, double target, bool animate, const MotionSpec& motion);
 
     QWidget* m_owner;
     Layer m_hover, m_drop, m_selection;

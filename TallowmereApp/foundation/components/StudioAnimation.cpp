@@ -4,6 +4,8 @@
 #include "components/PlatformFlags.h"
 
 #include <QPointF>
+#include <QVariantAnimation>
+#include <algorithm>
 
 namespace StudioAnimation {
 
@@ -40,9 +42,7 @@ std::optional<MotionSpec> looping(double seconds, bool autoreverses, bool reduce
     return MotionSpec{seconds, easeInOut(), true, autoreverses};
 }
 
-MotionSpec toast(bool reduceMotion) {
-    return reduceMotion ? MotionSpec{0.05, easeOut()} : spring(0.24, 0.96);
-}
+MotionSpec toast(bool reduceMotion) { return of(Motion::toast, reduceMotion); }
 
 MotionSpec easeOutFor(double seconds, double reduced, bool reduceMotion) {
     return {reduceMotion ? reduced : seconds, easeOut()};
@@ -50,6 +50,40 @@ MotionSpec easeOutFor(double seconds, double reduced, bool reduceMotion) {
 
 MotionSpec easeInOutFor(double seconds, bool reduceMotion) {
     return reduceMotion ? MotionSpec{0.05, easeOut()} : MotionSpec{seconds, easeInOut()};
+}
+
+MotionSpec of(Motion motion, bool reduceMotion) {
+    switch (motion) {
+    case Motion::hover: return easeOutFor(0.12, 0.05, reduceMotion);
+    case Motion::selection: return easeOutFor(0.08, 0.04, reduceMotion);
+    case Motion::toast: return reduceMotion ? MotionSpec{0.05, easeOut()} : spring(0.24, 0.96);
+    case Motion::fold: return reduceMotion ? MotionSpec{0.05, easeOut()} : spring(0.22, 1.0);
+    case Motion::content: return easeInOutFor(0.15, reduceMotion);
+    }
+    return {};
+}
+
+MotionSpec of(Motion motion) { return of(motion, PlatformFlags::shared().reduceMotion()); }
+
+namespace {
+bool& instantFlag() {
+    static bool flag = PlatformFlags::overrideFlag("TALLOWMERE_INSTANT_MOTION").value_or(false);
+    return flag;
+}
+} // namespace
+
+void setInstant(bool value) { instantFlag() = value; }
+bool instant() { return instantFlag(); }
+
+void run(QVariantAnimation& animation, const MotionSpec& motion) {
+    animation.stop();
+    animation.setDuration(std::max(1, motion.milliseconds()));
+    animation.setEasingCurve(motion.curve);
+    animation.setLoopCount(motion.repeats ? -1 : 1);
+    animation.start();
+    // Reaching the end stops the animation and sends its end value.
+    if (instant() && !motion.repeats)
+        animation.setCurrentTime(animation.duration());
 }
 
 MotionSpec panel(double seconds, const QEasingCurve& curve) {

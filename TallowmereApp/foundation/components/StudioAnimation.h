@@ -1,12 +1,15 @@
 // The shared motion rules. Every animated change asks the shared flags at the
 // moment it runs: under reduce motion, movement becomes a short ease-out
 // (0.05 s) or a fade; endless decorative loops stop under reduce motion or
-// Low Power Mode. Values only; the widgets run them with QPropertyAnimation
-// or their own timers. GUI thread.
+// Low Power Mode. One table names the recurring changes (hover, selection,
+// toast, the weaker fold, content fades) with their motion; `run` starts a
+// QVariantAnimation over a motion and honours the instant switch. GUI thread.
 #pragma once
 
 #include <QEasingCurve>
 #include <optional>
+
+class QVariantAnimation;
 
 struct MotionSpec {
     double seconds = 0;
@@ -17,6 +20,29 @@ struct MotionSpec {
 };
 
 namespace StudioAnimation {
+
+// The application's one table of recurring changes and their motion; a view
+// names the change it animates and gets its duration and curve here.
+enum class Motion {
+    hover,      // ease-out 0.12 s (0.05 s under reduce motion)
+    selection,  // ease-out 0.08 s (0.04 s)
+    toast,      // spring 0.24 / 0.96 (ease-out 0.05 s)
+    fold,       // the weaker-match fold: spring 0.22 / 1 (ease-out 0.05 s)
+    content,    // view mode, page and chrome fades: ease-in-out 0.15 s (ease-out 0.05 s)
+};
+MotionSpec of(Motion motion, bool reduceMotion);
+// The same with the shared reduce-motion flag read now.
+MotionSpec of(Motion motion);
+
+// Instant motion: every animation started through `run` lands on its end
+// value at once (its value signals still fire). Tests and the layout check
+// run this way so what they see does not depend on the clock; the
+// environment's TALLOWMERE_INSTANT_MOTION=1 turns it on at start.
+void setInstant(bool instant);
+bool instant();
+// Sets `animation`'s duration and curve from `motion` and starts it; under
+// instant motion it ends at once.
+void run(QVariantAnimation& animation, const MotionSpec& motion);
 
 // Panels appear with this curve over 0.15-0.22 s and disappear with the
 // second over 0.12-0.16 s.

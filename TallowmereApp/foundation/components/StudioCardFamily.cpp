@@ -2,6 +2,7 @@
 #include "components/StudioCardFamily.h"
 
 #include "components/ComponentPainter.h"
+#include "components/StudioAnimation.h"
 #include "components/ChromeGlyph.h"
 
 #include <QGraphicsOpacityEffect>
@@ -43,8 +44,8 @@ CardLook selectableFile(bool isSelected, bool isHovered, bool isWindowActive, bo
         look.fill = SystemColors::controlBackground().withAlpha(0.2);
         look.border = primary(0.05);
     }
-    look.hoverSeconds = reduceMotion ? 0.05 : 0.12;
-    look.selectionSeconds = reduceMotion ? 0.04 : 0.08;
+    look.hoverSeconds = StudioAnimation::of(StudioAnimation::Motion::hover, reduceMotion).seconds;
+    look.selectionSeconds = StudioAnimation::of(StudioAnimation::Motion::selection, reduceMotion).seconds;
     return look;
 }
 

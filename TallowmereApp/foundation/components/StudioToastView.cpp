@@ -2,6 +2,7 @@
 #include "components/StudioToastView.h"
 
 #include "components/ComponentPainter.h"
+#include "components/StudioAnimation.h"
 #include "components/PlatformFlags.h"
 
 #include <QFontMetricsF>
@@ -55,9 +56,7 @@ void StudioToastView::toastChanged() {
         m_motion->setStartValue(m_progress);
     }
     m_motion->setEndValue(m_manager.currentToast() ? 1.0 : 0.0);
-    m_motion->setDuration(std::max(1, motion.milliseconds()));
-    m_motion->setEasingCurve(motion.curve);
-    m_motion->start();
+    StudioAnimation::run(*m_motion, motion);
 }
 
 double StudioToastView::scaleAt(double progress, bool leaving, bool reduceMotion) {

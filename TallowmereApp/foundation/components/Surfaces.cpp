@@ -2,6 +2,7 @@
 #include "components/Surfaces.h"
 
 #include "components/ComponentPainter.h"
+#include "components/StudioAnimation.h"
 #include "components/PlatformFlags.h"
 
 #include <QAbstractScrollArea>
@@ -183,7 +184,7 @@ SidebarRowLook StudioSidebarRowBackground::look(bool isSelected, bool isHovered,
     if (isHovered && !isSelected)
         look.hoverBorder = SystemColors::primary().withAlpha(0.04);
     look.selectionLayer = isSelected && !isDropTarget;
-    look.seconds = reduceMotion ? 0.05 : 0.12;
+    look.seconds = StudioAnimation::of(StudioAnimation::Motion::hover, reduceMotion).seconds;
     return look;
 }
 

@@ -55,6 +55,17 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     // <<< scrub
     m_scrubber = new SmoothFastScrubber({}, [this](const QString& id) { scrollToRow(id, true); }, this);
     m_scrubber->hide();
+    m_foldMotion = new QVariantAnimation(this);
+    connect(m_foldMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_foldProgress = value.toDouble();
+        viewport()->update();
+    });
+    connect(m_foldMotion, &QVariantAnimation::finished, this, [this] {
+        m_foldProgress = 1;
+        if (!std::exchange(m_foldClosing, false)) return;
+        m_weakerShown = false;
+        relayout();
+    });
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { verticalScrollBar()->setValue(int(std::lround(value.toDouble()))); });
 
@@ -152,6 +163,21 @@ void CardGridView::setSections(std::vector<CardGridSection> sections)
     showAwaitedSelection();
 }
 
+void CardGridView::setFeedRows(std::vector<ResultRow> rows, ItemGroupMode mode, bool byDateWhenNone, double now)
+{
+    if (mode == ItemGroupMode::none && byDateWhenNone) mode = ItemGroupMode::dateModified;
+    if (mode == ItemGroupMode::none) {
+        setRows(std::move(rows));
+        return;
+    }
+    const auto groups =
+        ItemGrouping::group<ResultRow>(rows, [mode, now](const ResultRow& row) { return row.buckets(mode, now); });
+    std::vector<CardGridSection> sections;
+    sections.reserve(groups.size());
+    for (const auto& [bucket, members] : groups) sections.push_back({bucket.title, members});
+    setSections(std::move(sections));
+}
+
 void CardGridView::showAwaitedSelection()
 {
     // One chance: the first rows after the selection moved.
@@ -161,8 +187,17 @@ void CardGridView::showAwaitedSelection()
 
 void CardGridView::setFold(std::vector<ResultRow> weaker, bool expanded, std::function<void()> toggle)
 {
+    const bool wasShown = m_weakerShown && !m_foldClosing;
     m_weaker = std::move(weaker);
-    m_weakerShown = expanded && !m_weaker.empty();
+    const bool shows = expanded && !m_weaker.empty();
+    // Only a fold the user sees open or close moves; new rows, or a grid off
+    // screen, take the state at once.
+    const bool moves = shows != wasShown && !m_weaker.empty() && isVisible();
+    const double from = m_foldMotion->state() == QAbstractAnimation::Running ? m_foldProgress : (shows ? 0.0 : 1.0);
+    m_foldMotion->stop();
+    m_foldClosing = moves && !shows;
+    m_weakerShown = shows || m_foldClosing;
+    m_foldProgress = moves ? from : 1;
     m_foldAction = std::move(toggle);
     if (m_weaker.empty()) {
         if (m_toggle) m_toggle->hide();
@@ -174,6 +209,16 @@ void CardGridView::setFold(std::vector<ResultRow> weaker, bool expanded, std::fu
         m_toggle->setState(int(m_weaker.size()), expanded);
     }
     relayout();
+    if (moves) {
+        m_foldMotion->setStartValue(from);
+        m_foldMotion->setEndValue(shows ? 1.0 : 0.0);
+        StudioAnimation::run(*m_foldMotion, StudioAnimation::of(StudioAnimation::Motion::fold));
+    }
+}
+
+const QVariantAnimation* CardGridView::foldMotion() const
+{
+    return m_foldMotion->state() == QAbstractAnimation::Running ? m_foldMotion : nullptr;
 }
 
 void CardGridView::setAlwaysReserveTrailing(bool always)
@@ -203,6 +248,13 @@ void CardGridView::placeFoldToggle()
 void CardGridView::setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender)
 {
     m_menuExtender = std::move(extender);
+}
+
+QStringList CardGridView::sectionTitles() const
+{
+    QStringList titles;
+    for (const CardGridSection& section : m_sections) titles.append(section.title);
+    return titles;
 }
 
 int CardGridView::rowCount() const

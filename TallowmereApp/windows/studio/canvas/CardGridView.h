@@ -1,7 +1,8 @@
 // The card grid of the canvas feeds, the collections and the search
 // results: rows laid out by CardGridLayout in flat or grouped form ("title
 // (count)" over each section), an optional fold of weaker matches under
-// them (its cards at 85 % opacity while open), only the visible cards
+// them (its cards at 85 % opacity while open, fading in and out with the
+// fold's spring), only the visible cards
 // painted with GridCell, the fast scrubber from 24 rows, the click
 // (delivered on release, so a press on one of several selected cards can
 // drag them all), double-click, drag and context menu through the window
@@ -13,6 +14,7 @@
 
 #include "studio/canvas/CardGridLayout.h"
 #include "components/ResultRow.h"
+#include "search/ItemGrouping.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -48,6 +50,11 @@ public:
     void setRows(std::vector<ResultRow> rows);
     // Cards under section headers.
     void setSections(std::vector<CardGridSection> sections);
+    // A canvas feed (the section feeds, the timeline): grouped by the user's
+    // mode, or by date modified when the mode is none and `byDateWhenNone`
+    // (the "group recent by date" setting), else one flat run. Buckets are
+    // taken relative to `now` (seconds since 1970).
+    void setFeedRows(std::vector<ResultRow> rows, ItemGroupMode mode, bool byDateWhenNone, double now);
     // Items a host adds to a card's context menu before the shared items
     // (none by default).
     void setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender);
@@ -58,6 +65,11 @@ public:
     WeakerToggle* weakerToggle() const { return m_toggle; }
     const std::vector<ResultRow>& weakerRows() const { return m_weaker; }
     static constexpr double weakerOpacity = 0.85;
+    // How far the weaker cards have come in, 0 to 1: they fade in with the
+    // fold's spring as it opens and out as it closes (the cards stay placed
+    // until they have gone). 1 at rest. The running motion, none at rest.
+    double foldProgress() const { return m_foldProgress; }
+    const QVariantAnimation* foldMotion() const;
     // Keeps the scrubber's trailing room at any number of rows (the result grid).
     void setAlwaysReserveTrailing(bool always);
     // Who runs a file drag (the real drag by default; tests record it).
@@ -82,6 +94,8 @@ public:
     // What tests and the benchmark read.
     const CardGridPlacement& placement() const { return m_placement; }
     bool isGrouped() const { return m_grouped; }
+    // The sections' titles in order (one empty title when flat).
+    QStringList sectionTitles() const;
     bool isAudio() const { return m_audio; }
     SmoothFastScrubber* scrubber() const { return m_scrubber; }
     // The row under a viewport point, if any.
@@ -161,6 +175,9 @@ private:
     bool m_weakerShown = false;
     std::function<void()> m_foldAction;
     WeakerToggle* m_toggle = nullptr;
+    QVariantAnimation* m_foldMotion = nullptr;
+    double m_foldProgress = 1;
+    bool m_foldClosing = false;  // the weaker cards still show while they fade out
     std::function<void(const QStringList&)> m_dragStarter;
     bool m_alwaysReserve = false;
     int m_paintedCells = 0;

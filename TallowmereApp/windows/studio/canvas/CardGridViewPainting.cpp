@@ -62,7 +62,7 @@ void CardGridView::paintEvent(QPaintEvent* event)
             state.frameBorder = frame.border;
         }
         const bool weaker = size_t(cell.section) == m_sections.size();
-        if (weaker) painter.setOpacity(weakerOpacity);
+        if (weaker) painter.setOpacity(weakerOpacity * m_foldProgress);
         GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
                         *m_thumbnails);
         // >>> scrub

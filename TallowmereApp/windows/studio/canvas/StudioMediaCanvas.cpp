@@ -318,22 +318,10 @@ void StudioMediaCanvas::showGrid()
 {
     SearchModel& search = m_context.search;
     const AppSettings& settings = m_context.model.settings();
-    std::vector<ResultRow> rows = search.sortedRecentRows();
-    // Grouping: the user's mode; without one, by date when the setting asks.
-    ItemGroupMode mode = search.groupMode();
-    if (mode == ItemGroupMode::none && settings.groupRecentByDate) mode = ItemGroupMode::dateModified;
     m_grid->setScrollIdentity(gridIdentity());
-    if (mode == ItemGroupMode::none) {
-        m_grid->setRows(std::move(rows));
-    } else {
-        const double now = search.clock().wallTime();
-        const auto groups = ItemGrouping::group<ResultRow>(
-            rows, [mode, now](const ResultRow& row) { return row.buckets(mode, now); });
-        std::vector<CardGridSection> sections;
-        sections.reserve(groups.size());
-        for (const auto& [bucket, members] : groups) sections.push_back({bucket.title, members});
-        m_grid->setSections(std::move(sections));
-    }
+    // Grouping: the user's mode; without one, by date when the setting asks.
+    m_grid->setFeedRows(search.sortedRecentRows(), search.groupMode(), settings.groupRecentByDate,
+                        search.clock().wallTime());
 }
 
 void StudioMediaCanvas::showEvent(QShowEvent* event)

@@ -19,6 +19,7 @@
 #include "studio/views/gallery/StudioGalleryView.h"
 #include "studio/window/StudioWindowContext.h"
 #include "components/SegmentedPicker.h"
+#include "appcore/AppModel.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -242,7 +243,7 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
         case F::timelineRecentScope: case F::recentWindow: case F::navSection: case F::recentHits:
         case F::allRecentRows: case F::isRecentLoading: case F::isRecentFetching: case F::viewMode:
         case F::query: case F::activeKind: case F::filter: case F::sortOrder: case F::activeFilters:
-        case F::activeDate: case F::activeSize:
+        case F::activeDate: case F::activeSize: case F::groupMode:
             scheduleRefresh();
             break;
         default: break;
@@ -250,6 +251,8 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     });
     connect(&RecentlyOpenedStore::shared(), &RecentlyOpenedStore::itemsChanged, this,
             [this] { scheduleRefresh(); });
+    // "Group recent by date" regroups the cards.
+    connect(&m_context.model, &AppModel::settingsChanged, this, [this] { scheduleRefresh(); });
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
         m_emptyFor.reset();
         scheduleRefresh();
@@ -317,12 +320,18 @@ void TimelineCanvasView::refresh()
     case TimelineCanvasRules::Content::fetching: m_stack->setCurrentWidget(m_fetching); break;
     case TimelineCanvasRules::Content::rows: {
         if (search.viewMode() == StudioViewMode::grid) {
+            // Cards grouped by date like the other feeds (the user's grouping
+            // wins); the grid is given new rows only when they or their
+            // grouping changed, so a repaint keeps its scroll and motion.
+            const ItemGroupMode mode = search.groupMode();
+            const bool byDate = m_context.model.settings().groupRecentByDate;
             QStringList ids;
-            ids.reserve(qsizetype(rows.size()));
+            ids.reserve(qsizetype(rows.size()) + 1);
+            ids.append(QString::number(int(mode)) + (byDate ? u'd' : u'-'));
             for (const ResultRow& row : rows) ids.append(row.id);
-            if (ids != m_gridIDs || m_grid->rowCount() != ids.size()) {
+            if (ids != m_gridIDs || m_grid->rowCount() != qsizetype(rows.size())) {
                 m_gridIDs = ids;
-                m_grid->setRows(rows);
+                m_grid->setFeedRows(rows, mode, byDate, search.clock().wallTime());
             }
             m_rowsStack->setCurrentWidget(m_grid);
         } else if (search.viewMode() == StudioViewMode::gallery) {

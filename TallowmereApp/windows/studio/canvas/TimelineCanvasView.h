@@ -1,7 +1,8 @@
 // The timeline canvas: files modified within the chosen window, or the files
 // recently opened in the application, under a header with the count, the
 // added/opened picker and the window menu (or Clear History), showing
-// loading, blank, the rows or the empty state. Everything it shows lives on
+// loading, blank, the rows (the cards grouped by date as the section feeds
+// are) or the empty state. Everything it shows lives on
 // the window model and the recently-opened store; the page is redrawn once
 // per turn however many fields one change touched. GUI thread.
 #pragma once

@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <utility>
 #include <functional>
 
 using namespace StudioShellRules;
@@ -257,13 +258,20 @@ void SearchWindowView::evaluate()
                                             headerMinimum);
     if (m_widths.sidebar > 0) m_shownSidebarWidth = m_widths.sidebar;
     if (m_widths.drawer > 0) m_shownDrawerWidth = m_widths.drawer;
-    const bool chromeReturns = !m_showsChrome && !in.isWorkflow;
-    m_showsChrome = !in.isWorkflow;
-    m_headerPadded = search.hasActiveQuery() || !search.activePills().isEmpty();
-
     // Read afresh at every pass, as the desktop's switch may have changed.
     const bool reduce = PlatformFlags::shared().reduceMotion();
     const bool animate = m_evaluated && isVisible();
+    // Header and bottom block fade out over a full page as it comes (a still
+    // of each fades where it stood, so the page has its room at once) and
+    // fade back in after it.
+    const MotionSpec fade = StudioAnimation::of(StudioAnimation::Motion::content, reduce);
+    const bool chromeReturns = !m_showsChrome && !in.isWorkflow;
+    if (m_showsChrome && in.isWorkflow && animate)
+        m_leavingChrome = {StudioFadeIn::fadeOutPicture(m_headerBlock, fade),
+                           StudioFadeIn::fadeOutPicture(m_bottomBlock, fade)};
+    m_showsChrome = !in.isWorkflow;
+    m_headerPadded = search.hasActiveQuery() || !search.activePills().isEmpty();
+
     const MotionSpec panes = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1.0);
     const MotionSpec bottom = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.24, 0.96);
     if (m_sidebarShown.target != (showsSidebar ? 1 : 0) || m_drawerShown.target != (drawerOpen ? 1 : 0))
@@ -276,9 +284,9 @@ void SearchWindowView::evaluate()
     moveTo(m_toastPadding, StudioShellRules::toastBottomPadding(in), bottom.seconds, bottom.curve, animate);
     m_evaluated = true;
     layoutPanes();
-    // Header and bottom block fade back in after a full page (they leave at once).
     if (chromeReturns && animate) {
-        const MotionSpec fade = StudioAnimation::easeOutFor(0.15, 0.05, reduce);
+        for (const QPointer<QWidget>& still : std::exchange(m_leavingChrome, {}))
+            delete still.data();
         StudioFadeIn::run(m_headerBlock, fade);
         StudioFadeIn::run(m_bottomBlock, fade);
     }

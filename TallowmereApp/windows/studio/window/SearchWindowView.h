@@ -15,6 +15,8 @@
 
 #include "studio/window/StudioShellRules.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class NowPlayingBar;
@@ -126,6 +128,7 @@ private:
     bool m_evaluated = false;
     int m_defaultsObserver = -1;
     bool m_showsChrome = true;         // header and bottom block (not on a full page)
+    QList<QPointer<QWidget>> m_leavingChrome;  // their fading stills while a full page comes
     bool m_headerPadded = false;       // 8 below the header while a query or pills show
     bool m_reduceMotionMoves = false;  // the current pane motions fade instead of sliding
     StudioShellRules::PaneWidths m_widths;
