@@ -81,11 +81,15 @@ SearchHit keyedHit(const QString& path)
 void undoAllBatches()
 {
     FileOperationManager& files = FileOperationManager::shared();
+    // An undo started by a toast may still be finishing once its file is
+    // back; the next test must begin with no operation running.
+    holdsSoon([&] { return !files.activeOperation().has_value(); });
     for (int i = 0; i < 2 * FileOperationManager::maxUndoHistory && files.canUndo(); ++i) {
         bool done = false;
         files.undoLastActionAsync([&](UndoOutcome) { done = true; });
         holdsSoon([&] { return done; });
     }
+    holdsSoon([&] { return !files.activeOperation().has_value(); });
 }
 
 const QKeySequence deleteKeyPress(Qt::Key_Delete);
