@@ -478,6 +478,12 @@ bool isQuoted(const QString& text) {
 
 namespace QueryParser {
 
+bool isExactAsTyped(const QString& query) {
+    const QString text = trimmed(query);
+    if (text.isEmpty() || text.startsWith(QLatin1String("code:"))) return false;
+    return isQuoted(text) || text.toLower().startsWith(QLatin1String("exact:"));
+}
+
 const QSet<QString>& recognizedLocations() {
     static const QSet<QString> folders{"downloads", "desktop",   "documents", "pictures", "movies",
                                        "music",     "applications", "library", "home",    "trash",

@@ -178,6 +178,24 @@ TEST(QueryParser, trimsButKeepsTheRawQuery) {
     EXPECT_EQ(parsed.cleanText, "tiger");
 }
 
+// The search verb loads no model for a query exact as typed: the answer must
+// never say exact where the parse embeds, and must say it for the parse's
+// own early answers (quotes, "exact:").
+TEST(QueryParser, exactAsTypedAgreesWithTheParse) {
+    const struct {
+        const char* query;
+        bool exactAsTyped;
+    } cases[] = {
+        {"\"software license\"", true}, {"  'tax return'  ", true}, {"exact: lease", true}, {"EXACT:lease", true},
+        {"software license", false},     {"\"", false},              {"\"open quote", false}, {"code:\"main\"", false},
+        {"name:report", false},          {"", false},                 {"say \"hi\"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QueryParser::isExactAsTyped(QString::fromUtf8(c.query)), c.exactAsTyped) << c.query;
+        if (c.exactAsTyped) EXPECT_TRUE(parseQuery(c.query).isExactOnly) << c.query;
+    }
+}
+
 TEST(QueryParser, sameInputGivesEqualValuesAndOtherRawQueryDiffers) {
     EXPECT_EQ(parseQuery("#work videos"), parseQuery("#work videos"));
     EXPECT_NE(parseQuery("#work videos"), parseQuery("#work  videos"));
