@@ -8,8 +8,10 @@
 //            file beside the index, as a user's first search does), beside its floor: the sqlite3
 //            shell started the same way running the bare full-text query
 //            (MATCH, ORDER BY bm25, LIMIT 20) on the same index file
+//   exact    the same words quoted (`"software license"`): a search by words
+//            alone, no model loaded and no vector mapped, beside the same floor
 // Printed: p50 and p95 in ms of each over 20 runs, version_over_true,
-// search_over_floor; then the search's phases (its FURROW_TIMINGS line, p50
+// search_over_floor, exact_over_floor; then the search's phases (its FURROW_TIMINGS line, p50
 // of each over 20 more runs) and `start_ms`, the rest of the process's time:
 // starting, loading libraries, exiting. CLI_BENCH_DIR=<folder> keeps the
 // index there and reuses it on the next run (for profiling).
@@ -190,10 +192,14 @@ void FurrowSearchProcess(benchmark::State& state)
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     const QStringList search{QStringLiteral("search"), QStringLiteral("--index"), folder,
                              QStringLiteral("software license")};
-    Quantiles whole, floor;
+    // The same words quoted: a search by words alone, the floor's own work.
+    const QStringList exactSearch{QStringLiteral("search"), QStringLiteral("--index"), folder,
+                                  QStringLiteral("\"software license\"")};
+    Quantiles whole, floor, exact;
     runMilliseconds(QStringLiteral(FURROW_PATH), search);  // a user's first search: leaves the matrix file
     for (auto _ : state) {
         whole = timed(QStringLiteral(FURROW_PATH), search, 20);
+        exact = timed(QStringLiteral(FURROW_PATH), exactSearch, 20);
         if (!shell.isEmpty())
             floor = timed(shell,
                           {QStringLiteral("-readonly"), folder + u'/' + IndexStore::mainFile,
@@ -206,7 +212,9 @@ void FurrowSearchProcess(benchmark::State& state)
     if (!shell.isEmpty()) {
         state.counters["floor_p50_ms"] = floor.p50;
         state.counters["search_over_floor"] = whole.p50 / floor.p50;
+        state.counters["exact_over_floor"] = exact.p50 / floor.p50;
     }
+    state.counters["exact_p50_ms"] = exact.p50;
     for (const auto& [name, value] : phases(QStringLiteral(FURROW_PATH), search, 20))
         state.counters[name + "_ms"] = value;
 }

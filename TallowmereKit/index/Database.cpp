@@ -10,6 +10,8 @@
 #include <QTextBoundaryFinder>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -120,6 +122,38 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
         throw Failure(scriptFailure(handle, error, script)); // db's destructor closes the handle
     }
     return db;
+}
+
+// Through SQLite's own file layer: closing any descriptor of the file drops
+// every lock this process holds on it, those of its open connections too. A
+// writer in another process that ends then finds itself alone, folds the log
+// and removes the -shm file this process still maps, and every connection
+// here goes on reading the index as it was, blind to what the next writer
+// commits. SQLite's layer keeps its descriptor open while the process holds
+// locks on the file, and closes it with the last of them.
+QByteArray Database::fileHeader(const QString& path, int bytes) {
+    configureLibraryOnce();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || bytes <= 0) return {};
+    const QByteArray name = QFile::encodeName(path);
+    // A main database's name as the layer expects it: with its (empty) list
+    // of URI parameters after it.
+    const char* filename = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
+    if (!filename) return {};
+    std::vector<std::max_align_t> storage(std::size_t(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int opened = 0;
+    QByteArray header(bytes, '\0');
+    int status = SQLITE_CANTOPEN;
+    const bool open = vfs->xOpen(vfs, filename, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &opened) == SQLITE_OK;
+    // Set even by an open that failed, which then wants its close too.
+    if (file->pMethods) {
+        if (open) status = file->pMethods->xRead(file, header.data(), bytes, 0);
+        file->pMethods->xClose(file);
+    }
+    sqlite3_free_filename(filename);
+    if (status != SQLITE_OK) header.clear();  // a short read among them
+    return header;
 }
 
 Database::~Database() {

@@ -39,6 +39,11 @@ public:
     // looking without touching the file (in a folder this user may not write,
     // a file with no write-ahead journal beside it is read as immutable).
     static std::shared_ptr<Database> open(const QString& path, Access access = Access::readWrite);
+    // The first `bytes` bytes of the file at `path`, read without opening it
+    // as a database and without a descriptor of the caller's own (closing
+    // one would drop the locks of this process's connections to the file);
+    // none when the file is shorter or can't be read.
+    static QByteArray fileHeader(const QString& path, int bytes);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -22,10 +22,9 @@ namespace {
 // a database: even a read-only open of a file in WAL mode makes -wal and -shm
 // files beside it. A version changed in the write-ahead journal only is
 // caught by the check after opening.
+// (Database::fileHeader says why it reads the file as it does.)
 std::optional<int> headerVersion(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray header = file.read(64);
+    const QByteArray header = Database::fileHeader(path, 64);
     if (header.size() < 64 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
     const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(header[i])); };
     return int(std::int32_t(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63)));

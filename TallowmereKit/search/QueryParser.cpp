@@ -17,6 +17,13 @@ namespace {
 
 #define PATTERN(text) QStringLiteral(text)
 
+// The literals every match of a pattern holds (QueryRegex's needs): a query
+// without them never compiles it.
+template <typename... Texts>
+QStringList needs(const Texts&... texts) {
+    return QStringList{QString::fromLatin1(texts)...};
+}
+
 struct FilenameMatch {
     QString name;
     QString title;
@@ -61,8 +68,8 @@ QString cut(QString& text, const QueryRegex::Match& match) {
 }
 
 std::optional<FilenameMatch> extractFilename(QString& text) {
-    static const QueryRegex quoted(PATTERN(R"re((?i)\b(?:name|file):\s*"([^"]+)")re"));
-    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:name|file):\s*([^\s",]+))re"));
+    static const QueryRegex quoted(PATTERN(R"re((?i)\b(?:name|file):\s*"([^"]+)")re"), false, needs(":"));
+    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:name|file):\s*([^\s",]+))re"), false, needs(":"));
     for (const QueryRegex* pattern : {&quoted, &bare}) {
         if (auto match = pattern->find(text)) {
             const QString name = trimmedHorizontal(match->group(text, 1));
@@ -132,15 +139,15 @@ private:
     };
 
     static const QueryRegex& quotedPattern() {
-        static const QueryRegex pattern(PATTERN(R"re((?i)\btag:\s*"([^"]+)")re"));
+        static const QueryRegex pattern(PATTERN(R"re((?i)\btag:\s*"([^"]+)")re"), false, needs(":"));
         return pattern;
     }
     static const QueryRegex& barePattern() {
-        static const QueryRegex pattern(PATTERN(R"re((?i)(?:^|(?<=\s))\btag:\s*([^\s",]+))re"));
+        static const QueryRegex pattern(PATTERN(R"re((?i)(?:^|(?<=\s))\btag:\s*([^\s",]+))re"), false, needs(":"));
         return pattern;
     }
     static const QueryRegex& hashPattern() {
-        static const QueryRegex pattern(PATTERN(R"re((?:^|(?<=\s))#([^\s"#,]+))re"));
+        static const QueryRegex pattern(PATTERN(R"re((?:^|(?<=\s))#([^\s"#,]+))re"), false, needs("#"));
         return pattern;
     }
 
@@ -322,12 +329,15 @@ bool hasLetterOrNumber(const QString& text) {
 
 std::optional<ProvenanceMatch> extractProvenance(QString& text) {
     static const QueryRegex fieldQuoted(
-        PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:from|source|via|origin):\s*"([^"]+)")re"));
-    static const QueryRegex fieldBare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:from|source|via|origin):\s*([^\s",]+))re"));
+        PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:from|source|via|origin):\s*"([^"]+)")re"), false, needs(":"));
+    static const QueryRegex fieldBare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:from|source|via|origin):\s*([^\s",]+))re"),
+        false, needs(":"));
     static const QueryRegex phraseQuoted(
-        PATTERN(R"re((?i)\b(?:downloaded from|sent from|received from|saved from|downloaded via)\s+"([^"]+)")re"));
+        PATTERN(R"re((?i)\b(?:downloaded from|sent from|received from|saved from|downloaded via)\s+"([^"]+)")re"),
+            false, needs("from", "via"));
     static const QueryRegex phraseBare(
-        PATTERN(R"re((?i)\b(?:downloaded from|sent from|received from|saved from|downloaded via)\s+([^\s",]+))re"));
+        PATTERN(R"re((?i)\b(?:downloaded from|sent from|received from|saved from|downloaded via)\s+([^\s",]+))re"),
+            false, needs("from", "via"));
     const std::array<std::pair<const QueryRegex*, bool>, 4> patterns{
         {{&fieldQuoted, false}, {&fieldBare, true}, {&phraseQuoted, false}, {&phraseBare, true}}};
     for (const auto& [pattern, needsLetterOrNumber] : patterns) {
@@ -341,9 +351,9 @@ std::optional<ProvenanceMatch> extractProvenance(QString& text) {
 }
 
 std::optional<NegativeMatch> extractNegative(QString& text) {
-    static const QueryRegex quoted(PATTERN(R"re((?i)\b(?:not|without):\s*"([^"]+)")re"));
-    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:not|without):\s*([^\s",]+))re"));
-    static const QueryRegex hyphen(PATTERN(R"re((?<=\s|^)-([^\s",\-]{2,}))re"));
+    static const QueryRegex quoted(PATTERN(R"re((?i)\b(?:not|without):\s*"([^"]+)")re"), false, needs(":"));
+    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:not|without):\s*([^\s",]+))re"), false, needs(":"));
+    static const QueryRegex hyphen(PATTERN(R"re((?<=\s|^)-([^\s",\-]{2,}))re"), false, needs("-"));
     for (const QueryRegex* pattern : {&quoted, &bare, &hyphen}) {
         if (auto match = pattern->find(text)) {
             const QString term = trimmedHorizontal(match->group(text, 1));
@@ -365,9 +375,12 @@ const QSet<QString>& locationStopWords() {
 }
 
 std::optional<QueryParser::Detail::LocationMatch> extractLocation(QString& text) {
-    static const QueryRegex quoted(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:in|path|folder):\s*"([^"]+)")re"));
-    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:in|path|folder):\s*([^\s",]+))re"));
-    static const QueryRegex phrase(PATTERN(R"re((?i)\b(?:in|inside|under)\s+(?:folder\s+)?([^\s",]+))re"));
+    static const QueryRegex quoted(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:in|path|folder):\s*"([^"]+)")re"),
+        false, needs(":"));
+    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:in|path|folder):\s*([^\s",]+))re"),
+        false, needs(":"));
+    static const QueryRegex phrase(PATTERN(R"re((?i)\b(?:in|inside|under)\s+(?:folder\s+)?([^\s",]+))re"),
+        false, needs("in", "under"));
     for (const QueryRegex* pattern : {&quoted, &bare}) {
         auto match = pattern->find(text);
         if (!match) continue;
@@ -419,7 +432,8 @@ std::optional<KindRow> kindForFieldWord(const QString& word) {
 }
 
 std::optional<KindMatch> extractKind(QString& text) {
-    static const QueryRegex field(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:kind|type):\s*([a-zA-Z]+)\b)re"));
+    static const QueryRegex field(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:kind|type):\s*([a-zA-Z]+)\b)re"),
+        false, needs(":"));
     if (auto match = field.find(text)) {
         if (auto row = kindForFieldWord(match->group(text, 1).toLower())) {
             const QString phrase = cut(text, *match);
@@ -431,15 +445,20 @@ std::optional<KindMatch> extractKind(QString& text) {
         KindRow row;
     };
     static const KindPattern table[] = {
-        {QueryRegex(PATTERN(R"re((?<![:#])\b(video|videos|clip|clips|movie|movies)\b)re"), true), videoRow},
-        {QueryRegex(PATTERN(R"re((?<![:#])\b(audio|recording|recordings|podcast|sound|soundtrack)\b)re"), true),
+        {QueryRegex(PATTERN(R"re((?<![:#])\b(video|videos|clip|clips|movie|movies)\b)re"), true,
+                    needs("video", "clip", "movie")),
+         videoRow},
+        {QueryRegex(PATTERN(R"re((?<![:#])\b(audio|recording|recordings|podcast|sound|soundtrack)\b)re"), true,
+                    needs("audio", "recording", "podcast", "sound")),
          audioRow},
-        {QueryRegex(PATTERN(R"re((?<![:#])\b(screenshot|screenshots)\b)re"), true), screenshotRow},
+        {QueryRegex(PATTERN(R"re((?<![:#])\b(screenshot|screenshots)\b)re"), true, needs("screenshot")),
+         screenshotRow},
         {QueryRegex(PATTERN(R"re((?<![:#])\b(photo|photos|image|images|picture|pictures|wallpaper|wallpapers)\b)re"),
-                    true),
+                    true, needs("photo", "image", "picture", "wallpaper")),
          imageRow},
-        {QueryRegex(PATTERN(R"re((?<![:#])\b(pdf|pdfs)\b)re"), true), pdfRow},
-        {QueryRegex(PATTERN(R"re((?<![:#])\b(doc|docs|document|documents|presentation|spreadsheet)\b)re"), true),
+        {QueryRegex(PATTERN(R"re((?<![:#])\b(pdf|pdfs)\b)re"), true, needs("pdf")), pdfRow},
+        {QueryRegex(PATTERN(R"re((?<![:#])\b(doc|docs|document|documents|presentation|spreadsheet)\b)re"), true,
+                    needs("doc", "presentation", "spreadsheet")),
          docRow},
     };
     for (const auto& [pattern, row] : table) {
@@ -454,7 +473,8 @@ std::optional<KindMatch> extractKind(QString& text) {
 }
 
 std::optional<ColorMatch> extractColor(QString& text) {
-    static const QueryRegex pattern(PATTERN(R"re((?i)(?:^|(?<=\s))color:\s*(?:"([^"]+)"|(#?[a-zA-Z0-9_-]+)))re"));
+    static const QueryRegex pattern(PATTERN(R"re((?i)(?:^|(?<=\s))color:\s*(?:"([^"]+)"|(#?[a-zA-Z0-9_-]+)))re"),
+        false, needs(":"));
     auto match = pattern.find(text);
     if (!match) return std::nullopt;
     const QString token = match->has(1) ? match->group(text, 1) : match->group(text, 2);
@@ -477,6 +497,12 @@ bool isQuoted(const QString& text) {
 } // namespace
 
 namespace QueryParser {
+
+bool isExactAsTyped(const QString& query) {
+    const QString text = trimmed(query);
+    if (text.isEmpty() || text.startsWith(QLatin1String("code:"))) return false;
+    return isQuoted(text) || text.toLower().startsWith(QLatin1String("exact:"));
+}
 
 const QSet<QString>& recognizedLocations() {
     static const QSet<QString> folders{"downloads", "desktop",   "documents", "pictures", "movies",

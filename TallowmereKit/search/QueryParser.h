@@ -27,6 +27,11 @@ ParsedQuery parse(const QString& query, double now, const Calendar& calendar);
 using CalendarSource = std::function<const Calendar&()>;
 ParsedQuery parse(const QString& query, double now, const CalendarSource& calendar);
 
+// Whether the query is exact as typed, before any filter is looked for: a
+// quoted phrase or one after "exact:" (the parse's first answers). Cheap: a
+// caller that loads what only a meaning search needs asks this first.
+bool isExactAsTyped(const QString& query);
+
 // The range text of a date pill: one medium date when both ends lie in the
 // same day (or at most a day apart), else the locale's compact date range.
 QString localizedDateRange(double from, double to, const QString& locale, const Calendar& calendar);

@@ -3,6 +3,8 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 namespace {
 
 icu::UnicodeString alias(const QString& text) {
@@ -18,13 +20,34 @@ const icu::UnicodeString& emptyText() {
 
 } // namespace
 
-QueryRegex::QueryRegex(const QString& pattern, bool caseInsensitive) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError;
-    const icu::UnicodeString source(reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()));
-    std::unique_ptr<icu::RegexPattern> compiled(
-        icu::RegexPattern::compile(source, caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, parseError, status));
-    if (U_SUCCESS(status)) m_pattern = std::move(compiled);
+QueryRegex::QueryRegex(const QString& pattern, bool caseInsensitive, QStringList needs)
+    : m_source(pattern), m_caseInsensitive(caseInsensitive), m_needs(std::move(needs)) {}
+
+const icu::RegexPattern* QueryRegex::compiled() const {
+    std::call_once(m_compiling, [this] {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError;
+        const icu::UnicodeString source(reinterpret_cast<const UChar*>(m_source.utf16()), int32_t(m_source.size()));
+        std::unique_ptr<icu::RegexPattern> pattern(
+            icu::RegexPattern::compile(source, m_caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, parseError, status));
+        if (U_SUCCESS(status)) m_pattern = std::move(pattern);
+    });
+    return m_pattern.get();
+}
+
+bool QueryRegex::mayMatch(const QString& text) const {
+    if (m_needs.isEmpty()) return true;
+    std::optional<bool> ascii;
+    for (const QString& need : m_needs) {
+        const bool letters = std::any_of(need.begin(), need.end(), [](QChar c) { return c.isLetter(); });
+        if (!letters) {
+            if (text.contains(need)) return true;
+            continue;
+        }
+        if (!ascii) ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!*ascii || text.contains(need, Qt::CaseInsensitive)) return true;
+    }
+    return false;
 }
 
 QueryRegex::~QueryRegex() = default;
@@ -65,7 +88,7 @@ QString QueryRegex::Match::group(const QString& subject, int group) const {
 }
 
 std::optional<QueryRegex::Match> QueryRegex::find(const QString& text, qsizetype from) const {
-    if (!m_pattern || from > text.size()) return std::nullopt;
+    if (from > text.size() || !mayMatch(text) || !compiled()) return std::nullopt;
     const icu::UnicodeString subject = alias(text);
     Matcher matcher = takeMatcher();
     if (!matcher) return std::nullopt;
@@ -100,7 +123,8 @@ QueryRegex::Match QueryRegex::matchOf(icu::RegexMatcher& matcher) {
 
 std::optional<QueryRegex::Match> QueryRegex::searchRegion(const QString& text, qsizetype regionStart,
                                                           bool transparent, qsizetype from, bool onlyAtStart) const {
-    if (!m_pattern || regionStart < 0 || regionStart > from || from > text.size()) return std::nullopt;
+    if (regionStart < 0 || regionStart > from || from > text.size() || !mayMatch(text) || !compiled())
+        return std::nullopt;
     const icu::UnicodeString subject = alias(text);
     Matcher matcher = takeMatcher();
     if (!matcher) return std::nullopt;

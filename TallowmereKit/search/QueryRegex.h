@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,8 +21,16 @@ U_NAMESPACE_END
 class QueryRegex {
 public:
     // `pattern` in ICU syntax; `caseInsensitive` adds the case-insensitive flag
-    // (a leading "(?i)" in the pattern works as well).
-    explicit QueryRegex(const QString& pattern, bool caseInsensitive = false);
+    // (a leading "(?i)" in the pattern works as well). `needs`, when given:
+    // literals of the pattern of which every match holds one (a letter's case
+    // aside). A text that holds none is answered without the pattern, and the
+    // pattern is compiled only for the first text that might match: most
+    // queries hold none of the query language's marks, and compiling a first
+    // pattern costs ICU's start of its regular expressions, a good share of
+    // a short search's start. Letters are looked for only in texts of ASCII
+    // characters alone, whose case ICU folds as ASCII does; any other text
+    // is searched.
+    explicit QueryRegex(const QString& pattern, bool caseInsensitive = false, QStringList needs = {});
     ~QueryRegex();
     QueryRegex(const QueryRegex&) = delete;
     QueryRegex& operator=(const QueryRegex&) = delete;
@@ -39,7 +48,7 @@ public:
         QString group(const QString& subject, int group) const;
     };
 
-    bool isValid() const { return m_pattern != nullptr; }
+    bool isValid() const { return compiled() != nullptr; }
     // First match at or after `from`; none for an invalid pattern.
     std::optional<Match> find(const QString& text, qsizetype from = 0) const;
     std::vector<Match> findAll(const QString& text) const;
@@ -74,7 +83,16 @@ private:
     std::optional<Match> searchRegion(const QString& text, qsizetype regionStart, bool transparent, qsizetype from,
                                       bool onlyAtStart) const;
 
-    std::unique_ptr<icu::RegexPattern> m_pattern;
+    // Whether `text` may hold a match (see `needs`).
+    bool mayMatch(const QString& text) const;
+    // The pattern, compiled on first use; null when it does not compile.
+    const icu::RegexPattern* compiled() const;
+
+    const QString m_source;
+    const bool m_caseInsensitive;
+    const QStringList m_needs;
+    mutable std::once_flag m_compiling;
+    mutable std::unique_ptr<icu::RegexPattern> m_pattern;  // set once, under m_compiling
     mutable std::mutex m_poolLock;
     mutable std::vector<Matcher> m_pool;  // guarded by m_poolLock
 };

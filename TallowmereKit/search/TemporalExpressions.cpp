@@ -69,18 +69,28 @@ struct TemporalRule {
 };
 
 const TemporalRule* phraseRules(size_t& count) {
+    // Each phrase needs a word of its own: a query without any is answered
+    // without compiling the patterns (QueryRegex's needs).
+    const auto word = [](const char* needed) { return QStringList{QString::fromLatin1(needed)}; };
     static const TemporalRule rules[] = {
-        {QueryRegex(QStringLiteral(R"re(\b(today)\b)re"), true), today},
-        {QueryRegex(QStringLiteral(R"re(\b(yesterday)\b)re"), true), yesterday},
-        {QueryRegex(QStringLiteral(R"re(\b(past 7 days|last 7 days)\b)re"), true), lastSeconds(604800, "Past 7 Days")},
-        {QueryRegex(QStringLiteral(R"re(\b(past 30 days|last 30 days)\b)re"), true),
+        {QueryRegex(QStringLiteral(R"re(\b(today)\b)re"), true, word("today")), today},
+        {QueryRegex(QStringLiteral(R"re(\b(yesterday)\b)re"), true, word("yesterday")), yesterday},
+        {QueryRegex(QStringLiteral(R"re(\b(past 7 days|last 7 days)\b)re"), true, word("days")),
+         lastSeconds(604800, "Past 7 Days")},
+        {QueryRegex(QStringLiteral(R"re(\b(past 30 days|last 30 days)\b)re"), true, word("days")),
          lastSeconds(2592000, "Past 30 Days")},
-        {QueryRegex(QStringLiteral(R"re(\b(this week)\b)re"), true), currentPeriod(Unit::weekOfYear, "This Week")},
-        {QueryRegex(QStringLiteral(R"re(\b(last week)\b)re"), true), previousPeriod(Unit::weekOfYear, "Last Week")},
-        {QueryRegex(QStringLiteral(R"re(\b(this month)\b)re"), true), currentPeriod(Unit::month, "This Month")},
-        {QueryRegex(QStringLiteral(R"re(\b(last month)\b)re"), true), previousPeriod(Unit::month, "Last Month")},
-        {QueryRegex(QStringLiteral(R"re(\b(this year)\b)re"), true), currentPeriod(Unit::year, "This Year")},
-        {QueryRegex(QStringLiteral(R"re(\b(last year)\b)re"), true), previousPeriod(Unit::year, "Last Year")},
+        {QueryRegex(QStringLiteral(R"re(\b(this week)\b)re"), true, word("week")),
+         currentPeriod(Unit::weekOfYear, "This Week")},
+        {QueryRegex(QStringLiteral(R"re(\b(last week)\b)re"), true, word("week")),
+         previousPeriod(Unit::weekOfYear, "Last Week")},
+        {QueryRegex(QStringLiteral(R"re(\b(this month)\b)re"), true, word("month")),
+         currentPeriod(Unit::month, "This Month")},
+        {QueryRegex(QStringLiteral(R"re(\b(last month)\b)re"), true, word("month")),
+         previousPeriod(Unit::month, "Last Month")},
+        {QueryRegex(QStringLiteral(R"re(\b(this year)\b)re"), true, word("year")),
+         currentPeriod(Unit::year, "This Year")},
+        {QueryRegex(QStringLiteral(R"re(\b(last year)\b)re"), true, word("year")),
+         previousPeriod(Unit::year, "Last Year")},
     };
     count = std::size(rules);
     return rules;
@@ -149,7 +159,8 @@ std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Ca
 
     // Explicit form: "modified:", "date:" or "since:" with a keyword or a year.
     static const QueryRegex explicitForm(
-        QStringLiteral(R"re((?i)(?:^|(?<=\s))\b(?:modified|date|since):\s*(?:"([^"]+)"|([^\s",]+)))re"));
+        QStringLiteral(R"re((?i)(?:^|(?<=\s))\b(?:modified|date|since):\s*(?:"([^"]+)"|([^\s",]+)))re"), false,
+        QStringList{QStringLiteral(":")});
     if (auto match = explicitForm.find(text)) {
         const QString value = QueryText::trimmed(match->has(1) ? match->group(text, 1) : match->group(text, 2)).toLower();
         std::optional<Range> range;
@@ -166,7 +177,8 @@ std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Ca
     }
 
     // Year form: a free-standing 2020…2029.
-    static const QueryRegex yearForm(QStringLiteral(R"re(\b(202[0-9])\b)re"), true);
+    static const QueryRegex yearForm(QStringLiteral(R"re(\b(202[0-9])\b)re"), true,
+                                     QStringList{QStringLiteral("202")});
     if (auto match = yearForm.find(text)) {
         const QString digits = match->text(text);
         if (auto range = wholeYear(digits.toLongLong(), calendarOf())) {

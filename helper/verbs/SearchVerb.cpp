@@ -375,29 +375,35 @@ int run(const QStringList& args)
     }
 
     try {
+        // A query exact as typed (quoted, "exact:") never embeds: neither the
+        // model nor the vector matrix is loaded for it, on this core or any.
+        const QString typed = codeText.value_or(arguments.query);
+        const bool exactAsTyped = QueryParser::isExactAsTyped(typed);
+        const bool exactAhead = arguments.exact || exactAsTyped;
         // The copies beside the index are read from the start, while the
         // query is parsed and the index opened: the file maps always, the
         // vector matrix unless the search is exact (a query the parse finds
-        // exact leaves it unused). Each is taken only once the index's own
-        // stamp is read and found to be the one the copy was written for.
+        // exact otherwise leaves it unused). Each is taken only once the
+        // index's own stamp is read and found to be the one the copy was
+        // written for.
         const QString indexFile = arguments.index + u'/' + file;
         std::future<FileTable::Stamped> filesAhead = std::async(
             std::launch::async, [copy = FileTable::pathBeside(indexFile)] { return FileTable::readBesideAnyStamp(copy); });
         std::future<Searcher::MappedVectors> mapping;
-        if (!arguments.exact)
+        if (!exactAhead)
             mapping = std::async(std::launch::async, [indexFile] { return Searcher::mapVectorsAhead(indexFile); });
 
         // Most queries are their own words once parsed (white space made
         // single): their word phase starts before the parse, on a guess that
         // the parse then confirms or not. A wrong guess is stopped.
-        const QString typed = codeText.value_or(arguments.query);
         EmbedderLoad embedder;
         std::unique_ptr<InProcessEmbedder> model;  // until the process ends
         std::shared_ptr<WordStore> wordStore;      // likewise
-        if (!arguments.exact)
+        if (!exactAhead)
             embedder = std::async(std::launch::async, [] { return std::make_unique<InProcessEmbedder>(); });
         WordsAhead guessed;
-        if (!arguments.kinds)
+        // (Quotes or "exact:" make the words other than typed: no guess.)
+        if (!arguments.kinds && !exactAsTyped)
             guessed = WordsAhead(arguments.index, file, typed.simplified(), arguments.exact);
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
         // The system's calendar is made only for a query with a date phrase.

@@ -150,9 +150,8 @@ void followRenamedFolder(bool code) {
     EXPECT_TRUE(missing(engine.statusNow()).isEmpty());
     std::map<QString, IndexedRead> followed;
     for (const auto& [path, read] : before) followed[letters + path.mid(notes.size())] = read;
-    // The moves are logged as the sync finds them; their rows are written
-    // as the sync's last step.
-    waitUntil([&] { return indexedFiles(harness.settings.indexDirectory, indexFile) == followed; }, 60);
+    // Idle after the sync: its rows are committed, and read here as they are
+    // (this process's connections see the helper's commits).
     EXPECT_EQ(indexedFiles(harness.settings.indexDirectory, indexFile), followed)
         << "the rows were dropped and read again";
     std::lock_guard guard(movesLock);

@@ -104,6 +104,24 @@ TEST_F(ProcessTest, TheSecondLaunchPrunesOnlyAfterAFolderChange) {
     EXPECT_TRUE(fake.read(QStringLiteral("args"), 3).contains("--prune"));
 }
 
+// Idle means the last sync's rows are committed: a helper started again (for
+// new folders) shows syncing until its own first sync is reported, however
+// idle the one before it ended.
+TEST_F(ProcessTest, ARestartedHelperSyncsBeforeTheStatusIsIdleAgain) {
+    harness.settings.roots = {folder.path()};
+    fake.set(QStringLiteral("events"), 1, R"({"event":"sync","new":0,"pending":0,"added":0,"moved":0})" "\n");
+    Engine& engine = harness.make();
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return harness.loggedCount(QStringLiteral("sync: ")) == 1; }))
+        << harness.logLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(engine.statusNow().activity, EngineStatus::Activity::idle());
+    engine.setFolders({folder.path()}, {}, {});
+    // The second helper says nothing: no sync of its own is reported yet.
+    ASSERT_TRUE(waitUntil([&] { return harness.loggedCount(QStringLiteral("indexer: started")) == 2; }));
+    engine.drainForTesting();
+    EXPECT_EQ(engine.statusNow().activity, EngineStatus::Activity::syncing());
+}
+
 // One table for the exit policy: what each launch exits with, how far the
 // clock moves before each exit, and what must follow.
 TEST_F(ProcessTest, ExitAndRestartPolicy) {

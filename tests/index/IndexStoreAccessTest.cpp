@@ -2,7 +2,8 @@
 // files are private whatever the umask (older ones are narrowed on open), a
 // file of a newer schema is refused without a -wal or -shm file appearing
 // beside it, and searching opens the index read-only, so an index this user
-// may only read is searched all the same.
+// may only read is searched all the same; opening a store leaves the
+// connections already open here seeing what other processes write.
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
@@ -87,6 +88,39 @@ TEST(IndexStoreAccess, ANewerSchemaIsRefusedWithoutTouchingTheFolder) {
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-shm")));
         EXPECT_EQ(digestOf(file), before);
+    }
+}
+
+// A connection this process keeps (a searcher's) sees what writers in other
+// processes commit, whatever else opens the index here meanwhile. A store's
+// open used to read the file's header through a descriptor of its own, whose
+// close dropped this process's locks on the file: the next writer to end then
+// found itself alone, folded the log and removed the -shm file this process
+// still mapped, and from then on every connection here read the index as it
+// was, blind to the following writer's commits.
+TEST(IndexStoreAccess, ConnectionsHereSeeWhatAnotherProcessCommitsAfterAStoreOpens) {
+    for (const Database::Access access : {Database::Access::readOnly, Database::Access::readWrite}) {
+        TempFolder dir;
+        const QString file = dir.path() + QStringLiteral("/index.sqlite");
+        {
+            IndexStore store(dir.path(), IndexStore::mainFile);
+            store.setMeta(QStringLiteral("probe"), QStringLiteral("0"));
+        }
+        const auto write = [&](const char* value, bool keepLog) {
+            QStringList arguments{file, QStringLiteral("probe"), QString::fromLatin1(value)};
+            if (keepLog) arguments << QStringLiteral("keep-log");
+            return QProcess::execute(QStringLiteral(INDEX_WRITER_PATH), arguments);
+        };
+        const IndexStore searcher(dir.path(), IndexStore::mainFile, Database::Access::readOnly);
+        EXPECT_EQ(searcher.meta(QStringLiteral("probe")), QStringLiteral("0"));
+        { const IndexStore other(dir.path(), IndexStore::mainFile, access); }
+        // A writer that ends the ordinary way, then one stopped with its
+        // write still in the log.
+        ASSERT_EQ(write("1", false), 0);
+        ASSERT_EQ(write("2", true), 0);
+        EXPECT_EQ(searcher.meta(QStringLiteral("probe")), QStringLiteral("2"));
+        EXPECT_EQ(IndexStore(dir.path(), IndexStore::mainFile, Database::Access::readOnly).meta(QStringLiteral("probe")),
+                  QStringLiteral("2"));
     }
 }
 

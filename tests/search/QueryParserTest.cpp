@@ -178,6 +178,62 @@ TEST(QueryParser, trimsButKeepsTheRawQuery) {
     EXPECT_EQ(parsed.cleanText, "tiger");
 }
 
+// The search verb loads no model for a query exact as typed: the answer must
+// never say exact where the parse embeds, and must say it for the parse's
+// own early answers (quotes, "exact:").
+TEST(QueryParser, exactAsTypedAgreesWithTheParse) {
+    const struct {
+        const char* query;
+        bool exactAsTyped;
+    } cases[] = {
+        {"\"software license\"", true}, {"  'tax return'  ", true}, {"exact: lease", true}, {"EXACT:lease", true},
+        {"software license", false},     {"\"", false},              {"\"open quote", false}, {"code:\"main\"", false},
+        {"name:report", false},          {"", false},                 {"say \"hi\"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QueryParser::isExactAsTyped(QString::fromUtf8(c.query)), c.exactAsTyped) << c.query;
+        if (c.exactAsTyped) EXPECT_TRUE(parseQuery(c.query).isExactOnly) << c.query;
+    }
+}
+
+// A pattern given the literals its matches need answers every text as the
+// same pattern without them: texts without the literals go unsearched, texts
+// with other characters than ASCII (whose case ICU may fold onto the
+// literals' letters: the Kelvin sign, the long s) are searched all the same.
+TEST(QueryRegexNeeds, answerAsThePatternWithoutThem) {
+    const struct {
+        const char* pattern;
+        bool caseInsensitive;
+        QStringList needs;
+    } patterns[] = {
+        {R"re((?i)(?:^|(?<=\s))\b(?:kind|type):\s*([a-zA-Z]+)\b)re", false, {QStringLiteral(":")}},
+        {R"re((?i)\b(?:in|inside|under)\s+(?:folder\s+)?([^\s",]+))re", false,
+         {QStringLiteral("in"), QStringLiteral("under")}},
+        {R"re(\b(past 7 days|last 7 days)\b)re", true, {QStringLiteral("days")}},
+        {R"re((?<![:#])\b(pdf|pdfs)\b)re", true, {QStringLiteral("pdf")}},
+    };
+    const QString texts[] = {
+        QStringLiteral("software license"), QStringLiteral("KIND:video"), QStringLiteral("\u212Aind:video"),
+        QStringLiteral("notes INSIDE  archive"), QStringLiteral("notes \u0131n archive"),
+        QStringLiteral("PAST 7 DAYS photos"), QStringLiteral("past 7 dayſ"), QStringLiteral("report PDFs"),
+        QString(), QStringLiteral("under"),
+    };
+    for (const auto& p : patterns) {
+        const QueryRegex plain(QString::fromUtf8(p.pattern), p.caseInsensitive);
+        const QueryRegex needing(QString::fromUtf8(p.pattern), p.caseInsensitive, p.needs);
+        for (const QString& text : texts) {
+            const auto expected = plain.find(text);
+            const auto found = needing.find(text);
+            ASSERT_EQ(found.has_value(), expected.has_value()) << p.pattern << " on " << text.toStdString();
+            if (expected) {
+                EXPECT_EQ(found->start, expected->start);
+                EXPECT_EQ(found->end, expected->end);
+            }
+            EXPECT_EQ(needing.find(text, 0, false, 0).has_value(), plain.find(text, 0, false, 0).has_value());
+        }
+    }
+}
+
 TEST(QueryParser, sameInputGivesEqualValuesAndOtherRawQueryDiffers) {
     EXPECT_EQ(parseQuery("#work videos"), parseQuery("#work videos"));
     EXPECT_NE(parseQuery("#work videos"), parseQuery("#work  videos"));

@@ -120,8 +120,11 @@ void Engine::startHelper() {
     m_helperStarted = now();
     m_helperOutput.clear();
     m_pruneWanted = false;
+    // A helper's first work is a sync: idle again only once that sync is
+    // reported, its rows committed (a restart for new folders included).
     update([](EngineStatus& s) {
-        if (s.activity.is(EngineStatus::Activity::Case::starting)) s.activity = EngineStatus::Activity::syncing();
+        if (s.activity.is(EngineStatus::Activity::Case::starting) || s.activity.is(EngineStatus::Activity::Case::idle))
+            s.activity = EngineStatus::Activity::syncing();
         s.missingRoots.clear();
         s.unreadableRoots.clear();
         s.code.missingRoots.clear();
