@@ -494,6 +494,35 @@ void logToasts(ToastManager& toasts) {
     });
 }
 
+namespace {
+
+// Writes the items a menu offers once it is shown: the ones the arrow keys
+// step through (shown, enabled, not separators), in order, so that a check
+// can pick one by its place.
+class MenuShownLog : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu) return false;
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) items << action->text();
+        AppLog::shared().write(QStringLiteral("debug: menu shown: ") + items.join(QStringLiteral(" | ")));
+        return false;
+    }
+};
+
+} // namespace
+
+void logMenus() {
+    static MenuShownLog* log = nullptr;
+    if (log || !qApp) return;
+    log = new MenuShownLog(qApp);
+    qApp->installEventFilter(log);
+}
+
 bool drivesUI() {
     for (const QString& key : drivingKeys)
         if (argument(key)) return true;
