@@ -29,6 +29,7 @@
 #include "appcore/LogText.h"
 #include "shell/Updates.h"
 #include "files/ClipboardHistoryStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "components/ToastManager.h"
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
@@ -454,7 +455,21 @@ void runOnboarding(AppController& controller) {
 
 void logStudioRows(SearchModel& model) {
     auto pending = std::make_shared<bool>(false);
-    QObject::connect(&model, &SearchModel::changed, &model, [&model, pending](SearchModel::Field field) {
+    // One publication changes several fields: one line for all of them.
+    auto logSoon = [&model, pending] {
+        if (*pending) return;
+        *pending = true;
+        QTimer::singleShot(0, &model, [&model, pending] {
+            *pending = false;
+            QStringList names;
+            const std::vector<ResultRow> rows = model.visibleRows();
+            for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
+            AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
+        });
+    };
+    // The recently opened files are read from their store as they change.
+    QObject::connect(&RecentlyOpenedStore::shared(), &RecentlyOpenedStore::itemsChanged, &model, logSoon);
+    QObject::connect(&model, &SearchModel::changed, &model, [&model, logSoon](SearchModel::Field field) {
         using F = SearchModel::Field;
         if (field == F::selection) {
             const auto row = model.selectedRow();
@@ -469,16 +484,8 @@ void logStudioRows(SearchModel& model) {
         static const std::vector<F> listed{F::results,           F::allRecentRows, F::showWeaker, F::sortOrder,
                                            F::groupMode,         F::hasResults,    F::navSection, F::isSearchLoading,
                                            F::collapsedSections, F::searchProblem};
-        if (std::find(listed.begin(), listed.end(), field) == listed.end() || *pending) return;
-        // One publication changes several fields: one line for all of them.
-        *pending = true;
-        QTimer::singleShot(0, &model, [&model, pending] {
-            *pending = false;
-            QStringList names;
-            const std::vector<ResultRow> rows = model.visibleRows();
-            for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
-            AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
-        });
+        if (std::find(listed.begin(), listed.end(), field) == listed.end()) return;
+        logSoon();
     });
 }
 
