@@ -59,8 +59,9 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-libav gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-alsa gstreamer1.0-pulseaudio
   # the programs the end-to-end checks hand results to: a text editor, a file manager that
-  # offers org.freedesktop.FileManager1 on the session bus
-  mousepad thunar
+  # offers org.freedesktop.FileManager1 on the session bus, a media player that starts at a
+  # moment, and the desktop's mail composer (xdg-email)
+  mousepad thunar mpv xdg-utils
   # sample photos (a cat, a cup of coffee, a motorcycle) the object detector is tested on
   python3-skimage
   # memory checks of the release build, which see writes inside the media and picture libraries

@@ -2,11 +2,13 @@
 // reaches assistive technology with its text (as an accessible notification
 // named with it, and heard by a real AT-SPI client in a private session:
 // the Linux bridge drops alerts without text), and the capsule cuts a
-// message longer than two lines with an ellipsis.
+// message longer than two lines with an ellipsis, but shows what a failed
+// launch of another program says whole.
 #include "FakeScheduler.h"
 #include "SessionScenario.h"
 #include "components/AppTypography.h"
 #include "components/PlatformFlags.h"
+#include "components/ProgramLaunch.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioToastView.h"
 #include "components/ToastAnnouncer.h"
@@ -161,6 +163,42 @@ TEST(StudioToastView, MessagesPastTwoLinesEndInAnEllipsis) {
         EXPECT_NEAR(view->capsuleRect().height(), std::max(metrics.lineSpacing() * lines.size(), 16.0) + 18, 0.5);
         EXPECT_EQ(view->accessibleName(), c.message);
         EXPECT_FALSE(view->grab().isNull());
+    }
+}
+
+// A program that could not be started for the user says why and what to do,
+// and the panel (780 wide) shows all of it: a long file name is cut in its
+// middle, never the reason or the advice after it.
+TEST(StudioToastView, LaunchFailuresAreShownWhole) {
+    using P = ProgramLaunch::Purpose;
+    ToastManager manager{std::make_unique<FakeScheduler>()};
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* view = new StudioToastView(manager);
+    layout->addWidget(view);
+    host.resize(780, 240);
+    host.show();
+    QApplication::processEvents();
+    const QChar ellipsis(0x2026);
+    const QString longName =
+        QStringLiteral("Minutes of the harbour committee, spring session, with the bridge repairs.txt");
+    for (const QString& name : {QStringLiteral("red-barn.txt"), longName}) {
+        for (const auto& [purpose, program] : {std::pair{P::open, QString()}, std::pair{P::reveal, QString()},
+                                               std::pair{P::share, QStringLiteral("xdg-email")},
+                                               std::pair{P::share, QStringLiteral("no-such-mailer")},
+                                               std::pair{P::openWith, QString()}, std::pair{P::terminal, QString()}}) {
+            const QString message = ProgramLaunch::failureText(purpose, name, program);
+            // As ProgramLaunch::report shows it.
+            manager.show(message, QStringLiteral("exclamationmark.triangle"));
+            QApplication::processEvents();
+            ASSERT_TRUE(manager.currentToast()) << message.toStdString();
+            const double width = view->capsuleRect().width() - (14 + 14 + 10 + 10 + 2 + 11 + 14);
+            const QStringList lines = view->messageLines(width);
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_FALSE(lines.last().endsWith(ellipsis)) << lines.join(u'|').toStdString();
+            EXPECT_TRUE(lines.last().endsWith(u'.')) << lines.join(u'|').toStdString();
+            if (name == longName) EXPECT_FALSE(message.contains(longName)) << message.toStdString();
+        }
     }
 }
 

@@ -42,9 +42,13 @@ public:
         return startFailure;
     }
     void openURL(const QString& url) override { opened << QStringLiteral("url ") + url; }
-    void openPlainly(const QString& path) override { opened << QStringLiteral("plain ") + path; }
-    void openWith(const InstalledApp& app, const QString& path) override {
+    bool openPlainly(const QString& path) override {
+        opened << QStringLiteral("plain ") + path;
+        return true;
+    }
+    bool openWith(const InstalledApp& app, const QString& path) override {
         opened << QStringLiteral("with ") + app.bundleID + u' ' + path;
+        return true;
     }
     void log(const QString& line) override { logLines << line; }
     bool dryRun() const override { return dryRunOn; }

@@ -194,6 +194,38 @@ TEST(SystemRecentFiles, WhatIsNeverTaken) {
     EXPECT_EQ(paths(store->items()), (QStringList{known, app, kept}));
 }
 
+// The user's own files are taken wherever the home folder lies, also below
+// a place that is otherwise skipped (/var/home on some systems, a scratch
+// home below /tmp); hidden ones there are still left out.
+TEST(SystemRecentFiles, TheHomeFolderIsTakenWhereverItLies) {
+    Desk desk;
+    const double recent = now() - day;
+    const QString home = desk.path("system/home/u");
+    const QString report = desk.make("system/home/u/docs/report.txt"), hidden = desk.make("system/home/u/.cache/x.txt");
+    const QString beside = desk.make("system/home/uv/notes.txt"), elsewhere = desk.make("system/lib/c.txt");
+    desk.writeList({{report, recent, {}, {}}, {hidden, recent, {}, {}}, {beside, recent, {}, {}},
+                    {elsewhere, recent, {}, {}}});
+    SystemRecentFiles::Request request;
+    request.listFile = desk.listFile();
+    request.skippedPlaces = desk.systemPlaces();
+    request.now = now();
+    const struct {
+        QString home;
+        QStringList taken;
+    } cases[] = {
+        {home, {report}},
+        {home + QLatin1Char('/'), {report}},
+        {QString(), {}},
+        {QStringLiteral("/"), {}},
+    };
+    for (const auto& c : cases) {
+        request.home = c.home;
+        const auto found = SystemRecentFiles::collect(request);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(paths(*found), c.taken) << c.home.toStdString();
+    }
+}
+
 TEST(SystemRecentFiles, DatedByTheVisitThenTheListedChangeThenTheFile) {
     Desk desk;
     const double visited = now() - 2 * day, modified = now() - 3 * day, added = now() - 4 * day;

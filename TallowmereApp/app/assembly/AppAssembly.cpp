@@ -132,6 +132,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     if (DebugLogSwitches::studioRows()) DebugHooks::logStudioRows(*m_studio);
     if (DebugLogSwitches::studioRows()) DebugHooks::logClipboardHistory(ClipboardHistoryStore::shared());
     if (DebugLogSwitches::studioRows()) DebugHooks::logToasts(ToastManager::shared());
+    if (DebugLogSwitches::studioRows()) DebugHooks::logMenus();
     // While the window is up, the model re-runs its search after the index
     // changed (it waits for the indexer to pause).
     m_lastStatus = m_app->model().status();

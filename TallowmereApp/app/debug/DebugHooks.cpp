@@ -30,6 +30,7 @@
 #include "shell/Updates.h"
 #include "files/ClipboardHistoryStore.h"
 #include "components/StudioAnimation.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "components/ToastManager.h"
 #include "files/FileContextMenu.h"
 #include "files/FileMenuActions.h"
@@ -455,7 +456,21 @@ void runOnboarding(AppController& controller) {
 
 void logStudioRows(SearchModel& model) {
     auto pending = std::make_shared<bool>(false);
-    QObject::connect(&model, &SearchModel::changed, &model, [&model, pending](SearchModel::Field field) {
+    // One publication changes several fields: one line for all of them.
+    auto logSoon = [&model, pending] {
+        if (*pending) return;
+        *pending = true;
+        QTimer::singleShot(0, &model, [&model, pending] {
+            *pending = false;
+            QStringList names;
+            const std::vector<ResultRow> rows = model.visibleRows();
+            for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
+            AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
+        });
+    };
+    // The recently opened files are read from their store as they change.
+    QObject::connect(&RecentlyOpenedStore::shared(), &RecentlyOpenedStore::itemsChanged, &model, logSoon);
+    QObject::connect(&model, &SearchModel::changed, &model, [&model, logSoon](SearchModel::Field field) {
         using F = SearchModel::Field;
         if (field == F::selection) {
             const auto row = model.selectedRow();
@@ -470,16 +485,8 @@ void logStudioRows(SearchModel& model) {
         static const std::vector<F> listed{F::results,           F::allRecentRows, F::showWeaker, F::sortOrder,
                                            F::groupMode,         F::hasResults,    F::navSection, F::isSearchLoading,
                                            F::collapsedSections, F::searchProblem};
-        if (std::find(listed.begin(), listed.end(), field) == listed.end() || *pending) return;
-        // One publication changes several fields: one line for all of them.
-        *pending = true;
-        QTimer::singleShot(0, &model, [&model, pending] {
-            *pending = false;
-            QStringList names;
-            const std::vector<ResultRow> rows = model.visibleRows();
-            for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
-            AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
-        });
+        if (std::find(listed.begin(), listed.end(), field) == listed.end()) return;
+        logSoon();
     });
 }
 
@@ -493,6 +500,35 @@ void logToasts(ToastManager& toasts) {
     QObject::connect(&toasts, &ToastManager::announced, &toasts, [](const QString& message) {
         AppLog::shared().write(QStringLiteral("debug: toast: ") + message);
     });
+}
+
+namespace {
+
+// Writes the items a menu offers once it is shown: the ones the arrow keys
+// step through (shown, enabled, not separators), in order, so that a check
+// can pick one by its place.
+class MenuShownLog : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu) return false;
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) items << action->text();
+        AppLog::shared().write(QStringLiteral("debug: menu shown: ") + items.join(QStringLiteral(" | ")));
+        return false;
+    }
+};
+
+} // namespace
+
+void logMenus() {
+    static MenuShownLog* log = nullptr;
+    if (log || !qApp) return;
+    log = new MenuShownLog(qApp);
+    qApp->installEventFilter(log);
 }
 
 bool drivesUI() {

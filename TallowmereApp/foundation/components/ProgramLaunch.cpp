@@ -12,7 +12,15 @@
 namespace ProgramLaunch {
 namespace {
 
-QString quoted(const QString& text) { return QStringLiteral("“") + text + QStringLiteral("”"); }
+// A long name is cut in its middle, so that the reason and the advice after
+// it still fit the toast.
+QString shortened(const QString& text)
+{
+    constexpr qsizetype longest = 40;
+    return text.size() <= longest ? text : text.left(24) + QChar(0x2026) + text.right(longest - 24 - 1);
+}
+
+QString quoted(const QString& text) { return QStringLiteral("“") + shortened(text) + QStringLiteral("”"); }
 
 QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
 {
@@ -62,7 +70,7 @@ QString failureText(Purpose purpose, const QString& subject, const QString& prog
                     {quoted(subject)});
     case Purpose::openWith:
         return says("Couldn't start %@. It may have been removed; choose another application with Open With.",
-                    {subject});
+                    {shortened(subject)});
     case Purpose::terminal:
         return says("Couldn't open a terminal: none was found. Install one, or name yours in the TERMINAL "
                     "environment variable.",

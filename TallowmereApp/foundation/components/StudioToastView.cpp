@@ -23,6 +23,12 @@ const QFont& actionFont() {
     return font;
 }
 constexpr double maxMessageWidth = 360;
+// A warning or an error tells what went wrong and what to do about it, both
+// of which the user needs whole: its capsule may grow wider.
+constexpr double maxProblemWidth = 600;
+double widestMessage(ToastStyle style) {
+    return style == ToastStyle::warning || style == ToastStyle::error ? maxProblemWidth : maxMessageWidth;
+}
 } // namespace
 
 StudioToastView::StudioToastView(ToastManager& manager, QWidget* parent) : QWidget(parent), m_manager(manager) {
@@ -97,8 +103,9 @@ QSizeF StudioToastView::capsuleSize() const {
     double chrome = 14 + 14 + 10 + 10 + 2 + 11 + 14 + 24;
     if (m_shown->actionTitle && m_shown->action)
         chrome += 4 + textWidth(*m_shown->actionTitle, actionFont()) + 10;
-    const double room = width() > chrome + 40 ? width() - chrome : maxMessageWidth;
-    const double messageWidth = std::min({maxMessageWidth, room, textWidth(m_shown->message, messageFont())});
+    const double widest = widestMessage(m_shown->style);
+    const double room = width() > chrome + 40 ? width() - chrome : widest;
+    const double messageWidth = std::min({widest, room, textWidth(m_shown->message, messageFont())});
     const QFontMetricsF metrics(messageFont());
     const qsizetype lines = std::max<qsizetype>(1, messageLines(messageWidth).size());
     const double messageHeight = metrics.lineSpacing() * double(lines);

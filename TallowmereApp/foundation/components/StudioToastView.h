@@ -1,6 +1,7 @@
 // Draws the presenter's current toast as a capsule at the bottom of its
 // host: the style-coloured symbol, the message (two lines at most, cut with
-// an ellipsis), the action button when the toast has one, and the close
+// an ellipsis; a warning or an error may be wider, so that what went wrong
+// and what to do fit), the action button when the toast has one, and the close
 // button. It appears and leaves with the toast motion (a fade under reduce
 // motion); its accessible name is the message on screen. GUI thread.
 #pragma once

@@ -130,18 +130,19 @@ public:
 
     // The desktop's opener tells only by its exit that nothing opens the
     // path; either way of failing reaches the window.
-    void openPlainly(const QString& path) override {
+    bool openPlainly(const QString& path) override {
         const QStringList command = DesktopOpen::command(path, DesktopEntry::applicationFolders());
         const QString name = QFileInfo(path).fileName();
-        if (!ProgramLaunch::start(command, ProgramLaunch::Purpose::open, name))
-            ProgramLaunch::report(ProgramLaunch::Purpose::open, name, command.value(0));
+        if (ProgramLaunch::start(command, ProgramLaunch::Purpose::open, name)) return true;
+        ProgramLaunch::report(ProgramLaunch::Purpose::open, name, command.value(0));
+        return false;
     }
 
-    void openWith(const InstalledApp& app, const QString& path) override {
-        if (app.entry && ApplicationLauncher::open(*app.entry, {path})) return;
+    bool openWith(const InstalledApp& app, const QString& path) override {
+        if (app.entry && ApplicationLauncher::open(*app.entry, {path})) return true;
         const QString program = app.launcher.isEmpty() ? app.mainProgram : app.launcher;
-        if (!program.isEmpty() && !start(program, {path}, {})) return;
-        openPlainly(path);
+        if (!program.isEmpty() && !start(program, {path}, {})) return true;
+        return openPlainly(path);
     }
 
     void log(const QString& line) override { AppLog::shared().write(line); }

@@ -43,10 +43,13 @@ public:
                                          const QString& workingFolder) = 0;
     // Hands a URL to the application registered for its scheme.
     virtual void openURL(const QString& url) = 0;
-    // Opens a file or folder in its default application.
-    virtual void openPlainly(const QString& path) = 0;
-    // Opens a file or folder with one application, without a line.
-    virtual void openWith(const InstalledApp& app, const QString& path) = 0;
+    // Opens a file or folder in its default application; false when nothing
+    // could be started (then already reported). A desktop helper that starts
+    // and then finds nothing reports that itself, later.
+    virtual bool openPlainly(const QString& path) = 0;
+    // Opens a file or folder with one application, without a line; the
+    // default application when that one cannot be started. False as above.
+    virtual bool openWith(const InstalledApp& app, const QString& path) = 0;
     virtual void log(const QString& line) = 0;
     // While on, opening only logs (see EngineAdapter::dryRun).
     virtual bool dryRun() const = 0;

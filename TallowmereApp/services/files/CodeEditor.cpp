@@ -178,9 +178,9 @@ void CodeEditor::open(const QString& file, int line, AppWorkspace& workspace) co
 
 void CodeEditor::open(const QString& file, int line) const { open(file, line, AppWorkspace::system()); }
 
-void CodeEditor::openFolder(const QString& folder, AppWorkspace& workspace) const {
-    if (const auto app = id.isEmpty() ? std::nullopt : workspace.applicationFor(id)) workspace.openWith(*app, folder);
-    else workspace.openPlainly(folder);
+bool CodeEditor::openFolder(const QString& folder, AppWorkspace& workspace) const {
+    if (const auto app = id.isEmpty() ? std::nullopt : workspace.applicationFor(id)) return workspace.openWith(*app, folder);
+    return workspace.openPlainly(folder);
 }
 
-void CodeEditor::openFolder(const QString& folder) const { openFolder(folder, AppWorkspace::system()); }
+bool CodeEditor::openFolder(const QString& folder) const { return openFolder(folder, AppWorkspace::system()); }

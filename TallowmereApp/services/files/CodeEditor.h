@@ -51,6 +51,7 @@ public:
     void open(const QString& file, int line, AppWorkspace& workspace) const;
     void open(const QString& file, int line) const;
     // Opens `folder` in this editor, or with the desktop's handler for folders.
-    void openFolder(const QString& folder, AppWorkspace& workspace) const;
-    void openFolder(const QString& folder) const;
+    // False when nothing could be started (already reported by a toast).
+    bool openFolder(const QString& folder, AppWorkspace& workspace) const;
+    bool openFolder(const QString& folder) const;
 };

@@ -252,10 +252,12 @@ void SearchModel::openEditorAt(const QString& folder)
         [opener, editorID, folder] {
             if (opener) return opener(editorID, folder);
             const CodeEditor editor = CodeEditor::chosen(editorID);
-            editor.openFolder(folder);
-            return editor.name;
+            // Nothing started: the failure has told the user already.
+            return editor.openFolder(folder) ? editor.name : QString();
         },
-        [](QString name) { toast(says("Opened in %@", {name}), QStringLiteral("curlybraces")); });
+        [](QString name) {
+            if (!name.isEmpty()) toast(says("Opened in %@", {name}), QStringLiteral("curlybraces"));
+        });
 }
 
 void SearchModel::revealSelectedInFinder()

@@ -4,6 +4,7 @@
 
 #include "appcore/GuiThread.h"
 #include "index/IndexStore.h"
+#include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
@@ -314,6 +315,7 @@ void RecentlyOpenedStore::syncSystemRecentFiles(int limit) {
     request.limit = limit;
     request.known = m_openedPathSet;
     request.volumeRoots = m_services.volumeRoots.value_or(RememberedFiles::defaultVolumeRoots());
+    request.home = AppPaths::home();
     if (m_services.recentSkippedPlaces) request.skippedPlaces = *m_services.recentSkippedPlaces;
     // The shield's state at the start decides; its folder test may run on any thread.
     request.isVisible = [shield, active = shield->isActive()](const QString& path) {

@@ -34,11 +34,14 @@ std::optional<std::vector<RecentlyOpenedItem>> collect(const Request& request) {
     if (!listed) return std::nullopt;
     std::vector<RecentlyOpenedItem> found;
     QSet<QString> taken;
+    QStringList ownPlaces = request.volumeRoots;
+    if (const QString home = PathText::standardized(request.home); !home.isEmpty() && home != QLatin1String("/"))
+        ownPlaces << home;
     for (const RecentlyUsedList::Entry& entry : *listed) {
         if (int(found.size()) >= request.limit) break;
         const QString path = PathText::standardized(entry.path);
         if (request.known.contains(path) || taken.contains(path)) continue;
-        if (isSkippedPlace(path, request.volumeRoots, request.skippedPlaces)) continue;
+        if (isSkippedPlace(path, ownPlaces, request.skippedPlaces)) continue;
         if (request.isVisible && !request.isVisible(path)) continue;
         const QFileInfo info(path);
         if (!info.exists()) continue;

@@ -32,13 +32,16 @@ struct Request {
     int limit = 40;
     QSet<QString> known;          // paths remembered already, skipped
     QStringList volumeRoots;      // drives below these stay importable
+    QString home;                 // so do the user's own files, wherever the home folder lies
+                                  // (below /var on some systems, below /tmp in a scratch session)
     QStringList skippedPlaces = systemPlaces();  // files below these are never taken
     std::function<bool(const QString&)> isVisible;  // the privacy shield's filter
 };
 
 // True when a listed path is never imported: below one of `skippedPlaces`
 // (plain text prefixes, so "/usrdata" counts for "/usr" too; the user's own
-// drives below `volumeRoots` are the exception), or hidden ("/." anywhere).
+// drives and home folder, given in `volumeRoots`, are the exception), or
+// hidden ("/." anywhere).
 bool isSkippedPlace(const QString& path, const QStringList& volumeRoots,
                     const QStringList& skippedPlaces = systemPlaces());
 

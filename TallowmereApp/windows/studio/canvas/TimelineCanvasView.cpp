@@ -20,6 +20,8 @@
 #include "studio/window/StudioWindowContext.h"
 #include "components/SegmentedPicker.h"
 #include "appcore/AppModel.h"
+#include "appcore/AppLog.h"
+#include "appcore/DebugLogSwitches.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -193,6 +195,21 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
         m_context.search.setTimelineRecentScope(TimelineRecentScopes::all[std::size_t(index)]);
         scheduleRefresh();
     });
+    if (DebugLogSwitches::studioRows()) {
+        // Where "Recently Opened" is on screen, for the end-to-end checks
+        // that click it; written when it moves.
+        auto* timer = new QTimer(m_picker);
+        connect(timer, &QTimer::timeout, m_picker, [picker = m_picker, logged = QString()]() mutable {
+            if (!picker->isVisible()) return;
+            const QPoint centre = picker->mapToGlobal(picker->segmentRect(1).center().toPoint());
+            const QString line =
+                QStringLiteral("debug: studio timeline: Recently Opened@%1,%2").arg(centre.x()).arg(centre.y());
+            if (line == logged) return;
+            logged = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(250);
+    }
 
     auto* clear = new SmoothActionButton(localized("Clear History"), false);
     clear->setObjectName(QStringLiteral("timelineClearHistory"));
