@@ -350,6 +350,11 @@ private:
     // nearest files whatever their cosine), the best mean of descriptions
     // and misspellings.
     static constexpr double unansweredFusedShare = 0.3;
+    // How many of the first files by full-text rank join a page nothing
+    // answers, whatever share of the words they hold; chosen on the tuning
+    // halves of both described sets (1 and 3 gave the same figures, 10 a
+    // lower one for descriptions).
+    static constexpr int partialWordLeaders = 3;
     class FileFilter;
     class CandidateSet;
     // The vector evidence of one search: the best row of every file and its

@@ -493,6 +493,17 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 candidates.insertAt(closest[k].slot, closest[k].file);
                 guesses.emplace(closest[k].file, closest[k].cosine);
             }
+            // The first files by full-text rank join them as weaker matches
+            // too, however few of the words they hold: the one word of a
+            // misspelt query spelt right says more than a meaning it lost.
+            for (std::size_t k = 0; k < words.hits.size() && k < std::size_t(partialWordLeaders); ++k) {
+                const std::int64_t file = words.hits[k].file;
+                if (candidates.contains(file))
+                    continue;
+                candidates.insert(file);
+                const auto evidence = vectors.find(file);
+                guesses.emplace(file, evidence ? evidence->cosine : 0.0);
+            }
         }
     }
 
