@@ -560,7 +560,10 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         // picture's cosine to a text query is lower than a text's by design.
         // A guess holds none of the words and gains nothing by its kind, or
         // every picture would lead a description that names one.
-        if (kindHinted(file) && !guesses.contains(file))
+        // A picture labelled with a word of the query shows it: the label
+        // leads as a named kind does, above the text that mentions the word
+        // in passing (the picture's cosine to a word is low by design).
+        if ((kindHinted(file) || words.labelled.contains(file)) && !guesses.contains(file))
             total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }
