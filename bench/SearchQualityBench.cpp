@@ -2,8 +2,9 @@
 // of everyday documents (tests/search/data/described-documents.json) and the
 // personal library (everyday-library.json, written by everyday-library.py).
 // Counters: the mean reciprocal rank of the meant file by kind of query
-// (words, misspellings, descriptions; weaker matches counted), how many of
-// the unrelated queries meet results or guesses, and for the library each
+// (words, misspellings, descriptions, pictures by their colour; weaker
+// matches counted), how many of the unrelated queries meet results or
+// guesses, and for the library each
 // half's MRR@10 by kind and its count of empty answers, side by side ("tune_"
 // the tuning half, "held_" the held-out half; the rule of the halves is in
 // tests/search/SearchQuality.h). Weights and thresholds are chosen on the
@@ -57,7 +58,7 @@ void BM_EverydayLibrary(benchmark::State& state)
     std::printf("%-13s %8s %8s   (MRR@10; queries)\n", "", "tuning", "held-out");
     const SearchQuality::Half& tuning = quality.halves["tuning"];
     const SearchQuality::Half& heldOut = quality.halves["held-out"];
-    for (const char* kind : {"words", "misspelling", "description"}) {
+    for (const char* kind : {"words", "misspelling", "description", "picture"}) {
         const QString key = QString::fromLatin1(kind);
         const auto figure = [&](const SearchQuality::Half& half) {
             const auto found = half.reciprocalRankAt10.find(key);

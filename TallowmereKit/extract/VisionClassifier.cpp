@@ -1,5 +1,6 @@
 #include "extract/VisionClassifier.h"
 
+#include "extract/ColorPalette.h"
 #include "extract/ImageExtractor.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/PersonDetector.h"
@@ -57,7 +58,24 @@ QStringList tags(const QImage& picture) {
             qWarning().noquote() << "object detection failed:" << error.message();
         }
     }
-    return tagsFrom(std::max(found.faces, found.humans), labels);
+    QStringList tags = tagsFrom(std::max(found.faces, found.humans), labels);
+    tags << colorTags(ColorPaletteExtractor::extract(picture));
+    return tags;
+}
+
+QStringList colorTags(const std::optional<ColorPalette>& palette) {
+    QStringList tags;
+    if (!palette) return tags;
+    for (const ColorBucket& bucket : palette->buckets) {
+        const DominantColorName family = bucket.name;
+        if (DominantColorNames::isNeutral(family) || bucket.ratio < colorShare) continue;
+        // "orange" and "amber": either word finds it.
+        const QString title = DominantColorNames::shortTitle(family).toLower();
+        const QString token = DominantColorNames::queryToken(family);
+        tags << title;
+        if (token != title) tags << token;
+    }
+    return tags;
 }
 
 QStringList tagsOfImageAt(const QString& path) { return tags(ImageExtractor::decode(path, decodeSide)); }

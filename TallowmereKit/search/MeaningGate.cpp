@@ -90,6 +90,15 @@ const Row table[] = {
     {"tallowmere-use-lite-768", "47dccb9", 4.25,
      "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45, 0, 0.35, nearGuess,
      guessMargin},
+    // A document's title (most often its file name) reaches the encoder with
+    // its dashes and underscores as spaces; queries are embedded as before
+    // and the gates of the two rows above are carried over.
+    {"tallowmere-use-lite-768", "41d3cfb", 4.25,
+     "sentence encoder and feature hash (gate of cc97632), title words, pictures without a detector", 0.45, 0.10,
+     0.35, nearGuess, guessMargin},
+    {"tallowmere-use-lite-768", "21aaa73", 4.25,
+     "sentence encoder and feature hash (gate of cc97632), title words, pictures with detected objects", 0.45, 0,
+     0.35, nearGuess, guessMargin},
 };
 
 } // namespace

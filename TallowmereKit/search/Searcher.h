@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class IndexStore;
@@ -319,6 +320,8 @@ private:
         // Per file, the positions of the patterns its indexed text matched
         // (the term's index, or 0 for a code identifier).
         std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
+        // Pictures whose own labels (visual tags) hold one of the terms.
+        std::unordered_set<std::int64_t> labelled;
         // The ranking of the patterns noted the phrases of every matching
         // row in the searcher's `m_phrases`.
         bool phrasesNoted = false;
@@ -350,6 +353,11 @@ private:
     // nearest files whatever their cosine), the best mean of descriptions
     // and misspellings.
     static constexpr double unansweredFusedShare = 0.3;
+    // How many of the first files by full-text rank join a page nothing
+    // answers, whatever share of the words they hold; chosen on the tuning
+    // halves of both described sets (1 and 3 gave the same figures, 10 a
+    // lower one for descriptions).
+    static constexpr int partialWordLeaders = 3;
     class FileFilter;
     class CandidateSet;
     // The vector evidence of one search: the best row of every file and its

@@ -493,6 +493,17 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 candidates.insertAt(closest[k].slot, closest[k].file);
                 guesses.emplace(closest[k].file, closest[k].cosine);
             }
+            // The first files by full-text rank join them as weaker matches
+            // too, however few of the words they hold: the one word of a
+            // misspelt query spelt right says more than a meaning it lost.
+            for (std::size_t k = 0; k < words.hits.size() && k < std::size_t(partialWordLeaders); ++k) {
+                const std::int64_t file = words.hits[k].file;
+                if (candidates.contains(file))
+                    continue;
+                candidates.insert(file);
+                const auto evidence = vectors.find(file);
+                guesses.emplace(file, evidence ? evidence->cosine : 0.0);
+            }
         }
     }
 
@@ -549,7 +560,10 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         // picture's cosine to a text query is lower than a text's by design.
         // A guess holds none of the words and gains nothing by its kind, or
         // every picture would lead a description that names one.
-        if (kindHinted(file) && !guesses.contains(file))
+        // A picture labelled with a word of the query shows it: the label
+        // leads as a named kind does, above the text that mentions the word
+        // in passing (the picture's cosine to a word is low by design).
+        if ((kindHinted(file) || words.labelled.contains(file)) && !guesses.contains(file))
             total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }

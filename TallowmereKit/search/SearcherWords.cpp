@@ -297,6 +297,7 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
                         tagMatches = tagMatches || tagWords.contains(term);
                     if (!tagMatches)
                         continue;
+                    evidence.labelled.insert(row.file);
                 }
                 if (hits.size() >= maximumWordHits)
                     break;

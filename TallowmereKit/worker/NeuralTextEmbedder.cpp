@@ -11,8 +11,14 @@ QString NeuralTextEmbedder::encoderText(const QString& wrapped) {
     for (const BuiltinTextEmbedder::Section& section : BuiltinTextEmbedder::sections(wrapped.left(BuiltinTextEmbedder::maxTextLength))) {
         // The context line ("Page 3", a chapter) says where, not what.
         if (wrapped.startsWith(QLatin1String("title: ")) && section.weight != 65536 && section.weight != 32768) continue;
+        QString piece = section.text.trimmed();
+        // A title is most often a file name: its words joined by dashes or
+        // underscores ("fish-tank", "tax_return") reach the encoder as words.
+        if (wrapped.startsWith(QLatin1String("title: ")) && section.weight == 32768)
+            for (QChar& c : piece)
+                if (c == u'-' || c == u'_') c = u' ';
         if (!text.isEmpty()) text += QStringLiteral(". ");
-        text += section.text.trimmed();
+        text += piece;
     }
     return text;
 }
@@ -99,5 +105,5 @@ std::vector<std::vector<float>> NeuralTextEmbedder::embedMany(std::span<const QS
 QByteArray NeuralTextEmbedder::signature() const {
     return QByteArrayLiteral("neural text 1; ") + SentenceEncoder::signature() + "; model sha256 " + m_encoder->checksum()
         + "; lexical share " + QByteArray::number(lexicalShare, 'g', 17) + "; windows " + QByteArray::number(maxWindows)
-        + " (last under a quarter skipped); encoder text title. body; lexical " + BuiltinTextEmbedder::signature();
+        + " (last under a quarter skipped); encoder text title words. body; lexical " + BuiltinTextEmbedder::signature();
 }

@@ -27,6 +27,33 @@ TEST(VisionClassifier, TagRules) {
               (QStringList{QStringLiteral("cat dog"), QStringLiteral("Sky"), QStringLiteral("filler")}));
 }
 
+// A colour that fills much of a picture is a word for it; a neutral one
+// (white, black, grey) and a small patch of colour are not.
+TEST(VisionClassifier, ColoursThatFillAPictureAreItsTags) {
+    struct Case {
+        QColor fill;
+        QColor patch;
+        QStringList tags;
+    };
+    const Case cases[] = {
+        {QColor(0xD4, 0x20, 0x20), QColor(0xD4, 0x20, 0x20), {QStringLiteral("red")}},
+        {QColor(0xF0, 0x80, 0x10), QColor(0xF0, 0x80, 0x10), {QStringLiteral("orange"), QStringLiteral("amber")}},
+        {Qt::white, Qt::white, {}},
+        {Qt::white, QColor(0x20, 0x50, 0xD0), {}},
+    };
+    for (const Case& c : cases) {
+        QImage picture(200, 200, QImage::Format_RGB32);
+        picture.fill(c.fill);
+        // A patch of a tenth of the picture.
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x) picture.setPixelColor(x, y, c.patch);
+        const QStringList tags = VisionClassifier::colorTags(ColorPaletteExtractor::extract(picture));
+        for (const QString& tag : c.tags) EXPECT_TRUE(tags.contains(tag)) << tag.toStdString();
+        for (const char* other : {"red", "orange", "blue", "white"})
+            if (!c.tags.contains(QLatin1String(other))) EXPECT_FALSE(tags.contains(QLatin1String(other))) << other;
+    }
+}
+
 TEST(VisionClassifier, FilesWithoutPeopleOrPictures) {
     TempFolder folder;
     const QString text = folder.write(QStringLiteral("notes.txt"), "not a picture");

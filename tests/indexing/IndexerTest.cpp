@@ -620,7 +620,8 @@ TEST(Indexer, GroupsAreWrittenWithTriggersOffAndEverythingElseWithThemOn) {
     };
     const int notes = 4;
     for (const Case& c : {Case{"alone", 1, false, false, notes, notes}, Case{"grouped", 64, false, false, 0, 0},
-                          Case{"picture then grouped notes", 64, true, false, 1, 1},
+                          // The picture's image row and the row of its label (its colour).
+                          Case{"picture then grouped notes", 64, true, false, 2, 1},
                           Case{"grouped, the worker dies", 64, false, true, 0, 1}}) {
         SCOPED_TRACE(c.name);
         Tree tree;

@@ -1,9 +1,12 @@
 // Runs a described set through `furrow index` and `furrow search`.
 #include "SearchQuality.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +68,16 @@ QByteArray pdfOf(const QString& text)
 QByteArray fileBytes(const QString& name, const QString& text)
 {
     const QString ending = QFileInfo(name).suffix().toLower();
+    if (ending == QLatin1String("png")) {
+        // A picture filled with the colour its text names ("#D42020").
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor::fromString(text));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return png;
+    }
     if (ending == QLatin1String("pdf"))
         return pdfOf(text);
     if (ending == QLatin1String("html"))

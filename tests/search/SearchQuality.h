@@ -1,7 +1,8 @@
 // Search quality over a described set (tests/search/data/described-documents
 // .json, or the larger everyday-library.json), measured as a person meets it:
 // the files are written into a scratch folder (plain text, or Markdown, HTML,
-// rich text and PDF by their name's ending), indexed by `furrow index`, and
+// rich text, PDF, or a PNG picture of one colour, by their name's ending),
+// indexed by `furrow index`, and
 // every query runs through `furrow search --json`. For each kind of query the
 // mean reciprocal rank of the file it means, counting the weaker matches too
 // (a file found nowhere counts 0), over the whole set and, at most ten places
@@ -21,7 +22,7 @@
 #include <map>
 
 struct SearchQuality {
-    // By kind of query ("words", "misspelling", "description").
+    // By kind of query ("words", "misspelling", "description", "picture").
     std::map<QString, double> reciprocalRank;
     std::map<QString, int> queries;
     int unrelated = 0;

@@ -22,7 +22,9 @@ QJsonObject recorded()
 
 void expectAtLeast(const std::map<QString, double>& measured, const QJsonObject& floors, const std::string& where)
 {
-    ASSERT_EQ(floors.size(), 3) << where;
+    // Every recorded kind is measured: words, misspellings, descriptions
+    // (and the library's pictures).
+    ASSERT_GE(floors.size(), 3) << where;
     for (auto it = floors.begin(); it != floors.end(); ++it) {
         ASSERT_TRUE(measured.contains(it.key())) << where << " " << it.key().toStdString();
         EXPECT_GE(measured.at(it.key()), it.value().toDouble() - 0.02) << where << " " << it.key().toStdString();

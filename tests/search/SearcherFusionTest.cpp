@@ -731,6 +731,35 @@ TEST(SearcherFusion, AKindTheQueryNamesLeadsAPageThatGoesByMeaning)
               (QStringList{"IMG_0042.jpg", "shopping.txt"}));
 }
 
+// A picture's label (a detected object, a colour that fills it) is what
+// the picture shows: for that word alone it ranks above the notes that use
+// the word in passing, though they are nearer the word by meaning.
+TEST(SearcherFusion, APictureLabelledWithTheWordLeadsTheTextThatMentionsIt)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto photo = index.addFile("IMG_0042.jpg", FileKind::image, 10, 50);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.05, 0, 750), 1.0);
+    index.store->addSegment(photo, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                            QStringLiteral("cat red"), std::nullopt);
+    for (int i = 0; i < 3; ++i) {
+        const auto note = index.addFile(QString("note%1.txt").arg(i), FileKind::doc, 10);
+        index.addText(note, SegmentKind::chunk, "feed the cat, paint the red shed and call about the boiler");
+        index.addVector(note, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 760 + i), 1.0);
+    }
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    for (const QString& word : {QStringLiteral("cat"), QStringLiteral("red")}) {
+        const auto hits = searcher.search(word, query, std::nullopt, std::nullopt, 10, 2.0);
+        ASSERT_FALSE(hits.empty()) << word.toStdString();
+        EXPECT_EQ(names(hits).front(), "IMG_0042.jpg") << word.toStdString();
+        EXPECT_EQ(hits.size(), 4u) << word.toStdString();
+    }
+}
+
 // A hyphen makes a query a lookup (words first, meaning only when nearly
 // identical) only while some file holds all its words: a description with
 // a hyphenated word keeps its meaning.

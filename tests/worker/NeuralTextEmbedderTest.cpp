@@ -156,6 +156,11 @@ TEST(NeuralTextEmbedder, MixesUnitBlocksIntoAUnitVector) {
     EXPECT_EQ(NeuralTextEmbedder::encoderText(Prompts::document(QStringLiteral("Notes"), QStringLiteral("Page 2"), QStringLiteral("body"))),
               QStringLiteral("Notes. body"));
     EXPECT_EQ(NeuralTextEmbedder::encoderText(Prompts::query(QStringLiteral("red boots"))), QStringLiteral("red boots"));
+    // A file name's words joined by dashes or underscores reach it as words;
+    // the text keeps its own.
+    EXPECT_EQ(NeuralTextEmbedder::encoderText(Prompts::document(QStringLiteral("fish-tank_log"), std::nullopt,
+                                                                QStringLiteral("a well-kept tank"))),
+              QStringLiteral("fish tank log. a well-kept tank"));
 }
 
 TEST(NeuralTextEmbedder, WorkerNamesItsModelAndFallsBackToHashing) {

@@ -6,7 +6,8 @@
 # means. Each described file was written first and its queries after, from
 # its text alone, the way its owner would ask for it: the words it holds, the
 # same words misspelt, and descriptions (long and short) that share no word
-# with it. The other files come from a fixed seed, so a run writes the same
+# with it. Pictures of one colour each are found by their colour's word.
+# The other files come from a fixed seed, so a run writes the same
 # bytes every time:
 #     python3 tests/search/data/everyday-library.py
 # The split into a tuning half and a held-out half is fixed by a rule on the
@@ -227,6 +228,21 @@ UNRELATED = [
 
 # Other files: short notes and forms on the same subjects, built from parts
 # so that many share words and subjects with the described files.
+# Pictures as a camera names them (no word in the name), each one colour
+# filling the frame, with the queries that mean them: the colour word alone
+# (many of the files above use colour words in passing) and the colour with
+# a kind word. Written as PNG by the measurement; the text is the colour.
+PICTURES = [
+    ("IMG_3041.png", "#D42020", "red", "red photo"),
+    ("IMG_3042.png", "#20A040", "green", "green picture"),
+    ("IMG_3043.png", "#2050D0", "blue", "blue image"),
+    ("IMG_3044.png", "#E8C818", "yellow", "yellow photo"),
+    ("IMG_3045.png", "#8040C0", "purple", "purple picture"),
+    ("IMG_3046.png", "#F08010", "orange", "orange photo"),
+    ("IMG_3047.png", "#E060A0", "pink", "pink image"),
+    ("IMG_3048.png", "#20B8C8", "cyan", "cyan photo"),
+]
+
 SUBJECTS = {
     "pets": ["the cat", "the dog", "the budgie", "the goldfish", "the guinea pigs", "next door's puppy"],
     "family": ["Aunt May", "the cousins", "Grandpa", "the twins", "my sister", "the in-laws"],
@@ -302,6 +318,12 @@ def main():
             if shared:
                 problems.append(f"{name}: \"{query}\" shares {sorted(shared)}")
             queries.append({"text": query, "document": name, "kind": kind})
+    for name, colour, word, with_kind in PICTURES:
+        assert name not in names, name
+        names.add(name)
+        documents.append({"name": name, "text": colour})
+        for query in (word, with_kind):
+            queries.append({"text": query, "document": name, "kind": "picture"})
     rng = random.Random(88)
     for other in other_files(rng):
         if other["name"] in names:
@@ -315,7 +337,7 @@ def main():
     with open(os.path.join(here, "everyday-library.json"), "w", encoding="utf-8") as out:
         json.dump({"about": "A personal library of everyday files for the search's quality set, written by "
                             "everyday-library.py: described files with the queries that mean them (words, "
-                            "misspellings, descriptions sharing no word with the file), other files on the same "
+                            "misspellings, descriptions sharing no word with the file; pictures by their colour), other files on the same "
                             "subjects, and unrelated queries. A file's name ending says how it is written.",
                    "documents": documents, "queries": queries}, out, indent=1, ensure_ascii=False)
         out.write("\n")
