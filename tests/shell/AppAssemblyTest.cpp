@@ -66,6 +66,9 @@
 #include "searchstate/StudioNavSection.h"
 #include "duplicates/MediaCompareSheet.h"
 #include "integration/DownloadInlinePreviewView.h"
+#include "media/MomentStudioDiscardQuestion.h"
+#include "media/MomentStudioMoreMenu.h"
+#include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "onboarding/FeatureGuideView.h"
 #include "onboarding/PermissionAssistantController.h"
@@ -1644,6 +1647,160 @@ TEST(AppAssembly, TheShellHandsEachWindowThePagesAndSheetsOfTheOthers) {
     EXPECT_EQ(assistant.target(), PermissionTarget::screenRecording);
     assistant.windowWillClose();
     AppLink::setOffscreenForTesting(false);
+}
+
+namespace {
+
+// The dialog the moment studio asks before staged work goes, when one is up.
+QMessageBox* studioQuestion(QWidget* window) {
+    for (QMessageBox* box : window->findChildren<QMessageBox*>(QString::fromLatin1(MomentStudioDiscardQuestion::objectName)))
+        if (box->isVisible()) return box;
+    return nullptr;
+}
+
+// Presses the button titled `title` of `box`; a missing one fails the test.
+void answerQuestion(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == title) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << title.toStdString();
+}
+
+} // namespace
+
+// The moment studio's work outlives its page: staged clips, the active clip,
+// trims, caption and settings are there again after the page was left by
+// Escape, by the back key or by a sidebar row, and after the window was
+// closed and opened again. What would throw the work away asks first:
+// Clear All, and clips sent from another screen onto a stage that holds
+// work; Escape on the question keeps everything.
+TEST(AppAssembly, TheMomentStudioKeepsItsWorkAcrossVisits) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    SearchModel& search = run.assembly->studio();
+    const auto clipRow = [&](const QString& name) {
+        const QString path = run.folder(QStringLiteral("clips")) + u'/' + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("not really a film");
+        return ResultRow::fromFile(path, FileKind::video);
+    };
+    const auto studio = [&]() -> MomentStudioView* {
+        auto* root = controller.window() ? controller.window()->findChild<SearchWindowView*>() : nullptr;
+        return root ? qobject_cast<MomentStudioView*>(root->contentArea()->currentPage()) : nullptr;
+    };
+    run.app().openMomentStudio({clipRow(QStringLiteral("harbour.mp4")), clipRow(QStringLiteral("pier.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studio() && studio()->isVisible(); }, 10000));
+    MomentStudioState& state = studio()->state();
+    ASSERT_EQ(state.stagedClips().size(), 2);
+    state.selectClip(1, true);
+    state.setTrimFromTimeline(1.5, 3.5);
+    state.timelineTrimChanged();
+    state.setCaptionText(QStringLiteral("Harbour at dusk"));
+    state.setBurnInCaptions(true);
+    state.setBatchMode(BatchAssemblyMode::stitchedReel);
+    const QList<TimelineClip> staged = state.stagedClips();
+
+    const auto expectTheWork = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(waitFor([&] { return studio() && studio()->isVisible(); }, 10000));
+        MomentStudioState& shown = studio()->state();
+        ASSERT_EQ(shown.stagedClips().size(), 2) << "No Media Staged";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shown.stagedClips()[i].id, staged[i].id);
+            EXPECT_EQ(shown.stagedClips()[i].fileURL, staged[i].fileURL);
+        }
+        EXPECT_EQ(shown.activeClipIndex(), 1);
+        EXPECT_DOUBLE_EQ(shown.stagedClips()[1].startTime, 1.5);
+        EXPECT_DOUBLE_EQ(shown.stagedClips()[1].endTime, 3.5);
+        EXPECT_DOUBLE_EQ(shown.startTime(), 1.5);
+        EXPECT_DOUBLE_EQ(shown.endTime(), 3.5);
+        EXPECT_EQ(shown.captionText(), QStringLiteral("Harbour at dusk"));
+        EXPECT_TRUE(shown.burnInCaptions());
+        EXPECT_EQ(shown.batchMode(), BatchAssemblyMode::stitchedReel);
+        EXPECT_TRUE(studio()->showsWorkspace());
+    };
+    // Keys go where a person's keys go: to the widget holding the keyboard.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : controller.window(), key, modifiers);
+    };
+    struct Leave {
+        const char* how;
+        std::function<void()> leave;
+        bool leavesTheSection = true;
+    };
+    const Leave leaves[] = {
+        {"Escape", [&] { press(Qt::Key_Escape, Qt::NoModifier); }},
+        {"the back key", [&] { press(Qt::Key_BracketLeft, Qt::ControlModifier); }},
+        {"a sidebar row", [&] { search.browse(StudioNavSection::findDuplicates(), true); }},
+        {"closing the window", [&] {
+             QPointer<SearchWindow> window = controller.window();
+             window->close();
+             waitFor([&] {
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                 return window.isNull();
+             });
+             controller.show();
+         },
+         false},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        QPointer<MomentStudioView> page = studio();
+        ASSERT_NE(page, nullptr);
+        leave.leave();
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        }, 10000)) << "the studio page stayed";
+        if (leave.leavesTheSection) {
+            EXPECT_NE(search.navSection(), StudioNavSection::momentStudio());
+            search.browse(StudioNavSection::momentStudio(), true);
+        }
+        expectTheWork(leave.how);
+    }
+
+    // Clear All asks; Escape on the question keeps the stage, Clear All empties it.
+    auto* more = studio()->findChild<MomentStudioMoreMenu*>();
+    ASSERT_NE(more, nullptr);
+    const auto chooseClearAll = [&] {
+        more->rebuildMenu();
+        for (QAction* action : more->pullDown()->actions())
+            if (action->text() == QStringLiteral("Clear All Staged Media")) return action->trigger();
+        ADD_FAILURE() << "no Clear All item";
+    };
+    chooseClearAll();
+    QMessageBox* question = studioQuestion(controller.window());
+    ASSERT_NE(question, nullptr) << "Clear All cleared without asking";
+    EXPECT_EQ(state.stagedClips().size(), 2);
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !studioQuestion(controller.window()); }, 5000));
+    expectTheWork("Escape on the question");
+
+    // Clips sent from another screen onto the work: asked; Cancel keeps it,
+    // Add to Stage puts the new clip after it.
+    run.app().openMomentStudio({clipRow(QStringLiteral("dune.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000)) << "staged over the work without asking";
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Cancel"));
+    expectTheWork("declining the new clips");
+    run.app().openMomentStudio({clipRow(QStringLiteral("dune.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000));
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Add to Stage"));
+    ASSERT_EQ(studio()->state().stagedClips().size(), 3);
+    EXPECT_EQ(studio()->state().stagedClips()[1].id, staged[1].id);
+    EXPECT_EQ(studio()->state().stagedClips()[2].fileName, QStringLiteral("dune.mp4"));
+
+    chooseClearAll();
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000));
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Clear All"));
+    EXPECT_TRUE(studio()->state().stagedClips().isEmpty());
 }
 
 TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
