@@ -1511,8 +1511,11 @@ std::vector<std::pair<QKeySequence, QAction*>> printedKeys(QMenuBar* bar) {
 // Every key the menu bar prints, pressed in the browsing window as a person
 // presses it: with the window's content focused it reaches its item or the
 // window's own key table (which acts on the same keys); with the search
-// field focused, the keys that do not edit text do too. A key swallowed by
-// a focused child is what this catches.
+// field focused, the keys that do not edit text do too. Then the same on
+// every full page, with the items the bar enables there: a key a page keeps
+// for a command of its own has no enabled item. A key swallowed by a
+// focused child, or taken by a page for something other than what its item
+// says, is what this catches.
 TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
     AppRun run(true);
     SearchWindowController& controller = run.assembly->window();
@@ -1575,8 +1578,113 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
             ASSERT_TRUE(window->isVisible()) << name;
         }
     }
-    qApp->removeEventFilter(&catcher);
     for (const Focus& focus : focuses) EXPECT_GT(pressed[focus.what], 0) << focus.what;
+
+    // Then on every full page, with its items as the bar shows them there:
+    // each key of an item enabled on the page, pressed with the page holding
+    // the keyboard and again with each of its controls that keeps it,
+    // reaches that item (or the window's key table), never another item
+    // and never a control of the page that does something else with it.
+    // The moment studio has clips staged, so its own keys are live. (The
+    // origins page lists its files in the window's own views, which the
+    // first part covers; its visit here would begin a scan of the shared
+    // origins store that outlives this run.)
+    const QString clip = run.folder(QStringLiteral("clips")) + QStringLiteral("/harbour.mp4");
+    {
+        QFile film(clip);
+        film.open(QIODevice::WriteOnly);
+        film.write("not really a film");
+    }
+    auto* root = window->findChild<SearchWindowView*>();
+    ASSERT_NE(root, nullptr);
+    StudioContentArea* area = root->contentArea();
+    using S = StudioNavSection;
+    struct Page {
+        const char* what;
+        std::function<void()> open;
+    };
+    SearchModel& search = run.assembly->studio();
+    const Page pages[] = {
+        {"duplicates", [&] { search.browse(S::findDuplicates(), true); }},
+        {"stale downloads", [&] { search.browse(S::staleAssets(StaleCleanerTab::downloads), true); }},
+        {"organizer", [&] { search.browse(S::smartOrganizer(), true); }},
+        {"private collection", [&] { search.browse(S::secretVault(), true); }},
+        {"moment studio", [&] { run.app().openMomentStudio({ResultRow::fromFile(clip, FileKind::video)}); }},
+        {"settings", [&] { search.browse(S::settings(SettingsTab::general), true); }},
+        {"feature guide", [&] { search.browse(S::featureGuide(), true); }},
+    };
+    const auto refreshBar = [&] {
+        run.assembly->menus().refreshIdentifiedItems();
+        for (QAction* top : bar->actions())
+            if (top->menu()) run.assembly->menus().menuNeedsUpdate(top->menu());
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.what);
+        // A page's own key may have shown a window of its own (a preview):
+        // the keys go to the browsing window again.
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window && other->isVisible() && other->windowType() != Qt::Popup) other->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        page.open();
+        ASSERT_TRUE(waitFor([&] { return controller.fullPageOnScreen() && area->currentPage() && area->currentPage()->isVisible(); }, 10000));
+        QWidget* shown = area->currentPage();
+        refreshBar();
+        const auto pageKeys = printedKeys(bar);
+        ASSERT_FALSE(pageKeys.empty());
+        // The page itself, then each of its controls that keeps the keyboard
+        // (held weakly: a key may rebuild part of the page).
+        QList<QPointer<QWidget>> holders{QPointer<QWidget>()};
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus) holders << child;
+        int checked = 0;
+        for (int i = 0; i < holders.size(); ++i) {
+            QWidget* holder = holders[i].data();
+            if (i > 0 && !holder) continue;
+            if (holder) holder->setFocus(Qt::OtherFocusReason);
+            else controller.clearFocus();
+            if (holder && QApplication::focusWidget() != holder) continue;
+            const bool textField = holder && MenuKeyGuard::isEditableText(holder);
+            for (const auto& [key, action] : pageKeys) {
+                const QKeyCombination combination = key[0];
+                const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+                const QKeyEvent press(QEvent::KeyPress, combination.key(), modifiers);
+                if (textField && (MenuKeyGuard::isTextKey(press) || !(modifiers & ~Qt::ShiftModifier))) continue;
+                // A plain key on a control is the control's (Space presses a button, arrows move in a list).
+                if (holder && !(modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))) continue;
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+                if (target->window() != window) continue;
+                if (controller.keyCommands().decide(StudioKeyPress::from(press)).consumes()) continue;
+                catcher.reached.clear();
+                catcher.takenBy.clear();
+                QTest::keyClick(target, combination.key(), modifiers);
+                ++checked;
+                const std::string name = (action->text() + QStringLiteral(" ") + key.toString()).toStdString();
+                const bool titleKey = !action->shortcuts().contains(key);
+                EXPECT_TRUE(catcher.reached.contains(action) || (titleKey && !catcher.reached.isEmpty()))
+                    << name << " does not reach its item with " << (holder ? holder->metaObject()->className() : "the page")
+                    << " " << (holder ? holder->objectName().toStdString() : std::string()) << " focused: "
+                    << (catcher.reached.isEmpty() ? "pressed on " + catcher.takenBy.toStdString()
+                                                  : std::string("reached ") + catcher.reached.front()->metaObject()->className()
+                                                        + " " + catcher.reached.front()->objectName().toStdString());
+                ASSERT_TRUE(window->isVisible()) << name;
+            }
+        }
+        EXPECT_GT(checked, 0);
+        // A scan the page began ends before the next page (and before the
+        // run ends: the stores outlive it).
+        EXPECT_TRUE(waitFor([&] {
+            return !OriginsStore::shared().isScanning()
+                   && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading());
+        }, 60000)) << "a scan did not end";
+    }
+    qApp->removeEventFilter(&catcher);
+    // Leaving the full pages may begin one more (the origins refresh on the way out).
+    search.browse(S::library(), true);
+    EXPECT_TRUE(waitFor([&] {
+        return !OriginsStore::shared().isScanning()
+               && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading());
+    }, 60000)) << "a scan did not end";
 }
 
 // The key the workflow pages print on their rescan buttons, pressed with the
