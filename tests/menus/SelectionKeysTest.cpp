@@ -405,7 +405,9 @@ TEST(SelectionKeys, NoKeyChangesAFileTheUserDidNotSelectOnAnyPage)
     std::vector<Page> all = pages;
     for (const StudioNavSection& section :
          {StudioNavSection::secretVault(), StudioNavSection::findDuplicates(),
-          StudioNavSection::staleAssets(StaleCleanerTab::downloads), StudioNavSection::smartOrganizer()})
+          StudioNavSection::staleAssets(StaleCleanerTab::downloads), StudioNavSection::smartOrganizer(),
+          StudioNavSection::momentStudio(), StudioNavSection::sources(), StudioNavSection::settings(SettingsTab::general),
+          StudioNavSection::featureGuide()})
         all.push_back({"a full page", [&rig, section, &card] {
                            rig.search->browse(StudioNavSection::library(), true);
                            rig.search->loadRecent(false, false);

@@ -26,7 +26,7 @@ public:
     void setShowsZeroQueryDrawer(bool shows) override { calls << QStringLiteral("drawer:%1").arg(shows); }
     void resizeWindow(bool) override { calls << QStringLiteral("resize"); }
     void focusSearchField() override { calls << QStringLiteral("focus"); }
-    void hidePanelAndApplication() override { calls << QStringLiteral("hide"); }
+    void hidePanel() override { calls << QStringLiteral("hide"); }
     void searchByImage(const QImage& image, const QString& pillTitle) override {
         calls << QStringLiteral("image:%1x%2:%3").arg(image.width()).arg(image.height()).arg(pillTitle);
     }

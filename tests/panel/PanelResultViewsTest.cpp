@@ -18,6 +18,7 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
+#include "prefs/GeneralPreferences.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -450,4 +451,31 @@ TEST(HUDResultGridView, VideoCardsScrubAndPlayFromTheButton) {
     QApplication::sendEvent(viewport, &leave);
     EXPECT_FALSE(scrub.isHovering());
     PreviewPlayback::shared().stop();
+}
+
+// The grid's cards follow the "Show size" setting as the other card views
+// do: turned off, the size leaves the cards' second line; turned on again,
+// it is back.
+TEST(HUDResultGridView, CardsFollowTheShowSizeSetting) {
+    const bool before = GeneralPreferences::showItemSize();
+    GeneralPreferences::setShowItemSize(true);
+    QPixmapCache::clear();
+    Panel panel;
+    panel.results(6);
+    HUDResultGridView grid(panel.state);
+    grid.resize(780, 500);
+    grid.show();
+    QApplication::processEvents();
+    const QImage withSize = grid.viewport()->grab().toImage();
+    ASSERT_FALSE(withSize.isNull());
+
+    GeneralPreferences::setShowItemSize(false);
+    QApplication::processEvents();
+    const QImage withoutSize = grid.viewport()->grab().toImage();
+    EXPECT_FALSE(withSize == withoutSize) << "the cards still name their sizes with Show size off";
+
+    GeneralPreferences::setShowItemSize(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.viewport()->grab().toImage() == withSize);
+    GeneralPreferences::setShowItemSize(before);
 }

@@ -603,3 +603,43 @@ TEST(SearchPanelAppView, EscapeClosingTheContextMenuKeepsThePanel)
         EXPECT_EQ(rig.window->keyRequests > keyRequests, !c.hides) << c.name;
     }
 }
+
+// Restoring a clipboard entry (Return in the clipboard history) closes the
+// panel and only the panel, with the host the application itself gives it:
+// the application's other windows stay as they were, none minimised.
+TEST(SearchPanelAppView, RestoringAClipboardEntryClosesOnlyThePanel)
+{
+    Application application;
+    PanelRig rig;
+    PanelHost host = SearchPanel::liveHost(application.app);
+    // As in a run on a desktop, where the panel really comes and goes.
+    host.offscreen = false;
+    SearchPanelController panel(rig.engine, host, rig.clock);
+    panel.setClipboardStore(rig.clipboard);
+    FakeWindow* window = nullptr;
+    panel.setWindowFactory([&](SearchPanelController&) {
+        auto made = std::make_unique<FakeWindow>();
+        made->screen = rig.screen;
+        window = made.get();
+        return made;
+    });
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(240, 160);
+    other.show();
+    settle();
+    rig.pasteboard.copyText(QStringLiteral("first copy"));
+    rig.clipboard.checkPasteboard();
+    ASSERT_FALSE(rig.clipboard.items().isEmpty());
+
+    panel.show(false);
+    ASSERT_NE(window, nullptr);
+    panel.enterClipboardHistoryMode(QString());
+    ASSERT_TRUE(panel.isClipboardHistoryMode());
+    panel.restoreClipboardItem(rig.clipboard.items().front());
+    window->finishFade();
+    settle();
+    EXPECT_FALSE(window->visible) << "the panel stays up";
+    EXPECT_FALSE(other.isMinimized()) << "restoring an entry minimised another window";
+    EXPECT_TRUE(other.isVisible());
+}

@@ -106,8 +106,9 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
 TEST(SearchPanelBridge, EscapeClosesThePanelAndLeavesTheOtherWindows)
 {
     PanelRig rig;
-    int steppedAside = 0;
-    rig.host.hideApplication = [&] { ++steppedAside; };
+    QWidget other;
+    other.resize(240, 160);
+    other.show();
     SearchPanelController panel(rig.engine, rig.host, rig.clock);
     SearchPanelWindow* window = nullptr;
     panel.setWindowFactory([&](SearchPanelController& controller) -> std::unique_ptr<PanelWindowPort> {
@@ -124,9 +125,10 @@ TEST(SearchPanelBridge, EscapeClosesThePanelAndLeavesTheOtherWindows)
     typeInto(field, QStringLiteral("tide"));
     press(field, Qt::Key_Escape);
     EXPECT_TRUE(panel.query().isEmpty()) << "the first Escape clears the query";
-    EXPECT_EQ(steppedAside, 0);
+    EXPECT_FALSE(other.isMinimized());
     press(field, Qt::Key_Escape);
-    EXPECT_EQ(steppedAside, 0) << "Escape asked the other windows to step aside";
+    EXPECT_FALSE(other.isMinimized()) << "Escape minimised another window";
+    EXPECT_TRUE(other.isVisible());
     QDeadlineTimer deadline(20000);
     while (!rig.log.contains(QStringLiteral("panel: hidden")) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -159,9 +159,9 @@ TEST(SearchPanelWindowing, ToggleHideAndFade)
     EXPECT_FALSE(rig.window->visible);
 }
 
-// Once hidden the panel lets the pictures in memory go, preview pages
-// included; a dismissal also steps the rest of the application aside.
-TEST(SearchPanelWindowing, HidingFlushesThePicturesAndDismissingStepsTheApplicationAside)
+// Once hidden (here by a dismissal) the panel lets the pictures in memory
+// go, preview pages included.
+TEST(SearchPanelWindowing, HidingFlushesThePictures)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
@@ -184,8 +184,6 @@ TEST(SearchPanelWindowing, HidingFlushesThePicturesAndDismissingStepsTheApplicat
     ASSERT_GT(Previews::shared().cachedCount(), 0);
 
     PanelRig rig;
-    int steppedAside = 0;
-    rig.host.hideApplication = [&] { ++steppedAside; };
     SearchPanelController panel(rig.engine, rig.host, rig.clock);
     FakeWindow* window = nullptr;
     panel.setWindowFactory([&](SearchPanelController&) {
@@ -197,7 +195,6 @@ TEST(SearchPanelWindowing, HidingFlushesThePicturesAndDismissingStepsTheApplicat
     panel.show(false);
     ASSERT_NE(window, nullptr);
     panel.dismiss();
-    EXPECT_EQ(steppedAside, 1);
     window->finishFade();
     EXPECT_FALSE(window->visible);
     EXPECT_EQ(Previews::shared().cachedCount(), 0);

@@ -66,6 +66,9 @@
 #include "searchstate/StudioNavSection.h"
 #include "duplicates/MediaCompareSheet.h"
 #include "integration/DownloadInlinePreviewView.h"
+#include "media/MomentStudioDiscardQuestion.h"
+#include "media/MomentStudioMoreMenu.h"
+#include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "onboarding/FeatureGuideView.h"
 #include "onboarding/PermissionAssistantController.h"
@@ -1508,8 +1511,11 @@ std::vector<std::pair<QKeySequence, QAction*>> printedKeys(QMenuBar* bar) {
 // Every key the menu bar prints, pressed in the browsing window as a person
 // presses it: with the window's content focused it reaches its item or the
 // window's own key table (which acts on the same keys); with the search
-// field focused, the keys that do not edit text do too. A key swallowed by
-// a focused child is what this catches.
+// field focused, the keys that do not edit text do too. Then the same on
+// every full page, with the items the bar enables there: a key a page keeps
+// for a command of its own has no enabled item. A key swallowed by a
+// focused child, or taken by a page for something other than what its item
+// says, is what this catches.
 TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
     AppRun run(true);
     SearchWindowController& controller = run.assembly->window();
@@ -1572,8 +1578,113 @@ TEST(AppAssembly, EveryKeyTheMenuBarPrintsWorksInTheBrowsingWindow) {
             ASSERT_TRUE(window->isVisible()) << name;
         }
     }
-    qApp->removeEventFilter(&catcher);
     for (const Focus& focus : focuses) EXPECT_GT(pressed[focus.what], 0) << focus.what;
+
+    // Then on every full page, with its items as the bar shows them there:
+    // each key of an item enabled on the page, pressed with the page holding
+    // the keyboard and again with each of its controls that keeps it,
+    // reaches that item (or the window's key table), never another item
+    // and never a control of the page that does something else with it.
+    // The moment studio has clips staged, so its own keys are live. (The
+    // origins page lists its files in the window's own views, which the
+    // first part covers; its visit here would begin a scan of the shared
+    // origins store that outlives this run.)
+    const QString clip = run.folder(QStringLiteral("clips")) + QStringLiteral("/harbour.mp4");
+    {
+        QFile film(clip);
+        film.open(QIODevice::WriteOnly);
+        film.write("not really a film");
+    }
+    auto* root = window->findChild<SearchWindowView*>();
+    ASSERT_NE(root, nullptr);
+    StudioContentArea* area = root->contentArea();
+    using S = StudioNavSection;
+    struct Page {
+        const char* what;
+        std::function<void()> open;
+    };
+    SearchModel& search = run.assembly->studio();
+    const Page pages[] = {
+        {"duplicates", [&] { search.browse(S::findDuplicates(), true); }},
+        {"stale downloads", [&] { search.browse(S::staleAssets(StaleCleanerTab::downloads), true); }},
+        {"organizer", [&] { search.browse(S::smartOrganizer(), true); }},
+        {"private collection", [&] { search.browse(S::secretVault(), true); }},
+        {"moment studio", [&] { run.app().openMomentStudio({ResultRow::fromFile(clip, FileKind::video)}); }},
+        {"settings", [&] { search.browse(S::settings(SettingsTab::general), true); }},
+        {"feature guide", [&] { search.browse(S::featureGuide(), true); }},
+    };
+    const auto refreshBar = [&] {
+        run.assembly->menus().refreshIdentifiedItems();
+        for (QAction* top : bar->actions())
+            if (top->menu()) run.assembly->menus().menuNeedsUpdate(top->menu());
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.what);
+        // A page's own key may have shown a window of its own (a preview):
+        // the keys go to the browsing window again.
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window && other->isVisible() && other->windowType() != Qt::Popup) other->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        page.open();
+        ASSERT_TRUE(waitFor([&] { return controller.fullPageOnScreen() && area->currentPage() && area->currentPage()->isVisible(); }, 10000));
+        QWidget* shown = area->currentPage();
+        refreshBar();
+        const auto pageKeys = printedKeys(bar);
+        ASSERT_FALSE(pageKeys.empty());
+        // The page itself, then each of its controls that keeps the keyboard
+        // (held weakly: a key may rebuild part of the page).
+        QList<QPointer<QWidget>> holders{QPointer<QWidget>()};
+        for (QWidget* child : shown->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus) holders << child;
+        int checked = 0;
+        for (int i = 0; i < holders.size(); ++i) {
+            QWidget* holder = holders[i].data();
+            if (i > 0 && !holder) continue;
+            if (holder) holder->setFocus(Qt::OtherFocusReason);
+            else controller.clearFocus();
+            if (holder && QApplication::focusWidget() != holder) continue;
+            const bool textField = holder && MenuKeyGuard::isEditableText(holder);
+            for (const auto& [key, action] : pageKeys) {
+                const QKeyCombination combination = key[0];
+                const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+                const QKeyEvent press(QEvent::KeyPress, combination.key(), modifiers);
+                if (textField && (MenuKeyGuard::isTextKey(press) || !(modifiers & ~Qt::ShiftModifier))) continue;
+                // A plain key on a control is the control's (Space presses a button, arrows move in a list).
+                if (holder && !(modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))) continue;
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+                if (target->window() != window) continue;
+                if (controller.keyCommands().decide(StudioKeyPress::from(press)).consumes()) continue;
+                catcher.reached.clear();
+                catcher.takenBy.clear();
+                QTest::keyClick(target, combination.key(), modifiers);
+                ++checked;
+                const std::string name = (action->text() + QStringLiteral(" ") + key.toString()).toStdString();
+                const bool titleKey = !action->shortcuts().contains(key);
+                EXPECT_TRUE(catcher.reached.contains(action) || (titleKey && !catcher.reached.isEmpty()))
+                    << name << " does not reach its item with " << (holder ? holder->metaObject()->className() : "the page")
+                    << " " << (holder ? holder->objectName().toStdString() : std::string()) << " focused: "
+                    << (catcher.reached.isEmpty() ? "pressed on " + catcher.takenBy.toStdString()
+                                                  : std::string("reached ") + catcher.reached.front()->metaObject()->className()
+                                                        + " " + catcher.reached.front()->objectName().toStdString());
+                ASSERT_TRUE(window->isVisible()) << name;
+            }
+        }
+        EXPECT_GT(checked, 0);
+        // A scan the page began ends before the next page (and before the
+        // run ends: the stores outlive it).
+        EXPECT_TRUE(waitFor([&] {
+            return !OriginsStore::shared().isScanning()
+                   && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading());
+        }, 60000)) << "a scan did not end";
+    }
+    qApp->removeEventFilter(&catcher);
+    // Leaving the full pages may begin one more (the origins refresh on the way out).
+    search.browse(S::library(), true);
+    EXPECT_TRUE(waitFor([&] {
+        return !OriginsStore::shared().isScanning()
+               && !(area->staleCleanerModel() && area->staleCleanerModel()->isLoading());
+    }, 60000)) << "a scan did not end";
 }
 
 // The key the workflow pages print on their rescan buttons, pressed with the
@@ -1644,6 +1755,160 @@ TEST(AppAssembly, TheShellHandsEachWindowThePagesAndSheetsOfTheOthers) {
     EXPECT_EQ(assistant.target(), PermissionTarget::screenRecording);
     assistant.windowWillClose();
     AppLink::setOffscreenForTesting(false);
+}
+
+namespace {
+
+// The dialog the moment studio asks before staged work goes, when one is up.
+QMessageBox* studioQuestion(QWidget* window) {
+    for (QMessageBox* box : window->findChildren<QMessageBox*>(QString::fromLatin1(MomentStudioDiscardQuestion::objectName)))
+        if (box->isVisible()) return box;
+    return nullptr;
+}
+
+// Presses the button titled `title` of `box`; a missing one fails the test.
+void answerQuestion(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == title) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << title.toStdString();
+}
+
+} // namespace
+
+// The moment studio's work outlives its page: staged clips, the active clip,
+// trims, caption and settings are there again after the page was left by
+// Escape, by the back key or by a sidebar row, and after the window was
+// closed and opened again. What would throw the work away asks first:
+// Clear All, and clips sent from another screen onto a stage that holds
+// work; Escape on the question keeps everything.
+TEST(AppAssembly, TheMomentStudioKeepsItsWorkAcrossVisits) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    SearchModel& search = run.assembly->studio();
+    const auto clipRow = [&](const QString& name) {
+        const QString path = run.folder(QStringLiteral("clips")) + u'/' + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("not really a film");
+        return ResultRow::fromFile(path, FileKind::video);
+    };
+    const auto studio = [&]() -> MomentStudioView* {
+        auto* root = controller.window() ? controller.window()->findChild<SearchWindowView*>() : nullptr;
+        return root ? qobject_cast<MomentStudioView*>(root->contentArea()->currentPage()) : nullptr;
+    };
+    run.app().openMomentStudio({clipRow(QStringLiteral("harbour.mp4")), clipRow(QStringLiteral("pier.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studio() && studio()->isVisible(); }, 10000));
+    MomentStudioState& state = studio()->state();
+    ASSERT_EQ(state.stagedClips().size(), 2);
+    state.selectClip(1, true);
+    state.setTrimFromTimeline(1.5, 3.5);
+    state.timelineTrimChanged();
+    state.setCaptionText(QStringLiteral("Harbour at dusk"));
+    state.setBurnInCaptions(true);
+    state.setBatchMode(BatchAssemblyMode::stitchedReel);
+    const QList<TimelineClip> staged = state.stagedClips();
+
+    const auto expectTheWork = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(waitFor([&] { return studio() && studio()->isVisible(); }, 10000));
+        MomentStudioState& shown = studio()->state();
+        ASSERT_EQ(shown.stagedClips().size(), 2) << "No Media Staged";
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shown.stagedClips()[i].id, staged[i].id);
+            EXPECT_EQ(shown.stagedClips()[i].fileURL, staged[i].fileURL);
+        }
+        EXPECT_EQ(shown.activeClipIndex(), 1);
+        EXPECT_DOUBLE_EQ(shown.stagedClips()[1].startTime, 1.5);
+        EXPECT_DOUBLE_EQ(shown.stagedClips()[1].endTime, 3.5);
+        EXPECT_DOUBLE_EQ(shown.startTime(), 1.5);
+        EXPECT_DOUBLE_EQ(shown.endTime(), 3.5);
+        EXPECT_EQ(shown.captionText(), QStringLiteral("Harbour at dusk"));
+        EXPECT_TRUE(shown.burnInCaptions());
+        EXPECT_EQ(shown.batchMode(), BatchAssemblyMode::stitchedReel);
+        EXPECT_TRUE(studio()->showsWorkspace());
+    };
+    // Keys go where a person's keys go: to the widget holding the keyboard.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : controller.window(), key, modifiers);
+    };
+    struct Leave {
+        const char* how;
+        std::function<void()> leave;
+        bool leavesTheSection = true;
+    };
+    const Leave leaves[] = {
+        {"Escape", [&] { press(Qt::Key_Escape, Qt::NoModifier); }},
+        {"the back key", [&] { press(Qt::Key_BracketLeft, Qt::ControlModifier); }},
+        {"a sidebar row", [&] { search.browse(StudioNavSection::findDuplicates(), true); }},
+        {"closing the window", [&] {
+             QPointer<SearchWindow> window = controller.window();
+             window->close();
+             waitFor([&] {
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                 return window.isNull();
+             });
+             controller.show();
+         },
+         false},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.how);
+        QPointer<MomentStudioView> page = studio();
+        ASSERT_NE(page, nullptr);
+        leave.leave();
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.isNull();
+        }, 10000)) << "the studio page stayed";
+        if (leave.leavesTheSection) {
+            EXPECT_NE(search.navSection(), StudioNavSection::momentStudio());
+            search.browse(StudioNavSection::momentStudio(), true);
+        }
+        expectTheWork(leave.how);
+    }
+
+    // Clear All asks; Escape on the question keeps the stage, Clear All empties it.
+    auto* more = studio()->findChild<MomentStudioMoreMenu*>();
+    ASSERT_NE(more, nullptr);
+    const auto chooseClearAll = [&] {
+        more->rebuildMenu();
+        for (QAction* action : more->pullDown()->actions())
+            if (action->text() == QStringLiteral("Clear All Staged Media")) return action->trigger();
+        ADD_FAILURE() << "no Clear All item";
+    };
+    chooseClearAll();
+    QMessageBox* question = studioQuestion(controller.window());
+    ASSERT_NE(question, nullptr) << "Clear All cleared without asking";
+    EXPECT_EQ(state.stagedClips().size(), 2);
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !studioQuestion(controller.window()); }, 5000));
+    expectTheWork("Escape on the question");
+
+    // Clips sent from another screen onto the work: asked; Cancel keeps it,
+    // Add to Stage puts the new clip after it.
+    run.app().openMomentStudio({clipRow(QStringLiteral("dune.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000)) << "staged over the work without asking";
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Cancel"));
+    expectTheWork("declining the new clips");
+    run.app().openMomentStudio({clipRow(QStringLiteral("dune.mp4"))});
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000));
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Add to Stage"));
+    ASSERT_EQ(studio()->state().stagedClips().size(), 3);
+    EXPECT_EQ(studio()->state().stagedClips()[1].id, staged[1].id);
+    EXPECT_EQ(studio()->state().stagedClips()[2].fileName, QStringLiteral("dune.mp4"));
+
+    chooseClearAll();
+    ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000));
+    answerQuestion(studioQuestion(controller.window()), QStringLiteral("Clear All"));
+    EXPECT_TRUE(studio()->state().stagedClips().isEmpty());
 }
 
 TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {

@@ -406,24 +406,21 @@ TEST_F(SearchWindowControllerTest, ClicksKeepOrEndEditingInTheSearchField)
 
 } // namespace
 
-// Escape on a full page goes back, except in the moment studio, whose staged
-// clips, trims and settings an Escape would throw away: there it is no
-// command and the page stays.
-TEST_F(SearchWindowControllerTest, EscapeLeavesTheMomentStudioAlone)
+// Escape on a full page goes back, the moment studio's included: its staged
+// clips, trims and settings stay with the application, not with the page,
+// so leaving throws nothing away (the application's own check follows them
+// across visits).
+TEST_F(SearchWindowControllerTest, EscapeLeavesEveryFullPage)
 {
     controller.show();
     SearchWindow* window = controller.window();
     ASSERT_NE(window, nullptr);
-    rig.search->browse(StudioNavSection::momentStudio(), true);
-    ASSERT_EQ(rig.search->navSection(), StudioNavSection::momentStudio());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(window, &escape);
-    EXPECT_EQ(rig.search->navSection(), StudioNavSection::momentStudio());
-
-    rig.search->browse(StudioNavSection::findDuplicates(), true);
-    ASSERT_EQ(rig.search->navSection(), StudioNavSection::findDuplicates());
-    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(window, &again);
-    EXPECT_NE(rig.search->navSection(), StudioNavSection::findDuplicates()) << "other full pages go back on Escape";
+    for (const StudioNavSection& page : {StudioNavSection::momentStudio(), StudioNavSection::findDuplicates()}) {
+        rig.search->browse(page, true);
+        ASSERT_EQ(rig.search->navSection(), page);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &escape);
+        EXPECT_NE(rig.search->navSection(), page) << page.pageID().toStdString() << " stays on Escape";
+    }
     closeWindow();
 }

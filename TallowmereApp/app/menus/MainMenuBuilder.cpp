@@ -73,6 +73,7 @@ QMenuBar* MainMenuBuilder::constructMainMenu(QWidget* parent)
 void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
 {
     if (!menu) return;
+    restoreYieldedItems(menu);
     const MenuSelectionFacts facts = selectionFacts();
     if (menu == fileMenu) {
         FileMenu::update(*this, facts);
@@ -89,6 +90,46 @@ void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
         // Only our own window list; no item of the menu changes.
         WindowMenu::update(*this);
     }
+    yieldPageKeys(menu);
+}
+
+namespace {
+// Marks an item disabled because the page on screen keeps its key.
+constexpr const char* yieldedProperty = "yieldedToPage";
+
+void eachItem(QMenu* menu, const std::function<void(QAction*)>& visit)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) eachItem(action->menu(), visit);
+        else if (!action->isSeparator()) visit(action);
+    }
+}
+} // namespace
+
+void MainMenuBuilder::restoreYieldedItems(QMenu* menu)
+{
+    if (!menu) return;
+    eachItem(menu, [](QAction* action) {
+        if (!action->property(yieldedProperty).toBool()) return;
+        action->setProperty(yieldedProperty, false);
+        action->setEnabled(true);
+    });
+}
+
+void MainMenuBuilder::yieldPageKeys(QMenu* menu) const
+{
+    SearchWindowController* window = searchWindow();
+    const QList<QKeySequence> own = PageMenuCommands::ownKeys(window ? window->fullPageOnScreen() : nullptr);
+    if (!menu || own.isEmpty()) return;
+    eachItem(menu, [&own](QAction* action) {
+        if (!action->isEnabled()) return;
+        for (const QKeySequence& key : action->shortcuts())
+            if (own.contains(key)) {
+                action->setEnabled(false);
+                action->setProperty(yieldedProperty, true);
+                return;
+            }
+    });
 }
 
 AppController* MainMenuBuilder::app() const { return m_surfaces.app ? m_surfaces.app() : nullptr; }
@@ -355,9 +396,13 @@ QAction* MainMenuBuilder::actionForKey(const QKeyEvent& event) const
 
 void MainMenuBuilder::refreshIdentifiedItems()
 {
+    restoreYieldedItems(fileMenu);
+    restoreYieldedItems(itemMenu);
     const MenuSelectionFacts facts = selectionFacts();
     if (fileMenu) FileMenu::update(*this, facts);
     if (itemMenu) ItemMenu::updateItems(*this, facts);
+    yieldPageKeys(fileMenu);
+    yieldPageKeys(itemMenu);
 }
 
 void MainMenuBuilder::sendToFocus(const char* slot)

@@ -182,6 +182,12 @@ public:
     QPointer<QMenu> libraryScopeSubmenu, timelineSubmenu, privacyShieldSubmenu, indexMaintenanceSubmenu;
 
 private:
+    // The items of `menu` (and its submenus) whose keys the full page on
+    // screen keeps for itself are disabled there: first the items disabled
+    // for an earlier page are given back, then the menu's own update runs,
+    // then the page's keys are yielded.
+    static void restoreYieldedItems(QMenu* menu);
+    void yieldPageKeys(QMenu* menu) const;
     // With -debugStudioLog: where the titles and items are on screen.
     static void logPlaces(QMenuBar* bar);
 

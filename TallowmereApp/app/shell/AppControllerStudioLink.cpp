@@ -3,6 +3,7 @@
 
 #include "components/Thumbnails.h"
 #include "integration/DownloadPreviewPage.h"
+#include "media/MomentStudioState.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "previewrender/Previews.h"
@@ -128,8 +129,9 @@ void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::v
 std::unique_ptr<StudioSectionPages> AppControllerStudioLink::makeSectionPages(StudioWindowContext& context)
 {
     return std::make_unique<StudioPages>(context, [this] {
+        if (!m_momentStudio) m_momentStudio = std::make_shared<MomentStudioState>();
         return StudioPages::Sources{m_app.settingsState(), m_app.settingsBackend(), m_duplicateItems,
-                                    m_staleScreenshots};
+                                    m_staleScreenshots, m_momentStudio};
     });
 }
 

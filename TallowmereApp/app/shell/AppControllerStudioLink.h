@@ -1,7 +1,7 @@
 // The browsing window's calls into the application controller: bringing the
 // window forward (never shown in an offscreen run), the memory the window's
 // pictures held let go once no window is left open, adding folders and the
-// settings page. Main thread.
+// settings page; it keeps the moment studio's work for the whole run. Main thread.
 #pragma once
 
 #include "shell/StudioPages.h"
@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class AppController;
 
@@ -71,6 +72,8 @@ public:
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
     int releasedMemoryCount() const { return m_released; }
+    // The moment studio's work for the whole run, made when the studio is first shown.
+    MomentStudioState* momentStudioState() const { return m_momentStudio.get(); }
 
 private:
     AppController& m_app;
@@ -79,4 +82,5 @@ private:
     RootSummaries m_rootSummaries;
     DuplicateScanStore::ItemSource m_duplicateItems;
     StudioPages::StaleScreenshotScan m_staleScreenshots;
+    std::shared_ptr<MomentStudioState> m_momentStudio;
 };

@@ -5,6 +5,7 @@
 #include "appcore/AppModel.h"
 #include "components/FileManagerReveal.h"
 #include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "onboarding/FeatureGuideView.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -117,10 +118,13 @@ QWidget* StudioPages::makePage(const StudioNavSection& section, const StudioPage
         return new StaleCleanerView(m_staleCleaner, &search, UserDefaults::standard(), callbacks,
                                     search.showsSidebar(), search.isFullScreen(), parent);
     }
-    // The moment studio, staging the rows it was opened with.
+    // The moment studio, over the work it holds for the whole run (the rows
+    // it was sent are handed over with the payload).
     if (section.kind() == StudioNavSection::Kind::momentStudio) {
-        auto* studio = new MomentStudioView(search.momentStudioRows(), callbacks, search.showsSidebar(),
-                                            search.isFullScreen(), nullptr, parent);
+        if (sources.momentStudio) m_momentStudio = sources.momentStudio;
+        else if (!m_momentStudio) m_momentStudio = std::make_shared<MomentStudioState>();
+        auto* studio = new MomentStudioView(callbacks, m_momentStudio, search.showsSidebar(), search.isFullScreen(),
+                                            nullptr, parent);
         MomentStudioExportSide::attach(*studio);
         return studio;
     }
@@ -135,6 +139,17 @@ bool StudioPages::handPayload(QWidget* page, const StudioNavSection& section)
 {
     if (qobject_cast<StaleCleanerView*>(page) && m_staleCleaner) {
         m_staleCleaner->setWindowTab(section.staleTab());
+        return true;
+    }
+    // Rows sent to the studio are taken once: a later visit shows the work
+    // as the user left it rather than the same rows offered again.
+    if (auto* studio = qobject_cast<MomentStudioView*>(page)) {
+        SearchModel& search = m_context.search;
+        if (!search.momentStudioRows().empty()) {
+            const std::vector<ResultRow> rows = search.momentStudioRows();
+            search.setMomentStudioRows({});
+            studio->offerRows(rows);
+        }
         return true;
     }
     if (auto* settings = qobject_cast<SettingsPageView*>(page)) {

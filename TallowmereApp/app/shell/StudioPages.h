@@ -3,7 +3,9 @@
 // duplicate store and the engine's candidates, the privacy shield, the
 // window's defaults) and the stale cleaner's model, made when the cleaner is
 // first shown and kept for the window's lifetime (its undo stack outlives
-// the page). Made by AppControllerStudioLink (and the window tests' link).
+// the page); likewise the moment studio's state (the application's own when
+// it hands one in), so that the clips the user staged, their trims, the
+// caption and the settings are there again after the page was left. Made by AppControllerStudioLink (and the window tests' link).
 // GUI thread.
 #pragma once
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class MomentStudioState;
 class SettingsBackend;
 class SettingsState;
 
@@ -35,6 +38,10 @@ public:
         // thread (none for a failed scan); unset: the screenshot tab shows
         // its error.
         StaleScreenshotScan staleScreenshots;
+        // The moment studio's work, kept by the application for the whole
+        // run (a closed and reopened window finds it too); unset: the pages
+        // keep one for the window's lifetime.
+        std::shared_ptr<MomentStudioState> momentStudio;
     };
 
     // `sources` is asked each time a page is made, so a page reads what the
@@ -46,9 +53,12 @@ public:
     bool handPayload(QWidget* page, const StudioNavSection& section) override;
     QWidget* makeVaultPage(StudioToolPageFrame& frame) override;
     StaleCleanerModel* staleCleanerModel() const override { return m_staleCleaner.get(); }
+    // The moment studio's work, made when the studio is first shown.
+    MomentStudioState* momentStudioState() const { return m_momentStudio.get(); }
 
 private:
     StudioWindowContext& m_context;
     std::function<Sources()> m_sources;
     std::shared_ptr<StaleCleanerModel> m_staleCleaner;
+    std::shared_ptr<MomentStudioState> m_momentStudio;
 };

@@ -2,6 +2,7 @@
 #include "media/MomentStudioExportSide.h"
 
 #include "Platform/DesktopOpen.h"
+#include "media/MomentStudioDiscardQuestion.h"
 #include "media/MomentStudioExportAction.h"
 #include "media/MomentStudioExportMath.h"
 #include "media/MomentStudioFooter.h"
@@ -17,6 +18,7 @@
 
 #include <QPointer>
 #include <QThreadPool>
+#include <QWidget>
 
 using MomentStudioMenus::Action;
 
@@ -123,7 +125,14 @@ void MomentStudioExportSide::run(Action action) {
         break;
     }
     case Action::removeCurrentClip: m_state.removeClip(m_state.activeClipIndex()); break;
-    case Action::clearAll: m_state.clearAllStagedClips(); break;
+    case Action::clearAll: {
+        // The stage is the user's work: it is cleared only on their word.
+        if (m_state.stagedClips().isEmpty()) break;
+        MomentStudioState* state = &m_state;
+        MomentStudioDiscardQuestion::askClear(int(m_state.stagedClips().size()), qobject_cast<QWidget*>(parent()), this,
+                                              [state] { state->clearAllStagedClips(); });
+        break;
+    }
     case Action::exportDefault: m_export->perform(false); break;
     case Action::exportSaveAs: m_export->perform(true); break;
     case Action::none: break;

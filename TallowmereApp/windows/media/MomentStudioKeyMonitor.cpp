@@ -1,5 +1,6 @@
 #include "media/MomentStudioKeyMonitor.h"
 
+#include "components/PageMenuCommands.h"
 #include "media/MomentStudioState.h"
 
 #include <QAbstractButton>
@@ -77,6 +78,10 @@ void MomentStudioKeyMonitor::remove()
 void MomentStudioKeyMonitor::claimShortcut(const QKeySequence& keys, std::function<void()> action, bool yieldsToText)
 {
     m_claims.push_back({keys, std::move(action), yieldsToText});
+    // The menu bar's items of the same keys stand aside while the page shows.
+    QList<QKeySequence> own;
+    for (const Claim& claim : m_claims) own << claim.keys;
+    PageMenuCommands::setOwnKeys(m_page, own);
 }
 
 void MomentStudioKeyMonitor::run(Command command)

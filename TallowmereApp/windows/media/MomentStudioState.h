@@ -5,8 +5,10 @@
 // page's flags (drawer, drop ring, sheet, focus). It owns the page's one
 // exporter. Every operation of the rail, the deck, the trim card and the
 // stage is here, as plain code the widgets call; `changed(field)` tells the
-// widgets what to redraw, only when a value really changed. Lives exactly as
-// long as the page; a new visit starts from the initial values. GUI thread.
+// widgets what to redraw, only when a value really changed. The browsing
+// window's pages keep one for the whole run, so a page built again finds the
+// user's work as it was left; a page of its own (tests) starts from the
+// initial values. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"

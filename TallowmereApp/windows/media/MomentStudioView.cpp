@@ -11,6 +11,7 @@
 #include "components/TactileButton.h"
 #include "media/MomentStudioClipPlayer.h"
 #include "media/MomentStudioDeck.h"
+#include "media/MomentStudioDiscardQuestion.h"
 #include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioLook.h"
 #include "media/MomentStudioRail.h"
@@ -74,14 +75,29 @@ private:
 };
 
 
+namespace {
+std::shared_ptr<MomentStudioState> freshState(std::vector<ResultRow> initialRows)
+{
+    auto state = std::make_shared<MomentStudioState>();
+    state->setInitialRows(std::move(initialRows));
+    return state;
+}
+} // namespace
+
 MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPageCallbacks callbacks, bool showsSidebar,
                                    bool isFullScreen, UserDefaults* defaults, QWidget* parent)
-    : QWidget(parent), m_state(std::make_unique<MomentStudioState>()), m_callbacks(std::move(callbacks)),
-      m_defaults(defaults ? *defaults : UserDefaults::standard())
+    : MomentStudioView(std::move(callbacks), freshState(std::move(initialRows)), showsSidebar, isFullScreen, defaults,
+                       parent)
+{
+}
+
+MomentStudioView::MomentStudioView(StudioPageCallbacks callbacks, std::shared_ptr<MomentStudioState> state,
+                                   bool showsSidebar, bool isFullScreen, UserDefaults* defaults, QWidget* parent)
+    : QWidget(parent), m_state(state ? std::move(state) : std::make_shared<MomentStudioState>()),
+      m_callbacks(std::move(callbacks)), m_defaults(defaults ? *defaults : UserDefaults::standard())
 {
     setObjectName(QStringLiteral("momentStudioView"));
     setAcceptDrops(true);
-    m_state->setInitialRows(std::move(initialRows));
     m_state->setPlayerFactory([](const QUrl& url) { return std::make_unique<MomentStudioClipPlayer>(url); });
     m_keys = new MomentStudioKeyMonitor(*this, *m_state, this);
     m_staging = new MomentStudioStaging(*m_state, nullptr, this);
@@ -221,6 +237,14 @@ MomentStudioView::~MomentStudioView()
 {
     m_keys->remove();
     m_state->pageDisappeared();
+    // A state that outlives the page keeps none of the page's passing
+    // conditions: no open sheet, no hover, no drag, no focused field (a
+    // trim field's edit is committed as the focus leaves it).
+    if (m_sheet) m_sheet->close();
+    m_state->setShowingNLEExportSheet(false);
+    m_state->setDropTargeted(false);
+    if (const auto hovered = m_state->hoveredClipID()) m_state->hoverLeft(*hovered);
+    m_state->setFocusedField(std::nullopt);
 }
 
 void MomentStudioView::buildTopBar(bool showsSidebar, bool isFullScreen)
@@ -442,6 +466,27 @@ void MomentStudioView::openMediaPicker()
 }
 
 void MomentStudioView::handleDroppedURLs(const QList<QUrl>& urls) { m_staging->handleDroppedURLs(urls); }
+
+void MomentStudioView::offerRows(const std::vector<ResultRow>& rows)
+{
+    const QList<TimelineClip> clips = MomentStudioState::clipsForRows(rows);
+    if (clips.isEmpty()) return;
+    if (m_state->stagedClips().isEmpty()) {
+        m_state->appendStagedClips(clips);
+        return;
+    }
+    // The stage holds the user's work: it goes only when the user says so.
+    const int staged = int(m_state->stagedClips().size());
+    const std::weak_ptr<MomentStudioState> held = m_state;
+    MomentStudioDiscardQuestion::askReplace(staged, int(clips.size()), this, this,
+                                            [held, clips](MomentStudioDiscardQuestion::Answer answer) {
+                                                const auto state = held.lock();
+                                                if (!state) return;
+                                                using A = MomentStudioDiscardQuestion::Answer;
+                                                if (answer == A::replace) state->clearAllStagedClips();
+                                                if (answer != A::keep) state->appendStagedClips(clips);
+                                            });
+}
 
 QMenu* MomentStudioView::shareURL(const QString& path)
 {

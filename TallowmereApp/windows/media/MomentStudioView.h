@@ -3,11 +3,13 @@
 // slot and the settings toggle), the work area (the empty state, or the clip
 // rail, the player stage and the timeline deck) with its drop ring, the
 // "Moment Settings" drawer (the Trim Range card above the export side's
-// cards), and the footer band for the export side's controls. It owns the
-// page's state (a new visit starts afresh), the key commands while it is
-// shown, thumbnails and staging. On screen it pauses the other players and
-// stages the rows it was opened with; off screen it removes its keys, stops
-// the exporter and drops the player. GUI thread.
+// cards), and the footer band for the export side's controls. It shows a
+// state that outlives it when it is given one (the application keeps the
+// studio's work while it runs, across visits and rebuilds of the page), or
+// one of its own; it owns the key commands while it is shown, thumbnails and
+// staging. On screen it pauses the other players and stages the rows it was
+// opened with; off screen it removes its keys, stops the exporter and drops
+// the player. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -47,6 +49,10 @@ public:
     // `defaults` holds the drawer width; null: the application's.
     MomentStudioView(std::vector<ResultRow> initialRows, StudioPageCallbacks callbacks, bool showsSidebar,
                      bool isFullScreen, UserDefaults* defaults = nullptr, QWidget* parent = nullptr);
+    // Over a state kept by its owner: the staged clips, trims, caption and
+    // settings are there again when a new page is built over it.
+    MomentStudioView(StudioPageCallbacks callbacks, std::shared_ptr<MomentStudioState> state, bool showsSidebar,
+                     bool isFullScreen, UserDefaults* defaults = nullptr, QWidget* parent = nullptr);
     ~MomentStudioView() override;
 
     MomentStudioState& state() { return *m_state; }
@@ -69,6 +75,9 @@ public:
     void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
     // Files dropped on the work area.
     void handleDroppedURLs(const QList<QUrl>& urls);
+    // Rows another screen sent to the studio: staged at once into an empty
+    // stage; over staged clips the user is asked first (replace, add, or keep).
+    void offerRows(const std::vector<ResultRow>& rows);
     // The share menu for one file next to the Share button (or the window's top right).
     QMenu* shareURL(const QString& path);
 
@@ -111,7 +120,7 @@ private:
     void toggleInspector();
     bool drawerLeaves() const;
 
-    std::unique_ptr<MomentStudioState> m_state;
+    std::shared_ptr<MomentStudioState> m_state;
     StudioPageCallbacks m_callbacks;
     UserDefaults& m_defaults;
     MomentStudioKeyMonitor* m_keys;

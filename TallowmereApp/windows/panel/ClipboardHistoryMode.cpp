@@ -126,7 +126,7 @@ void ClipboardHistoryMode::reset() {
 
 void ClipboardHistoryMode::restoreClipboardItem(const ClipboardHistoryItem& item) {
     m_store.restore(item);
-    m_host.hidePanelAndApplication();
+    m_host.hidePanel();
 }
 
 void ClipboardHistoryMode::searchFromClipboardItem(const ClipboardHistoryItem& item) {

@@ -1,7 +1,7 @@
 // The search panel's clipboard-history mode and its clipboard hints. In the
 // mode the search field filters the clipboard history instead of searching;
 // one entry is selected and is either written back to the clipboard (the
-// panel and the application step aside so the user can paste at once) or
+// panel closes, and only the panel, so the user can paste at once) or
 // becomes a search (by its picture, its file or its text). Apart from the
 // mode, every opening of the panel looks at the clipboard once and offers a
 // copied picture as a search by picture and a copied "#RRGGBB" as a colour
@@ -35,9 +35,8 @@ public:
     virtual void resizeWindow(bool animated) = 0;
     // Gives the search field the keyboard, when the window and field exist.
     virtual void focusSearchField() = 0;
-    // Lets the panel hide, hides it and then the application, so the
-    // application used before comes back to the front.
-    virtual void hidePanelAndApplication() = 0;
+    // Hides the panel, and only the panel: the other windows stay as they are.
+    virtual void hidePanel() = 0;
     // A search by a picture with no file and a source label.
     virtual void searchByImage(const QImage& image, const QString& pillTitle) = 0;
     // A search by a file (a picture, a video's still, a document).

@@ -1,6 +1,7 @@
 // Layout, painting, scrolling and mouse of the panel's card grid.
 #include "panel/HUDResultGridView.h"
 
+#include "appcore/GuiThread.h"
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "components/HUDCardCell.h"
@@ -13,9 +14,12 @@
 #include "playback/PreviewPlayback.h"
 // <<< scrub
 #include "panel/WeakerRow.h"
+#include "prefs/CoreNotifications.h"
+#include "prefs/GeneralPreferences.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -55,6 +59,15 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     PanelResultViewSetup::repaintOnShieldChanges(viewport(), state);
     // A card's tag dots come from the facts cache; a read landing repaints.
     connect(&RowFactsCache::shared(), &RowFactsCache::factsChanged, viewport(), qOverload<>(&QWidget::update));
+    // The cards name sizes as the "Show size" setting says; it may change on
+    // any thread, the cards repaint on this one.
+    QPointer<QWidget> shownOn(viewport());
+    m_subtitleObserver = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::itemSubtitlePreferencesChanged, [shownOn](const QString&, const NotificationCenter::Payload&) {
+            GuiThread::post([shownOn] {
+                if (shownOn) shownOn->update();
+            });
+        });
     relayout();
 }
 
@@ -251,6 +264,7 @@ void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
     const double ratio = devicePixelRatioF();
     const QSizeF target = HUDCardCell::pictureTargetSize(cardSize);
     const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
+    const bool showsSize = GeneralPreferences::showItemSize();
     for (size_t i = firstEntryEndingBelow(reach.top()); i < m_rects.size() && m_rects[i].top() <= reach.bottom(); ++i) {
         const QRectF& rect = m_rects[i];
         if (!rect.intersects(reach))
@@ -269,6 +283,7 @@ void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
         look.cardless = m_state.isCardlessGrid();
         look.opacity = item.weaker ? 0.85 : 1.0;
         look.shield = shield;
+        look.showsSize = showsSize;
         look.selectedFade = m_fades->selection(item.id, look.selected);
         look.hoverFade = m_fades->hover(item.id, look.hovered);
         QImage picture;

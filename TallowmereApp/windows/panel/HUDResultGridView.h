@@ -15,6 +15,7 @@
 #include "panel/PanelEntryModel.h"
 #include "panel/PanelGestures.h"
 #include "components/ThumbnailSlots.h"
+#include "Platform/NotificationCenter.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -122,4 +123,5 @@ private:
     bool m_shownOnce = false;
     bool m_warmPending = false;
     QImage m_warmScratch;  // what the off-screen paint draws into; never shown
+    ObserverToken m_subtitleObserver;  // the "Show size" setting, repainted on change
 };

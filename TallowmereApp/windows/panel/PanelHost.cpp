@@ -1,9 +1,6 @@
 // The search panel's host values and services in the running application.
 #include "panel/PanelHost.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include "components/QueryImagePictures.h"
 #include "prefs/GeneralPreferences.h"
 #include "search/ApplicationCatalog.h"
@@ -62,14 +59,5 @@ PanelHost PanelHost::live(AppModel& model, std::function<void(const ResultRow&)>
     host.fileIcon = pictures.fileIcon;
     host.videoStill = pictures.videoStill;
     host.log = [](const QString& line) { AppLog::shared().write(line); };
-    // Linux has no application-wide hide: the application's other windows
-    // are minimized (the taskbar and the tray bring them back), which hands
-    // the focus to the window that had it before.
-    host.hideApplication = [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            // Plain windows only: the floating panels (tool windows) and popups stay.
-            if (window->isVisible() && window->windowType() == Qt::Window && !window->isMinimized())
-                window->showMinimized();
-    };
     return host;
 }

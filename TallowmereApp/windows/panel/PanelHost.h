@@ -59,9 +59,6 @@ struct PanelHost {
     std::function<QImage(const QString&)> fileIcon = [](const QString&) { return QImage(); };
     std::function<void(const QString&, std::function<void(QImage)>)> videoStill =
         [](const QString&, std::function<void(QImage)> done) { done(QImage()); };
-    // Steps the whole application aside after a dismissal, so the
-    // application that was in front before gets the keyboard back.
-    std::function<void()> hideApplication = [] {};
     // The panel is placed and reset but never put on screen (automation).
     bool offscreen = false;
     std::function<void(const QString&)> log = [](const QString&) {};

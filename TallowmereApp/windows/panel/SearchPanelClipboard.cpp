@@ -27,7 +27,7 @@ struct SearchPanelController::ClipboardHost final : ClipboardHistoryHost {
         // Typing goes on filtering; the text already typed stays unselected.
         if (panel.m_window) panel.m_window->focusField(false);
     }
-    void hidePanelAndApplication() override { panel.dismiss(); }
+    void hidePanel() override { panel.dismiss(); }
     void searchByImage(const QImage& image, const QString& pillTitle) override
     {
         panel.setQueryImage(image, std::nullopt, pillTitle);

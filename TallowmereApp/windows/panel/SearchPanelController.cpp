@@ -390,13 +390,9 @@ void SearchPanelController::hide()
     flushMemoryCaches();
 }
 
-// The panel fades out on its own while the rest of the application steps
-// aside at once.
-void SearchPanelController::dismiss()
-{
-    hide();
-    if (!m_host.offscreen) m_host.hideApplication();
-}
+// Only the panel goes: the application's other windows stay as they are,
+// and the window manager hands the keyboard back to the window that had it.
+void SearchPanelController::dismiss() { hide(); }
 
 // The pictures the panel showed go from memory once it is hidden; they are
 // read again on demand.

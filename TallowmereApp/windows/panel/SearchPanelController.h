@@ -166,7 +166,8 @@ public:
     // Hides the panel when it is key on the target screen, else shows it there.
     void toggle();
     void hide();
-    // Hides the panel and gives the focus back to the previous application.
+    // The user is done with the panel (a clipboard entry restored): it hides,
+    // and nothing else of the application does.
     void dismiss();
     bool isActiveWithoutSheet() const;
     void resizeWindow(bool animated);

@@ -4,6 +4,7 @@
 #include "Platform/StringTable.h"
 #include "appcore/GuiThread.h"
 #include "components/ComponentPainter.h"
+#include "components/PageMenuCommands.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
@@ -77,6 +78,8 @@ SettingsPageView::SettingsPageView(SettingsState& state, SettingsBackend& backen
     setObjectName(QStringLiteral("settingsPage"));
     setFocusPolicy(Qt::ClickFocus);
     qApp->installEventFilter(this);
+    // The search key searches the settings here; the menu's Find item yields it.
+    PageMenuCommands::setOwnKeys(this, QKeySequence::keyBindings(QKeySequence::Find));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -357,10 +360,15 @@ bool SettingsPageView::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
-    if (watched != QApplication::focusWidget() || !holdsFocus()) return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    if (!receiver || !(receiver == focus || (!focus && receiver == window()))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (!takesKey(*key)) return false;
     const bool escape = key->key() == Qt::Key_Escape;
+    // Escape is the page's while the keyboard is in it; the search key
+    // whenever the page's window has the keyboard.
+    if (escape ? !holdsFocus() : !(isVisible() && receiver->window() == window())) return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();
         return true;

@@ -37,6 +37,11 @@ StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* pare
     };
     connect(&search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         if (field == SearchModel::Field::navSection) showSection();
+        // Clips sent to the moment studio while it is on screen reach it
+        // too (the section itself does not change).
+        if (field == SearchModel::Field::momentStudioRows && m_page
+            && m_pageKind == StudioNavSection::Kind::momentStudio)
+            handPayload(m_page, m_context.search.navSection());
         // Another way of showing the results comes in like a new page.
         if (field == SearchModel::Field::viewMode && m_centre && !m_page && isVisible()) animateEntrance(m_centre);
     });

@@ -173,9 +173,6 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     }
     case KeyPosition::LeftBracket:
         if (!isKeyOf(press, "history.back")) return {};
-        // The moment studio holds staged clips, trims and settings: Escape is
-    // no command there (its back button leaves, and asks first).
-    if (facts.workflow && search.navSection().kind() == StudioNavSection::Kind::momentStudio) return {};
     if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
         return make(QStringLiteral("goBack"), [&search] { search.goBack(); });
     case KeyPosition::RightBracket:
@@ -499,9 +496,6 @@ StudioKeyCommands::Decision StudioKeyCommands::escapeKey(const StudioKeyFacts& f
 {
     SearchModel& search = m_search;
     if (facts.quickLookOpen) return make(QStringLiteral("closeQuickLook"), [this] { m_environment.closeQuickLook(); });
-    // The moment studio holds staged clips, trims and settings: Escape is
-    // no command there (its back button leaves, and asks first).
-    if (facts.workflow && search.navSection().kind() == StudioNavSection::Kind::momentStudio) return {};
     if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
     if (facts.multiSelection)
         return make(QStringLiteral("clearMultiSelection"), [&search] { search.clearMultiSelection(); });
