@@ -44,6 +44,11 @@
 #include "studio/results/EmptyState.h"
 #include "studio/window/StudioHeaderView.h"
 #include "studio/window/StudioRightDrawer.h"
+#include "integration/CropPictureArea.h"
+#include "integration/ImageCropSearchSheet.h"
+#include "media/ExportClipSheet.h"
+#include "previews/PreviewActions.h"
+#include "components/SmoothActionButton.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studio/window/StudioWindowState.h"
 #include "studio/window/StudioFilterPopover.h"
@@ -128,7 +133,9 @@ class NoGrab : public HotkeyRegistration {};
 
 // A run of the application in a folder of its own: settings, index, models,
 // defaults and a helper script that records each launch (and whether the
-// index existed when it started) in "launches".
+// index existed when it started) in "launches". With `worker` set, the
+// script hands the query encoder's launch to that program instead, so
+// searches by picture get real vectors.
 struct AppRun {
     TempFolder dir;
     UserDefaults store{QStringLiteral("Assembly"), dir.file(QStringLiteral("config"))};
@@ -137,18 +144,21 @@ struct AppRun {
     QStringList picked;
     std::unique_ptr<AppAssembly> assembly;
 
-    explicit AppRun(bool onboarded, const QStringList& roots = {}) {
+    explicit AppRun(bool onboarded, const QStringList& roots = {}, const QString& worker = {}) {
         const QString helper = dir.file(QStringLiteral("furrow"));
         QFile script(helper);
         script.open(QIODevice::WriteOnly);
-        QTextStream(&script) << "#!/bin/sh\n"
-                             << "rec='" << dir.file(QStringLiteral("launches")) << "'\n"
-                             << "if [ \"$1\" = index-service ]; then\n"
-                             << "  if [ -e \"$3/index.sqlite\" ]; then echo 'index-service index-present' >> \"$rec\";\n"
-                             << "  else echo 'index-service index-absent' >> \"$rec\"; fi\n"
-                             << "  exec cat > /dev/null\n"
-                             << "fi\n"
-                             << "echo \"$*\" >> \"$rec\"\n";
+        QTextStream out(&script);
+        out << "#!/bin/sh\n";
+        if (!worker.isEmpty()) out << "if [ \"$1\" = worker ]; then exec '" << worker << "' \"$@\"; fi\n";
+        out << "rec='" << dir.file(QStringLiteral("launches")) << "'\n"
+            << "if [ \"$1\" = index-service ]; then\n"
+            << "  if [ -e \"$3/index.sqlite\" ]; then echo 'index-service index-present' >> \"$rec\";\n"
+            << "  else echo 'index-service index-absent' >> \"$rec\"; fi\n"
+            << "  exec cat > /dev/null\n"
+            << "fi\n"
+            << "echo \"$*\" >> \"$rec\"\n";
+        out.flush();
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         settings.indexDirectory = dir.file(QStringLiteral("index"));
@@ -1971,4 +1981,186 @@ TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {
                 << target->objectName().toStdString() << " focused";
         }
     }
+}
+
+namespace {
+
+// Every file of a folder with its bytes: what the sheets must leave alone.
+std::map<QString, QByteArray> folderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly)) files[info.fileName()] = file.readAll();
+    }
+    return files;
+}
+
+// The browsing window's drawer previewing `row` as a file the results do
+// not list (as the columns view shows one); its action bar once it is built.
+PreviewActions* previewBarFor(AppRun& run, const ResultRow& row) {
+    SearchModel& studio = run.assembly->studio();
+    studio.setSelection(std::nullopt);
+    studio.setPreviewOverride(row);
+    NotificationCenter::defaultCenter().post(CoreNotifications::revealMediaPreview, {});
+    StudioRightDrawer* drawer = run.assembly->window().window()->findChild<StudioRightDrawer*>();
+    if (!drawer) return nullptr;
+    waitFor([&] { return drawer->previewActions() && drawer->previewActions()->row().url == row.url; }, 10000);
+    PreviewActions* bar = drawer->previewActions();
+    return bar && bar->row().url == row.url ? bar : nullptr;
+}
+
+QAbstractButton* barButton(PreviewActions* bar, const QString& name) {
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == name) return button;
+    return nullptr;
+}
+
+QStringList menuTitles(QMenu* menu) {
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) titles << action->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return titles;
+}
+
+} // namespace
+
+// The browsing window's preview offers each kind's tool in its action bar
+// and its "More Actions" menu, and the tool opens its sheet on the previewed
+// file; Crop & Search with a dragged crop starts a search by that cut-out
+// (the query vector is the cut-out's, not the whole picture's); no file in
+// the folder changes on the way.
+TEST(AppAssembly, ThePreviewsToolsOpenTheirSheetsAndACropSearchesByTheCutOut) {
+    AppRun run(true, {}, furrowPath());
+    const QString photos = run.folder(QStringLiteral("Photos"));
+    const QString picturePath = photos + QStringLiteral("/harbour-dawn.png");
+    const QString screenshotPath = photos + QStringLiteral("/Screenshot 2024-05-01 at 10.00.00.png");
+    const QString videoPath = photos + QStringLiteral("/harbour-tour.mp4");
+    const QString soundPath = photos + QStringLiteral("/interview.m4a");
+    const QImage picture = gradientPicture(QColor(40, 90, 200), QColor(250, 170, 80), 3);
+    QImage screenshot = gradientPicture(QColor(230, 230, 230), QColor(30, 30, 30), 5);
+    {
+        QPainter painter(&screenshot);
+        painter.fillRect(QRect(40, 40, 200, 120), QColor(200, 40, 40));
+    }
+    ASSERT_TRUE(picture.save(picturePath, "PNG"));
+    ASSERT_TRUE(screenshot.save(screenshotPath, "PNG"));
+    for (const QString& path : {videoPath, soundPath}) {
+        QFile media(path);
+        ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+        media.write("not a recording, only its name");
+    }
+    const std::map<QString, QByteArray> before = folderBytes(photos);
+
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchWindowController& controller = run.assembly->window();
+    ASSERT_NE(controller.window(), nullptr);
+    controller.window()->resize(1280, 800);
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char* name;
+        QString path;
+        FileKind kind;
+        QString tool;  // the bar's primary tool, as its button is named
+        QStringList menuTools;
+    };
+    const Case cases[] = {
+        {"video", videoPath, FileKind::video, QStringLiteral("Cut Clip"), {"Cut Clip…", "Crop & Search…"}},
+        {"sound", soundPath, FileKind::audio, QStringLiteral("Cut Clip"), {"Cut Clip…"}},
+        {"picture", picturePath, FileKind::image, QStringLiteral("Crop & Search"), {"Crop & Search…"}},
+        {"screenshot", screenshotPath, FileKind::screenshot, QStringLiteral("Crop & Search"), {"Crop & Search…"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ResultRow row = ResultRow::fromFile(c.path, c.kind);
+        PreviewActions* bar = previewBarFor(run, row);
+        ASSERT_NE(bar, nullptr) << "the drawer previews the file";
+        ASSERT_FALSE(bar->compact());
+        ASSERT_FALSE(bar->shownActions().isEmpty());
+        EXPECT_EQ(bar->shownActions().front(), PreviewActions::SecondaryBarAction::primaryTool);
+        QAbstractButton* tool = barButton(bar, c.tool);
+        ASSERT_NE(tool, nullptr) << "the bar shows " << c.tool.toStdString();
+
+        std::unique_ptr<QMenu> menu(bar->makeMoreMenu(nullptr));
+        const QStringList titles = menuTitles(menu.get());
+        for (const QString& title : c.menuTools) EXPECT_TRUE(titles.contains(title)) << title.toStdString();
+        menu.reset();
+
+        tool->click();
+        if (c.kind == FileKind::video || c.kind == FileKind::audio) {
+            ExportClipSheet* sheet = nullptr;
+            ASSERT_TRUE(waitFor([&] {
+                sheet = controller.window()->findChild<ExportClipSheet*>();
+                return sheet && sheet->isVisible();
+            }, 10000)) << "the tool opened the Cut Clip sheet";
+            EXPECT_EQ(sheet->model().sourcePath(), c.path);
+            QPointer<ExportClipSheet> alive(sheet);
+            sheet->reject();
+            ASSERT_TRUE(waitFor([&] { return alive.isNull() && !bar->activeSheet(); }, 10000));
+            continue;
+        }
+
+        ImageCropSearchSheet* sheet = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            sheet = controller.window()->findChild<ImageCropSearchSheet*>();
+            return sheet && sheet->isVisible() && sheet->state() != ImageCropSearchSheet::State::loading;
+        }, 20000)) << "the tool opened the Crop & Search sheet";
+        ASSERT_EQ(sheet->state(), ImageCropSearchSheet::State::shown);
+        const QImage& shown = sheet->bitmap();
+        const QImage source(c.path);
+        ASSERT_EQ(shown.size(), source.size()) << "the sheet shows the previewed file";
+        EXPECT_EQ(shown.pixel(60, 60), source.pixel(60, 60));
+
+        // A drag over the picture's top-left part, then "Find Similar".
+        CropPictureArea* area = sheet->pictureArea();
+        const QPointF origin = area->pictureOrigin() + QPointF(CropPictureArea::inset, CropPictureArea::inset);
+        const QPoint from = (origin + QPointF(20, 20)).toPoint();
+        const QPoint to = from + QPoint(140, 90);
+        auto mouse = [area](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(area, &event);
+        };
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        ASSERT_TRUE(sheet->findButton()->isEnabled()) << "the drag made a usable selection";
+        const QRect pixels = *sheet->selection().pixelRect(shown.size());
+        const QImage expected = source.copy(pixels);
+        SearchModel& studio = run.assembly->studio();
+        QPointer<ImageCropSearchSheet> alive(sheet);
+        sheet->findButton()->click();
+        ASSERT_TRUE(waitFor([&] { return alive.isNull() && !bar->activeSheet(); }, 10000)) << "the sheet closed";
+
+        // The search by picture holds the cut-out and no file.
+        ASSERT_TRUE(studio.queryImageThumbnail().has_value());
+        EXPECT_EQ(studio.queryImageThumbnail()->size(), expected.size());
+        EXPECT_EQ(studio.queryImageThumbnail()->convertToFormat(QImage::Format_RGB32), expected);
+        EXPECT_EQ(studio.queryImageURL(), std::nullopt);
+        ASSERT_TRUE(waitFor([&] { return studio.imageQueryState() != ImageQueryState::preparing; }, 120000));
+        ASSERT_EQ(studio.imageQueryState(), ImageQueryState::idle) << "the encoder gave the cut-out a vector";
+        ASSERT_TRUE(studio.queryImageVector().has_value());
+        const SearchModel::Vector cropVector = *studio.queryImageVector();
+
+        // The same encoder on the same cut-out gives the same vector; on the
+        // whole picture a different one.
+        auto vectorOf = [&](const QImage& image) -> std::optional<SearchModel::Vector> {
+            studio.setQueryImage(image, std::nullopt);
+            if (!waitFor([&] { return studio.imageQueryState() != ImageQueryState::preparing; }, 120000)) return std::nullopt;
+            return studio.queryImageVector();
+        };
+        const std::optional<SearchModel::Vector> again = vectorOf(expected);
+        const std::optional<SearchModel::Vector> whole = vectorOf(source);
+        ASSERT_TRUE(again && whole);
+        auto distance = [](const SearchModel::Vector& a, const SearchModel::Vector& b) {
+            if (a.values.size() != b.values.size()) return 2.0;
+            double far = 0;
+            for (size_t k = 0; k < a.values.size(); ++k) far = std::max(far, double(std::abs(a.values[k] - b.values[k])));
+            return far;
+        };
+        EXPECT_LT(distance(*again, cropVector), 1e-4) << "the search's vector is the cut-out's";
+        EXPECT_GT(distance(*whole, cropVector), 1e-3) << "the search's vector is not the whole picture's";
+        studio.clearQueryImage();
+    }
+    EXPECT_EQ(folderBytes(photos), before) << "no file changed";
 }

@@ -477,6 +477,19 @@ void logStudioRows(SearchModel& model) {
             AppLog::shared().write(QStringLiteral("debug: studio selection: ") + (row ? row->name : QStringLiteral("none")));
             return;
         }
+        if (field == F::imageQueryState) {
+            // The picture a search by picture is keyed to and how far its
+            // vector has come: "preparing", "idle" (it has one) or "failed".
+            static const char* const states[] = {"idle", "preparing", "failed"};
+            const std::optional<QImage>& picture = model.queryImageThumbnail();
+            AppLog::shared().write(QStringLiteral("debug: studio picture query: %1 %2x%3 file=%4")
+                                       .arg(QString::fromLatin1(states[int(model.imageQueryState())]))
+                                       .arg(picture ? picture->width() : 0)
+                                       .arg(picture ? picture->height() : 0)
+                                       .arg(model.queryImageURL() ? QFileInfo(*model.queryImageURL()).fileName()
+                                                                  : QStringLiteral("none")));
+            return;
+        }
         if (field == F::showsPreview) {
             AppLog::shared().write(QStringLiteral("debug: studio preview pane: ") +
                                    (model.showsPreview() ? QStringLiteral("shown") : QStringLiteral("hidden")));

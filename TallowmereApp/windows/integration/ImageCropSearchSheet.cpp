@@ -1,6 +1,8 @@
 // The crop-and-search sheet.
 #include "integration/ImageCropSearchSheet.h"
 
+#include "appcore/AppLog.h"
+#include "appcore/DebugLogSwitches.h"
 #include "appcore/GuiThread.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,6 +160,37 @@ void ImageCropSearchSheet::showEvent(QShowEvent* event) {
     if (m_started) return;
     m_started = true;
     loadImage();
+    if (DebugLogSwitches::studioRows()) logPlaces();
+}
+
+void ImageCropSearchSheet::logPlaces() {
+    // For the end-to-end checks: the sheet's state, where the displayed
+    // picture sits on the screen and the selection in the bitmap's pixels,
+    // written whenever one of them changes (looked at now and then, as the
+    // layout settles after the picture arrives).
+    auto* timer = new QTimer(this);
+    auto last = std::make_shared<QString>();
+    connect(timer, &QTimer::timeout, this, [this, last] {
+        if (!isVisible()) return;
+        static const char* const states[] = {"loading", "failed", "shown"};
+        QString picture = QStringLiteral("none");
+        if (state() == State::shown && m_area->isVisible()) {
+            const QPointF origin = m_area->pictureOrigin() + QPointF(CropPictureArea::inset, CropPictureArea::inset);
+            const QPoint global = m_area->mapToGlobal(origin.toPoint());
+            const QSizeF displayed = m_area->displayedSize();
+            picture = QStringLiteral("%1,%2,%3,%4").arg(global.x()).arg(global.y()).arg(qRound(displayed.width())).arg(qRound(displayed.height()));
+        }
+        const std::optional<QRect> pixels = m_bitmap.isNull() ? std::nullopt : m_selection.pixelRect(m_bitmap.size());
+        const QString line = QStringLiteral("debug: crop sheet: state=%1 picture=%2 bitmap=%3x%4 selection=%5")
+                                 .arg(QString::fromLatin1(states[int(state())]), picture)
+                                 .arg(m_bitmap.width())
+                                 .arg(m_bitmap.height())
+                                 .arg(pixels ? QStringLiteral("%1x%2").arg(pixels->width()).arg(pixels->height())
+                                             : QStringLiteral("none"));
+        if (line != *last) AppLog::shared().write(line);
+        *last = line;
+    });
+    timer->start(100);
 }
 
 void ImageCropSearchSheet::cancelLoad() {

@@ -72,6 +72,7 @@ private:
     void apply(const CropImageLoader::Picture& picture);
     void fail();
     void refresh();
+    void logPlaces();
 
     std::optional<QString> m_imagePath;
     std::optional<ResultRow> m_row;
