@@ -63,6 +63,30 @@ TEST(CanvasPrepShots, WelcomePage)
     photograph(host.widget, QStringLiteral("prep-welcome"));
 }
 
+TEST(CanvasPrepShots, WelcomePageWithFolders)
+{
+    TempFolder scratch;
+    AppSettings settings;
+    for (const char* name : {"Pictures", "Documents", "A folder with a rather long name for its cell", "Music", "Work"}) {
+        QDir().mkpath(scratch.file(QString::fromUtf8(name)));
+        settings.roots << scratch.file(QString::fromUtf8(name));
+    }
+    StudioWindowRig rig({}, settings);
+    DownloadState download;
+    download.phase = DownloadState::Phase::failed;
+    download.progressText = QStringLiteral("The network connection was lost.");
+    rig.appModel->setDownload(download);
+    IndexStatus status;
+    status.activity = IndexActivity::indexing(40, 160);
+    status.paused = true;
+    status.unreadableRoots = {settings.roots[3]};
+    rig.appModel->setStatus(status);
+    Host host({900, 640});
+    host.layout->addWidget(new LibraryPreparationView(*rig.context));
+    host.widget.show();
+    photograph(host.widget, QStringLiteral("prep-welcome-folders"));
+}
+
 TEST(CanvasPrepShots, EmptyFeedPreparationScreens)
 {
     TempFolder scratch;

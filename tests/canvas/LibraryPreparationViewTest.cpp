@@ -2,8 +2,14 @@
 // without a search shortcut, its buttons and Return, as the browsing
 // window's centre shows it.
 #include "studio/canvas/LibraryPreparationView.h"
+#include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "index/ModelFiles.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "worker/InstalledModels.h"
+
+#include <QDir>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +19,27 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Settings naming three chosen folders that exist.
+struct ThreeFolders {
+    TempFolder folder;
+    AppSettings settings;
+    ThreeFolders()
+    {
+        for (const char* name : {"Pictures", "Work", "Secret"}) {
+            QDir().mkpath(folder.file(QString::fromLatin1(name)));
+            settings.roots << folder.file(QString::fromLatin1(name));
+        }
+    }
+};
+
+DownloadState downloadIn(DownloadState::Phase phase, const QString& progressText = {})
+{
+    DownloadState download;
+    download.phase = phase;
+    download.progressText = progressText;
+    return download;
+}
 
 // The page's window-wide shortcut for `key`, as the window's key handling
 // would trigger it.
@@ -109,6 +136,125 @@ TEST(LibraryPreparationView, LaysOutWithinItsColumn)
         if (child->inherits("QScrollBar") || child->inherits("QScrollArea") || box.width() >= 1100) continue;
         EXPECT_LE(box.right(), 32 + 680) << child->metaObject()->className();
     }
+}
+
+// With folders chosen the set-up button and the points give way to the
+// status card and the folder grid, as the media canvas holds the page.
+TEST(LibraryPreparationView, WithFoldersTheStatusCardAndTheFolderGridShow)
+{
+    ThreeFolders three;
+    StudioWindowRig rig({}, three.settings);
+    rig.appModel->setDownload(downloadIn(DownloadState::Phase::ready));
+    IndexStatus idle;
+    idle.activity = IndexActivity::idle();
+    rig.appModel->setStatus(idle);
+    StudioMediaCanvas canvas(*rig.context);
+    auto* view = canvas.findChild<LibraryPreparationView*>();
+    ASSERT_NE(view, nullptr);
+    const QStringList texts = view->shownTexts();
+    ASSERT_GE(texts.size(), 9);
+    EXPECT_EQ(texts[0], QStringLiteral("Your folders are ready"));
+    EXPECT_EQ(texts[2], rig.appModel->statusLine());
+    EXPECT_EQ(texts.mid(3, 5), (QStringList{"Your folders", "Manage…", "Pictures", "Work", "Secret"}));
+    EXPECT_EQ(texts.mid(8), (QStringList{QStringLiteral("Set a search shortcut…"), howItWorks}));
+    EXPECT_EQ(view->setUpButton(), nullptr);
+    EXPECT_FALSE(texts.contains(QStringLiteral("Set Up Tallow")));
+    EXPECT_EQ(view->progressBar(), nullptr);
+    EXPECT_TRUE(view->pressButton(QStringLiteral("Manage…")));
+    EXPECT_EQ(rig.app.settingsTabs, QStringList{QStringLiteral("folders")});
+
+    // Folders the shield cloaks leave the grid while it is on.
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const bool wasActive = shield.isActive();
+    shield.setCloaked(three.settings.roots[2], true);
+    shield.setIsActive(true);
+    EXPECT_FALSE(view->shownTexts().contains(QStringLiteral("Secret")));
+    EXPECT_TRUE(view->shownTexts().contains(QStringLiteral("Work")));
+    shield.setIsActive(false);
+    EXPECT_TRUE(view->shownTexts().contains(QStringLiteral("Secret")));
+    shield.setCloaked(three.settings.roots[2], false);
+    shield.setIsActive(wasActive);
+
+    // Without folders it is the welcome layout again.
+    rig.appModel->setSettings(AppSettings{});
+    EXPECT_NE(view->setUpButton(), nullptr);
+    EXPECT_EQ(view->shownTexts().value(2), QStringLiteral("Set Up Tallow"));
+}
+
+// The card's download row by phase and the repairs the index state calls
+// for, each pressed through to the application controller.
+TEST(LibraryPreparationView, TheStatusCardOffersTheDownloadAndTheRepairs)
+{
+    ThreeFolders three;
+    StudioWindowRig rig({}, three.settings);
+    LibraryPreparationView view(*rig.context);
+    using Phase = DownloadState::Phase;
+    // The download names the size of the files it really fetches.
+    const QString download = QStringLiteral("Download Search Model (%1)")
+                                 .arg(InstalledModels::sizeText(ModelFiles::totalBytes()));
+    rig.appModel->setDownload(downloadIn(Phase::needed, QStringLiteral("Not downloaded yet")));
+    EXPECT_EQ(view.shownTexts().value(3), download);
+    EXPECT_TRUE(view.pressButton(download));
+    EXPECT_EQ(rig.app.downloadStarts, 1);
+
+    const struct {
+        Phase phase;
+        QString progressText;
+        QStringList shown;  // after the status line
+    } phases[] = {
+        {Phase::retrying, "Waiting for the network…",
+         {"Waiting for the network. The download will retry automatically."}},
+        {Phase::failed, "Not enough space for the search model", {"Not enough space for the search model", "Try Again",
+                                                                  "Use Downloaded Files…"}},
+        {Phase::downloading, "40% · about 2 minutes left", {"Search model · 40% · about 2 minutes left"}},
+        {Phase::verifying, "Checking the download…", {"Checking the downloaded search model…"}},
+        {Phase::ready, "Ready", {"Your folders"}},
+    };
+    for (const auto& c : phases) {
+        rig.appModel->setDownload(downloadIn(c.phase, c.progressText));
+        EXPECT_EQ(view.shownTexts().mid(3, c.shown.size()), c.shown) << c.progressText.toStdString();
+    }
+    rig.appModel->setDownload(downloadIn(Phase::failed, QStringLiteral("Not enough space for the search model")));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Try Again")));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Use Downloaded Files…")));
+    EXPECT_EQ(rig.app.downloadStarts, 2);
+    EXPECT_EQ(rig.app.modelFileChoices, 1);
+
+    // A running download shows its progress bar.
+    DownloadState running = downloadIn(Phase::downloading, QStringLiteral("25%"));
+    running.received = 25;
+    running.total = 100;
+    rig.appModel->setDownload(running);
+    ASSERT_NE(view.progressBar(), nullptr);
+    EXPECT_EQ(view.progressBar()->accessibleName(), QStringLiteral("Library preparation progress"));
+
+    rig.appModel->setDownload(downloadIn(Phase::ready));
+    IndexStatus paused;
+    paused.paused = true;
+    paused.pending = 4;
+    paused.unreadableRoots = {three.settings.roots[1]};
+    rig.appModel->setStatus(paused);
+    EXPECT_EQ(view.shownTexts().mid(3, 2), (QStringList{"Resume Indexing", "Review Folder Access…"}));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Resume Indexing")));
+    EXPECT_EQ(rig.app.pausedCalls, std::vector<bool>{false});
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Review Folder Access…")));
+
+    IndexStatus onBattery;
+    onBattery.activity = IndexActivity::idle();
+    onBattery.pending = 4;
+    onBattery.waitingFor = QStringLiteral("on battery");
+    rig.appModel->setStatus(onBattery);
+    EXPECT_EQ(view.shownTexts().mid(3, 2), (QStringList{"Index Now", "Power Settings…"}));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Index Now")));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Power Settings…")));
+    EXPECT_EQ(rig.app.indexNowCount, 1);
+
+    IndexStatus failed;
+    failed.activity = IndexActivity::failed(QStringLiteral("disk I/O error"));
+    rig.appModel->setStatus(failed);
+    EXPECT_EQ(view.shownTexts().value(3), QStringLiteral("Review Setup…"));
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Review Setup…")));
+    EXPECT_EQ(rig.app.settingsTabs, (QStringList{"folders", "engine", "folders"}));
 }
 
 TEST(LibraryPreparationInCentre, TheCentreShowsTheWelcomePageWhileNoFolderIsChosen)

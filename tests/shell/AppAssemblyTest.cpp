@@ -36,6 +36,7 @@
 #include "files/FileOperationManager.h"
 #include "collections/CollectionsStore.h"
 #include "shell/AppControllerStudioLink.h"
+#include "studio/canvas/LibraryPreparationView.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
@@ -1919,6 +1920,29 @@ TEST(AppAssembly, TheMomentStudioKeepsItsWorkAcrossVisits) {
     ASSERT_TRUE(waitFor([&] { return studioQuestion(controller.window()) != nullptr; }, 5000));
     answerQuestion(studioQuestion(controller.window()), QStringLiteral("Clear All"));
     EXPECT_TRUE(studio()->state().stagedClips().isEmpty());
+}
+
+// The welcome page the browsing window keeps (on the media canvas) follows
+// the chosen folders: with one chosen, its status card and folder grid show,
+// and "Manage…" reaches the application's folder settings.
+TEST(AppAssembly, TheWelcomePageWithFoldersListsThemAndManagesThem) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    LibraryPreparationView* page = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        page = controller.window()->findChild<LibraryPreparationView*>();
+        return page && page->shownTexts().contains(QStringLiteral("Your folders"));
+    }, 5000));
+    EXPECT_EQ(page->setUpButton(), nullptr);
+    EXPECT_TRUE(page->shownTexts().contains(QStringLiteral("Documents")));
+    EXPECT_TRUE(page->shownTexts().contains(run.app().model().statusLine()));
+    EXPECT_TRUE(page->pressButton(QStringLiteral("Manage…")));
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::settings(SettingsTab::folders));
 }
 
 TEST(AppAssembly, TheRescanKeyTheWorkflowPagesPrintWorksAnywhereOnThePage) {

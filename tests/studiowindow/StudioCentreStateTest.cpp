@@ -11,11 +11,14 @@
 #include "components/StringTable.h"
 #include "studio/canvas/CardGridView.h"
 #include "studio/results/FloatingBatchActionBar.h"
+#include "studio/results/EmptyState.h"
 #include "studio/results/ResultsGrid.h"
 #include "Platform/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -191,6 +194,46 @@ TEST_F(StudioCentreViewTest, ShowsTheStateOfTheSearch)
                                              [](const auto& c) { return c.kind == FakeEngine::Kind::search; });
     EXPECT_GT(searchesAfter, searchesBefore);
     EXPECT_EQ(rig.search->query(), QStringLiteral("invoice"));
+}
+
+// A search that finds nothing while the index is still being built says how
+// far indexing has come (or that it is paused) and which chosen folders
+// cannot be read, and its unlock buttons reach the application controller.
+TEST_F(StudioCentreViewTest, NoMatchesShowTheIndexingStateAndTheUnreadableFolders)
+{
+    const QString locked = folder.file(QStringLiteral("Locked"));
+    QDir().mkpath(locked);
+    AppSettings settings;
+    settings.roots = {folder.path(), locked};
+    rig.appModel->setSettings(settings);
+    StudioCentreView view(*rig.context);
+    view.resize(700, 500);
+    IndexStatus status;
+    status.activity = IndexActivity::indexing(999, 1000);
+    status.unreadableRoots = {locked};
+    rig.appModel->setStatus(status);
+    publish(QStringLiteral("invoice"), {});
+    view.refresh();
+    ASSERT_EQ(view.state(), State::noMatches);
+    const QString banner = QStringLiteral("1 folder needs permission: Locked.");
+    EXPECT_EQ(view.shownTexts().mid(3), (QStringList{QStringLiteral("Indexing your computer (99% complete)…"),
+                                                     QStringLiteral("Results will appear automatically as files are "
+                                                                    "indexed."),
+                                                     banner}));
+    auto* empty = view.findChild<EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(empty->findChild<QProgressBar*>(), nullptr);
+    EXPECT_TRUE(view.pressButton(QStringLiteral("Unlock Locked")));
+    EXPECT_EQ(rig.app.unlockedFolders, QStringList{locked});
+
+    // Paused, the notice takes the progress's place.
+    status.paused = true;
+    rig.appModel->setStatus(status);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] {
+        return view.shownTexts().value(3) ==
+               QStringLiteral("Indexing is currently paused. Search results may be incomplete.");
+    }));
+    EXPECT_EQ(view.shownTexts().mid(4), QStringList{banner});
 }
 
 // With the one chosen folder gone and nothing searchable, the centre shows

@@ -119,7 +119,11 @@ public:
     void setIndexingPaused(bool paused) override { pausedCalls.push_back(paused); }
     void indexNowOnBattery() override { ++indexNowCount; }
     void showFolderPermissionAssistant() override { ++permissionAssistantCount; }
+    void startModelDownload() override { ++downloadStarts; }
+    void chooseModelFiles(QWidget*) override { ++modelFileChoices; }
     int onboardingCount = 0;
+    int downloadStarts = 0;
+    int modelFileChoices = 0;
     int chooseFoldersCount = 0;
     std::vector<bool> pausedCalls;
     int indexNowCount = 0;

@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 #include "components/ToastManager.h"
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -361,6 +362,10 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
     EXPECT_EQ(view.compareButton()->toolTip(), "Compare kept copy with extra copy side by side or with a slider");
     const std::int64_t keeperBefore = store->activeKeeper(*view.model().selectedGroup())->id;
+    // The keep action may change the compared group only.
+    std::map<QString, std::set<std::int64_t>> othersBefore;
+    for (const DuplicateGroup& g : store->duplicateGroups())
+        if (g.id != "exact-1") othersBefore[g.id] = store->keepers(g);
     view.compareButton()->click();
     ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
     EXPECT_TRUE(view.hasBlockingModal());
@@ -379,6 +384,8 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     const std::set<std::int64_t> kept = store->keepers(group);
     EXPECT_EQ(kept.size(), 1u);
     EXPECT_NE(*kept.begin(), keeperBefore) << "the extra copy became the only keeper";
+    for (const DuplicateGroup& g : store->duplicateGroups())
+        if (g.id != "exact-1") EXPECT_EQ(store->keepers(g), othersBefore[g.id]) << g.id.toStdString();
     EXPECT_FALSE(view.hasBlockingModal());
 }
 

@@ -11,6 +11,7 @@
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "shell/AppController.h"
 #include "appcore/AppModel.h"
+#include "engine/ModelDownload.h"
 #include "shell/FoldersPageView.h"
 #include "tools/PDFContactSheetExporter.h"
 
@@ -108,6 +109,10 @@ void AppControllerStudioLink::setIndexingPaused(bool paused)
 }
 
 void AppControllerStudioLink::indexNowOnBattery() { m_app.indexNowOnBattery(); }
+
+void AppControllerStudioLink::startModelDownload() { m_app.download().start(); }
+
+void AppControllerStudioLink::chooseModelFiles(QWidget* window) { m_app.download().chooseFiles(window); }
 
 void AppControllerStudioLink::rebuildDamagedIndex() { m_app.rebuildDamagedIndex(); }
 

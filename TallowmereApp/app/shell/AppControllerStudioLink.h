@@ -42,6 +42,8 @@ public:
     void setIndexingPaused(bool paused) override;
     void indexNowOnBattery() override;
     void showFolderPermissionAssistant() override;
+    void startModelDownload() override;
+    void chooseModelFiles(QWidget* window) override;
     // ---- end cv-prep ----
 
     // ---- home ----

@@ -91,6 +91,10 @@ public:
     virtual void indexNowOnBattery() = 0;
     // Shows the assistant that helps the user give the application access to folders.
     virtual void showFolderPermissionAssistant() = 0;
+    // Starts (or resumes) the search model's download.
+    virtual void startModelDownload() {}
+    // Asks for model files fetched by other means, over `window`.
+    virtual void chooseModelFiles(QWidget* window) { (void)window; }
     // ---- end cv-prep ----
     // ---- sb-frame ----
     // One summary per chosen folder of the main index (or of the code index),
