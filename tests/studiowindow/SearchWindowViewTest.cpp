@@ -10,6 +10,7 @@
 #include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
+#include "shelf/StagingShelfView.h"
 #include "studio/window/SearchWindowView.h"
 #include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioContentArea.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -487,6 +489,77 @@ TEST(SearchWindowView, TheNowPlayingBarKeepsItsScrubberBesideBothPanes)
     EXPECT_EQ(bar->totalText(), QStringLiteral("0:20"));
     PreviewPlayback::shared().stop();
     shown.settle();
+}
+
+// Beside a drawer of 400 points or more the bar is short of room: it leaves
+// controls out rather than drawing them over each other, its card keeps its
+// floor of 140 while there is any room for texts, and the track stays a
+// track. The staged files' bar floats above it, never over it.
+TEST(SearchWindowView, TheNowPlayingBarBesideAWideDrawerAndTheShelfAboveIt)
+{
+    TempFolder folder;
+    QStringList files;
+    for (const char* name : {"harbour tour at dawn, long take.mp4", "interview with the harbour master.mp3"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        double drawer;
+        int file;
+        bool staged;
+    };
+    const Case cases[] = {{{1140, 740}, 400, 0, false}, {{1140, 740}, 420, 1, true}, {{1140, 740}, 260, 0, true},
+                          {{880, 579}, 400, 0, false},  {{880, 579}, 260, 1, true},  {{1440, 900}, 420, 0, true}};
+    using Part = NowPlayingBar::Part;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3 %4").arg(c.window.width()).arg(c.window.height()).arg(c.drawer)
+                         .arg(QFileInfo(files[c.file]).suffix()).toStdString());
+        auto fake = std::make_unique<FakePlaybackBackend>();
+        FakePlaybackBackend* engine = fake.get();
+        PreviewPlayback::shared().setBackend(std::move(fake));
+        StudioWindowRig rig([&c](UserDefaults& defaults) { defaults.setDouble(rightDrawerWidthKey, c.drawer); });
+        rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+        if (c.staged)
+            for (const QString& file : files) StagingShelfStore::shared().stage(file);
+        ShownView shown(rig, c.window);
+        PreviewPlayback::shared().play(StagingShelfStore::rowForFile(files[c.file]), PlaybackOwner::studio);
+        ASSERT_TRUE(StudioWindowRig::spinUntil([] { return PreviewPlayback::shared().currentRow().has_value(); }));
+        Q_EMIT engine->durationFound(3725);
+        shown.settle();
+        NowPlayingBar* bar = shown.view.nowPlayingBar();
+        ASSERT_TRUE(bar->isVisible());
+        std::vector<std::pair<Part, QRectF>> parts;
+        for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::elapsed, Part::track,
+                          Part::total, Part::previewPane, Part::mute, Part::popOut, Part::quickLook, Part::stop})
+            if (const QRectF rect = bar->rectOf(part); !rect.isEmpty()) parts.emplace_back(part, rect);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_GE(parts[i].second.left(), 0) << int(parts[i].first);
+            EXPECT_LE(parts[i].second.right(), bar->width()) << int(parts[i].first);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                    << int(parts[i].first) << " over " << int(parts[j].first);
+        }
+        EXPECT_GE(bar->rectOf(Part::track).width(), 40);
+        EXPECT_FALSE(bar->rectOf(Part::playPause).isEmpty());
+        EXPECT_FALSE(bar->rectOf(Part::stop).isEmpty());
+        if (bar->width() >= 400) {
+            EXPECT_GE(bar->rectOf(Part::card).width(), 140);
+            EXPECT_LE(bar->rectOf(Part::card).width(), 220);
+            EXPECT_FALSE(bar->rectOf(Part::total).isEmpty());
+        }
+        if (c.staged) {
+            StudioShelfOverlay* overlay = shown.view.shelfOverlay();
+            ASSERT_TRUE(overlay->isShowingShelf());
+            const QRect shelf = overlay->geometry().marginsRemoved(StagingShelfView::shadowMargins);
+            EXPECT_LE(shelf.bottom(), inView(shown.view, bar).top()) << "the shelf lies over the now-playing bar";
+        }
+        PreviewPlayback::shared().stop();
+        StagingShelfStore::shared().clear();
+        shown.settle();
+    }
 }
 
 // Pictures of named window states for a person to look at, written to the

@@ -29,9 +29,10 @@ public:
     // The floating panel the pop-out button pins to (tests); the shared one otherwise.
     void setFloatingReference(FloatingReferenceController* controller) { m_floating = controller; }
 
-    enum class Part { card, skipBack, playPause, skipForward, track, previewPane, mute, popOut, quickLook, stop };
+    enum class Part { card, skipBack, playPause, skipForward, elapsed, track, total, previewPane, mute, popOut, quickLook, stop };
     // Where a part sits for the current width; an empty rectangle for a part
-    // the loaded row does not show (the preview-pane button of a sound).
+    // the loaded row does not show (the preview-pane button of a sound) or
+    // that a bar short of room leaves out.
     QRectF rectOf(Part part) const;
     bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
     // The elapsed and total texts as drawn ("1:15", "--:--").
