@@ -11,6 +11,9 @@
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "shelf/StagingShelfView.h"
+#include "shelf/StagedFileChip.h"
+#include "shelf/StagingDragAllHandle.h"
+#include "components/TactileButton.h"
 #include "studio/window/SearchWindowView.h"
 #include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioContentArea.h"
@@ -562,6 +565,58 @@ TEST(SearchWindowView, TheNowPlayingBarBesideAWideDrawerAndTheShelfAboveIt)
     }
 }
 
+// The staged files' bar in the room the window gives it: its parts side by
+// side inside the bar, never over each other, and the first chip whole in
+// the strip, from the smallest window with the drawer open to the largest.
+TEST(SearchWindowView, TheStagedFilesBarKeepsItsPartsApartInEveryWidth)
+{
+    TempFolder folder;
+    QStringList files;
+    for (int n = 1; n <= 6; ++n) {
+        QFile file(folder.file(QStringLiteral("meeting-notes-quarterly-review-%1.txt").arg(n)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        std::optional<double> drawer;
+    };
+    const Case cases[] = {{{880, 579}, std::nullopt}, {{880, 579}, 260}, {{1140, 740}, 260},
+                          {{1140, 740}, 420},         {{1440, 900}, 420}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3").arg(c.window.width()).arg(c.window.height())
+                         .arg(c.drawer.value_or(0)).toStdString());
+        StudioWindowRig rig([&c](UserDefaults& defaults) {
+            if (c.drawer) defaults.setDouble(rightDrawerWidthKey, *c.drawer);
+        });
+        if (c.drawer) rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+        for (const QString& file : files) StagingShelfStore::shared().stage(file);
+        ShownView shown(rig, c.window);
+        StudioShelfOverlay* overlay = shown.view.shelfOverlay();
+        ASSERT_TRUE(overlay->isShowingShelf());
+        auto* shelf = overlay->findChild<StagingShelfView*>();
+        ASSERT_NE(shelf, nullptr);
+        const QRect bar = shelf->barGeometry();
+        std::vector<QWidget*> parts;
+        for (QObject* child : shelf->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible()) parts.push_back(widget);
+        ASSERT_GE(parts.size(), 3u);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(bar.contains(parts[i]->geometry())) << parts[i]->metaObject()->className();
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->metaObject()->className() << " over " << parts[j]->metaObject()->className();
+        }
+        for (QWidget* action : {static_cast<QWidget*>(shelf->copyAllButton()), static_cast<QWidget*>(shelf->shareAllButton()),
+                                static_cast<QWidget*>(shelf->dragAllHandle()), static_cast<QWidget*>(shelf->clearButton())})
+            EXPECT_TRUE(action->isVisible());
+        ASSERT_FALSE(shelf->chips().isEmpty());
+        EXPECT_GE(shelf->strip()->viewport()->width(), shelf->chips().first()->width());
+        StagingShelfStore::shared().clear();
+    }
+}
+
 // Pictures of named window states for a person to look at, written to the
 // folder TALLOWMERE_SHOTS names (skipped without it).
 TEST(SearchWindowView, Pictures)
@@ -571,7 +626,7 @@ TEST(SearchWindowView, Pictures)
     QDir().mkpath(folder);
     TempFolder files;
     QStringList paths;
-    for (const char* name : {"Quarterly report.pdf", "Beach.jpg"}) {
+    for (const char* name : {"Quarterly report.pdf", "Beach.jpg", "meeting-notes-quarterly-review-1.txt"}) {
         QFile file(files.file(QString::fromLatin1(name)));
         file.open(QIODevice::WriteOnly);
         file.write("x");
@@ -593,6 +648,15 @@ TEST(SearchWindowView, Pictures)
              rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
          }},
         {"library-shelf", {1140, 740},
+         [&paths](StudioWindowRig&) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+        {"880-drawer-shelf", {880, 579},
+         [&paths](StudioWindowRig& rig) {
+             rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+        {"880-shelf", {880, 579},
          [&paths](StudioWindowRig&) {
              for (const QString& path : paths) StagingShelfStore::shared().stage(path);
          }},
