@@ -617,6 +617,51 @@ TEST(SearchWindowView, TheStagedFilesBarKeepsItsPartsApartInEveryWidth)
     }
 }
 
+// The drawer's preview of a screenshot or a picture fits the drawer: nothing
+// in it runs past its right edge, at each window size and drawer width.
+TEST(SearchWindowView, TheDrawersPreviewFitsTheDrawer)
+{
+    TempFolder folder;
+    QStringList files;
+    for (const char* name : {"Screenshot 2026-03-02 at 10.41.23.png", "harbour at dawn.jpg", "notes.txt"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        double drawer;
+    };
+    const Case cases[] = {{{1140, 740}, 260}, {{880, 579}, 260}, {{880, 579}, 240}, {{1440, 900}, 420}};
+    for (const Case& c : cases)
+        for (const QString& path : files) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3 %4").arg(c.window.width()).arg(c.window.height()).arg(c.drawer)
+                             .arg(QFileInfo(path).fileName()).toStdString());
+            StudioWindowRig rig([&c](UserDefaults& defaults) { defaults.setDouble(rightDrawerWidthKey, c.drawer); });
+            ResultRow row = StagingShelfStore::rowForFile(path);
+            if (path.endsWith(u".png")) row.kind = FileKind::screenshot;
+            ResultSet set;
+            set.ranked = {row};
+            rig.search->setResults(set);
+            rig.search->setHasResults(true);
+            rig.search->select(row);
+            rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::preview);
+            ShownView shown(rig, c.window);
+            StudioRightDrawer* drawer = shown.view.rightDrawer();
+            ASSERT_TRUE(StudioWindowRig::spinUntil([drawer] { return drawer->previewPane() != nullptr; }));
+            shown.settle();
+            const QRect room = inView(shown.view, drawer);
+            for (QWidget* widget : drawer->previewPane()->parentWidget()->findChildren<QWidget*>()) {
+                if (!widget->isVisible()) continue;
+                const QRect box = inView(shown.view, widget);
+                EXPECT_LE(box.right(), room.right() - 13)
+                    << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " "
+                    << box.width() << " wide, drawer " << room.width();
+            }
+        }
+}
+
 // Pictures of named window states for a person to look at, written to the
 // folder TALLOWMERE_SHOTS names (skipped without it).
 TEST(SearchWindowView, Pictures)
