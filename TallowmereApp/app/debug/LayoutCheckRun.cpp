@@ -10,6 +10,7 @@
 #include "debug/LayoutAudit.h"
 #include "debug/Snapshot.h"
 #include "searchstate/StudioEnums.h"
+#include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "shell/AppController.h"
 #include "workflows/stale/StaleCleanerView.h"
@@ -97,8 +98,9 @@ QString someFileEnding(AppController& controller, const QString& suffix) {
 // "+<state>" after the page: "+shelf", the page with the files of the
 // Downloads folders staged (long names, as downloads have), so the staged
 // files' bar floats over it; "+clip", the moment studio with a clip staged;
-// "+screenshot", the drawer previewing a screenshot. Each is entered when
-// the walk arrives at the page and left when it moves on.
+// "+screenshot", the drawer previewing a screenshot; "+playing", the page
+// with a clip in the inline player, so the now-playing bar shows. Each is
+// entered when the walk arrives at the page and left when it moves on.
 bool withState(const QString& page, QStringView state) { return page.section(QLatin1Char('+'), 1) == state; }
 
 void enterState(AppController& controller, const QString& page) {
@@ -112,6 +114,9 @@ void enterState(AppController& controller, const QString& page) {
     } else if (withState(page, u"clip")) {
         if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
             link->openMomentStudio({ResultRow::fromFile(clip, FileKind::video)});
+    } else if (withState(page, u"playing")) {
+        if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
+            PreviewPlayback::shared().play(ResultRow::fromFile(clip, FileKind::video), PlaybackOwner::studio);
     } else if (withState(page, u"screenshot")) {
         if (const QString shot = someFileEnding(controller, QStringLiteral(".png")); !shot.isEmpty())
             link->inspect(shot, QStringLiteral("screenshot"));
@@ -120,6 +125,7 @@ void enterState(AppController& controller, const QString& page) {
 
 void leaveState(const QString& page) {
     if (withState(page, u"shelf")) StagingShelfStore::shared().clear();
+    if (withState(page, u"playing")) PreviewPlayback::shared().stop();
 }
 
 void show(AppController& controller, QString page) {
@@ -219,7 +225,7 @@ void step(const std::shared_ptr<Run>& run) {
     if (stop.page != run->page) {
         leaveState(run->page);
         show(*run->controller, stop.page);
-        if (withState(stop.page, u"shelf")) enterState(*run->controller, stop.page);
+        if (withState(stop.page, u"shelf") || withState(stop.page, u"playing")) enterState(*run->controller, stop.page);
         run->page = stop.page;
         settle = pageSettle;
     }
@@ -255,7 +261,8 @@ void step(const std::shared_ptr<Run>& run) {
 } // namespace
 
 QStringList allPages() {
-    QStringList pages{QStringLiteral("library"), QStringLiteral("library+shelf"), QStringLiteral("drawer"),
+    QStringList pages{QStringLiteral("library"), QStringLiteral("library+shelf"),
+                      QStringLiteral("drawer"), QStringLiteral("drawer+playing"),
                       QStringLiteral("drawer+screenshot"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),

@@ -22,7 +22,8 @@ namespace LayoutCheckRun {
 
 // The pages walked by "all", in the names BrowsingWindowLink::browse takes;
 // "<page>+filter" is the cleaner's page with its Sort & Filter popover open;
-// "library+shelf" the library with files staged, "drawer+screenshot" the
+// "library+shelf" the library with files staged, "drawer+playing" the
+// drawer with a clip in the inline player, "drawer+screenshot" the
 // drawer previewing a screenshot and "momentStudio+clip" the studio with a
 // clip staged.
 QStringList allPages();

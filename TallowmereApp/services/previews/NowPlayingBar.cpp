@@ -194,6 +194,21 @@ QRectF NowPlayingBar::rectOf(Part part) const
     return QRectF(track.right() + 8, mid - 10, labels, 20);
 }
 
+QVariantList NowPlayingBar::layoutParts() const
+{
+    QVariantList parts;
+    if (!m_playback.currentRow()) return parts;
+    static const std::pair<Part, const char*> named[] = {
+        {Part::card, "card"},   {Part::skipBack, "skipBack"},       {Part::playPause, "playPause"},
+        {Part::skipForward, "skipForward"}, {Part::elapsed, "elapsed"}, {Part::track, "track"},
+        {Part::total, "total"}, {Part::previewPane, "previewPane"}, {Part::mute, "mute"},
+        {Part::popOut, "popOut"}, {Part::quickLook, "quickLook"},   {Part::stop, "stop"}};
+    for (const auto& [part, name] : named)
+        if (const QRectF rect = rectOf(part); !rect.isEmpty())
+            parts.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("rect"), rect}});
+    return parts;
+}
+
 double NowPlayingBar::fractionAt(double x) const
 {
     const QRectF track = rectOf(Part::track);

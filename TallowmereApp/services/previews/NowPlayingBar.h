@@ -13,6 +13,7 @@
 #include "playback/MiniVideoThumbnail.h"
 
 #include <QRectF>
+#include <QVariantList>
 #include <QWidget>
 #include <optional>
 
@@ -22,6 +23,9 @@ class PrivacyShieldStore;
 
 class NowPlayingBar : public QWidget {
     Q_OBJECT
+    // The parts the bar paints, for the layout check: a list of maps with
+    // "name" and "rect" (the bar's coordinates), hidden parts left out.
+    Q_PROPERTY(QVariantList layoutParts READ layoutParts)
 public:
     explicit NowPlayingBar(QWidget* parent = nullptr);
     // Over another player than the shared one (tests).
@@ -35,6 +39,7 @@ public:
     // that a bar short of room leaves out.
     QRectF rectOf(Part part) const;
     bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
+    QVariantList layoutParts() const;
     // The elapsed and total texts as drawn ("1:15", "--:--").
     QString elapsedText() const;
     QString totalText() const;
