@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,4 +171,35 @@ TEST(SaveToCollectionSheet, MaskedSubtitleAndReturnMeansDone) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(sheet.get(), &press);
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+// The list grows with a collection made in the sheet: every row keeps its
+// whole height and nothing needs scrolling while the list fits its cap.
+TEST(SaveToCollectionSheet, TheListGrowsWithACollectionMadeInTheSheet) {
+    SheetFixture f;
+    f.store->createCollection(QStringLiteral("Existing"));
+    auto sheet = f.open(pdfRowAt(f.files.make("plan.pdf"), 3));
+    sheet->show();
+    QCoreApplication::processEvents();
+    const int before = sheet->height();
+    for (const char* name : {"Q3 Plans", "Harbour"}) {
+        sheet->newCollectionButton()->click();
+        QCoreApplication::processEvents();
+        sheet->nameField()->setText(QString::fromLatin1(name));
+        sheet->addButton()->click();
+        QCoreApplication::processEvents();
+    }
+    // Lets the posted layout requests run, as the window system's turn does.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QList<QAbstractButton*> rows = sheet->collectionButtons();
+    ASSERT_EQ(rows.size(), 3);
+    for (QAbstractButton* row : rows) {
+        SCOPED_TRACE(row->accessibleName().toStdString());
+        EXPECT_GE(row->height(), row->sizeHint().height());
+        EXPECT_TRUE(row->visibleRegion().boundingRect().height() >= row->sizeHint().height());
+    }
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << scroll->height() << " of " << scroll->widget()->sizeHint().height();
+    EXPECT_GT(sheet->height(), before);
 }

@@ -39,6 +39,16 @@ ElidedLabel* elided(const QString& text, QWidget* parent, int width) {
     return label;
 }
 
+// A widget that paints its controls itself and names them for the check.
+void paintedParts(QWidget& host, const std::vector<std::pair<const char*, QRectF>>& parts) {
+    auto* bar = new QWidget(&host);
+    bar->setGeometry(10, 10, 200, 48);
+    QVariantList named;
+    for (const auto& [name, rect] : parts)
+        named.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("rect"), rect}});
+    bar->setProperty("layoutParts", named);
+}
+
 struct Case {
     const char* name;
     std::function<void(QWidget&)> build;
@@ -91,6 +101,12 @@ const Case cases[] = {
          area->setWidget(content);
      },
      QStringLiteral("cut by the scroll area QScrollArea[0] with no scroll bar"), QStringLiteral("QPushButton")},
+    {"painted parts over each other",
+     [](QWidget& host) { paintedParts(host, {{"track", QRectF(10, 14, 120, 20)}, {"total", QRectF(120, 14, 40, 20)}}); },
+     QStringLiteral("painted part total drawn over track"), QStringLiteral("QWidget")},
+    {"painted parts apart",
+     [](QWidget& host) { paintedParts(host, {{"track", QRectF(10, 14, 100, 20)}, {"total", QRectF(118, 14, 40, 20)}}); },
+     {}, {}},
     {"laid out well",
      [](QWidget& host) {
          auto* column = new QVBoxLayout(&host);

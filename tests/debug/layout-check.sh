@@ -26,6 +26,12 @@ printf 'int main() { return 0; }\n' > "$demo/Projects/harbour-app/main.cpp"
 for n in 1 2 3 4 5 6; do printf 'meeting notes %s\n' "$n" > "$demo/Downloads/meeting-notes-quarterly-review-$n.txt"; done
 printf '%%PDF-1.4\n' > "$demo/Downloads/invoice-2026-03.pdf"
 find "$demo/Downloads" -type f -exec touch -d "120 days ago" {} +
+# A screenshot for the drawer's preview and a clip for the moment studio.
+mkdir -p "$demo/Videos"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x400" -frames:v 1 \
+  "$demo/Pictures/Screenshots/Screenshot 2026-03-02 at 10.41.23.png"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=4" \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$demo/Videos/harbour.mp4"
 "$furrow" index "$demo" --index "$work/index" > /dev/null
 
 # The largest size fills the screen, as a maximised window does, so a

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -629,4 +631,51 @@ TEST(MomentStudioHandOff, TheCutClipSheetsRow)
     ASSERT_EQ(clips.size(), 1);
     EXPECT_DOUBLE_EQ(clips[0].startTime, 4.2);
     EXPECT_DOUBLE_EQ(clips[0].endTime, 9.8);
+}
+
+// In the smallest window (the page beside the sidebar and under the menu
+// bar, about 608 by 555) the deck keeps under the player, scrolled to when
+// the page is too short for both, and its transport controls stay apart,
+// with the drawer open or closed.
+TEST(MomentStudioDeck, FitsUnderThePlayerInTheSmallestWindow)
+{
+    for (const bool drawer : {true, false}) {
+        SCOPED_TRACE(drawer ? "drawer open" : "drawer closed");
+        Page page({videoRow("/m/a.mp4")});
+        page.players.last()->finishLoad(3725);
+        page.state().setShowInspector(drawer);
+        page.view->resize(608, 555);
+        EXPECT_TRUE(waitFor([&] {
+            QApplication::processEvents();
+            auto* shown = page.view->findChild<WorkflowInspectorDrawer*>();
+            return page.view->showsDrawer() == drawer && shown->isHidden() != drawer && !shown->graphicsEffect()
+                   && (!drawer || shown->width() == shown->sizeHint().width());
+        }));
+        // The deck arranges itself on its last resize; its layout runs after.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        MomentStudioDeck* deck = page.view->deck();
+        const auto box = [&page](const QWidget* widget) {
+            return QRect(widget->mapTo(page.view.get(), QPoint(0, 0)), widget->size());
+        };
+        const QRect stage = box(page.view->findChild<MomentStudioPlayerStage*>());
+        EXPECT_GE(stage.height(), 230);
+        EXPECT_LE(stage.bottom(), box(deck->timeline()).top()) << "the timeline lies over the player";
+        // Every control of the deck whole and apart from the others.
+        std::vector<QWidget*> controls;
+        for (QWidget* widget : deck->findChildren<QWidget*>())
+            if (widget->isVisible() && !qobject_cast<TrimTimelineView*>(widget->parentWidget())
+                && !qobject_cast<TrimTimelineView*>(widget) && widget->findChildren<TactileButton*>().isEmpty())
+                controls.push_back(widget);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(box(deck).contains(box(controls[i]))) << controls[i]->accessibleName().toStdString();
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(box(controls[i]).intersects(box(controls[j])))
+                    << controls[i]->accessibleName().toStdString() << " over " << controls[j]->accessibleName().toStdString()
+                    << " " << controls[j]->metaObject()->className();
+        }
+        EXPECT_GE(deck->readout()->width(), deck->readout()->sizeHint().width());
+        auto* scroll = page.view->findChild<QScrollArea*>(QStringLiteral("momentStudioWorkScroll"));
+        ASSERT_NE(scroll, nullptr);
+        if (box(deck).bottom() > box(scroll).bottom()) EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    }
 }

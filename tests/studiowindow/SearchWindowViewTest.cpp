@@ -10,6 +10,10 @@
 #include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
+#include "shelf/StagingShelfView.h"
+#include "shelf/StagedFileChip.h"
+#include "shelf/StagingDragAllHandle.h"
+#include "components/TactileButton.h"
 #include "studio/window/SearchWindowView.h"
 #include "components/SidebarResizeDivider.h"
 #include "studio/window/StudioContentArea.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -524,6 +529,174 @@ TEST(SearchWindowView, TheNowPlayingBarKeepsItsScrubberBesideBothPanes)
     shown.settle();
 }
 
+// Beside a drawer of 400 points or more the bar is short of room: it leaves
+// controls out rather than drawing them over each other, its card keeps its
+// floor of 140 while there is any room for texts, and the track stays a
+// track. The staged files' bar floats above it, never over it.
+TEST(SearchWindowView, TheNowPlayingBarBesideAWideDrawerAndTheShelfAboveIt)
+{
+    TempFolder folder;
+    QStringList files;
+    for (const char* name : {"harbour tour at dawn, long take.mp4", "interview with the harbour master.mp3"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        double drawer;
+        int file;
+        bool staged;
+    };
+    const Case cases[] = {{{1140, 740}, 400, 0, false}, {{1140, 740}, 420, 1, true}, {{1140, 740}, 260, 0, true},
+                          {{880, 579}, 400, 0, false},  {{880, 579}, 260, 1, true},  {{1440, 900}, 420, 0, true}};
+    using Part = NowPlayingBar::Part;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3 %4").arg(c.window.width()).arg(c.window.height()).arg(c.drawer)
+                         .arg(QFileInfo(files[c.file]).suffix()).toStdString());
+        auto fake = std::make_unique<FakePlaybackBackend>();
+        FakePlaybackBackend* engine = fake.get();
+        PreviewPlayback::shared().setBackend(std::move(fake));
+        StudioWindowRig rig([&c](UserDefaults& defaults) { defaults.setDouble(rightDrawerWidthKey, c.drawer); });
+        rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+        if (c.staged)
+            for (const QString& file : files) StagingShelfStore::shared().stage(file);
+        ShownView shown(rig, c.window);
+        PreviewPlayback::shared().play(StagingShelfStore::rowForFile(files[c.file]), PlaybackOwner::studio);
+        ASSERT_TRUE(StudioWindowRig::spinUntil([] { return PreviewPlayback::shared().currentRow().has_value(); }));
+        Q_EMIT engine->durationFound(3725);
+        shown.settle();
+        NowPlayingBar* bar = shown.view.nowPlayingBar();
+        ASSERT_TRUE(bar->isVisible());
+        std::vector<std::pair<Part, QRectF>> parts;
+        for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::elapsed, Part::track,
+                          Part::total, Part::previewPane, Part::mute, Part::popOut, Part::quickLook, Part::stop})
+            if (const QRectF rect = bar->rectOf(part); !rect.isEmpty()) parts.emplace_back(part, rect);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_GE(parts[i].second.left(), 0) << int(parts[i].first);
+            EXPECT_LE(parts[i].second.right(), bar->width()) << int(parts[i].first);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                    << int(parts[i].first) << " over " << int(parts[j].first);
+        }
+        EXPECT_GE(bar->rectOf(Part::track).width(), 40);
+        EXPECT_FALSE(bar->rectOf(Part::playPause).isEmpty());
+        EXPECT_FALSE(bar->rectOf(Part::stop).isEmpty());
+        if (bar->width() >= 400) {
+            EXPECT_GE(bar->rectOf(Part::card).width(), 140);
+            EXPECT_LE(bar->rectOf(Part::card).width(), 220);
+            EXPECT_FALSE(bar->rectOf(Part::total).isEmpty());
+        }
+        if (c.staged) {
+            StudioShelfOverlay* overlay = shown.view.shelfOverlay();
+            ASSERT_TRUE(overlay->isShowingShelf());
+            const QRect shelf = overlay->geometry().marginsRemoved(StagingShelfView::shadowMargins);
+            EXPECT_LE(shelf.bottom(), inView(shown.view, bar).top()) << "the shelf lies over the now-playing bar";
+        }
+        PreviewPlayback::shared().stop();
+        StagingShelfStore::shared().clear();
+        shown.settle();
+    }
+}
+
+// The staged files' bar in the room the window gives it: its parts side by
+// side inside the bar, never over each other, and the first chip whole in
+// the strip, from the smallest window with the drawer open to the largest.
+TEST(SearchWindowView, TheStagedFilesBarKeepsItsPartsApartInEveryWidth)
+{
+    TempFolder folder;
+    QStringList files;
+    for (int n = 1; n <= 6; ++n) {
+        QFile file(folder.file(QStringLiteral("meeting-notes-quarterly-review-%1.txt").arg(n)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        std::optional<double> drawer;
+    };
+    const Case cases[] = {{{880, 579}, std::nullopt}, {{880, 579}, 260}, {{1140, 740}, 260},
+                          {{1140, 740}, 420},         {{1440, 900}, 420}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3").arg(c.window.width()).arg(c.window.height())
+                         .arg(c.drawer.value_or(0)).toStdString());
+        StudioWindowRig rig([&c](UserDefaults& defaults) {
+            if (c.drawer) defaults.setDouble(rightDrawerWidthKey, *c.drawer);
+        });
+        if (c.drawer) rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+        for (const QString& file : files) StagingShelfStore::shared().stage(file);
+        ShownView shown(rig, c.window);
+        StudioShelfOverlay* overlay = shown.view.shelfOverlay();
+        ASSERT_TRUE(overlay->isShowingShelf());
+        auto* shelf = overlay->findChild<StagingShelfView*>();
+        ASSERT_NE(shelf, nullptr);
+        const QRect bar = shelf->barGeometry();
+        std::vector<QWidget*> parts;
+        for (QObject* child : shelf->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible()) parts.push_back(widget);
+        ASSERT_GE(parts.size(), 3u);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(bar.contains(parts[i]->geometry())) << parts[i]->metaObject()->className();
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->metaObject()->className() << " over " << parts[j]->metaObject()->className();
+        }
+        for (QWidget* action : {static_cast<QWidget*>(shelf->copyAllButton()), static_cast<QWidget*>(shelf->shareAllButton()),
+                                static_cast<QWidget*>(shelf->dragAllHandle()), static_cast<QWidget*>(shelf->clearButton())})
+            EXPECT_TRUE(action->isVisible());
+        ASSERT_FALSE(shelf->chips().isEmpty());
+        EXPECT_GE(shelf->strip()->viewport()->width(), shelf->chips().first()->width());
+        StagingShelfStore::shared().clear();
+    }
+}
+
+// The drawer's preview of a screenshot or a picture fits the drawer: nothing
+// in it runs past its right edge, at each window size and drawer width.
+TEST(SearchWindowView, TheDrawersPreviewFitsTheDrawer)
+{
+    TempFolder folder;
+    QStringList files;
+    for (const char* name : {"Screenshot 2026-03-02 at 10.41.23.png", "harbour at dawn.jpg", "notes.txt"}) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        files << file.fileName();
+    }
+    struct Case {
+        QSize window;
+        double drawer;
+    };
+    const Case cases[] = {{{1140, 740}, 260}, {{880, 579}, 260}, {{880, 579}, 240}, {{1440, 900}, 420}};
+    for (const Case& c : cases)
+        for (const QString& path : files) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 drawer %3 %4").arg(c.window.width()).arg(c.window.height()).arg(c.drawer)
+                             .arg(QFileInfo(path).fileName()).toStdString());
+            StudioWindowRig rig([&c](UserDefaults& defaults) { defaults.setDouble(rightDrawerWidthKey, c.drawer); });
+            ResultRow row = StagingShelfStore::rowForFile(path);
+            if (path.endsWith(u".png")) row.kind = FileKind::screenshot;
+            ResultSet set;
+            set.ranked = {row};
+            rig.search->setResults(set);
+            rig.search->setHasResults(true);
+            rig.search->select(row);
+            rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::preview);
+            ShownView shown(rig, c.window);
+            StudioRightDrawer* drawer = shown.view.rightDrawer();
+            ASSERT_TRUE(StudioWindowRig::spinUntil([drawer] { return drawer->previewPane() != nullptr; }));
+            shown.settle();
+            const QRect room = inView(shown.view, drawer);
+            for (QWidget* widget : drawer->previewPane()->parentWidget()->findChildren<QWidget*>()) {
+                if (!widget->isVisible()) continue;
+                const QRect box = inView(shown.view, widget);
+                EXPECT_LE(box.right(), room.right() - 13)
+                    << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " "
+                    << box.width() << " wide, drawer " << room.width();
+            }
+        }
+}
+
 // Pictures of named window states for a person to look at, written to the
 // folder TALLOWMERE_SHOTS names (skipped without it).
 TEST(SearchWindowView, Pictures)
@@ -533,7 +706,7 @@ TEST(SearchWindowView, Pictures)
     QDir().mkpath(folder);
     TempFolder files;
     QStringList paths;
-    for (const char* name : {"Quarterly report.pdf", "Beach.jpg"}) {
+    for (const char* name : {"Quarterly report.pdf", "Beach.jpg", "meeting-notes-quarterly-review-1.txt"}) {
         QFile file(files.file(QString::fromLatin1(name)));
         file.open(QIODevice::WriteOnly);
         file.write("x");
@@ -555,6 +728,15 @@ TEST(SearchWindowView, Pictures)
              rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
          }},
         {"library-shelf", {1140, 740},
+         [&paths](StudioWindowRig&) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+        {"880-drawer-shelf", {880, 579},
+         [&paths](StudioWindowRig& rig) {
+             rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+        {"880-shelf", {880, 579},
          [&paths](StudioWindowRig&) {
              for (const QString& path : paths) StagingShelfStore::shared().stage(path);
          }},

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -159,8 +160,33 @@ std::vector<LayoutAudit::Finding> LayoutAudit::check(QWidget* window) const {
     return walk.findings;
 }
 
+// A widget that paints several controls itself names them in its
+// "layoutParts" property (maps of "name" and "rect"): they are held to the
+// same rule as sibling widgets, and must lie inside the widget.
+static void checkPaintedParts(QWidget* widget, const std::function<void(const QString&)>& add) {
+    const QVariant property = widget->property("layoutParts");
+    if (!property.isValid()) return;
+    const QVariantList parts = property.toList();
+    const QRectF own(QPointF(0, 0), QSizeF(widget->size()));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QVariantMap a = parts[i].toMap();
+        const QRectF ra = a.value(QStringLiteral("rect")).toRectF();
+        if (!own.adjusted(-1, -1, 1, 1).contains(ra))
+            add(QStringLiteral("painted part %1 runs outside the widget").arg(a.value(QStringLiteral("name")).toString()));
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            const QVariantMap b = parts[j].toMap();
+            const QRectF common = ra.intersected(b.value(QStringLiteral("rect")).toRectF());
+            if (common.width() < 2 || common.height() < 2) continue;
+            add(QStringLiteral("painted part %1 drawn over %2 (%3\u00D7%4 px)")
+                    .arg(b.value(QStringLiteral("name")).toString(), a.value(QStringLiteral("name")).toString())
+                    .arg(int(common.width())).arg(int(common.height())));
+        }
+    }
+}
+
 void LayoutAudit::visit(Walk& walk, QWidget* widget) const {
     checkOverlaps(walk, widget);
+    if (widget != walk.window) checkPaintedParts(widget, [&walk, widget](const QString& rule) { walk.add(widget, rule); });
     for (QObject* object : widget->children()) {
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow() || !child->isVisible()) continue;

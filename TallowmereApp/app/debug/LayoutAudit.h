@@ -3,7 +3,9 @@
 // two siblings drawn over each other, a text cut without "…" (or cut to less
 // than its first word), a control cut off by the widget that holds it, a
 // popover, menu or window that leaves the screen, and a text whose colour is
-// too close to what is painted behind it. The debug hooks run it over every
+// too close to what is painted behind it. A widget that paints its controls
+// itself can name them in a "layoutParts" property (maps of "name" and
+// "rect"); they are checked like siblings. The debug hooks run it over every
 // page at several window sizes ("-debugLayoutCheck"); its unit tests run it
 // over small fixture widgets. It reads geometry, fonts, palettes and one
 // picture of the window; it changes nothing. GUI thread.

@@ -10,6 +10,8 @@
 #include "debug/LayoutAudit.h"
 #include "debug/Snapshot.h"
 #include "searchstate/StudioEnums.h"
+#include "playback/PreviewPlayback.h"
+#include "shelf/StagingShelfStore.h"
 #include "shell/AppController.h"
 #include "workflows/stale/StaleCleanerView.h"
 
@@ -80,9 +82,59 @@ void closeFilter(QWidget* window) {
     if (StaleCleanerView* view = cleanerIn(window); view && view->filterPopover()) view->filterPopover()->close();
 }
 
+// The first file under the chosen folders whose name ends with `suffix`.
+QString someFileEnding(AppController& controller, const QString& suffix) {
+    for (const QString& root : controller.model().settings().roots) {
+        QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (file.endsWith(suffix, Qt::CaseInsensitive)) return file;
+        }
+    }
+    return {};
+}
+
+// States a page is walked in beyond its first look, each named by a
+// "+<state>" after the page: "+shelf", the page with the files of the
+// Downloads folders staged (long names, as downloads have), so the staged
+// files' bar floats over it; "+clip", the moment studio with a clip staged;
+// "+screenshot", the drawer previewing a screenshot; "+playing", the page
+// with a clip in the inline player, so the now-playing bar shows. Each is
+// entered when the walk arrives at the page and left when it moves on.
+bool withState(const QString& page, QStringView state) { return page.section(QLatin1Char('+'), 1) == state; }
+
+void enterState(AppController& controller, const QString& page) {
+    BrowsingWindowLink* link = controller.services().window;
+    if (!link) return;
+    if (withState(page, u"shelf")) {
+        for (const QString& root : controller.model().settings().roots) {
+            QDirIterator files(root + QStringLiteral("/Downloads"), QDir::Files);
+            while (files.hasNext()) StagingShelfStore::shared().stage(files.next());
+        }
+    } else if (withState(page, u"clip")) {
+        if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
+            link->openMomentStudio({ResultRow::fromFile(clip, FileKind::video)});
+    } else if (withState(page, u"playing")) {
+        if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
+            PreviewPlayback::shared().play(ResultRow::fromFile(clip, FileKind::video), PlaybackOwner::studio);
+    } else if (withState(page, u"screenshot")) {
+        if (const QString shot = someFileEnding(controller, QStringLiteral(".png")); !shot.isEmpty())
+            link->inspect(shot, QStringLiteral("screenshot"));
+    }
+}
+
+void leaveState(const QString& page) {
+    if (withState(page, u"shelf")) StagingShelfStore::shared().clear();
+    if (withState(page, u"playing")) PreviewPlayback::shared().stop();
+}
+
 void show(AppController& controller, QString page) {
     BrowsingWindowLink* link = controller.services().window;
     if (!link) return;
+    if (withState(page, u"clip") || withState(page, u"screenshot")) {
+        enterState(controller, page);
+        return;
+    }
     page = page.section(QLatin1Char('+'), 0, 0);
     if (page == u"drawer") {
         const QString file = someFile(controller);
@@ -155,6 +207,7 @@ void step(const std::shared_ptr<Run>& run) {
                                    .arg(run->findings)
                                    .arg(run->stops.size())
                                    .arg(QString::number(double(QDateTime::currentMSecsSinceEpoch() - run->started) / 1000.0, 'f', 1)));
+        leaveState(run->page);
         if (run->done) run->done();
         return;
     }
@@ -170,7 +223,9 @@ void step(const std::shared_ptr<Run>& run) {
         settle = pageSettle;
     }
     if (stop.page != run->page) {
+        leaveState(run->page);
         show(*run->controller, stop.page);
+        if (withState(stop.page, u"shelf") || withState(stop.page, u"playing")) enterState(*run->controller, stop.page);
         run->page = stop.page;
         settle = pageSettle;
     }
@@ -206,11 +261,13 @@ void step(const std::shared_ptr<Run>& run) {
 } // namespace
 
 QStringList allPages() {
-    QStringList pages{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
+    QStringList pages{QStringLiteral("library"), QStringLiteral("library+shelf"),
+                      QStringLiteral("drawer"), QStringLiteral("drawer+playing"),
+                      QStringLiteral("drawer+screenshot"), QStringLiteral("timeline"), QStringLiteral("findDuplicates"),
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
                       QStringLiteral("staleAssets:screenshots"),
-                      QStringLiteral("momentStudio"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
+                      QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
     for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
     return pages;
 }

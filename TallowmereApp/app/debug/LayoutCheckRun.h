@@ -21,7 +21,11 @@ class AppController;
 namespace LayoutCheckRun {
 
 // The pages walked by "all", in the names BrowsingWindowLink::browse takes;
-// "<page>+filter" is the cleaner's page with its Sort & Filter popover open.
+// "<page>+filter" is the cleaner's page with its Sort & Filter popover open;
+// "library+shelf" the library with files staged, "drawer+playing" the
+// drawer with a clip in the inline player, "drawer+screenshot" the
+// drawer previewing a screenshot and "momentStudio+clip" the studio with a
+// clip staged.
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);

@@ -17,6 +17,13 @@ void dropCachedSizes(QLayoutItem* item) {
     if (QLayout* layout = item->layout())
         for (int i = 0; i < layout->count(); ++i) dropCachedSizes(layout->itemAt(i));
     if (QWidget* widget = item->widget()) {
+        // A row just added to a shown list is shown only on the next turn of
+        // the event loop, and until then the layout counts it as absent:
+        // show it now, so a new row is measured with its list. A row hidden
+        // on purpose stays hidden.
+        if (widget->isHidden() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->parentWidget()
+            && widget->parentWidget()->isVisible())
+            widget->show();
         if (widget->layout()) dropCachedSizes(widget->layout());
         widget->updateGeometry();
     }

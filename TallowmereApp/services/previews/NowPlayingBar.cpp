@@ -120,40 +120,93 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const double h = height();
     const double mid = h / 2;
     auto square = [mid](double x, double side) { return QRectF(x, mid - side / 2, side, side); };
-    double x = inset;
     const bool video = m_playback.currentRow() && m_playback.currentRow()->kind == FileKind::video;
-    // The track sits between the two time labels (at least 32 wide, 8 apart).
-    const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
-                                                                     AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true)));
-    // In a narrow window (both panes open) the card gives up width before
-    // the scrubber does: the track keeps minimumTrack while the card can
-    // shrink to its floor, its texts elided.
-    const double transport = 26 + 6 + 32 + 6 + 26;
-    const double actions = 24 + 3 * (4 + 26) + (video ? 4 + 26 : 0);
-    const double others = inset + gap + transport + gap + labels + 8 + minimumTrack + 8 + labels + gap + actions + inset;
-    const double floor = 6 + (video ? 44 : 32) + 10 + 28 + 6;
-    const double cardRoom = std::clamp(width() - others, floor, cardWidth());
+    // The track sits between the two time labels (at least 32 wide, 8
+    // apart), as wide as the longer of the two times (digits share a width).
+    QString longest = ResultRow::clock(std::max({m_playback.duration(), m_playback.time(), 0.0}));
+    for (QChar& c : longest)
+        if (c.isDigit()) c = u'0';
+    const double labels = std::max(32.0, std::ceil(ComponentPainter::textWidth(
+                                             longest, AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true))));
+    // Beside a wide drawer the bar is short of room. The card first gives up
+    // width down to its floor of 140; then, while the track would keep less
+    // than minimumTrack, the controls that repeat another way of doing the
+    // same step out: the preview-pane button (the card does it too), Quick
+    // Look and pop out (their keys stay), the skips (the arrow keys), mute,
+    // and, when the track would be shorter than shortTrack, the time labels. Only in the narrowest bar does the
+    // card shrink to its tile, so its title is never cut to a letter or two.
+    bool showPane = video, showQuickLook = true, showPopOut = true, showSkips = true, showMute = true, showLabels = true;
+    auto fixedWidth = [&] {
+        const double transport = 32 + (showSkips ? 2 * (26 + 6) : 0);
+        const double times = showLabels ? 2 * (labels + 8) : 0;
+        const double actions = 24 + (showMute ? 30 : 0) + (showPopOut ? 30 : 0) + (showQuickLook ? 30 : 0) + (showPane ? 30 : 0);
+        return inset + gap + transport + gap + times + gap + actions + inset;
+    };
+    constexpr double cardFloor = 140;
+    constexpr double shortTrack = 40;  // still a track to drag along
+    for (bool* shed : {&showPane, &showQuickLook, &showPopOut, &showSkips, &showMute}) {
+        if (width() - fixedWidth() - cardFloor >= minimumTrack) break;
+        *shed = false;
+    }
+    if (width() - fixedWidth() - cardFloor < shortTrack) showLabels = false;
+    const double room = std::max(0.0, width() - fixedWidth());
+    const double tileOnly = 6 + (video ? 44 : 32) + 6;
+    // The card keeps its floor while the track keeps a useful length.
+    const double cardRoom = room - cardFloor >= shortTrack ? std::clamp(room - minimumTrack, cardFloor, std::max(cardFloor, cardWidth()))
+                                                   : tileOnly;
+    double x = inset;
     const QRectF card(x, mid - 20, cardRoom, 40);
     if (part == Part::card) return card;
     x = card.right() + gap;
-    if (part == Part::skipBack) return square(x, 26);
-    if (part == Part::playPause) return square(x + 26 + 6, 32);
-    if (part == Part::skipForward) return square(x + 26 + 6 + 32 + 6, 26);
-    const double transportEnd = x + 26 + 6 + 32 + 6 + 26;
+    const QRectF skipBack = showSkips ? square(x, 26) : QRectF();
+    if (showSkips) x += 26 + 6;
+    const QRectF playPause = square(x, 32);
+    x += 32;
+    const QRectF skipForward = showSkips ? square(x + 6, 26) : QRectF();
+    if (showSkips) x += 6 + 26;
+    if (part == Part::skipBack) return skipBack;
+    if (part == Part::playPause) return playPause;
+    if (part == Part::skipForward) return skipForward;
+    const double transportEnd = x;
     const double right = width() - inset;
     const QRectF stop = square(right - 24, 24);
-    const QRectF quickLook = square(stop.left() - 4 - 26, 26);
-    const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
-    const QRectF mute = square(popOut.left() - 4 - 26, 26);
-    const QRectF previewPane = video ? square(mute.left() - 4 - 26, 26) : QRectF();
+    double left = stop.left();
+    auto next = [&](bool shown) {
+        if (!shown) return QRectF();
+        left -= 4 + 26;
+        return square(left, 26);
+    };
+    const QRectF quickLook = next(showQuickLook);
+    const QRectF popOut = next(showPopOut);
+    const QRectF mute = next(showMute);
+    const QRectF previewPane = next(showPane);
     if (part == Part::stop) return stop;
     if (part == Part::quickLook) return quickLook;
     if (part == Part::popOut) return popOut;
     if (part == Part::mute) return mute;
     if (part == Part::previewPane) return previewPane;
-    const double left = transportEnd + gap + labels + 8;
-    const double end = (video ? previewPane : mute).left() - gap - labels - 8;
-    return QRectF(left, mid - 10, std::max(0.0, end - left), 20);
+    const double trackLeft = transportEnd + gap + (showLabels ? labels + 8 : 0);
+    const double trackEnd = left - gap - (showLabels ? labels + 8 : 0);
+    const QRectF track(trackLeft, mid - 10, std::max(0.0, trackEnd - trackLeft), 20);
+    if (part == Part::track) return track;
+    if (!showLabels) return {};
+    if (part == Part::elapsed) return QRectF(track.left() - 8 - labels, mid - 10, labels, 20);
+    return QRectF(track.right() + 8, mid - 10, labels, 20);
+}
+
+QVariantList NowPlayingBar::layoutParts() const
+{
+    QVariantList parts;
+    if (!m_playback.currentRow()) return parts;
+    static const std::pair<Part, const char*> named[] = {
+        {Part::card, "card"},   {Part::skipBack, "skipBack"},       {Part::playPause, "playPause"},
+        {Part::skipForward, "skipForward"}, {Part::elapsed, "elapsed"}, {Part::track, "track"},
+        {Part::total, "total"}, {Part::previewPane, "previewPane"}, {Part::mute, "mute"},
+        {Part::popOut, "popOut"}, {Part::quickLook, "quickLook"},   {Part::stop, "stop"}};
+    for (const auto& [part, name] : named)
+        if (const QRectF rect = rectOf(part); !rect.isEmpty())
+            parts.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("rect"), rect}});
+    return parts;
 }
 
 double NowPlayingBar::fractionAt(double x) const
@@ -275,6 +328,8 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     const QString title = cardTitle(*row, shield);
     const QString folder = cardFolder(*row, shield);
 
+    // A card shrunk to its tile (the narrowest bar) shows no texts.
+    const bool texts = card.width() >= 140;
     const double textLeft = tile.right() + 10;
     const QRectF textBox(textLeft, card.top() + 4, card.right() - 6 - textLeft, card.height() - 8);
     const QFont titleFont = AppTypography::system(12, QFont::DemiBold);
@@ -286,13 +341,14 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     const double titleRoom = std::max(0.0, textBox.width() - (place ? badgeWidth + 6 : 0));
     const QString titleShown = QFontMetricsF(titleFont).elidedText(title, Qt::ElideMiddle, titleRoom);
     const QRectF titleRect(textBox.left(), titleTop, std::min(titleRoom, ComponentPainter::textWidth(titleShown, titleFont) + 1), titleHeight);
-    ComponentPainter::text(painter, titleRect, titleShown, titleFont, primary(1), Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
-    if (place) {
+    if (texts)
+        ComponentPainter::text(painter, titleRect, titleShown, titleFont, primary(1), Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
+    if (texts && place) {
         const QRectF badge(titleRect.right() + 6, titleRect.center().y() - 7.5, badgeWidth, 15);
         painter.fillPath(ComponentPainter::capsule(badge), primary(0.06));
         ComponentPainter::text(painter, badge, *place, badgeFont, secondary(), Qt::AlignCenter);
     }
-    if (!folder.isEmpty()) {
+    if (texts && !folder.isEmpty()) {
         const QFont folderFont = AppTypography::system(10.5);
         const QRectF folderRect(textBox.left(), textBox.center().y() + 1.5, textBox.width(), 14);
         ComponentPainter::text(painter, folderRect, QFontMetricsF(folderFont).elidedText(folder, Qt::ElideMiddle, folderRect.width()),
@@ -302,6 +358,7 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     // Transport.
     for (Part skip : {Part::skipBack, Part::skipForward}) {
         const QRectF box = rectOf(skip);
+        if (box.isEmpty()) continue;
         painter.setPen(Qt::NoPen);
         painter.setBrush(primary(0.04));
         painter.drawEllipse(box);
@@ -320,10 +377,10 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     // Scrubber.
     const QRectF track = rectOf(Part::track);
     const QFont timeFont = AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true);
-    ComponentPainter::text(painter, QRectF(rectOf(Part::skipForward).right() + gap, track.top(), track.left() - 8 - rectOf(Part::skipForward).right() - gap, 20),
-                           elapsedText(), timeFont, secondary(), Qt::AlignVCenter | Qt::AlignRight);
-    ComponentPainter::text(painter, QRectF(track.right() + 8, track.top(), 60, 20), totalText(), timeFont, secondary(),
-                           Qt::AlignVCenter | Qt::AlignLeft);
+    if (const QRectF elapsed = rectOf(Part::elapsed); !elapsed.isEmpty())
+        ComponentPainter::text(painter, elapsed, elapsedText(), timeFont, secondary(), Qt::AlignVCenter | Qt::AlignRight);
+    if (const QRectF total = rectOf(Part::total); !total.isEmpty())
+        ComponentPainter::text(painter, total, totalText(), timeFont, secondary(), Qt::AlignVCenter | Qt::AlignLeft);
     const bool highlighted = m_hovering || isDraggingScrubber();
     const TrackMarks marks = trackMarks(track.width(), shownTime(), m_playback.duration(), row->loc);
     const double thickness = highlighted ? 5.5 : 4;
@@ -343,15 +400,16 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     }
 
     // Actions.
-    const QRectF mute = rectOf(Part::mute);
-    speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
-    if (video) {
-        const QRectF pane = rectOf(Part::previewPane);
+    if (const QRectF mute = rectOf(Part::mute); !mute.isEmpty())
+        speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
+    if (const QRectF pane = rectOf(Part::previewPane); !pane.isEmpty()) {
         painter.fillPath(ComponentPainter::rounded(pane, 6), primary(0.04));
         ComponentPainter::symbol(painter, QStringLiteral("sidebar.right"), pane, 12, secondary());
     }
-    ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), rectOf(Part::popOut), 13, secondary());
-    ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), rectOf(Part::quickLook), 11.5, secondary());
+    if (const QRectF popOut = rectOf(Part::popOut); !popOut.isEmpty())
+        ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), popOut, 13, secondary());
+    if (const QRectF quickLook = rectOf(Part::quickLook); !quickLook.isEmpty())
+        ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), quickLook, 11.5, secondary());
     ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
 }
 
@@ -404,6 +462,8 @@ void NowPlayingBar::mousePressEvent(QMouseEvent* event)
         break;
     }
     case Part::stop: m_playback.stop(); break;
+    case Part::elapsed:
+    case Part::total: break;
     }
 }
 
@@ -462,7 +522,9 @@ bool NowPlayingBar::event(QEvent* event)
             case Part::popOut: tip = StringTable::localized(QStringLiteral("Pop Out to Floating PiP (⌘P)")); break;
             case Part::quickLook: tip = StringTable::localized(QStringLiteral("Quick Look (Space)")); break;
             case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
-            case Part::track: break;
+            case Part::track:
+            case Part::elapsed:
+            case Part::total: break;
             }
         }
         if (tip.isEmpty())

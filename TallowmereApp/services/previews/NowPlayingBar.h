@@ -13,6 +13,7 @@
 #include "playback/MiniVideoThumbnail.h"
 
 #include <QRectF>
+#include <QVariantList>
 #include <QWidget>
 #include <optional>
 
@@ -22,6 +23,9 @@ class PrivacyShieldStore;
 
 class NowPlayingBar : public QWidget {
     Q_OBJECT
+    // The parts the bar paints, for the layout check: a list of maps with
+    // "name" and "rect" (the bar's coordinates), hidden parts left out.
+    Q_PROPERTY(QVariantList layoutParts READ layoutParts)
 public:
     explicit NowPlayingBar(QWidget* parent = nullptr);
     // Over another player than the shared one (tests).
@@ -29,11 +33,13 @@ public:
     // The floating panel the pop-out button pins to (tests); the shared one otherwise.
     void setFloatingReference(FloatingReferenceController* controller) { m_floating = controller; }
 
-    enum class Part { card, skipBack, playPause, skipForward, track, previewPane, mute, popOut, quickLook, stop };
+    enum class Part { card, skipBack, playPause, skipForward, elapsed, track, total, previewPane, mute, popOut, quickLook, stop };
     // Where a part sits for the current width; an empty rectangle for a part
-    // the loaded row does not show (the preview-pane button of a sound).
+    // the loaded row does not show (the preview-pane button of a sound) or
+    // that a bar short of room leaves out.
     QRectF rectOf(Part part) const;
     bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
+    QVariantList layoutParts() const;
     // The elapsed and total texts as drawn ("1:15", "--:--").
     QString elapsedText() const;
     QString totalText() const;

@@ -76,7 +76,15 @@ int StagedFileChip::titleWidth() const
 {
     if (!m_model) return 0;
     const double width = textWidth(m_model->title(), titleFont());
-    return std::min(titleWidest, int(std::ceil(width)));
+    return std::min(m_titleRoom, int(std::ceil(width)));
+}
+
+void StagedFileChip::setTitleRoom(int width)
+{
+    width = std::clamp(width, 1, int(titleWidest));
+    if (width == m_titleRoom) return;
+    m_titleRoom = width;
+    refresh();
 }
 
 QSize StagedFileChip::sizeHint() const

@@ -32,6 +32,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The widest the title may be (titleWidest unless a narrow shelf asks
+    // for less); the title is cut in the middle to it.
+    void setTitleRoom(int width);
 
     static constexpr int thumbnailWidth = 34;
     static constexpr int thumbnailHeight = 26;
@@ -58,6 +61,7 @@ private:
     void refresh();
     void makeButtons();
     int titleWidth() const;
+    int m_titleRoom = titleWidest;
     QImage shownThumbnail() const;
 
     QPointer<StagedFileChipModel> m_model;

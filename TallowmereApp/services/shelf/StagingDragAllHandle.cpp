@@ -39,11 +39,23 @@ void StagingDragAllHandle::setURLs(const QStringList& urls)
     m_gesture.setFiles(urls.value(0), urls);
 }
 
+void StagingDragAllHandle::setCompact(bool compact)
+{
+    if (m_compact == compact) return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+int StagingDragAllHandle::widthFor(bool compact)
+{
+    return horizontalPadding * 2 + symbolSide + (compact ? 0 : gap + int(std::ceil(textWidth(title(), titleFont()))));
+}
+
 QSize StagingDragAllHandle::sizeHint() const
 {
     const QFontMetrics metrics(titleFont());
-    const int width = horizontalPadding * 2 + symbolSide + gap + int(std::ceil(textWidth(title(), titleFont())));
-    return QSize(width, std::max(symbolSide, metrics.height()) + verticalPadding * 2);
+    return QSize(widthFor(m_compact), std::max(symbolSide, metrics.height()) + verticalPadding * 2);
 }
 
 void StagingDragAllHandle::paintEvent(QPaintEvent*)
@@ -55,7 +67,8 @@ void StagingDragAllHandle::paintEvent(QPaintEvent*)
     const QRectF inner = QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     symbol(painter, QStringLiteral("hand.draw.fill"), QRectF(inner.left(), inner.top(), symbolSide, inner.height()),
            symbolSide, white);
-    text(painter, inner.adjusted(symbolSide + gap, 0, 0, 0), title(), titleFont(), white,
+    if (!m_compact)
+        text(painter, inner.adjusted(symbolSide + gap, 0, 0, 0), title(), titleFont(), white,
          Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
 }
 

@@ -19,7 +19,12 @@ public:
     void setURLs(const QStringList& urls);
     const QStringList& urls() const { return m_urls; }
 
+    // Only the symbol, in a bar short of room; the tooltip still names it.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
     QSize sizeHint() const override;
+    // The pill's width with or without its title.
+    static int widthFor(bool compact);
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
@@ -34,5 +39,6 @@ protected:
 
 private:
     QStringList m_urls;
+    bool m_compact = false;
     FileDragGesture m_gesture;
 };

@@ -47,19 +47,30 @@ TactileButton* pill(const QString& symbolName, const QString& title, const QStri
     const int width = 8 + 11 + 4 + int(std::ceil(textWidth(title, pillFont()))) + 8;
     const int height = QFontMetrics(pillFont()).height() + 2 * 5;
     auto* button = new TactileButton(QSize(width, height), std::nullopt, {}, parent);
+    button->setProperty("fullWidth", width);
     button->setPainter([button, symbolName, title](QPainter& painter, const QRectF& rect, bool) {
         painter.setOpacity(button->isEnabled() ? 1.0 : 0.4);
         painter.fillPath(rounded(rect, 6), color(SystemColors::primary(), 0.06));
         const QRectF inner = rect.adjusted(8, 5, -8, -5);
         const QColor ink = color(SystemColors::primary());
         symbol(painter, symbolName, QRectF(inner.left(), inner.top(), 11, inner.height()), 11, ink);
-        text(painter, inner.adjusted(11 + 4, 0, 0, 0), title, pillFont(), ink, Qt::AlignVCenter | Qt::AlignLeft,
-             Qt::ElideNone);
+        if (button->width() >= button->property("fullWidth").toInt())
+            text(painter, inner.adjusted(11 + 4, 0, 0, 0), title, pillFont(), ink, Qt::AlignVCenter | Qt::AlignLeft,
+                 Qt::ElideNone);
     });
     button->setShape(TactileButton::Shape::rectangle);
     button->setToolTip(tip);
     button->setAccessibleName(title);
     return button;
+}
+
+// A pill by its symbol alone.
+constexpr int symbolPillWidth = 8 + 11 + 8;
+
+void setPillCompact(TactileButton* button, bool compact)
+{
+    const int width = compact ? symbolPillWidth : button->property("fullWidth").toInt();
+    if (button->sizeHint().width() != width) button->setButtonSize(QSize(width, button->sizeHint().height()));
 }
 
 QWidget* placeholder(QSize size, QWidget* parent)
@@ -159,12 +170,15 @@ void StagingShelfView::setPrivacyShieldActive(bool active) { m_model->setPrivacy
 
 bool StagingShelfView::isPrivacyShieldActive() const { return m_model->isPrivacyShieldActive(); }
 
-QSize StagingShelfView::headerSize() const
+QSize StagingShelfView::headerSize() const { return headerSize(m_compact); }
+
+QSize StagingShelfView::headerSize(int level) const
 {
     const QString count = m_model ? m_model->countText() : QString();
-    const double top = textWidth(stagedFiles(), titleFont()) + 4 + textWidth(count, countFont());
+    const bool shortHeader = level >= 3;
+    const double top = (shortHeader ? 0 : textWidth(stagedFiles(), titleFont()) + 4) + textWidth(count, countFont());
     const double width = headerLeadingPadding + headerSymbol + headerGap
-                       + std::max(top, textWidth(caption(), AppTypography::caption()));
+                       + std::max(top, shortHeader ? 0.0 : textWidth(caption(), AppTypography::caption()));
     const int height = QFontMetrics(titleFont()).height() + 1 + QFontMetrics(AppTypography::caption()).height();
     return QSize(int(std::ceil(width)), height);
 }
@@ -190,14 +204,72 @@ void StagingShelfView::rebuild()
         chip->show();
         m_chips << chip;
     }
-    m_header->setFixedSize(headerSize());
     m_dragAll->setURLs(m_model->dragURLs());
     const bool empty = m_model->isEmpty();
     for (QWidget* part : {m_header, m_firstDivider, static_cast<QWidget*>(m_scroll), m_secondDivider,
                           static_cast<QWidget*>(m_copyAll), static_cast<QWidget*>(m_shareAll),
                           static_cast<QWidget*>(m_dragAll), static_cast<QWidget*>(m_clear)})
         part->setVisible(!empty);
+    fitToRoom();
+}
+
+void StagingShelfView::setAvailableWidth(int width)
+{
+    if (width == m_room) return;
+    m_room = width;
+    fitToRoom();
+}
+
+int StagingShelfView::oneChipStrip() const
+{
+    const int content = m_stripContent->sizeHint().width();
+    if (m_chips.isEmpty()) return std::min(content, 60);
+    return std::min({content, stripWidest, m_chips.first()->sizeHint().width() + 2 * stripPadding});
+}
+
+int StagingShelfView::widthWithoutStrip(int level) const
+{
+    auto pillWidth = [](TactileButton* button, bool compact) {
+        return compact ? symbolPillWidth : button->property("fullWidth").toInt();
+    };
+    int width = 2 * barHorizontalPadding;
+    // Header and its divider, then the strip, its divider and the actions.
+    if (level < 4) width += headerSize(level).width() + barSpacing + 1 + barSpacing;
+    width += barSpacing + 1 + barSpacing;
+    width += pillWidth(m_copyAll, level >= 1) + pillWidth(m_shareAll, level >= 1) + StagingDragAllHandle::widthFor(level >= 2)
+           + m_clear->sizeHint().width() + 3 * 8;
+    return width;
+}
+
+void StagingShelfView::fitToRoom()
+{
+    if (m_fitting) return;
+    m_fitting = true;
+    for (StagedFileChip* chip : std::as_const(m_chips)) chip->setTitleRoom(StagedFileChip::titleWidest);
+    m_stripLayout->activate();
+    int level = 0;
+    if (m_room >= 0)
+        while (level < 4 && widthWithoutStrip(level) + oneChipStrip() > m_room) ++level;
+    m_compact = level;
+    if (m_room >= 0 && !m_chips.isEmpty()) {
+        // Still short: the titles give up width, cut in the middle.
+        const int over = widthWithoutStrip(level) + oneChipStrip() - m_room;
+        if (over > 0) {
+            const int title = m_chips.first()->sizeHint().width() - (StagedFileChip::leadingPadding + StagedFileChip::thumbnailWidth
+                                                                     + StagedFileChip::spacing + StagedFileChip::trailingPadding);
+            for (StagedFileChip* chip : std::as_const(m_chips)) chip->setTitleRoom(std::max(24, title - over));
+            m_stripLayout->activate();
+        }
+    }
+    setPillCompact(m_copyAll, level >= 1);
+    setPillCompact(m_shareAll, level >= 1);
+    m_dragAll->setCompact(level >= 2);
+    m_header->setFixedSize(headerSize());
+    const bool empty = m_model->isEmpty();
+    m_header->setVisible(!empty && level < 4);
+    m_firstDivider->setVisible(!empty && level < 4);
     m_stripWidth = -1;
+    m_fitting = false;
     relayoutStrip();
 }
 
@@ -211,7 +283,8 @@ void StagingShelfView::relayoutStrip()
     m_stripLayout->activate();
     const int width = std::min(stripWidest, content);
     m_scroll->setMaximumWidth(width);
-    m_scroll->setMinimumWidth(std::min(width, 60));
+    // At least the first chip whole: a strip narrower cuts it mid-word.
+    m_scroll->setMinimumWidth(std::min(width, oneChipStrip()));
     updateGeometry();
     update();
     Q_EMIT preferredSizeChanged();
@@ -224,15 +297,14 @@ QSize StagingShelfView::sizeHint() const
     // to the widest it may be.
     const QSize header = m_header->size();
     const int strip = std::min(stripWidest, m_stripContent->sizeHint().width());
-    int actions = 0;
     int tallest = std::max({header.height(), dividerHeight, m_scroll->height()});
     for (QWidget* action : {static_cast<QWidget*>(m_copyAll), static_cast<QWidget*>(m_shareAll),
-                            static_cast<QWidget*>(m_dragAll), static_cast<QWidget*>(m_clear)}) {
-        actions += action->sizeHint().width();
+                            static_cast<QWidget*>(m_dragAll), static_cast<QWidget*>(m_clear)})
         tallest = std::max(tallest, action->sizeHint().height());
-    }
-    actions += 3 * 8;
-    const int width = header.width() + 1 + strip + 1 + actions + 4 * barSpacing + 2 * barHorizontalPadding;
+    // The strip takes what the room leaves it, down to one whole chip.
+    const int fixed = widthWithoutStrip(m_compact);
+    const int shown = m_room >= 0 ? std::clamp(m_room - fixed, std::min(strip, oneChipStrip()), strip) : strip;
+    const int width = fixed + shown;
     const int height = tallest + 2 * barVerticalPadding;
     return QSize(width, height).grownBy(shadowMargins);
 }
@@ -241,8 +313,8 @@ QSize StagingShelfView::minimumSizeHint() const
 {
     if (m_model->isEmpty()) return QSize(0, 0);
     const QSize preferred = sizeHint();
-    const int strip = std::min(stripWidest, m_stripContent->sizeHint().width());
-    return QSize(preferred.width() - strip + std::min(strip, 60), preferred.height());
+    return QSize(widthWithoutStrip(m_compact) + oneChipStrip(), preferred.height()).grownBy(
+        QMargins(shadowMargins.left(), 0, shadowMargins.right(), 0));
 }
 
 QRect StagingShelfView::barGeometry() const { return rect().marginsRemoved(shadowMargins); }
@@ -268,6 +340,12 @@ void StagingShelfView::paintHeader(QPainter& painter, const QRect& area) const
            headerSymbol, color(SystemColors::accent()));
     const double left = box.left() + headerSymbol + headerGap;
     const int titleHeight = QFontMetrics(titleFont()).height();
+    if (m_compact >= 3) {
+        // The count alone, beside the symbol.
+        text(painter, QRectF(left, box.top(), box.right() - left, box.height()), m_model->countText(), countFont(),
+             color(SystemColors::secondary()), Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
+        return;
+    }
     const QRectF first(left, box.top(), box.right() - left, titleHeight);
     text(painter, first, stagedFiles(), titleFont(), color(SystemColors::primary()), Qt::AlignVCenter | Qt::AlignLeft,
          Qt::ElideNone);
@@ -303,7 +381,7 @@ void StagingShelfView::paintEvent(QPaintEvent*)
     if (m_dropOutline)
         fillAndStroke(painter, shape, Qt::transparent, color(SystemColors::accent()), 2);
 
-    paintHeader(painter, m_header->geometry());
+    if (!m_header->isHidden()) paintHeader(painter, m_header->geometry());
     for (QWidget* divider : {m_firstDivider, m_secondDivider})
-        painter.fillRect(divider->geometry(), color(SystemColors::separator()));
+        if (!divider->isHidden()) painter.fillRect(divider->geometry(), color(SystemColors::separator()));
 }

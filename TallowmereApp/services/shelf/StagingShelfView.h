@@ -43,6 +43,14 @@ public:
     bool hasDropOutline() const { return m_dropOutline; }
     // The bar inside the view; the rest is room for its shadow.
     QRect barGeometry() const;
+    // The widest the bar may be (shadow not counted; negative: no limit).
+    // Short of room, the bar first shows Copy All and Share All, then Drag
+    // All, by their symbols alone, then its header by the count alone, then
+    // no header; only then are the chips' titles cut below their usual
+    // width, so one chip always shows whole and the actions stay apart.
+    void setAvailableWidth(int width);
+    // 0: everything; 1 to 4: the steps above.
+    int compactLevel() const { return m_compact; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -65,6 +73,12 @@ private:
     void rebuild();
     void relayoutStrip();
     QSize headerSize() const;
+    QSize headerSize(int level) const;
+    void fitToRoom();
+    // The bar's width without the strip at a compact level.
+    int widthWithoutStrip(int level) const;
+    // The strip's width for the first chip whole, or for all when narrower.
+    int oneChipStrip() const;
     void paintHeader(QPainter& painter, const QRect& area) const;
 
     StagingShelfModel* m_model;
@@ -81,4 +95,7 @@ private:
     QList<StagedFileChip*> m_chips;
     bool m_dropOutline = false;
     int m_stripWidth = -1;  // the strip content's width last passed on
+    int m_room = -1;
+    int m_compact = 0;
+    bool m_fitting = false;
 };

@@ -41,21 +41,24 @@ TactileButton* markButton(const QString& word, const QString& key, const QString
     const double wordWidth = QFontMetricsF(label).horizontalAdvance(word);
     const double capWidth = QFontMetricsF(cap).horizontalAdvance(key) + 8;
     const int width = int(std::ceil(8 + wordWidth + 4 + capWidth + 8));
-    auto* button = new TactileButton(QSize(width, 28), std::nullopt,
-                                     [=](QPainter& painter, const QRectF& rect, bool) {
+    auto* button = new TactileButton(QSize(width, 28), std::nullopt, {}, parent);
+    button->setProperty("fullWidth", width);
+    button->setProperty("capWidth", int(std::ceil(8 + capWidth + 8)));
+    // In a narrow deck the button shows its key cap alone (the help names it).
+    button->setPainter([=](QPainter& painter, const QRectF& rect, bool) {
                                          roundedBox(painter, rect, 6, color(SystemColors::primary(), 0.06));
+                                         const bool whole = rect.width() >= width;
                                          painter.setFont(label);
                                          painter.setPen(color(SystemColors::primary()));
-                                         const QRectF wordRect(rect.left() + 8, rect.top(), wordWidth + 1, rect.height());
-                                         painter.drawText(wordRect, Qt::AlignLeft | Qt::AlignVCenter, word);
+                                         const QRectF wordRect(rect.left() + 8, rect.top(), whole ? wordWidth + 1 : -4, rect.height());
+                                         if (whole) painter.drawText(wordRect, Qt::AlignLeft | Qt::AlignVCenter, word);
                                          const double capHeight = QFontMetricsF(cap).height() + 2;
                                          const QRectF capRect(wordRect.right() + 4, rect.center().y() - capHeight / 2,
                                                               capWidth, capHeight);
                                          roundedBox(painter, capRect, 4, color(SystemColors::primary(), 0.08));
                                          painter.setFont(cap);
                                          painter.drawText(capRect, Qt::AlignCenter, key);
-                                     },
-                                     parent);
+                                     });
     button->setShape(TactileButton::Shape::rectangle);
     button->setToolTip(help);
     button->setAccessibleName(help);
@@ -116,6 +119,8 @@ MomentStudioDeck::MomentStudioDeck(MomentStudioState& state, QWidget* parent)
     trim->setSpacing(6);
     auto* setIn = markButton("Set In", "I", "Set In point at playhead (I)", this);
     auto* setOut = markButton("Set Out", "O", "Set Out point at playhead (O)", this);
+    m_setIn = setIn;
+    m_setOut = setOut;
     m_reset = iconButton("Reset trim to full clip duration", [](QPainter& painter, const QRectF& rect) {
         roundedBox(painter, rect, 6, color(SystemColors::primary(), 0.05));
         symbol(painter, "arrow.counterclockwise", rect, 11, color(SystemColors::secondary()));
@@ -127,20 +132,25 @@ MomentStudioDeck::MomentStudioDeck(MomentStudioState& state, QWidget* parent)
     bar->addStretch(1);
     bar->addSpacing(8);
 
-    auto* view = new QHBoxLayout;
+    // The view group is one widget, so a narrow deck can give it a row of
+    // its own under the others.
+    m_viewGroup = new QWidget(this);
+    m_viewGroup->setObjectName(QStringLiteral("momentStudioViewGroup"));
+    auto* view = new QHBoxLayout(m_viewGroup);
+    view->setContentsMargins(0, 0, 0, 0);
     view->setSpacing(6);
     m_loop = iconButton("Looping trimmed segment", [this](QPainter& painter, const QRectF& rect) {
         const bool on = m_state.isLooping();
         roundedBox(painter, rect, 6, on ? color(SystemColors::accent(), 0.14) : color(SystemColors::primary(), 0.05));
         symbol(painter, "repeat", rect, 12, on ? color(SystemColors::accent()) : color(SystemColors::secondary()));
-    }, this);
+    }, m_viewGroup);
     m_mute = iconButton("Mute preview audio", [this](QPainter& painter, const QRectF& rect) {
         const bool muted = m_state.isMuted();
         roundedBox(painter, rect, 6, color(SystemColors::primary(), 0.05));
         symbol(painter, muted ? "speaker.slash.fill" : "speaker.wave.2.fill", rect, 12,
                muted ? color(SystemColors::secondary()) : color(SystemColors::primary()));
-    }, this);
-    m_readout = new QLabel;
+    }, m_viewGroup);
+    m_readout = new QLabel(m_viewGroup);
     m_readout->setObjectName(QStringLiteral("trimmedDurationReadout"));
     m_readout->setToolTip(QStringLiteral("Trimmed clip duration"));
     m_readout->setFont(AppTypography::system(11, QFont::DemiBold, AppTypography::Design::monospaced, true));
@@ -149,8 +159,16 @@ MomentStudioDeck::MomentStudioDeck(MomentStudioState& state, QWidget* parent)
     view->addWidget(m_loop);
     view->addWidget(m_mute);
     view->addWidget(m_readout);
-    bar->addLayout(view);
+    bar->addWidget(m_viewGroup);
     column->addLayout(bar);
+    m_firstRow = bar;
+    m_secondRow = new QHBoxLayout;
+    m_secondRow->setSpacing(0);
+    m_secondRow->addStretch(1);
+    column->addLayout(m_secondRow);
+    // The deck's least width is its narrowest arrangement (minimumSizeHint),
+    // not the arrangement it has now: a narrower deck arranges itself again.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
 
     connect(jumpIn, &QAbstractButton::clicked, this, [this] { m_state.jumpToIn(); });
     connect(jumpOut, &QAbstractButton::clicked, this, [this] { m_state.jumpToOut(); });
@@ -206,9 +224,6 @@ void MomentStudioDeck::sync()
     m_timeline->setCurrentTime(m_state.currentTime());
     m_timeline->setSnapToSpeech(m_state.snapToSpeech());
     m_timeline->setSpeechBoundaries(m_state.speechBoundaries());
-    const bool audio = m_state.isActiveAudioOnly();
-    m_previous->setVisible(!audio);
-    m_next->setVisible(!audio);
     m_reset->setVisible(m_state.showsResetTrim());
     const QString loopHelp = m_state.isLooping() ? QStringLiteral("Looping trimmed segment") : QStringLiteral("Loop playback disabled");
     m_loop->setToolTip(loopHelp);
@@ -217,9 +232,63 @@ void MomentStudioDeck::sync()
     m_mute->setToolTip(muteHelp);
     m_mute->setAccessibleName(muteHelp);
     m_readout->setText(m_state.trimmedDurationText());
+    arrangeTransport();
     QColor fill = SystemColors::primary().current();
     fill.setAlphaF(fill.alphaF() * 0.05f);
     m_readout->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; }")
                                  .arg(SystemColors::secondary().current().name(QColor::HexArgb), fill.name(QColor::HexArgb)));
     for (auto* b : findChildren<TactileButton*>()) b->update();
+}
+
+int MomentStudioDeck::transportWidth(bool viewBeside, bool wordsOnMarks, bool frameSteps) const
+{
+    auto width = [](const QWidget* widget) { return widget->isHidden() ? 0 : widget->sizeHint().width() + 6; };
+    const int marks = wordsOnMarks ? m_setIn->property("fullWidth").toInt() + m_setOut->property("fullWidth").toInt()
+                                   : m_setIn->property("capWidth").toInt() + m_setOut->property("capWidth").toInt();
+    // Playback group, divider, trim group (spacings counted with them).
+    int needed = 5 * 28 + 4 + 4 * 4 - (frameSteps ? 0 : 2 * 32);
+    needed += 10 + 1 + 10 + marks + 6 + width(m_reset);
+    // The fixed gap before the view group stays in the first row.
+    needed += 8;
+    if (viewBeside) needed += 10 + m_viewGroup->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    return needed + margins.left() + margins.right();
+}
+
+void MomentStudioDeck::arrangeTransport()
+{
+    // Narrow (the smallest window with the drawer open): first the loop,
+    // mute and duration go to a row of their own, then Set In and Set Out
+    // show their key caps alone, then the frame steps go (audio-only clips
+    // have none); the controls never pile on each other.
+    // Last, the frame steps step out (Left and Right still step).
+    const bool audio = m_state.isActiveAudioOnly();
+    const bool beside = width() >= transportWidth(true, true, !audio);
+    const bool words = beside || width() >= transportWidth(false, true, !audio);
+    const bool steps = !audio && (words || width() >= transportWidth(false, false, true));
+    m_previous->setVisible(steps);
+    m_next->setVisible(steps);
+    for (TactileButton* mark : {m_setIn, m_setOut}) {
+        const int wanted = mark->property(words ? "fullWidth" : "capWidth").toInt();
+        if (mark->sizeHint().width() != wanted) mark->setButtonSize(QSize(wanted, 28));
+    }
+    QBoxLayout* home = beside ? m_firstRow : m_secondRow;
+    if (home->indexOf(m_viewGroup) < 0) {
+        (beside ? m_secondRow : m_firstRow)->removeWidget(m_viewGroup);
+        home->addWidget(m_viewGroup);
+    }
+}
+
+QSize MomentStudioDeck::minimumSizeHint() const
+{
+    const QSize laidOut = QWidget::minimumSizeHint();
+    return {std::max(m_timeline->minimumSizeHint().width() + layout()->contentsMargins().left() + layout()->contentsMargins().right(),
+                     transportWidth(false, false, false)),
+            laidOut.height()};
+}
+
+void MomentStudioDeck::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeTransport();
 }

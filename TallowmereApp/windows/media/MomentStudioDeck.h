@@ -11,6 +11,7 @@
 class MomentStudioState;
 class TactileButton;
 class TrimTimelineView;
+class QBoxLayout;
 class QLabel;
 
 class MomentStudioDeck : public QWidget {
@@ -28,7 +29,16 @@ public:
     TactileButton* muteButton() const { return m_mute; }
     QLabel* readout() const { return m_readout; }
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The transport's width with the view group beside the others or under
+    // them, with or without the words on Set In and Set Out and the frame steps.
+    int transportWidth(bool viewBeside, bool wordsOnMarks, bool frameSteps) const;
+    void arrangeTransport();
     void sync();
     void syncTimelineSource();
 
@@ -41,6 +51,11 @@ private:
     TactileButton* m_loop = nullptr;
     TactileButton* m_mute = nullptr;
     QLabel* m_readout = nullptr;
+    TactileButton* m_setIn = nullptr;
+    TactileButton* m_setOut = nullptr;
+    QWidget* m_viewGroup = nullptr;
+    QBoxLayout* m_firstRow = nullptr;
+    QBoxLayout* m_secondRow = nullptr;
     QString m_source;
     bool m_sourceAudio = false;
 };

@@ -82,6 +82,20 @@ std::shared_ptr<MomentStudioState> freshState(std::vector<ResultRow> initialRows
     state->setInitialRows(std::move(initialRows));
     return state;
 }
+
+// The work area asks for the height its content needs, so a host that
+// honours minimum sizes keeps the page whole; a host that gives it less
+// (the browsing window in its smallest size) gets a scrolling work area
+// instead of the deck laid over the player.
+class WorkScroll : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override
+    {
+        const QSize own = QScrollArea::minimumSizeHint();
+        return {own.width(), widget() ? std::max(own.height(), widget()->minimumSizeHint().height()) : own.height()};
+    }
+};
+
 } // namespace
 
 MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPageCallbacks callbacks, bool showsSidebar,
@@ -183,7 +197,19 @@ MomentStudioView::MomentStudioView(StudioPageCallbacks callbacks, std::shared_pt
     stack->addWidget(m_deck);
     m_ring = new DropRing(*m_state, m_workspace);
     m_workspace->installEventFilter(this);
-    m_work->addWidget(m_workspace);
+    // A window shorter than the rail, the player's least height and the
+    // deck scrolls the work area instead of laying the deck over the player.
+    m_workScroll = new WorkScroll;
+    m_workScroll->setObjectName(QStringLiteral("momentStudioWorkScroll"));
+    m_workScroll->setFrameShape(QFrame::NoFrame);
+    m_workScroll->setWidgetResizable(true);
+    m_workScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_workScroll->viewport()->setAutoFillBackground(false);
+    m_workScroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#momentStudioWorkScroll, QScrollArea#momentStudioWorkScroll > QWidget#qt_scrollarea_viewport,"
+        " QWidget#momentStudioWorkspace { background: transparent; }"));
+    m_workScroll->setWidget(m_workspace);
+    m_work->addWidget(m_workScroll);
     workRow->addWidget(workHost, 1);
 
     m_trimCard = new MomentStudioTrimCard(*m_state);
@@ -299,7 +325,7 @@ QString MomentStudioView::shareHelp() const
 
 void MomentStudioView::toggleInspector() { m_state->setShowInspector(!m_state->showInspector()); }
 
-bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workspace; }
+bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workScroll; }
 bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden() && !drawerLeaves(); }
 
 bool MomentStudioView::drawerLeaves() const
@@ -344,7 +370,7 @@ void MomentStudioView::syncStructure()
     const MotionSpec rowMotion = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1);
     // The work area changes between the empty state and the stage under a
     // picture of the one being left that fades over the row's motion.
-    QWidget* shownWork = staged ? m_workspace : static_cast<QWidget*>(m_empty);
+    QWidget* shownWork = staged ? static_cast<QWidget*>(m_workScroll) : static_cast<QWidget*>(m_empty);
     if (m_work->currentWidget() != shownWork) {
         if (isVisible()) StudioFadeIn::fadeOutPicture(m_work->currentWidget(), rowMotion);
         m_work->setCurrentWidget(shownWork);

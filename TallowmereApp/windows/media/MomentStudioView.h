@@ -141,6 +141,7 @@ private:
     QWidget* m_workspace = nullptr;
     DropRing* m_ring = nullptr;
     QScrollArea* m_railScroll = nullptr;
+    QScrollArea* m_workScroll = nullptr;
     MomentStudioRail* m_rail = nullptr;
     MomentStudioPlayerStage* m_stage = nullptr;
     MomentStudioDeck* m_deck = nullptr;

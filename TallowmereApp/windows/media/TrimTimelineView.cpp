@@ -275,6 +275,13 @@ void TrimTimelineView::layoutPill() {
     m_zoomOut->setGeometry(x + 4, y, 18, 18);
     m_zoomReset->setGeometry(x + 4 + 20, y, 28, 18);
     m_zoomIn->setGeometry(x + 4 + 50, y, 18, 18);
+    // A timeline too narrow for the pill beside the IN readout hides it
+    // (the zoom keys still work) rather than drawing it over the times.
+    const int inWidth = QFontMetrics(plain(10, QFont::Bold)).horizontalAdvance(QStringLiteral("IN")) + 4
+                      + metrics.horizontalAdvance(QStringLiteral("00:00.0")) + 2 + 6;
+    const bool room = x + 4 >= inWidth;
+    for (QWidget* part : {static_cast<QWidget*>(m_zoomOut), static_cast<QWidget*>(m_zoomReset), static_cast<QWidget*>(m_zoomIn)})
+        part->setVisible(room);
 }
 
 void TrimTimelineView::paintEvent(QPaintEvent*) {
@@ -511,10 +518,18 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     const double currentWidth = QFontMetricsF(strong).horizontalAdvance(current) + (m_dragTimecode ? 12 : 0);
     const double hoverWidth = hover.isEmpty() ? 0 : 4 + QFontMetricsF(hoverFont).horizontalAdvance(hover);
     const double dotWidth = QFontMetricsF(plain(11, QFont::DemiBold)).horizontalAdvance(QStringLiteral("·"));
-    const double total = currentWidth + hoverWidth + 6 + dotWidth + 6 + QFontMetricsF(trimFont).horizontalAdvance(trim);
-    // Centred in the room between the IN readout and the zoom pill.
+    // Centred in the room between the IN readout and the zoom pill (or the
+    // OUT readout while a narrow timeline hides the pill). Short of room, the
+    // hovered time goes first, then the trim length (the transport shows it
+    // too), then the current time: nothing is drawn over its neighbours.
     const double roomLeft = inEnd + 6;
-    const double roomRight = m_zoomOut->geometry().left() - 6;
+    const double roomRight = (m_zoomOut->isVisible() ? m_zoomOut->geometry().left() : width() - 2 - outWidth) - 6;
+    const double trimWidth = 6 + dotWidth + 6 + QFontMetricsF(trimFont).horizontalAdvance(trim);
+    const bool showHover = currentWidth + hoverWidth + trimWidth <= roomRight - roomLeft;
+    const bool showTrim = currentWidth + trimWidth <= roomRight - roomLeft;
+    if (currentWidth > roomRight - roomLeft) return;
+    if (!showHover) hover.clear();
+    const double total = currentWidth + (showHover ? hoverWidth : 0) + (showTrim ? trimWidth : 0);
     double cx = std::max(roomLeft, roomLeft + (roomRight - roomLeft - total) / 2);
     if (m_dragTimecode) {
         QPainterPath chip;
@@ -526,6 +541,7 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     }
     cx += currentWidth;
     if (!hover.isEmpty()) cx += 4 + draw(cx + 4, hover, hoverFont, secondary) - 0;
+    if (!showTrim) return;
     cx += 6;
     cx += draw(cx, QStringLiteral("·"), plain(11, QFont::DemiBold), tertiary) + 6;
     draw(cx, trim, trimFont, secondary);

@@ -152,10 +152,13 @@ protected:
 class OriginButton : public QAbstractButton {
 public:
     OriginButton(const QString& title, bool clickable, QWidget* parent = nullptr)
-        : QAbstractButton(parent), m_clickable(clickable)
+        : QAbstractButton(parent), m_title(title), m_clickable(clickable)
     {
         setText(title);
         setFont(AppTypography::system(lineFontSize));
+        // A long origin ("Screenshots & Captures") is cut with "…" in a
+        // narrow drawer instead of widening the drawer's column past its edge.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setEnabled(clickable);
         if (clickable) setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
@@ -164,12 +167,19 @@ public:
     QSize sizeHint() const override
     {
         const double chevron = m_clickable ? 3 + 10 : 0;
-        return QSize(int(std::ceil(ComponentPainter::textWidth(text(), font()) + chevron)) + 1,
+        return QSize(int(std::ceil(ComponentPainter::textWidth(m_title, font()) + chevron)) + 1,
                      fontMetrics().height());
     }
     QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
 
 protected:
+    // The text is what shows: the title, cut to the room left of the chevron.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        const double chevron = m_clickable ? 3 + 10 : 0;
+        setText(QFontMetricsF(font()).elidedText(m_title, Qt::ElideRight, std::max(0.0, width() - chevron)));
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -187,6 +197,7 @@ protected:
     }
 
 private:
+    QString m_title;
     bool m_clickable;
 };
 

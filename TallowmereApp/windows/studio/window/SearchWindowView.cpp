@@ -337,8 +337,9 @@ void SearchWindowView::layoutPanes()
     m_centre->setGeometry(sidebarRoom, 0, std::max(0, w - sidebarRoom), h);
     layoutCentre(m_centre->width(), h);
 
-    // The shelf floats over the results, between the sidebar and the drawer.
-    m_shelfOverlay->placeIn(QRect(m_centre->x(), 0, m_content->width(), h));
+    // The shelf floats over the results, between the sidebar and the drawer,
+    // and above the now-playing bar while one plays.
+    m_shelfOverlay->placeIn(QRect(m_centre->x(), 0, m_content->width(), std::max(0, h - m_nowPlayingRoom)));
     placeToast();
     m_outline->setGeometry(rect());
 }
@@ -376,10 +377,12 @@ void SearchWindowView::layoutCentre(int width, int height)
 
     // Bottom block: [rule, now-playing bar], rule, status row.
     int bottomHeight = 0;
+    m_nowPlayingRoom = 0;
     m_bottomBlock->setVisible(m_showsChrome);
     if (m_showsChrome) {
         const double playing = m_nowPlayingShown.value;
         const int playingRoom = int(std::lround((ruleHeight + nowPlayingHeight) * playing));
+        m_nowPlayingRoom = playingRoom;
         bottomHeight = playingRoom + int(ruleHeight) + statusBarHeight;
         m_bottomBlock->setGeometry(0, height - bottomHeight, leftWidth, bottomHeight);
         m_nowPlaying->setVisible(playing > 0);

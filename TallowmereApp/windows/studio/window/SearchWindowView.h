@@ -137,5 +137,6 @@ private:
     Motion m_sidebarShown;
     Motion m_drawerShown;
     Motion m_nowPlayingShown;
+    int m_nowPlayingRoom = 0;  // the height the now-playing bar takes above the status row
     Motion m_toastPadding;
 };

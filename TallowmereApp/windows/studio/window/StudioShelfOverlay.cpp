@@ -115,6 +115,7 @@ void StudioShelfOverlay::refresh()
         // its bottom 38 above the area's; the view's margins around the
         // bar hold its shadow.
         const QMargins shadow = StagingShelfView::shadowMargins;
+        m_shelf->setAvailableWidth(std::max(0, m_area.width() - 40));
         const QSize hint = m_shelf->sizeHint().shrunkBy(shadow);
         const QSize bar(std::min(hint.width(), std::max(0, m_area.width() - 40)), hint.height());
         const QRect barRect(m_area.left() + (m_area.width() - bar.width()) / 2,
