@@ -3,6 +3,8 @@
 #include "debug/LayoutAudit.h"
 
 #include "components/ElidedLabel.h"
+#include "components/StudioToastView.h"
+#include "components/ToastManager.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -37,6 +39,19 @@ ElidedLabel* elided(const QString& text, QWidget* parent, int width) {
     auto* label = new ElidedLabel(text, QFont(), TokenColor{QColor(0xf0f0f0), QColor(0x1a1a1a)}, 1.0, Qt::ElideRight, parent);
     label->setGeometry(10, 10, width, 24);
     return label;
+}
+
+// A toast view over its own presenter, showing a failure's long message
+// (already shown when the view is made, so it is drawn at once).
+void toast(QWidget& host, bool whole) {
+    static ToastManager manager;
+    const QString message = QStringLiteral(
+        "Couldn't open \u201Cmeeting-notes-quarterly-review-1.txt\u201D: no application on this computer opens this "
+        "kind of file. Choose one with Open With, or install one.");
+    if (whole) manager.showWhole(message, QStringLiteral("exclamationmark.triangle"));
+    else manager.show(message, QStringLiteral("exclamationmark.triangle"));
+    auto* view = new StudioToastView(manager, &host);
+    view->setGeometry(0, 0, host.width(), host.height());
 }
 
 struct Case {
@@ -91,6 +106,10 @@ const Case cases[] = {
          area->setWidget(content);
      },
      QStringLiteral("cut by the scroll area QScrollArea[0] with no scroll bar"), QStringLiteral("QPushButton")},
+    {"toast cut",
+     [](QWidget& host) { toast(host, false); },
+     QStringLiteral("message cut after 2 lines"), QStringLiteral("StudioToastView")},
+    {"toast told whole", [](QWidget& host) { toast(host, true); }, {}, {}},
     {"laid out well",
      [](QWidget& host) {
          auto* column = new QVBoxLayout(&host);
