@@ -9,6 +9,7 @@
 #include "components/KeyboardShortcutsCheatSheet.h"
 #include "components/ProgramLaunch.h"
 #include "components/ResultRow.h"
+#include "components/TactileButton.h"
 #include "components/ToastManager.h"
 #include "debug/DebugArguments.h"
 #include "debug/LayoutAudit.h"
@@ -17,6 +18,8 @@
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "searchstate/StudioEnums.h"
 #include "shell/AppController.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "studio/window/StudioHeaderView.h"
 #include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
@@ -148,6 +151,17 @@ QWidget* openRecoveryHub(AppController& controller) {
     return window;
 }
 
+// "+searchFilter": the search field's filter popover, opened by a click
+// on its button as the user opens it.
+QWidget* openSearchFilter(QWidget* window) {
+    for (StudioHeaderView* header : window->findChildren<StudioHeaderView*>()) {
+        if (!header->isVisible() || !header->filterButton() || !header->filterButton()->isVisible()) continue;
+        if (!header->filterPopover()) header->filterButton()->click();
+        return header->filterPopover();
+    }
+    return nullptr;
+}
+
 QString stateOf(const QString& page) {
     const QString state = page.section(QLatin1Char('+'), 1);
     return state == u"filter" ? QString() : state;
@@ -157,6 +171,7 @@ QWidget* openState(AppController& controller, QWidget* window, const QString& st
     if (state.startsWith(QStringLiteral("sheet:"))) return openSheet(controller, window, state.section(QLatin1Char(':'), 1));
     if (state == u"shortcuts") return openShortcuts(controller, window);
     if (state == u"recoveryHub") return openRecoveryHub(controller);
+    if (state == u"searchFilter") return openSearchFilter(window);
     if (state.startsWith(QStringLiteral("failure:"))) return showFailure(state.section(QLatin1Char(':'), 1));
     return nullptr;
 }
@@ -324,7 +339,7 @@ static QStringList sheetPages() {
             QStringLiteral("library+sheet:collection"), QStringLiteral("library+sheet:compare"),
             QStringLiteral("library+sheet:export"), QStringLiteral("library+shortcuts"),
             QStringLiteral("library+failure:open"), QStringLiteral("library+failure:reveal"),
-            QStringLiteral("library+recoveryHub")};
+            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter")};
 }
 
 QStringList allPages() {

@@ -23,8 +23,9 @@ namespace LayoutCheckRun {
 // The pages walked by "all", in the names BrowsingWindowLink::browse takes;
 // "<page>+filter" is the cleaner's page with its Sort & Filter popover open;
 // "<page>+sheet:<name>", "+shortcuts", "+failure:<open|reveal>" and
-// "+recoveryHub" open a sheet, the shortcuts sheet, a failed launch's
-// message or the compact recovery hub over the page.
+// "+recoveryHub", "+searchFilter" open a sheet, the shortcuts sheet, a
+// failed launch's message, the compact recovery hub or the search field's
+// filter popover over the page.
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);
