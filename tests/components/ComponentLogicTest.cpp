@@ -119,6 +119,30 @@ TEST(DocumentCardPreview, FacesAndHeader) {
     EXPECT_EQ(DocumentCardPreview::headerNote(code), QString("42 lines"));
 }
 
+// The page count's badge sits on the page it counts, not in the empty
+// corner of a wide card beside a portrait page; a page narrower than the
+// badge still keeps it inside the card.
+TEST(DocumentCardPreview, PageBadgeSitsOnItsPage) {
+    const QSizeF badge(52, 19);
+    const struct {
+        QRectF page, bounds;
+    } cases[] = {
+        {QRectF(70, 6, 100, 140), QRectF(0, 0, 240, 152)},  // portrait page in a wide card
+        {QRectF(6, 40, 228, 72), QRectF(0, 0, 240, 152)},   // landscape page in a tall card
+        {QRectF(100, 6, 40, 60), QRectF(0, 0, 240, 72)},    // a page narrower than its badge
+    };
+    for (const auto& c : cases) {
+        const QRectF placed = DocumentCardPreview::pageBadgeRect(c.page, c.bounds, badge);
+        EXPECT_EQ(placed.size(), badge);
+        EXPECT_TRUE(c.bounds.contains(placed)) << placed.x() << "," << placed.y();
+        // On the page's lower right corner (the sheet behind it reaches 3.5 further).
+        const QRectF corner = c.page.adjusted(0, 0, 3.5, 3.5);
+        EXPECT_LE(placed.right(), corner.right()) << placed.x() << "," << placed.y();
+        EXPECT_LE(placed.bottom(), corner.bottom()) << placed.x() << "," << placed.y();
+        EXPECT_GT(placed.intersected(c.page).width() * placed.intersected(c.page).height(), 0.0);
+    }
+}
+
 TEST(WaveformBarView, HeightsAndWidth) {
     const double expected[] = {6, 12.09, 16.97, 19.66, 19.63, 16.89, 11.98, 6.12};
     for (int i = 0; i < 8; ++i)

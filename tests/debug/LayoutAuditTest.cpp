@@ -3,6 +3,8 @@
 #include "debug/LayoutAudit.h"
 
 #include "components/ElidedLabel.h"
+#include "components/StudioToastView.h"
+#include "components/ToastManager.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -47,6 +49,19 @@ void paintedParts(QWidget& host, const std::vector<std::pair<const char*, QRectF
     for (const auto& [name, rect] : parts)
         named.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("rect"), rect}});
     bar->setProperty("layoutParts", named);
+}
+
+// A toast view over its own presenter, showing a failure's long message
+// (already shown when the view is made, so it is drawn at once).
+void toast(QWidget& host, bool whole) {
+    static ToastManager manager;
+    const QString message = QStringLiteral(
+        "Couldn't open \u201Cmeeting-notes-quarterly-review-1.txt\u201D: no application on this computer opens this "
+        "kind of file. Choose one with Open With, or install one.");
+    if (whole) manager.showWhole(message, QStringLiteral("exclamationmark.triangle"));
+    else manager.show(message, QStringLiteral("exclamationmark.triangle"));
+    auto* view = new StudioToastView(manager, &host);
+    view->setGeometry(0, 0, host.width(), host.height());
 }
 
 struct Case {
@@ -107,6 +122,10 @@ const Case cases[] = {
     {"painted parts apart",
      [](QWidget& host) { paintedParts(host, {{"track", QRectF(10, 14, 100, 20)}, {"total", QRectF(118, 14, 40, 20)}}); },
      {}, {}},
+    {"toast cut",
+     [](QWidget& host) { toast(host, false); },
+     QStringLiteral("message cut after 2 lines"), QStringLiteral("StudioToastView")},
+    {"toast told whole", [](QWidget& host) { toast(host, true); }, {}, {}},
     {"laid out well",
      [](QWidget& host) {
          auto* column = new QVBoxLayout(&host);

@@ -15,7 +15,8 @@ log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || true; exit 1; }
 
 # A home with a little of everything the pages list: documents, code, old
-# downloads and screenshots for the cleaner, duplicates for the finder.
+# downloads and screenshots for the cleaner, duplicates for the finder; and
+# a chosen folder that is gone, for the badges and the recovery hub.
 demo="$HOME"
 mkdir -p "$demo/Documents/Letters" "$demo/Downloads" "$demo/Pictures/Screenshots" "$demo/Projects/harbour-app"
 printf 'Minutes of the harbour committee: the bridge repairs start in spring.\n' > "$demo/Documents/harbour.txt"
@@ -25,6 +26,10 @@ cp "$demo/Documents/recipe.txt" "$demo/Downloads/recipe (1).txt"
 printf 'int main() { return 0; }\n' > "$demo/Projects/harbour-app/main.cpp"
 for n in 1 2 3 4 5 6; do printf 'meeting notes %s\n' "$n" > "$demo/Downloads/meeting-notes-quarterly-review-$n.txt"; done
 printf '%%PDF-1.4\n' > "$demo/Downloads/invoice-2026-03.pdf"
+# Four seconds of a mono recording, for the Cut Clip sheet.
+mkdir -p "$demo/Music"
+{ printf 'RIFF\x24\xfa\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\xfa\x00\x00'
+  head -c 64000 /dev/zero; } > "$demo/Music/harbour-interview.wav"
 find "$demo/Downloads" -type f -exec touch -d "120 days ago" {} +
 # A screenshot for the drawer's preview and a clip for the moment studio.
 mkdir -p "$demo/Videos"
@@ -43,7 +48,7 @@ started=$SECONDS
 run() {
   local name="$1"; shift
   local status=0
-  timeout 600 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\"]" -onboarded YES -indexDir "$work/index" \
+  timeout 600 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$work/index" \
     -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@" > "$work/$name.out" 2>&1 || status=$?
   [ "$status" -ne 124 ] || fail "the $name run did not end by itself"
 }

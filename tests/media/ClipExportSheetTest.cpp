@@ -190,6 +190,8 @@ TEST(ClipExportSheet, PreviewTransportStripAndSliders) {
 
 #include "media/ExportClipSheet.h"
 
+#include <QApplication>
+
 #include "media/ExportPlayerView.h"
 
 #include "components/ApplicationStyle.h"
@@ -323,4 +325,25 @@ TEST(ExportClipSheetDialog, TurnedVideoShowsUpright) {
     if (const auto error = sheet.model().previewPlayer().loadError())
         GTEST_SKIP() << "the media engine cannot play the fixture here: " << error->toStdString();
     EXPECT_EQ(surface->currentFrame().size(), QSize(240, 320));
+}
+
+// A recording without pictures shows its waveform symbol above the round
+// play button, not under it.
+TEST(ExportClipSheetDialog, TheWaveformStaysClearOfThePlayButton) {
+    const TempFolder folder;
+    const QString source = folder.file("Interview.wav");
+    ASSERT_TRUE(writeToneWav(source, 440, 2));
+    ExportClipSheet sheet(source, "Interview.wav", 0, 2, nullptr, folder.path());
+    sheet.show();
+    QApplication::processEvents();
+    QWidget* overlay = nullptr;
+    for (QWidget* child : sheet.findChildren<QWidget*>())
+        if (child->accessibleName() == QStringLiteral("Clip preview")) overlay = child;
+    ASSERT_NE(overlay, nullptr);
+    const QRectF waveform = overlay->property("waveformRect").toRectF();
+    const QRectF button = overlay->property("playButtonRect").toRectF();
+    ASSERT_FALSE(waveform.isEmpty());
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_FALSE(waveform.intersects(button));
+    EXPECT_TRUE(QRectF(overlay->rect()).contains(waveform));
 }

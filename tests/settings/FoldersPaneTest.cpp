@@ -12,7 +12,11 @@
 #include "settings/SettingsRowLabel.h"
 #include "settings/TypeExclusionsEditor.h"
 
+#include "components/ApplicationAppearance.h"
+#include "components/DesignTokens.h"
+
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -359,4 +363,31 @@ TEST(FoldersPaneTest, RowsAreTheCataloguesFolderRowsWithoutADiskWideGrant)
         SCOPED_TRACE(query);
         EXPECT_TRUE(SettingsCatalog::matches(QString::fromLatin1(query), SettingsCatalog::all()).empty());
     }
+}
+
+// A drive's two lines take the theme's colours when the theme changes while
+// the pane is open: a secondary line kept in the light theme's grey reads at
+// barely 1.3:1 on the dark card.
+TEST(FoldersPaneTest, DriveLinesFollowALiveThemeSwitch)
+{
+    AppSettings settings = oneFolder();
+    FoldersPaneRig rig(settings);
+    QDir().mkpath(rig.mounts.file(QStringLiteral("USBSTICK")));
+    rig.make();
+    rig.pane->setMountRoots({rig.mounts.path()});
+    rig.waitForDrives();
+    const auto colours = [&] {
+        QStringList seen;
+        for (QWidget* row : rig.pane->findChildren<QWidget*>(QStringLiteral("driveRow")))
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) seen << label->palette().color(label->foregroundRole()).name(QColor::HexArgb);
+        return seen;
+    };
+    const QStringList dark{SystemColors::primary().dark.name(QColor::HexArgb), SystemColors::secondary().dark.name(QColor::HexArgb)};
+    ApplicationAppearance::choose(AppearanceMode::dark);
+    QCoreApplication::processEvents();
+    const QStringList afterSwitch = colours();
+    ApplicationAppearance::choose(AppearanceMode::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterSwitch, dark);
 }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -330,4 +331,61 @@ TEST_F(StudioPathBarTest, ALongPathKeepsItsItemInViewAsTheBarResizes)
         EXPECT_GE(right, bar.width() - 4) << "width " << width;
         EXPECT_GE(view->mapTo(&bar, QPoint(0, 0)).x(), 0) << "the item itself is whole at width " << width;
     }
+}
+
+// A path wider than the bar shows "…" in place of its leading folders:
+// every segment and chevron shown lies whole inside the bar, the "…"
+// browses the last folder it stands for, and a bar wide enough shows the
+// whole path again without it.
+TEST_F(StudioPathBarTest, ANarrowBarShowsAnEllipsisForTheLeadingFolders)
+{
+    const QString deep = dir.file(QStringLiteral("a rather long folder name/another long folder name/yet another one"));
+    QDir().mkpath(deep);
+    const QString item = deep + QStringLiteral("/harbour minutes.txt");
+    QFile(item).open(QIODevice::WriteOnly);
+    bar.resize(260, 20);
+    bar.show();
+    show(item);
+    const auto more = [&]() -> QWidget* {
+        for (QWidget* child : bar.findChildren<QWidget*>())
+            if (child->accessibleName() == QStringLiteral("\u2026")) return child;
+        return nullptr;
+    };
+    const auto shownOutside = [&] {
+        QStringList outside;
+        for (QWidget* child : bar.findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(&bar) || child->objectName().startsWith(QStringLiteral("qt_"))) continue;
+            if (!child->parentWidget() || child->parentWidget()->objectName() == QStringLiteral("qt_scrollarea_viewport"))
+                continue;  // the row itself
+            const QRect box(child->mapTo(&bar, QPoint(0, 0)), child->size());
+            if (!bar.rect().contains(box)) outside << (child->accessibleName().isEmpty() ? QStringLiteral("chevron") : child->accessibleName());
+        }
+        return outside;
+    };
+    for (const int width : {260, 180, 140, 90}) {
+        bar.resize(width, 20);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownOutside(), QStringList()) << "width " << width;
+        ASSERT_TRUE(more());
+        EXPECT_TRUE(more()->isVisibleTo(&bar)) << "width " << width;
+    }
+    bar.resize(260, 20);
+    QCoreApplication::processEvents();
+    const int index = more()->property("segmentIndex").toInt();
+    ASSERT_GE(index, 0);
+    QWidget* firstShown = nullptr;
+    for (QWidget* child : bar.findChildren<QWidget*>())
+        if (child != more() && child->property("segmentIndex").toInt() == index + 1 && child->property("segmentIndex").isValid())
+            firstShown = child;
+    ASSERT_TRUE(firstShown);
+    EXPECT_TRUE(firstShown->isVisibleTo(&bar));
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(2, 2), more()->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(more(), &press);
+    EXPECT_EQ(browsed, QStringList{bar.segments()[std::size_t(index)].target});
+
+    bar.resize(2000, 20);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(more()->isVisibleTo(&bar));
+    EXPECT_EQ(shownOutside(), QStringList());
 }

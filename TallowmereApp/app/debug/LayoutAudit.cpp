@@ -3,6 +3,7 @@
 #include "debug/LayoutAudit.h"
 
 #include "components/ElidedLabel.h"
+#include "components/StudioToastView.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -191,6 +192,7 @@ void LayoutAudit::visit(Walk& walk, QWidget* widget) const {
         auto* child = qobject_cast<QWidget*>(object);
         if (!child || child->isWindow() || !child->isVisible()) continue;
         checkText(walk, child);
+        checkToast(walk, child);
         checkClipping(walk, child);
         checkContrast(walk, child);
         visit(walk, child);
@@ -271,6 +273,15 @@ void LayoutAudit::checkText(Walk& walk, QWidget* widget) const {
         if (needed > button->width() + 1.0)
             walk.add(widget, QStringLiteral("button text cut (needs %1 px, has %2)").arg(std::ceil(needed)).arg(button->width()));
     }
+}
+
+// A toast draws its message itself: one that ends in "…" has lost the rest.
+void LayoutAudit::checkToast(Walk& walk, QWidget* widget) const {
+    const auto* toast = qobject_cast<const StudioToastView*>(widget);
+    if (!toast) return;
+    const QStringList lines = toast->shownLines();
+    if (lines.isEmpty() || !lines.last().endsWith(ellipsis) || toast->accessibleName().endsWith(ellipsis)) return;
+    walk.add(widget, QStringLiteral("message cut after %1 lines (\u201C%2\u201D)").arg(lines.size()).arg(lines.last()));
 }
 
 void LayoutAudit::checkClipping(Walk& walk, QWidget* widget) const {

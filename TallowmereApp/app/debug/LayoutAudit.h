@@ -50,6 +50,7 @@ private:
     void visit(Walk& walk, QWidget* widget) const;
     void checkOverlaps(Walk& walk, QWidget* parent) const;
     void checkText(Walk& walk, QWidget* widget) const;
+    void checkToast(Walk& walk, QWidget* widget) const;
     void checkClipping(Walk& walk, QWidget* widget) const;
     void checkContrast(Walk& walk, QWidget* widget) const;
 

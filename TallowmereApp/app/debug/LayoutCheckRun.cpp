@@ -6,20 +6,31 @@
 #include "appcore/AppModel.h"
 #include "appcore/ShellLinks.h"
 #include "components/ApplicationAppearance.h"
+#include "components/KeyboardShortcutsCheatSheet.h"
+#include "components/ProgramLaunch.h"
+#include "components/ResultRow.h"
+#include "components/TactileButton.h"
+#include "components/ToastManager.h"
 #include "debug/DebugArguments.h"
 #include "debug/LayoutAudit.h"
 #include "debug/Snapshot.h"
+#include "previews/PreviewSheets.h"
+#include "recovery/FolderDiagnosticsHubView.h"
 #include "searchstate/StudioEnums.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "shell/AppController.h"
+#include "studio/window/StudioFilterPopover.h"
+#include "studio/window/StudioHeaderView.h"
 #include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QWidget>
 #include <memory>
@@ -52,6 +63,9 @@ struct Run {
     qint64 started = 0;
     QString theme, page;
     std::function<void()> done;
+    // The sheet or dialog a stop opened over its page, checked with it and
+    // closed before the next stop.
+    QPointer<QWidget> overlay;
 };
 
 AppearanceMode modeNamed(const QString& theme) {
@@ -65,6 +79,117 @@ QString someFile(AppController& controller) {
         if (files.hasNext()) return files.next();
     }
     return {};
+}
+
+// The first file under the chosen folders whose name ends in `suffix`.
+QString fileEndingIn(AppController& controller, const QString& suffix) {
+    for (const QString& root : controller.model().settings().roots) {
+        QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (file.endsWith(suffix, Qt::CaseInsensitive)) return file;
+        }
+    }
+    return {};
+}
+
+// ---- States opened over a page ("<page>+<state>"), each opened anew at
+// every size as the user opens it. Each returns the window it opened (a
+// sheet, a dialog), or null when what it shows lies inside the browsing
+// window (a toast).
+
+// "+sheet:<name>": one of the registry's sheets over a text file
+// ("compare": the two copies of the recipe; "export": Cut Clip over a
+// recording).
+QWidget* openSheet(AppController& controller, QWidget* window, const QString& name) {
+    PreviewSheets::Request request;
+    request.parent = window;
+    if (name == u"export") {
+        const QString file = fileEndingIn(controller, QStringLiteral(".wav"));
+        if (file.isEmpty()) return nullptr;
+        request.row = ResultRow::fromFile(file, FileKind::audio, 0.0, 4.0);
+    } else {
+        const QString file = fileEndingIn(controller, QStringLiteral("recipe.txt"));
+        if (file.isEmpty()) return nullptr;
+        request.row = ResultRow::fromFile(file, FileKind::doc);
+        request.rows = {request.row, ResultRow::fromFile(fileEndingIn(controller, QStringLiteral("recipe (1).txt")), FileKind::doc)};
+    }
+    QDialog* sheet = PreviewSheets::makeDialog(name, request);
+    if (!sheet) return nullptr;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+// "+shortcuts": the keyboard shortcuts sheet, as Help opens it.
+QWidget* openShortcuts(AppController& controller, QWidget* window) {
+    auto* sheet = new KeyboardShortcutsCheatSheet(&controller.model(), window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+// "+failure:open", "+failure:reveal": the toast a failed open or reveal
+// shows, over a file with a long name.
+QWidget* showFailure(const QString& name) {
+    const auto purpose = name == u"reveal" ? ProgramLaunch::Purpose::reveal : ProgramLaunch::Purpose::open;
+    ProgramLaunch::report(purpose, QStringLiteral("meeting-notes-quarterly-review-1.txt"), {});
+    return nullptr;
+}
+
+// "+recoveryHub": the search panel's compact recovery hub over the chosen
+// folders the disk cannot give, in a window of the panel's hub size.
+QWidget* openRecoveryHub(AppController& controller) {
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("recoveryHubWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Tallow"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FolderDiagnosticsHubView(controller.model(), controller, true));
+    window->resize(460, 520);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) window->move(screen->availableGeometry().topLeft());
+    window->show();
+    return window;
+}
+
+// "+searchFilter": the search field's filter popover, opened by a click
+// on its button as the user opens it.
+QWidget* openSearchFilter(QWidget* window) {
+    for (StudioHeaderView* header : window->findChildren<StudioHeaderView*>()) {
+        if (!header->isVisible() || !header->filterButton() || !header->filterButton()->isVisible()) continue;
+        if (!header->filterPopover()) header->filterButton()->click();
+        return header->filterPopover();
+    }
+    return nullptr;
+}
+
+// The overlay a stop opens over its page once the page is at rest (a sheet,
+// a message, a popover); the cleaner's filter and the states the page is
+// entered in (below) are none.
+QString stateOf(const QString& page) {
+    const QString state = page.section(QLatin1Char('+'), 1);
+    static const QStringList entered{QStringLiteral("filter"), QStringLiteral("shelf"), QStringLiteral("clip"),
+                                     QStringLiteral("playing"), QStringLiteral("screenshot")};
+    return entered.contains(state) ? QString() : state;
+}
+
+QWidget* openState(AppController& controller, QWidget* window, const QString& state) {
+    if (state.startsWith(QStringLiteral("sheet:"))) return openSheet(controller, window, state.section(QLatin1Char(':'), 1));
+    if (state == u"shortcuts") return openShortcuts(controller, window);
+    if (state == u"recoveryHub") return openRecoveryHub(controller);
+    if (state == u"searchFilter") return openSearchFilter(window);
+    if (state.startsWith(QStringLiteral("failure:"))) return showFailure(state.section(QLatin1Char(':'), 1));
+    return nullptr;
+}
+
+void closeState(Run& run) {
+    if (run.overlay) {
+        run.overlay->close();
+        run.overlay->deleteLater();
+    }
+    run.overlay = nullptr;
+    ToastManager::shared().dismiss();
 }
 
 // "<page>+filter": the page with its filter popover open, opened anew at
@@ -150,6 +275,8 @@ void audit(Run& run, const Stop& stop) {
     QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const LayoutAudit audit(screen ? screen->geometry() : QRect());
     std::vector<LayoutAudit::Finding> findings = audit.check(window);
+    if (run.overlay && run.overlay->isVisible())
+        for (auto& finding : audit.check(run.overlay)) findings.push_back(finding);
     for (auto& finding : audit.checkWindows()) findings.push_back(finding);
     const QString where = QStringLiteral("layout: %1 %2x%3 %4: ").arg(stop.page).arg(stop.size.width()).arg(stop.size.height()).arg(stop.theme);
     for (const auto& finding : findings) AppLog::shared().write(where + LayoutAudit::describe(finding));
@@ -162,6 +289,7 @@ void audit(Run& run, const Stop& stop) {
         const QString file = DebugArguments::expandTilde(*folder) + QLatin1Char('/') + name;
         const QString failure = Snapshot::write(window, file);
         if (!failure.isEmpty()) AppLog::shared().write(QStringLiteral("snapshot of %1 failed: %2").arg(name, failure));
+        if (run.overlay && run.overlay->isVisible()) Snapshot::write(run.overlay, file.chopped(4) + QStringLiteral("-over.png"));
     }
 }
 
@@ -208,6 +336,7 @@ void step(const std::shared_ptr<Run>& run) {
                                    .arg(run->stops.size())
                                    .arg(QString::number(double(QDateTime::currentMSecsSinceEpoch() - run->started) / 1000.0, 'f', 1)));
         leaveState(run->page);
+        closeState(*run);
         if (run->done) run->done();
         return;
     }
@@ -230,6 +359,7 @@ void step(const std::shared_ptr<Run>& run) {
         settle = pageSettle;
     }
     BrowsingWindowLink* link = run->controller->services().window;
+    closeState(*run);
     if (QWidget* window = link ? link->window() : nullptr) {
         closeFilter(window);
         window->showNormal();
@@ -240,13 +370,16 @@ void step(const std::shared_ptr<Run>& run) {
     }
     DebugArguments::after(settle, [run, stop] {
         whenQuiet(run, [run, stop] {
-            if (!withFilter(stop.page)) {
+            const QString state = stateOf(stop.page);
+            if (!withFilter(stop.page) && state.isEmpty()) {
                 audit(*run, stop);
                 step(run);
                 return;
             }
             BrowsingWindowLink* shown = run->controller->services().window;
-            if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
+            if (!state.isEmpty()) {
+                if (QWidget* window = shown ? shown->window() : nullptr) run->overlay = openState(*run->controller, window, state);
+            } else if (StaleCleanerView* view = cleanerIn(shown ? shown->window() : nullptr); view && !view->filterPopover())
                 view->openFilterPopover();
             DebugArguments::after(sizeSettle, [run, stop] {
                 whenQuiet(run, [run, stop] {
@@ -260,6 +393,15 @@ void step(const std::shared_ptr<Run>& run) {
 
 } // namespace
 
+// The sheets, dialogs and messages opened over a page.
+static QStringList sheetPages() {
+    return {QStringLiteral("library+sheet:rename"), QStringLiteral("library+sheet:moveToFolder"),
+            QStringLiteral("library+sheet:collection"), QStringLiteral("library+sheet:compare"),
+            QStringLiteral("library+sheet:export"), QStringLiteral("library+shortcuts"),
+            QStringLiteral("library+failure:open"), QStringLiteral("library+failure:reveal"),
+            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter")};
+}
+
 QStringList allPages() {
     QStringList pages{QStringLiteral("library"), QStringLiteral("library+shelf"),
                       QStringLiteral("drawer"), QStringLiteral("drawer+playing"),
@@ -268,6 +410,7 @@ QStringList allPages() {
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
                       QStringLiteral("staleAssets:screenshots"),
                       QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
+    pages << sheetPages();
     for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
     return pages;
 }

@@ -25,7 +25,11 @@ namespace LayoutCheckRun {
 // "library+shelf" the library with files staged, "drawer+playing" the
 // drawer with a clip in the inline player, "drawer+screenshot" the
 // drawer previewing a screenshot and "momentStudio+clip" the studio with a
-// clip staged.
+// clip staged;
+// "<page>+sheet:<name>", "+shortcuts", "+failure:<open|reveal>" and
+// "+recoveryHub", "+searchFilter" open a sheet, the shortcuts sheet, a
+// failed launch's message, the compact recovery hub or the search field's
+// filter popover over the page.
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);

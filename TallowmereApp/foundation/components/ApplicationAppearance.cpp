@@ -31,7 +31,9 @@ QPalette darkPalette() {
     p.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xe8));
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, QColor(0x6a, 0xa8, 0xff));
-    p.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    // The secondary labels that use the role sit on cards and on rows lit
+    // under the pointer too (#414143): 4.5:1 there as well.
+    p.setColor(QPalette::PlaceholderText, QColor(0xb0, 0xb0, 0xb4));
     p.setColor(QPalette::Mid, QColor(0x55, 0x55, 0x5a));
     p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
     p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4f));
@@ -61,8 +63,9 @@ QPalette palette(Appearance appearance) {
     QStyle* style = fusion();
     QPalette light = style ? style->standardPalette() : QPalette(QColor(0xef, 0xef, 0xef));
     // Fusion's half-transparent placeholder grey reads at 4:1 on white; the
-    // secondary labels that use the role (the drawer's row names) need 4.5:1.
-    light.setColor(QPalette::PlaceholderText, QColor(0x6b, 0x6b, 0x6b));
+    // secondary labels that use the role (the drawer's row names) need 4.5:1,
+    // also on a card's fill (#d7d7d7) and on a row lit under the pointer.
+    light.setColor(QPalette::PlaceholderText, QColor(0x59, 0x59, 0x59));
     return light;
 }
 

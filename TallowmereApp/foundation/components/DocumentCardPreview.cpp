@@ -10,6 +10,7 @@
 #include "Platform/PathText.h"
 #include "prefs/PrivacyShieldStore.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -138,6 +139,16 @@ void DocumentCardPreview::loadSnippet() {
     });
 }
 
+QRectF DocumentCardPreview::pageBadgeRect(const QRectF& page, const QRectF& bounds, const QSizeF& size) {
+    // On the page, not in the card's corner: a portrait page in a wide card
+    // leaves that corner empty, and the badge would float beside it.
+    const QRectF corner = page.adjusted(0, 0, 3.5, 3.5);
+    const auto within = [](double value, double low, double high) { return std::max(low, std::min(value, high)); };
+    const double left = within(corner.right() - 6 - size.width(), bounds.left() + 2, bounds.right() - 2 - size.width());
+    const double top = within(corner.bottom() - 6 - size.height(), bounds.top() + 2, bounds.bottom() - 2 - size.height());
+    return QRectF(QPointF(left, top), size);
+}
+
 void DocumentCardPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +190,7 @@ void DocumentCardPreview::paintPicture(QPainter& painter) {
         const QFont font = AppTypography::system(11, QFont::DemiBold, AppTypography::Design::rounded, true);
         const double w = 9.5 + 3.5 + textWidth(label, font) + 12;
         const double h = QFontMetricsF(font).height() + 5;
-        const QRectF badge(full.right() - 8 - w, full.bottom() - 8 - h, w, h);
+        const QRectF badge = pageBadgeRect(page, full, QSizeF(w, h));
         shadow(painter, capsule(badge), Tokens::grey(0, 0.18), 3, QPointF(0, 1));
         const TokenColor ultraThin{Tokens::hex("#3A3A3C", 0.7), Tokens::hex("#F2F2F4", 0.8)};
         fillAndStroke(painter, capsule(badge), color(ultraThin), color(SystemColors::primary(), 0.14));

@@ -31,6 +31,9 @@ public:
     static std::optional<QString> headerNote(const ResultRow& row);
     // The pill's label: the upper-cased extension, "TXT" without one.
     static QString pillLabel(const ResultRow& row);
+    // Where the page count's badge of `size` sits: on the corner of the
+    // drawn `page` (with the sheet behind it), inside `bounds`.
+    static QRectF pageBadgeRect(const QRectF& page, const QRectF& bounds, const QSizeF& size);
 
     Presentation presentation() const { return presentation(m_row, !m_image.isNull(), m_style); }
     const std::optional<QString>& fileSnippet() const { return m_snippet; }

@@ -83,7 +83,7 @@ void report(Purpose purpose, const QString& subject, const QString& program)
 {
     const QString text = failureText(purpose, subject, program);
     GuiThread::post(
-        [text] { ToastManager::shared().show(text, QStringLiteral("exclamationmark.triangle")); });
+        [text] { ToastManager::shared().showWhole(text, QStringLiteral("exclamationmark.triangle")); });
 }
 
 bool start(const QStringList& arguments, Purpose purpose, const QString& subject)

@@ -119,7 +119,18 @@ QStringList StudioToastView::messageLines(double width) const {
     if (!m_shown)
         return {};
     // Two lines at most; a longer message ends in an ellipsis.
-    return wrappedLines(m_shown->message, messageFont(), width + 1, 2);
+    return wrappedLines(m_shown->message, messageFont(), width + 1, m_shown->whole ? 6 : 2);
+}
+
+double StudioToastView::messageWidth() const {
+    const QRectF action = actionRect();
+    const double left = capsuleRect().left() + 14 + 14 + 10;
+    const double right = action.isEmpty() ? closeRect().left() - 2 - 10 : action.left() - 4 - 10;
+    return right - left;
+}
+
+QStringList StudioToastView::shownLines() const {
+    return m_shown && m_progress > 0 ? messageLines(messageWidth()) : QStringList();
 }
 
 QSize StudioToastView::sizeHint() const {
@@ -178,11 +189,10 @@ void StudioToastView::paintEvent(QPaintEvent*) {
     symbol(painter, m_shown->icon, QRectF(x, box.top(), 14, box.height()), 14, iconColor);
     x += 14 + 10;
     const QRectF action = actionRect();
-    const double messageRight = action.isEmpty() ? closeRect().left() - 2 - 10 : action.left() - 4 - 10;
     painter.setFont(messageFont());
     painter.setPen(color(SystemColors::primary()));
     const QFontMetricsF metrics(messageFont());
-    const QRectF messageBox(x, box.top() + 9, messageRight - x, box.height() - 18);
+    const QRectF messageBox(x, box.top() + 9, messageWidth(), box.height() - 18);
     const QStringList lines = messageLines(messageBox.width());
     const double linesHeight = metrics.lineSpacing() * double(lines.size());
     double lineTop = messageBox.center().y() - linesHeight / 2;

@@ -1,7 +1,8 @@
 // Draws the presenter's current toast as a capsule at the bottom of its
 // host: the style-coloured symbol, the message (two lines at most, cut with
-// an ellipsis; a warning or an error may be wider, so that what went wrong
-// and what to do fit), the action button when the toast has one, and the close
+// an ellipsis, unless it is to be read whole; a warning or an error may be
+// wider, so that what went wrong and what to do fit), the action button when
+// the toast has one, and the close
 // button. It appears and leaves with the toast motion (a fade under reduce
 // motion); its accessible name is the message on screen. GUI thread.
 #pragma once
@@ -22,8 +23,11 @@ public:
     QRectF actionRect() const;
     QRectF closeRect() const;
     // The message as drawn in `width`: two lines at most, the second ending
-    // in "…" when the message is longer.
+    // in "…" when the message is longer; a whole message takes the lines it
+    // needs (six at most).
     QStringList messageLines(double width) const;
+    // The lines drawn now (none without a toast).
+    QStringList shownLines() const;
     // The capsule's scale as drawn now: it grows from 0.95 as it comes in and
     // shrinks to 0.9 as it leaves; always 1 under reduce motion (a fade).
     double currentScale() const;
@@ -43,6 +47,7 @@ protected:
 private:
     void toastChanged();
     QSizeF capsuleSize() const;
+    double messageWidth() const;
 
     ToastManager& m_manager;
     std::optional<ToastItem> m_shown;  // stays while leaving

@@ -82,6 +82,15 @@ bool ToastManager::isWorthShowing(const QString& message, const QString& icon, s
 
 void ToastManager::show(const QString& message, const QString& icon, std::optional<ToastStyle> style,
                         std::optional<QString> actionTitle, std::function<void()> action) {
+    present(message, icon, style, std::move(actionTitle), std::move(action), false);
+}
+
+void ToastManager::showWhole(const QString& message, const QString& icon) {
+    present(message, icon, std::nullopt, std::nullopt, {}, true);
+}
+
+void ToastManager::present(const QString& message, const QString& icon, std::optional<ToastStyle> style,
+                           std::optional<QString> actionTitle, std::function<void()> action, bool whole) {
     const ToastStyle resolved = style.value_or(settledStyle(message, icon));
     if (!isWorthShowing(message, icon, style, resolved, actionTitle.has_value())) {
         announce(message);
@@ -91,10 +100,10 @@ void ToastManager::show(const QString& message, const QString& icon, std::option
         m_scheduler->cancel(*m_dismissTask);
         m_dismissTask.reset();
     }
-    ToastItem toast{QUuid::createUuid(), icon, message, resolved, std::move(actionTitle), std::move(action)};
+    ToastItem toast{QUuid::createUuid(), icon, message, resolved, std::move(actionTitle), std::move(action), whole};
     setCurrent(std::move(toast));
     announce(message);
-    m_dismissTask = m_scheduler->schedule(lifetime(resolved), [this] {
+    m_dismissTask = m_scheduler->schedule(whole ? lifetime(ToastStyle::error) : lifetime(resolved), [this] {
         m_dismissTask.reset();
         setCurrent(std::nullopt);
     });

@@ -28,6 +28,9 @@ struct ToastItem {
     ToastStyle style = ToastStyle::success;
     std::optional<QString> actionTitle;
     std::function<void()> action;
+    // A message the user must read whole (what to do after a failure): it
+    // wraps to every line it needs instead of ending in "…".
+    bool whole = false;
     // Toasts are the same toast exactly when their ids match.
     bool operator==(const ToastItem& other) const { return id == other.id; }
 };
@@ -50,6 +53,8 @@ public:
 
     void show(const QString& message, const QString& icon, std::optional<ToastStyle> style = std::nullopt,
               std::optional<QString> actionTitle = std::nullopt, std::function<void()> action = {});
+    // A message told whole (ToastItem::whole), for the 7 s an error stays.
+    void showWhole(const QString& message, const QString& icon);
     // A message that quotes outside text (a file name): its style and whether
     // it is drawn follow `ruleText`, the message with that text left out, so
     // a file called "error_log.txt" never turns a confirmation into an error.
@@ -75,6 +80,8 @@ Q_SIGNALS:
     void announced(const QString& message);
 
 private:
+    void present(const QString& message, const QString& icon, std::optional<ToastStyle> style,
+                 std::optional<QString> actionTitle, std::function<void()> action, bool whole);
     void setCurrent(std::optional<ToastItem> toast);
     void announce(const QString& message);
 

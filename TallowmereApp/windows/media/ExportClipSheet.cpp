@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <QResizeEvent>
 #include <QVariantAnimation>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,6 +161,9 @@ public:
     bool isHovering() const { return m_hovering; }
     bool playButtonShown() const { return m_target > 0; }
     QRectF playButtonRect() const { return {width() / 2.0 - 19, height() / 2.0 - 19, 38, 38}; }
+    // A sound's waveform symbol, above the round button that sits in the
+    // middle (drawn under it, the button hid the symbol).
+    QRectF waveformRect() const { return {width() / 2.0 - 20, height() / 2.0 - 19 - 8 - 40, 40, 40}; }
     QRectF muteButtonRect() const {
         // 11-pt symbol padded 6 on a circle, 8 from the top right.
         const double side = 11 + 12;
@@ -167,6 +171,12 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        // Where the painted parts lie, for the checks that keep them apart.
+        setProperty("waveformRect", waveformRect());
+        setProperty("playButtonRect", playButtonRect());
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -178,7 +188,7 @@ protected:
         // 1. The media layer where no picture shows.
         if (player.isAudioOnly() && !player.loadError()) {
             painter.fillRect(box, ComponentPainter::color(Studio::controlSurface()));
-            ComponentPainter::symbol(painter, QStringLiteral("waveform"), box, 40, secondary);
+            ComponentPainter::symbol(painter, QStringLiteral("waveform"), waveformRect(), 40, secondary);
         } else if (!m_showsVideo) {
             painter.fillRect(box, QColor(0, 0, 0, int(0.85 * 255)));
             const QFont font = AppTypography::system(11);

@@ -8,6 +8,8 @@
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
 #include "appcore/LogText.h"
+#include "components/DesignTokens.h"
+#include "components/ElidedLabel.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -53,8 +55,11 @@ QLabel* picture(QStyle* style, QStyle::StandardPixmap which, int size) {
     return label;
 }
 
+// The badge's ink, 4.5:1 on its grey pill in either theme.
 QString tint(FolderAccessIssue issue) {
-    return issue == FolderAccessIssue::permissionDenied ? QStringLiteral("#e07b00") : QStringLiteral("#8e8e93");
+    if (issue != FolderAccessIssue::permissionDenied) return QStringLiteral("palette(placeholder-text)");
+    const TokenColor orange{QColor(0xff, 0xb3, 0x40), QColor(0x9a, 0x52, 0x00)};
+    return orange.current().name();
 }
 
 } // namespace
@@ -165,13 +170,29 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     nameLine->setSpacing(6);
     QString name = QFileInfo(item.path).fileName();
     if (name.isEmpty()) name = item.path;
-    nameLine->addWidget(text(name, 13, true));
+    // The name gives way with "…" (the whole in its tooltip); the badge
+    // never does. Beside the compact form's buttons the badge has a line of
+    // its own.
+    QFont nameFont = font();
+    nameFont.setPointSizeF(13 * 0.75 + 1.5);
+    nameFont.setBold(true);
+    auto* title = new ElidedLabel(name, nameFont, SystemColors::primary(), 1.0, Qt::ElideMiddle);
+    title->setToolTip(item.path);
+    nameLine->addWidget(title);
     auto* badge = text(badgeText(item.issue), 11, true);
     badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(128,128,128,0.15); border-radius: 8px; padding: 2px 6px;")
                              .arg(tint(item.issue)));
-    nameLine->addWidget(badge);
-    nameLine->addStretch();
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     texts->addLayout(nameLine);
+    if (m_compact) {
+        auto* badgeLine = new QHBoxLayout;
+        badgeLine->addWidget(badge);
+        badgeLine->addStretch();
+        texts->addLayout(badgeLine);
+    } else {
+        nameLine->addWidget(badge);
+    }
+    nameLine->addStretch();
     auto* path = text(LogText::abbreviated(item.path), 11, false, true);
     const int pathWidth = m_compact ? 180 : 260;
     path->setMaximumWidth(pathWidth);

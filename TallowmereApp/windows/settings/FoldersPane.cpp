@@ -472,15 +472,10 @@ void FoldersPane::updateDrives()
         icon->setPixmap(SymbolIcons::pixmap(drive.location.iconSystemName, 17, SystemColors::secondary().current(),
                                             devicePixelRatioF()));
         layout->addWidget(icon);
-        auto* texts = new QWidget(row);
-        texts->setToolTip(drive.location.path);
-        auto* lines = new QVBoxLayout(texts);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(2);
-        lines->addWidget(label(drive.location.name, AppTypography::system(13), SystemColors::primary(), texts));
+        // The settings rows' own two lines, whose colours follow the theme.
         const QString detail = StringTable::localized(drive.location.detail);
-        lines->addWidget(label(searched ? say("Searched \u00B7 ") + detail : detail, AppTypography::system(11),
-                               SystemColors::secondary(), texts));
+        auto* texts = new SettingsRowLabel(drive.location.name, searched ? say("Searched \u00B7 ") + detail : detail, row);
+        texts->setToolTip(drive.location.path);
         layout->addWidget(texts, 1);
         layout->addSpacing(12);
         auto* button = new SmoothActionButton(searched ? say("Stop Searching") : say("Search This Drive"), !searched, row);

@@ -1,6 +1,8 @@
 // RenameItemSheet: see RenameItemSheet.h.
 #include "studio/rename/RenameItemSheet.h"
 
+#include "appcore/LogText.h"
+
 #include "Platform/NotificationCenter.h"
 #include "Platform/PathText.h"
 #include "appcore/AppLog.h"
@@ -111,7 +113,9 @@ QString RenameItemSheet::folderLine() const
 {
     const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     if (shield.isActive() && shield.maskPaths()) return PreviewPane::displayFolder(m_row, true);
-    return QFileInfo(QDir::cleanPath(m_row.url)).absolutePath();
+    // The home as "~", as the status bar's path shows it: a long home path
+    // would leave the sheet room for little more than its own first folders.
+    return LogText::abbreviated(QFileInfo(QDir::cleanPath(m_row.url)).absolutePath());
 }
 
 QString RenameItemSheet::subtitle() const { return folderLine(); }

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -72,7 +73,8 @@ QFont pixelFont(double pixels, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-// One segment: its symbol and title on a rounded fill while hovered.
+// One segment: its symbol and title on a rounded fill while hovered. The
+// stand-in for folders left out of a long path is a bare "…" with no symbol.
 class SegmentView : public QWidget {
 public:
     SegmentView(const StudioPathSegment& segment, bool isLast, QWidget* parent)
@@ -82,9 +84,17 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(StudioPathBar::segmentHelp(segment.target));
         setAccessibleName(segment.title);
-        const QFontMetricsF metrics(titleFont());
-        const double width = 4 + 9 + 3.5 + metrics.horizontalAdvance(segment.title) + 4;
-        setFixedSize(int(std::ceil(width)), int(std::ceil(metrics.height() + 4)));
+        setFixedSize(naturalWidth(), int(std::ceil(QFontMetricsF(titleFont()).height() + 4)));
+    }
+    int naturalWidth() const
+    {
+        return int(std::ceil(textLeft() + QFontMetricsF(titleFont()).horizontalAdvance(m_segment.title) + 4));
+    }
+    // At most `room` pixels wide; a title that does not fit ends in "…".
+    void fitInto(int room)
+    {
+        setFixedWidth(std::max(std::min(naturalWidth(), room), int(std::ceil(textLeft())) + 12));
+        update();
     }
     void setHovered(bool hovered)
     {
@@ -108,15 +118,18 @@ protected:
         }
         const QColor colour = m_isLast ? primary : SystemColors::secondary().current();
         const double middle = height() / 2.0;
-        ComponentPainter::symbol(painter, m_segment.icon, QRectF(4, middle - 4.5, 9, 9), 9, colour);
+        if (!m_segment.icon.isEmpty())
+            ComponentPainter::symbol(painter, m_segment.icon, QRectF(4, middle - 4.5, 9, 9), 9, colour);
         painter.setFont(titleFont());
         painter.setPen(colour);
-        painter.drawText(QRectF(4 + 9 + 3.5, 0, width() - 16.5, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_segment.title);
+        const QRectF box(textLeft(), 0, width() - textLeft() - 2, height());
+        const QString title = QFontMetricsF(titleFont()).elidedText(m_segment.title, Qt::ElideMiddle, box.width() + 2);
+        painter.drawText(box.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     }
 
 private:
     QFont titleFont() const { return pixelFont(11, m_isLast ? QFont::Medium : QFont::Normal); }
+    double textLeft() const { return m_segment.icon.isEmpty() ? 4 : 4 + 9 + 3.5; }
 
     StudioPathSegment m_segment;
     bool m_isLast;
@@ -247,19 +260,22 @@ void StudioPathBar::setLocation(const QString& path, bool redacted)
 
 QSize StudioPathBar::sizeHint() const
 {
-    return {m_row ? m_row->width() : 0, 20};
+    return {m_row ? m_fullWidth : 0, 20};
 }
 
 QSize StudioPathBar::minimumSizeHint() const
 {
     // The notice stays whole; a long path gives way to the bar's other items.
     if (!m_row) return {0, 20};
-    return {m_redacted ? m_row->width() : std::min(m_row->width(), 120), 20};
+    return {m_redacted ? m_fullWidth : std::min(m_fullWidth, 120), 20};
 }
 
 void StudioPathBar::rebuild()
 {
     m_segmentViews.clear();
+    m_chevrons.clear();
+    m_more = nullptr;
+    m_moreChevron = nullptr;
     auto* row = new QWidget;
     row->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(row);
@@ -282,12 +298,22 @@ void StudioPathBar::rebuild()
         notice->setObjectName(QStringLiteral("pathBarRedacted"));
         layout->addWidget(notice);
     } else {
+        // The stand-in for the leading folders a narrow bar leaves out, as
+        // file managers show them; a click browses the last one left out.
+        if (m_segments.size() > 1) {
+            m_more = new SegmentView({QStringLiteral("\u2026"), QString(), QString()}, false, row);
+            m_more->installEventFilter(this);
+            layout->addWidget(m_more);
+            m_moreChevron = symbolLabel(QStringLiteral("chevron.right"), 7.5, SystemColors::tertiary().current(), this);
+            layout->addWidget(m_moreChevron);
+        }
         for (std::size_t i = 0; i < m_segments.size(); ++i) {
+            QLabel* chevron = nullptr;
             if (i > 0) {
-                QLabel* chevron = symbolLabel(QStringLiteral("chevron.right"), 7.5,
-                                              SystemColors::tertiary().current(), this);
+                chevron = symbolLabel(QStringLiteral("chevron.right"), 7.5, SystemColors::tertiary().current(), this);
                 layout->addWidget(chevron);
             }
+            m_chevrons.push_back(chevron);
             auto* view = new SegmentView(m_segments[i], i + 1 == m_segments.size(), row);
             view->setProperty("segmentIndex", int(i));
             view->installEventFilter(this);
@@ -296,11 +322,70 @@ void StudioPathBar::rebuild()
         }
     }
     row->adjustSize();
+    m_fullWidth = row->width();
     m_scroll->setWidget(row);  // deletes the previous row
     m_row = row;
-    // Long paths scroll: the item's end stays in view.
-    if (!m_redacted) m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
+    fitSegments();
     updateGeometry();
+}
+
+void StudioPathBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitSegments();
+}
+
+// A path wider than the bar keeps its last folders and the item, and shows
+// "…" for the leading folders it leaves out, so nothing is cut at the edge.
+void StudioPathBar::fitSegments()
+{
+    if (!m_row || m_redacted || m_segmentViews.empty()) return;
+    const int room = m_scroll->viewport()->width();
+    const int spacing = m_row->layout()->spacing();
+    // Segments have a fixed size and no size hint; chevrons have a hint.
+    const auto widthOf = [](QWidget* widget) {
+        if (!widget) return 0;
+        return widget->sizeHint().isValid() ? widget->sizeHint().width() : widget->minimumWidth();
+    };
+    std::vector<int> segmentWidths;
+    for (QWidget* view : m_segmentViews) segmentWidths.push_back(static_cast<SegmentView*>(view)->naturalWidth());
+    const std::size_t count = m_segmentViews.size();
+    std::size_t first = 0;
+    int tail = segmentWidths[count - 1];
+    if (m_fullWidth > room && m_more) {
+        const int lead = widthOf(m_more) + spacing + widthOf(m_moreChevron) + spacing;
+        first = count - 1;
+        while (first > 1) {
+            const int wider = tail + widthOf(m_chevrons[first]) + 2 * spacing + segmentWidths[first - 1];
+            if (lead + wider > room) break;
+            tail = wider;
+            --first;
+        }
+        auto* last = static_cast<SegmentView*>(m_segmentViews[count - 1]);
+        // Only the item is left: its title gives way too.
+        last->fitInto(first == count - 1 ? room - lead : segmentWidths[count - 1]);
+    } else {
+        static_cast<SegmentView*>(m_segmentViews[count - 1])->fitInto(segmentWidths[count - 1]);
+    }
+    const bool elided = first > 0;
+    if (m_more) {
+        m_more->setVisible(elided);
+        m_moreChevron->setVisible(elided);
+        m_more->setProperty("segmentIndex", elided ? int(first) - 1 : -1);
+        if (elided) {
+            QStringList left;
+            for (std::size_t i = 0; i < first; ++i) left << m_segments[i].title;
+            m_more->setToolTip(m_segments[first - 1].target + u'\n' + left.join(QStringLiteral(" \u203A ")));
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        m_segmentViews[i]->setVisible(i >= first);
+        if (m_chevrons[i]) m_chevrons[i]->setVisible(i > first);
+    }
+    m_row->adjustSize();
+    // A shortened path keeps its item at the bar's end, where a whole one ends.
+    m_scroll->setAlignment((elided ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
 }
 
 bool StudioPathBar::eventFilter(QObject* watched, QEvent* event)
@@ -343,6 +428,7 @@ void StudioPathBar::setHovered(int index)
     m_hovered = index;
     for (std::size_t i = 0; i < m_segmentViews.size(); ++i)
         static_cast<SegmentView*>(m_segmentViews[i])->setHovered(int(i) == index);
+    if (m_more) static_cast<SegmentView*>(m_more)->setHovered(index >= 0 && m_more->property("segmentIndex").toInt() == index);
 }
 
 bool StudioPathBar::isFolderAt(int index) const

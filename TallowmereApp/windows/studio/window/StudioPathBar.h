@@ -1,5 +1,8 @@
 // Where a file or folder lies, as a row of clickable folder segments from a
 // root down to the item (home as "~"), for the browsing window's status bar.
+// A path wider than the bar keeps its item and the folders nearest it and
+// shows "…" for the leading folders it leaves out (a click browses the last
+// of them).
 // A click browses a folder segment in the window (or shows the item in the
 // file manager); a segment's menu opens it here, in a terminal or an editor,
 // copies its path in five forms or shows it in the file manager. While the
@@ -81,10 +84,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Probe;
     void rebuild();
+    void fitSegments();
     void setHovered(int index);
     bool isFolderAt(int index) const;
 
@@ -101,4 +106,8 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_row = nullptr;
     std::vector<QWidget*> m_segmentViews;
+    std::vector<QWidget*> m_chevrons;  // before each segment; none before the first
+    QWidget* m_more = nullptr;         // "…" for the leading folders left out
+    QWidget* m_moreChevron = nullptr;
+    int m_fullWidth = 0;               // the whole path's width
 };
