@@ -390,3 +390,22 @@ TEST_F(FileOperationBatchTest, theSynchronousFormsKeepTheSameBooksWithoutProgres
 }
 
 } // namespace
+
+// A trash and a move made within one tick of the clock: Undo still takes the
+// move, the later of the two, and then the trash.
+TEST_F(FileOperationBatchTest, undoTakesTheLaterOfATrashAndAMoveMadeInOneTick) {
+    for (int round = 0; round < 40; ++round) {
+        const QString a = temp.write(QStringLiteral("in/a%1.txt").arg(round), "a");
+        const QString b = temp.write(QStringLiteral("in/b%1.txt").arg(round), "b");
+        ASSERT_EQ(files->trashItems({a}).records.size(), 1u);
+        ASSERT_EQ(files->moveItems({b}, temp.file(QStringLiteral("out"))).records.size(), 1u);
+        const UndoOutcome first = files->undoLastAction();
+        EXPECT_EQ(first.type, QStringLiteral("move")) << "round " << round;
+        EXPECT_EQ(first.result.restored, QStringList{b});
+        const UndoOutcome second = files->undoLastAction();
+        EXPECT_EQ(second.type, QStringLiteral("trash")) << "round " << round;
+        EXPECT_EQ(second.result.restored, QStringList{a});
+        if (HasFailure()) break;
+    }
+    EXPECT_FALSE(files->canUndo());
+}

@@ -29,6 +29,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +50,18 @@ inline const QStringList& protectedPackageExtensions() {
 
 using FileSystem::exists;
 
+// The time a record is made, in seconds since 1970. Undo takes the newest
+// batch of the trash and move stacks by these times, so no two records of the
+// process share one: two operations within one clock tick (a quick machine,
+// or a slow one whose clock is coarse) still come back in the order they ran.
 inline double now() {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    static std::atomic<qint64> last{0};
+    const qint64 clock = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+    qint64 previous = last.load();
+    qint64 stamp = std::max(clock, previous + 1);
+    while (!last.compare_exchange_weak(previous, stamp)) stamp = std::max(clock, previous + 1);
+    return double(stamp) / 1e6;
 }
 
 // The name split as the operations read it: "a.tar.gz" is "a.tar" + ".gz".
