@@ -52,15 +52,21 @@ opened_at() { session_log_after "$mark" | grep "debug: studio timeline: Recently
   | sed 's/.*@//; s/,/ /'; }
 picker_shown() { [ -n "$(opened_at)" ]; }
 session_wait 60 picker_shown || fail "Recent shows no Recently Opened"
-x_settle || fail "the application does not answer"
-# shellcheck disable=SC2046
-xdotool mousemove $(opened_at) click 1
 shown=""
 imported() {
   shown="$(session_log_after "$mark" | grep "debug: studio rows: " | grep "ferry-notes.txt" | tail -1 || true)"
   [ -n "$shown" ]
 }
-session_wait 60 imported || fail "Recent did not show the files the desktop lists as used lately"
+# The picker is placed again while the page finishes its layout (a loaded
+# machine logs a first place mid-way): a click that found nothing there is
+# given again at the newest place.
+for attempt in 1 2 3 4 5; do
+  x_settle || fail "the application does not answer"
+  # shellcheck disable=SC2046
+  xdotool mousemove $(opened_at) click 1
+  session_wait 12 imported && break
+done
+imported || fail "Recent did not show the files the desktop lists as used lately"
 rows="${shown#*debug: studio rows: }"
 echo "ok: Recent shows: $rows"
 [ "$rows" = "ferry-notes.txt, tide-table.txt" ] \

@@ -207,18 +207,6 @@ void closeFilter(QWidget* window) {
     if (StaleCleanerView* view = cleanerIn(window); view && view->filterPopover()) view->filterPopover()->close();
 }
 
-// The first file under the chosen folders whose name ends with `suffix`.
-QString someFileEnding(AppController& controller, const QString& suffix) {
-    for (const QString& root : controller.model().settings().roots) {
-        QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            if (file.endsWith(suffix, Qt::CaseInsensitive)) return file;
-        }
-    }
-    return {};
-}
-
 // States a page is walked in beyond its first look, each named by a
 // "+<state>" after the page: "+shelf", the page with the files of the
 // Downloads folders staged (long names, as downloads have), so the staged
@@ -237,13 +225,13 @@ void enterState(AppController& controller, const QString& page) {
             while (files.hasNext()) StagingShelfStore::shared().stage(files.next());
         }
     } else if (withState(page, u"clip")) {
-        if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
+        if (const QString clip = fileEndingIn(controller, QStringLiteral(".mp4")); !clip.isEmpty())
             link->openMomentStudio({ResultRow::fromFile(clip, FileKind::video)});
     } else if (withState(page, u"playing")) {
-        if (const QString clip = someFileEnding(controller, QStringLiteral(".mp4")); !clip.isEmpty())
+        if (const QString clip = fileEndingIn(controller, QStringLiteral(".mp4")); !clip.isEmpty())
             PreviewPlayback::shared().play(ResultRow::fromFile(clip, FileKind::video), PlaybackOwner::studio);
     } else if (withState(page, u"screenshot")) {
-        if (const QString shot = someFileEnding(controller, QStringLiteral(".png")); !shot.isEmpty())
+        if (const QString shot = fileEndingIn(controller, QStringLiteral(".png")); !shot.isEmpty())
             link->inspect(shot, QStringLiteral("screenshot"));
     }
 }
