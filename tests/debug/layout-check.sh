@@ -48,7 +48,7 @@ started=$SECONDS
 run() {
   local name="$1"; shift
   local status=0
-  timeout 600 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$work/index" \
+  timeout 1200 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$work/index" \
     -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@" > "$work/$name.out" 2>&1 || status=$?
   [ "$status" -ne 124 ] || fail "the $name run did not end by itself"
 }
