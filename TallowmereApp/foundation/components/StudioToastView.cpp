@@ -118,7 +118,8 @@ QSizeF StudioToastView::capsuleSize() const {
 QStringList StudioToastView::messageLines(double width) const {
     if (!m_shown)
         return {};
-    // Two lines at most; a longer message ends in an ellipsis.
+    // Two lines at most (six for a message told whole); a longer one ends in
+    // an ellipsis.
     return wrappedLines(m_shown->message, messageFont(), width + 1, m_shown->whole ? 6 : 2);
 }
 
