@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QPointer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QScreen>
@@ -220,19 +221,33 @@ void enterState(AppController& controller, const QString& page) {
     BrowsingWindowLink* link = controller.services().window;
     if (!link) return;
     if (withState(page, u"shelf")) {
+        // The files of a Downloads folder, whether it is a chosen folder or
+        // lies in one; else the first files the chosen folders hold.
+        QStringList downloads, others;
         for (const QString& root : controller.model().settings().roots) {
-            QDirIterator files(root + QStringLiteral("/Downloads"), QDir::Files);
-            while (files.hasNext()) StagingShelfStore::shared().stage(files.next());
+            QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                (QFileInfo(file).dir().dirName() == u"Downloads" ? downloads : others) << file;
+            }
         }
-    } else if (withState(page, u"clip")) {
-        if (const QString clip = fileEndingIn(controller, QStringLiteral(".mp4")); !clip.isEmpty())
-            link->openMomentStudio({ResultRow::fromFile(clip, FileKind::video)});
-    } else if (withState(page, u"playing")) {
-        if (const QString clip = fileEndingIn(controller, QStringLiteral(".mp4")); !clip.isEmpty())
-            PreviewPlayback::shared().play(ResultRow::fromFile(clip, FileKind::video), PlaybackOwner::studio);
-    } else if (withState(page, u"screenshot")) {
-        if (const QString shot = fileEndingIn(controller, QStringLiteral(".png")); !shot.isEmpty())
-            link->inspect(shot, QStringLiteral("screenshot"));
+        for (const QString& file : downloads.isEmpty() ? others.mid(0, 8) : downloads)
+            StagingShelfStore::shared().stage(file);
+    } else if (withState(page, u"clip") || withState(page, u"playing") || withState(page, u"screenshot")) {
+        const bool screenshot = withState(page, u"screenshot");
+        const QString file = fileEndingIn(controller, screenshot ? QStringLiteral(".png") : QStringLiteral(".mp4"));
+        if (file.isEmpty()) {
+            // The page is still looked at, without its state: say so, so a
+            // picture of it is not taken for the state.
+            AppLog::shared().write(QStringLiteral("layout check: %1: the chosen folders hold no %2, so the page is shown without it")
+                                       .arg(page, screenshot ? QStringLiteral("picture") : QStringLiteral("video")));
+        } else if (screenshot) {
+            link->inspect(file, QStringLiteral("screenshot"));
+        } else if (withState(page, u"clip")) {
+            link->openMomentStudio({ResultRow::fromFile(file, FileKind::video)});
+        } else {
+            PreviewPlayback::shared().play(ResultRow::fromFile(file, FileKind::video), PlaybackOwner::studio);
+        }
     }
 }
 
