@@ -27,7 +27,7 @@ export BROWSER=none-at-all
 
 x_session_display
 
-# Right-clicks the result and picks the item $1 by its place among the items.
+# Right-clicks the result and picks its item $1 from the keyboard.
 pick_in_menu() {
   local mark row_x row_y win left top items index
   listed() { grep -q 'debug: studio list: harbour.txt@' "$log" 2> /dev/null; }
@@ -42,11 +42,9 @@ pick_in_menu() {
   xdotool mousemove "$((left + row_x))" "$((top + row_y))" click 3
   session_wait_log_after 60 "$mark" 'debug: menu shown: ' || fail "the context menu did not open"
   items="$(session_log_after "$mark" | grep -m1 'debug: menu shown: ' | sed 's/.*debug: menu shown: //')"
-  index="$(echo "$items" | awk -v item="$1" -F ' [|] ' '{ for (i = 1; i <= NF; ++i) if ($i == item) { print i; exit } }')"
-  [ -n "$index" ] || fail "the context menu offers no enabled $1: $items"
-  mark="$(session_log_mark)"
-  for _ in $(seq "$index"); do xdotool key Down; done
-  xdotool key Return
+  echo "$items" | awk -v item="$1" -F ' [|] ' '{ for (i = 1; i <= NF; ++i) if ($i == item) found = 1 } END { exit !found }' \
+    || fail "the context menu offers no enabled $1: $items"
+  x_menu_choose "$1" || fail "the context menu's highlight did not reach $1"
 }
 
 start_app() {

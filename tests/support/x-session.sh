@@ -22,6 +22,12 @@
 #                              shown (120 s at most unless given)
 #   x_focus WINDOW             activates WINDOW, waits until it holds the
 #                              input focus, and settles
+#   x_menu_choose ITEM         with a menu just shown by the application
+#                              (started with -debugStudioLog YES and
+#                              -debugSettle YES): steps its highlight down
+#                              one arrow key at a time, each step seen in
+#                              the log ("debug: menu at: "), until it is on
+#                              ITEM, then presses Return
 #   wait_toast MARK PATTERN    waits (two minutes at most) until the
 #                              application (started with -debugStudioLog YES)
 #                              has announced a toast matching PATTERN after
@@ -148,6 +154,24 @@ x_session_app() {
 }
 
 wait_toast() { session_wait_log_after 120 "$1" "debug: toast: $2"; }
+
+x_menu_choose() {
+  local item="$1" mark at step
+  x_settle || return 1
+  for step in $(seq 60); do
+    mark="$(session_log_mark)"
+    xdotool key Down
+    session_wait_log_after 60 "$mark" 'debug: menu at: ' ||
+      { echo "x_menu_choose: the menu's highlight did not move (step $step)" >&2; return 1; }
+    at="$(session_log_after "$mark" | grep -a 'debug: menu at: ' | tail -1 | sed 's/.*debug: menu at: //')"
+    if [ "$at" = "$item" ]; then
+      xdotool key Return
+      return 0
+    fi
+  done
+  echo "x_menu_choose: the menu has no item $item" >&2
+  return 1
+}
 
 # The server queues events for a client in the order it makes them, and a
 # property's change on the root window reaches every client that asked:

@@ -6,6 +6,7 @@
 #include "index/FolderSelection.h"
 #include "appcore/AppQuit.h"
 #include "appcore/AppLog.h"
+#include "components/ProgramLaunch.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -44,11 +45,24 @@ void after(double seconds, std::function<void()> action) {
     QTimer::singleShot(int(std::max(0.0, seconds) * 1000), qApp, std::move(action));
 }
 
-void quitIfAsked() {
-    if (boolArgument(QStringLiteral("debugQuit"))) {
-        AppLog::shared().write(QStringLiteral("debug: quitting"));
-        AppQuit::quit();
+namespace {
+
+// A file handed to another program has its answer still to come (a desktop
+// helper's exit, the bus's reply): the run ends once it is shown, or after
+// half a minute of a helper that keeps its program in the foreground.
+void quitOnceHandedOver(int polls) {
+    if (ProgramLaunch::inFlight() > 0 && polls > 0) {
+        QTimer::singleShot(100, qApp, [polls] { quitOnceHandedOver(polls - 1); });
+        return;
     }
+    AppLog::shared().write(QStringLiteral("debug: quitting"));
+    AppQuit::quit();
+}
+
+} // namespace
+
+void quitIfAsked() {
+    if (boolArgument(QStringLiteral("debugQuit"))) quitOnceHandedOver(300);
 }
 
 QStringList pathsOf(const QString& value) {

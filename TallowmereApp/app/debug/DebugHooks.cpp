@@ -518,8 +518,8 @@ void logToasts(ToastManager& toasts) {
 namespace {
 
 // Writes the items a menu offers once it is shown: the ones the arrow keys
-// step through (shown, enabled, not separators), in order, so that a check
-// can pick one by its place.
+// step through (shown, enabled, not separators), in order, and then each
+// item the menu's highlight moves to.
 class MenuShownLog : public QObject {
 public:
     using QObject::QObject;
@@ -531,6 +531,14 @@ public:
         for (const QAction* action : menu->actions())
             if (action->isVisible() && action->isEnabled() && !action->isSeparator()) items << action->text();
         AppLog::shared().write(QStringLiteral("debug: menu shown: ") + items.join(QStringLiteral(" | ")));
+        // The item the keys or the pointer are on, so that a check steps to
+        // one and sees it reached before it presses Return.
+        if (!menu->property("debugMenuAtLogged").toBool()) {
+            menu->setProperty("debugMenuAtLogged", true);
+            QObject::connect(menu, &QMenu::hovered, menu, [](QAction* action) {
+                AppLog::shared().write(QStringLiteral("debug: menu at: ") + action->text());
+            });
+        }
         return false;
     }
 };

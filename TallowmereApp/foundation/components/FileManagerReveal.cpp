@@ -1,6 +1,7 @@
 // Revealing files through the file manager's D-Bus interface.
 #include "components/FileManagerReveal.h"
 
+#include "appcore/GuiThread.h"
 #include "components/ProgramLaunch.h"
 
 #include <QDBusConnection>
@@ -36,9 +37,12 @@ void show(const QStringList& paths) {
     call << uris << QString();
     // Answered later: no file manager on the bus means an error reply, and
     // then the folder opens the ordinary way.
+    ProgramLaunch::hold();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [fallback](QDBusPendingCallWatcher* done) {
         if (done->isError()) fallback();
+        // After the fallback's own report, if it posted one.
+        GuiThread::post([] { ProgramLaunch::release(); });
         done->deleteLater();
     });
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <atomic>
 
 namespace ProgramLaunch {
 namespace {
@@ -18,6 +19,12 @@ QString shortened(const QString& text)
 {
     constexpr qsizetype longest = 40;
     return text.size() <= longest ? text : text.left(24) + QChar(0x2026) + text.right(longest - 24 - 1);
+}
+
+std::atomic<int>& heldCount()
+{
+    static std::atomic<int> count{0};
+    return count;
 }
 
 QString quoted(const QString& text) { return QStringLiteral("“") + shortened(text) + QStringLiteral("”"); }
@@ -86,14 +93,25 @@ void report(Purpose purpose, const QString& subject, const QString& program)
         [text] { ToastManager::shared().showWhole(text, QStringLiteral("exclamationmark.triangle")); });
 }
 
+void hold() { ++heldCount(); }
+
+void release() { --heldCount(); }
+
+int inFlight() { return heldCount().load(); }
+
 bool start(const QStringList& arguments, Purpose purpose, const QString& subject)
 {
     if (arguments.isEmpty()) return false;
     const QString program = arguments.first();
     if (!isDesktopHelper(program)) return ChildProcess::startDetached(arguments);
-    return ChildProcess::startDetached(arguments, [purpose, subject, program](int status) {
+    hold();
+    const bool started = ChildProcess::startDetached(arguments, [purpose, subject, program](int status) {
         if (isFailureStatus(program, status)) report(purpose, subject, program);
+        // Posted after the report's toast, so it runs once the toast is up.
+        GuiThread::post([] { release(); });
     });
+    if (!started) release();
+    return started;
 }
 
 } // namespace ProgramLaunch

@@ -30,6 +30,14 @@ QString failureText(Purpose purpose, const QString& subject, const QString& prog
 // Shows failureText() as a warning toast, from any thread.
 void report(Purpose purpose, const QString& subject, const QString& program);
 
+// Hand-overs whose answer is still to come: a desktop helper being watched
+// to its end, or a question on the bus with a helper to fall back on. Each
+// hold() is matched by one release(), on the GUI thread once what the
+// answer shows (a toast) is shown. A scripted run ends only after them.
+void hold();
+void release();
+int inFlight();
+
 // Whether `program` is one of the desktop's helpers judged by exit status.
 bool isDesktopHelper(const QString& program);
 // Whether a helper's exit status says it found nothing to do the job.

@@ -20,6 +20,7 @@
 #include "files/FileOperationManager.h"
 #include "files/TerminalLauncher.h"
 #include "components/FileManagerReveal.h"
+#include "components/ProgramLaunch.h"
 #include "enginelink/PanelEngine.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
@@ -35,6 +36,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <cstdint>
@@ -264,6 +266,8 @@ void SearchModel::revealSelectedInFinder()
 {
     const QStringList paths = uniquePaths(actionSelectedRows());
     if (paths.isEmpty()) return;
+    // Handed over from the moment it is asked for: the check on disk comes first.
+    ProgramLaunch::hold();
     offGuiThread<QStringList>(
         this,
         [paths] {
@@ -273,6 +277,7 @@ void SearchModel::revealSelectedInFinder()
             return kept;
         },
         [this](QStringList kept) {
+            const auto released = qScopeGuard([] { ProgramLaunch::release(); });
             if (kept.isEmpty()) {
                 toast(say("Original file is missing or unavailable"), warningIcon);
                 return;
