@@ -11,7 +11,12 @@
 // picture (also in rounds, each paired with a floor measured just before
 // it), and pictures per second with every core detecting pictures of its
 // own, as the worker's pool does; the packed multiply alone
-// at the shapes of the costliest 1×1 convolutions likewise.
+// at the shapes of the costliest 1×1 convolutions likewise. The floor is
+// taken twice: at the sentence encoder's large products (of_floor) and at
+// the detector's own products, one picture's convolutions as sgemm calls
+// (of_shapes_floor), the rate the library itself reaches on this work; the
+// depthwise filters, which are no products, count in the detector's rate
+// at that floor all the same.
 #include "SgemmFloor.h"
 
 #include "extract/VisionClassifier.h"
@@ -81,31 +86,38 @@ void BM_Detect(benchmark::State& state) {
         state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
         state.counters["floor_GFLOPs"] = SgemmFloor::measured().oneCoreGflops;
     }
+    if (SgemmFloor::detectorShapes().oneCoreGflops > 0) {
+        state.counters["of_shapes_floor"] = perBusyCore / SgemmFloor::detectorShapes().oneCoreGflops;
+        state.counters["shapes_floor_GFLOPs"] = SgemmFloor::detectorShapes().oneCoreGflops;
+    }
     state.counters["busy_ms_per_picture"] = busy * 1e3 / double(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same figure on a shared machine whose speed drifts within minutes:
-// each round measures the one-core floor afresh (for the core type that
+// each round measures the one-core floors afresh (for the core type that
 // gave the best floor) and then detects for a second and a half on the same
 // core, and the ratio is taken per round, so the two halves of each ratio
 // see the same moment. Prints the median, lowest and highest ratio of the
-// rounds and the median processor time per picture.
+// rounds (of_shapes_floor: against the detector's own products) and the
+// median processor time per picture.
 void BM_DetectPairedWithFloor(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");
     const SgemmFloor& first = SgemmFloor::measured();
-    if (first.oneCoreGflops <= 0) return state.SkipWithError("no sgemm floor");
+    const SgemmFloor& firstShapes = SgemmFloor::detectorShapes();
+    if (first.oneCoreGflops <= 0 || firstShapes.oneCoreGflops <= 0) return state.SkipWithError("no sgemm floor");
     const QImage picture = photo();
     (void)detector()->detect(picture);
     const int64_t before = detector()->multiplyAdds();
     (void)detector()->detect(picture);
     const double flops = 2.0 * double(detector()->multiplyAdds() - before);
-    std::vector<double> ratios, milliseconds;
+    std::vector<double> ratios, shapesRatios, milliseconds;
     size_t found = 0;
     for (auto _ : state) {
         const double floor = SgemmFloor::oneCoreNow(first.oneCoreType);
-        if (floor <= 0) return state.SkipWithError("the sgemm floor failed");
+        const double shapesFloor = SgemmFloor::oneCoreNow(firstShapes.oneCoreType, SgemmFloor::Shapes::detector);
+        if (floor <= 0 || shapesFloor <= 0) return state.SkipWithError("the sgemm floor failed");
         const BusyClock clock;
         int pictures = 0;
         while (clock.busySeconds() < 1.5) {
@@ -114,6 +126,7 @@ void BM_DetectPairedWithFloor(benchmark::State& state) {
         }
         const double busy = clock.busySeconds();
         ratios.push_back(flops * pictures / busy / 1e9 / floor);
+        shapesRatios.push_back(flops * pictures / busy / 1e9 / shapesFloor);
         milliseconds.push_back(busy * 1e3 / pictures);
     }
     benchmark::DoNotOptimize(found);
@@ -125,6 +138,9 @@ void BM_DetectPairedWithFloor(benchmark::State& state) {
     state.counters["of_floor_median"] = median(ratios);
     state.counters["of_floor_lowest"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["of_floor_highest"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["of_shapes_floor_median"] = median(shapesRatios);
+    state.counters["of_shapes_floor_lowest"] = *std::min_element(shapesRatios.begin(), shapesRatios.end());
+    state.counters["of_shapes_floor_highest"] = *std::max_element(shapesRatios.begin(), shapesRatios.end());
     state.counters["busy_ms_per_picture"] = median(milliseconds);
 }
 BENCHMARK(BM_DetectPairedWithFloor)->Iterations(7)->Unit(benchmark::kSecond)->UseRealTime();
@@ -220,6 +236,11 @@ void BM_DetectAllCores(benchmark::State& state) {
     if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
     state.counters["cores"] = double(cores);
     if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = pictures * flops / clock.wallSeconds() / 1e9 / floor.allCoresGflops;
+    // Per busy core against one core's sgemm of the same products (the
+    // library's own threads split each small product and reach a fraction
+    // of that: no floor).
+    const SgemmFloor& shapes = SgemmFloor::detectorShapes();
+    if (shapes.oneCoreGflops > 0) state.counters["of_shapes_floor"] = perBusyCore / shapes.oneCoreGflops;
 }
 BENCHMARK(BM_DetectAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -35,18 +35,26 @@ QJsonArray medianRows(const QString& coreType, const QString& filter) {
     return medians;
 }
 
-SgemmFloor measure() {
+// The benchmarks of bench_SgemmFloor for `shapes`.
+QString filterFor(SgemmFloor::Shapes shapes) {
+    return shapes == SgemmFloor::Shapes::encoder ? QStringLiteral("EncoderShapes") : QStringLiteral("DetectorShapes");
+}
+
+SgemmFloor measure(SgemmFloor::Shapes shapes) {
     SgemmFloor best;
+    const char* const kind = shapes == SgemmFloor::Shapes::encoder ? "sgemm floor" : "sgemm floor at the detector's shapes";
     // An empty name: OpenBLAS's own detection.
     for (const QString& coreType : {QString(), QStringLiteral("Haswell"), QStringLiteral("SkylakeX")}) {
         const QString label = coreType.isEmpty() ? QStringLiteral("detected") : coreType;
-        for (const QJsonValue& value : medianRows(coreType, QString())) {
+        for (const QJsonValue& value : medianRows(coreType, filterFor(shapes))) {
             const QJsonObject row = value.toObject();
             const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
             const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
             const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
-            std::fprintf(stderr, "sgemm floor: %s, %s, %.0f rows: %.1f GFLOP/s wall, %.1f per busy core\n", qPrintable(label),
-                         oneCore ? "one core" : "all cores", row.value(QStringLiteral("rows")).toDouble(), wall, busy);
+            const double rows = row.value(QStringLiteral("rows")).toDouble();
+            std::fprintf(stderr, "%s: %s, %s, %s: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
+                         oneCore ? "one core" : "all cores",
+                         rows > 0 ? qPrintable(QStringLiteral("%1 rows").arg(rows)) : "one picture", wall, busy);
             if (oneCore && busy > best.oneCoreGflops) {
                 best.oneCoreGflops = busy;
                 best.oneCoreType = label;
@@ -63,22 +71,27 @@ SgemmFloor measure() {
     // ratio against it would flatter whatever is measured.
     best.cores = ProcessorCount::usable();
     best.allCoresGflops = best.oneCoreGflops * best.cores;
-    std::fprintf(stderr, "sgemm floor: %u cores x %.1f GFLOP/s = %.1f GFLOP/s (threaded OpenBLAS: %.1f)\n", best.cores,
+    std::fprintf(stderr, "%s: %u cores x %.1f GFLOP/s = %.1f GFLOP/s (threaded OpenBLAS: %.1f)\n", kind, best.cores,
                  best.oneCoreGflops, best.allCoresGflops, best.allCoresMeasuredGflops);
     return best;
 }
 
 } // namespace
 
-double SgemmFloor::oneCoreNow(const QString& coreType) {
+double SgemmFloor::oneCoreNow(const QString& coreType, Shapes shapes) {
     double best = 0;
-    for (const QJsonValue& value : medianRows(coreType == QLatin1String("detected") ? QString() : coreType,
-                                              QStringLiteral("EncoderShapes/(128|1024)/0/")))
+    const QString oneCore = shapes == Shapes::encoder ? QStringLiteral("EncoderShapes/(128|1024)/0/") : QStringLiteral("DetectorShapes/0/");
+    for (const QJsonValue& value : medianRows(coreType == QLatin1String("detected") ? QString() : coreType, oneCore))
         best = std::max(best, value.toObject().value(QStringLiteral("GFLOPs_per_busy_core")).toDouble());
     return best;
 }
 
 const SgemmFloor& SgemmFloor::measured() {
-    static const SgemmFloor floor = measure();
+    static const SgemmFloor floor = measure(Shapes::encoder);
+    return floor;
+}
+
+const SgemmFloor& SgemmFloor::detectorShapes() {
+    static const SgemmFloor floor = measure(Shapes::detector);
     return floor;
 }
