@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -27,11 +29,20 @@ const ObjectDetector* detector() {
 
 const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
 
-// The golden tool's inputs (tools/detector-golden/golden.js), value for value.
-GraphModel::Tensor goldenInput(const std::string& kind) {
+// The golden tool's inputs (tools/detector-golden/golden.js), value for
+// value: generated ones, and a photo of python3-skimage's of 512×512 pixels
+// taken as it is (none when it is missing).
+std::optional<GraphModel::Tensor> goldenInput(const std::string& kind) {
     GraphModel::Tensor input;
     input.shape = {1, 512, 512, 3};
     input.floats.resize(512 * 512 * 3);
+    if (kind.ends_with(".png")) {
+        const QImage photo = QImage(samples + QString::fromStdString(kind)).convertToFormat(QImage::Format_RGB888);
+        if (photo.width() != 512 || photo.height() != 512) return std::nullopt;
+        for (int y = 0; y < 512; ++y)
+            for (int i = 0; i < 512 * 3; ++i) input.floats[size_t(y * 512 * 3 + i)] = float(photo.constScanLine(y)[i]);
+        return input;
+    }
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x)
             for (int c = 0; c < 3; ++c)
@@ -55,7 +66,14 @@ TEST(ObjectDetector, MatchesTheReferenceRunOnGoldenInputs) {
     for (const auto& item : reference["cases"]) {
         const std::string kind = item["input"];
         SCOPED_TRACE(kind);
-        const auto outputs = detector()->run(goldenInput(kind));
+        auto input = goldenInput(kind);
+        if (!input) {
+            // As the other photo tests: a machine without the sample photos
+            // checks the generated inputs only.
+            std::fprintf(stderr, "no sample photo %s: install python3-skimage\n", kind.c_str());
+            continue;
+        }
+        const auto outputs = detector()->run(std::move(*input));
         ASSERT_EQ(outputs.size(), 3u);
         const auto& detections = outputs[0];
         ASSERT_EQ(detections.shape, (std::vector<int64_t>{1, 100, 6}));

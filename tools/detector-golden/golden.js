@@ -1,22 +1,36 @@
 // Writes the golden outputs of the worker's object detector: the pinned
 // TensorFlow.js graph runner (pure JavaScript CPU backend) runs centernet.json
-// on a few fixed, generated 512×512 inputs and records the detections and a
-// sample of the heat map and box sizes. Usage: node golden.js OUT.json [MODEL_DIR]
+// on a few fixed, generated 512×512 inputs and on a 512×512 photo (taken
+// as it is, no scaling) and records the detections and a sample of the heat
+// map and box sizes. Usage: node golden.js OUT.json [MODEL_DIR [PHOTO]]
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const tf = require('@tensorflow/tfjs-core');
 require('@tensorflow/tfjs-backend-cpu');
 const converter = require('@tensorflow/tfjs-converter');
+const { PNG } = require('pngjs');
 
 const out = process.argv[2];
 const folder = process.argv[3] || path.join(process.env.HOME, '.cache/tallowmere/centernet-3.0.4');
+// A photo of 512×512 pixels: python3-skimage's astronaut, which the C++ test
+// reads from the same place.
+const photo = process.argv[4] || '/usr/lib/python3/dist-packages/skimage/data/astronaut.png';
 
 // The inputs, generated the same way by the C++ test (values in [0, 255], as
 // the detector takes a picture's channels).
 function input(kind) {
   const size = 512;
   const values = new Float32Array(size * size * 3);
+  if (kind.endsWith('.png')) {
+    const png = PNG.sync.read(fs.readFileSync(photo));
+    if (png.width !== size || png.height !== size) throw new Error(`${photo} is not ${size}×${size}`);
+    // pngjs gives RGBA bytes; the detector takes R, G, B as 0…255.
+    for (let i = 0; i < size * size; ++i) {
+      for (let c = 0; c < 3; ++c) values[i * 3 + c] = png.data[i * 4 + c];
+    }
+    return tf.tensor4d(values, [1, size, size, 3]);
+  }
   for (let y = 0; y < size; ++y) {
     for (let x = 0; x < size; ++x) {
       for (let c = 0; c < 3; ++c) {
@@ -42,7 +56,7 @@ async function main() {
   };
   const model = await converter.loadGraphModel(tf.io.fromMemory(artifacts));
   const cases = [];
-  for (const kind of ['pattern', 'flat']) {
+  for (const kind of ['pattern', 'flat', path.basename(photo)]) {
     const x = input(kind);
     const [detections, keypoints, wh] = await model.executeAsync(x, ['tower_0/detections', 'tower_0/keypoints', 'tower_0/wh']);
     const k = await keypoints.data();
