@@ -29,8 +29,14 @@ struct End {
 template <bool Half>
 __attribute__((target("avx2,fma"), always_inline)) inline End prepare(const float* bias, bool relu, int columns) {
     constexpr int W = PackedMatrix::panelWidth;
-    End end{_mm256_setzero_ps(), _mm256_setzero_ps(), std::min(columns, Half ? 8 : W), false, bias != nullptr, relu};
+    // Field by field: an initialiser of the whole struct (padding and all)
+    // became a string store of zeros on the stack at every call, as costly
+    // as the stores of a block with a few input channels.
+    End end;
+    end.kept = std::min(columns, Half ? 8 : W);
     end.whole = end.kept == (Half ? 8 : W);
+    end.biased = bias != nullptr;
+    end.relu = relu;
     if (bias && end.kept == W) {
         end.bias0 = _mm256_loadu_ps(bias);
         end.bias1 = _mm256_loadu_ps(bias + 8);
@@ -39,6 +45,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline End prepare(const floa
         std::memcpy(padded, bias, size_t(end.kept) * sizeof(float));
         end.bias0 = _mm256_load_ps(padded);
         end.bias1 = _mm256_load_ps(padded + 8);
+    } else {
+        end.bias0 = _mm256_setzero_ps();
+        end.bias1 = _mm256_setzero_ps();
     }
     return end;
 }
