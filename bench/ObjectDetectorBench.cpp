@@ -241,6 +241,9 @@ void BM_DetectAllCores(benchmark::State& state) {
     // of that: no floor).
     const SgemmFloor& shapes = SgemmFloor::detectorShapes();
     if (shapes.oneCoreGflops > 0) state.counters["of_shapes_floor"] = perBusyCore / shapes.oneCoreGflops;
+    // And against sgemm run as the detector runs here: every core its own
+    // picture's products at once, sharing the caches and memory likewise.
+    if (shapes.eachCorePerBusyCore > 0) state.counters["of_each_core_shapes_floor"] = perBusyCore / shapes.eachCorePerBusyCore;
 }
 BENCHMARK(BM_DetectAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -50,8 +50,14 @@ SgemmFloor measure(SgemmFloor::Shapes shapes) {
             const QJsonObject row = value.toObject();
             const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
             const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
-            const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
             const double rows = row.value(QStringLiteral("rows")).toDouble();
+            if (row.value(QStringLiteral("run_name")).toString().startsWith(QLatin1String("DetectorShapes/2/"))) {
+                std::fprintf(stderr, "%s: %s, every core its own picture: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
+                             wall, busy);
+                best.eachCorePerBusyCore = std::max(best.eachCorePerBusyCore, busy);
+                continue;
+            }
+            const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
             std::fprintf(stderr, "%s: %s, %s, %s: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
                          oneCore ? "one core" : "all cores",
                          rows > 0 ? qPrintable(QStringLiteral("%1 rows").arg(rows)) : "one picture", wall, busy);

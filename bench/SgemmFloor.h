@@ -19,6 +19,10 @@ struct SgemmFloor {
     double allCoresGflops = 0;          // cores x oneCoreGflops
     double allCoresMeasuredGflops = 0;  // threaded OpenBLAS, wall, best over passes of 1,024 and 4,096 rows
     double allCoresPerBusyCore = 0;
+    // At the detector's shapes: every core its own picture's products at
+    // once (the library on one thread in each), per busy core; zero for the
+    // encoder's.
+    double eachCorePerBusyCore = 0;
     unsigned cores = 0;
     QString oneCoreType, allCoresType;
 

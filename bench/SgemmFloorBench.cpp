@@ -82,35 +82,60 @@ constexpr Product detectorProducts[] = {
     {1, 72, 24}, {1, 24, 72}, {2, 96, 24}, {2, 24, 96}, {1, 384, 96}, {1, 96, 384}, {2, 528, 136}, {2, 136, 528}, {2, 720, 184},
     {2, 184, 720}, {1, 128, 32}, {1, 32, 128}};
 
-void DetectorShapes(benchmark::State& state) {
-    const int threads = state.range(0) == 0 ? 1 : int(ProcessorCount::usable());
-    openblas_set_num_threads(threads);
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-    size_t largestA = 0, largestB = 0, largestC = 0;
-    double flops = 0;
-    for (const Product& p : detectorProducts) {
-        largestA = std::max(largestA, size_t(p.m) * size_t(p.k));
-        largestB = std::max(largestB, size_t(p.k) * size_t(p.n));
-        largestC = std::max(largestC, size_t(p.m) * size_t(p.n));
-        flops += 2.0 * p.m * p.k * p.n;
+// One picture's products with their own matrices.
+struct Picture {
+    std::vector<float> a, b, c;
+    explicit Picture(unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+        size_t largestA = 0, largestB = 0, largestC = 0;
+        for (const Product& p : detectorProducts) {
+            largestA = std::max(largestA, size_t(p.m) * size_t(p.k));
+            largestB = std::max(largestB, size_t(p.k) * size_t(p.n));
+            largestC = std::max(largestC, size_t(p.m) * size_t(p.n));
+        }
+        a.resize(largestA), b.resize(largestB), c.resize(largestC);
+        for (float& x : a) x = value(random);
+        for (float& x : b) x = value(random);
     }
-    std::vector<float> a(largestA), b(largestB), c(largestC);
-    for (float& x : a) x = value(random);
-    for (float& x : b) x = value(random);
-    const BusyClock clock;
-    for (auto _ : state) {
+    void multiply() {
         for (const Product& p : detectorProducts)
             cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, p.m, p.n, p.k, 1.0f, a.data(), p.k, b.data(), p.n, 0.0f, c.data(), p.n);
         benchmark::DoNotOptimize(c.data());
     }
-    const double total = flops * double(state.iterations());
+};
+
+// Argument 0: one picture on one core; 1: on all of them, the library's
+// threads splitting each product; 2: every core its own picture at once
+// (the library on one thread in each), as the detector's pool runs, so the
+// cores share their caches and memory as the detector's do.
+void DetectorShapes(benchmark::State& state) {
+    const bool each = state.range(0) == 2;
+    const int threads = state.range(0) == 0 ? 1 : int(ProcessorCount::usable());
+    openblas_set_num_threads(each ? 1 : threads);
+    double flops = 0;
+    for (const Product& p : detectorProducts) flops += 2.0 * p.m * p.k * p.n;
+    std::vector<Picture> pictures;
+    for (int t = 0; t < (each ? threads : 1); ++t) pictures.emplace_back(unsigned(5 + t));
+    const BusyClock clock;
+    for (auto _ : state) {
+        if (!each) {
+            pictures[0].multiply();
+            continue;
+        }
+        std::vector<std::thread> workers;
+        for (Picture& picture : pictures) workers.emplace_back([&picture] { picture.multiply(); });
+        for (std::thread& worker : workers) worker.join();
+    }
+    const double total = flops * double(pictures.size()) * double(state.iterations());
     state.counters["GFLOPs"] = total / clock.wallSeconds() / 1e9;
     state.counters["GFLOPs_per_busy_core"] = total / clock.busySeconds() / 1e9;
     state.counters["threads"] = threads;
+    // Never zero: a counter that is zero in every repetition has no
+    // coefficient of variation, and the NaN printed for it spoils the JSON.
+    state.counters["pictures_at_once"] = double(pictures.size());
 }
-// One picture on one core, then on all of them.
-BENCHMARK(DetectorShapes)->Arg(0)->Arg(1)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true)
+BENCHMARK(DetectorShapes)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
