@@ -101,25 +101,30 @@ const Row table[] = {
     // same in both: cosine median 0.14, p90 0.27, p99 0.47, p99.9 0.50, max
     // 0.56 (suggested 0.50); descriptions reaching their document 87% at
     // 0.35, 53% at 0.45, 37% at 0.50, unrelated queries meeting a file 42%,
-    // 16%, 6%; suggested least cosine of a weaker match 0.37. The text gates
-    // stay those of 47dccb9 (the reasons above hold: at 0.50 only 37% of the
-    // descriptions would reach their document). Picture rows without a
-    // detector (41d3cfb): median 0.00, p99 0.08, p99.9 0.10, max 0.10, as on
-    // eddb853. Pictures of one flat colour (the everyday library's) are
-    // nearer plain words than photos are: on the tuning half of that set the
-    // closest picture of a query about something else reaches 0.125
-    // ("yearly appraisal"), and at 0.10 such a picture answered "wages" and
-    // kept the payslip out of the page; their gate is 0.13. Picture rows
+    // 16%, 6%; suggested least cosine of a weaker match 0.37 (that one is
+    // the verb's alone and stays 0.35). A result's least cosine of text rows
+    // is the suggested 0.50: the descriptions it leaves below come back as
+    // weaker matches ordered by meaning, and on the everyday library that
+    // raised descriptions on its tuning half (MRR@10 0.525 to 0.549) and
+    // held-out half (0.618 to 0.623), misspellings unchanged, while one
+    // unrelated query of described-documents.json meets a result instead of
+    // two. Picture rows without a detector (41d3cfb): median 0.00, p99
+    // 0.08, p99.9 0.10, max 0.10, as on eddb853. Pictures of one flat colour
+    // (the everyday library's) are nearer plain words than photos are: on
+    // the tuning half of that set the closest picture of a query about
+    // something else reaches 0.125 ("yearly appraisal"), and at 0.10 such a
+    // picture answered "wages" and kept the payslip out of the page; their
+    // gate is 0.13. Picture rows
     // with detected objects (21aaa73), where the objects' words join the
     // looks: median 0.01, p90 0.07, p99 0.17, p99.9 0.23, max 0.24; their
     // gate is the max, 0.24 (the cat photo the detector takes for a dog
     // meets "cat" at 0.242, the cup, motorcycle and astronaut photos stay
     // under 0.02).
     {"tallowmere-use-lite-768", "41d3cfb", 4.25,
-     "sentence encoder and feature hash (measured on 41d3cfb), title words, pictures without a detector", 0.45, 0.13,
+     "sentence encoder and feature hash (measured on 41d3cfb), title words, pictures without a detector", 0.50, 0.13,
      0.35, nearGuess, guessMargin},
     {"tallowmere-use-lite-768", "21aaa73", 4.25,
-     "sentence encoder and feature hash (measured on 21aaa73), title words, pictures with detected objects", 0.45, 0.24,
+     "sentence encoder and feature hash (measured on 21aaa73), title words, pictures with detected objects", 0.50, 0.24,
      0.35, nearGuess, guessMargin},
 };
 
