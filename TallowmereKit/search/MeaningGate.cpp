@@ -114,12 +114,11 @@ const Row table[] = {
     // the tuning half of that set the closest picture of a query about
     // something else reaches 0.125 ("yearly appraisal"), and at 0.10 such a
     // picture answered "wages" and kept the payslip out of the page; their
-    // gate is 0.13. Picture rows
-    // with detected objects (21aaa73), where the objects' words join the
-    // looks: median 0.01, p90 0.07, p99 0.17, p99.9 0.23, max 0.24; their
-    // gate is the max, 0.24 (the cat photo the detector takes for a dog
-    // meets "cat" at 0.242, the cup, motorcycle and astronaut photos stay
-    // under 0.02).
+    // gate is 0.13. Picture rows with detected objects (21aaa73), where the
+    // objects' words join the looks: median 0.01, p90 0.07, p99 0.17, p99.9
+    // 0.23, max 0.24; their gate is the max, 0.24 (the cat photo the
+    // detector takes for a dog meets "cat" at 0.242, the cup, motorcycle and
+    // astronaut photos stay under 0.02).
     {"tallowmere-use-lite-768", "41d3cfb", 4.25,
      "sentence encoder and feature hash (measured on 41d3cfb), title words, pictures without a detector", 0.50, 0.13,
      0.35, nearGuess, guessMargin},
