@@ -91,13 +91,39 @@ const Row table[] = {
      "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45, 0, 0.35, nearGuess,
      guessMargin},
     // A document's title (most often its file name) reaches the encoder with
-    // its dashes and underscores as spaces; queries are embedded as before
-    // and the gates of the two rows above are carried over.
+    // its dashes and underscores as spaces; queries are embedded as before.
+    // Measured with `furrow meaning-gate --described tests/search/data/
+    // described-documents.json` on both revisions over one folder: the set's
+    // 30 documents, 150 software texts (READMEs and NEWS of installed
+    // packages) and 50 pictures (the sample photos of python3-skimage and
+    // the pictures of the Rust documentation), 473 vector rows, 64 unrelated
+    // queries (13,727 pairs), 90 queries about a document. Text rows are the
+    // same in both: cosine median 0.14, p90 0.27, p99 0.47, p99.9 0.50, max
+    // 0.56 (suggested 0.50); descriptions reaching their document 87% at
+    // 0.35, 53% at 0.45, 37% at 0.50, unrelated queries meeting a file 42%,
+    // 16%, 6%; suggested least cosine of a weaker match 0.37 (that one is
+    // the verb's alone and stays 0.35). A result's least cosine of text rows
+    // is the suggested 0.50: the descriptions it leaves below come back as
+    // weaker matches ordered by meaning, and on the everyday library that
+    // raised descriptions on its tuning half (MRR@10 0.525 to 0.549) and
+    // held-out half (0.618 to 0.623), misspellings unchanged, while one
+    // unrelated query of described-documents.json meets a result instead of
+    // two. Picture rows without a detector (41d3cfb): median 0.00, p99
+    // 0.08, p99.9 0.10, max 0.10, as on eddb853. Pictures of one flat colour
+    // (the everyday library's) are nearer plain words than photos are: on
+    // the tuning half of that set the closest picture of a query about
+    // something else reaches 0.125 ("yearly appraisal"), and at 0.10 such a
+    // picture answered "wages" and kept the payslip out of the page; their
+    // gate is 0.13. Picture rows with detected objects (21aaa73), where the
+    // objects' words join the looks: median 0.01, p90 0.07, p99 0.17, p99.9
+    // 0.23, max 0.24; their gate is the max, 0.24 (the cat photo the
+    // detector takes for a dog meets "cat" at 0.242, the cup, motorcycle and
+    // astronaut photos stay under 0.02).
     {"tallowmere-use-lite-768", "41d3cfb", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), title words, pictures without a detector", 0.45, 0.10,
+     "sentence encoder and feature hash (measured on 41d3cfb), title words, pictures without a detector", 0.50, 0.13,
      0.35, nearGuess, guessMargin},
     {"tallowmere-use-lite-768", "21aaa73", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), title words, pictures with detected objects", 0.45, 0,
+     "sentence encoder and feature hash (measured on 21aaa73), title words, pictures with detected objects", 0.50, 0.24,
      0.35, nearGuess, guessMargin},
 };
 

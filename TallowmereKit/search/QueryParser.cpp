@@ -4,6 +4,7 @@
 
 #include "search/QueryRegex.h"
 #include "search/QueryText.h"
+#include "search/Searcher.h"
 
 #include <QCollator>
 
@@ -431,6 +432,24 @@ std::optional<KindRow> kindForFieldWord(const QString& word) {
     return std::nullopt;
 }
 
+// A plain kind word narrows the search only where it says what is sought: it
+// opens or closes a short query ("funny videos", "photo of a cat asleep",
+// "pictures"). Inside a longer description ("how to take pictures of the sky
+// after dark", "photos of the garden shed I repaired") it is one word of what
+// the file is about and stays in the text, where it only favours files of
+// its kind that answer the rest.
+bool namesTheKindSought(const QString& text, const QueryRegex::Match& match) {
+    constexpr qsizetype mostOtherTerms = 2;
+    const QString before = trimmed(QStringView(text).left(match.start));
+    const QString after = trimmed(QStringView(text).mid(match.start + match.length()));
+    const auto edge = [](const QString& side) {
+        return std::none_of(side.begin(), side.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    if (!edge(before) && !edge(after)) return false;
+    const QStringList others = Searcher::terms(before + u' ' + after);
+    return others.size() <= mostOtherTerms;
+}
+
 std::optional<KindMatch> extractKind(QString& text) {
     static const QueryRegex field(PATTERN(R"re((?i)(?:^|(?<=\s))\b(?:kind|type):\s*([a-zA-Z]+)\b)re"),
         false, needs(":"));
@@ -465,6 +484,7 @@ std::optional<KindMatch> extractKind(QString& text) {
         auto match = pattern.find(text);
         if (!match) continue;
         const QString word = match->text(text);
+        if (!namesTheKindSought(text, *match)) continue;
         // A query that is nothing but a kind word still searches for it.
         if (trimmed(text).toLower() != word.toLower()) text.remove(match->start, match->length());
         return KindMatch{row.kind, QString::fromUtf8(row.label), QString::fromUtf8(row.symbol), word};

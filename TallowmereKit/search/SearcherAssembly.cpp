@@ -122,6 +122,14 @@ std::vector<Searcher::PendingHit> Searcher::assemble(const std::vector<RankedFil
         hitIndex.emplace(words.hits[k].file, k);
     Database& db = m_store->db();
 
+    // Meaning alone answers the query above the embedder's least cosine for
+    // the row's modality, as the fusion counts it, whatever the row's z among
+    // this index's rows: a picture's z stays low beside text rows by design.
+    const std::optional<MeaningGate> gate = meaningGate();
+    const auto clearsCosine = [&](const VectorEvidence& evidence) {
+        const auto cosine = gate ? gate->cosineFor(m_rowModality[evidence.row]) : std::nullopt;
+        return cosine && evidence.cosine >= *cosine;
+    };
     std::vector<PendingHit> pending;
     pending.reserve(ranked.size());
     for (const RankedFile& entry : ranked) {
@@ -178,7 +186,8 @@ std::vector<Searcher::PendingHit> Searcher::assemble(const std::vector<RankedFil
                      kept.haveLocation = hit.loc.has_value();
                  });
 
-        hit.isSemanticGuess = entry.guess || (!wordHit && (evidence ? evidence->z : 0.0) < 3.2);
+        hit.isSemanticGuess =
+            entry.guess || (!wordHit && !(evidence && (evidence->z >= 3.2 || clearsCosine(*evidence))));
         hit.score = entry.score;
         if (evidence) {
             hit.z = evidence->z;

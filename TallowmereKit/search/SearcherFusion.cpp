@@ -315,6 +315,11 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         return evidence.z;
     };
 
+    const auto showsByLooks = [&](const VectorEvidence& evidence) {
+        const auto cosine = gate ? gate->cosineFor(Modality::image) : std::nullopt;
+        return cosine && m_rowModality[evidence.row] == Modality::image && evidence.cosine >= *cosine;
+    };
+
     std::unordered_map<std::int64_t, FileNameMatch::Result> names;
     // A search by meaning alone compares no names: no map entry per file.
     static const FileNameMatch::Result noName;
@@ -546,7 +551,15 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         std::optional<int> keywordRank;
         if (const auto hit = hitIndex.find(file); hit != hitIndex.end())
             keywordRank = int(hit->second) + 1;
-        total += RankFusion::wordPart(keywordRank, coverageOf(file), weight);
+        // A picture whose own row clears the least cosine of picture rows
+        // shows the one thing a query of one term names ("cat"), as a label
+        // with the word would: the detector may have named the object
+        // otherwise (a cat taken for a dog) while its looks and objects still
+        // meet the word. It covers the term as that label would. A longer
+        // query is more than one thing a picture shows.
+        const bool shows = words.terms.size() == 1 && !guesses.contains(file) && evidenceOf[e]
+            && showsByLooks(*evidenceOf[e]);
+        total += RankFusion::wordPart(keywordRank, shows ? std::max(coverageOf(file), 1.0) : coverageOf(file), weight);
         if (!fuzzy.empty())
             if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
                 total += boost->second;
@@ -563,7 +576,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         // A picture labelled with a word of the query shows it: the label
         // leads as a named kind does, above the text that mentions the word
         // in passing (the picture's cosine to a word is low by design).
-        if ((kindHinted(file) || words.labelled.contains(file)) && !guesses.contains(file))
+        if ((kindHinted(file) || words.labelled.contains(file) || shows) && !guesses.contains(file))
             total += 1;
         ranked.push_back({file, total, guesses.contains(file)});
     }

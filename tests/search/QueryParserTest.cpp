@@ -141,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(p.pills[0].systemImage, "film");
              }},
         Case{"kind word is cut", "funny videos", "funny", {"Video"}, nullptr},
+        Case{"kind word opening a short query", "photo of a cat asleep", "of a cat asleep", {"Image"}, nullptr},
+        Case{"kind word closing a short query", "starry sky pictures", "starry sky", {"Image"}, nullptr},
+        Case{"kind word inside a description", "how to take pictures of the sky after dark",
+             "how to take pictures of the sky after dark", {}, [](const ParsedQuery& p) { EXPECT_FALSE(p.filters.kinds); }},
+        Case{"kind word opening a long description", "photos of the garden shed I repaired",
+             "photos of the garden shed I repaired", {}, [](const ParsedQuery& p) { EXPECT_FALSE(p.filters.kinds); }},
         Case{"type field", "type:code", "", {"Code"},
              [](const ParsedQuery& p) { EXPECT_EQ(p.filters.kinds, kinds({FileKind::code})); }},
         Case{"unknown kind field", "kind:spreadsheet", "kind:spreadsheet", {},

@@ -731,6 +731,40 @@ TEST(SearcherFusion, AKindTheQueryNamesLeadsAPageThatGoesByMeaning)
               (QStringList{"IMG_0042.jpg", "shopping.txt"}));
 }
 
+// The detector took the cat for a dog: the word "cat" alone still meets the
+// photo by its picture vector (above the least cosine of picture rows of the
+// encoder's revision with detected objects), and the photo leads the notes
+// that mention a cat in passing, as it would with the label.
+TEST(SearcherFusion, AOneWordQueryFindsThePictureItsVectorShowsWhateverItsLabel)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    // Text rows near and far, as a library has them: beside their spread the
+    // photo's z stays low, as a picture's does.
+    for (int i = 0; i < 44; ++i) {
+        const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+        index.addVector(file, SegmentKind::chunk, Modality::text,
+                        SearcherTestIndex::direction(0.04 * (i % 11) - 0.1 * (i % 4), 0, 100 + i), 1.0);
+    }
+    const auto photo = index.addFile("IMG_0042.jpg", FileKind::image, 10, 50);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.26, 0, 750), 1.0);
+    index.store->addSegment(photo, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                            QStringLiteral("dog"), std::nullopt);
+    for (int i = 0; i < 3; ++i) {
+        const auto note = index.addFile(QString("pets%1.txt").arg(i), FileKind::doc, 10);
+        index.addText(note, SegmentKind::chunk, "feed the cat and the fish before the weekend");
+        index.addVector(note, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.35, 0, 760 + i), 1.0);
+    }
+    Searcher searcher(index.store, true);
+    const auto gate = MeaningGate::forModel(QStringLiteral("tallowmere-use-lite-768"), QStringLiteral("21aaa73"));
+    ASSERT_TRUE(gate);
+    searcher.setMeaningGate(*gate);
+    const auto hits = searcher.search("cat", query, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(names(hits)[0], "IMG_0042.jpg");
+    EXPECT_FALSE(hits[0].isSemanticGuess);
+}
+
 // A picture's label (a detected object, a colour that fills it) is what
 // the picture shows: for that word alone it ranks above the notes that use
 // the word in passing, though they are nearer the word by meaning.
