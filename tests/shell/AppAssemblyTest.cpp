@@ -86,7 +86,7 @@
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"
-#include "playback/FakePlaybackBackend.h"
+#include "playback/FramedPlaybackBackend.h"
 #include "playback/InlineCardVideo.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
@@ -96,10 +96,7 @@
 #include "studio/results/GridCell.h"
 #include <QMediaPlayer>
 #include <QScrollBar>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
 #include <QVideoSink>
-#include <cstring>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -2205,21 +2202,7 @@ TEST(AppAssembly, ThePreviewsToolsOpenTheirSheetsAndACropSearchesByTheCutOut) {
 
 namespace {
 
-// The inline player's engine for the window's video surfaces: the fake's
-// records over a real Qt player that never opens a file, so the surfaces
-// take its output and the test hands them frames as a decoder would.
-class FramedPlaybackBackend : public FakePlaybackBackend {
-public:
-    QMediaPlayer* mediaPlayer() const override { return m_player.get(); }
-
-private:
-    std::unique_ptr<QMediaPlayer> m_player = std::make_unique<QMediaPlayer>();
-};
-
-bool near(QColor seen, QColor wanted) {
-    return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
-               std::abs(seen.blue() - wanted.blue()) < 60;
-}
+bool near(QColor seen, QColor wanted) { return FramedPlaybackBackend::near(seen, wanted); }
 
 } // namespace
 
@@ -2298,20 +2281,7 @@ TEST(AppAssembly, AVideoCardPlayingInlineShowsTheLivePlayerBesideThePreviewPane)
     }, 10000)) << "the play button opens the preview with the player";
     const QColor still = cardColour();
 
-    const auto frame = [&](QColor colour) {
-        ASSERT_NE(player->videoSink(), nullptr) << "a surface holds the player's output";
-        const QImage picture = [&] {
-            QImage made(160, 90, QImage::Format_RGB32);
-            made.fill(colour);
-            return made;
-        }();
-        QVideoFrame video(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_BGRX8888));
-        ASSERT_TRUE(video.map(QVideoFrame::WriteOnly));
-        for (int y = 0; y < picture.height(); ++y)
-            std::memcpy(video.bits(0) + y * video.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width()) * 4);
-        video.unmap();
-        player->videoSink()->setVideoFrame(video);
-    };
+    const auto frame = [&](QColor colour) { ASSERT_TRUE(engine->show(colour)) << "a surface holds the player's output"; };
     const auto paneShows = [&](QColor colour) {
         const QImage& shown = pane->surface()->currentFrame();
         return !shown.isNull() && near(shown.pixelColor(shown.width() / 2, shown.height() / 2), colour);
