@@ -87,6 +87,8 @@
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"
 #include "playback/FramedPlaybackBackend.h"
+#include "files/CodeEditor.h"
+#include "opening/Opener.h"
 #include "playback/InlineCardVideo.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
@@ -2324,4 +2326,31 @@ TEST(AppAssembly, AVideoCardPlayingInlineShowsTheLivePlayerBesideThePreviewPane)
     EXPECT_TRUE(waitFor([&] { return player->videoSink() == nullptr; }, 10000))
         << "with no surface left the player's output is let go";
     playback.setBackend(std::make_unique<FakePlaybackBackend>());
+}
+
+// From the first window on, code results are titled with the editor the
+// saved setting names ("Open in Zed"), not only after the setting changes.
+TEST(AppAssembly, CodeResultsNameTheSavedEditorFromTheStart) {
+    AppRun run(true);
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString data = run.folder(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    {
+        QFile entry(data + QStringLiteral("/applications/dev.zed.Zed.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Zed\nExec=zed %U\n");
+    }
+    const CodeEditor before = CodeEditor::current();
+    CodeEditor::setCurrent(CodeEditor::defaultApp());
+    run.app().model().editSettings([](AppSettings& settings) { settings.codeEditor = QStringLiteral("dev.zed.Zed"); });
+    run.app().start(false);
+    ResultRow code;
+    code.url = code.id = run.folder(QStringLiteral("src")) + QStringLiteral("/layout.cpp");
+    code.name = QStringLiteral("layout.cpp");
+    code.kind = FileKind::code;
+    EXPECT_EQ(CodeEditor::current().id, QStringLiteral("dev.zed.Zed"));
+    EXPECT_EQ(Opener::shared().openTitle(code), QStringLiteral("Open in Zed"));
+    CodeEditor::setCurrent(before);
+    qputenv("XDG_DATA_HOME", dataBefore);
 }
