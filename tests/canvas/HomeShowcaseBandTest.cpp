@@ -16,7 +16,12 @@
 #include "shelf/PinnedFilesStore.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <functional>
 #include <QLabel>
 #include "HomeTestSupport.h"
 #include "Platform/TempFolder.h"
@@ -345,4 +350,38 @@ TEST_F(HomeShowcaseBandTest, CardsDropTheirSizeLiveWhenShowSizeIsTurnedOff)
     const QImage reference = grid->grab().toImage();
     EXPECT_NE(withSize, reference);
     EXPECT_EQ(withoutSize, reference);
+}
+
+// A right click on a home card shows the window's own result menu for its
+// row: the card's row selected, with the collection submenu (a new
+// collection and each collection by name), Home pins and the tag items.
+TEST_F(HomeShowcaseBandTest, ARightClickOnACardShowsTheWindowsResultMenu)
+{
+    rig.search->setAllRecentRows(rows(3));
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* band = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
+    layout->addWidget(band);
+    host.resize(700, 500);
+    host.show();
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return band->grid()->dragArea(2) && band->grid()->dragArea(2)->isVisible(); }));
+    FileDragArea* area = band->grid()->dragArea(2);
+    const QPoint at = area->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+    QCoreApplication::sendEvent(area, &event);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "a menu is shown";
+    QStringList texts;
+    std::function<void(QMenu*)> gather = [&](QMenu* shown) {
+        Q_EMIT shown->aboutToShow();
+        for (QAction* action : shown->actions()) {
+            texts << action->text().remove(u'&');
+            if (action->menu()) gather(action->menu());
+        }
+    };
+    gather(menu);
+    menu->close();
+    EXPECT_EQ(rig.search->selection(), QStringLiteral("/feed/file2.jpg"));
+    for (const char* wanted : {"Add to Collection", "New Collection…", "Pin to Home"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(wanted))) << wanted << " in: " << texts.join(u'|').toStdString();
 }

@@ -13,15 +13,20 @@
 #include "PanelFixtures.h"
 #include "Platform/NotificationCenter.h"
 #include "extract/MediaFixtures.h"
-#include "playback/FakePlaybackBackend.h"
+#include "playback/FramedPlaybackBackend.h"
+#include "playback/InlineCardVideo.h"
+#include "playback/PlayerView.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
+#include "Platform/TempFolder.h"
+#include "PanelTestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QMouseEvent>
@@ -478,4 +483,71 @@ TEST(HUDResultGridView, CardsFollowTheShowSizeSetting) {
     QApplication::processEvents();
     EXPECT_TRUE(grid.viewport()->grab().toImage() == withSize);
     GeneralPreferences::setShowItemSize(before);
+}
+
+// While a video card's result plays inline, its card shows the player's
+// pictures, the same ones another surface of that player shows at the same
+// time; scrolled away, paused or stopped, the card lets them go and shows
+// its still again.
+TEST(HUDResultGridView, AVideoCardPlayingInlineShowsTheLivePlayer) {
+    const TempFolder media;
+    const QString path = media.file(QStringLiteral("heron-dawn.mp4"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not decoded here: the engine is the test's");
+    }
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    auto* engine = new FramedPlaybackBackend;
+    playback.setBackend(std::unique_ptr<PlaybackBackend>(engine));
+    Panel panel;
+    ResultSet set;
+    const ResultRow video = scrubVideoRow(path, 2, 6);
+    set.ranked = panelRows(60);
+    set.ranked.insert(set.ranked.begin(), video);
+    panel.state.setResults(set);
+    HUDResultGridView grid(panel.state);
+    grid.resize(780, 500);
+    grid.show();
+    QApplication::processEvents();
+    QWidget* viewport = grid.viewport();
+    const auto cardColour = [&] {
+        const QRectF card = grid.entryRect(0).translated(0, -grid.verticalScrollBar()->value());
+        const QRectF area = HUDCardCell::pictureArea(card, panel.state.gridCardSize(), panel.state.isCardlessGrid());
+        const QImage shot = viewport->grab().toImage();
+        return shot.pixelColor((area.center() * shot.devicePixelRatio()).toPoint());
+    };
+    const QColor still = cardColour();
+    PlayerView other;  // the preview's surface of the same player
+    playback.play(video, PlaybackOwner::panel);
+    ASSERT_TRUE(playback.isPlaying());
+    other.setPlayer(engine->mediaPlayer());
+
+    const QColor red(220, 30, 30), blue(30, 60, 220);
+    ASSERT_TRUE(engine->show(red));
+    const auto otherShows = [&](QColor colour) {
+        const QImage& shown = other.currentFrame();
+        return !shown.isNull() && FramedPlaybackBackend::near(shown.pixelColor(80, 45), colour);
+    };
+    EXPECT_TRUE(waitFor([&] { return FramedPlaybackBackend::near(cardColour(), red) && otherShows(red); }, 10000))
+        << "the card shows " << cardColour().name().toStdString() << ", its still was " << still.name().toStdString();
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    EXPECT_FALSE(grid.inlineVideo().isWatching()) << "scrolled away";
+    ASSERT_TRUE(engine->show(blue));
+    EXPECT_TRUE(waitFor([&] { return otherShows(blue); }, 10000)) << "the other surface goes on";
+    grid.verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(waitFor([&] { return FramedPlaybackBackend::near(cardColour(), blue); }, 10000)) << "back on screen";
+
+    playback.pause();
+    EXPECT_FALSE(grid.inlineVideo().isWatching()) << "paused";
+    EXPECT_TRUE(waitFor([&] { return !FramedPlaybackBackend::near(cardColour(), blue); }, 10000));
+    playback.resume(PlaybackOwner::panel);
+    EXPECT_TRUE(waitFor([&] { return FramedPlaybackBackend::near(cardColour(), blue); }, 10000));
+    playback.stop();
+    EXPECT_FALSE(grid.inlineVideo().isWatching()) << "stopped";
+    EXPECT_TRUE(waitFor([&] { return !FramedPlaybackBackend::near(cardColour(), blue); }, 10000));
+    other.setPlayer(nullptr);
+    EXPECT_EQ(engine->mediaPlayer()->videoSink(), nullptr) << "with no surface left the player's output is let go";
+    playback.setBackend(std::make_unique<FakePlaybackBackend>());
 }

@@ -86,6 +86,19 @@
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"
+#include "playback/FramedPlaybackBackend.h"
+#include "files/CodeEditor.h"
+#include "opening/Opener.h"
+#include "playback/InlineCardVideo.h"
+#include "playback/PreviewPlayback.h"
+#include "playback/ScrubFixtures.h"
+#include "previews/InlineVideoPlayerCard.h"
+#include "playback/PlayerView.h"
+#include "studio/canvas/CardGridView.h"
+#include "studio/results/GridCell.h"
+#include <QMediaPlayer>
+#include <QScrollBar>
+#include <QVideoSink>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -2187,4 +2200,157 @@ TEST(AppAssembly, ThePreviewsToolsOpenTheirSheetsAndACropSearchesByTheCutOut) {
         studio.clearQueryImage();
     }
     EXPECT_EQ(folderBytes(photos), before) << "no file changed";
+}
+
+namespace {
+
+bool near(QColor seen, QColor wanted) { return FramedPlaybackBackend::near(seen, wanted); }
+
+} // namespace
+
+// In the window the application builds, the card of a video that plays
+// inline shows the player's pictures while the preview pane its play button
+// opened shows the same pictures of the same player; the card lets them go,
+// and shows its still again, when it scrolls away, when the results no
+// longer hold it, when playback pauses and when it stops, and the pane goes
+// on showing the player meanwhile.
+TEST(AppAssembly, AVideoCardPlayingInlineShowsTheLivePlayerBesideThePreviewPane) {
+    AppRun run(true);
+    const QString clips = run.folder(QStringLiteral("Clips"));
+    const QString path = clips + QStringLiteral("/heron-dawn.mp4");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not decoded here: the engine is the test's");
+    }
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    auto* engine = new FramedPlaybackBackend;
+    playback.setBackend(std::unique_ptr<PlaybackBackend>(engine));
+    QMediaPlayer* player = engine->mediaPlayer();
+
+    run.app().applyFolders({clips}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().model().editStatus([](IndexStatus& status) { status.searchable = 3; });
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    controller.window()->resize(1140, 740);
+    SearchModel& studio = run.assembly->studio();
+    const ResultRow video = scrubVideoRow(path, 2, 6, double(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+    std::vector<ResultRow> rows{video};
+    for (int i = 0; i < 80; ++i) {
+        ResultRow row;
+        row.url = row.id = clips + QStringLiteral("/still-%1.png").arg(i);
+        row.name = row.url.section(u'/', -1);
+        row.folder = clips;
+        row.kind = FileKind::image;
+        rows.push_back(row);
+    }
+    const auto show = [&](std::vector<ResultRow> ranked) {
+        ResultSet shown;
+        shown.ranked = std::move(ranked);
+        studio.setResults(shown);
+        studio.setHasResults(true);
+    };
+    show(rows);
+    CardGridView* grid = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (CardGridView* each : controller.window()->findChildren<CardGridView*>())
+            if (each->isVisible() && each->rowCount() == int(rows.size())) grid = each;
+        return grid && !grid->cardRect(video.id).isEmpty();
+    }, 10000)) << "the results show as cards";
+    QWidget* viewport = grid->viewport();
+    const auto picture = [&] {
+        return GridCell::thumbnailBox(grid->cardRect(video.id), video,
+                                      CardGridLayout::cardHeight(video, studio.gridCardSize()), GridCellSettings::current());
+    };
+    const auto cardColour = [&] {
+        const QImage shot = viewport->grab().toImage();
+        const QPointF at = picture().center() * shot.devicePixelRatio();
+        return shot.pixelColor(at.toPoint());
+    };
+
+    // The play button in the middle of the picture plays it inline.
+    const QPointF centre = picture().center();
+    QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(playback.isCurrent(video) && playback.isPlaying());
+    InlineVideoPlayerCard* pane = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        pane = controller.window()->findChild<InlineVideoPlayerCard*>();
+        return pane && pane->isVisible();
+    }, 10000)) << "the play button opens the preview with the player";
+    const QColor still = cardColour();
+
+    const auto frame = [&](QColor colour) { ASSERT_TRUE(engine->show(colour)) << "a surface holds the player's output"; };
+    const auto paneShows = [&](QColor colour) {
+        const QImage& shown = pane->surface()->currentFrame();
+        return !shown.isNull() && near(shown.pixelColor(shown.width() / 2, shown.height() / 2), colour);
+    };
+    const QColor red(220, 30, 30), blue(30, 60, 220);
+    frame(red);
+    EXPECT_TRUE(waitFor([&] { return near(cardColour(), red) && paneShows(red); }, 10000))
+        << "the card shows " << cardColour().name().toStdString() << ", its still was " << still.name().toStdString();
+
+    // Scrolled away, the card lets the pictures go; the pane keeps them.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    EXPECT_TRUE(grid->cardRect(video.id).bottom() < 0) << "the card is off screen";
+    EXPECT_FALSE(grid->inlineVideo().isWatching());
+    frame(blue);
+    EXPECT_TRUE(waitFor([&] { return paneShows(blue); }, 10000));
+    grid->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(grid->inlineVideo().isWatching());
+    EXPECT_TRUE(waitFor([&] { return near(cardColour(), blue); }, 10000)) << "back on screen, the card shows the player";
+
+    // Paused, the card shows its still again; playing on, the player.
+    playback.pause();
+    EXPECT_FALSE(grid->inlineVideo().isWatching());
+    EXPECT_TRUE(waitFor([&] { return !near(cardColour(), blue); }, 10000));
+    playback.resume(PlaybackOwner::studio);
+    EXPECT_TRUE(grid->inlineVideo().isWatching());
+    EXPECT_TRUE(waitFor([&] { return near(cardColour(), blue); }, 10000));
+
+    // Results without it: no card shows the player.
+    show(std::vector<ResultRow>(rows.begin() + 1, rows.end()));
+    EXPECT_TRUE(waitFor([&] { return grid->rowCount() == int(rows.size()) - 1; }, 10000));
+    EXPECT_FALSE(grid->inlineVideo().isWatching());
+    show(rows);
+    EXPECT_TRUE(waitFor([&] { return grid->rowCount() == int(rows.size()); }, 10000));
+    EXPECT_EQ(grid->inlineVideo().isWatching(), playback.isPlaying());
+
+    // Stopped, nothing shows it and the player's output is let go.
+    playback.stop();
+    EXPECT_FALSE(grid->inlineVideo().isWatching());
+    EXPECT_TRUE(waitFor([&] { return !near(cardColour(), blue); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return player->videoSink() == nullptr; }, 10000))
+        << "with no surface left the player's output is let go";
+    playback.setBackend(std::make_unique<FakePlaybackBackend>());
+}
+
+// From the first window on, code results are titled with the editor the
+// saved setting names ("Open in Zed"), not only after the setting changes.
+TEST(AppAssembly, CodeResultsNameTheSavedEditorFromTheStart) {
+    AppRun run(true);
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString data = run.folder(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    {
+        QFile entry(data + QStringLiteral("/applications/dev.zed.Zed.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Zed\nExec=zed %U\n");
+    }
+    const CodeEditor before = CodeEditor::current();
+    CodeEditor::setCurrent(CodeEditor::defaultApp());
+    run.app().model().editSettings([](AppSettings& settings) { settings.codeEditor = QStringLiteral("dev.zed.Zed"); });
+    run.app().start(false);
+    ResultRow code;
+    code.url = code.id = run.folder(QStringLiteral("src")) + QStringLiteral("/layout.cpp");
+    code.name = QStringLiteral("layout.cpp");
+    code.kind = FileKind::code;
+    EXPECT_EQ(CodeEditor::current().id, QStringLiteral("dev.zed.Zed"));
+    EXPECT_EQ(Opener::shared().openTitle(code), QStringLiteral("Open in Zed"));
+    CodeEditor::setCurrent(before);
+    qputenv("XDG_DATA_HOME", dataBefore);
 }

@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMediaPlayer>
+#include <QVideoSink>
 #include <QPushButton>
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -112,6 +114,26 @@ TEST(CrashReporter, AStackOverflowLeavesAReport) {
 
 // A frame in a library loaded after the handler was installed names it.
 TEST(CrashReporter, LibrariesLoadedLaterAreNamed) {
+    TempFolder dir;
+    const auto summary = reportOfChild(dir.file(QStringLiteral("DiagnosticReports")), [] {
+        void* library = dlopen(SHELL_LATE_LIBRARY, RTLD_NOW);
+        if (!library) _exit(3);
+        auto crash = reinterpret_cast<void (*)()>(dlsym(library, "tallowmereLateCrash"));
+        if (!crash) _exit(4);
+        crash();
+    });
+    ASSERT_TRUE(summary);
+    const QString name = QFileInfo(QStringLiteral(SHELL_LATE_LIBRARY)).fileName();
+    EXPECT_TRUE(summary->redactedReport.contains(name)) << summary->redactedReport.toStdString();
+}
+
+// So too once the process holds a media engine with its plug-ins (hundreds of
+// libraries) before the handler is installed.
+TEST(CrashReporter, LibrariesLoadedLaterAreNamedInAProcessFullOfLibraries) {
+    // The media engine and its plug-ins, loaded here.
+    QMediaPlayer engine;
+    QVideoSink sink;
+    engine.setVideoSink(&sink);
     TempFolder dir;
     const auto summary = reportOfChild(dir.file(QStringLiteral("DiagnosticReports")), [] {
         void* library = dlopen(SHELL_LATE_LIBRARY, RTLD_NOW);

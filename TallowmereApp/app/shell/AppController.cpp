@@ -3,6 +3,7 @@
 
 #include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
+#include "files/CodeEditor.h"
 #include "files/MovedFolders.h"
 #include "files/PathKeepingStores.h"
 #include "searchstate/StudioEnums.h"
@@ -234,6 +235,9 @@ void AppController::completeStartup(bool showWindow) {
     if (outcome.registered && m_hotkeyCenter->combo()) m_model->setHotkey(m_hotkeyCenter->combo()->display());
     else if (KeyCombo::parse(hotkey)) m_model->setHotkey(std::nullopt);
     AppLog::shared().write(outcome.logLine);
+    // Code results are titled and opened with the saved editor from the first
+    // window on, not only once the setting is changed.
+    CodeEditor::setCurrent(CodeEditor::chosen(m_model->settings().codeEditor));
     startBackgroundServicesIfNeeded();
     FolderHealth::shared().refresh(m_model->settings().roots);
     if (!m_model->settings().onboarded) showOnboarding();

@@ -19,8 +19,13 @@
 
 namespace {
 
-constexpr int maxImages = 256;
+constexpr int maxImages = 1024;
 constexpr int maxFrames = 64;
+// The images known at install leave this many places for the ones a crash
+// finds in /proc/self/maps (one per frame at most): a process that already
+// holds many libraries (a media engine's plug-ins) still names a library
+// loaded later.
+constexpr int lateImages = maxFrames;
 
 struct Image {
     uintptr_t start = 0;
@@ -137,7 +142,7 @@ int imageFromMaps(uintptr_t pc) {
 }
 
 int collectImage(dl_phdr_info* info, size_t, void*) {
-    if (imageCount >= maxImages) return 1;
+    if (imageCount >= maxImages - lateImages) return 1;
     uintptr_t low = UINTPTR_MAX, high = 0;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;

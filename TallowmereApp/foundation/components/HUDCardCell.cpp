@@ -110,6 +110,13 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
     }
     // Videos show their scrub frame (or their still) fitted inside the area;
     // the image kinds their thumbnail with the place badge.
+    if (row.kind == FileKind::video && !look.liveFrame.isNull()) {
+        // A new frame comes many times a second: nothing to cache.
+        PictureDrawing::blurred(painter, hero, blur ? 8 : 0, [&](QPainter& p, const QRectF& r) {
+            VideoScrubView::paintPlaying(p, r, look.liveFrame, look.selected, true);
+        });
+        return;
+    }
     if (row.kind == FileKind::video) {
         PictureDrawing::blurred(
             painter, hero, blur ? 8 : 0,

@@ -17,6 +17,9 @@ struct HUDCardLook : PanelPainting::CellLook {
     // The second line names the file's size (the "Show size" setting where
     // the cards follow it).
     bool showsSize = true;
+    // The inline player's picture while this video card's result plays in it
+    // (null: the card shows its still or scrub frame).
+    QImage liveFrame;
 };
 
 // The card's surface for its state: the first matching line of selected,

@@ -28,4 +28,21 @@ void paint(QPainter& painter, const QRectF& area, const QString& url, const QIma
                               selected ? 1.5 : 0.5);
 }
 
+void paintPlaying(QPainter& painter, const QRectF& area, const QImage& frame, bool selected, bool fitted) {
+    if (frame.isNull() || area.isEmpty())
+        return;
+    const QRectF box = fitted ? fittedRect(area, frame.deviceIndependentSize()) : area;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipPath(rounded(box, 8), Qt::IntersectClip);
+    painter.fillRect(box, Qt::black);
+    painter.drawImage(fittedRect(box, frame.deviceIndependentSize()), frame);
+    painter.restore();
+    if (fitted)
+        PictureDrawing::roundedBox(painter, box, 8, Qt::transparent,
+                                  color(selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
+                                  selected ? 1.5 : 0.5);
+}
+
 } // namespace VideoScrubView

@@ -6,6 +6,7 @@
 #include "files/FileMenuActions.h"
 
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 FileDragArea::FileDragArea(QWidget* parent) : QWidget(parent) {
@@ -74,6 +75,17 @@ void FileDragArea::mouseMoveEvent(QMouseEvent* event) {
 void FileDragArea::contextMenuEvent(QContextMenuEvent* event) {
     if (!suppliesMenu || url.isEmpty() || passesThrough(event->pos())) {
         event->ignore();
+        return;
+    }
+    if (menuMaker) {
+        QMenu* menu = menuMaker();
+        if (!menu) return;
+        if (menu->isEmpty()) {
+            delete menu;
+            return;
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
         return;
     }
     FileContextMenu::popup(url, openTitle, selectedURLs, onClick, menuActions(), this, event->globalPos());

@@ -14,6 +14,7 @@
 #include <functional>
 
 class FileMenuActions;
+class QMenu;
 
 class FileDragArea : public QWidget {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     std::function<void()> onClick;
     std::function<void(Qt::KeyboardModifiers)> onClickWithModifiers;
     std::function<void()> onOpen;
+    // The menu a right click shows instead of the shared file menu (a
+    // window's own result menu); it may give none. Null: the shared menu.
+    std::function<QMenu*()> menuMaker;
     // Where it answers false the press goes to the parent instead.
     std::function<bool(const QPoint&, const QSize&)> allowsHitTestingAt;
 

@@ -3,10 +3,10 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
-#include "components/OffGuiThread.h"
 #include "components/ResultRow.h"
 #include "components/Surfaces.h"
 #include "playback/GlassSurface.h"
+#include "playback/VideoFrameFeed.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -15,7 +15,6 @@
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 #include <QPainter>
-#include <QThreadPool>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWindow>
@@ -23,30 +22,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-PlayerView::FrameConverter& frameConverter()
-{
-    static PlayerView::FrameConverter converter;
-    return converter;
-}
-
-// One long-lived thread for every surface: the frame conversion sets itself
-// up once per thread (under X11 a GL context, which takes a while).
-QThreadPool& conversionPool()
-{
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
-}
-
-} // namespace
-
-void PlayerView::setFrameConverter(FrameConverter converter) { frameConverter() = std::move(converter); }
+void PlayerView::setFrameConverter(FrameConverter converter) { VideoFrameFeed::setFrameConverter(std::move(converter)); }
 
 PlayerView::PlayerView(QWidget* parent) : QWidget(parent)
 {
@@ -56,66 +32,34 @@ PlayerView::PlayerView(QWidget* parent) : QWidget(parent)
 
 PlayerView::~PlayerView()
 {
-    if (m_player && m_sink && m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
+    if (m_feed) m_feed->leave(this);
 }
 
 void PlayerView::setPlayer(QMediaPlayer* player)
 {
     if (player == m_player && player) return;
-    if (m_player) {
-        m_player->disconnect(this);
-        if (m_sink && m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
+    if (m_player) m_player->disconnect(this);
+    if (m_feed) {
+        m_feed->disconnect(this);
+        m_feed->leave(this);
     }
     m_player = player;
-    m_frame = QImage();
-    m_pendingFrame = QVideoFrame();
-    ++m_frameGeneration;
+    // Taken from the player's feed, which every surface of the player shares:
+    // a surface that never shows one starts no media engine.
+    m_feed = VideoFrameFeed::of(player);
+    m_frame = m_feed ? m_feed->frame() : QImage();
     if (player) {
-        // Made with the first player: a surface that never shows one starts
-        // no media engine.
-        if (!m_sink) {
-            m_sink = new QVideoSink(this);
-            // The engine's streaming thread waits while a frame is handed
-            // over here, and stops the playback with a stream error when
-            // that takes a few hundred milliseconds; so the frame is only
-            // kept here and becomes a picture on another thread.
-            connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-                if (!frame.isValid()) return;
-                m_pendingFrame = frame;
-                convertPendingFrame();
-            });
-        }
         ++m_assignments;
-        player->setVideoOutput(m_sink);
+        connect(m_feed, &VideoFrameFeed::frameChanged, this, [this] {
+            m_frame = m_feed->frame();
+            update();
+        });
+        m_feed->join(this);
         for (auto signal : {&QMediaPlayer::positionChanged, &QMediaPlayer::durationChanged})
             connect(player, signal, this, [this] { update(); });
         connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { update(); });
     }
     update();
-}
-
-void PlayerView::convertPendingFrame()
-{
-    // One conversion at a time; frames that come meanwhile replace each other.
-    if (m_converting || !m_pendingFrame.isValid()) return;
-    m_converting = true;
-    const quint64 generation = m_frameGeneration;
-    OffGuiThread::run<QImage>(
-        this,
-        [frame = std::exchange(m_pendingFrame, QVideoFrame()), convert = frameConverter()]() mutable {
-            QImage image = convert ? convert(frame) : frame.toImage();
-            frame = QVideoFrame();
-            return image;
-        },
-        [this, generation](QImage image) {
-            m_converting = false;
-            if (generation == m_frameGeneration && !image.isNull()) {
-                m_frame = std::move(image);
-                update();
-            }
-            convertPendingFrame();
-        },
-        &conversionPool());
 }
 
 void PlayerView::configure(const Settings& settings)

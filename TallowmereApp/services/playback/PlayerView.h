@@ -1,7 +1,9 @@
 // The video surface every player of the application shows its video
-// through: the frames of a Qt media player drawn to fit on black, with the
-// surface's own transport controls (play or pause, elapsed time, a track to
-// click or drag, mute and, when given, the action menu's button) shown while
+// through: the frames of a Qt media player drawn to fit on black (taken
+// from the player's VideoFrameFeed, so several surfaces show one player at
+// once), with the surface's own transport controls (play or pause, elapsed
+// time, a track to click or drag, mute and, when given, the action menu's
+// button) shown while
 // the pointer is over it or the video is paused. A double click runs
 // `onDoubleClick` instead of anything else; with `allowsWindowDrag`, a drag
 // on the video moves the window and a press that does not move it reaches
@@ -14,6 +16,8 @@
 // counterpart here; their settings are kept for the callers. GUI thread.
 #pragma once
 
+#include "playback/VideoFrameFeed.h"
+
 #include <QImage>
 #include <QMediaPlayer>
 #include <QMenu>
@@ -25,7 +29,6 @@
 
 class QMediaPlayer;
 class QMenu;
-class QVideoSink;
 
 class PlayerView : public QWidget {
     Q_OBJECT
@@ -58,9 +61,8 @@ public:
     // The last frame shown (null before the first). Frames become pictures
     // off the GUI thread, so this follows the player a moment later.
     const QImage& currentFrame() const { return m_frame; }
-    // How a frame becomes the picture drawn, on the conversion thread;
-    // null (the default): the frame's own conversion. Tests slow it down.
-    using FrameConverter = std::function<QImage(const QVideoFrame&)>;
+    // How a frame becomes the picture drawn (see VideoFrameFeed).
+    using FrameConverter = VideoFrameFeed::FrameConverter;
     static void setFrameConverter(FrameConverter converter);
     bool controlsShown() const;
 
@@ -83,16 +85,13 @@ protected:
 
 private:
     void click(const QPointF& point);
-    void convertPendingFrame();
     QRectF controlsRect() const;
 
     QPointer<QMediaPlayer> m_player;
-    QVideoSink* m_sink = nullptr;
+    // The player's pictures, shared with its other surfaces.
+    QPointer<VideoFrameFeed> m_feed;
     Settings m_settings;
     QImage m_frame;
-    QVideoFrame m_pendingFrame;   // arrived, not yet converted
-    bool m_converting = false;
-    quint64 m_frameGeneration = 0;  // counts players handed over
     double m_blur = 0;
     bool m_hovering = false;
     int m_assignments = 0;

@@ -11,6 +11,7 @@
 #include "components/VideoScrubView.h"
 // >>> scrub
 #include "playback/HoverScrubPreview.h"
+#include "playback/InlineCardVideo.h"
 #include "playback/PreviewPlayback.h"
 // <<< scrub
 #include "panel/WeakerRow.h"
@@ -44,6 +45,15 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     PreviewPlayback& playback = PreviewPlayback::shared();
     connect(&playback, &PreviewPlayback::isPlayingChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&playback, &PreviewPlayback::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
+    m_inlineVideo = new InlineCardVideo(playback, this);
+    connect(m_inlineVideo, &InlineCardVideo::changed, this, [this] {
+        const int at = m_model->indexOf(m_inlineVideo->shownID());
+        if (at >= 0)
+            viewport()->update(visualRect(m_model->index(at)));
+    });
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, &HUDResultGridView::refreshInlineVideo);
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, &HUDResultGridView::refreshInlineVideo);
+    connect(&playback, &PreviewPlayback::playingKeyChanged, this, &HUDResultGridView::refreshInlineVideo);
     // <<< scrub
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
@@ -117,6 +127,7 @@ void HUDResultGridView::relayout() {
     m_contentHeight = m_model->count() == 0 ? 0 : y - spacing + inset;
     updateGeometries();
     viewport()->update();
+    refreshInlineVideo();
     if (previous.count != m_columns.count)
         Q_EMIT columnCountChanged(m_columns.count);
 }
@@ -140,6 +151,16 @@ void HUDResultGridView::showEvent(QShowEvent* event) {
         m_shownOnce = true;
         PanelResultViewSetup::fadeInAfterSwitch(this, m_state, PanelResultViewSetup::ResultViewKind::grid);
     }
+}
+
+void HUDResultGridView::hideEvent(QHideEvent* event) {
+    QAbstractItemView::hideEvent(event);
+    refreshInlineVideo();
+}
+
+void HUDResultGridView::scrollContentsBy(int dx, int dy) {
+    QAbstractItemView::scrollContentsBy(dx, dy);
+    refreshInlineVideo();
 }
 
 void HUDResultGridView::resizeEvent(QResizeEvent* event) {
@@ -293,6 +314,10 @@ void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
         const bool scrubbed = item.row.kind == FileKind::video && m_scrub->isHovering() && item.id == m_scrubbedID;
         if (scrubbed && !m_scrub->scrubbedImage().isNull())
             picture = m_scrub->scrubbedImage();  // the frame under the pointer, else the still
+        if (item.row.kind == FileKind::video) {
+            look.liveFrame = m_inlineVideo->frameFor(item.row);
+            if (!look.liveFrame.isNull()) picture = look.liveFrame;
+        }
         HUDCardCell::paint(painter, rect, item.row, look, cardSize, picture);
         if (scrubbed) {
             const QRectF area = HUDCardCell::pictureArea(rect, cardSize, m_state.isCardlessGrid());
@@ -307,6 +332,30 @@ void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
 }
 
 // >>> scrub
+void HUDResultGridView::refreshInlineVideo() {
+    if (!m_inlineVideo)
+        return;
+    // Only the cards on screen are looked at: one that scrolled away, or a
+    // hidden grid, lets the player's pictures go.
+    const PreviewPlayback& playback = PreviewPlayback::shared();
+    std::optional<ResultRow> shown;
+    if (isVisible() && playback.isPlaying() && playback.currentRow()) {
+        const double top = verticalOffset();
+        const double bottom = top + viewport()->height();
+        for (size_t i = firstEntryEndingBelow(top); i < m_rects.size() && m_rects[i].top() <= bottom && !shown; ++i) {
+            const PanelEntry& item = m_model->entry(int(i));
+            if (item.kind != PanelEntryKind::weakerFold && InlineCardVideo::showsPlayer(item.row, playback))
+                shown = item.row;
+        }
+    }
+    const QString before = m_inlineVideo->shownID();
+    m_inlineVideo->show(shown);
+    // The card that showed the player shows its still again.
+    if (before != m_inlineVideo->shownID())
+        if (const int at = m_model->indexOf(before); at >= 0)
+            viewport()->update(visualRect(m_model->index(at)));
+}
+
 QRectF HUDResultGridView::scrubPicture(int entry) const {
     const QRectF area = HUDCardCell::pictureArea(entryRect(entry).translated(0, -verticalOffset()),
                                                  m_state.gridCardSize(), m_state.isCardlessGrid());

@@ -24,6 +24,7 @@
 
 // >>> scrub
 class HoverScrubPreview;
+class InlineCardVideo;
 // <<< scrub
 
 class HUDResultGridView : public QAbstractItemView {
@@ -56,6 +57,8 @@ public:
     // >>> scrub
     // The scrub of the video card under the pointer (tests).
     const HoverScrubPreview& hoverScrub() const { return *m_scrub; }
+    // The live picture of the card whose video plays inline (tests).
+    const InlineCardVideo& inlineVideo() const { return *m_inlineVideo; }
     // <<< scrub
 
     QRect visualRect(const QModelIndex& index) const override;
@@ -76,6 +79,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -97,6 +102,10 @@ private:
     // The scrubbed card's picture as last painted (content coordinates).
     QString m_scrubShownID;
     QRectF m_scrubShown;
+    // The card on screen whose video plays inline shows the live player:
+    // looked for again whenever the cards move or playback changes.
+    void refreshInlineVideo();
+    InlineCardVideo* m_inlineVideo = nullptr;
     // <<< scrub
     // Paints the entries meeting `reach` (content coordinates; the painter
     // is already moved by the scroll offset).

@@ -9,6 +9,7 @@
 #include "components/StudioAnimation.h"
 #include "components/PanelPainting.h"
 #include "playback/HoverScrubPreview.h"
+#include "playback/InlineCardVideo.h"
 #include "playback/PreviewPlayback.h"
 #include "studio/results/GridCell.h"
 #include "studio/results/GridCellPictures.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     : QAbstractScrollArea(parent), m_context(context), m_scrubber(nullptr),
@@ -52,6 +54,15 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     m_hoverScrub = new HoverScrubPreview(this);
     connect(m_hoverScrub, &HoverScrubPreview::changed, this, &CardGridView::updateScrubbedCell);
     connect(&PreviewPlayback::shared(), &PreviewPlayback::isPlayingChanged, this, &CardGridView::updateScrubbedCell);
+    m_inlineVideo = new InlineCardVideo(PreviewPlayback::shared(), this);
+    connect(m_inlineVideo, &InlineCardVideo::changed, this, [this] {
+        if (!m_inlineCellRect.isEmpty())
+            viewport()->update(m_inlineCellRect.translated(0, -verticalScrollBar()->value()).toAlignedRect());
+    });
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, &CardGridView::refreshInlineVideo);
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, &CardGridView::refreshInlineVideo);
+    connect(&playback, &PreviewPlayback::playingKeyChanged, this, &CardGridView::refreshInlineVideo);
     // <<< scrub
     m_scrubber = new SmoothFastScrubber({}, [this](const QString& id) { scrollToRow(id, true); }, this);
     m_scrubber->hide();
@@ -339,6 +350,7 @@ void CardGridView::relayout()
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_placement.contentHeight)) - page));
     placeFoldToggle();
     viewport()->update();
+    refreshInlineVideo();
     publishColumns();
     if (before != m_placement.columns.count) Q_EMIT columnCountChanged(m_placement.columns.count);
 }
@@ -356,6 +368,12 @@ void CardGridView::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     relayout();
     serveScrollTarget();
+}
+
+void CardGridView::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    refreshInlineVideo();
 }
 
 void CardGridView::resizeEvent(QResizeEvent* event)
@@ -377,6 +395,32 @@ void CardGridView::scrollContentsBy(int, int)
 {
     placeFoldToggle();
     viewport()->update();
+    refreshInlineVideo();
+}
+
+void CardGridView::refreshInlineVideo()
+{
+    if (!m_inlineVideo) return;
+    // Only the cards on screen are looked at: one that scrolled away, or a
+    // hidden grid, lets the player's pictures go.
+    const PreviewPlayback& playback = PreviewPlayback::shared();
+    std::optional<ResultRow> shown;
+    const QRectF before = std::exchange(m_inlineCellRect, QRectF());
+    if (isVisible() && playback.isPlaying() && playback.currentRow()) {
+        const double top = verticalScrollBar()->value();
+        const auto [first, last] = m_placement.cellsBetween(top, top + viewport()->height());
+        for (size_t i = first; i < last && !shown; ++i) {
+            const CardGridCell& cell = m_placement.cells[i];
+            const ResultRow& row = rowOf(cell);
+            if (!InlineCardVideo::showsPlayer(row, playback)) continue;
+            shown = row;
+            m_inlineCellRect = cell.rect;
+        }
+    }
+    // The card that showed the player shows its still again.
+    if (before != m_inlineCellRect && !before.isEmpty())
+        viewport()->update(before.translated(0, -verticalScrollBar()->value()).toAlignedRect());
+    m_inlineVideo->show(shown);
 }
 
 const ResultRow& CardGridView::rowOf(const CardGridCell& cell) const

@@ -32,6 +32,7 @@ class CardFrameMotion;
 class GridCellPictures;
 // >>> scrub
 class HoverScrubPreview;
+class InlineCardVideo;
 // <<< scrub
 struct StudioWindowContext;
 
@@ -112,6 +113,8 @@ public:
     // >>> scrub
     // The scrub of the video card under the pointer (tests).
     const HoverScrubPreview& hoverScrub() const { return *m_hoverScrub; }
+    // The live picture of the card whose video plays inline (tests).
+    const InlineCardVideo& inlineVideo() const { return *m_inlineVideo; }
     // <<< scrub
     // The cards one by one, for assistive technology: the row and viewport
     // rect of a placed cell, the cell under a viewport point (-1: none), and
@@ -134,6 +137,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void relayout();
@@ -202,5 +206,10 @@ private:
     void updateScrubbedCell();
     HoverScrubPreview* m_hoverScrub = nullptr;
     QRectF m_scrubCellRect;  // content coordinates
+    // The card on screen whose video plays inline shows the live player:
+    // looked for again whenever the cards move or playback changes.
+    void refreshInlineVideo();
+    InlineCardVideo* m_inlineVideo = nullptr;
+    QRectF m_inlineCellRect;  // content coordinates
     // <<< scrub
 };

@@ -7,6 +7,7 @@
 #include "components/PictureDrawing.h"
 #include "components/VideoScrubView.h"
 #include "playback/HoverScrubPreview.h"
+#include "playback/InlineCardVideo.h"
 #include "playback/PreviewPlayback.h"
 #include "components/CardFrameMotion.h"
 #include "studio/results/GridCell.h"
@@ -61,6 +62,9 @@ void CardGridView::paintEvent(QPaintEvent* event)
             state.frameFill = frame.fill;
             state.frameBorder = frame.border;
         }
+        // >>> scrub
+        if (row.kind == FileKind::video) state.liveFrame = m_inlineVideo->frameFor(row);
+        // <<< scrub
         const bool weaker = size_t(cell.section) == m_sections.size();
         if (weaker) painter.setOpacity(weakerOpacity * m_foldProgress);
         GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
@@ -107,9 +111,10 @@ QRectF CardGridView::scrubPicture(int index) const
     const QRectF box = GridCell::thumbnailBox(cell.rect, row, cardHeight, settings);
     // The studio card fills its box; the other fits the frame inside it.
     if (settings.studio) return box;
-    QImage frame = m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey()
-                       ? m_hoverScrub->scrubbedImage()
-                       : QImage();
+    // A card that plays inline shows the player's picture in the frame's box.
+    QImage frame = m_inlineVideo->frameFor(row);
+    if (frame.isNull() && m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey())
+        frame = m_hoverScrub->scrubbedImage();
     if (frame.isNull()) frame = m_thumbnails->still(row, cardHeight, devicePixelRatioF()).image;
     return frame.isNull() ? box : VideoScrubView::fittedRect(box, frame.deviceIndependentSize());
 }

@@ -100,6 +100,10 @@ void HomeCardGrid::setRows(std::vector<ResultRow> rows, bool isPrivacyShieldActi
         area->onOpen = [this, index] {
             if (index < m_rows.size() && m_actions.open) m_actions.open(ResultRow(m_rows[index]));
         };
+        if (m_actions.menu)
+            area->menuMaker = [this, index, area]() -> QMenu* {
+                return index < m_rows.size() ? m_actions.menu(ResultRow(m_rows[index]), area) : nullptr;
+            };
         area->show();
         m_areas.push_back(area);
     }

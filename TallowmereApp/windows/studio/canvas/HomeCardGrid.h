@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 class FileDragArea;
 class ThumbnailSlots;
 
@@ -28,6 +29,9 @@ public:
         std::function<bool(const ResultRow&)> isSelected;
         std::function<QStringList()> selectedURLs;
         std::function<void(double width)> widthChanged;
+        // The menu a right click on a card shows (the caller owns it once
+        // made); null: the shared file menu.
+        std::function<QMenu*(const ResultRow&, QWidget* parent)> menu;
     };
 
     explicit HomeCardGrid(Actions actions, QWidget* parent = nullptr);

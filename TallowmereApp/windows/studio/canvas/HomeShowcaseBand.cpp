@@ -7,6 +7,7 @@
 #include "studio/canvas/HomeShowcaseSwitcher.h"
 #include "studio/canvas/HomeStatePanel.h"
 #include "studio/canvas/RetiredWidget.h"
+#include "studio/menus/StudioResultContextMenu.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -62,6 +63,10 @@ HomeShowcaseBand::HomeShowcaseBand(StudioWindowContext& context, PinnedFilesStor
     actions.isSelected = [&search](const ResultRow& row) { return search.isSelected(row); };
     actions.selectedURLs = [&search] { return search.selectedURLs(); };
     actions.widthChanged = [this](double width) { setGridWidth(width); };
+    // The window's own result menu, with its collection, pin and tag items.
+    actions.menu = [this](const ResultRow& row, QWidget* parent) {
+        return StudioResultContextMenu::build(row, m_context, parent);
+    };
     m_grid = new HomeCardGrid(std::move(actions), m_contentBox);
     m_content->addWidget(m_grid);
     column->addWidget(m_contentBox);

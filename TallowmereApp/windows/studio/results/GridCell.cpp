@@ -94,6 +94,10 @@ void paintIconStack(QPainter& painter, const QRectF& box, const Card& card)
 
 void paintVideo(QPainter& painter, const QRectF& box, const Card& card)
 {
+    if (!card.state.liveFrame.isNull()) {
+        VideoScrubView::paintPlaying(painter, box, card.state.liveFrame, card.state.selected, !card.settings.studio);
+        return;
+    }
     const QImage still = card.pictures.still(card.row, card.cardHeight, ratioOf(painter)).image;
     if (!card.settings.studio) {
         VideoScrubView::paint(painter, box, card.row.url, still, card.state.selected);

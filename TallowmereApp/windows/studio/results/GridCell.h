@@ -14,6 +14,7 @@
 #include "components/ResultRow.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -43,6 +44,9 @@ struct GridCellState {
     // (none: the resting look of the flags above).
     std::optional<QColor> frameFill;
     std::optional<QColor> frameBorder;
+    // The inline player's picture while this video card's result plays in it
+    // (null: the card shows its still).
+    QImage liveFrame;
 };
 
 namespace GridCell {

@@ -2,6 +2,7 @@
 #include "studio/results/ResultsGrid.h"
 
 #include "studio/canvas/CardGridView.h"
+#include "studio/results/GridCell.h"
 #include "components/RowFactsCache.h"
 #include "appcore/DebugLogSwitches.h"
 #include "appcore/AppLog.h"
@@ -96,17 +97,26 @@ void ResultsGrid::logCards()
     // drive the grid with the pointer. Written only when it changes.
     if (!isVisible()) return;
     QStringList cards;
+    QStringList plays;  // the middle of a video card's picture, where its play button shows
     const CardGridPlacement& placement = m_grid->placement();
     const double scroll = m_grid->verticalScrollBar()->value();
+    const GridCellSettings settings = GridCellSettings::current();
     for (size_t i = 0; i < placement.cells.size() && i < 8; ++i) {
         const QPoint inViewport = (placement.cells[i].rect.center() - QPointF(0, scroll)).toPoint();
         const std::optional<ResultRow> row = m_grid->rowAt(inViewport);
         if (!row) continue;
         const QPoint inWindow = m_grid->viewport()->mapTo(window(), inViewport);
         cards << QStringLiteral("%1@%2,%3").arg(row->name).arg(inWindow.x()).arg(inWindow.y());
+        if (row->kind != FileKind::video) continue;
+        const QRectF picture = GridCell::thumbnailBox(placement.cells[i].rect.translated(0, -scroll), *row,
+                                                      CardGridLayout::cardHeight(*row, m_context.search.gridCardSize()),
+                                                      settings);
+        const QPoint middle = m_grid->viewport()->mapTo(window(), picture.center().toPoint());
+        plays << QStringLiteral("%1@%2,%3").arg(row->name).arg(middle.x()).arg(middle.y());
     }
-    const QString line = QStringLiteral("debug: studio grid: ") + cards.join(QStringLiteral("; "));
+    QString line = QStringLiteral("debug: studio grid: ") + cards.join(QStringLiteral("; "));
+    if (!plays.isEmpty()) line += QStringLiteral("\ndebug: studio grid play: ") + plays.join(QStringLiteral("; "));
     if (line == m_lastLog) return;
     m_lastLog = line;
-    AppLog::shared().write(line);
+    for (const QString& each : line.split(u'\n')) AppLog::shared().write(each);
 }
