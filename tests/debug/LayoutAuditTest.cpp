@@ -95,6 +95,24 @@ const Case cases[] = {
          label->setGeometry(10, 10, 200, 20);
      },
      QStringLiteral("contrast 2.2:1"), QStringLiteral("QLabel")},
+    {"label scrolled out of sight over a dark fill",
+     [](QWidget& host) {
+         auto* area = new QScrollArea(&host);
+         area->setGeometry(0, 0, 300, 40);
+         auto* content = new QWidget;
+         content->resize(280, 200);
+         (new QLabel(QStringLiteral("Format"), content))->setGeometry(10, 80, 100, 20);
+         area->setWidget(content);
+         // Where the label would be, were the area not cutting it: a fill
+         // the label's ink does not read on.
+         auto* fill = new QWidget(&host);
+         QPalette palette = fill->palette();
+         palette.setColor(QPalette::Window, QColor(0x1a1a1a));
+         fill->setPalette(palette);
+         fill->setAutoFillBackground(true);
+         fill->setGeometry(0, 70, 300, 40);
+     },
+     {}, {}},
     {"wrapped label cut at the bottom",
      [](QWidget& host) {
          auto* label = new QLabel(QStringLiteral("Install one, or open the file with another program from its menu."), &host);

@@ -73,6 +73,18 @@ QRect inWindow(const QWidget* widget, const QWidget* window) {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
+// The part of the widget its holders leave in sight, in the window's
+// coordinates: a widget scrolled out of its scroll area's viewport is not
+// on screen, whatever the picture shows at its place.
+QRect seenInWindow(const QWidget* widget, const QWidget* window) {
+    QRect seen = inWindow(widget, window);
+    for (const QWidget* holder = widget->parentWidget(); holder && !seen.isEmpty(); holder = holder->parentWidget()) {
+        seen &= inWindow(holder, window);
+        if (holder == window) break;
+    }
+    return seen;
+}
+
 QString segment(const QWidget* widget) {
     const QString name = widget->objectName();
     if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_"))) return name;
@@ -330,7 +342,7 @@ void LayoutAudit::checkContrast(Walk& walk, QWidget* widget) const {
     }
     // Inactive controls are exempt, as they are for readers' guidelines.
     if (!widget->isEnabled() || textOf(widget).trimmed().isEmpty()) return;
-    const QRect own = inWindow(widget, walk.window).intersected(walk.window->rect());
+    const QRect own = seenInWindow(widget, walk.window);
     if (own.isEmpty()) return;
     const QColor behind = walk.background(own);
     if (!behind.isValid()) return;
