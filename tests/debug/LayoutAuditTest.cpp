@@ -134,6 +134,18 @@ const Case cases[] = {
          area->setWidget(content);
      },
      QStringLiteral("cut by the scroll area QScrollArea[0] with no scroll bar"), QStringLiteral("QPushButton")},
+    {"scroll area whose wheel scrolls it across",
+     [](QWidget& host) {
+         auto* area = new QScrollArea(&host);
+         area->setGeometry(0, 0, 300, 100);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         area->setProperty("wheelScrollsAcross", true);
+         auto* content = new QWidget;
+         content->resize(600, 80);
+         (new QPushButton(QStringLiteral("Remove"), content))->setGeometry(260, 10, 90, 28);
+         area->setWidget(content);
+     },
+     {}, {}},
     {"painted parts over each other",
      [](QWidget& host) { paintedParts(host, {{"track", QRectF(10, 14, 120, 20)}, {"total", QRectF(120, 14, 40, 20)}}); },
      QStringLiteral("painted part total drawn over track"), QStringLiteral("QWidget")},

@@ -311,9 +311,11 @@ void LayoutAudit::checkClipping(Walk& walk, QWidget* widget) const {
         if (!cutAcross && !cutDown) return;
         // Inside a scroll area the rest is a scroll away: down by the wheel
         // (the sidebar and the panes hide their bars), across only with a
-        // bar, since a plain wheel does not scroll sideways.
+        // bar, since a plain wheel does not scroll sideways, unless the area
+        // turns the wheel sideways itself and says so ("wheelScrollsAcross").
         if (auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget()); area && area->viewport() == holder) {
-            const bool across = !cutAcross || area->horizontalScrollBar()->isVisible();
+            const bool wheelAcross = area->property("wheelScrollsAcross").toBool() && area->horizontalScrollBar()->maximum() > 0;
+            const bool across = !cutAcross || area->horizontalScrollBar()->isVisible() || wheelAcross;
             const bool down = !cutDown || area->verticalScrollBar()->maximum() > 0;
             if (across && down) return;
             walk.add(widget, QStringLiteral("cut by the scroll area %1 with no scroll bar to reach the rest (%2 of %3 px seen %4)")

@@ -14,6 +14,8 @@
 #include "debug/DebugArguments.h"
 #include "debug/LayoutAudit.h"
 #include "debug/Snapshot.h"
+#include "media/MomentStudioState.h"
+#include "media/MomentStudioView.h"
 #include "previews/PreviewSheets.h"
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "searchstate/StudioEnums.h"
@@ -171,7 +173,7 @@ QWidget* openSearchFilter(QWidget* window) {
 QString stateOf(const QString& page) {
     const QString state = page.section(QLatin1Char('+'), 1);
     static const QStringList entered{QStringLiteral("filter"), QStringLiteral("shelf"), QStringLiteral("clip"),
-                                     QStringLiteral("playing"), QStringLiteral("screenshot")};
+                                     QStringLiteral("reel"), QStringLiteral("playing"), QStringLiteral("screenshot")};
     return entered.contains(state) ? QString() : state;
 }
 
@@ -212,7 +214,8 @@ void closeFilter(QWidget* window) {
 // "+<state>" after the page: "+shelf", the page with the files of the
 // Downloads folders staged (long names, as downloads have), so the staged
 // files' bar floats over it; "+clip", the moment studio with a clip staged;
-// "+screenshot", the drawer previewing a screenshot; "+playing", the page
+// "+reel", the studio with a clip and a recording staged and joined into one
+// reel, so each card shows its order badge and move buttons; "+screenshot", the drawer previewing a screenshot; "+playing", the page
 // with a clip in the inline player, so the now-playing bar shows. Each is
 // entered when the walk arrives at the page and left when it moves on.
 bool withState(const QString& page, QStringView state) { return page.section(QLatin1Char('+'), 1) == state; }
@@ -233,6 +236,29 @@ void enterState(AppController& controller, const QString& page) {
         }
         for (const QString& file : downloads.isEmpty() ? others.mid(0, 8) : downloads)
             StagingShelfStore::shared().stage(file);
+    } else if (withState(page, u"reel")) {
+        const QString clip = fileEndingIn(controller, QStringLiteral(".mp4"));
+        const QString recording = fileEndingIn(controller, QStringLiteral(".wav"));
+        if (clip.isEmpty() || recording.isEmpty()) {
+            AppLog::shared().write(
+                QStringLiteral("layout check: %1: the chosen folders hold no video and recording, so the page is shown without them")
+                    .arg(page));
+            return;
+        }
+        // Staged on the page's own state: a stage the walk filled before
+        // would make the page ask first whether to replace it.
+        link->browse(QStringLiteral("momentStudio"));
+        QWidget* window = link->window();
+        const QList<MomentStudioView*> studios = window ? window->findChildren<MomentStudioView*>() : QList<MomentStudioView*>();
+        if (studios.isEmpty()) {
+            AppLog::shared().write(QStringLiteral("layout check: %1: no moment studio to stage the reel in").arg(page));
+            return;
+        }
+        MomentStudioState& state = studios.front()->state();
+        state.clearAllStagedClips();
+        state.appendStagedClips(MomentStudioState::clipsForRows(
+            {ResultRow::fromFile(clip, FileKind::video), ResultRow::fromFile(recording, FileKind::audio)}));
+        state.setBatchMode(BatchAssemblyMode::stitchedReel);
     } else if (withState(page, u"clip") || withState(page, u"playing") || withState(page, u"screenshot")) {
         const bool screenshot = withState(page, u"screenshot");
         const QString file = fileEndingIn(controller, screenshot ? QStringLiteral(".png") : QStringLiteral(".mp4"));
@@ -251,15 +277,22 @@ void enterState(AppController& controller, const QString& page) {
     }
 }
 
-void leaveState(const QString& page) {
+void leaveState(AppController& controller, const QString& page) {
     if (withState(page, u"shelf")) StagingShelfStore::shared().clear();
     if (withState(page, u"playing")) PreviewPlayback::shared().stop();
+    // The reel's clips go with it, so a later "+clip" stages into an empty
+    // studio instead of being asked whether to replace them.
+    if (withState(page, u"reel")) {
+        BrowsingWindowLink* link = controller.services().window;
+        if (QWidget* window = link ? link->window() : nullptr)
+            for (MomentStudioView* studio : window->findChildren<MomentStudioView*>()) studio->state().clearAllStagedClips();
+    }
 }
 
 void show(AppController& controller, QString page) {
     BrowsingWindowLink* link = controller.services().window;
     if (!link) return;
-    if (withState(page, u"clip") || withState(page, u"screenshot")) {
+    if (withState(page, u"clip") || withState(page, u"reel") || withState(page, u"screenshot")) {
         enterState(controller, page);
         return;
     }
@@ -338,7 +371,7 @@ void step(const std::shared_ptr<Run>& run) {
                                    .arg(run->findings)
                                    .arg(run->stops.size())
                                    .arg(QString::number(double(QDateTime::currentMSecsSinceEpoch() - run->started) / 1000.0, 'f', 1)));
-        leaveState(run->page);
+        leaveState(*run->controller, run->page);
         closeState(*run);
         if (run->done) run->done();
         return;
@@ -355,7 +388,7 @@ void step(const std::shared_ptr<Run>& run) {
         settle = pageSettle;
     }
     if (stop.page != run->page) {
-        leaveState(run->page);
+        leaveState(*run->controller, run->page);
         show(*run->controller, stop.page);
         if (withState(stop.page, u"shelf") || withState(stop.page, u"playing")) enterState(*run->controller, stop.page);
         run->page = stop.page;
@@ -412,7 +445,7 @@ QStringList allPages() {
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
                       QStringLiteral("staleAssets:screenshots"),
-                      QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
+                      QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("momentStudio+reel"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
     pages << sheetPages();
     for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
     return pages;
