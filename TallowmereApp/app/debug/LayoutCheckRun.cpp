@@ -27,10 +27,12 @@
 #include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QPointer>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -157,11 +159,32 @@ QWidget* openRecoveryHub(AppController& controller) {
 }
 
 // "+searchFilter": the search field's filter popover, opened by a click
-// on its button as the user opens it.
-QWidget* openSearchFilter(QWidget* window) {
+// on its button as the user opens it; "+searchFilter:applied" with a date
+// then picked in it, as a click on the picker's item does (a date keeps the
+// popover open; a file type moves to another section, which closes it), so
+// its header shows Reset and its footer the count and the save button.
+QWidget* openSearchFilter(QWidget* window, bool applied) {
     for (StudioHeaderView* header : window->findChildren<StudioHeaderView*>()) {
         if (!header->isVisible() || !header->filterButton() || !header->filterButton()->isVisible()) continue;
         if (!header->filterPopover()) header->filterButton()->click();
+        StudioFilterPopover* popover = header->filterPopover();
+        if (applied && popover) {
+            QComboBox* date = popover->datePicker();
+            const int index = date->findData(int(SearchDateFilter::past7Days));
+            if (index >= 0 && date->currentIndex() != index) {
+                date->setCurrentIndex(index);
+                Q_EMIT date->activated(index);
+            }
+            QComboBox* type = popover->fileTypePicker();
+            const int documents = type->findData(int(ResultGroupKind::documents));
+            if (documents >= 0 && type->currentIndex() != documents) {
+                type->setCurrentIndex(documents);
+                Q_EMIT type->activated(documents);
+            }
+            // The file type moved the window to the documents; the user
+            // opens the popover again there.
+            if (!header->filterPopover() || !header->filterPopover()->isVisible()) header->filterButton()->click();
+        }
         return header->filterPopover();
     }
     return nullptr;
@@ -181,12 +204,16 @@ QWidget* openState(AppController& controller, QWidget* window, const QString& st
     if (state.startsWith(QStringLiteral("sheet:"))) return openSheet(controller, window, state.section(QLatin1Char(':'), 1));
     if (state == u"shortcuts") return openShortcuts(controller, window);
     if (state == u"recoveryHub") return openRecoveryHub(controller);
-    if (state == u"searchFilter") return openSearchFilter(window);
+    if (state == u"searchFilter" || state == u"searchFilter:applied")
+        return openSearchFilter(window, state == u"searchFilter:applied");
     if (state.startsWith(QStringLiteral("failure:"))) return showFailure(state.section(QLatin1Char(':'), 1));
     return nullptr;
 }
 
 void closeState(Run& run) {
+    // A filter the stop applied goes with it, through the popover's Reset.
+    if (auto* popover = qobject_cast<StudioFilterPopover*>(run.overlay.data()))
+        if (auto* reset = popover->findChild<QPushButton*>(QStringLiteral("filterReset")); reset && reset->isVisible()) reset->click();
     if (run.overlay) {
         run.overlay->close();
         run.overlay->deleteLater();
@@ -435,7 +462,8 @@ static QStringList sheetPages() {
             QStringLiteral("library+sheet:collection"), QStringLiteral("library+sheet:compare"),
             QStringLiteral("library+sheet:export"), QStringLiteral("library+shortcuts"),
             QStringLiteral("library+failure:open"), QStringLiteral("library+failure:reveal"),
-            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter")};
+            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter"),
+            QStringLiteral("library+searchFilter:applied")};
 }
 
 QStringList allPages() {
