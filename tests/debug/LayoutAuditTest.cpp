@@ -5,6 +5,7 @@
 #include "components/ElidedLabel.h"
 #include "components/StudioToastView.h"
 #include "components/ToastManager.h"
+#include "studio/sidebar/SidebarItemRow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -86,6 +87,30 @@ const Case cases[] = {
     {"elided to less than its first word",
      [](QWidget& host) { elided(QStringLiteral("Permissions needed"), &host, 40); },
      QStringLiteral("cut to less than its first word"), QStringLiteral("ElidedLabel")},
+    {"elided label beside a stretch that holds its room",
+     [](QWidget& host) {
+         auto* row = new QHBoxLayout(&host);
+         auto* label = elided(QStringLiteral("Private Collection"), nullptr, 80);
+         label->setFixedWidth(80);
+         row->addWidget(label);
+         row->addStretch(1);
+     },
+     QStringLiteral("cut to \u201C"), QStringLiteral("ElidedLabel")},
+    {"elided label in a full row", [](QWidget& host) {
+         auto* row = new QHBoxLayout(&host);
+         row->setContentsMargins(0, 0, 0, 0);
+         row->addWidget(elided(QStringLiteral("Private Collection of the harbour committee, with every letter"), nullptr, 90));
+     }, {}, {}},
+    {"sidebar row cut beside a stretch",
+     [](QWidget& host) {
+         auto* line = new QHBoxLayout(&host);
+         auto* item = new SidebarItemRow;
+         item->setTitle(QStringLiteral("Private Collection"));
+         item->setFixedWidth(90);
+         line->addWidget(item);
+         line->addStretch(1);
+     },
+     QStringLiteral("cut to \u201C"), QStringLiteral("SidebarItemRow")},
     {"low-contrast label",
      [](QWidget& host) {
          auto* label = new QLabel(QStringLiteral("500 files"), &host);

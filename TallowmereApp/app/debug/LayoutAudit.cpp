@@ -4,10 +4,12 @@
 
 #include "components/ElidedLabel.h"
 #include "components/StudioToastView.h"
+#include "studio/sidebar/SidebarItemRow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
@@ -83,6 +85,29 @@ QRect seenInWindow(const QWidget* widget, const QWidget* window) {
         if (holder == window) break;
     }
     return seen;
+}
+
+// The room the stretches of the row that holds `widget` take beside it:
+// room a text cut short in that row could have had.
+int stretchRoomBeside(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || !parent->layout()) return 0;
+    std::function<const QBoxLayout*(const QLayout*)> rowOf = [&](const QLayout* layout) -> const QBoxLayout* {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == widget) return qobject_cast<const QBoxLayout*>(layout);
+            if (item->layout())
+                if (const QBoxLayout* found = rowOf(item->layout())) return found;
+        }
+        return nullptr;
+    };
+    const QBoxLayout* row = rowOf(parent->layout());
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)) return 0;
+    int room = 0;
+    for (int i = 0; i < row->count(); ++i)
+        if (QSpacerItem* spacer = row->itemAt(i)->spacerItem(); spacer && (spacer->expandingDirections() & Qt::Horizontal))
+            room += spacer->geometry().width();
+    return room;
 }
 
 QString segment(const QWidget* widget) {
@@ -274,9 +299,16 @@ void LayoutAudit::checkText(Walk& walk, QWidget* widget) const {
         const QString shown = label->shownText();
         if (shown != text && label->elideMode() != Qt::ElideLeft && tooShort(shown, text))
             walk.add(widget, QStringLiteral("cut to less than its first word (\u201C%1\u201D)").arg(shown));
+        if (shown != text) checkCutWithRoom(walk, widget, shown, metrics.horizontalAdvance(text), label->contentsRect().width());
         if (metrics.height() - label->contentsRect().height() > metrics.height() / 3)
             walk.add(widget, QStringLiteral("text cut at the bottom (needs %1 px, has %2)")
                                  .arg(std::ceil(metrics.height())).arg(label->contentsRect().height()));
+        return;
+    }
+    if (const auto* row = qobject_cast<const SidebarItemRow*>(widget)) {
+        const QString shown = row->paintedTitle();
+        if (shown != row->shownTitle())
+            checkCutWithRoom(walk, widget, shown, QFontMetricsF(row->titleFont()).horizontalAdvance(row->shownTitle()), row->titleRoom());
         return;
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
@@ -285,6 +317,15 @@ void LayoutAudit::checkText(Walk& walk, QWidget* widget) const {
         if (needed > button->width() + 1.0)
             walk.add(widget, QStringLiteral("button text cut (needs %1 px, has %2)").arg(std::ceil(needed)).arg(button->width()));
     }
+}
+
+// A text cut with "…" while the stretch beside it in its row holds the room
+// the whole text needs: the layout gave the room to nothing.
+void LayoutAudit::checkCutWithRoom(Walk& walk, QWidget* widget, const QString& shown, double needed, double room) const {
+    const int beside = stretchRoomBeside(widget);
+    if (needed <= room + beside)
+        walk.add(widget, QStringLiteral("cut to \u201C%1\u201D although its row has room (needs %2 px, has %3, and %4 beside it)")
+                             .arg(shown).arg(std::ceil(needed)).arg(std::floor(room)).arg(beside));
 }
 
 // A toast draws its message itself: one that ends in "…" has lost the rest.
