@@ -5,6 +5,7 @@
 #include "components/ElidedLabel.h"
 #include "components/StudioToastView.h"
 #include "components/ToastManager.h"
+#include "studio/sidebar/SidebarItemRow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -86,6 +87,30 @@ const Case cases[] = {
     {"elided to less than its first word",
      [](QWidget& host) { elided(QStringLiteral("Permissions needed"), &host, 40); },
      QStringLiteral("cut to less than its first word"), QStringLiteral("ElidedLabel")},
+    {"elided label beside a stretch that holds its room",
+     [](QWidget& host) {
+         auto* row = new QHBoxLayout(&host);
+         auto* label = elided(QStringLiteral("Private Collection"), nullptr, 80);
+         label->setFixedWidth(80);
+         row->addWidget(label);
+         row->addStretch(1);
+     },
+     QStringLiteral("cut to \u201C"), QStringLiteral("ElidedLabel")},
+    {"elided label in a full row", [](QWidget& host) {
+         auto* row = new QHBoxLayout(&host);
+         row->setContentsMargins(0, 0, 0, 0);
+         row->addWidget(elided(QStringLiteral("Private Collection of the harbour committee, with every letter"), nullptr, 90));
+     }, {}, {}},
+    {"sidebar row cut beside a stretch",
+     [](QWidget& host) {
+         auto* line = new QHBoxLayout(&host);
+         auto* item = new SidebarItemRow;
+         item->setTitle(QStringLiteral("Private Collection"));
+         item->setFixedWidth(90);
+         line->addWidget(item);
+         line->addStretch(1);
+     },
+     QStringLiteral("cut to \u201C"), QStringLiteral("SidebarItemRow")},
     {"low-contrast label",
      [](QWidget& host) {
          auto* label = new QLabel(QStringLiteral("500 files"), &host);
@@ -95,6 +120,24 @@ const Case cases[] = {
          label->setGeometry(10, 10, 200, 20);
      },
      QStringLiteral("contrast 2.2:1"), QStringLiteral("QLabel")},
+    {"label scrolled out of sight over a dark fill",
+     [](QWidget& host) {
+         auto* area = new QScrollArea(&host);
+         area->setGeometry(0, 0, 300, 40);
+         auto* content = new QWidget;
+         content->resize(280, 200);
+         (new QLabel(QStringLiteral("Format"), content))->setGeometry(10, 80, 100, 20);
+         area->setWidget(content);
+         // Where the label would be, were the area not cutting it: a fill
+         // the label's ink does not read on.
+         auto* fill = new QWidget(&host);
+         QPalette palette = fill->palette();
+         palette.setColor(QPalette::Window, QColor(0x1a1a1a));
+         fill->setPalette(palette);
+         fill->setAutoFillBackground(true);
+         fill->setGeometry(0, 70, 300, 40);
+     },
+     {}, {}},
     {"wrapped label cut at the bottom",
      [](QWidget& host) {
          auto* label = new QLabel(QStringLiteral("Install one, or open the file with another program from its menu."), &host);
@@ -116,6 +159,18 @@ const Case cases[] = {
          area->setWidget(content);
      },
      QStringLiteral("cut by the scroll area QScrollArea[0] with no scroll bar"), QStringLiteral("QPushButton")},
+    {"scroll area whose wheel scrolls it across",
+     [](QWidget& host) {
+         auto* area = new QScrollArea(&host);
+         area->setGeometry(0, 0, 300, 100);
+         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         area->setProperty("wheelScrollsAcross", true);
+         auto* content = new QWidget;
+         content->resize(600, 80);
+         (new QPushButton(QStringLiteral("Remove"), content))->setGeometry(260, 10, 90, 28);
+         area->setWidget(content);
+     },
+     {}, {}},
     {"painted parts over each other",
      [](QWidget& host) { paintedParts(host, {{"track", QRectF(10, 14, 120, 20)}, {"total", QRectF(120, 14, 40, 20)}}); },
      QStringLiteral("painted part total drawn over track"), QStringLiteral("QWidget")},

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -677,5 +678,45 @@ TEST(MomentStudioDeck, FitsUnderThePlayerInTheSmallestWindow)
         auto* scroll = page.view->findChild<QScrollArea*>(QStringLiteral("momentStudioWorkScroll"));
         ASSERT_NE(scroll, nullptr);
         if (box(deck).bottom() > box(scroll).bottom()) EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    }
+}
+
+// Two clips joined into a reel in a narrow page: the cards are wider than
+// the rail, which scrolls them (by the wheel, without a bar) and keeps the
+// Add tile in sight beside them; with room the tile follows the last card.
+TEST(MomentStudioRail, TheAddTileStaysInSightWhenTheCardsOverflow)
+{
+    Page page({videoRow("/m/harbour-interview-long-name.mp4"), videoRow("/m/b.mp4")});
+    page.state().setBatchMode(BatchAssemblyMode::stitchedReel);
+    MomentStudioRail* rail = page.view->rail();
+    ASSERT_TRUE(waitFor([&] { return rail->cards().size() == 2u && rail->cards()[0] && rail->cards()[0]->earlierButton(); }));
+    // The part of a widget its holders leave in sight, in the page's coordinates.
+    const auto seen = [&](QWidget* widget) {
+        QRect shown(widget->mapTo(page.view.get(), QPoint(0, 0)), widget->size());
+        for (QWidget* holder = widget->parentWidget(); holder && holder != page.view.get(); holder = holder->parentWidget())
+            shown &= QRect(holder->mapTo(page.view.get(), QPoint(0, 0)), holder->size());
+        return shown;
+    };
+    for (const int width : {1200, 560}) {
+        SCOPED_TRACE(width);
+        page.view->resize(width, 800);
+        QApplication::processEvents();
+        QWidget* add = rail->addTile();
+        ASSERT_TRUE(waitFor([&] { return seen(add).size() == add->size(); }));
+        const QRect last(rail->cards()[1]->mapTo(page.view.get(), QPoint(0, 0)), rail->cards()[1]->size());
+        QScrollBar* across = rail->strip()->horizontalScrollBar();
+        if (width == 1200) {
+            EXPECT_EQ(across->maximum(), 0);
+            EXPECT_EQ(add->mapTo(page.view.get(), QPoint(0, 0)).x(), last.right() + 1 + 8);
+            continue;
+        }
+        ASSERT_GT(across->maximum(), 0);
+        // A plain wheel turn down scrolls the cards across.
+        const int before = across->value();
+        const QPoint at = rail->strip()->viewport()->rect().center();
+        QWheelEvent turn(at, rail->strip()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rail->strip()->viewport(), &turn);
+        EXPECT_GT(across->value(), before);
     }
 }

@@ -14,6 +14,9 @@
 #include "Platform/TempFolder.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLayout>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -283,4 +286,36 @@ TEST_F(StudioStatusBarTest, CountFollowsPublishedResults)
     rig.search->setHasResults(true);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !bar.countText().isEmpty(); }));
     EXPECT_EQ(bar.countText(), QStringLiteral("0 results"));
+}
+
+// The selected file's path arrives after the row was fitted: at every width
+// the grid controls shown keep their whole size instead of being squeezed
+// over each other by the path bar's least width.
+TEST_F(StudioStatusBarTest, GridControlsKeepTheirSizeOnceThePathArrives)
+{
+    const QString inside = folder.file(QStringLiteral("Pictures/Screenshots/March"));
+    QDir().mkpath(inside);
+    const ResultRow picked = ResultRow::fromFile(inside + QStringLiteral("/Screenshot 2026-03-02 at 10.41.23.png"), FileKind::image);
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::images), false);
+    rig.search->setAllRecentRows({picked});
+    rig.search->select(picked);
+    for (int width = 240; width <= 480; width += 20) {
+        SCOPED_TRACE(width);
+        // Inside a column as wide as `width`, as the window holds it.
+        QWidget column;
+        column.resize(width, 28);
+        StudioStatusBar bar(*rig.context, &column);
+        bar.setGeometry(0, 0, width, 28);
+        column.show();
+        QSignalSpy ready(bar.pathBar(), &StudioPathBar::segmentsReady);
+        bar.refresh();
+        ASSERT_EQ(bar.leadingKind(), StudioStatusLeading::pathBar);
+        ASSERT_TRUE(ready.count() > 0 || ready.wait(10000));
+        QCoreApplication::processEvents();
+        bar.layout()->activate();
+        StudioGridViewSettingsBar* grid = bar.gridBar();
+        if (!grid->isVisible()) continue;
+        EXPECT_GE(grid->width(), grid->sizeHint().width());
+        if (grid->zoomGroup()->isVisible()) EXPECT_GE(grid->zoomGroup()->width(), grid->zoomGroup()->sizeHint().width());
+    }
 }

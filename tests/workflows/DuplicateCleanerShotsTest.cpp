@@ -1282,3 +1282,35 @@ TEST(DuplicateCleanerView, ABareDeleteTrashesNothingAndTheMenusUndoReachesThePag
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
     EXPECT_FALSE(view->performMenuCommand(QStringLiteral("file.rename"))) << "no rename on this page";
 }
+
+// The footer of the narrowest queue with many tiny groups hidden and a scan
+// of another day: the freshness date is shown whole, beside the button when
+// both fit and under it when not, inside the footer.
+TEST(DuplicateQueueColumn, TheFooterShowsTheScanDateWhole) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    for (int i = 0; i < 120; ++i)
+        groups.push_back({QString("tiny-%1").arg(i), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(1000 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
+                           item(1001 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    for (const int width : {700, 1000}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 640);
+        view.show();
+        auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+        ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->freshnessLabel()->isVisibleTo(&view); }));
+        QCoreApplication::processEvents();
+        QLabel* date = queue()->freshnessLabel();
+        QWidget* footer = queue()->footer();
+        ASSERT_TRUE(date->text().startsWith("Checked ")) << date->text().toStdString();
+        EXPECT_GE(date->width(), QFontMetrics(date->font()).horizontalAdvance(date->text()));
+        const QRect inFooter(date->mapTo(footer, QPoint(0, 0)), date->size());
+        EXPECT_TRUE(footer->rect().contains(inFooter)) << inFooter.x() << "," << inFooter.width() << " in " << footer->width();
+        const QRect tiny(queue()->tinyButton()->mapTo(footer, QPoint(0, 0)), queue()->tinyButton()->size());
+        EXPECT_FALSE(tiny.intersects(inFooter));
+        keep(queue()->grab().toImage(), QString("duplicate-queue-footer-%1.png").arg(width));
+    }
+}

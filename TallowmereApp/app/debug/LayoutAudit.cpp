@@ -4,10 +4,12 @@
 
 #include "components/ElidedLabel.h"
 #include "components/StudioToastView.h"
+#include "studio/sidebar/SidebarItemRow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
@@ -71,6 +73,41 @@ QString firstWord(const QString& text) {
 // The widget's rectangle in the window's coordinates.
 QRect inWindow(const QWidget* widget, const QWidget* window) {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// The part of the widget its holders leave in sight, in the window's
+// coordinates: a widget scrolled out of its scroll area's viewport is not
+// on screen, whatever the picture shows at its place.
+QRect seenInWindow(const QWidget* widget, const QWidget* window) {
+    QRect seen = inWindow(widget, window);
+    for (const QWidget* holder = widget->parentWidget(); holder && !seen.isEmpty(); holder = holder->parentWidget()) {
+        seen &= inWindow(holder, window);
+        if (holder == window) break;
+    }
+    return seen;
+}
+
+// The room the stretches of the row that holds `widget` take beside it:
+// room a text cut short in that row could have had.
+int stretchRoomBeside(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent || !parent->layout()) return 0;
+    std::function<const QBoxLayout*(const QLayout*)> rowOf = [&](const QLayout* layout) -> const QBoxLayout* {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == widget) return qobject_cast<const QBoxLayout*>(layout);
+            if (item->layout())
+                if (const QBoxLayout* found = rowOf(item->layout())) return found;
+        }
+        return nullptr;
+    };
+    const QBoxLayout* row = rowOf(parent->layout());
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)) return 0;
+    int room = 0;
+    for (int i = 0; i < row->count(); ++i)
+        if (QSpacerItem* spacer = row->itemAt(i)->spacerItem(); spacer && (spacer->expandingDirections() & Qt::Horizontal))
+            room += spacer->geometry().width();
+    return room;
 }
 
 QString segment(const QWidget* widget) {
@@ -262,9 +299,16 @@ void LayoutAudit::checkText(Walk& walk, QWidget* widget) const {
         const QString shown = label->shownText();
         if (shown != text && label->elideMode() != Qt::ElideLeft && tooShort(shown, text))
             walk.add(widget, QStringLiteral("cut to less than its first word (\u201C%1\u201D)").arg(shown));
+        if (shown != text) checkCutWithRoom(walk, widget, shown, metrics.horizontalAdvance(text), label->contentsRect().width());
         if (metrics.height() - label->contentsRect().height() > metrics.height() / 3)
             walk.add(widget, QStringLiteral("text cut at the bottom (needs %1 px, has %2)")
                                  .arg(std::ceil(metrics.height())).arg(label->contentsRect().height()));
+        return;
+    }
+    if (const auto* row = qobject_cast<const SidebarItemRow*>(widget)) {
+        const QString shown = row->paintedTitle();
+        if (shown != row->shownTitle())
+            checkCutWithRoom(walk, widget, shown, QFontMetricsF(row->titleFont()).horizontalAdvance(row->shownTitle()), row->titleRoom());
         return;
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
@@ -273,6 +317,15 @@ void LayoutAudit::checkText(Walk& walk, QWidget* widget) const {
         if (needed > button->width() + 1.0)
             walk.add(widget, QStringLiteral("button text cut (needs %1 px, has %2)").arg(std::ceil(needed)).arg(button->width()));
     }
+}
+
+// A text cut with "…" while the stretch beside it in its row holds the room
+// the whole text needs: the layout gave the room to nothing.
+void LayoutAudit::checkCutWithRoom(Walk& walk, QWidget* widget, const QString& shown, double needed, double room) const {
+    const int beside = stretchRoomBeside(widget);
+    if (needed <= room + beside)
+        walk.add(widget, QStringLiteral("cut to \u201C%1\u201D although its row has room (needs %2 px, has %3, and %4 beside it)")
+                             .arg(shown).arg(std::ceil(needed)).arg(std::floor(room)).arg(beside));
 }
 
 // A toast draws its message itself: one that ends in "…" has lost the rest.
@@ -299,9 +352,11 @@ void LayoutAudit::checkClipping(Walk& walk, QWidget* widget) const {
         if (!cutAcross && !cutDown) return;
         // Inside a scroll area the rest is a scroll away: down by the wheel
         // (the sidebar and the panes hide their bars), across only with a
-        // bar, since a plain wheel does not scroll sideways.
+        // bar, since a plain wheel does not scroll sideways, unless the area
+        // turns the wheel sideways itself and says so ("wheelScrollsAcross").
         if (auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget()); area && area->viewport() == holder) {
-            const bool across = !cutAcross || area->horizontalScrollBar()->isVisible();
+            const bool wheelAcross = area->property("wheelScrollsAcross").toBool() && area->horizontalScrollBar()->maximum() > 0;
+            const bool across = !cutAcross || area->horizontalScrollBar()->isVisible() || wheelAcross;
             const bool down = !cutDown || area->verticalScrollBar()->maximum() > 0;
             if (across && down) return;
             walk.add(widget, QStringLiteral("cut by the scroll area %1 with no scroll bar to reach the rest (%2 of %3 px seen %4)")
@@ -330,7 +385,7 @@ void LayoutAudit::checkContrast(Walk& walk, QWidget* widget) const {
     }
     // Inactive controls are exempt, as they are for readers' guidelines.
     if (!widget->isEnabled() || textOf(widget).trimmed().isEmpty()) return;
-    const QRect own = inWindow(widget, walk.window).intersected(walk.window->rect());
+    const QRect own = seenInWindow(widget, walk.window);
     if (own.isEmpty()) return;
     const QColor behind = walk.background(own);
     if (!behind.isValid()) return;

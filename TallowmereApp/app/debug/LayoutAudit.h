@@ -1,8 +1,9 @@
 // The layout check of development runs: walks the visible widgets of a
 // window as it is laid out now and names what a person would see as broken:
 // two siblings drawn over each other, a text cut without "…" (or cut to less
-// than its first word), a control cut off by the widget that holds it, a
-// popover, menu or window that leaves the screen, and a text whose colour is
+// than its first word, or cut although its row leaves the room unused), a
+// control cut off by the widget that holds it, a popover, menu or window
+// that leaves the screen, and a text whose colour is
 // too close to what is painted behind it. A widget that paints its controls
 // itself can name them in a "layoutParts" property (maps of "name" and
 // "rect"); they are checked like siblings. The debug hooks run it over every
@@ -51,6 +52,7 @@ private:
     void checkOverlaps(Walk& walk, QWidget* parent) const;
     void checkText(Walk& walk, QWidget* widget) const;
     void checkToast(Walk& walk, QWidget* widget) const;
+    void checkCutWithRoom(Walk& walk, QWidget* widget, const QString& shown, double needed, double room) const;
     void checkClipping(Walk& walk, QWidget* widget) const;
     void checkContrast(Walk& walk, QWidget* widget) const;
 

@@ -14,6 +14,8 @@
 #include "debug/DebugArguments.h"
 #include "debug/LayoutAudit.h"
 #include "debug/Snapshot.h"
+#include "media/MomentStudioState.h"
+#include "media/MomentStudioView.h"
 #include "previews/PreviewSheets.h"
 #include "recovery/FolderDiagnosticsHubView.h"
 #include "searchstate/StudioEnums.h"
@@ -25,10 +27,12 @@
 #include "workflows/stale/StaleCleanerView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QPointer>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -155,11 +159,32 @@ QWidget* openRecoveryHub(AppController& controller) {
 }
 
 // "+searchFilter": the search field's filter popover, opened by a click
-// on its button as the user opens it.
-QWidget* openSearchFilter(QWidget* window) {
+// on its button as the user opens it; "+searchFilter:applied" with a date
+// then picked in it, as a click on the picker's item does (a date keeps the
+// popover open; a file type moves to another section, which closes it), so
+// its header shows Reset and its footer the count and the save button.
+QWidget* openSearchFilter(QWidget* window, bool applied) {
     for (StudioHeaderView* header : window->findChildren<StudioHeaderView*>()) {
         if (!header->isVisible() || !header->filterButton() || !header->filterButton()->isVisible()) continue;
         if (!header->filterPopover()) header->filterButton()->click();
+        StudioFilterPopover* popover = header->filterPopover();
+        if (applied && popover) {
+            QComboBox* date = popover->datePicker();
+            const int index = date->findData(int(SearchDateFilter::past7Days));
+            if (index >= 0 && date->currentIndex() != index) {
+                date->setCurrentIndex(index);
+                Q_EMIT date->activated(index);
+            }
+            QComboBox* type = popover->fileTypePicker();
+            const int documents = type->findData(int(ResultGroupKind::documents));
+            if (documents >= 0 && type->currentIndex() != documents) {
+                type->setCurrentIndex(documents);
+                Q_EMIT type->activated(documents);
+            }
+            // The file type moved the window to the documents; the user
+            // opens the popover again there.
+            if (!header->filterPopover() || !header->filterPopover()->isVisible()) header->filterButton()->click();
+        }
         return header->filterPopover();
     }
     return nullptr;
@@ -171,7 +196,7 @@ QWidget* openSearchFilter(QWidget* window) {
 QString stateOf(const QString& page) {
     const QString state = page.section(QLatin1Char('+'), 1);
     static const QStringList entered{QStringLiteral("filter"), QStringLiteral("shelf"), QStringLiteral("clip"),
-                                     QStringLiteral("playing"), QStringLiteral("screenshot")};
+                                     QStringLiteral("reel"), QStringLiteral("playing"), QStringLiteral("screenshot")};
     return entered.contains(state) ? QString() : state;
 }
 
@@ -179,12 +204,16 @@ QWidget* openState(AppController& controller, QWidget* window, const QString& st
     if (state.startsWith(QStringLiteral("sheet:"))) return openSheet(controller, window, state.section(QLatin1Char(':'), 1));
     if (state == u"shortcuts") return openShortcuts(controller, window);
     if (state == u"recoveryHub") return openRecoveryHub(controller);
-    if (state == u"searchFilter") return openSearchFilter(window);
+    if (state == u"searchFilter" || state == u"searchFilter:applied")
+        return openSearchFilter(window, state == u"searchFilter:applied");
     if (state.startsWith(QStringLiteral("failure:"))) return showFailure(state.section(QLatin1Char(':'), 1));
     return nullptr;
 }
 
 void closeState(Run& run) {
+    // A filter the stop applied goes with it, through the popover's Reset.
+    if (auto* popover = qobject_cast<StudioFilterPopover*>(run.overlay.data()))
+        if (auto* reset = popover->findChild<QPushButton*>(QStringLiteral("filterReset")); reset && reset->isVisible()) reset->click();
     if (run.overlay) {
         run.overlay->close();
         run.overlay->deleteLater();
@@ -212,7 +241,8 @@ void closeFilter(QWidget* window) {
 // "+<state>" after the page: "+shelf", the page with the files of the
 // Downloads folders staged (long names, as downloads have), so the staged
 // files' bar floats over it; "+clip", the moment studio with a clip staged;
-// "+screenshot", the drawer previewing a screenshot; "+playing", the page
+// "+reel", the studio with a clip and a recording staged and joined into one
+// reel, so each card shows its order badge and move buttons; "+screenshot", the drawer previewing a screenshot; "+playing", the page
 // with a clip in the inline player, so the now-playing bar shows. Each is
 // entered when the walk arrives at the page and left when it moves on.
 bool withState(const QString& page, QStringView state) { return page.section(QLatin1Char('+'), 1) == state; }
@@ -233,6 +263,29 @@ void enterState(AppController& controller, const QString& page) {
         }
         for (const QString& file : downloads.isEmpty() ? others.mid(0, 8) : downloads)
             StagingShelfStore::shared().stage(file);
+    } else if (withState(page, u"reel")) {
+        const QString clip = fileEndingIn(controller, QStringLiteral(".mp4"));
+        const QString recording = fileEndingIn(controller, QStringLiteral(".wav"));
+        if (clip.isEmpty() || recording.isEmpty()) {
+            AppLog::shared().write(
+                QStringLiteral("layout check: %1: the chosen folders hold no video and recording, so the page is shown without them")
+                    .arg(page));
+            return;
+        }
+        // Staged on the page's own state: a stage the walk filled before
+        // would make the page ask first whether to replace it.
+        link->browse(QStringLiteral("momentStudio"));
+        QWidget* window = link->window();
+        const QList<MomentStudioView*> studios = window ? window->findChildren<MomentStudioView*>() : QList<MomentStudioView*>();
+        if (studios.isEmpty()) {
+            AppLog::shared().write(QStringLiteral("layout check: %1: no moment studio to stage the reel in").arg(page));
+            return;
+        }
+        MomentStudioState& state = studios.front()->state();
+        state.clearAllStagedClips();
+        state.appendStagedClips(MomentStudioState::clipsForRows(
+            {ResultRow::fromFile(clip, FileKind::video), ResultRow::fromFile(recording, FileKind::audio)}));
+        state.setBatchMode(BatchAssemblyMode::stitchedReel);
     } else if (withState(page, u"clip") || withState(page, u"playing") || withState(page, u"screenshot")) {
         const bool screenshot = withState(page, u"screenshot");
         const QString file = fileEndingIn(controller, screenshot ? QStringLiteral(".png") : QStringLiteral(".mp4"));
@@ -251,15 +304,22 @@ void enterState(AppController& controller, const QString& page) {
     }
 }
 
-void leaveState(const QString& page) {
+void leaveState(AppController& controller, const QString& page) {
     if (withState(page, u"shelf")) StagingShelfStore::shared().clear();
     if (withState(page, u"playing")) PreviewPlayback::shared().stop();
+    // The reel's clips go with it, so a later "+clip" stages into an empty
+    // studio instead of being asked whether to replace them.
+    if (withState(page, u"reel")) {
+        BrowsingWindowLink* link = controller.services().window;
+        if (QWidget* window = link ? link->window() : nullptr)
+            for (MomentStudioView* studio : window->findChildren<MomentStudioView*>()) studio->state().clearAllStagedClips();
+    }
 }
 
 void show(AppController& controller, QString page) {
     BrowsingWindowLink* link = controller.services().window;
     if (!link) return;
-    if (withState(page, u"clip") || withState(page, u"screenshot")) {
+    if (withState(page, u"clip") || withState(page, u"reel") || withState(page, u"screenshot")) {
         enterState(controller, page);
         return;
     }
@@ -338,7 +398,7 @@ void step(const std::shared_ptr<Run>& run) {
                                    .arg(run->findings)
                                    .arg(run->stops.size())
                                    .arg(QString::number(double(QDateTime::currentMSecsSinceEpoch() - run->started) / 1000.0, 'f', 1)));
-        leaveState(run->page);
+        leaveState(*run->controller, run->page);
         closeState(*run);
         if (run->done) run->done();
         return;
@@ -355,7 +415,7 @@ void step(const std::shared_ptr<Run>& run) {
         settle = pageSettle;
     }
     if (stop.page != run->page) {
-        leaveState(run->page);
+        leaveState(*run->controller, run->page);
         show(*run->controller, stop.page);
         if (withState(stop.page, u"shelf") || withState(stop.page, u"playing")) enterState(*run->controller, stop.page);
         run->page = stop.page;
@@ -402,7 +462,8 @@ static QStringList sheetPages() {
             QStringLiteral("library+sheet:collection"), QStringLiteral("library+sheet:compare"),
             QStringLiteral("library+sheet:export"), QStringLiteral("library+shortcuts"),
             QStringLiteral("library+failure:open"), QStringLiteral("library+failure:reveal"),
-            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter")};
+            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter"),
+            QStringLiteral("library+searchFilter:applied")};
 }
 
 QStringList allPages() {
@@ -412,7 +473,7 @@ QStringList allPages() {
                       QStringLiteral("smartOrganizer"), QStringLiteral("secretVault"),
                       QStringLiteral("staleAssets:downloads"), QStringLiteral("staleAssets:downloads+filter"),
                       QStringLiteral("staleAssets:screenshots"),
-                      QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
+                      QStringLiteral("momentStudio"), QStringLiteral("momentStudio+clip"), QStringLiteral("momentStudio+reel"), QStringLiteral("featureGuide"), QStringLiteral("sources")};
     pages << sheetPages();
     for (const SettingsTab tab : SettingsTabs::all) pages << QStringLiteral("settings:") + SettingsTabs::rawValue(tab);
     return pages;

@@ -24,10 +24,11 @@ namespace LayoutCheckRun {
 // "<page>+filter" is the cleaner's page with its Sort & Filter popover open;
 // "library+shelf" the library with files staged, "drawer+playing" the
 // drawer with a clip in the inline player, "drawer+screenshot" the
-// drawer previewing a screenshot and "momentStudio+clip" the studio with a
-// clip staged;
+// drawer previewing a screenshot, "momentStudio+clip" the studio with a
+// clip staged and "momentStudio+reel" with two clips joined into a reel;
 // "<page>+sheet:<name>", "+shortcuts", "+failure:<open|reveal>" and
-// "+recoveryHub", "+searchFilter" open a sheet, the shortcuts sheet, a
+// "+recoveryHub", "+searchFilter" (":applied": with a date picked in it)
+// open a sheet, the shortcuts sheet, a
 // failed launch's message, the compact recovery hub or the search field's
 // filter popover over the page.
 QStringList allPages();

@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 using namespace MomentStudioLook;
 using StringTable::localized;
@@ -238,11 +241,34 @@ void MomentStudioClipCard::contextMenuEvent(QContextMenuEvent* event)
 }
 
 MomentStudioRail::MomentStudioRail(MomentStudioState& state, std::function<void()> openMediaPicker, QWidget* parent)
-    : QWidget(parent), m_state(state), m_openMediaPicker(std::move(openMediaPicker)), m_row(new QHBoxLayout(this))
+    : QWidget(parent), m_state(state), m_openMediaPicker(std::move(openMediaPicker)), m_strip(new QScrollArea(this)),
+      m_cardsHost(new QWidget), m_row(new QHBoxLayout(m_cardsHost))
 {
     setObjectName(QStringLiteral("momentStudioRail"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    // As wide as its cards while the page has room, narrower (scrolling)
+    // when it has not, so the Add tile beside it is never pushed out.
+    m_strip->setObjectName(QStringLiteral("momentStudioClipStrip"));
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setWidgetResizable(true);
+    m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_strip->viewport()->setAutoFillBackground(false);
+    m_strip->setStyleSheet(QStringLiteral(
+        "QScrollArea#momentStudioClipStrip, QScrollArea#momentStudioClipStrip > QWidget#qt_scrollarea_viewport,"
+        " QWidget#momentStudioClipCards { background: transparent; }"));
+    // For the layout check: the strip has no bar, its wheel scrolls it across.
+    m_strip->setProperty("wheelScrollsAcross", true);
+    m_strip->viewport()->installEventFilter(this);
+    m_cardsHost->setObjectName(QStringLiteral("momentStudioClipCards"));
+    m_cardsHost->setAutoFillBackground(false);
     m_row->setContentsMargins(0, 2, 0, 2);
     m_row->setSpacing(8);
+    m_strip->setWidget(m_cardsHost);
+    line->addWidget(m_strip, 1);
     m_add = new TactileButton(QSize(52, 52), std::nullopt, [](QPainter& painter, const QRectF& rect, bool) {
         roundedBox(painter, rect, 8, color(SystemColors::primary(), 0.04), color(SystemColors::primary(), 0.08), 0.5);
         const QColor ink = color(SystemColors::secondary());
@@ -260,12 +286,13 @@ MomentStudioRail::MomentStudioRail(MomentStudioState& state, std::function<void(
     connect(m_add, &QAbstractButton::clicked, this, [this] {
         if (m_openMediaPicker) m_openMediaPicker();
     });
-    m_row->addWidget(m_add, 0, Qt::AlignVCenter);
-    m_row->addStretch(1);
+    line->addWidget(m_add, 0, Qt::AlignVCenter);
+    line->addStretch(0);
     connect(&m_state, &MomentStudioState::changed, this, [this](MomentStudioState::Field field) {
         using F = MomentStudioState::Field;
         if (field == F::stagedClips || field == F::batchMode) scheduleRebuild();
         else if (field == F::activeClipIndex || field == F::hoveredClipID || field == F::clipThumbnails) {
+            if (field == F::activeClipIndex) showActiveCard();
             for (const auto& card : m_cards)
                 if (card) {
                     card->update();
@@ -303,13 +330,18 @@ void MomentStudioRail::rebuild()
     m_cards.clear();
     QList<QUuid> after;
     for (int i = 0; i < m_state.stagedClips().size(); ++i) {
-        auto* card = new MomentStudioClipCard(m_state, m_state.stagedClips()[i].id, i, this);
+        auto* card = new MomentStudioClipCard(m_state, m_state.stagedClips()[i].id, i, m_cardsHost);
         card->setFixedWidth(card->sizeHint().width());
         m_row->insertWidget(i, card, 0, Qt::AlignVCenter);
+        card->show();  // now, so the strip's width below counts it
         m_cards.push_back(card);
         after << card->clipID();
     }
+    m_strip->setVisible(!m_cards.empty());
+    // Never wider than the cards: the room beyond them goes after the tile.
+    m_strip->setMaximumWidth(m_cardsHost->sizeHint().width());
     updateGeometry();
+    showActiveCard();
     const bool reordered = before != after && before.size() == after.size() &&
                            QSet<QUuid>(before.begin(), before.end()) == QSet<QUuid>(after.begin(), after.end());
     if (!reordered || !isVisible()) return;
@@ -334,4 +366,30 @@ void MomentStudioRail::rebuild()
         connect(slide, &QVariantAnimation::finished, this, [this] { m_row->invalidate(); });
         slide->start(QAbstractAnimation::DeleteWhenStopped);
     }
+}
+
+// The active card is scrolled into view once the strip has laid it out.
+void MomentStudioRail::showActiveCard()
+{
+    const int active = m_state.activeClipIndex();
+    if (active < 0 || active >= int(m_cards.size()) || !m_cards[std::size_t(active)]) return;
+    QPointer<MomentStudioClipCard> card = m_cards[std::size_t(active)];
+    QTimer::singleShot(0, this, [this, card] {
+        if (card) m_strip->ensureWidgetVisible(card, 0, 0);
+    });
+}
+
+// A plain wheel turns up and down: over a strip that scrolls only across,
+// it scrolls the cards across.
+bool MomentStudioRail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_strip->viewport() && event->type() == QEvent::Wheel) {
+        QScrollBar* across = m_strip->horizontalScrollBar();
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        if (across->maximum() > 0 && std::abs(delta.y()) > std::abs(delta.x())) {
+            QCoreApplication::sendEvent(across, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

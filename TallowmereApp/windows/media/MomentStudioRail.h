@@ -1,5 +1,7 @@
 // The moment studio's strip of clip cards (one per staged clip, in stage
-// order) followed by the Add tile. A card shows the clip's picture (or the
+// order) followed by the Add tile. The cards scroll sideways (the wheel
+// scrolls them, without a bar) when the page has no room for them all; the
+// Add tile follows the last card and stays in view beside the strip then. A card shows the clip's picture (or the
 // sound or film placeholder), its name and stored range, an order badge and
 // move buttons in Highlight Reel mode, and a remove button; a press selects
 // the clip, a double click shows its file in the file manager, a drag takes
@@ -18,6 +20,7 @@ class MomentStudioState;
 class FileDragArea;
 class QHBoxLayout;
 class QMenu;
+class QScrollArea;
 class TactileButton;
 
 class MomentStudioClipCard : public QWidget {
@@ -73,14 +76,22 @@ public:
 
     const std::vector<QPointer<MomentStudioClipCard>>& cards() const { return m_cards; }
     TactileButton* addTile() const { return m_add; }
+    // The scroll area the cards sit in.
+    QScrollArea* strip() const { return m_strip; }
     // Builds the cards again now (the rail does it on the next turn after a change).
     void rebuild();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void scheduleRebuild();
+    void showActiveCard();
 
     MomentStudioState& m_state;
     std::function<void()> m_openMediaPicker;
+    QScrollArea* m_strip;
+    QWidget* m_cardsHost;
     QHBoxLayout* m_row;
     TactileButton* m_add;
     std::vector<QPointer<MomentStudioClipCard>> m_cards;

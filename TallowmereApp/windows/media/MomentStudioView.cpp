@@ -178,19 +178,11 @@ MomentStudioView::MomentStudioView(StudioPageCallbacks callbacks, std::shared_pt
     auto* stack = new QVBoxLayout(m_workspace);
     stack->setContentsMargins(16, 12, 16, 12);
     stack->setSpacing(12);
-    m_railScroll = new QScrollArea;
-    m_railScroll->setFrameShape(QFrame::NoFrame);
-    m_railScroll->setFixedHeight(58);
-    m_railScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_railScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_railScroll->setWidgetResizable(true);
-    m_railScroll->viewport()->setAutoFillBackground(false);
-    m_railScroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, QWidget#momentStudioRail { background: transparent; }"));
+    // The rail scrolls its cards itself, beside its Add tile.
     m_rail = new MomentStudioRail(*m_state, [this] { openMediaPicker(); });
     m_rail->setAutoFillBackground(false);
-    m_railScroll->setWidget(m_rail);
-    stack->addWidget(m_railScroll);
+    m_rail->setFixedHeight(58);
+    stack->addWidget(m_rail);
     m_stage = new MomentStudioPlayerStage(*m_state);
     stack->addWidget(m_stage, 1);
     m_deck = new MomentStudioDeck(*m_state);

@@ -140,7 +140,6 @@ private:
     MomentStudioEmptyCanvas* m_empty = nullptr;
     QWidget* m_workspace = nullptr;
     DropRing* m_ring = nullptr;
-    QScrollArea* m_railScroll = nullptr;
     QScrollArea* m_workScroll = nullptr;
     MomentStudioRail* m_rail = nullptr;
     MomentStudioPlayerStage* m_stage = nullptr;

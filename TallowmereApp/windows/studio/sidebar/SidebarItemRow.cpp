@@ -123,9 +123,29 @@ QString SidebarItemRow::shownTitle() const
     return StringTable::localized(m_title);
 }
 
+QFont SidebarItemRow::titleFont() const
+{
+    return AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
+}
+
+double SidebarItemRow::titleRoom() const
+{
+    double right = width() - horizontalMargin;
+    if (countShown(m_showCount, m_count)) {
+        const QFont countFont = AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true);
+        right -= std::ceil(ComponentPainter::textWidth(QString::number(*m_count), countFont)) + spacing;
+    }
+    return std::max(0.0, right - (horizontalMargin + iconBoxWidth + spacing));
+}
+
+QString SidebarItemRow::paintedTitle() const
+{
+    return QFontMetricsF(titleFont()).elidedText(shownTitle(), Qt::ElideRight, titleRoom());
+}
+
 QSize SidebarItemRow::sizeHint() const
 {
-    const QFont titleFont = AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
+    const QFont titleFont = this->titleFont();
     double width = horizontalMargin + iconBoxWidth + spacing + ComponentPainter::textWidth(shownTitle(), titleFont) +
                    horizontalMargin;
     if (countShown(m_showCount, m_count))
@@ -169,13 +189,11 @@ void SidebarItemRow::paintEvent(QPaintEvent*)
                          Qt::AlignVCenter | Qt::AlignRight, number);
         titleRight = inner.right() - countWidth - spacing;
     }
-    const QFont titleFont = AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
     const double titleLeft = iconBox.right() + spacing;
     const QRectF titleRect(titleLeft, inner.top(), std::max(0.0, titleRight - titleLeft), inner.height());
-    painter.setFont(titleFont);
+    painter.setFont(titleFont());
     painter.setPen(ComponentPainter::color(SystemColors::primary()));
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(titleFont).elidedText(shownTitle(), Qt::ElideRight, titleRect.width()));
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, paintedTitle());
 }
 
 void SidebarItemRow::enterEvent(QEnterEvent*)

@@ -48,6 +48,11 @@ public:
     // The title as shown: looked up in the string table, unchanged when it
     // has no entry (folder and tag names).
     QString shownTitle() const;
+    // The title as the row draws it now (cut with "…" to its room), the
+    // font and the width it is drawn in: for the layout check.
+    QString paintedTitle() const;
+    QFont titleFont() const;
+    double titleRoom() const;
 
     // The background's eased hover and selection layers (shared look with
     // the tag row, corner radius 10).

@@ -135,6 +135,10 @@ StudioStatusBar::StudioStatusBar(StudioWindowContext& context, QWidget* parent)
     row->setSpacing(10);
 
     m_pathBar->setOnSelectFolder([&search](const QString& folder) { search.browse(StudioNavSection::folder(folder), true); });
+    // The path's segments arrive from a worker after the row was fitted, and
+    // with them the least width the path bar asks for: fitted again then, or
+    // the row squeezes the grid controls over each other.
+    connect(m_pathBar, &StudioPathBar::segmentsReady, this, [this] { fitRow(); });
     row->addWidget(m_pathBar, 1);
 
     auto* statusRow = new QHBoxLayout(m_statusGroup);
@@ -258,6 +262,11 @@ void StudioStatusBar::fitRow()
 {
     if (!m_showsGridControls) return;
     auto fits = [this] {
+        // The grid bar's layout and the row's record of its size keep the
+        // old size until told: without this a bar without its zoom group
+        // still asked for the zoom's room, and the whole bar went.
+        m_gridBar->layout()->invalidate();
+        m_gridBar->updateGeometry();
         layout()->invalidate();
         return layout()->minimumSize().width() <= width();
     };

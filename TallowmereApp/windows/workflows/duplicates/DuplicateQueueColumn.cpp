@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -256,6 +257,7 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     hairline->setObjectName(QStringLiteral("queueFooterHairline"));
     footerColumn->addWidget(hairline);
     auto* footerRow = new QHBoxLayout;
+    m_footerRow = footerRow;
     footerRow->setContentsMargins(12, 0, 12, 0);
     footerRow->setSpacing(8);
     m_tiny = new QToolButton(m_footer);
@@ -271,6 +273,7 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     m_freshness->setFont(AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true));
     footerRow->addWidget(m_freshness);
     auto* footerBody = new QWidget(m_footer);
+    m_footerBody = footerBody;
     footerBody->setFixedHeight(30);
     footerBody->setLayout(footerRow);
     footerColumn->addWidget(footerBody);
@@ -316,6 +319,7 @@ void DuplicateQueueColumn::resyncFooter() {
     m_freshness->setVisible(freshness.has_value());
     m_freshness->setText(freshness.value_or(QString()));
     m_footer->setVisible(showTiny || freshness.has_value());
+    fitFooter();
     // Colours of the current appearance.
     m_footer->findChild<QWidget*>(QStringLiteral("queueFooterHairline"))
         ->setStyleSheet(QStringLiteral("background: %1;").arg(color(SystemColors::separator()).name(QColor::HexArgb)));
@@ -325,6 +329,31 @@ void DuplicateQueueColumn::resyncFooter() {
     palette = m_freshness->palette();
     palette.setColor(QPalette::WindowText, color(Tokens::tokenTextSection()));
     m_freshness->setPalette(palette);
+}
+
+void DuplicateQueueColumn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitFooter();
+}
+
+void DuplicateQueueColumn::fitFooter() {
+    // A date cut at the column's edge tells nothing: it goes under the
+    // button instead, the footer a line taller.
+    m_footerRow->setDirection(QBoxLayout::LeftToRight);
+    m_footerRow->setAlignment(m_freshness, {});
+    m_footerRow->invalidate();
+    const bool both = !m_tiny->isHidden() && !m_freshness->isHidden();
+    const bool stacked = both && m_footerRow->minimumSize().width() > width();
+    if (stacked) {
+        m_footerRow->setDirection(QBoxLayout::TopToBottom);
+        m_footerRow->setAlignment(m_freshness, Qt::AlignLeft);
+        m_footerRow->setAlignment(m_tiny, Qt::AlignLeft);
+        m_footerRow->setContentsMargins(12, 4, 12, 6);
+    } else {
+        m_footerRow->setContentsMargins(12, 0, 12, 0);
+    }
+    m_footerRow->invalidate();
+    m_footerBody->setFixedHeight(stacked ? m_footerRow->minimumSize().height() : 30);
 }
 
 void DuplicateQueueColumn::fillRowMenu(QMenu& menu, int row) {

@@ -16,6 +16,7 @@
 #include <optional>
 
 class DuplicateCleanerModel;
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -65,15 +66,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Rows;
     void resyncFooter();
+    // Side by side while the button and the freshness both fit whole, else
+    // the freshness under the button.
+    void fitFooter();
     void scrollToSelection();
     DuplicateCleanerModel& m_model;
     QScrollArea* m_scroll;
     Rows* m_rows;
     QWidget* m_footer;
+    QWidget* m_footerBody;
+    QBoxLayout* m_footerRow;
     QWidget* m_empty;
     QLabel* m_emptyText;
     QPushButton* m_reset;
