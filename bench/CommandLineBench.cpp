@@ -5,7 +5,9 @@
 //            text cut from the copyright texts under /usr/share/doc, with a
 //            vector per file from the built-in model's source, so the query is
 //            embedded and the matrix mapped: the first run leaves the matrix
-//            file beside the index, as a user's first search does), beside its floor: the sqlite3
+//            file beside the index, as a user's first search does, and the
+//            model's checksum and packed copy in the cache folder the runs
+//            share), beside its floor: the sqlite3
 //            shell started the same way running the bare full-text query
 //            (MATCH, ORDER BY bm25, LIMIT 20) on the same index file
 //   exact    the same words quoted (`"software license"`): a search by words
@@ -47,17 +49,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The cache folder the programs run with: furrow remembers its model's
+// checksum and keeps the packed model there, and in the user's shared cache
+// every other build and test on the machine replaces them, so a run would
+// now and then read and hash the whole model again.
+QString cacheFolder()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
 double runMilliseconds(const QString& program, const QStringList& arguments, QByteArray* errors = nullptr)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (errors) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheFolder());
+    if (errors)
         environment.insert(QStringLiteral("FURROW_TIMINGS"), QStringLiteral("1"));
-        process.setProcessEnvironment(environment);
-    } else {
+    else
         process.setStandardErrorFile(QProcess::nullDevice());
-    }
+    process.setProcessEnvironment(environment);
     const auto start = Clock::now();
     process.start(program, arguments);
     process.waitForFinished(-1);

@@ -78,6 +78,14 @@ std::optional<QByteArray> find(const std::string& identity, const QString& cache
 
 void remember(const std::string& identity, const QByteArray& checksum, const QString& cacheFile) {
     nlohmann::json entries = readEntries(cacheFile);
+    // One entry per identity: processes that missed it at the same time (or
+    // a program rebuilt over and over) would otherwise fill the few places
+    // with copies of one entry and push every other model's checksum out,
+    // to be computed again over all its bytes.
+    nlohmann::json others = nlohmann::json::array();
+    for (auto& entry : entries)
+        if (!entry.is_object() || entry.value("files", std::string()) != identity) others.push_back(std::move(entry));
+    entries = std::move(others);
     // Newest last; the oldest leave first.
     entries.push_back({{"files", identity}, {"sha256", checksum.toStdString()}});
     while (entries.size() > kept) entries.erase(entries.begin());

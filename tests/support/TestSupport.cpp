@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QSet>
 #include <cmath>
-#include <exiv2/exiv2.hpp>
 #include <stdexcept>
 
 QString furrowPath() { return QStringLiteral(FURROW_PATH); }
@@ -44,22 +43,4 @@ bool writeToneWav(const QString& path, double hertz, double seconds) {
     for (int n = 0; n < samples; ++n) out << qint16(9'000 * std::sin(2 * 3.14159265 * hertz * n / rate));
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-void writeCameraExif(const QString& path) {
-    auto image = Exiv2::ImageFactory::open(path.toStdString());
-    image->readMetadata();
-    Exiv2::ExifData exif = image->exifData();
-    exif["Exif.Image.Make"] = "Acme";
-    exif["Exif.Image.Model"] = "Shooter 9";
-    exif["Exif.Image.XResolution"] = Exiv2::Rational(300, 1);
-    exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
-    exif["Exif.Photo.FNumber"] = Exiv2::Rational(18, 10);
-    exif["Exif.Photo.ExposureTime"] = Exiv2::Rational(1, 250);
-    exif["Exif.Photo.FocalLength"] = Exiv2::Rational(425, 100);
-    exif["Exif.Photo.ISOSpeedRatings"] = std::uint16_t(400);
-    exif["Exif.Photo.DateTimeOriginal"] = "2023:07:14 18:02:55";
-    exif["Exif.Photo.LensModel"] = "Wide 4mm";
-    image->setExifData(exif);
-    image->writeMetadata();
 }

@@ -81,3 +81,19 @@ TEST(ModelChecksums, ADamagedOrUnwritableCacheOnlyCostsTheComputation)
     // No folder: nothing to identify, computed every time.
     EXPECT_EQ(ModelChecksums::identify("text", model.file(QStringLiteral("missing"))), std::nullopt);
 }
+
+TEST(ModelChecksums, RememberingAChecksumAgainKeepsTheOthers)
+{
+    TempFolder cache;
+    const QString file = cache.file(QStringLiteral("model-checksums.json"));
+    ModelChecksums::remember("detector here", digestOf('a'), file);
+    // Many processes that missed the text model's checksum at once each
+    // remember it: it takes one place, and the detector's stays.
+    for (int i = 0; i < 40; ++i)
+        ModelChecksums::remember("text here", digestOf('b'), file);
+    EXPECT_EQ(ModelChecksums::find("detector here", file), digestOf('a'));
+    EXPECT_EQ(ModelChecksums::find("text here", file), digestOf('b'));
+    // A new checksum for the same files replaces the old one.
+    ModelChecksums::remember("text here", digestOf('c'), file);
+    EXPECT_EQ(ModelChecksums::find("text here", file), digestOf('c'));
+}
