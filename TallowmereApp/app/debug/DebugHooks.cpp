@@ -524,9 +524,17 @@ class MenuShownLog : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
+        if (event->type() != QEvent::Show && event->type() != QEvent::Paint) return false;
         auto* menu = qobject_cast<QMenu*>(watched);
         if (!menu) return false;
+        // Told at its first paint after it is shown: by then its window is
+        // mapped and holds the keyboard, so the keys a check sends on reach it.
+        if (event->type() == QEvent::Show) {
+            menu->setProperty("debugMenuToTell", true);
+            return false;
+        }
+        if (!menu->property("debugMenuToTell").toBool()) return false;
+        menu->setProperty("debugMenuToTell", false);
         QStringList items;
         for (const QAction* action : menu->actions())
             if (action->isVisible() && action->isEnabled() && !action->isSeparator()) items << action->text();

@@ -34,8 +34,9 @@ void logClipboardHistory(ClipboardHistoryStore& store);
 // ended (a trash's comes once its undo is recorded, after the file has left
 // its folder).
 void logToasts(ToastManager& toasts);
-// "debug: menu shown: " and the items a menu offers, each time one is shown,
-// and "debug: menu at: " with each item its highlight moves to.
+// "debug: menu shown: " and the items a menu offers, each time one is shown
+// (at its first paint, once it holds the keyboard), and "debug: menu at: "
+// with each item its highlight moves to.
 void logMenus();
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
