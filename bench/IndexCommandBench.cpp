@@ -1,5 +1,6 @@
 // `furrow index` as a person runs it in the foreground (no pause between
-// jobs), timed as a whole process over 3,000 small text files, beside its
+// jobs), timed as a whole process over 3,000 small text files (with the
+// encoder also over 400, where the start of the run weighs most), beside its
 // floor measured in the same run: one transaction inserting the same texts
 // into a full-text table of the same definition, plus, with the encoder, the
 // encoder's floating-point operations for those texts at the cores the process
@@ -187,7 +188,7 @@ void IndexCommandAgainstFloor(benchmark::State& state)
     state.counters["encoder_floor_cpu_s"] = encoderFloorCpu;
     state.counters["index_cpu_over_floor"] = indexCpu / n / (ftsCpu / n + encoderFloorCpu);
 }
-BENCHMARK(IndexCommandAgainstFloor)->Args({3000, 0})->Args({3000, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(IndexCommandAgainstFloor)->Args({3000, 0})->Args({3000, 1})->Args({400, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

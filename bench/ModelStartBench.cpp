@@ -4,24 +4,33 @@
 //                      (mapped, header checked), beside its floor: mapping the
 //                      same file with every page populated (the least a start
 //                      that uses the weights can cost); encoder_over_map
+//   encoder_unremembered the same with the model files' checksum not
+//                      remembered (a model just installed, or its entry gone
+//                      from the checksum cache): the files hashed before the
+//                      packed file is used, beside that floor plus one SHA-256
+//                      of the same bytes through libcrypto; unremembered_over_floor
 //   encoder_from_files the same with no packed file (the model's files read,
 //                      the matrices packed, the packed file written)
 //   worker_ready       `furrow worker --text-only` started until its ready
 //                      line (p50 of 10), beside `furrow version` started the
 //                      same way (the floor: starting the program at all);
 //                      worker_over_version
-// Skipped when the build found no model package.
+// Skipped when the build found no model package. The checksum cache is a
+// scratch folder's (XDG_CACHE_HOME), never the user's.
 #include "Platform/MappedFile.h"
+#include "worker/ModelChecksums.h"
 #include "worker/SentenceEncoder.h"
 #include "worker/TextModelFiles.h"
 
 #include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <openssl/evp.h>
 #include <vector>
 
 namespace {
@@ -61,6 +70,47 @@ void BM_EncoderFromPack(benchmark::State& state) {
     state.counters["encoder_over_map"] = median(starts) / median(maps);
 }
 BENCHMARK(BM_EncoderFromPack)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_EncoderUnremembered(benchmark::State& state) {
+    if (!haveModel()) {
+        state.SkipWithError("no sentence encoder in the build tree");
+        return;
+    }
+    const QString folder = TextModelFiles::buildTreeFolder();
+    QTemporaryDir scratch;
+    const QString pack = scratch.filePath(QStringLiteral("encoder.bin"));
+    { SentenceEncoder warm(folder, SentenceEncoder::Matrices::packed, pack); }
+    // The bytes the checksum covers, in its order: the graph, its shards, the vocabulary.
+    QStringList files{QStringLiteral("model.json")};
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("group*-shard*")}, QDir::Files, QDir::Name)) files << name;
+    files << QStringLiteral("vocab.json");
+    std::vector<double> starts, floors;
+    for (auto _ : state) {
+        QFile::remove(ModelChecksums::defaultFile());
+        auto start = Clock::now();
+        SentenceEncoder encoder(folder, SentenceEncoder::Matrices::packed, pack);
+        starts.push_back(millisecondsSince(start));
+        if (!encoder.fromPack()) state.SkipWithError("the packed file was not used");
+        start = Clock::now();
+        const auto mapped = MappedFile::open(pack, true);
+        benchmark::DoNotOptimize(mapped->data());
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr);
+        for (const QString& name : files) {
+            const auto file = MappedFile::open(folder + QLatin1Char('/') + name, true);
+            if (file) EVP_DigestUpdate(digest.get(), file->data(), file->size());
+        }
+        unsigned char sum[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(digest.get(), sum, &length);
+        benchmark::DoNotOptimize(sum);
+        floors.push_back(millisecondsSince(start));
+    }
+    state.counters["encoder_unremembered_ms"] = median(starts);
+    state.counters["map_and_digest_floor_ms"] = median(floors);
+    state.counters["unremembered_over_floor"] = median(starts) / median(floors);
+}
+BENCHMARK(BM_EncoderUnremembered)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_EncoderFromFiles(benchmark::State& state) {
     if (!haveModel()) {
@@ -120,4 +170,12 @@ BENCHMARK(BM_WorkerReadyProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

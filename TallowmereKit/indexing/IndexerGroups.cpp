@@ -108,9 +108,14 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
         // embedding that overlaps this job's writing.
         QStringList texts;
         std::vector<AheadKey> keys;
-        addNotEmbedded(prepared, texts, keys);
-        const size_t upTo = addReadAhead(ahead, texts, keys, textsPerRequest);
         try {
+            // A worker still starting is waited for before the texts are
+            // gathered: the jobs read meanwhile join the request. Gathered
+            // first, the run's first request held only the texts read by its
+            // first job, a matrix too small to keep the cores busy.
+            if (!m_worker && m_starting.valid()) fullWorker();
+            addNotEmbedded(prepared, texts, keys);
+            const size_t upTo = addReadAhead(ahead, texts, keys, textsPerRequest);
             std::vector<std::vector<float>> vectors = embedTexts(texts);
             for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
                 m_embeddedAhead.insert(keys[i], std::move(vectors[i]));

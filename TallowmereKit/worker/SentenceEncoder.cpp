@@ -7,7 +7,6 @@
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -613,24 +612,34 @@ QByteArray readWhole(const QString& path, const char* what) {
 }
 
 // SHA-256 (hex) of model.json, the shards it names and vocab.json, in that
-// order: the bytes the encoder is made from.
+// order: the bytes the encoder is made from. Computed through the crypto
+// library (the CPU's SHA extensions), as readFiles does: a worker whose
+// remembered checksum is gone computes it before it can answer, on one core,
+// while every other core waits for its first vectors.
 QByteArray checksumOfFiles(const QString& folder) {
     const QByteArray graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
     const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
     if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
         throw TallowmereError(QStringLiteral("%1/model.json is not a TensorFlow.js graph model").arg(folder));
     const WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    digest.addData(graphBytes);
+    QStringList paths;
     for (const QString& name : table.shards) {
         if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
             throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
-        QFile shard(folder + QLatin1Char('/') + name);
-        if (!shard.open(QIODevice::ReadOnly) || !digest.addData(&shard))
-            throw TallowmereError(QStringLiteral("can't read the weight shard %1").arg(shard.fileName()));
+        paths << folder + QLatin1Char('/') + name;
     }
-    digest.addData(readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary"));
-    return digest.result().toHex();
+    const MappedShards shards(paths);
+    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+        throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+    EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
+    EVP_DigestUpdate(digest.get(), shards.data(), shards.size());
+    EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int sumLength = 0;
+    EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
+    return QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
 }
 
 // The packed file's form: the forward pass's constants, the packing of this
