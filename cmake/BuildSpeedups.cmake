@@ -1,6 +1,6 @@
 # Compile-time savings for the project's C++ targets, behind one call:
 #
-#   tallowmere_target_build_speedups(<target> [NO_UNITY] [APART <folder>...])
+#   tallowmere_target_build_speedups(<target> [NO_UNITY] [APART <folder>...] [BATCH <files>])
 #
 # In the sanitizer build most of a translation unit's time goes to parsing
 # the Qt and standard headers and to compiling the inline functions and
@@ -14,186 +14,39 @@
 #                   own precompiled header.
 # TALLOWMERE_UNITY  files are compiled in batches (unity build): a batch
 #                   parses its headers and compiles each inline function once.
-#                   Files whose file-local names clash with another file's are
-#                   listed in tallowmere_unity_solo below and compiled alone.
+#                   Files whose file-local names clash go into different
+#                   batches of their folder (scripts/unity-groups.py).
 #
 # NO_UNITY keeps a target's files apart: for targets made of files that each
 # define the same file-local names by design (the helper's verbs). APART keeps
 # the files of the named folders (relative to the target's source folder, with
 # their subfolders) apart and batches the rest: for a library whose objects are
-# also archive members that a program picks one by one.
+# also archive members that a program picks one by one. BATCH sets the files
+# per batch for the target (TALLOWMERE_UNITY_BATCH otherwise).
 #
 # The call only marks the target: the work is done once the whole project is
 # configured, when the target's libraries (which choose the precompiled
 # header) are all known.
 option(TALLOWMERE_PCH "Precompile common headers" ON)
 option(TALLOWMERE_UNITY "Compile the sources in batches (unity build)" ON)
-set(TALLOWMERE_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+# Most of a sanitizer build's compile time is the compiler's back end at work
+# on the inline functions and templates a batch uses (the test macros, Qt's
+# containers and strings), which each batch compiles again for itself: a
+# batch of sixteen files costs about 15 % less than two of eight.
+set(TALLOWMERE_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 
 # Files compiled on their own in unity builds, one file name a line (folders
-# move): their file-local names (anonymous namespace, static) clash with a batch
-# neighbour's. A batch is one folder's files of one target, so a clash shows as
-# a redefinition error in a Unity/unity_<folder>_<n>_cxx.cxx step; adding the
-# new file's name here compiles it alone. An entry no file bears any more is
-# reported when the project is configured.
+# move): the core library's files whose batch would hand a program that picks
+# the archive's members one by one (furrow-core) a field library, libcurl or
+# more of the core than it uses. A name clash between two files' file-local
+# names (anonymous namespace, static, macros) needs no entry: the batches are
+# packed so that no two files of one batch define the same one
+# (scripts/unity-groups.py, read as scripts/unity-clashes.py reads them). A
+# clash that reading misses shows as a redefinition error in a
+# Unity/unity_<folder>_<n>_cxx.cxx step; adding the later file's name here
+# compiles it alone. An entry no file bears any more is reported when the
+# project is configured.
 set(tallowmere_unity_solo
-  FloatingReferencePinView.cpp
-  StudioWorkflowTopBar.cpp
-  PreviewFileActions.cpp
-  PreviewMediaTools.cpp
-  GridCell.cpp
-  KindFilterChip.cpp
-  FeatureGuideShortcutCard.cpp
-  FeatureGuideTryOutRow.cpp
-  ViewMenu.cpp
-  EditMenu.cpp
-  FileMenu.cpp
-  HelpMenu.cpp
-  MenuBarQuickIntakeRow.cpp
-  MenuBarCategorySegmentBar.cpp
-  MenuBarClipboardRow.cpp
-  MenuBarClipboardSection.cpp
-  LibraryPreparationView.cpp
-  FoldersPane.cpp
-  MenuStatusView.cpp
-  VaultItemRow.cpp
-  InspectorAddTagButton.cpp
-  MomentStudioInspector.cpp
-  StudioKeyServices.cpp
-  StudioPathBar.cpp
-  DrawerTagsCard.cpp
-  FileSystemCard.cpp
-  FileMenuActions.cpp
-  ResultsPane.cpp
-  RecentlyOpenedStore.cpp
-  StagingDragAllHandle.cpp
-  StagingShelfView.cpp
-  AppModel.cpp
-  SidebarCollapsibleSectionHeader.cpp
-  GalleryStage.cpp
-  MillerNavigationPath.cpp
-  StudioCentreView.cpp
-  SmartOrganizerModel.cpp
-  OriginsPage.cpp
-  CardGridViewTest.cpp
-  CollectionBinCanvasTest.cpp
-  TimelineCanvasRulesTest.cpp
-  DownloadsScanTest.cpp
-  StaleScreenshotScanTest.cpp
-  TrashTest.cpp
-  ResultSetTest.cpp
-  DocumentVerbsTest.cpp
-  DocExtractorTest.cpp
-  ExtractVerbTest.cpp
-  RelativePathsTest.cpp
-  IndexStoreQueuesTest.cpp
-  IndexStoreRowsTest.cpp
-  IndexerAttemptsTest.cpp
-  IndexerTest.cpp
-  KillTest.cpp
-  TimeEstimateTest.cpp
-  ImageCropSearchSheetTest.cpp
-  OCRHighlightOverlayTest.cpp
-  StudioExportWidgetsTest.cpp
-  StudioMediaActionsTest.cpp
-  PermissionAssistantGrantCheckTest.cpp
-  SmartOrganizerViewTest.cpp
-  OriginsStoreTest.cpp
-  PanelPassageLateTest.cpp
-  PanelPlaybackTest.cpp
-  SearchPanelBridgeTest.cpp
-  SearchPanelClipboardTest.cpp
-  NowPlayingTileTest.cpp
-  QtPlaybackBackendTest.cpp
-  PreviewPictureTest.cpp
-  QuickActionToastTest.cpp
-  StudioCanvasContextMenuTest.cpp
-  ResultsPaneTest.cpp
-  SidebarWorkflowsSectionTest.cpp
-  InspectorTagsSectionTest.cpp
-  MillerColumnsTest.cpp
-  SearchModelPrivacyTest.cpp
-  ListViewSortTest.cpp
-  SearchWindowControllerTest.cpp
-  StudioHeaderMenuTest.cpp
-  StudioHeaderPopoverTest.cpp
-  StudioHeaderViewTest.cpp
-  StudioReceiversTest.cpp
-  NLEExportModelTest.cpp
-  PDFCutSheetTest.cpp
-  SecretVaultScreenModelTest.cpp
-  BuiltinTextEmbedderTest.cpp
-  BuiltinWorkerBackendTest.cpp
-  NeuralTextEmbedderTest.cpp
-  PictureEmbedderTest.cpp
-  SentenceEncoderTest.cpp
-  DuplicateCleanerShotsTest.cpp
-  DuplicateScanStoreTest.cpp
-  DuplicateTriageHelperTest.cpp
-  StaleCleanerModelTest.cpp
-  StaleCleanerVocabularyTest.cpp
-  StaleItemInspectorsTest.cpp
-  WorkflowKitShotsTest.cpp
-  MillerColumnDelegate.cpp
-  InspectorTagChip.cpp
-  StudioStatusBar.cpp
-  ForensicVerifierTest.cpp
-  FileMetadataExtractorTest.cpp
-  VisualTagSearchTest.cpp
-  SearchPanelViewTest.cpp
-  StoragePaneTest.cpp
-  StaleCleanerViewTest.cpp
-  StudioViewOptionsMenu.cpp
-  CodeResultsShotsTest.cpp
-  CollectionsStoreTest.cpp
-  DuplicateGroupTest.cpp
-  DuplicatePreviewLoaderTest.cpp
-  EngineEvents.cpp
-  FolderStatusRowTest.cpp
-  ForgottenDownloadsEngineTest.cpp
-  GalleryViewTest.cpp
-  HomeLaunchpadTest.cpp
-  HomeShowcaseSwitcher.cpp
-  HotkeyPickerWindow.cpp
-  LibraryPreparationPresentationTest.cpp
-  ListRowDelegate.cpp
-  NowPlayingBarTest.cpp
-  OnboardingViewTest.cpp
-  PaneShotsTest.cpp
-  PermissionAssistantShotsTest.cpp
-  PlayerViewFramesTest.cpp
-  PreviewActionsTest.cpp
-  PreviewCornerControls.cpp
-  PreviewsTest.cpp
-  RenameItemSheetTest.cpp
-  ResultMenuShotsTest.cpp
-  SaveSmartBinSheetTest.cpp
-  ScreenshotFloatingThumbnailControllerTest.cpp
-  SearchModelRowsTest.cpp
-  SearchModelStateTest.cpp
-  SearcherRecentTest.cpp
-  SettingsStateTest.cpp
-  SidebarResizeDividerTest.cpp
-  SidebarTagsRulesTest.cpp
-  SmartRenameSheet.cpp
-  StudioExportMathTest.cpp
-  StudioHeaderView.cpp
-  StudioInspectorTagsSection.cpp
-  StudioSidebarTest.cpp
-  TimelineCanvasViewTest.cpp
-  ToolsMenu.cpp
-  WindowMenu.cpp
-  WorkflowGallery.cpp
-  PreviewCloakCard.cpp
-  StudioColumnInspectorView.cpp
-  LookAlikeScanTest.cpp
-  PlayerViewTest.cpp
-  SearchModelRunTest.cpp
-  StudioContentAreaTest.cpp
-  StudioKeyCommandsTest.cpp
-  SafetySnapshotTest.cpp
-  ScreenshotRetentionTest.cpp
-  ZipPeekFuzzTest.cpp
   GitRepos.cpp
   Indexer.cpp
   SmartOrganizerEngine.cpp
@@ -205,6 +58,22 @@ set(tallowmere_unity_solo
   ImageReading.cpp
   IndexerMarker.cpp
   SearcherMaintenance.cpp
+  # Clashes the reading misses: a name a neighbour's `using namespace` brings
+  # in, a namespace of the test fixtures or an alias a neighbour's defines
+  # again, helpers after a declaration the reading loses its place in.
+  GridCell.cpp
+  MomentStudioFooter.cpp
+  SmartRenameSheet.cpp
+  DocExtractorTest.cpp
+  ExtractVerbTest.cpp
+  FileMetadataExtractorTest.cpp
+  LookAlikeQualityTest.cpp
+  AudioWaveformExtractorTest.cpp
+  ImageCropSearchSheetTest.cpp
+  SearchModelPrivacyTest.cpp
+  BuiltinWorkerBackendTest.cpp
+  NeuralTextEmbedderTest.cpp
+  PictureEmbedderTest.cpp
 )
 
 # A precompiled header made for a library (-fPIC) does not fit a program
@@ -226,13 +95,16 @@ set(tallowmere_pch_widgets_headers
 set(tallowmere_pch_gtest_headers <gtest/gtest.h>)
 
 function(tallowmere_target_build_speedups target)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "APART" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "BATCH" "APART" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_TARGETS ${target})
   if(ARG_NO_UNITY)
     set_property(GLOBAL APPEND PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY ${target})
   endif()
   if(ARG_APART)
     set_property(TARGET ${target} PROPERTY TALLOWMERE_UNITY_APART ${ARG_APART})
+  endif()
+  if(ARG_BATCH)
+    set_property(TARGET ${target} PROPERTY TALLOWMERE_UNITY_BATCH ${ARG_BATCH})
   endif()
 endfunction()
 
@@ -347,12 +219,18 @@ function(_tallowmere_pch_host target out)
 endfunction()
 
 # Batches are made of files of one folder, in name order: neighbours share
-# most of their headers, and a file moved, added or compiled alone changes
-# only its own folder's batches.
-function(_tallowmere_unity_groups target)
+# most of their headers, and a file moved or added changes only its own
+# folder's batches. This lists a target's files for the batches; which file
+# goes into which batch is chosen for all targets at once
+# (_tallowmere_unity_assign), where one run reads every file's local names.
+function(_tallowmere_unity_candidates target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(apart ${target} TALLOWMERE_UNITY_APART)
+  get_target_property(size ${target} TALLOWMERE_UNITY_BATCH)
+  if(NOT size)
+    set(size ${TALLOWMERE_UNITY_BATCH})
+  endif()
   set(grouped "")
   foreach(source IN LISTS sources)
     if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
@@ -374,23 +252,48 @@ function(_tallowmere_unity_groups target)
     endif()
   endforeach()
   list(SORT grouped)
-  set(folder_seen "")
   foreach(path IN LISTS grouped)
     get_filename_component(folder "${path}" DIRECTORY)
     file(RELATIVE_PATH folder_key "${PROJECT_SOURCE_DIR}" "${folder}")
     string(MAKE_C_IDENTIFIER "${folder_key}" folder_key)
-    if(NOT folder_key STREQUAL folder_seen)
-      set(folder_seen "${folder_key}")
-      set(index 0)
-    endif()
-    math(EXPR batch "${index} / ${TALLOWMERE_UNITY_BATCH}")
-    math(EXPR index "${index} + 1")
-    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
-      PROPERTIES UNITY_GROUP "${folder_key}_${batch}")
-    set_property(GLOBAL APPEND_STRING PROPERTY TALLOWMERE_UNITY_BATCHES
-      "${target}/${folder_key}_${batch}\t${path}\n")
+    set_property(GLOBAL APPEND_STRING PROPERTY TALLOWMERE_UNITY_CANDIDATES
+      "${target}\t${folder_key}\t${size}\t${path}\n")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Packs every listed file into its folder's batches (scripts/unity-groups.py:
+# no two files of a batch define one file-local name) and marks each file
+# with its batch. The names are read when the project is configured: a helper
+# added later that a neighbour also defines stops the build (or fails
+# build.unity_batches_apart) until the next configure packs the folder again
+# (`cmake build/debug`).
+function(_tallowmere_unity_assign)
+  get_property(candidates GLOBAL PROPERTY TALLOWMERE_UNITY_CANDIDATES)
+  set(list_file ${PROJECT_BINARY_DIR}/unity-candidates.txt)
+  set(groups_file ${PROJECT_BINARY_DIR}/unity-groups.txt)
+  file(WRITE ${list_file} "${candidates}")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/unity-groups.py
+      ${list_file} ${groups_file} ${PROJECT_BINARY_DIR}/unity-names-cache.json
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/unity-groups.py could not pack the unity batches")
+  endif()
+  file(STRINGS ${groups_file} lines)
+  set(batches "")
+  foreach(line IN LISTS lines)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(GET fields 0 target)
+    list(GET fields 1 path)
+    list(GET fields 2 group)
+    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${group}")
+    string(APPEND batches "${target}/${group}\t${path}\n")
+  endforeach()
+  # Which files share a translation unit, for scripts/unity-clashes.py.
+  file(WRITE ${PROJECT_BINARY_DIR}/unity-batches.txt "${batches}")
 endfunction()
 
 # Most programs (tests, benchmarks, picture programs) have no class for moc:
@@ -454,7 +357,7 @@ function(_tallowmere_apply_build_speedups)
       _tallowmere_plain_moc_file(${target})
     endif()
     if(TALLOWMERE_UNITY AND NOT target IN_LIST solo_targets)
-      _tallowmere_unity_groups(${target})
+      _tallowmere_unity_candidates(${target})
       get_target_property(sources ${target} SOURCES)
       foreach(source IN LISTS sources)
         get_filename_component(file_name "${source}" NAME)
@@ -462,9 +365,9 @@ function(_tallowmere_apply_build_speedups)
       endforeach()
     endif()
   endforeach()
-  # Which files share a translation unit, for scripts/unity-clashes.py.
-  get_property(batches GLOBAL PROPERTY TALLOWMERE_UNITY_BATCHES)
-  file(WRITE ${PROJECT_BINARY_DIR}/unity-batches.txt "${batches}")
+  if(TALLOWMERE_UNITY)
+    _tallowmere_unity_assign()
+  endif()
   if(TALLOWMERE_UNITY AND unused_solo)
     list(JOIN unused_solo " " unused_solo)
     message(WARNING "cmake/BuildSpeedups.cmake: no batched file is named ${unused_solo} any more; "

@@ -10,8 +10,9 @@ light reading of each file's namespace-scope declarations.
 
   scripts/unity-clashes.py [BUILD_DIR]     (default build/debug)
 
-Prints one line per clash and exits 1 when there is any; the cure is the later
-file's name in tallowmere_unity_solo (cmake/BuildSpeedups.cmake).
+Prints one line per clash and exits 1 when there is any. The batches are
+packed by scripts/unity-groups.py with this reading, so a clash here means
+the packing and this check disagree, or the batches were made otherwise.
 """
 import collections
 import os
@@ -117,7 +118,7 @@ def main():
                 clashes += 1
                 print(f'{batch}: {name.lstrip(":")} in ' + ' and '.join(os.path.basename(p) for p in paths))
     if clashes:
-        print('unity-clashes: add the later file of each line to tallowmere_unity_solo in cmake/BuildSpeedups.cmake',
+        print('unity-clashes: the batches were not packed by scripts/unity-groups.py (cmake/BuildSpeedups.cmake)',
               file=sys.stderr)
     return 1 if clashes else 0
 
