@@ -3,6 +3,7 @@
 // out that hand on nothing, the error and "Try Again", and a load that
 // finishes after the sheet closed setting nothing.
 #include "integration/ImageCropSearchSheet.h"
+#include "InlinePreviewFixture.h"
 
 #include "components/SmoothActionButton.h"
 #include "integration/CropPictureArea.h"
@@ -39,12 +40,6 @@ QImage pattern(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, 90));
     return image;
-}
-
-void waitUntil(const std::function<bool()>& done, int milliseconds = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Sources that answer with a fixed picture, or fail, or wait for the test.

@@ -4,6 +4,7 @@
 // box copying its line, paging clearing the old page at once, and the room
 // left for the preview's own bottom controls.
 #include "previews/OCRHighlightOverlay.h"
+#include "InlinePreviewFixture.h"
 
 #include "components/TactileButton.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -30,12 +31,6 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons b
 void click(QWidget* widget, QPoint at) {
     sendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
     sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
-}
-
-void waitUntil(const std::function<bool()>& done, int milliseconds = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Pictures whose width tells the page (page N is 100 + N pixels wide); the

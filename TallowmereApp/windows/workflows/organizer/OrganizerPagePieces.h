@@ -25,13 +25,6 @@
 
 namespace OrganizerPagePieces {
 
-inline QString lastComponent(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    return QFileInfo(trimmed).fileName();
-}
-
 inline QLabel* text(const QString& value, const QFont& font, const TokenColor& color, bool wraps = false)
 {
     auto* label = new QLabel(value);

@@ -15,6 +15,7 @@
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerMethodMemory.h"
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <exception>
 
 using StringTable::formatted;
+using PathText::lastComponent;
 using StringTable::localized;
 
 namespace {
@@ -39,13 +41,6 @@ void followSoon(SmartOrganizerModel::MovePairs pairs, std::function<void(const S
     GuiThread::post([pairs = std::move(pairs), follow = std::move(follow)] {
         SmartOrganizerModel::updateStoredPaths(pairs, follow);
     });
-}
-
-QString lastComponent(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    return QFileInfo(trimmed).fileName();
 }
 
 // The last component without making a file-info (one per planned file adds up).

@@ -34,6 +34,7 @@
 #include "workflows/organizer/OrganizerPagePieces.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -59,6 +60,7 @@
 #include <QVBoxLayout>
 
 using StringTable::formatted;
+using PathText::lastComponent;
 using StringTable::localized;
 using Model = SmartOrganizerModel;
 using namespace OrganizerPagePieces;
