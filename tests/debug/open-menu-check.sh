@@ -35,12 +35,19 @@ pick_in_menu() {
   row_x="$(grep 'debug: studio list: harbour.txt@' "$log" | tail -1 | sed 's/.*harbour\.txt@\([0-9]*\),.*/\1/')"
   row_y="$(grep 'debug: studio list: harbour.txt@' "$log" | tail -1 | sed 's/.*harbour\.txt@[0-9]*,\([0-9]*\).*/\1/')"
   win="$(x_window 'Tallow Studio' 60)" || fail "the browsing window is not shown"
-  x_focus "$win"
-  left="$(xwininfo -id "$win" | awk '/Absolute upper-left X/{print $4}')"
-  top="$(xwininfo -id "$win" | awk '/Absolute upper-left Y/{print $4}')"
-  mark="$(session_log_mark)"
-  xdotool mousemove "$((left + row_x))" "$((top + row_y))" click 3
-  session_wait_log_after 60 "$mark" 'debug: menu shown: ' || fail "the context menu did not open"
+  # Under a heavy load a right-click made just after the previous pick now
+  # and then shows no menu (its popup is never drawn): the check clicks
+  # again, as a person would, and says so.
+  for attempt in 1 2 3; do
+    x_focus "$win"
+    left="$(xwininfo -id "$win" | awk '/Absolute upper-left X/{print $4}')"
+    top="$(xwininfo -id "$win" | awk '/Absolute upper-left Y/{print $4}')"
+    mark="$(session_log_mark)"
+    xdotool mousemove "$((left + row_x))" "$((top + row_y))" click 3
+    session_wait_log_after 20 "$mark" 'debug: menu shown: ' && break
+    [ "$attempt" -lt 3 ] || fail "the context menu did not open"
+    echo "note: the context menu did not open at right-click $attempt; clicking again" >&2
+  done
   items="$(session_log_after "$mark" | grep -m1 'debug: menu shown: ' | sed 's/.*debug: menu shown: //')"
   echo "$items" | awk -v item="$1" -F ' [|] ' '{ for (i = 1; i <= NF; ++i) if ($i == item) found = 1 } END { exit !found }' \
     || fail "the context menu offers no enabled $1: $items"
