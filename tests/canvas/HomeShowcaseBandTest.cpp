@@ -70,6 +70,19 @@ protected:
         ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !band.pinnedRows().isLoading(); }));
     }
 
+    // A band shown in a 700×500 host, once its card `card` is on screen.
+    FileDragArea* shownCard(QWidget& host, int card)
+    {
+        auto* layout = new QVBoxLayout(&host);
+        auto* band = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
+        layout->addWidget(band);
+        host.resize(700, 500);
+        host.show();
+        const bool shown = StudioWindowRig::spinUntil(
+            [&] { return band->grid()->dragArea(card) && band->grid()->dragArea(card)->isVisible(); });
+        return shown ? band->grid()->dragArea(card) : nullptr;
+    }
+
     TempFolder files;
     TempFolder storeDir;
     StudioWindowRig rig;
@@ -286,13 +299,8 @@ TEST_F(HomeShowcaseBandTest, CardsSelectTheirRowInTheModel)
 {
     rig.search->setAllRecentRows(rows(3));
     QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    auto* band = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
-    layout->addWidget(band);
-    host.resize(700, 500);
-    host.show();
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return band->grid()->dragArea(1) && band->grid()->dragArea(1)->isVisible(); }));
-    FileDragArea* area = band->grid()->dragArea(1);
+    FileDragArea* area = shownCard(host, 1);
+    ASSERT_NE(area, nullptr) << "card 1 is shown";
     HomeTest::click(area);
     EXPECT_EQ(rig.search->selection(), QStringLiteral("/feed/file1.jpg"));
     EXPECT_TRUE(rig.search->isSelected(rows(3)[1]));
@@ -359,13 +367,8 @@ TEST_F(HomeShowcaseBandTest, ARightClickOnACardShowsTheWindowsResultMenu)
 {
     rig.search->setAllRecentRows(rows(3));
     QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    auto* band = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
-    layout->addWidget(band);
-    host.resize(700, 500);
-    host.show();
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return band->grid()->dragArea(2) && band->grid()->dragArea(2)->isVisible(); }));
-    FileDragArea* area = band->grid()->dragArea(2);
+    FileDragArea* area = shownCard(host, 2);
+    ASSERT_NE(area, nullptr) << "card 2 is shown";
     const QPoint at = area->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
     QCoreApplication::sendEvent(area, &event);
