@@ -208,22 +208,30 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     std::future<PreparedWords> preparedAhead = std::move(m_preparedWordsAhead);
     m_preparedWordsAhead = {};
     if (filters && filters->kindsFromWord && filters->kinds && !filters->kinds->isEmpty()) {
-        // Kinds named by a plain word narrow the results but never empty a
-        // list that has hits without them: then those kinds rank first.
+        // Kinds named by a plain word narrow the results but never leave a
+        // page that answers nothing while files of other kinds may answer:
+        // files of those kinds that answer rank first. Guesses alone (no file
+        // of the kind holds the words or clears the gate, "starry sky
+        // pictures" among pictures of other things) say the kind narrowed to
+        // nothing; the page then goes by the whole index, as without the word.
         QueryFilters strict = *filters;
         strict.kindsFromWord = false;
         std::vector<SearchHit> hits =
             search(text, queryVector, kinds, strict, limit, zGate, wordWeightArgument, prefixLast, exact);
-        if (!hits.empty() || text.trimmed().isEmpty())
+        const auto answers = [](const SearchHit& hit) { return !hit.isSemanticGuess; };
+        if (std::any_of(hits.begin(), hits.end(), answers) || text.trimmed().isEmpty())
             return hits;
         QueryFilters relaxed = strict;
         const QSet<FileKind> named = *relaxed.kinds;
         relaxed.kinds.reset();
-        hits = search(text, queryVector, kinds, relaxed.isEmpty() ? std::nullopt : std::optional(relaxed), limit,
-                      zGate, wordWeightArgument, prefixLast, exact);
-        std::stable_partition(hits.begin(), hits.end(),
-                              [&](const SearchHit& hit) { return named.contains(hit.kind); });
-        return hits;
+        std::vector<SearchHit> wider = search(text, queryVector, kinds,
+                                              relaxed.isEmpty() ? std::nullopt : std::optional(relaxed), limit, zGate,
+                                              wordWeightArgument, prefixLast, exact);
+        if (wider.empty())
+            return hits;
+        std::stable_partition(wider.begin(), wider.end(),
+                              [&](const SearchHit& hit) { return answers(hit) && named.contains(hit.kind); });
+        return wider;
     }
     adoptFilesAside(false);
     double weight = wordWeightArgument.value_or(isCode() ? codeWordWeight : wordWeight);
