@@ -855,3 +855,32 @@ TEST(SearcherFusion, AKindWordWhoseKindOnlyGuessesLeavesThePageToTheWholeIndex)
     EXPECT_EQ(names(hits).front(), "IMG_0042.jpg");
     EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.kind == FileKind::image; }));
 }
+
+// On a page nothing answers, a word that most files hold ("home") says little
+// about which of them the description means: the file nearest by meaning
+// leads the files that merely hold it. A word few files hold still counts
+// fully, as the one word of a misspelt query spelt right does: its file
+// follows, above the nearer files that hold the common word.
+TEST(SearcherFusion, AWordMostFilesHoldTellsLittleOnAPageNothingAnswers)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 20; ++i) {
+        const auto file = index.addFile(QString("notes/home %1.txt").arg(i), FileKind::doc, 5);
+        index.addText(file, SegmentKind::chunk, QString("things to do around the home, list %1").arg(i));
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.30 - 0.002 * i, 0, 2 + i), 1.0);
+    }
+    const auto locks = index.addFile("window-locks.txt", FileKind::doc, 10);
+    index.addVector(locks, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.33, 0, 700), 1.0);
+    const auto alarm = index.addFile("alarm.txt", FileKind::doc, 10);
+    index.addText(alarm, SegmentKind::chunk, "the security code of the alarm panel");
+    index.addVector(alarm, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.20, 0, 701), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+
+    const QStringList page = names(searcher.search("security at home", query, std::nullopt, std::nullopt, 10, 2.0));
+    ASSERT_EQ(page.mid(0, 2), (QStringList{"window-locks.txt", "alarm.txt"}));
+    EXPECT_TRUE(page.contains("home 0.txt"));
+}
