@@ -142,4 +142,12 @@ double wordPart(std::optional<int> keywordRank, double coverage, double wordWeig
     return 0;
 }
 
+double termWeight(double holders, double files)
+{
+    if (!(holders > 0) || !(files > 1))
+        return 1;
+    const double weight = std::log(files / holders) / ((1 - fullyTelling) * std::log(files));
+    return std::clamp(weight, 0.0, 1.0);
+}
+
 } // namespace RankFusion

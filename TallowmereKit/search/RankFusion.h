@@ -63,6 +63,17 @@ double vectorPart(double z, double cosine, int rank, double zGate, double vector
 // Word evidence of a file: rank (absent without a word hit) and coverage 0…1.
 double wordPart(std::optional<int> keywordRank, double coverage, double wordWeight);
 
+// How telling a term is that `holders` of an index's `files` files hold:
+// log(files / holders) / ((1 - fullyTelling) · log files), at most 1, so a
+// term held by at most files^fullyTelling files counts fully and one that
+// every file holds not at all. A term no file holds counts fully.
+double termWeight(double holders, double files);
+// Chosen on the tuning half of the everyday library
+// (tests/search/data/everyday-library.json) as the page nothing answers uses
+// it: of 0, 0.3, 0.4 and 0.5 (and no discount), the best for descriptions
+// with misspellings as they were.
+inline constexpr double fullyTelling = 0.4;
+
 // Orders by a key that may not be trusted to be a number: NaN sorts last.
 inline double sortable(double value) { return value == value ? value : -1e308; }
 

@@ -208,22 +208,30 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     std::future<PreparedWords> preparedAhead = std::move(m_preparedWordsAhead);
     m_preparedWordsAhead = {};
     if (filters && filters->kindsFromWord && filters->kinds && !filters->kinds->isEmpty()) {
-        // Kinds named by a plain word narrow the results but never empty a
-        // list that has hits without them: then those kinds rank first.
+        // Kinds named by a plain word narrow the results but never leave a
+        // page that answers nothing while files of other kinds may answer:
+        // files of those kinds that answer rank first. Guesses alone (no file
+        // of the kind holds the words or clears the gate, "starry sky
+        // pictures" among pictures of other things) say the kind narrowed to
+        // nothing; the page then goes by the whole index, as without the word.
         QueryFilters strict = *filters;
         strict.kindsFromWord = false;
         std::vector<SearchHit> hits =
             search(text, queryVector, kinds, strict, limit, zGate, wordWeightArgument, prefixLast, exact);
-        if (!hits.empty() || text.trimmed().isEmpty())
+        const auto answers = [](const SearchHit& hit) { return !hit.isSemanticGuess; };
+        if (std::any_of(hits.begin(), hits.end(), answers) || text.trimmed().isEmpty())
             return hits;
         QueryFilters relaxed = strict;
         const QSet<FileKind> named = *relaxed.kinds;
         relaxed.kinds.reset();
-        hits = search(text, queryVector, kinds, relaxed.isEmpty() ? std::nullopt : std::optional(relaxed), limit,
-                      zGate, wordWeightArgument, prefixLast, exact);
-        std::stable_partition(hits.begin(), hits.end(),
-                              [&](const SearchHit& hit) { return named.contains(hit.kind); });
-        return hits;
+        std::vector<SearchHit> wider = search(text, queryVector, kinds,
+                                              relaxed.isEmpty() ? std::nullopt : std::optional(relaxed), limit, zGate,
+                                              wordWeightArgument, prefixLast, exact);
+        if (wider.empty())
+            return hits;
+        std::stable_partition(wider.begin(), wider.end(),
+                              [&](const SearchHit& hit) { return answers(hit) && named.contains(hit.kind); });
+        return wider;
     }
     adoptFilesAside(false);
     double weight = wordWeightArgument.value_or(isCode() ? codeWordWeight : wordWeight);
@@ -539,11 +547,36 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     for (std::size_t k = 0; k < byStrength.size(); ++k)
         vectorRank[byStrength[k].entry] = int(k) + 1;
 
+    // On a page nothing answers, the words and names a file shares with the
+    // query count by how telling its terms are: a term many files hold
+    // ("home", "money", "after") says little about which of them the
+    // description means, and its meaning says more. A term's holders are
+    // counted among the files the words found.
+    std::vector<double> termWeights;
+    if (unanswered) {
+        std::vector<double> holders(std::size_t(words.terms.size()), 0.0);
+        for (const auto& [file, positions] : words.matched)
+            for (const qsizetype position : positions)
+                if (position >= 0 && position < qsizetype(holders.size()))
+                    holders[std::size_t(position)] += 1;
+        for (const double count : holders)
+            termWeights.push_back(RankFusion::termWeight(count, double(files.slotCount())));
+    }
+    const auto tellingShare = [&](std::int64_t file) {
+        const auto found = words.matched.find(file);
+        if (found == words.matched.end() || found->second.isEmpty())
+            return 1.0;
+        double sum = 0;
+        for (const qsizetype position : found->second)
+            sum += position >= 0 && position < qsizetype(termWeights.size()) ? termWeights[std::size_t(position)] : 1.0;
+        return sum / double(found->second.size());
+    };
     std::vector<RankedFile> ranked;
     ranked.reserve(entries.size());
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const std::int64_t file = entries[e].file;
         double total = nameOf(file).isMatch ? nameOf(file).boost : 0;
+        const double namePart = total;
         if (const int rank = vectorRank[e]; rank > 0) {
             const VectorEvidence& evidence = *evidenceOf[e];
             total += RankFusion::vectorPart(gatedZ(evidence), evidence.cosine, rank, zGate, vectorFactor, noise);
@@ -559,16 +592,20 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         // query is more than one thing a picture shows.
         const bool shows = words.terms.size() == 1 && !guesses.contains(file) && evidenceOf[e]
             && showsByLooks(*evidenceOf[e]);
-        total += RankFusion::wordPart(keywordRank, shows ? std::max(coverageOf(file), 1.0) : coverageOf(file), weight);
+        const double wordPart =
+            RankFusion::wordPart(keywordRank, shows ? std::max(coverageOf(file), 1.0) : coverageOf(file), weight);
+        total += wordPart;
         if (!fuzzy.empty())
             if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
                 total += boost->second;
         // A query nothing answers is a description more often than not:
         // the files holding some of its words, carrying some in their
         // names, and the guesses go by meaning first, their fused score
-        // (words, names, a vector part gated below the gate) a tie-breaker.
+        // (words and names by how telling their terms are, a vector part
+        // gated below the gate) a tie-breaker.
         if (unanswered)
-            total = unansweredFusedShare * total + (evidenceOf[e] ? RankFusion::sortable(evidenceOf[e]->cosine) : 0.0);
+            total = unansweredFusedShare * (total - (1 - tellingShare(file)) * (namePart + wordPart))
+                + (evidenceOf[e] ? RankFusion::sortable(evidenceOf[e]->cosine) : 0.0);
         // A kind the query names ("photo of a cat") leads either way: a
         // picture's cosine to a text query is lower than a text's by design.
         // A guess holds none of the words and gains nothing by its kind, or

@@ -66,3 +66,24 @@ TEST(RankFusion, VectorAndWordParts)
     EXPECT_FALSE(hasRankableEvidence(-0.5, 0.69));
     EXPECT_TRUE(hasRankableEvidence(-0.5, 0.7));
 }
+
+TEST(RankFusion, ATermCountsByHowFewFilesHoldIt)
+{
+    // A term no file holds, or few enough (at most files^0.4), counts fully;
+    // one every file holds not at all; in between, less the more files hold it.
+    const struct {
+        double holders;
+        double files;
+        double weight;
+    } cases[] = {
+        {0, 1000, 1.0},
+        {1, 1000, 1.0},
+        {15, 1000, 1.0},
+        {1000, 1000, 0.0},
+        {100, 1000, 0.5555555555555556},
+        {5, 1, 1.0},
+    };
+    for (const auto& each : cases)
+        EXPECT_NEAR(termWeight(each.holders, each.files), each.weight, 1e-9) << each.holders << " of " << each.files;
+    EXPECT_GT(termWeight(50, 1000), termWeight(200, 1000));
+}

@@ -816,3 +816,71 @@ TEST(SearcherFusion, AHyphenatedWordMakesALookupOnlyWhileAFileHoldsTheWords)
     EXPECT_EQ(names(searcher.search("income from self-employment", query, std::nullopt, std::nullopt, 10, 2.0)),
               QStringList{"notes.txt"});
 }
+
+// A kind word that narrows to guesses alone ("starry sky pictures" among
+// pictures of other things) leaves the page to the whole index, as the query
+// without the word: the note nearest by meaning leads. A picture that answers
+// the words still narrows the page to its kind.
+TEST(SearcherFusion, AKindWordWhoseKindOnlyGuessesLeavesThePageToTheWholeIndex)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto photo = index.addFile("IMG_0042.jpg", FileKind::image, 10, 50);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.05, 0, 750), 1.0);
+    const auto note = index.addFile("night photography.txt", FileKind::doc, 10);
+    index.addVector(note, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.40, 0, 751), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+    const auto search = [&](const QString& text) {
+        const ParsedQuery parsed = QueryParser::parse(text, fixedNow(), sundayFirst());
+        return searcher.search(parsed.cleanText, query, std::nullopt, parsed.filters, 10, 2.0);
+    };
+    const ParsedQuery parsed = QueryParser::parse("starry sky pictures", fixedNow(), sundayFirst());
+    ASSERT_EQ(parsed.filters.kinds, QSet<FileKind>{FileKind::image});
+    ASSERT_TRUE(parsed.filters.kindsFromWord);
+
+    auto hits = search("starry sky pictures");
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(names(hits).front(), "night photography.txt");
+    EXPECT_EQ(names(hits), names(search("starry sky")));
+
+    index.store->addSegment(photo, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                            QStringLiteral("sky"), std::nullopt);
+    searcher.reloadFileMetadata();
+    hits = search("sky pictures");
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(names(hits).front(), "IMG_0042.jpg");
+    EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const SearchHit& hit) { return hit.kind == FileKind::image; }));
+}
+
+// On a page nothing answers, a word that most files hold ("home") says little
+// about which of them the description means: the file nearest by meaning
+// leads the files that merely hold it. A word few files hold still counts
+// fully, as the one word of a misspelt query spelt right does: its file
+// follows, above the nearer files that hold the common word.
+TEST(SearcherFusion, AWordMostFilesHoldTellsLittleOnAPageNothingAnswers)
+{
+    SearcherTestIndex index;
+    for (int i = 0; i < 20; ++i) {
+        const auto file = index.addFile(QString("notes/home %1.txt").arg(i), FileKind::doc, 5);
+        index.addText(file, SegmentKind::chunk, QString("things to do around the home, list %1").arg(i));
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.30 - 0.002 * i, 0, 2 + i), 1.0);
+    }
+    const auto locks = index.addFile("window-locks.txt", FileKind::doc, 10);
+    index.addVector(locks, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.33, 0, 700), 1.0);
+    const auto alarm = index.addFile("alarm.txt", FileKind::doc, 10);
+    index.addText(alarm, SegmentKind::chunk, "the security code of the alarm panel");
+    index.addVector(alarm, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.20, 0, 701), 1.0);
+    Searcher searcher(index.store, true);
+    MeaningGate calibrated{4.25, "test"};
+    calibrated.cosine[std::size_t(Modality::text)] = 0.45;
+    calibrated.guessCosine[std::size_t(Modality::text)] = 0.35;
+    searcher.setMeaningGate(calibrated);
+
+    const QStringList page = names(searcher.search("security at home", query, std::nullopt, std::nullopt, 10, 2.0));
+    ASSERT_EQ(page.mid(0, 2), (QStringList{"window-locks.txt", "alarm.txt"}));
+    EXPECT_TRUE(page.contains("home 0.txt"));
+}
