@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class UserDefaults {
 public:
@@ -68,6 +70,10 @@ public:
     bool setStringArray(const QString& key, const QStringList& value);
     // `value` must be a JSON value of one of the six types (null is refused).
     bool setValue(const QString& key, const nlohmann::json& value);
+    // Several values in one write of the suite file (each write waits for
+    // the disk, twice); all or none: false, and nothing changed, when one of
+    // them is refused.
+    bool setValues(const std::vector<std::pair<QString, nlohmann::json>>& values);
     bool remove(const QString& key);
 
     // Reads the suite file again (another process may have written it).

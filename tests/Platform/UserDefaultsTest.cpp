@@ -74,6 +74,25 @@ TEST(UserDefaults, observersHearRealChangesOnly) {
     EXPECT_EQ(heard.size(), 3);
 }
 
+// Several values in one write: stored together, heard key by key where they
+// changed, and none stored when one is refused.
+TEST(UserDefaults, severalValuesAreWrittenTogetherOrNotAtAll) {
+    TempFolder folder;
+    UserDefaults defaults("suite", folder.path());
+    defaults.setBool("active", true);
+    QStringList heard;
+    defaults.addObserver([&](const QString& key) { heard << key; });
+    EXPECT_TRUE(defaults.setValues({{"active", true}, {"launched", 12.5}, {"count", 3}}));
+    EXPECT_EQ(heard, QStringList({"count", "launched"})) << "the unchanged value is not heard";
+    EXPECT_FALSE(defaults.setValues({{"launched", 13.0}, {"refused", nullptr}}));
+    EXPECT_EQ(heard.size(), 2);
+    const UserDefaults fresh("suite", folder.path());
+    EXPECT_EQ(fresh.boolValue("active"), true);
+    EXPECT_EQ(fresh.doubleValue("launched"), 12.5);
+    EXPECT_EQ(fresh.integerValue("count"), 3);
+    EXPECT_FALSE(fresh.contains("refused"));
+}
+
 TEST(UserDefaults, reloadSeesAnotherWriter) {
     TempFolder folder;
     UserDefaults first("suite", folder.path());

@@ -6,6 +6,8 @@
 #include "Platform/MimeApplications.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,64 @@ TEST(OpenWithTest, associationsComeFromEntriesAndEveryMimeappsList) {
     EXPECT_EQ(fallback->name, QStringLiteral("Hex"));
     EXPECT_EQ(MimeApplications::applicationsFor({"image/png"}, folders), QList<MimeApplications::Application>{});
     EXPECT_FALSE(MimeApplications::defaultFor({"image/png"}, folders));
+}
+
+// An entry named by its ID is the one the full listing of the folders holds
+// under that ID: found in a vendor folder, hidden by a more important
+// folder's copy, and left out when it is no usable application.
+TEST(OpenWithTest, anEntryByItsIdIsTheOneTheListingHolds) {
+    TempFolder temp;
+    const QString user = temp.file(QStringLiteral("data/applications"));
+    const QString system = temp.file(QStringLiteral("system/applications"));
+    auto entry = [&](const QString& folder, const QString& file, const QString& body) {
+        temp.write(QDir(temp.path()).relativeFilePath(folder + u'/' + file), body.toUtf8());
+    };
+    const QString app = QStringLiteral("[Desktop Entry]\nType=Application\n");
+    entry(system, QStringLiteral("notes.desktop"), app + QStringLiteral("Name=Notes\nExec=notes %F\n"));
+    entry(system, QStringLiteral("writer.desktop"), app + QStringLiteral("Name=Writer\nExec=writer %U\n"));
+    entry(user, QStringLiteral("writer.desktop"), app + QStringLiteral("Name=Writer\nHidden=true\n"));
+    entry(system, QStringLiteral("gone.desktop"), app + QStringLiteral("Name=Gone\nExec=gone\nTryExec=/nonexistent/gone\n"));
+    entry(system, QStringLiteral("link.desktop"), QStringLiteral("[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.com\n"));
+    entry(system, QStringLiteral("bare.desktop"), app + QStringLiteral("Name=Bare\n"));
+    entry(system, QStringLiteral("vendor/tool-kit.desktop"), app + QStringLiteral("Name=Tool\nExec=tool %f\n"));
+    entry(system, QStringLiteral("vendor-tool-kit.desktop"), app + QStringLiteral("Name=Flat Tool\nExec=flat %f\n"));
+    entry(system, QStringLiteral("kde/editor.desktop"), app + QStringLiteral("Name=Editor\nExec=editor %f\n"));
+    entry(system, QStringLiteral(".secret/hidden.desktop"), app + QStringLiteral("Name=Hidden\nExec=hidden %f\n"));
+    entry(user, QStringLiteral("notes.desktop.bak"), app + QStringLiteral("Name=Backup\nExec=backup\n"));
+
+    MimeApplications::Folders folders;
+    folders.applicationFolders = {user, system};
+    struct Case {
+        const char* id;
+        const char* name;  // none: no usable entry
+        const char* file;  // relative to the system folder
+    };
+    const Case cases[] = {
+        {"notes.desktop", "Notes", "notes.desktop"},
+        {"writer.desktop", nullptr, nullptr},  // the user's hidden copy hides the system's
+        {"gone.desktop", nullptr, nullptr},    // its TryExec is missing
+        {"link.desktop", nullptr, nullptr},    // no application
+        {"bare.desktop", nullptr, nullptr},    // no Exec line
+        {"kde-editor.desktop", "Editor", "kde/editor.desktop"},
+        // Both files stand for the ID; the listing takes the first by name.
+        {"vendor-tool-kit.desktop", "Flat Tool", "vendor-tool-kit.desktop"},
+        {".secret-hidden.desktop", nullptr, nullptr},  // the listing skips hidden folders
+        {"notes.desktop.bak", nullptr, nullptr},
+        {"missing.desktop", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto found = MimeApplications::byID(QString::fromUtf8(c.id), folders);
+        if (!c.name) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->id, QString::fromUtf8(c.id));
+        EXPECT_EQ(found->name, QString::fromUtf8(c.name));
+        EXPECT_EQ(QFileInfo(found->desktopPath).canonicalFilePath(), QFileInfo(system + u'/' + QString::fromUtf8(c.file)).canonicalFilePath());
+    }
 }
 
 } // namespace

@@ -206,6 +206,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
         for (const QString& line : InterruptedWork::settleOnce().lines())
             AppLog::shared().write(QStringLiteral("launch: ") + line);
     });
+    DebugHooks::armFirstPaintQuit();
     app->start(showWindow);
     // The screenshot watcher runs when monitoring is on and it has something to do.
     if (GeneralPreferences::screenshotMonitoringEnabled()

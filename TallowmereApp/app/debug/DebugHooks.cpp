@@ -22,6 +22,7 @@
 #include "shell/AddFoldersController.h"
 #include "shell/AppController.h"
 #include "appcore/AppQuit.h"
+#include "appcore/FirstPicture.h"
 #include "appcore/AppLog.h"
 #include "shell/CrashReporter.h"
 #include "recovery/FolderDiagnosticsHubView.h"
@@ -589,6 +590,14 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
         return;
     }
     QTimer::singleShot(250, qApp, [condition, deadline, then] { waitUntil(condition, deadline, then); });
+}
+
+void armFirstPaintQuit() {
+    if (!boolArgument(QStringLiteral("debugQuitAtFirstPaint"))) return;
+    FirstPicture::then([] {
+        logLine(QStringLiteral("debug: first window painted"));
+        AppQuit::quit();
+    });
 }
 
 void run(AppController& controller) {

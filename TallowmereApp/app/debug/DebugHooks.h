@@ -20,6 +20,11 @@ namespace DebugHooks {
 
 // True when any launch argument that drives the interface is given.
 bool drivesUI();
+// "-debugQuitAtFirstPaint YES": "debug: first window painted" once the first
+// window's first paint is over, then the quit (the first-window benchmark
+// times the line). Called before the shell starts, so that the line comes
+// before the work that waits for the first picture.
+void armFirstPaintQuit();
 void run(AppController& controller);
 // With "-debugStudioLog YES" (DebugLogSwitches::studioRows()), logs the
 // model's first rows and its selection after each change, and whether its

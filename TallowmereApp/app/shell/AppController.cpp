@@ -1,6 +1,7 @@
 // AppController: construction, start, the folder operations and the router.
 #include "shell/AppController.h"
 
+#include "appcore/FirstPicture.h"
 #include "appcore/GuiThread.h"
 #include "collections/FilePicker.h"
 #include "files/CodeEditor.h"
@@ -153,6 +154,8 @@ void AppController::toast(const QString& message, const QString& icon, const QSt
 }
 
 void AppController::start(bool showWindow) {
+    // Before any window shows, so that its first paint is seen.
+    FirstPicture::arm();
     m_hotkeyCenter->onPress = [this] {
         if (hotkeyTester) hotkeyTester();
         else if (m_services.panel) m_services.panel->toggle();
@@ -238,8 +241,17 @@ void AppController::completeStartup(bool showWindow) {
     // Code results are titled and opened with the saved editor from the first
     // window on, not only once the setting is changed.
     CodeEditor::setCurrent(CodeEditor::chosen(m_model->settings().codeEditor));
-    startBackgroundServicesIfNeeded();
-    FolderHealth::shared().refresh(m_model->settings().roots);
+    // The indexer, the model download and the folder checks would take the
+    // processor and the disk from the first window: they start once it is
+    // on screen (at the first turn of the event loop when none shows).
+    // Indexing is resumed now, so that a pause asked for before then holds.
+    if (!m_engineStarted && m_services.engine) m_services.engine->setPaused(false);
+    QPointer<AppController> self(this);
+    FirstPicture::then([self] {
+        if (!self) return;
+        self->startBackgroundServicesIfNeeded();
+        FolderHealth::shared().refresh(self->m_model->settings().roots);
+    });
     if (!m_model->settings().onboarded) showOnboarding();
     else if (showWindow) showBrowsingWindow();
 }
@@ -247,7 +259,6 @@ void AppController::completeStartup(bool showWindow) {
 void AppController::startBackgroundServicesIfNeeded() {
     if (!m_engineStarted && m_services.engine) {
         m_engineStarted = true;
-        m_services.engine->setPaused(false);
         m_services.engine->start();
     }
     if (m_model->settings().onboarded && m_download->phase().kind != ModelDownload::Phase::Case::ready)

@@ -213,8 +213,8 @@ void recordLaunchAndCheckForCrash(UserDefaults& defaults, const QString& reports
     const auto lastLaunch = defaults.doubleValue(lastLaunchDateKey);
     const auto lastSeen = defaults.doubleValue(lastSeenCrashDateKey);
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    defaults.setBool(sessionActiveKey, true);
-    defaults.setDouble(lastLaunchDateKey, now);
+    // One write: the first window waits for it.
+    defaults.setValues({{sessionActiveKey, true}, {lastLaunchDateKey, now}});
     if (!wasActive || !lastLaunch) return;
     const double since = std::max(lastSeen.value_or(-1e300), *lastLaunch - 5);
     UserDefaults* store = &defaults;

@@ -1,10 +1,12 @@
 // Fusion with indicator frames that read on dark backgrounds.
 #include "components/ApplicationStyle.h"
 
+#include "components/DeferredIcon.h"
 #include "components/DesignTokens.h"
 
 #include <QComboBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOption>
 
@@ -26,6 +28,17 @@ int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, cons
 {
     if (hint == SH_ComboBox_AllowWheelScrolling) return takesWheel(widget) ? 1 : 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    // Made from the base style as it is then: the option and the widget
+    // asked with may be gone by the time the button is drawn, and neither
+    // changes these icons.
+    const QPointer<QStyle> base = baseStyle();
+    return DeferredIcon::make([base, icon] { return base ? base->standardIcon(icon) : QIcon(); });
 }
 
 void ApplicationStyle::polish(QWidget* widget)

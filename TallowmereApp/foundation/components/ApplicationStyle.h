@@ -9,7 +9,7 @@
 // application: the wheel changes one only while it has the keyboard
 // focus (the wheel no longer gives it the focus); otherwise the wheel goes
 // on to the pane that scrolls it, so scrolling past a Format pop-up never
-// changes the format.
+// changes the format. The bars' overflow icons are made when first drawn.
 #pragma once
 
 #include <QProxyStyle>
@@ -31,6 +31,10 @@ public:
                      const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    // The overflow buttons' icons of menu and tool bars are read from their
+    // files when first drawn, not when the bar is made (DeferredIcon).
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 

@@ -1,6 +1,7 @@
 // StatusMenuController: the menu's entries, the popup, the context menu, the
 // icon refresh and the preference observers.
 #include "companion/StatusMenuController.h"
+#include "appcore/FirstPicture.h"
 
 #include "appcore/GuiThread.h"
 #include "companion/MenuBarDropHandler.h"
@@ -141,9 +142,10 @@ StatusMenuController::StatusMenuController(AppModel& model, Services services, Q
     rebuildContextMenu();
     connect(&m_model, &AppModel::updateAvailableChanged, this, &StatusMenuController::rebuildContextMenu);
     connect(&m_model, &AppModel::hotkeyChanged, this, &StatusMenuController::rebuildContextMenu);
-    // Once the event loop runs (the first window is up), the panel's fonts
-    // are loaded on the pool; the first opening then finds them in memory.
-    QTimer::singleShot(0, this, [self] {
+    // Once the first window is on screen, the panel's fonts are loaded on
+    // the pool (before it, they would take the processor from that window);
+    // the first opening then finds them in memory.
+    FirstPicture::then([self] {
         if (!self) return;
         const QList<QFont> fonts = MenuBarCompanionView::warmUpFonts();
         OffGuiThread::run<qint64>(

@@ -14,6 +14,7 @@
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace MimeApplications {
 namespace {
@@ -80,6 +81,22 @@ bool tryExecFound(const QString& tryExec) {
     return !QStandardPaths::findExecutable(tryExec).isEmpty();
 }
 
+// One entry as the list of installed applications takes it; none for an
+// entry that is no usable application.
+std::optional<Installed> usableEntry(const QString& id, const QString& path) {
+    const auto keys = DesktopEntry::read(path);
+    if (!keys) return std::nullopt;
+    if (keys->value(QStringLiteral("Type")) != QLatin1String("Application")) return std::nullopt;
+    if (keys->value(QStringLiteral("Hidden")) == QLatin1String("true")) return std::nullopt;
+    if (keys->value(QStringLiteral("Exec")).isEmpty()) return std::nullopt;
+    if (!tryExecFound(keys->value(QStringLiteral("TryExec")))) return std::nullopt;
+    Installed entry;
+    entry.application = {id, path, keys->value(QStringLiteral("Name"), id), keys->value(QStringLiteral("Exec")),
+                         keys->value(QStringLiteral("Icon"))};
+    entry.mimeTypes = keys->value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return entry;
+}
+
 // Every usable application entry by its ID; an entry of a more important
 // folder hides one of the same ID further down, also when it is hidden.
 QHash<QString, Installed> installedApplications(const Folders& folders, QStringList* order) {
@@ -95,21 +112,39 @@ QHash<QString, Installed> installedApplications(const Folders& folders, QStringL
             const QString id = QDir(folder).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
             if (seen.contains(id)) continue;
             seen.insert(id);
-            const auto keys = DesktopEntry::read(path);
-            if (!keys) continue;
-            if (keys->value(QStringLiteral("Type")) != QLatin1String("Application")) continue;
-            if (keys->value(QStringLiteral("Hidden")) == QLatin1String("true")) continue;
-            if (keys->value(QStringLiteral("Exec")).isEmpty()) continue;
-            if (!tryExecFound(keys->value(QStringLiteral("TryExec")))) continue;
-            Installed entry;
-            entry.application = {id, path, keys->value(QStringLiteral("Name"), id), keys->value(QStringLiteral("Exec")),
-                                 keys->value(QStringLiteral("Icon"))};
-            entry.mimeTypes = keys->value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            out.insert(id, entry);
+            const std::optional<Installed> entry = usableEntry(id, path);
+            if (!entry) continue;
+            out.insert(id, *entry);
             if (order) *order << id;
         }
     }
     return out;
+}
+
+// The files of one folder that the ID may stand for, as the full listing
+// would name them: each '-' of the ID may be a folder separator (an entry
+// in "vendor/tool.desktop" has the ID "vendor-tool.desktop"), and the
+// listing skips hidden files and folders. None when the ID has too many
+// dashes to try each reading; the caller then lists the folders.
+std::optional<QStringList> filesFor(const QString& folder, const QString& id) {
+    QList<qsizetype> dashes;
+    for (qsizetype i = 0; i < id.size(); ++i)
+        if (id[i] == u'-') dashes << i;
+    if (dashes.size() > 8) return std::nullopt;
+    QStringList files;
+    for (unsigned mask = 0; mask < (1u << dashes.size()); ++mask) {
+        QString relative = id;
+        for (qsizetype bit = 0; bit < dashes.size(); ++bit)
+            if (mask & (1u << bit)) relative[dashes[bit]] = u'/';
+        const QStringList parts = relative.split(u'/');
+        if (std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part.isEmpty() || part.startsWith(u'.'); }))
+            continue;
+        const QString path = folder + u'/' + relative;
+        const QFileInfo info(path);
+        if (info.isFile() && info.isReadable()) files << path;
+    }
+    files.sort();
+    return files;
 }
 
 } // namespace
@@ -173,10 +208,24 @@ std::optional<Application> defaultFor(const QStringList& mimeTypes, const Folder
     return std::nullopt;
 }
 
+// Only the files the ID may stand for are read, not every entry: callers
+// ask for a few known IDs, on paths the user waits on (the first window).
+// The first folder that holds the ID answers, as in the full listing.
 std::optional<Application> byID(const QString& id, const Folders& folders) {
-    const auto installed = installedApplications(folders, nullptr);
-    if (!installed.contains(id)) return std::nullopt;
-    return installed[id].application;
+    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) return std::nullopt;
+    for (const QString& folder : folders.applicationFolders) {
+        const std::optional<QStringList> files = filesFor(QDir::cleanPath(folder), id);
+        if (!files) {
+            const auto installed = installedApplications(folders, nullptr);
+            if (!installed.contains(id)) return std::nullopt;
+            return installed[id].application;
+        }
+        if (files->isEmpty()) continue;
+        const std::optional<Installed> entry = usableEntry(id, files->front());
+        if (!entry) return std::nullopt;
+        return entry->application;
+    }
+    return std::nullopt;
 }
 
 } // namespace MimeApplications

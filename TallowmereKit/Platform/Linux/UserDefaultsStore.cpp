@@ -372,6 +372,25 @@ bool UserDefaults::setValue(const QString& key, const json& value) {
     return ok;
 }
 
+bool UserDefaults::setValues(const std::vector<std::pair<QString, json>>& values) {
+    for (const auto& [key, value] : values)
+        if (!typeOf(value)) return false;
+    std::vector<std::pair<Observer, QString>> toNotify;
+    const bool ok = commit(*m_state, [&](json& stored) {
+        bool changed = false;
+        for (const auto& [key, value] : values) {
+            const std::string name = utf8(key);
+            auto found = stored.find(name);
+            if (found != stored.end() && *found == value && found->type() == value.type()) continue;
+            stored[name] = value;
+            changed = true;
+        }
+        return changed;
+    }, toNotify);
+    for (const auto& [observer, changed] : toNotify) observer(changed);
+    return ok;
+}
+
 bool UserDefaults::remove(const QString& key) {
     std::vector<std::pair<Observer, QString>> toNotify;
     const std::string name = utf8(key);
