@@ -8,7 +8,7 @@ struct Rows {
     std::vector<ResultRow> rows;
 };
 
-std::vector<ResultRow> pictures(int count, int from = 0)
+std::vector<ResultRow> foldPictures(int count, int from = 0)
 {
     std::vector<ResultRow> rows;
     for (int i = from; i < from + count; ++i) {
@@ -52,9 +52,9 @@ TEST(CardGridLayout, PlacesTheWeakerFoldUnderTheSections)
     const double width = 600;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Rows> sections = c.grouped ? std::vector<Rows>{{pictures(2)}, {pictures(2, 2)}}
-                                                     : std::vector<Rows>{{pictures(c.ranked)}};
-        const std::vector<ResultRow> weaker = pictures(c.weaker, 100);
+        const std::vector<Rows> sections = c.grouped ? std::vector<Rows>{{foldPictures(2)}, {foldPictures(2, 2)}}
+                                                     : std::vector<Rows>{{foldPictures(c.ranked)}};
+        const std::vector<ResultRow> weaker = foldPictures(c.weaker, 100);
         const CardGridPlacement placement =
             CardGridLayout::place(sections, c.grouped, width, 120, false, plain, weaker, c.shown, c.alwaysReserve);
         ASSERT_EQ(placement.cells.size(), c.cells);

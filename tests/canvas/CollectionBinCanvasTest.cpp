@@ -12,6 +12,7 @@
 #include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "Platform/TempFolder.h"
+#include "support/ListedRows.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -32,7 +33,7 @@ QWidget* viewportOf(QWidget* list)
 }
 
 // A left click at `at`, as the window system delivers it.
-void click(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickBin(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local(at);
     const QPointF global(target->mapToGlobal(at));
@@ -40,16 +41,6 @@ void click(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = 
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
     QCoreApplication::sendEvent(target, &release);
-}
-
-// The names of the rows a list view shows, in its order.
-std::vector<QString> listed(const StudioMultiColumnListView* view)
-{
-    std::vector<QString> names;
-    if (!view) return names;
-    for (const ListEntry& entry : view->entries().entries())
-        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
-    return names;
 }
 
 struct BinPage {
@@ -157,7 +148,7 @@ TEST(CollectionBinCanvas, TheListModeListsTheCollectionsFiles)
     ASSERT_EQ(page.view->page(), CollectionBinRules::Page::list);
     ASSERT_NE(page.view->list(), nullptr);
     page.view->list()->reload();
-    std::vector<QString> names = listed(page.view->list());
+    std::vector<QString> names = listedRowNames(page.view->list());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<QString>{u"beach.jpg"_qs, u"map.pdf"_qs}));
 }
@@ -191,7 +182,7 @@ TEST(CollectionBinCanvas, ColumnsCountStoredAndShownItemsAndNavigate)
 
     // A click on another collection goes there and records the one left.
     const int workIndex = entries[0].first == u"Work"_qs ? 0 : 1;
-    click(viewportOf(columns->collectionsList()), columns->collectionEntryCentre(workIndex));
+    clickBin(viewportOf(columns->collectionsList()), columns->collectionEntryCentre(workIndex));
     EXPECT_EQ(search.navSection(), StudioNavSection::bin(work.id));
     EXPECT_EQ(search.backStack().last(), StudioNavSection::bin(trip.id));
 }
@@ -216,7 +207,7 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
     EXPECT_FALSE(columns->showsInspector());
 
     QWidget* files = viewportOf(columns->filesList());
-    click(files, columns->fileEntryCentre(0));
+    clickBin(files, columns->fileEntryCentre(0));
     EXPECT_TRUE(search.isSelected(columns->rows()[0]));
     EXPECT_TRUE(columns->showsInspector());
     EXPECT_EQ(columns->inspectorRowID(), columns->rows()[0].id);
@@ -226,10 +217,10 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
         [&] { return columns->inspector()->width() == CollectionBinColumnsView::inspectorWidth + 1; }));
 
     // Ctrl adds the second file; Ctrl again takes it out.
-    click(files, columns->fileEntryCentre(1), Qt::ControlModifier);
+    clickBin(files, columns->fileEntryCentre(1), Qt::ControlModifier);
     EXPECT_TRUE(search.isSelected(columns->rows()[0]));
     EXPECT_TRUE(search.isSelected(columns->rows()[1]));
-    click(files, columns->fileEntryCentre(1), Qt::ControlModifier);
+    clickBin(files, columns->fileEntryCentre(1), Qt::ControlModifier);
     EXPECT_FALSE(search.isSelected(columns->rows()[1]));
 
     // Turning the preview off takes the inspector away.

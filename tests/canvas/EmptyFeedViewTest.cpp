@@ -12,7 +12,7 @@
 
 namespace {
 
-using Action = LibraryPreparationPresentation::Action;
+using PreparationAction = LibraryPreparationPresentation::Action;
 using Variant = EmptyFeedView::Variant;
 
 TEST(EmptyFeedView, PreparationSymbolFirstMatchWins)
@@ -20,16 +20,16 @@ TEST(EmptyFeedView, PreparationSymbolFirstMatchWins)
     struct Case {
         const char* name;
         bool busy;
-        std::optional<Action> action;
+        std::optional<PreparationAction> action;
         bool hasFolders;
         bool failed;
         QString symbol;
     };
     const Case cases[] = {
-        {"no folders, failed and paused", false, Action::resumeIndexing, false, true, QStringLiteral("folder")},
-        {"failed", false, Action::resumeIndexing, true, true, QStringLiteral("exclamationmark.triangle")},
-        {"paused", true, Action::resumeIndexing, true, false, QStringLiteral("pause.circle")},
-        {"on battery", true, Action::powerSettings, true, false, QStringLiteral("bolt.slash")},
+        {"no folders, failed and paused", false, PreparationAction::resumeIndexing, false, true, QStringLiteral("folder")},
+        {"failed", false, PreparationAction::resumeIndexing, true, true, QStringLiteral("exclamationmark.triangle")},
+        {"paused", true, PreparationAction::resumeIndexing, true, false, QStringLiteral("pause.circle")},
+        {"on battery", true, PreparationAction::powerSettings, true, false, QStringLiteral("bolt.slash")},
         {"preparing", true, std::nullopt, true, false, QStringLiteral("folder")},
         {"otherwise", false, std::nullopt, true, false, QStringLiteral("clock")},
     };

@@ -63,7 +63,7 @@ SourceFileItem originFile(const QString& path, double modified)
     return item;
 }
 
-DiscoveredSourceCluster origin(const QString& id, const QString& title, const QString& icon, QList<SourceFileItem> items)
+DiscoveredSourceCluster shotOrigin(const QString& id, const QString& title, const QString& icon, QList<SourceFileItem> items)
 {
     DiscoveredSource source;
     source.id = id;
@@ -102,13 +102,13 @@ TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
     pinned.pin(pictures);
     OriginsStore origins;
     origins.setClusters(
-        {origin(QStringLiteral("unsplash.com"), QStringLiteral("Unsplash"), QStringLiteral("globe"),
+        {shotOrigin(QStringLiteral("unsplash.com"), QStringLiteral("Unsplash"), QStringLiteral("globe"),
                 {originFile(pictures[0], 9), originFile(pictures[1], 8), originFile(pictures[2], 7)}),
-         origin(QStringLiteral("github.com"), QStringLiteral("GitHub"), QStringLiteral("globe"),
+         shotOrigin(QStringLiteral("github.com"), QStringLiteral("GitHub"), QStringLiteral("globe"),
                 {originFile(pictures[3], 6), originFile(pictures[4], 5)}),
-         origin(QStringLiteral("screenshots"), QStringLiteral("Screenshots"), QStringLiteral("globe"),
+         shotOrigin(QStringLiteral("screenshots"), QStringLiteral("Screenshots"), QStringLiteral("globe"),
                 {originFile(pictures[5], 4)}),
-         origin(QStringLiteral("mail"), QStringLiteral("Mail Attachments From Colleagues"), QStringLiteral("globe"),
+         shotOrigin(QStringLiteral("mail"), QStringLiteral("Mail Attachments From Colleagues"), QStringLiteral("globe"),
                 {originFile(pictures[6], 3), originFile(pictures[7], 2)})});
 
     HomeLaunchpadView::Stores stores;

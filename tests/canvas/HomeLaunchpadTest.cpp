@@ -43,7 +43,7 @@
 
 namespace {
 
-SourceFileItem item(const QString& path, qint64 size, double modified = 1)
+SourceFileItem homeItem(const QString& path, qint64 size, double modified = 1)
 {
     SourceFileItem file;
     file.path = path;
@@ -283,9 +283,9 @@ TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
     StudioWindowRig rig({}, settingsWith(1, 0));
     const QString cloaked = folders.file(QStringLiteral("private"));
     origins.setClusters({origin(QStringLiteral("example.com"), QStringLiteral("Example"),
-                                {item(QStringLiteral("/d/a.jpg"), 100, 3), item(QStringLiteral("/d/b.pdf"), 50, 2),
-                                 item(cloaked + QStringLiteral("/c.png"), 7, 9)}),
-                         origin(QStringLiteral("hidden.org"), QStringLiteral("Hidden"), {item(cloaked + QStringLiteral("/d.png"), 5)})});
+                                {homeItem(QStringLiteral("/d/a.jpg"), 100, 3), homeItem(QStringLiteral("/d/b.pdf"), 50, 2),
+                                 homeItem(cloaked + QStringLiteral("/c.png"), 7, 9)}),
+                         origin(QStringLiteral("hidden.org"), QStringLiteral("Hidden"), {homeItem(cloaked + QStringLiteral("/d.png"), 5)})});
     HomeLaunchpadView home(*rig.context, stores());
     HomeOriginsBand* band = home.originsBand();
     ASSERT_EQ(band->cards().size(), 2u);

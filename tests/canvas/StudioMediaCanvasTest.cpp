@@ -5,6 +5,7 @@
 #include "studio/views/list/StudioMultiColumnListView.h"
 #include "appcore/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "support/ListedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,6 @@ AppSettings withFolders(bool groupByDate = true)
     settings.roots = {QStringLiteral("/home/someone/Pictures")};
     settings.groupRecentByDate = groupByDate;
     return settings;
-}
-
-// The names of the rows a list view shows, in its order.
-std::vector<QString> listed(const StudioMultiColumnListView* view)
-{
-    std::vector<QString> names;
-    if (!view) return names;
-    for (const ListEntry& entry : view->entries().entries())
-        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
-    return names;
 }
 
 } // namespace
@@ -138,7 +129,7 @@ TEST(StudioMediaCanvas, TheListModeListsTheFeedsRows)
         ASSERT_EQ(canvas.content(), Content::otherViewMode);
         ASSERT_EQ(canvas.currentPage(), canvas.list());
         canvas.list()->reload();
-        EXPECT_EQ(listed(canvas.list()), (std::vector<QString>{u"file-0"_qs, u"file-1"_qs, u"file-2"_qs}));
+        EXPECT_EQ(listedRowNames(canvas.list()), (std::vector<QString>{u"file-0"_qs, u"file-1"_qs, u"file-2"_qs}));
     }
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using TimelineCanvasRules::Content;
-using Action = TimelineCanvasRules::EmptyButton::Action;
+using TimelineContent = TimelineCanvasRules::Content;
+using EmptyAction = TimelineCanvasRules::EmptyButton::Action;
 using Filter = StudioTimelineFilter;
 using Scope = TimelineRecentScope;
 
@@ -18,16 +18,16 @@ TEST(TimelineCanvasRules, ContentStateWaitsOnlyForAddedFilesWithNothingToList)
         bool loading;
         bool fetching;
         qsizetype rows;
-        Content expected;
+        TimelineContent expected;
     };
     const Case cases[] = {
-        {Scope::added, true, true, 0, Content::loading},
-        {Scope::added, false, true, 0, Content::fetching},
-        {Scope::added, true, false, 3, Content::rows},
-        {Scope::added, false, false, 0, Content::empty},
+        {Scope::added, true, true, 0, TimelineContent::loading},
+        {Scope::added, false, true, 0, TimelineContent::fetching},
+        {Scope::added, true, false, 3, TimelineContent::rows},
+        {Scope::added, false, false, 0, TimelineContent::empty},
         // The opened files are never waited for.
-        {Scope::opened, true, true, 0, Content::empty},
-        {Scope::opened, true, false, 2, Content::rows},
+        {Scope::opened, true, true, 0, TimelineContent::empty},
+        {Scope::opened, true, false, 2, TimelineContent::rows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.scope) << c.loading << c.fetching << c.rows);
@@ -65,20 +65,20 @@ TEST(TimelineCanvasRules, EmptyStateOffersBroaderWindowsAndHome)
         Filter filter;
         QString symbol;
         QString title;
-        std::vector<Action> buttons;
+        std::vector<EmptyAction> buttons;
     };
     const Case cases[] = {
         {Filter::past24Hours, u"clock"_qs, u"No files in past 24 hours"_qs,
-         {Action::showPast90Days, Action::showAllTime, Action::returnHome}},
+         {EmptyAction::showPast90Days, EmptyAction::showAllTime, EmptyAction::returnHome}},
         {Filter::past48Hours, u"clock.arrow.circlepath"_qs, u"No files in past 48 hours"_qs,
-         {Action::showPast90Days, Action::showAllTime, Action::returnHome}},
+         {EmptyAction::showPast90Days, EmptyAction::showAllTime, EmptyAction::returnHome}},
         {Filter::past7Days, u"calendar.badge.clock"_qs, u"No files in past 7 days"_qs,
-         {Action::showPast90Days, Action::showAllTime, Action::returnHome}},
+         {EmptyAction::showPast90Days, EmptyAction::showAllTime, EmptyAction::returnHome}},
         {Filter::past30Days, u"calendar"_qs, u"No files in past 30 days"_qs,
-         {Action::showPast90Days, Action::showAllTime, Action::returnHome}},
+         {EmptyAction::showPast90Days, EmptyAction::showAllTime, EmptyAction::returnHome}},
         {Filter::past90Days, u"calendar.day.timeline.leading"_qs, u"No files in past 90 days"_qs,
-         {Action::showAllTime, Action::returnHome}},
-        {Filter::all, u"clock.arrow.circlepath"_qs, u"No recently modified files"_qs, {Action::returnHome}},
+         {EmptyAction::showAllTime, EmptyAction::returnHome}},
+        {Filter::all, u"clock.arrow.circlepath"_qs, u"No recently modified files"_qs, {EmptyAction::returnHome}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -86,12 +86,12 @@ TEST(TimelineCanvasRules, EmptyStateOffersBroaderWindowsAndHome)
         EXPECT_EQ(empty.symbol, c.symbol);
         EXPECT_EQ(empty.title, c.title);
         EXPECT_TRUE(empty.message.startsWith(u"No indexed files were added or modified within this window."_qs));
-        std::vector<Action> actions;
+        std::vector<EmptyAction> actions;
         for (const auto& button : empty.buttons) actions.push_back(button.action);
         EXPECT_EQ(actions, c.buttons);
         // Only "Show Past 90 Days" is prominent.
         for (const auto& button : empty.buttons)
-            EXPECT_EQ(button.isProminent, button.action == Action::showPast90Days) << button.title.toStdString();
+            EXPECT_EQ(button.isProminent, button.action == EmptyAction::showPast90Days) << button.title.toStdString();
     }
 
     const auto opened = TimelineCanvasRules::emptyContent(Scope::opened, Filter::past24Hours);

@@ -11,6 +11,7 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "components/SegmentedPicker.h"
 #include "Platform/TempFolder.h"
+#include "support/ListedRows.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -46,16 +47,6 @@ QStringList buttonTitles(CanvasPlaceholderView* view)
     if (view)
         for (QAbstractButton* button : view->buttons()) titles.append(button->text());
     return titles;
-}
-
-// The names of the rows a list view shows, in its order.
-std::vector<QString> listed(const StudioMultiColumnListView* view)
-{
-    std::vector<QString> names;
-    if (!view) return names;
-    for (const ListEntry& entry : view->entries().entries())
-        if (entry.kind == ListEntry::Kind::row) names.push_back(entry.row.name);
-    return names;
 }
 
 struct TimelinePage {
@@ -186,7 +177,7 @@ TEST(TimelineCanvasView, TheListModeListsTheTimelinesRows)
     page.view->refresh();
     ASSERT_NE(page.view->list(), nullptr);
     page.view->list()->reload();
-    std::vector<QString> names = listed(page.view->list());
+    std::vector<QString> names = listedRowNames(page.view->list());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<QString>{u"a.jpg"_qs, u"b.jpg"_qs}));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Controller = ScreenshotFloatingThumbnailController;
+using ThumbnailController = ScreenshotFloatingThumbnailController;
 
 class ScreenshotCardActionsTest : public ScreenshotRig {
 protected:
@@ -30,7 +30,7 @@ protected:
             return permanent.count(path) > 0;
         };
         card.recognitionAllowed = [] { return true; };
-        card.screens = [] { return QList<Controller::Screen>{{QRect(0, 0, 1440, 900), QRect(0, 0, 1440, 875)}}; };
+        card.screens = [] { return QList<ThumbnailController::Screen>{{QRect(0, 0, 1440, 900), QRect(0, 0, 1440, 875)}}; };
         card.cursor = [] { return QPoint(10, 10); };
         card.reduceMotion = [] { return false; };
         auto& a = card.actions;
@@ -80,9 +80,9 @@ protected:
     }
     ScreenshotCardActions& actions() { return *controller->actions(); }
 
-    Controller::Services card;
+    ThumbnailController::Services card;
     ScreenshotFloatingThumbnailState state;
-    std::unique_ptr<Controller> controller;
+    std::unique_ptr<ThumbnailController> controller;
     QString path;
     QList<PasteboardObject> copiedObjects;
     QString copiedText;
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(ScreenshotCardActionsTest, SwipeOffsetsShiftAndFadeTheCard) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot swipe.png");
     struct Row {
         double translation;
@@ -114,10 +114,10 @@ TEST_F(ScreenshotCardActionsTest, SwipeOffsetsShiftAndFadeTheCard) {
 }
 
 TEST_F(ScreenshotCardActionsTest, SwipeOrFlingDismissesOnce) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot fling.png");
     int hides = 0;
-    QObject::connect(controller.get(), &Controller::hidden, [&] { ++hides; });
+    QObject::connect(controller.get(), &ThumbnailController::hidden, [&] { ++hides; });
     actions().swipeEnded(20, 201);  // a quick fling
     EXPECT_TRUE(actions().isDismissing());
     EXPECT_EQ(actions().cardOpacity(), 0);
@@ -129,7 +129,7 @@ TEST_F(ScreenshotCardActionsTest, SwipeOrFlingDismissesOnce) {
 }
 
 TEST_F(ScreenshotCardActionsTest, CopyClosesTheCardOnlyWhenItStillShowsTheSameFile) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot copy one.png");
     actions().copyToClipboard();
     ASSERT_EQ(copiedObjects.size(), 2);
@@ -147,7 +147,7 @@ TEST_F(ScreenshotCardActionsTest, CopyClosesTheCardOnlyWhenItStillShowsTheSameFi
 }
 
 TEST_F(ScreenshotCardActionsTest, ButtonsAndHelpTextsFollowTheRecognisedText) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot buttons.png");
     EXPECT_EQ(actions().buttonHelps().size(), 5);
     EXPECT_EQ(controller->view()->layout().buttons.size(), 5);
@@ -166,7 +166,7 @@ TEST_F(ScreenshotCardActionsTest, ButtonsAndHelpTextsFollowTheRecognisedText) {
 }
 
 TEST_F(ScreenshotCardActionsTest, BlurFollowsTheShieldAndThePointer) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot blur.png");
     EXPECT_EQ(actions().blurRadius(false), 0);
     shield = blur = true;
@@ -177,7 +177,7 @@ TEST_F(ScreenshotCardActionsTest, BlurFollowsTheShieldAndThePointer) {
 }
 
 TEST_F(ScreenshotCardActionsTest, ContextMenuEntriesFollowTheState) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot menu.png");
     const auto titles = [&] {
         QStringList list;
@@ -197,7 +197,7 @@ TEST_F(ScreenshotCardActionsTest, ContextMenuEntriesFollowTheState) {
 }
 
 TEST_F(ScreenshotCardActionsTest, KeepTogglesTheMarkAndSaysWhenItFails) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot keep.png");
     actions().togglePermanent();
     EXPECT_TRUE(eventually([&] { return state.isPermanent(); }));
@@ -215,7 +215,7 @@ TEST_F(ScreenshotCardActionsTest, KeepTogglesTheMarkAndSaysWhenItFails) {
 }
 
 TEST_F(ScreenshotCardActionsTest, TrashUnstagesHidesOrSaysWhy) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot trash.png");
     shelf << path;
     trashFails = true;
@@ -233,7 +233,7 @@ TEST_F(ScreenshotCardActionsTest, TrashUnstagesHidesOrSaysWhy) {
 }
 
 TEST_F(ScreenshotCardActionsTest, StageAndRecognisedTextCopy) {
-    controller = std::make_unique<Controller>(card, state);
+    controller = std::make_unique<ThumbnailController>(card, state);
     showCard("Screenshot stage.png");
     actions().toggleStage();
     EXPECT_EQ(shelf, QStringList{path});

@@ -14,12 +14,6 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList leftovers(const QString& folder)
 {
     return QDir(folder).entryList({APFSCloner::temporaryPrefix + "*"}, QDir::Files | QDir::Hidden);
@@ -49,7 +43,7 @@ TEST(APFSCloner, RefusalsLeaveTheDiskAlone)
     EXPECT_EQ(failureOf(keeper, folder.path()), Case::packageOrDirectoryNotSupported);
     EXPECT_EQ(failureOf(keeper, shorter), Case::sizeMismatch);
     EXPECT_EQ(failureOf(keeper, same), Case::contentMismatch);
-    EXPECT_EQ(contents(same), "abcdeX");
+    EXPECT_EQ(fileContents(same), "abcdeX");
     EXPECT_TRUE(leftovers(folder.path()).isEmpty());
     try {
         APFSCloner::consolidate(keeper, same);
@@ -66,7 +60,7 @@ TEST(APFSCloner, HardLinksReclaimNothing)
     ASSERT_EQ(::link(keeper.toLocal8Bit().constData(), folder.file("d").toLocal8Bit().constData()), 0);
     const auto record = APFSCloner::consolidate(keeper, folder.file("d"));
     EXPECT_EQ(record.reclaimedBytes, 0);
-    EXPECT_EQ(contents(folder.file("d")), "linked");
+    EXPECT_EQ(fileContents(folder.file("d")), "linked");
 }
 
 TEST(APFSCloner, ByteComparison)
@@ -100,7 +94,7 @@ TEST(APFSCloner, CloneOnAFileSystemWithoutReflinksIsRefused)
     } catch (const APFSClonerError& error) {
         EXPECT_EQ(error.errorCase(), Case::syscallFailed);
     }
-    EXPECT_EQ(contents(duplicate), "same");
+    EXPECT_EQ(fileContents(duplicate), "same");
     EXPECT_TRUE(leftovers(folder.path()).isEmpty());
 }
 
@@ -125,8 +119,8 @@ TEST(APFSCloner, ConsolidatesOnBtrfsKeepingMetadata)
     const auto record = APFSCloner::consolidate(keeper, duplicate);
     EXPECT_EQ(record.reclaimedBytes, bytes.size());
     EXPECT_FALSE(record.creationDateChecked);
-    EXPECT_EQ(contents(duplicate), bytes);
-    EXPECT_EQ(contents(keeper), bytes);
+    EXPECT_EQ(fileContents(duplicate), bytes);
+    EXPECT_EQ(fileContents(keeper), bytes);
     struct stat status {};
     ASSERT_EQ(::stat(duplicate.toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -172,8 +166,8 @@ TEST(APFSCloner, AnEditBeforeTheSwapIsNeverLost)
         EXPECT_EQ(error.errorCase(), Case::contentMismatch);
     }
     APFSCloner::setBeforeSwapHook({});
-    EXPECT_EQ(contents(duplicate), "EDITEDal bytes");
-    EXPECT_EQ(contents(keeper), "original bytes");
+    EXPECT_EQ(fileContents(duplicate), "EDITEDal bytes");
+    EXPECT_EQ(fileContents(keeper), "original bytes");
     EXPECT_TRUE(leftovers(volume.path()).isEmpty());
 }
 
@@ -222,7 +216,7 @@ TEST(APFSCloner, InterruptedConsolidationsAreSettled)
                         .toUtf8());
         entry.close();
         EXPECT_EQ(APFSCloner::finishInterruptedConsolidations(ledger.path()).size(), 1);
-        EXPECT_EQ(contents(duplicate), c.expected);
+        EXPECT_EQ(fileContents(duplicate), c.expected);
         EXPECT_TRUE(leftovers(folder.path()).isEmpty());
         EXPECT_TRUE(QDir(ledger.path()).entryList(QDir::Files).isEmpty());
     }

@@ -11,23 +11,9 @@
 
 namespace {
 
-double modifiedOf(const QString& path)
-{
-    struct stat status {};
-    ::stat(QFile::encodeName(path).constData(), &status);
-    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9;
-}
-
-void setModified(const QString& path, double when)
-{
-    const struct timespec times[2] = {{qint64(when), 0},
-                                      {qint64(std::floor(when)), long((when - std::floor(when)) * 1e9)}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
-}
-
 CleanupCandidate noted(const QString& path, std::optional<double> cutoff = std::nullopt)
 {
-    return {path, FileIdentity::of(path), modifiedOf(path), QFileInfo(path).size(), cutoff, false};
+    return {path, FileIdentity::of(path), modifiedTime(path), QFileInfo(path).size(), cutoff, false};
 }
 
 } // namespace
@@ -43,19 +29,19 @@ TEST(CleanupFileOperations, TrashesOnlyTheFileThatWasReviewed)
     const auto replacedNoted = noted(replaced);
     QFile::rename(replaced, folder.file("kept-aside.txt"));  // kept, so its inode is not reused
     folder.write("replaced.txt", "same");  // same name and size, another inode
-    setModified(replaced, replacedNoted.modificationDate.value());
+    setModifiedTime(replaced, replacedNoted.modificationDate.value());
     // Noted to the millisecond (as Qt gives file times), the disk keeps
     // nanoseconds: still the reviewed file. Half a second later it is not.
     const auto subMillisecond = folder.write("sub-ms.txt", "s");
-    setModified(subMillisecond, std::floor(modifiedOf(subMillisecond)) + 0.123456789);
+    setModifiedTime(subMillisecond, std::floor(modifiedTime(subMillisecond)) + 0.123456789);
     auto subMillisecondNoted = noted(subMillisecond);
-    subMillisecondNoted.modificationDate = std::floor(modifiedOf(subMillisecond)) + 0.123;
+    subMillisecondNoted.modificationDate = std::floor(modifiedTime(subMillisecond)) + 0.123;
     const auto halfSecond = folder.write("half.txt", "h");
     auto halfNoted = noted(halfSecond);
-    setModified(halfSecond, *halfNoted.modificationDate + 0.5);
+    setModifiedTime(halfSecond, *halfNoted.modificationDate + 0.5);
     const auto fullSecond = folder.write("full.txt", "f");
     auto fullNoted = noted(fullSecond);
-    setModified(fullSecond, *fullNoted.modificationDate + 1.0);
+    setModifiedTime(fullSecond, *fullNoted.modificationDate + 1.0);
     const auto grown = folder.write("grown.txt", "g");
     auto grownNoted = noted(grown);
     grownNoted.size = 99;
@@ -89,7 +75,7 @@ TEST(CleanupFileOperations, CutoffSecondLookAndCancellation)
 
     // An old file copied in yesterday (here: now) is not trashed under a cutoff of 30 days ago.
     const auto copiedIn = folder.write("old-copied-in.pdf", "x");
-    setModified(copiedIn, now - 90 * 86400);
+    setModifiedTime(copiedIn, now - 90 * 86400);
     auto result = CleanupFileOperations::trash({noted(copiedIn, now - 30 * 86400)}, environment);
     EXPECT_EQ(result.failed, 1);
     result = CleanupFileOperations::trash({noted(copiedIn, distantFuture)}, environment);
@@ -129,8 +115,8 @@ TEST(CleanupFileOperations, ScreenshotsFollowTheRetentionRules)
     const auto fresh = folder.write("Screenshot fresh.png", "1");  // written just now: in use
     const auto receipt = folder.write("Screenshot receipt.png", "2");
     const auto plain = folder.write("Screenshot plain.png", "3");
-    setModified(receipt, now - 60);
-    setModified(plain, now - 60);
+    setModifiedTime(receipt, now - 60);
+    setModifiedTime(plain, now - 60);
     const auto result = CleanupFileOperations::trash(QStringList{fresh, receipt, plain}, true, environment);
     ASSERT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.records[0].originalURL, plain);

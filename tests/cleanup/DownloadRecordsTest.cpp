@@ -1,21 +1,21 @@
 #include "cleanup/DownloadCleanupScore.h"
 #include "cleanup/StaleDownloadItem.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double day = 86400;
 constexpr double reference = 1'800'000'000;
 constexpr std::int64_t mib = 1024 * 1024;
 
-StaleDownloadItem item(double addedDaysAgo, std::optional<double> openedDaysAgo)
+StaleDownloadItem recordItem(double addedDaysAgo, std::optional<double> openedDaysAgo)
 {
-    StaleDownloadItem item;
-    item.dateAdded = reference - addedDaysAgo * day;
+    StaleDownloadItem recordItem;
+    recordItem.dateAdded = reference - addedDaysAgo * daySeconds;
     if (openedDaysAgo)
-        item.lastAccessDate = reference - *openedDaysAgo * day;
-    return item;
+        recordItem.lastAccessDate = reference - *openedDaysAgo * daySeconds;
+    return recordItem;
 }
 
 } // namespace
@@ -41,7 +41,7 @@ TEST(DownloadRecords, EnumerationTextsRoundTripOnlyThroughTheirRawValues)
 TEST(DownloadRecords, OpeningAndCaution)
 {
     // Opened 30 seconds after it arrived: never opened.
-    auto soon = item(10, std::nullopt);
+    auto soon = recordItem(10, std::nullopt);
     soon.lastAccessDate = soon.dateAdded + 30;
     EXPECT_TRUE(soon.isNeverOpened());
     EXPECT_EQ(soon.formattedLastOpened(), "Never");
@@ -49,19 +49,19 @@ TEST(DownloadRecords, OpeningAndCaution)
     EXPECT_EQ(soon.ageDays(reference), 10);
 
     // Opened after the reference date: 0 days and "Opened today".
-    const auto future = item(10, -1);
+    const auto future = recordItem(10, -1);
     EXPECT_EQ(future.daysSinceLastOpened(reference), 0);
     EXPECT_EQ(future.cautionMessage(reference), "Opened today");
-    EXPECT_EQ(item(10, 1).cautionMessage(reference), "Opened yesterday");
-    EXPECT_EQ(item(30, 14).cautionMessage(reference), "Opened 14d ago");
-    EXPECT_EQ(item(30, 15).cautionMessage(reference), std::nullopt);
-    auto installer = item(30, 15);
+    EXPECT_EQ(recordItem(10, 1).cautionMessage(reference), "Opened yesterday");
+    EXPECT_EQ(recordItem(30, 14).cautionMessage(reference), "Opened 14d ago");
+    EXPECT_EQ(recordItem(30, 15).cautionMessage(reference), std::nullopt);
+    auto installer = recordItem(30, 15);
     installer.category = DownloadStaleCategory::installer;
     EXPECT_EQ(installer.cautionMessage(reference), "App not installed");
     EXPECT_TRUE(installer.needsCautionBeforeTrash(reference));
     installer.duplicateOfName = "App-2.0.dmg";
     EXPECT_EQ(installer.cautionMessage(reference), std::nullopt);
-    auto openedInstaller = item(30, 3);
+    auto openedInstaller = recordItem(30, 3);
     openedInstaller.category = DownloadStaleCategory::installer;
     openedInstaller.duplicateOfName = "App-2.0.dmg";
     EXPECT_EQ(openedInstaller.cautionMessage(reference), "Opened 3d ago");
@@ -69,7 +69,7 @@ TEST(DownloadRecords, OpeningAndCaution)
 
 TEST(DownloadRecords, PrimaryReasonSummary)
 {
-    auto file = item(40, std::nullopt);
+    auto file = recordItem(40, std::nullopt);
     EXPECT_EQ(file.primaryReason(), std::nullopt);
     EXPECT_EQ(file.primaryReasonSummary(), "Never opened");
     file.flagReasons = {DownloadFlagReason::neverOpened, DownloadFlagReason::largeUnused};
@@ -81,17 +81,17 @@ TEST(DownloadRecords, PrimaryReasonSummary)
     file.installedAppVersion = "128.0";
     EXPECT_EQ(file.primaryReasonSummary(), "Sketchpad 128.0 installed");
 
-    auto opened = item(60, 40);
+    auto opened = recordItem(60, 40);
     opened.flagReasons = {DownloadFlagReason::largeUnused};
     EXPECT_EQ(opened.primaryReasonSummary(), "Large · Unused");
     opened.flagReasons = {DownloadFlagReason::dormantOld};
     EXPECT_EQ(opened.primaryReasonSummary(), "Not used recently");
     opened.extractedSiblingName = "Tool";
     EXPECT_EQ(opened.primaryReasonSummary(), "Extracted to Tool");
-    auto copy = item(40, 40);
+    auto copy = recordItem(40, 40);
     copy.duplicateOfName = "Report.pdf";
     EXPECT_EQ(copy.primaryReasonSummary(), "Copy of Report.pdf");
-    EXPECT_TRUE(item(1, 0).primaryReasonSummary().startsWith("Opened "));
+    EXPECT_TRUE(recordItem(1, 0).primaryReasonSummary().startsWith("Opened "));
 
     const auto candidate = copy.asCleanupCandidate();
     EXPECT_EQ(candidate.url, copy.url);
@@ -115,10 +115,10 @@ TEST(DownloadCleanupScore, ScoresFlagsTiersAndSelection)
         DownloadFacts f;
         f.size = size;
         f.category = category;
-        f.dateAdded = reference - addedDaysAgo * day;
-        f.modDateEffective = modifiedDaysAgo < 0 ? f.dateAdded : reference - modifiedDaysAgo * day;
+        f.dateAdded = reference - addedDaysAgo * daySeconds;
+        f.modDateEffective = modifiedDaysAgo < 0 ? f.dateAdded : reference - modifiedDaysAgo * daySeconds;
         if (openedDaysAgo)
-            f.lastOpened = reference - *openedDaysAgo * day;
+            f.lastOpened = reference - *openedDaysAgo * daySeconds;
         f.installed = installed;
         return f;
     };
@@ -182,9 +182,9 @@ TEST(DownloadCleanupScore, ScoresFlagsTiersAndSelection)
 
     // Cutoff mode: both dates before the cutoff, or the distant future.
     const auto old = facts(1000, D, 40, std::nullopt, false, 35);
-    EXPECT_EQ(DownloadCleanupScore::selection(old, DownloadScanMode::cutoff(reference - 30 * day), reference),
-              reference - 30 * day);
-    EXPECT_EQ(DownloadCleanupScore::selection(old, DownloadScanMode::cutoff(reference - 38 * day), reference),
+    EXPECT_EQ(DownloadCleanupScore::selection(old, DownloadScanMode::cutoff(reference - 30 * daySeconds), reference),
+              reference - 30 * daySeconds);
+    EXPECT_EQ(DownloadCleanupScore::selection(old, DownloadScanMode::cutoff(reference - 38 * daySeconds), reference),
               std::nullopt);
     EXPECT_EQ(DownloadCleanupScore::selection(facts(1000, D, 0, std::nullopt), DownloadScanMode::cutoff(distantFuture),
                                               reference),

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double day = 86400;
 const double now = double(QDateTime::currentSecsSinceEpoch());
 
 // A Downloads folder whose files arrived and were modified when the test says.
@@ -29,12 +28,12 @@ struct Downloads {
     {
         const auto path = folder.write(name, QByteArray(size, 'd'));
         setModified(path, daysAgo);
-        arrived.insert(path, now - daysAgo * day);
+        arrived.insert(path, now - daysAgo * daySeconds);
         return path;
     }
     void setModified(const QString& path, double daysAgo)
     {
-        const auto when = now - daysAgo * day;
+        const auto when = now - daysAgo * daySeconds;
         struct utimbuf times {qint64(when), qint64(when)};
         ::utime(QFile::encodeName(path).constData(), &times);
     }
@@ -318,18 +317,18 @@ TEST(DownloadsScan, AgeCountsFromArrivalNotTheModificationDate)
         const QString path = d.add(QString::fromLatin1(c.name), c.modifiedDaysAgo);
         auto options = d.options();
         if (c.arrivedDaysAgo)
-            d.arrived.insert(path, now - *c.arrivedDaysAgo * day);
+            d.arrived.insert(path, now - *c.arrivedDaysAgo * daySeconds);
         else
             options.dateExtractor = nullptr;
         const auto all = d.scan(DownloadScanMode::cutoff(distantFuture), options);
         ASSERT_EQ(all.candidates.size(), 1u);
         const StaleDownloadItem& item = all.candidates.front();
         ASSERT_TRUE(item.modificationDate);
-        EXPECT_NEAR(*item.modificationDate, now - c.modifiedDaysAgo * day, 2);
+        EXPECT_NEAR(*item.modificationDate, now - c.modifiedDaysAgo * daySeconds, 2);
         // A fresh file's arrival is the moment it was made (the scan's
         // reference moment was taken just before).
-        EXPECT_NEAR(item.dateAdded, now - c.arrivedDaysAgo.value_or(0) * day, 120);
+        EXPECT_NEAR(item.dateAdded, now - c.arrivedDaysAgo.value_or(0) * daySeconds, 120);
         EXPECT_EQ(!d.scan(DownloadScanMode::smartForgotten(), options).candidates.empty(), c.forgotten);
-        EXPECT_EQ(!d.scan(DownloadScanMode::cutoff(now - 180 * day), options).candidates.empty(), c.olderThan180d);
+        EXPECT_EQ(!d.scan(DownloadScanMode::cutoff(now - 180 * daySeconds), options).candidates.empty(), c.olderThan180d);
     }
 }

@@ -14,10 +14,10 @@ constexpr std::uint64_t printB = 0x3F;
 constexpr std::uint64_t printC = 0x3F00;
 constexpr std::uint64_t printD = 0x3F0000000000;  // 6 bits from A, 12 from B and C
 
-DuplicateItem item(std::int64_t id, std::int64_t size = 100, std::optional<std::int64_t> width = {},
-                   std::optional<std::int64_t> height = {})
+DuplicateItem lookAlikeItem(std::int64_t id, std::int64_t size = 100, std::optional<std::int64_t> pixelWidth = {},
+                   std::optional<std::int64_t> pixelHeight = {})
 {
-    return {id, QStringLiteral("/p/%1.jpg").arg(id), size, 0, width, height};
+    return {id, QStringLiteral("/p/%1.jpg").arg(id), size, 0, pixelWidth, pixelHeight};
 }
 
 struct Prints {
@@ -73,7 +73,7 @@ TEST(LookAlikeScan, GroupsAgainstTheSeedInItemOrder)
         Prints prints;
         std::vector<DuplicateItem> items;
         for (const auto& [id, print] : c.pictures) {
-            items.push_back(item(id));
+            items.push_back(lookAlikeItem(id));
             prints.byPath[items.back().path] = print;
         }
         const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
@@ -92,7 +92,7 @@ TEST(LookAlikeScan, ChainOfNeighboursKeepsTheThirdApart)
     // A close to B, B close to C, A not close to C.
     auto power = calm();
     Prints prints;
-    std::vector<DuplicateItem> items{item(1), item(2), item(3)};
+    std::vector<DuplicateItem> items{lookAlikeItem(1), lookAlikeItem(2), lookAlikeItem(3)};
     prints.byPath = {{items[0].path, 0}, {items[1].path, 0x3F}, {items[2].path, 0xFFF}};
     const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
     ASSERT_EQ(groups.size(), 1u);
@@ -111,7 +111,7 @@ TEST(LookAlikeScan, SimilarityAndMemberOrder)
     auto power = calm();
     Prints prints;
     // The seed has fewer pixels than the second member and as many as the third.
-    std::vector<DuplicateItem> items{item(1, 100, 10, 10), item(2, 50, 20, 20), item(3, 500, 10, 10), item(4, 10)};
+    std::vector<DuplicateItem> items{lookAlikeItem(1, 100, 10, 10), lookAlikeItem(2, 50, 20, 20), lookAlikeItem(3, 500, 10, 10), lookAlikeItem(4, 10)};
     prints.byPath = {{items[0].path, 0}, {items[1].path, 0x7}, {items[2].path, 0x3}, {items[3].path, 0x1}};
     const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
     ASSERT_EQ(groups.size(), 1u);
@@ -128,7 +128,7 @@ TEST(LookAlikeScan, LeavesOutPicturesWithoutPrintAndOrdersByReclaimableBytes)
 {
     auto power = calm();
     Prints prints;
-    std::vector<DuplicateItem> items{item(1, 10), item(2, 10), item(3, 999), item(5, 400), item(6, 500)};
+    std::vector<DuplicateItem> items{lookAlikeItem(1, 10), lookAlikeItem(2, 10), lookAlikeItem(3, 999), lookAlikeItem(5, 400), lookAlikeItem(6, 500)};
     prints.byPath = {{items[0].path, 0}, {items[1].path, 1}, {items[3].path, ~0ull}, {items[4].path, ~1ull}};
     const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
     ASSERT_EQ(groups.size(), 2u);
@@ -142,10 +142,10 @@ TEST(LookAlikeScan, ShortListsHotMachinesAndCancellation)
     auto power = calm();
     Prints prints;
     EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates({}, 0.14f, prints.scan(&power)).empty());
-    EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates({item(1)}, 0.14f, prints.scan(&power)).empty());
+    EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates({lookAlikeItem(1)}, 0.14f, prints.scan(&power)).empty());
     EXPECT_TRUE(prints.asked.empty());
 
-    std::vector<DuplicateItem> items{item(1), item(2)};
+    std::vector<DuplicateItem> items{lookAlikeItem(1), lookAlikeItem(2)};
     prints.byPath = {{items[0].path, 0}, {items[1].path, 0}};
     for (const auto heat : {ThermalState::serious, ThermalState::critical}) {
         PowerState hot([heat] { return PowerReadings{{}, {}, heat}; });
@@ -167,7 +167,7 @@ TEST(LookAlikeScan, ShortListsHotMachinesAndCancellation)
 
 TEST(LookAlikeScan, CombineReplacesCopiesByTheirRepresentative)
 {
-    const auto w = item(10), x = item(11), y = item(12), z = item(13), p = item(14), q = item(15);
+    const auto w = lookAlikeItem(10), x = lookAlikeItem(11), y = lookAlikeItem(12), z = lookAlikeItem(13), p = lookAlikeItem(14), q = lookAlikeItem(15);
     const DuplicateGroup exactXY{"exact-aaaaaaaaaaaa", DuplicateGroup::MatchKind::exact, 1.0, {x, y}, {}};
     const DuplicateGroup exactWX{"exact-bbbbbbbbbbbb", DuplicateGroup::MatchKind::exact, 1.0, {w, x}, 10};
     const DuplicateGroup lookXY{"perceptual-11", DuplicateGroup::MatchKind::perceptual, 0.9, {x, y}, 11};
@@ -211,7 +211,7 @@ TEST(LookAlikeScan, RecognisedTextsMustAgree)
     };
     for (const auto& c : cases) {
         Prints prints;
-        const std::vector<DuplicateItem> items{item(1), item(2)};
+        const std::vector<DuplicateItem> items{lookAlikeItem(1), lookAlikeItem(2)};
         prints.byPath[items[0].path] = printA;
         prints.byPath[items[1].path] = printA;
         auto scan = prints.scan(&power);

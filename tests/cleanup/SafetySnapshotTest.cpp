@@ -1,6 +1,7 @@
 #include "BtrfsVolume.h"
 #include "Platform/Trash.h"
 #include "cleanup/SafetySnapshot.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,11 @@
 
 namespace {
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
-}
-
-double modifiedOf(const QString& path)
-{
-    struct stat status {};
-    ::stat(QFile::encodeName(path).constData(), &status);
-    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9;
 }
 
 QStringList hiddenLeftovers(const QString& folder)
@@ -61,7 +49,7 @@ TEST(SafetySnapshot, TakeRestoreAndPurgeOnBtrfs)
         GTEST_SKIP() << "needs root and btrfs-progs";
     TempFolder ledger;
     const auto file = volume.write("report.txt", "version one");
-    const double taken = modifiedOf(file);
+    const double taken = modifiedTime(file);
     const auto record = APFSCloner::createSnapshot(file, QStringLiteral("/proc"), ledger.path());  // other volume
     EXPECT_EQ(QFileInfo(record.snapshotURL).absolutePath(), volume.path());
     EXPECT_TRUE(QFileInfo(record.snapshotURL).fileName().startsWith(".tallowmere-snapshot-"));
@@ -72,14 +60,14 @@ TEST(SafetySnapshot, TakeRestoreAndPurgeOnBtrfs)
     // Edited: restored with its old date, twice alike.
     write(file, "version two, longer");
     APFSCloner::restoreSnapshot(record);
-    EXPECT_EQ(contents(file), "version one");
-    EXPECT_DOUBLE_EQ(modifiedOf(file), taken);
+    EXPECT_EQ(fileContents(file), "version one");
+    EXPECT_DOUBLE_EQ(modifiedTime(file), taken);
     APFSCloner::restoreSnapshot(record);
-    EXPECT_EQ(contents(file), "version one");
+    EXPECT_EQ(fileContents(file), "version one");
     // Deleted: comes back under its own name.
     QFile::remove(file);
     APFSCloner::restoreSnapshot(record);
-    EXPECT_EQ(contents(file), "version one");
+    EXPECT_EQ(fileContents(file), "version one");
     EXPECT_EQ(hiddenLeftovers(volume.path()), QStringList{QFileInfo(record.snapshotURL).fileName()});
 
     APFSCloner::purgeSnapshot(record, ledger.path());
@@ -93,14 +81,14 @@ TEST(SafetySnapshot, TakeRestoreAndPurgeOnBtrfs)
         EXPECT_EQ(error.errorCase(), APFSClonerError::Case::fileNotFound);
         EXPECT_TRUE(error.message().contains(record.snapshotURL));
     }
-    EXPECT_EQ(contents(file), "edited");
+    EXPECT_EQ(fileContents(file), "edited");
 
     // An operation's snapshot goes when the operation ends.
     {
         SafetySnapshot snapshot(file, ledger.path());
         write(file, "changed by the operation");
         snapshot.restore();
-        EXPECT_EQ(contents(file), "edited");
+        EXPECT_EQ(fileContents(file), "edited");
     }
     EXPECT_TRUE(hiddenLeftovers(volume.path()).isEmpty());
     EXPECT_TRUE(QDir(ledger.path()).entryList(QDir::Files).isEmpty());
@@ -150,7 +138,7 @@ TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
     EXPECT_TRUE(QFile::exists(ofEdited));
     EXPECT_TRUE(QFile::exists(ofDeleted));
     EXPECT_TRUE(QFile::exists(live));
-    EXPECT_EQ(contents(folder.file("report.txt")), "not ours");
+    EXPECT_EQ(fileContents(folder.file("report.txt")), "not ours");
     const auto offered = APFSCloner::leftoverSnapshots(ledger.path());
     ASSERT_EQ(offered.size(), 2);
     EXPECT_EQ(offered[0].record.originalURL, edited);
@@ -173,7 +161,7 @@ TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
     // The user restores the deleted file from its snapshot: nothing to keep.
     EXPECT_EQ(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path(), folder.file("Trash")),
               std::nullopt);
-    EXPECT_EQ(contents(deleted), "old");
+    EXPECT_EQ(fileContents(deleted), "old");
     EXPECT_FALSE(QFile::exists(ofDeleted));
     EXPECT_TRUE(APFSCloner::leftoverSnapshots(ledger.path()).isEmpty());
     EXPECT_THROW(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path()), APFSClonerError);
@@ -206,14 +194,14 @@ TEST(SafetySnapshot, RestoringALeftoverKeepsTheVersionItReplaces)
     const QString trash = folder.file("Trash");
 
     const auto kept = APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(a), ledger.path(), trash);
-    EXPECT_EQ(contents(newer), "old");
+    EXPECT_EQ(fileContents(newer), "old");
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(kept->startsWith(trash + "/files/"));
-    EXPECT_EQ(contents(*kept), "the finished new text");
+    EXPECT_EQ(fileContents(*kept), "the finished new text");
     EXPECT_EQ(Trash::originalPath(*kept), newer);
 
     EXPECT_EQ(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path(), trash), std::nullopt);
-    EXPECT_EQ(contents(same), "old");
+    EXPECT_EQ(fileContents(same), "old");
     EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(APFSCloner::leftoverSnapshots(ledger.path()).isEmpty());
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Kind = RetentionDecision::Kind;
+using RetentionKind = RetentionDecision::Kind;
 using Horizon = ScreenshotRetentionHorizon;
 namespace SRM = ScreenshotRetentionManager;
 
@@ -27,12 +27,6 @@ double bornAt(const QString& path)
     ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME | STATX_MTIME, &values);
     const auto& stamp = (values.stx_mask & STATX_BTIME) ? values.stx_btime : values.stx_mtime;
     return double(stamp.tv_sec) + double(stamp.tv_nsec) / 1e9;
-}
-
-void setModified(const QString& path, double when)
-{
-    const struct timespec times[2] = {{qint64(when), 0}, {qint64(when), long((when - qint64(when)) * 1e9)}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
 bool attributesWork(const QString& path)
@@ -67,32 +61,32 @@ TEST(ScreenshotRetention, DecisionsByAgeAndHorizon)
     TempFolder folder;
     const auto shot = folder.write("Screenshot 2026-01-01 at 10.00.00.png", "png");
     const double born = bornAt(shot);
-    setModified(shot, born);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, born + 10).kind, Kind::inUse);
+    setModifiedTime(shot, born);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, born + 10).kind, RetentionKind::inUse);
     const auto expired = SRM::evaluate(shot, Horizon::clipboardOnly, false, false, born + 20);
-    EXPECT_EQ(expired.kind, Kind::expired);
+    EXPECT_EQ(expired.kind, RetentionKind::expired);
     EXPECT_NEAR(expired.seconds, 20, 1);
     EXPECT_TRUE(expired.isExpired());
     EXPECT_FALSE(expired.shouldPreserve());
 
     const auto active = SRM::evaluate(shot, Horizon::oneDay, false, false, born + 23 * 3600);
-    EXPECT_EQ(active.kind, Kind::active);
+    EXPECT_EQ(active.kind, RetentionKind::active);
     EXPECT_NEAR(active.seconds, 3600, 1);
     EXPECT_TRUE(active.shouldPreserve());
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneDay, false, false, born + 24 * 3600 + 0.001).kind, Kind::expired);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneDay, false, false, born + 24 * 3600 + 0.001).kind, RetentionKind::expired);
 
     // Not screenshots: a folder named like one, a renamed word, a missing file.
     QDir(folder.path()).mkdir("Screenshot folder");
     EXPECT_EQ(SRM::evaluate(folder.file("Screenshot folder"), Horizon::clipboardOnly, false, false, born + 60).kind,
-              Kind::notScreenshot);
+              RetentionKind::notScreenshot);
     const auto kaplan = folder.write("Kaplan.jpg", "jpg");
-    EXPECT_EQ(SRM::evaluate(kaplan, Horizon::clipboardOnly, false, false, born + 60).kind, Kind::notScreenshot);
+    EXPECT_EQ(SRM::evaluate(kaplan, Horizon::clipboardOnly, false, false, born + 60).kind, RetentionKind::notScreenshot);
     EXPECT_EQ(SRM::evaluate(folder.file("gone.png"), Horizon::clipboardOnly, false, false, born + 60).kind,
-              Kind::notScreenshot);
+              RetentionKind::notScreenshot);
 
     SRM::registerActiveSession(folder.path() + "/./" + shot.section('/', -1));
     EXPECT_TRUE(SRM::isFileInActiveSession(shot));
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, born + 60).kind, Kind::inUse);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, born + 60).kind, RetentionKind::inUse);
     SRM::unregisterActiveSession(shot);
     EXPECT_FALSE(SRM::isFileInActiveSession(shot));
 }
@@ -102,15 +96,15 @@ TEST(ScreenshotRetention, ProtectionsOfModifiedAndReceiptScreenshots)
     TempFolder folder;
     const auto shot = folder.write("Screenshot 1.png", "png");
     const double born = bornAt(shot);
-    setModified(shot, born);
+    setModifiedTime(shot, born);
     const double later = born + 3 * 86400;
 
     // Edited 31 s after it was taken is modified; 30 s is not.
-    setModified(shot, born + 31);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, Kind::exemptModified);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, false, later).kind, Kind::expired);
-    setModified(shot, born + 30);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, Kind::expired);
+    setModifiedTime(shot, born + 31);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, RetentionKind::exemptModified);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, false, later).kind, RetentionKind::expired);
+    setModifiedTime(shot, born + 30);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, RetentionKind::expired);
 
     // Receipts: kept with the words found, only when receipts are protected.
     const auto receipt = SRM::evaluate(shot, Horizon::oneHour, true, false, later, readsText("Total: 12.00\nReceipt"));
@@ -118,21 +112,21 @@ TEST(ScreenshotRetention, ProtectionsOfModifiedAndReceiptScreenshots)
     EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, true, false, later,
                             [](const QString&) { return std::optional<QString>(); })
                   .kind,
-              Kind::unverified);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, true, false, later, readsText("a cat")).kind, Kind::expired);
+              RetentionKind::unverified);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, true, false, later, readsText("a cat")).kind, RetentionKind::expired);
 
     if (!attributesWork(shot))
         GTEST_SKIP() << "no user attributes here";
     // A capture marked by the screen-capture attribute but renamed: modified.
     const auto renamed = folder.write("holiday.png", "png");
-    setModified(renamed, bornAt(renamed));
+    setModifiedTime(renamed, bornAt(renamed));
     ASSERT_EQ(FileAttributes::write(renamed, FileAttributes::screenCaptureAttribute, "1"), 0);
-    EXPECT_EQ(SRM::evaluate(renamed, Horizon::oneHour, false, true, later).kind, Kind::exemptModified);
-    EXPECT_EQ(SRM::evaluate(renamed, Horizon::oneHour, false, false, later).kind, Kind::expired);
+    EXPECT_EQ(SRM::evaluate(renamed, Horizon::oneHour, false, true, later).kind, RetentionKind::exemptModified);
+    EXPECT_EQ(SRM::evaluate(renamed, Horizon::oneHour, false, false, later).kind, RetentionKind::expired);
     // Any tag at all: modified.
     FinderTag::addTag("Blue", std::nullopt, shot);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, Kind::exemptModified);
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, false, later).kind, Kind::expired);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, true, later).kind, RetentionKind::exemptModified);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::oneHour, false, false, later).kind, RetentionKind::expired);
 }
 
 TEST(ScreenshotRetention, PermanentMark)
@@ -147,7 +141,7 @@ TEST(ScreenshotRetention, PermanentMark)
 
     FinderTag::writeTags({FinderTag::parseTagString("Red"), FinderTag::parseTagString("pinned")}, shot);
     EXPECT_TRUE(SRM::isPermanent(shot));
-    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, bornAt(shot) + 60).kind, Kind::keepPermanent);
+    EXPECT_EQ(SRM::evaluate(shot, Horizon::clipboardOnly, false, false, bornAt(shot) + 60).kind, RetentionKind::keepPermanent);
     EXPECT_TRUE(SRM::unmarkPermanent(shot));
     EXPECT_FALSE(SRM::isPermanent(shot));
     FinderTag::invalidateTagCache(shot);
@@ -208,7 +202,7 @@ TEST(ScreenshotRetention, SweepLooksAgainRightBeforeTrashing)
     QFile::link(linked, folder.file("Screenshot link.png"));
     const double later = bornAt(old) + 3600;
     for (const auto& path : {old, pinned, edited, linked})
-        setModified(path, bornAt(path));
+        setModifiedTime(path, bornAt(path));
 
     // The recogniser runs between the first look and the move: it stands in
     // for the user, who marks one file and edits another meanwhile.

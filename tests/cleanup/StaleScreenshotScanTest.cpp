@@ -3,6 +3,7 @@
 #include "Platform/FileAttributes.h"
 #include "search/SearcherTestIndex.h"
 #include "tags/FinderTag.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,7 @@
 
 namespace {
 
-void setModified(const QString& path, double when)
-{
-    const struct timespec times[2] = {{qint64(when), 0}, {qint64(when), 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
-}
-
-const StaleScreenshotItem* find(const std::vector<StaleScreenshotItem>& items, const QString& name)
+const StaleScreenshotItem* findScreenshot(const std::vector<StaleScreenshotItem>& items, const QString& name)
 {
     for (const auto& item : items)
         if (item.name() == name)
@@ -45,21 +40,21 @@ TEST(StaleScreenshotScan, FolderPassFindsOnlyScreenshotsDirectlyInTheFolders)
 
     const auto all = StaleAssetsScanner::scanScreenshotsChecked(distantFuture, nullptr, QStringList{shots.path(), shots.path() + "/."});
     ASSERT_EQ(all.size(), 2u);  // the folder given twice is scanned once
-    const auto* tax = find(all, "Screenshot Tax receipt.png");
+    const auto* tax = findScreenshot(all, "Screenshot Tax receipt.png");
     ASSERT_TRUE(tax);
     EXPECT_TRUE(tax->hasFinancialText);
     EXPECT_EQ(tax->detectedKeywords, (QStringList{"receipt", "tax"}));
     EXPECT_FALSE(tax->safetyVerified);
     EXPECT_GE(tax->id, 0);
     EXPECT_EQ(tax->path, receipt);
-    EXPECT_EQ(find(all, "Screenshot syntax-error.jpg")->detectedKeywords, QStringList{"tax"});
+    EXPECT_EQ(findScreenshot(all, "Screenshot syntax-error.jpg")->detectedKeywords, QStringList{"tax"});
     const auto candidate = tax->asCleanupCandidate();
     EXPECT_TRUE(candidate.isScreenshot);
     EXPECT_TRUE(candidate.fileIdentity);
     EXPECT_EQ(candidate.cutoffDate, std::nullopt);
 
     // A cutoff now finds only files modified before it.
-    setModified(receipt, 1000);
+    setModifiedTime(receipt, 1000);
     const auto before = StaleAssetsScanner::scanScreenshotsChecked(5000, nullptr, QStringList{shots.path()});
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].modified, 1000);
@@ -71,7 +66,7 @@ TEST(StaleScreenshotScan, FolderPassFindsOnlyScreenshotsDirectlyInTheFolders)
         GTEST_SKIP() << "no user attributes here";
     FinderTag::addTag("Green", std::nullopt, receipt);
     FinderTag::invalidateTagCache();
-    EXPECT_TRUE(find(StaleAssetsScanner::scanScreenshotsChecked(distantFuture, nullptr, QStringList{shots.path()}),
+    EXPECT_TRUE(findScreenshot(StaleAssetsScanner::scanScreenshotsChecked(distantFuture, nullptr, QStringList{shots.path()}),
                      "Screenshot Tax receipt.png")
                     ->isProtected);
 }
@@ -88,13 +83,13 @@ TEST(StaleScreenshotScan, TheIndexRecordWinsForAFileFoundTwice)
     const auto items =
         StaleAssetsScanner::scanScreenshotsChecked(distantFuture, &searcher, QStringList{index.path("Screenshots")});
     ASSERT_EQ(items.size(), 2u);
-    const auto* indexed = find(items, "Screenshot one.png");
+    const auto* indexed = findScreenshot(items, "Screenshot one.png");
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->id, id);
     EXPECT_EQ(indexed->width, 1280);
     EXPECT_TRUE(indexed->hasFinancialText);
     EXPECT_TRUE(indexed->safetyVerified);
     EXPECT_EQ(indexed->detectedKeywords, QStringList{"Receipt/Tax"});
-    ASSERT_TRUE(find(items, "Screenshot two.png"));
-    EXPECT_EQ(find(items, "Screenshot two.png")->path, folderOnly);
+    ASSERT_TRUE(findScreenshot(items, "Screenshot two.png"));
+    EXPECT_EQ(findScreenshot(items, "Screenshot two.png")->path, folderOnly);
 }

@@ -17,16 +17,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(Trash, RoundTripUnderAPrivateDataFolder)
 {
     TempFolder folder;
@@ -35,8 +25,8 @@ TEST(Trash, RoundTripUnderAPrivateDataFolder)
     const auto item = Trash::moveToTrash(original, trash);
     EXPECT_FALSE(QFileInfo::exists(original));
     EXPECT_EQ(item.trashedPath, trash + "/files/a report%.txt");
-    EXPECT_EQ(contents(item.trashedPath), "hello");
-    const auto info = contents(item.infoPath);
+    EXPECT_EQ(fileContents(item.trashedPath), "hello");
+    const auto info = fileContents(item.infoPath);
     EXPECT_TRUE(info.startsWith("[Trash Info]\nPath="));
     EXPECT_TRUE(info.contains("Path=" + QFile::encodeName(original).replace(" ", "%20").replace("%.", "%25.")));
     EXPECT_TRUE(info.contains("\nDeletionDate="));
@@ -46,10 +36,10 @@ TEST(Trash, RoundTripUnderAPrivateDataFolder)
     folder.write("docs/a report%.txt", "second");
     const auto second = Trash::moveToTrash(original, trash);
     EXPECT_NE(second.trashedPath, item.trashedPath);
-    EXPECT_EQ(contents(second.trashedPath), "second");
+    EXPECT_EQ(fileContents(second.trashedPath), "second");
 
     Trash::restore(item.trashedPath, original);
-    EXPECT_EQ(contents(original), "hello");
+    EXPECT_EQ(fileContents(original), "hello");
     EXPECT_FALSE(QFileInfo::exists(item.infoPath));
     EXPECT_FALSE(QFileInfo::exists(item.trashedPath));
 }
@@ -151,7 +141,7 @@ TEST(Trash, ANameTooLongForItsRecordIsShortenedAndRestoredWhole)
     const QString stored = QFileInfo(item.trashedPath).fileName();
     EXPECT_LE(stored.toUtf8().size(), 245);
     EXPECT_TRUE(stored.endsWith(".pdf"));
-    EXPECT_EQ(contents(item.trashedPath), "long");
+    EXPECT_EQ(fileContents(item.trashedPath), "long");
     EXPECT_EQ(Trash::originalPath(item.trashedPath), original);
     // A second one of the same name gets its own shortened name.
     folder.write(name, "again");
@@ -159,7 +149,7 @@ TEST(Trash, ANameTooLongForItsRecordIsShortenedAndRestoredWhole)
     EXPECT_NE(second.trashedPath, item.trashedPath);
     EXPECT_LE(QFileInfo(second.trashedPath).fileName().toUtf8().size(), 245);
     Trash::restore(item.trashedPath, Trash::originalPath(item.trashedPath));
-    EXPECT_EQ(contents(original), "long");
+    EXPECT_EQ(fileContents(original), "long");
 }
 
 // The trash folder at the top of another volume is used only when it is a
@@ -246,7 +236,7 @@ TEST(Trash, TheTrashOfAnotherVolumeIsCheckedBeforeUse)
         const auto item = Trash::moveToTrash(file, home);
         const QString expected = c.expectedTrash == "home" ? home : top + "/" + c.expectedTrash;
         EXPECT_EQ(item.trashedPath, expected + "/files/f.txt");
-        EXPECT_EQ(contents(item.trashedPath), "secret");
+        EXPECT_EQ(fileContents(item.trashedPath), "secret");
         EXPECT_FALSE(QFileInfo::exists(file));
         EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         struct stat status {};

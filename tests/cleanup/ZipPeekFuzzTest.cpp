@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray zip(int files, int folders, std::mt19937_64& random)
+QByteArray fuzzZip(int files, int folders, std::mt19937_64& random)
 {
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
@@ -112,7 +112,7 @@ TEST(ZipPeekFuzz, DamagedArchivesNeverBreakThePeek)
     const auto path = folder.file("fuzz.zip");
     std::vector<QByteArray> seeds;
     for (int i = 0; i < 8; ++i)
-        seeds.push_back(zip(int(random() % 20), int(random() % 4), random));
+        seeds.push_back(fuzzZip(int(random() % 20), int(random() % 4), random));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::uint64_t runs = 0, results = 0;

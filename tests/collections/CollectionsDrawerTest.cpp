@@ -23,7 +23,7 @@
 
 namespace {
 
-QStringList names(const std::vector<ProjectCollection>& list) {
+QStringList collectionNames(const std::vector<ProjectCollection>& list) {
     QStringList out;
     for (const ProjectCollection& c : list) out << c.name;
     return out;
@@ -76,13 +76,13 @@ TEST(CollectionsDrawer, ShownCollectionAndDeletionWithUndo) {
     EXPECT_EQ(model.activeCollection()->id, a);  // a stale choice: the first, the choice kept
     model.select(c);
     model.deleteActiveCollection();
-    EXPECT_EQ(names(f.store->collections()), (QStringList{"A", "B"}));
+    EXPECT_EQ(collectionNames(f.store->collections()), (QStringList{"A", "B"}));
     EXPECT_EQ(model.selectedCollectionID(), a);
     ASSERT_TRUE(f.toasts.currentToast());
     EXPECT_EQ(f.toasts.currentToast()->message, QStringLiteral("Collection deleted"));
     ASSERT_TRUE(f.toasts.currentToast()->action);
     f.toasts.currentToast()->action();  // Undo puts it back where it was
-    EXPECT_EQ(names(f.store->collections()), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(collectionNames(f.store->collections()), (QStringList{"A", "B", "C"}));
 
     // The sidebar's deletion moves the selection only when it named the deleted one.
     model.select(b);
@@ -104,7 +104,7 @@ TEST(CollectionsDrawer, MenuSectionsAndSidebarEntries) {
     f.store->createCollection(QStringLiteral("C"));
     const auto sections = [&] {
         QStringList out;
-        for (const auto& s : model.menuSections()) out << s.title + u':' + names(s.entries).join(u',');
+        for (const auto& s : model.menuSections()) out << s.title + u':' + collectionNames(s.entries).join(u',');
         return out;
     };
     const auto sidebar = [&] {

@@ -21,6 +21,7 @@
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,14 +40,6 @@ namespace {
 namespace MB = MenuBarPreferences;
 using Category = MenuBarCompanionCategory;
 using Content = MenuBarCompanionView::Content;
-
-bool spinUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 class MenuBarCompanionViewTest : public ::testing::Test {
 protected:
@@ -95,7 +88,7 @@ protected:
     void showAndLoad(MenuBarCompanionView& view)
     {
         view.show();
-        ASSERT_TRUE(spinUntil([&] { return !view.isLoading(); }));
+        ASSERT_TRUE(waitForEvents([&] { return !view.isLoading(); }, 5000, 10));
     }
 
     TempFolder folder;
@@ -228,7 +221,7 @@ TEST_F(MenuBarCompanionViewTest, PickingATabStoresItAndClipboardNeverWaits)
     view->selectCategory(Category::images);
     EXPECT_EQ(view->content(), Content::loading);
     holdScan = false;
-    ASSERT_TRUE(spinUntil([&] { return !view->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !view->isLoading(); }, 5000, 10));
     EXPECT_EQ(view->content(), Content::section);
 
     // A click on the tab bar selects and stores.
@@ -248,9 +241,9 @@ TEST_F(MenuBarCompanionViewTest, ScanCancelledByHideOrByTheEndOfThePanel)
     holdScan = true;
     auto view = make();
     view->show();
-    ASSERT_TRUE(spinUntil([&] { return scans == 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return scans == 1; }, 5000, 10));
     view->hide();
-    ASSERT_TRUE(spinUntil([&] { return cancelledScans == 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return cancelledScans == 1; }, 5000, 10));
     pool.waitForDone();
     QCoreApplication::processEvents();
     // The cancelled lists were dropped: nothing changed.
@@ -268,9 +261,9 @@ TEST_F(MenuBarCompanionViewTest, ScanCancelledByHideOrByTheEndOfThePanel)
     holdScan = true;
     auto closing = make();
     closing->show();
-    ASSERT_TRUE(spinUntil([&] { return scans == 3; }));
+    ASSERT_TRUE(waitForEvents([&] { return scans == 3; }, 5000, 10));
     closing.reset();
-    ASSERT_TRUE(spinUntil([&] { return cancelledScans == 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return cancelledScans == 2; }, 5000, 10));
     pool.waitForDone();
     QCoreApplication::processEvents();
 }
@@ -447,7 +440,7 @@ TEST_F(MenuBarCompanionViewTest, ExternalDrivesRowFollowsItsSwitch)
     const auto drives = lists.drives;
     lists.drives.clear();
     view->refreshData();
-    ASSERT_TRUE(spinUntil([&] { return !view->isScanning(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !view->isScanning(); }, 5000, 10));
     EXPECT_EQ(view->drivesRow(), nullptr);
 
     // Switched off: the drives are not even looked for.
@@ -521,7 +514,7 @@ TEST_F(MenuBarCompanionViewTest, Photographs)
             view.setParent(&frame);
             layout->addWidget(&view);
             frame.show();
-            spinUntil([] { return false; }, 150);
+            waitForEvents([] { return false; }, 150, 10);
             // Hover the first card (after the show, whose pointer leave would clear it).
             if (auto* section = qobject_cast<MenuBarRecentSection*>(view.findChild<MenuBarRecentSection*>()))
                 section->cards().first()->setHovered(true);
@@ -546,16 +539,16 @@ TEST_F(MenuBarCompanionViewTest, Photographs)
         for (Category category : {Category::downloads, Category::screenshots, Category::images, Category::clipboard}) {
             auto view = make(category);
             view->show();
-            spinUntil([&] { return !view->isLoading(); });
+            waitForEvents([&] { return !view->isLoading(); }, 5000, 10);
             // Let the thumbnails arrive.
-            spinUntil([] { return false; }, 600);
+            waitForEvents([] { return false; }, 600, 10);
             photograph(*view, toText(category));
         }
 
         lists = {};
         auto empty = make(Category::screenshots);
         empty->show();
-        spinUntil([&] { return !empty->isLoading(); });
+        waitForEvents([&] { return !empty->isLoading(); }, 5000, 10);
         photograph(*empty, "empty");
     }
     PlatformFlags::shared().setAppearance(Appearance::light);

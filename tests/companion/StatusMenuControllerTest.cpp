@@ -21,6 +21,7 @@
 #include "prefs/PreferenceStorage.h"
 #include "appcore/AppModel.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -42,17 +43,9 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int milliseconds = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 void settle()
 {
-    spinUntil([] { return false; }, 30);
+    waitForEvents([] { return false; }, 30, 10);
 }
 
 // A tray that shows nothing and counts the pictures set on it.
@@ -255,7 +248,7 @@ TEST_F(StatusMenuControllerTest, PopupClosesOnEscapeInAnotherWindowAndTakesDrops
     other.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&other, &escape);
-    EXPECT_TRUE(spinUntil([&] { return !popup; }));
+    EXPECT_TRUE(waitForEvents([&] { return !popup; }, 2000, 10));
 }
 
 TEST_F(StatusMenuControllerTest, PopupIsNeverTallerThanTheScreen)
@@ -439,13 +432,13 @@ TEST_F(StatusMenuControllerTest, PopupHoldsThePanelAndThePlainItems)
     // A row closes the popup, then runs its action.
     QPointer<StatusMenuPopup> held(popup);
     popup->rows()[1]->click();
-    EXPECT_TRUE(spinUntil([&] { return !held && !log.isEmpty(); }));
+    EXPECT_TRUE(waitForEvents([&] { return !held && !log.isEmpty(); }, 2000, 10));
     EXPECT_EQ(log, QStringList{"window"});
     EXPECT_EQ(controller->popup(), nullptr);
     // A second opening makes a new popup and closes the old one.
     QPointer<StatusMenuPopup> first(controller->openPopup());
     QPointer<StatusMenuPopup> second(controller->openPopup());
-    EXPECT_TRUE(spinUntil([&] { return !first; }));
+    EXPECT_TRUE(waitForEvents([&] { return !first; }, 2000, 10));
     EXPECT_TRUE(second);
 }
 
@@ -460,12 +453,12 @@ TEST_F(StatusMenuControllerTest, LoadsThePanelFontsOnThePoolOnceStartedAndThePan
     // The controller starts it from the event loop, not in its constructor.
     auto controller = make();
     EXPECT_FALSE(controller->companionWarmedUp());
-    EXPECT_TRUE(spinUntil([&] { return controller->companionWarmedUp(); }, 60000));
+    EXPECT_TRUE(waitForEvents([&] { return controller->companionWarmedUp(); }, 60000, 10));
     StatusMenuPopup* popup = controller->openPopup(QRect(100, 0, 24, 24));
     ASSERT_NE(popup, nullptr);
     auto* panel = qobject_cast<MenuBarCompanionView*>(popup->panel());
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(spinUntil([&] { return panel->isVisible() && !panel->isLoading(); }, 60000));
+    EXPECT_TRUE(waitForEvents([&] { return panel->isVisible() && !panel->isLoading(); }, 60000, 10));
     EXPECT_EQ(popup->width(), 350);
     EXPECT_GT(panel->height(), 0);
 
@@ -526,10 +519,10 @@ TEST(StatusMenuPopupTest, TakesDroppedLocalFilesOnly)
     // files go, and the popup closes, only after it.
     EXPECT_TRUE(dropped.isEmpty());
     EXPECT_TRUE(held && held->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return !dropped.isEmpty(); }));
+    EXPECT_TRUE(waitForEvents([&] { return !dropped.isEmpty(); }, 2000, 10));
     EXPECT_EQ(dropped, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
                                     QUrl::fromLocalFile(QStringLiteral("/tmp/c.txt"))}));
-    EXPECT_TRUE(spinUntil([&] { return !held; }));
+    EXPECT_TRUE(waitForEvents([&] { return !held; }, 2000, 10));
 }
 
 TEST(StatusMenuPopupTest, ClosedUnderADragLivesUntilTheDragEnds)
@@ -548,7 +541,7 @@ TEST(StatusMenuPopupTest, ClosedUnderADragLivesUntilTheDragEnds)
     ASSERT_TRUE(held);
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(held.data(), &leave);
-    EXPECT_TRUE(spinUntil([&] { return !held; }));
+    EXPECT_TRUE(waitForEvents([&] { return !held; }, 2000, 10));
 }
 
 // Pictures for the screens script (TALLOWMERE_SHOTS=folder): the popup with
@@ -584,8 +577,8 @@ TEST_F(StatusMenuControllerTest, Photographs)
         ASSERT_NE(popup, nullptr);
         auto* panel = qobject_cast<MenuBarCompanionView*>(popup->panel());
         ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return !panel->isLoading(); }));
-        spinUntil([] { return false; }, 300);
+        EXPECT_TRUE(waitForEvents([&] { return !panel->isLoading(); }, 2000, 10));
+        waitForEvents([] { return false; }, 300, 10);
         save(popup->grab().toImage(), QStringLiteral("companion-menu-popup-%1.png").arg(look));
         popup->close();
         settle();
@@ -594,8 +587,8 @@ TEST_F(StatusMenuControllerTest, Photographs)
         QMenu* menu = controller->contextMenu();
         // The menu refills itself as it opens.
         menu->popup(QPoint(600, 30));
-        spinUntil([&] { return menu->isVisible(); });
-        spinUntil([] { return false; }, 200);
+        waitForEvents([&] { return menu->isVisible(); }, 2000, 10);
+        waitForEvents([] { return false; }, 200, 10);
         save(menu->grab().toImage(), QStringLiteral("companion-menu-context-%1.png").arg(look));
         menu->hide();
         settle();

@@ -12,13 +12,13 @@
 
 namespace {
 
-struct VerbRun {
+struct DocumentVerbRun {
     int status = -1;
     QString out;
     QString err;
 };
 
-VerbRun furrow(const TempFolder& home, const QStringList& args, const QMap<QString, QString>& extra = {}) {
+DocumentVerbRun furrowIn(const TempFolder& home, const QStringList& args, const QMap<QString, QString>& extra = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.file(QStringLiteral("data")));
@@ -45,14 +45,14 @@ TEST(DocumentVerbs, PdfValidateExtractRemoveSplit) {
     const QString pdf = PdfFixtures::write(home.file(QStringLiteral("Report.pdf")), 12);
     const QString locked = PdfFixtures::writeLocked(pdf, home.file(QStringLiteral("Locked.pdf")));
 
-    VerbRun run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("validate"), pdf});
+    DocumentVerbRun run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("validate"), pdf});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QStringLiteral("valid: 12 pages\n"));
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("validate"), locked, QStringLiteral("--json")});
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("validate"), locked, QStringLiteral("--json")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, QStringLiteral("{\"isValid\":false,\"pageCount\":0,\"isLocked\":true,\"errorMessage\":\"PDF is password-protected.\"}\n"));
 
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("extract"), pdf, QStringLiteral("2-3, 12")});
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("extract"), pdf, QStringLiteral("2-3, 12")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), home.file(QStringLiteral("Report (Pages 2-3, 12).pdf")));
     const QString extracted = run.out.trimmed();
@@ -60,19 +60,19 @@ TEST(DocumentVerbs, PdfValidateExtractRemoveSplit) {
     EXPECT_EQ(PdfFixtures::pdfinfoPages(extracted), 3);
     EXPECT_EQ(PdfFixtures::pageText(extracted, 3), QStringLiteral("Marker page 12"));
 
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("remove"), pdf, QStringLiteral("1-10"), QStringLiteral("--to"),
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("remove"), pdf, QStringLiteral("1-10"), QStringLiteral("--to"),
                         home.file(QStringLiteral("out/two.pdf"))});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(PdfFixtures::pdfinfoPages(home.file(QStringLiteral("out/two.pdf"))), 2);
     EXPECT_EQ(PdfFixtures::pageText(home.file(QStringLiteral("out/two.pdf")), 1), QStringLiteral("Marker page 11"));
 
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("extract"), pdf, QStringLiteral("5-3")});
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("extract"), pdf, QStringLiteral("5-3")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, QStringLiteral("furrow pdf: Invalid range '5-3': start page (5) is greater than end page (3).\n"));
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("extract"), locked, QStringLiteral("1")});
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("extract"), locked, QStringLiteral("1")});
     EXPECT_EQ(run.err, QStringLiteral("furrow pdf: The PDF is password-locked and cannot be manipulated without a password.\n"));
 
-    run = furrow(home, {QStringLiteral("pdf"), QStringLiteral("split"), pdf});
+    run = furrowIn(home, {QStringLiteral("pdf"), QStringLiteral("split"), pdf});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList pages = run.out.trimmed().split(QLatin1Char('\n'));
     ASSERT_EQ(pages.size(), 12);
@@ -118,7 +118,7 @@ TEST(DocumentVerbs, CutoutWritesATransparentPNGAndNeverReplaces) {
     const QString source = home.file(QStringLiteral("Flower.jpg"));
     ASSERT_TRUE(picture.save(source, "JPEG", 95));
 
-    VerbRun run = furrow(home, {QStringLiteral("cutout"), source});
+    DocumentVerbRun run = furrowIn(home, {QStringLiteral("cutout"), source});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), home.file(QStringLiteral("Flower (Cutout).png")));
     const QImage cutout(run.out.trimmed());
@@ -126,11 +126,11 @@ TEST(DocumentVerbs, CutoutWritesATransparentPNGAndNeverReplaces) {
     EXPECT_EQ(qAlpha(cutout.pixel(150, 100)), 255);
     EXPECT_EQ(qAlpha(cutout.pixel(5, 5)), 0);
 
-    run = furrow(home, {QStringLiteral("cutout"), source});
+    run = furrowIn(home, {QStringLiteral("cutout"), source});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("already exists"))) << run.err.toStdString();
     const QString text = home.write(QStringLiteral("note.png"), "words");
-    run = furrow(home, {QStringLiteral("cutout"), text});
+    run = furrowIn(home, {QStringLiteral("cutout"), text});
     EXPECT_EQ(run.err, QStringLiteral("furrow cutout: Could not load image file.\n"));
     EXPECT_EQ(hiddenLeftovers(home.path()), QStringList());
 }
@@ -149,13 +149,13 @@ TEST(DocumentVerbs, DesktopPictureDryRunAndRun) {
     const QMap<QString, QString> gnome{{QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("ubuntu:GNOME")},
                                        {QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin")}};
 
-    VerbRun run = furrow(home, {QStringLiteral("desktop-picture"), picture, QStringLiteral("--dry-run")}, gnome);
+    DocumentVerbRun run = furrowIn(home, {QStringLiteral("desktop-picture"), picture, QStringLiteral("--dry-run")}, gnome);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("desktop: ubuntu:GNOME\nwould run: gsettings set org.gnome.desktop.background picture-uri ")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("picture-uri-dark")));
     EXPECT_FALSE(QFile::exists(log)) << "a dry run called something";
 
-    run = furrow(home, {QStringLiteral("desktop-picture"), picture}, gnome);
+    run = furrowIn(home, {QStringLiteral("desktop-picture"), picture}, gnome);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("set on 1 screen\n"));
     QFile calls(log);
@@ -165,10 +165,10 @@ TEST(DocumentVerbs, DesktopPictureDryRunAndRun) {
     EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("set"), QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri")}));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("'file://"))) << lines[3].toStdString();
 
-    run = furrow(home, {QStringLiteral("desktop-picture"), picture}, {{QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE")}});
+    run = furrowIn(home, {QStringLiteral("desktop-picture"), picture}, {{QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE")}});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("furrow desktop-picture: Failed to set desktop picture: this desktop (XFCE)")));
-    run = furrow(home, {QStringLiteral("desktop-picture"), home.file(QStringLiteral("gone.png")), QStringLiteral("--dry-run")});
+    run = furrowIn(home, {QStringLiteral("desktop-picture"), home.file(QStringLiteral("gone.png")), QStringLiteral("--dry-run")});
     EXPECT_EQ(run.err, QStringLiteral("furrow desktop-picture: Image file not found at ") + home.file(QStringLiteral("gone.png")) + QStringLiteral(".\n"));
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-DocumentSegment segment(const QString& text, std::optional<std::int64_t> page = 1, const QString& path = "/docs/a.pdf") {
+DocumentSegment verifierSegment(const QString& text, std::optional<std::int64_t> page = 1, const QString& path = "/docs/a.pdf") {
     return {QUrl::fromLocalFile(path), page, std::nullopt, text};
 }
 
@@ -36,7 +36,7 @@ TEST(ForensicVerifier, QuotePresence) {
         {"invoice 7l", "invoice ol", false},                      // a changed character that is no pair fails
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ForensicVerifier::isQuotePresent(c.quote, {segment(c.text)}), c.present) << c.quote << " / " << c.text;
+        EXPECT_EQ(ForensicVerifier::isQuotePresent(c.quote, {verifierSegment(c.text)}), c.present) << c.quote << " / " << c.text;
 }
 
 TEST(ForensicVerifier, HomoglyphBudgetGrowsWithLength) {
@@ -52,8 +52,8 @@ TEST(ForensicVerifier, HomoglyphBudgetGrowsWithLength) {
 }
 
 TEST(ForensicVerifier, PagesAndFilesLimitTheSearch) {
-    const QList<DocumentSegment> segments = {segment("alpha clause", 1), segment("beta clause", 2),
-                                             segment("gamma clause", std::nullopt)};
+    const QList<DocumentSegment> segments = {verifierSegment("alpha clause", 1), verifierSegment("beta clause", 2),
+                                             verifierSegment("gamma clause", std::nullopt)};
     const QUrl file = QUrl::fromLocalFile("/docs/./a.pdf");
     EXPECT_TRUE(ForensicVerifier::isQuotePresent("beta clause", segments, file, 2));
     EXPECT_FALSE(ForensicVerifier::isQuotePresent("beta clause", segments, file, 1));

@@ -20,13 +20,13 @@ namespace {
 // ESC with a colour sequence, BEL, CR, DEL and CSI as a C1 control (U+009B).
 const QString hostile = FileNames::decode("Bad\x1b[31mRed\x07" "Bell\rBack\x7f" "Del\xc2\x9b" "2J");
 
-struct VerbRun {
+struct TerminalRun {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
 
-VerbRun furrow(const TempFolder& home, const QStringList& args) {
+TerminalRun furrowAtHome(const TempFolder& home, const QStringList& args) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -83,7 +83,7 @@ TEST(TerminalLines, EveryVerbEscapesOutsideText) {
     ASSERT_TRUE(picture.save(photo, "JPEG", 95));
     const QString pdf = PdfFixtures::write(home.file(hostile + QStringLiteral(".pdf")), 2);
     const QString tagged = file(home, hostile + QStringLiteral(" tagged.txt"));
-    ASSERT_EQ(furrow(home, {"tag-add", tagged, "Marked"}).status, 0);
+    ASSERT_EQ(furrowAtHome(home, {"tag-add", tagged, "Marked"}).status, 0);
     const QString before = file(home, QStringLiteral("before.txt"), "same line\nold line\n");
     const QString after = file(home, QStringLiteral("after.txt"), "same line\nnew \x1b[2J line\x07\n");
     const QString missing = home.file(hostile + QStringLiteral(" missing.png"));
@@ -114,7 +114,7 @@ TEST(TerminalLines, EveryVerbEscapesOutsideText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb);
-        const VerbRun run = furrow(home, c.arguments());
+        const TerminalRun run = furrowAtHome(home, c.arguments());
         EXPECT_EQ(firstControl(run.out), "") << run.out.toStdString();
         EXPECT_EQ(firstControl(run.err), "") << run.err.toStdString();
         // The text is still there, escaped.

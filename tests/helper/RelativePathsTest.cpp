@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Outcome {
+struct PathOutcome {
     int status = -1;
     QByteArray out, err;
 };
 
-Outcome furrowIn(const TempFolder& home, const QString& workingDirectory, const QStringList& args) {
+PathOutcome furrowIn(const TempFolder& home, const QString& workingDirectory, const QStringList& args) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -72,7 +72,7 @@ TEST(RelativePaths, EveryVerbResolvesThemAgainstTheWorkingDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = furrowIn(home, here, c.args);
+        const PathOutcome run = furrowIn(home, here, c.args);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         QStringList paths;
         for (const QByteArray& line : run.out.split('\n')) {
@@ -89,14 +89,14 @@ TEST(RelativePaths, EveryVerbResolvesThemAgainstTheWorkingDirectory) {
     }
 
     // The Trash records where a file came from as an absolute path.
-    const Outcome trashed = furrowIn(home, here, {"trash", "plain.txt"});
+    const PathOutcome trashed = furrowIn(home, here, {"trash", "plain.txt"});
     ASSERT_EQ(trashed.status, 0) << trashed.err.toStdString();
     QFile info(home.file("data/Trash/info/plain.txt.trashinfo"));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_TRUE(info.readAll().contains(("Path=" + here + "/plain.txt").toUtf8()));
     const QString inTrash = QDir(here).relativeFilePath(home.file("data/Trash/files/plain.txt"));
     ASSERT_FALSE(inTrash.startsWith('/'));
-    const Outcome restored = furrowIn(home, here, {"restore", inTrash});
+    const PathOutcome restored = furrowIn(home, here, {"restore", inTrash});
     EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
     EXPECT_TRUE(QFile::exists(here + "/plain.txt"));
 }

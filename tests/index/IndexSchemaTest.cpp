@@ -70,7 +70,7 @@ QStringList rows(Database& db, const QString& sql) {
     return out;
 }
 
-QString one(Database& db, const QString& sql) { return rows(db, sql).value(0); }
+QString firstValue(Database& db, const QString& sql) { return rows(db, sql).value(0); }
 
 QByteArray aVector() { return Vectors::half(std::vector<float>(Vectors::dimension, 0.5f)); }
 
@@ -101,7 +101,7 @@ TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion6Schema) {
     EXPECT_TRUE(QFileInfo(store.file()).isFile());
     EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
     EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
-    EXPECT_EQ(one(store.db(), "PRAGMA busy_timeout"), "5000");
+    EXPECT_EQ(firstValue(store.db(), "PRAGMA busy_timeout"), "5000");
 }
 
 TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
@@ -135,20 +135,20 @@ TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
     EXPECT_EQ(store.meta("vector_source"), "model llama.cpp-vectors1 f16");
     EXPECT_EQ(store.meta("other"), "x llama.cpp-b11461-metal y");
 
-    EXPECT_EQ(one(db, "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
+    EXPECT_EQ(firstValue(db, "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
                       "WHERE id = 1"),
               "pending|NULL|NULL");
     EXPECT_EQ(rows(db, "SELECT id FROM segments WHERE file = 1"), QStringList{"10"});
     EXPECT_EQ(rows(db, "SELECT name FROM fts WHERE rowid = 10"), QStringList{"broken.pdf"});
     EXPECT_EQ(rows(db, "SELECT rowid FROM fts WHERE rowid IN (11, 12)"), QStringList{});
 
-    EXPECT_EQ(one(db, "SELECT state FROM files WHERE id = 2"), "done");
-    EXPECT_EQ(one(db, "SELECT body || '|' || original FROM fts WHERE rowid = 21"),
+    EXPECT_EQ(firstValue(db, "SELECT state FROM files WHERE id = 2"), "done");
+    EXPECT_EQ(firstValue(db, "SELECT body || '|' || original FROM fts WHERE rowid = 21"),
               QStringLiteral("Hello world again|Hello world\u200Bagain"));
-    EXPECT_EQ(one(db, "SELECT coalesce(original, 'NULL') FROM fts WHERE rowid = 20"), "NULL");
-    EXPECT_EQ(one(db, "SELECT length(vec) || modality FROM segments WHERE id = 21"), "1536text");
-    EXPECT_EQ(one(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 22"), "NULLnone");
-    EXPECT_EQ(one(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 30"), "NULLnone");
+    EXPECT_EQ(firstValue(db, "SELECT coalesce(original, 'NULL') FROM fts WHERE rowid = 20"), "NULL");
+    EXPECT_EQ(firstValue(db, "SELECT length(vec) || modality FROM segments WHERE id = 21"), "1536text");
+    EXPECT_EQ(firstValue(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 22"), "NULLnone");
+    EXPECT_EQ(firstValue(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 30"), "NULLnone");
     // The new full-text table answers queries.
     EXPECT_EQ(rows(db, "SELECT rowid FROM fts WHERE fts MATCH 'again'"), QStringList{"21"});
 }
@@ -174,15 +174,15 @@ TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
     EXPECT_EQ(IndexSchema::storedVersion(db), 6);
     const QString row = "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
                         "WHERE id = %1";
-    EXPECT_EQ(one(db, row.arg(1)), "partial|read to chunk 40|{\"chunks\":\"40\",\"chars\":\"100000\",\"read_to\":\"40\","
+    EXPECT_EQ(firstValue(db, row.arg(1)), "partial|read to chunk 40|{\"chunks\":\"40\",\"chars\":\"100000\",\"read_to\":\"40\","
                                    "\"read_end\":\"63\"}");
     EXPECT_EQ(store.info(2).value("read_end"), "41");
-    EXPECT_EQ(one(db, row.arg(3)), "partial|read to page 30|{\"pages\":\"12000\",\"read_to\":\"30\",\"read_end\":\"5000\"}");
-    EXPECT_EQ(one(db, row.arg(4)), "partial|NULL|NULL");
-    EXPECT_EQ(one(db, row.arg(5)), "done|NULL|{\"chunks\":\"12\",\"chars\":\"100000\"}");
+    EXPECT_EQ(firstValue(db, row.arg(3)), "partial|read to page 30|{\"pages\":\"12000\",\"read_to\":\"30\",\"read_end\":\"5000\"}");
+    EXPECT_EQ(firstValue(db, row.arg(4)), "partial|NULL|NULL");
+    EXPECT_EQ(firstValue(db, row.arg(5)), "done|NULL|{\"chunks\":\"12\",\"chars\":\"100000\"}");
     EXPECT_EQ(store.info(6).value("read_end"), "60");
-    EXPECT_EQ(one(db, row.arg(7)), "done|NULL|{chunks: 40");
-    EXPECT_EQ(one(db, row.arg(8)), "partial|NULL|not json");
+    EXPECT_EQ(firstValue(db, row.arg(7)), "done|NULL|{chunks: 40");
+    EXPECT_EQ(firstValue(db, row.arg(8)), "partial|NULL|not json");
     EXPECT_EQ(store.unfinishedCount(), (IndexStore::UnfinishedCount{6, 23 + 1 + 4970 + 30}));
 }
 
@@ -200,7 +200,7 @@ TEST(IndexSchema, Versions2And3RunOnlyTheirRemainingSteps) {
         EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
         EXPECT_EQ(store.meta("vector_source"), "m llama.cpp-vectors1 f16");
         // Step 2→3 runs only from version 2.
-        EXPECT_EQ(one(store.db(), "SELECT coalesce(length(vec), 'NULL') FROM segments WHERE id = 30"),
+        EXPECT_EQ(firstValue(store.db(), "SELECT coalesce(length(vec), 'NULL') FROM segments WHERE id = 30"),
                   version == 2 ? "NULL" : "1536")
             << version;
     }
@@ -244,7 +244,7 @@ TEST(IndexSchema, FailedUpgradeLeavesTheOldVersion) {
     auto db = Database::open(path);
     EXPECT_EQ(IndexSchema::storedVersion(*db), 1);
     EXPECT_EQ(schemaDump(*db), dumpBefore);
-    EXPECT_EQ(one(*db, "PRAGMA busy_timeout"), "5000");
+    EXPECT_EQ(firstValue(*db, "PRAGMA busy_timeout"), "5000");
 }
 
 TEST(IndexSchema, MissingBrowseIndexIsCreatedOnOpen) {
@@ -315,12 +315,12 @@ TEST(IndexSchema, AStateAndBrowsableThatDisagreeAreRefused) {
     }
     EXPECT_EQ(rows(db, "SELECT path || '|' || state || '|' || browsable FROM files"), QStringList{"/d/a.txt|pending|1"});
     store.finish(1, "skipped", std::nullopt, {});
-    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "skipped|0");
+    EXPECT_EQ(firstValue(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "skipped|0");
     store.requeue(1, Candidate{"/d/a.txt", FileKind::doc, 2, 2, 1, 1});
-    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "pending|1");
+    EXPECT_EQ(firstValue(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "pending|1");
     EXPECT_FALSE(store.finishPending(2, "done", std::nullopt, {}));
     EXPECT_TRUE(store.finishPending(1, "failed", QStringLiteral("unreadable"), {}));
-    EXPECT_EQ(one(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "failed|0");
+    EXPECT_EQ(firstValue(db, "SELECT state || '|' || browsable FROM files WHERE id = 1"), "failed|0");
 }
 
 // A version 5 file becomes version 6 on a writer's open: every row is kept
@@ -349,14 +349,14 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
                 addSegment(*db, 10 * (i + 1), i + 1, "name", SQLValue(), states[i], "d", true);
                 addSegment(*db, 10 * (i + 1) + 1, i + 1, "chunk", aVector(), "", "words", true);
             }
-            stamp = one(*db, "SELECT value FROM meta WHERE key = 'files_generation'");
+            stamp = firstValue(*db, "SELECT value FROM meta WHERE key = 'files_generation'");
             if (c.blocked) db->execute(QStringLiteral("CREATE TABLE files_new(x)"));
         }
         if (c.blocked) {
             EXPECT_THROW(IndexStore(folder.path(), "index.sqlite"), Database::Failure);
             auto db = Database::open(path);
             EXPECT_EQ(IndexSchema::storedVersion(*db), 5);
-            EXPECT_EQ(one(*db, "SELECT count(*) FROM segments"), "10");
+            EXPECT_EQ(firstValue(*db, "SELECT count(*) FROM segments"), "10");
             EXPECT_EQ(rows(*db, "SELECT name FROM pragma_table_info('files') WHERE name = 'browsable'"), QStringList{});
             continue;
         }
@@ -366,9 +366,9 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
         EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
         EXPECT_EQ(rows(db, "SELECT id || state || browsable FROM files ORDER BY id"),
                   (QStringList{"1done1", "2partial1", "3pending1", "4failed0", "5skipped0"}));
-        EXPECT_EQ(one(db, "SELECT count(*) FROM segments"), "10");
-        EXPECT_EQ(one(db, "SELECT count(*) FROM fts"), "10");
-        EXPECT_EQ(one(db, "PRAGMA foreign_keys"), "1");
+        EXPECT_EQ(firstValue(db, "SELECT count(*) FROM segments"), "10");
+        EXPECT_EQ(firstValue(db, "SELECT count(*) FROM fts"), "10");
+        EXPECT_EQ(firstValue(db, "PRAGMA foreign_keys"), "1");
         EXPECT_EQ(store.meta(IndexSchema::filesStampKey), stamp);
         const Searcher::RecentFilesQuery query =
             Searcher::recentFilesQuery(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5, 0);
@@ -377,7 +377,7 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
         EXPECT_EQ(recent, (QStringList{"/d/pending.txt", "/d/partial.txt", "/d/done.txt"}));
         // The rows still belong to their files: a file's removal takes its segments.
         store.deleteFile(1);
-        EXPECT_EQ(one(db, "SELECT count(*) FROM segments"), "8");
+        EXPECT_EQ(firstValue(db, "SELECT count(*) FROM segments"), "8");
         addFile(db, 9, "/d/new.txt", "doc", "pending");
         EXPECT_EQ(store.meta(IndexSchema::filesStampKey), QString::number(stamp.toLongLong() + 2));
     }
@@ -503,7 +503,7 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
     IndexStore store(folder.path(), "index.sqlite");
     EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
     // Upgraded exactly once: every name row is there once.
-    EXPECT_EQ(one(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
+    EXPECT_EQ(firstValue(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
     EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));
 }
 

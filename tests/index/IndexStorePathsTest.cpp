@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Store {
+struct PathsStore {
     TempFolder folder;
     IndexStore store{folder.path(), IndexStore::mainFile};
 
@@ -46,7 +46,7 @@ TEST(IndexPaths, RemappedPath) {
 }
 
 TEST(IndexPaths, MovingAFolderRewritesOnlyWhatIsInsideIt) {
-    Store s;
+    PathsStore s;
     s.store.setHomeFolder("/Users/ann");
     const std::int64_t folder = s.add("/Users/ann/Docs");
     const std::int64_t inner = s.add("/Users/ann/Docs/sub/x.txt");
@@ -66,7 +66,7 @@ TEST(IndexPaths, MovingAFolderRewritesOnlyWhatIsInsideIt) {
 }
 
 TEST(IndexPaths, LikeWildcardsInFolderNamesAreLiteral) {
-    Store s;
+    PathsStore s;
     s.add("/a/100%_done/in.txt");
     s.add("/a/100X_done/out.txt");
     s.add("/a/100%Xdone/out.txt");
@@ -77,7 +77,7 @@ TEST(IndexPaths, LikeWildcardsInFolderNamesAreLiteral) {
 }
 
 TEST(IndexPaths, MovingOntoAnIndexedFileReplacesIt) {
-    Store s;
+    PathsStore s;
     const std::int64_t moving = s.add("/a/new.txt");
     s.store.addSegment(moving, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt, QStringLiteral("t"),
                        std::nullopt);
@@ -92,7 +92,7 @@ TEST(IndexPaths, MovingOntoAnIndexedFileReplacesIt) {
 }
 
 TEST(IndexPaths, DeleteByPath) {
-    Store s;
+    PathsStore s;
     s.add("/a/x");
     s.store.deletePath("/a/missing");
     EXPECT_EQ(s.count("files"), "1");
@@ -102,7 +102,7 @@ TEST(IndexPaths, DeleteByPath) {
 }
 
 TEST(IndexPaths, PruneKeepsOnlyRowsUnderTheFolders) {
-    Store s;
+    PathsStore s;
     s.add("/Users/ann/Docs/x");
     s.add("/Users/ann/Docs2/y");
     s.add("/Users/ann/Docs");
@@ -113,7 +113,7 @@ TEST(IndexPaths, PruneKeepsOnlyRowsUnderTheFolders) {
 }
 
 TEST(IndexPaths, PruneWithNoFoldersDropsNothingUnlessAskedTo) {
-    Store s;
+    PathsStore s;
     s.add("/a/x");
     s.add("/b/y");
     EXPECT_EQ(s.store.prune({}), 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Store {
+struct QueueStore {
     TempFolder folder;
     IndexStore store{folder.path(), IndexStore::mainFile};
 
@@ -29,7 +29,7 @@ QStringList paths(const std::vector<FileRecord>& records) {
 } // namespace
 
 TEST(IndexQueues, PendingComesByKindThenNewestFirst) {
-    Store s;
+    QueueStore s;
     s.add("/a/video.mp4", FileKind::video, 300);
     s.add("/a/shot.png", FileKind::screenshot, 100);
     s.add("/a/paper.pdf", FileKind::pdf, 200);
@@ -45,7 +45,7 @@ TEST(IndexQueues, PendingComesByKindThenNewestFirst) {
 }
 
 TEST(IndexQueues, ScopeLimitsQueuesAndCounts) {
-    Store s;
+    QueueStore s;
     const std::int64_t inside = s.add("/a/in/x.pdf", FileKind::pdf, 1, "partial", {{"read_to", "30"}, {"read_end", "50"}});
     s.add("/a/in/y.pdf", FileKind::pdf, 2);
     s.add("/a/inside/z.pdf", FileKind::pdf, 3, "partial", {{"read_to", "30"}, {"read_end", "20"}});
@@ -81,7 +81,7 @@ TEST(IndexQueues, ScopeLimitsQueuesAndCounts) {
 }
 
 TEST(IndexQueues, FolderRangesFollowSymbolicLinks) {
-    Store s;
+    QueueStore s;
     const QString real = s.folder.path() + "/real";
     s.folder.write("real/f.txt", "x");
     const QString link = s.folder.path() + "/link";
@@ -99,7 +99,7 @@ TEST(IndexQueues, FolderRangesFollowSymbolicLinks) {
 }
 
 TEST(IndexQueues, RootSummaryCountsOnlyWhatIsBelowTheFolder) {
-    Store s;
+    QueueStore s;
     s.add("/a/b", FileKind::doc, 1, "done");
     s.add("/a/bc/file.txt", FileKind::doc, 1, "done");
     s.add("/a/b/c/file.txt", FileKind::doc, 1, "done");
@@ -124,7 +124,7 @@ TEST(IndexQueues, RootSummaryCountsOnlyWhatIsBelowTheFolder) {
 }
 
 TEST(IndexQueues, FilesUnderNestedFoldersComeOnce) {
-    Store s;
+    QueueStore s;
     s.add("/a/x", FileKind::doc, 1);
     s.add("/a/b/y", FileKind::doc, 1);
     s.add("/a/bc/z", FileKind::doc, 1);

@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Fixture {
+struct SpecFixture {
     double now = 1'000'000.0;
     NotificationCenter center;
     TempFolder temp;
     SafeSpecManager manager{[this] { return now; }, center};
-    Fixture() { manager.setCustomScratchDirectory(temp.file(QStringLiteral("Scratch"))); }
+    SpecFixture() { manager.setCustomScratchDirectory(temp.file(QStringLiteral("Scratch"))); }
     QString ledger() const { return temp.file(QStringLiteral("Scratch/.suppressed_paths.json")); }
 };
 
@@ -32,7 +32,7 @@ void writeLedger(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 TEST(SafeSpecManager, ALongerSuppressionIsNeverShortened) {
-    Fixture f;
+    SpecFixture f;
     const QString path = QStringLiteral("/Users/a/Movies/clip.mov");
     f.manager.suppress(path, 30);
     f.manager.suppress(path, 5);
@@ -42,14 +42,14 @@ TEST(SafeSpecManager, ALongerSuppressionIsNeverShortened) {
 }
 
 TEST(SafeSpecManager, PathsAreStandardisedAndExact) {
-    Fixture f;
+    SpecFixture f;
     f.manager.suppress(QStringLiteral("/Users/a/Movies/./x/../clip.mov"), 30);
     EXPECT_TRUE(f.manager.isSuppressed(QStringLiteral("/Users/a/Movies/clip.mov")));
     EXPECT_FALSE(f.manager.isSuppressed(QStringLiteral("/Users/a/Movies")));
 }
 
 TEST(SafeSpecManager, DeadlineIsInclusiveAndExpiredEntriesLeave) {
-    Fixture f;
+    SpecFixture f;
     const QString path = QStringLiteral("/a/b");
     f.manager.suppress(path, 10);
     f.now += 10;
@@ -66,7 +66,7 @@ TEST(SafeSpecManager, DeadlineIsInclusiveAndExpiredEntriesLeave) {
 }
 
 TEST(SafeSpecManager, NotificationCarriesPathsAndDeadlineAndEmptyListIsSilent) {
-    Fixture f;
+    SpecFixture f;
     int calls = 0;
     QVariantMap last;
     auto token = f.center.addObserver(SafeSpecManager::safeSpecDidSuppressPaths,
@@ -85,7 +85,7 @@ TEST(SafeSpecManager, NotificationCarriesPathsAndDeadlineAndEmptyListIsSilent) {
 }
 
 TEST(SafeSpecManager, LedgerOfAnotherProcessIsSeenWhenItChanges) {
-    Fixture writer;
+    SpecFixture writer;
     NotificationCenter otherCenter;
     SafeSpecManager reader([&] { return writer.now; }, otherCenter);
     reader.setCustomScratchDirectory(writer.temp.file(QStringLiteral("Scratch")));
@@ -101,7 +101,7 @@ TEST(SafeSpecManager, LedgerOfAnotherProcessIsSeenWhenItChanges) {
 }
 
 TEST(SafeSpecManager, AHeldLookupAnswersFromMemoryUntilTheLedgerIsReloaded) {
-    Fixture writer;
+    SpecFixture writer;
     NotificationCenter otherCenter;
     SafeSpecManager reader([&] { return writer.now; }, otherCenter);
     reader.setCustomScratchDirectory(writer.temp.file(QStringLiteral("Scratch")));
@@ -121,7 +121,7 @@ TEST(SafeSpecManager, AHeldLookupAnswersFromMemoryUntilTheLedgerIsReloaded) {
 // other process; other paths keep their marks, and so does a mark the other
 // process set for its own write.
 TEST(SafeSpecManager, AReleasedPathIsFreeInBothProcesses) {
-    Fixture app;
+    SpecFixture app;
     NotificationCenter otherCenter;
     SafeSpecManager helper([&] { return app.now; }, otherCenter);
     helper.setCustomScratchDirectory(app.temp.file(QStringLiteral("Scratch")));
@@ -146,7 +146,7 @@ TEST(SafeSpecManager, AReleasedPathIsFreeInBothProcesses) {
 }
 
 TEST(SafeSpecManager, BrokenLedgerIsIgnoredUntilItChanges) {
-    Fixture f;
+    SpecFixture f;
     NotificationCenter otherCenter;
     SafeSpecManager reader([&] { return f.now; }, otherCenter);
     reader.setCustomScratchDirectory(f.temp.file(QStringLiteral("Scratch")));
@@ -163,7 +163,7 @@ TEST(SafeSpecManager, BrokenLedgerIsIgnoredUntilItChanges) {
 }
 
 TEST(SafeSpecManager, ScratchFolderIsPrivateAndFlushKeepsDotEntries) {
-    Fixture f;
+    SpecFixture f;
     const QString scratch = f.manager.scratchDirectory();
     struct stat status {};
     ASSERT_EQ(lstat(QFile::encodeName(scratch).constData(), &status), 0);
@@ -203,7 +203,7 @@ TEST(SafeSpecManager, PlantedLinkInPlaceOfTheScratchFolderIsNotFollowed) {
 }
 
 TEST(SafeSpecManager, ARemovedScratchFolderIsMadeAgainForTheLedger) {
-    Fixture f;
+    SpecFixture f;
     f.manager.suppress(QStringLiteral("/a"), 30);
     ASSERT_TRUE(QDir(f.temp.file(QStringLiteral("Scratch"))).removeRecursively());
     f.manager.suppress(QStringLiteral("/b"), 30);

@@ -335,7 +335,7 @@ TEST(IndexService, BadUsageExitsWith2) {
 
 namespace {
 
-QString stateOf(const QString& index, const QString& path) {
+QString stateInIndex(const QString& index, const QString& path) {
     IndexStore store(index, IndexStore::mainFile);
     QString state;
     store.db().query(QStringLiteral("SELECT state FROM files WHERE path = ?"), {path},
@@ -389,7 +389,7 @@ TEST(IndexService, StopEndsALongReadingWithinSeconds) {
     // busy machine can stretch the stop itself to ten seconds and more.
     EXPECT_LT(timer.elapsed(), 25000) << "\"stop\" waited for the whole file";
     // Nothing was read: the file is left for a later run, not failed.
-    EXPECT_EQ(stateOf(index.path(), big), QStringLiteral("pending"));
+    EXPECT_EQ(stateInIndex(index.path(), big), QStringLiteral("pending"));
 }
 
 TEST(IndexService, AHugeUnknownCommandIsNotEchoedWhole) {
@@ -493,7 +493,7 @@ TEST(IndexServiceWorkerStart, AWorkerThatKeepsDyingIsRetriedThenNamed) {
     EXPECT_EQ(after.back()["pending"], 2);
     service.send("stop");
     EXPECT_EQ(service.exitCode(), 0);
-    EXPECT_EQ(stateOf(index.path(), tree.file(QStringLiteral("docs/a.txt"))), QStringLiteral("pending"));
+    EXPECT_EQ(stateInIndex(index.path(), tree.file(QStringLiteral("docs/a.txt"))), QStringLiteral("pending"));
 }
 
 // Every core kept busy by programs at normal priority while the helper and

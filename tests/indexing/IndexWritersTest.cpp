@@ -20,12 +20,6 @@
 
 namespace {
 
-std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store) {
-    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
-    indexer->pause = 0;
-    return indexer;
-}
-
 std::int64_t count(IndexStore& store, const QString& sql) {
     std::int64_t n = 0;
     store.db().query(sql, {}, [&](Statement& s) { n = s.int64(0); });
@@ -43,7 +37,7 @@ struct FurrowRun {
     QByteArray out, err;
 };
 
-FurrowRun furrow(const QStringList& args) {
+FurrowRun runFurrow(const QStringList& args) {
     QProcess process;
     process.start(furrowPath(), args);
     process.waitForFinished(240000);
@@ -65,17 +59,17 @@ TEST(IndexWriters, OneIndexerPerIndexFileAtATime) {
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
     auto code = std::make_shared<IndexStore>(index.path(), IndexStore::codeFile);
     {
-        auto first = makeIndexer(store);
+        auto first = unitVectorIndexer(store);
         try {
-            makeIndexer(store);
+            unitVectorIndexer(store);
             FAIL() << "a second writer was let in";
         } catch (const IndexerError& error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("(pid %1)").arg(getpid()))) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(store->file()));
         }
-        EXPECT_NO_THROW(makeIndexer(code));  // the code index has a writer of its own
+        EXPECT_NO_THROW(unitVectorIndexer(code));  // the code index has a writer of its own
     }
-    EXPECT_NO_THROW(makeIndexer(store));  // released with the first writer
+    EXPECT_NO_THROW(unitVectorIndexer(store));  // released with the first writer
 }
 
 TEST(IndexWriters, ACommitFindingItsFileReadMeanwhileAddsNothing) {
@@ -85,7 +79,7 @@ TEST(IndexWriters, ACommitFindingItsFileReadMeanwhileAddsNothing) {
     picture.fill(QColor(40, 120, 200));
     Fixtures::savePicture(picture, tree.file(QStringLiteral("photo.png")));
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    auto indexer = makeIndexer(store);
+    auto indexer = unitVectorIndexer(store);
     indexer->sync({tree.path()});
     const std::vector<FileRecord> pending = store->pending();
     ASSERT_EQ(pending.size(), 2u);
@@ -116,7 +110,7 @@ TEST(IndexWriters, AGroupedCommitFindingItsFileReadMeanwhileAddsNothing) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
         tree.write(QString::fromLatin1(name), paragraphs(3, QString::fromLatin1(name)).toUtf8());
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    auto indexer = makeIndexer(store);
+    auto indexer = unitVectorIndexer(store);
     indexer->sync({tree.path()});
     std::vector<Indexer::Prepared> prepared;
     for (const FileRecord& file : store->pending())
@@ -161,7 +155,7 @@ TEST(IndexWriters, ASecondFurrowOnABusyIndexExitsNamingTheWriter) {
     while (!service.readAllStandardOutput().contains("\"sync\"") && timer.elapsed() < 120000)
         service.waitForReadyRead(200);
 
-    const FurrowRun second = furrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
+    const FurrowRun second = runFurrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
                                index.path()});
     EXPECT_EQ(second.status, 1);
     EXPECT_TRUE(second.err.contains(
@@ -170,7 +164,7 @@ TEST(IndexWriters, ASecondFurrowOnABusyIndexExitsNamingTheWriter) {
     service.kill();
     service.waitForFinished();
 
-    const FurrowRun after = furrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
+    const FurrowRun after = runFurrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
                               index.path()});
     EXPECT_EQ(after.status, 0) << after.err.toStdString();
 }
@@ -182,8 +176,8 @@ TEST(IndexWriters, TwoFurrowIndexRunsAtOnceStoreEverySegmentOnce) {
     const QStringList args{QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index")};
 
     std::vector<FurrowRun> runs(2);
-    std::thread other([&] { runs[1] = furrow(args + QStringList{index.path()}); });
-    runs[0] = furrow(args + QStringList{index.path()});
+    std::thread other([&] { runs[1] = runFurrow(args + QStringList{index.path()}); });
+    runs[0] = runFurrow(args + QStringList{index.path()});
     other.join();
     int finished = 0;
     for (const FurrowRun& run : runs) {
@@ -191,8 +185,8 @@ TEST(IndexWriters, TwoFurrowIndexRunsAtOnceStoreEverySegmentOnce) {
         else EXPECT_TRUE(run.err.contains("is being written by another process")) << run.err.toStdString();
     }
     EXPECT_GE(finished, 1);
-    ASSERT_EQ(furrow(args + QStringList{index.path()}).status, 0);  // whatever a refused run left is read now
-    ASSERT_EQ(furrow(args + QStringList{clean.path()}).status, 0);
+    ASSERT_EQ(runFurrow(args + QStringList{index.path()}).status, 0);  // whatever a refused run left is read now
+    ASSERT_EQ(runFurrow(args + QStringList{clean.path()}).status, 0);
 
     IndexStore twice(index.path(), IndexStore::mainFile);
     IndexStore once(clean.path(), IndexStore::mainFile);

@@ -23,12 +23,6 @@
 
 namespace {
 
-std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store) {
-    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
-    indexer->pause = 0;
-    return indexer;
-}
-
 std::map<QString, QString> attemptsByPath(IndexStore& store) {
     std::map<QString, QString> out;
     store.db().query(QStringLiteral("SELECT path, json_extract(info, '$.attempts') FROM files "
@@ -37,7 +31,7 @@ std::map<QString, QString> attemptsByPath(IndexStore& store) {
     return out;
 }
 
-std::pair<QString, QString> stateOf(IndexStore& store, const QString& path) {
+std::pair<QString, QString> stateAndDetail(IndexStore& store, const QString& path) {
     std::pair<QString, QString> out;
     store.db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files WHERE path = ?"), {path},
                      [&](Statement& s) { out = {*s.text(0), *s.text(1)}; });
@@ -99,13 +93,13 @@ TEST(IndexerAttempts, TheNextWriterChargesOnlyTheFileTheDeadHelperWasReading) {
     tree.write(QStringLiteral("a.txt"), "Notes on the lighthouse keeper.");
     const QString b = tree.write(QStringLiteral("b.txt"), "Minutes of the choir meeting.");
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    makeIndexer(store)->sync({tree.path()});
+    unitVectorIndexer(store)->sync({tree.path()});
     {
         QFile marker(Indexer::readingMarkerPath(store->file()));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write(QFile::encodeName(b));
     }
-    auto indexer = makeIndexer(store);
+    auto indexer = unitVectorIndexer(store);
     EXPECT_EQ(attemptsByPath(*store), (std::map<QString, QString>{{b, QStringLiteral("1")}}));
     EXPECT_EQ(markerOf(index.path()), QByteArray());
     // A stop after the first job: the job read ahead is not charged.
@@ -122,7 +116,7 @@ TEST(IndexerAttempts, APictureThatUsedUpItsAttemptsIsLeftOutAloneWithoutBeingRea
     const QStringList photos = fourPhotos(tree);
     const QString hang = photos.back();
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    auto indexer = makeIndexer(store);
+    auto indexer = unitVectorIndexer(store);
     indexer->sync({tree.path()});
     store->db().run(QStringLiteral("UPDATE files SET info = '{\"attempts\":\"3\"}' WHERE path = ?"), {hang});
 
@@ -137,9 +131,9 @@ TEST(IndexerAttempts, APictureThatUsedUpItsAttemptsIsLeftOutAloneWithoutBeingRea
     EXPECT_EQ(read.count(hang), 0u);
     EXPECT_EQ(read.size(), 3u);
     EXPECT_EQ(counts, (std::map<QString, int>{{QStringLiteral("done"), 3}, {QStringLiteral("failed"), 1}}));
-    EXPECT_EQ(stateOf(*store, hang),
+    EXPECT_EQ(stateAndDetail(*store, hang),
               (std::pair<QString, QString>{"failed", "left out: reading it stopped the indexer 3 times"}));
-    for (const QString& photo : photos.mid(0, 3)) EXPECT_EQ(stateOf(*store, photo).first, QStringLiteral("done"));
+    for (const QString& photo : photos.mid(0, 3)) EXPECT_EQ(stateAndDetail(*store, photo).first, QStringLiteral("done"));
 }
 
 TEST(IndexerAttempts, SigtermBlamesNobodyAndThreeKillsLeaveOutOnlyTheHangingPicture) {
@@ -178,7 +172,7 @@ TEST(IndexerAttempts, SigtermBlamesNobodyAndThreeKillsLeaveOutOnlyTheHangingPict
     EXPECT_TRUE(service.waitForFinished(60000));
 
     IndexStore store(index.path(), IndexStore::mainFile);
-    EXPECT_EQ(stateOf(store, hang),
+    EXPECT_EQ(stateAndDetail(store, hang),
               (std::pair<QString, QString>{"failed", "left out: reading it stopped the indexer 3 times"}));
-    for (const QString& photo : photos.mid(0, 3)) EXPECT_EQ(stateOf(store, photo).first, QStringLiteral("done"));
+    for (const QString& photo : photos.mid(0, 3)) EXPECT_EQ(stateAndDetail(store, photo).first, QStringLiteral("done"));
 }

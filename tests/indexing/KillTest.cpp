@@ -25,7 +25,7 @@ int environmentNumber(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-QString paragraphs(int count, const QString& topic) {
+QString killParagraphs(int count, const QString& topic) {
     QString text;
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("Paragraph %1 on %2: tides, lanterns, harbour walls and the keeper's log. ").arg(i).arg(topic);
@@ -88,8 +88,8 @@ TEST(KillTest, RandomKillsLeaveASoundIndexThatEndsLikeACleanRun) {
     TempFolder tree, index, clean;
     const QString docs = tree.file(QStringLiteral("docs"));
     for (int i = 0; i < 8; ++i)
-        tree.write(QStringLiteral("docs/%1/note%2.txt").arg(i % 3).arg(i), paragraphs(5 + 15 * i, QString::number(i)).toUtf8());
-    tree.write(QStringLiteral("docs/long.txt"), paragraphs(900, QStringLiteral("the long voyage")).toUtf8());
+        tree.write(QStringLiteral("docs/%1/note%2.txt").arg(i % 3).arg(i), killParagraphs(5 + 15 * i, QString::number(i)).toUtf8());
+    tree.write(QStringLiteral("docs/long.txt"), killParagraphs(900, QStringLiteral("the long voyage")).toUtf8());
 
     std::uniform_int_distribution<int> delay(0, 2500);
     std::uniform_int_distribution<int> change(0, 3);
@@ -97,8 +97,8 @@ TEST(KillTest, RandomKillsLeaveASoundIndexThatEndsLikeACleanRun) {
         SCOPED_TRACE(round);
         // The tree changes between some runs: a new file, an edit, a rename.
         switch (change(random)) {
-        case 0: tree.write(QStringLiteral("docs/new%1.txt").arg(round), paragraphs(12, QStringLiteral("news")).toUtf8()); break;
-        case 1: tree.write(QStringLiteral("docs/0/note0.txt"), paragraphs(20 + round, QStringLiteral("edits")).toUtf8()); break;
+        case 0: tree.write(QStringLiteral("docs/new%1.txt").arg(round), killParagraphs(12, QStringLiteral("news")).toUtf8()); break;
+        case 1: tree.write(QStringLiteral("docs/0/note0.txt"), killParagraphs(20 + round, QStringLiteral("edits")).toUtf8()); break;
         case 2: QFile::rename(tree.file(QStringLiteral("docs/1/note1.txt")), tree.file(QStringLiteral("docs/1/moved%1.txt").arg(round)));
                 break;
         default: break;
@@ -134,7 +134,7 @@ TEST(KillTest, AKillInsideAGroupKeepsEveryReportedFile) {
     TempFolder tree, index, clean;
     const QString docs = tree.file(QStringLiteral("docs"));
     for (int i = 0; i < 240; ++i)
-        tree.write(QStringLiteral("docs/%1/note%2.txt").arg(i % 4).arg(i), paragraphs(1 + i % 3, QString::number(i)).toUtf8());
+        tree.write(QStringLiteral("docs/%1/note%2.txt").arg(i % 4).arg(i), killParagraphs(1 + i % 3, QString::number(i)).toUtf8());
 
     QProcess run;
     run.start(furrowPath(), {QStringLiteral("index"), docs, QStringLiteral("--index"), index.path()});

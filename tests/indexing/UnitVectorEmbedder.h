@@ -39,3 +39,11 @@ private:
     }
     WorkerInfo m_info;
 };
+
+// An indexer of `store` with the default options, embedding with unit
+// vectors, with no pause between files.
+inline std::unique_ptr<Indexer> unitVectorIndexer(const std::shared_ptr<IndexStore>& store) {
+    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
+    indexer->pause = 0;
+    return indexer;
+}

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray furrow(const QStringList& arguments) {
+QByteArray furrowOutput(const QStringList& arguments) {
     QProcess process;
     // The suite runs with the detector off; these runs are about it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,9 +47,9 @@ TEST(VisualTagSearch, FindsAPhotoByTheNameOfAnObjectInIt) {
     for (const auto& photo : photos)
         ASSERT_TRUE(QFile::copy(samples + QLatin1String(photo.sample), tree.path() + QLatin1Char('/') + QLatin1String(photo.name)));
 
-    furrow({QStringLiteral("index"), tree.path(), QStringLiteral("--index"), index.path()});
-    EXPECT_EQ(firstHit(furrow({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("cup")})),
+    furrowOutput({QStringLiteral("index"), tree.path(), QStringLiteral("--index"), index.path()});
+    EXPECT_EQ(firstHit(furrowOutput({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("cup")})),
               QStringLiteral("photo-a.png"));
-    EXPECT_EQ(firstHit(furrow({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("motorcycle")})),
+    EXPECT_EQ(firstHit(furrowOutput({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("motorcycle")})),
               QStringLiteral("photo-b.png"));
 }

@@ -8,6 +8,7 @@
 #include "media/MomentStudioExportAction.h"
 #include "media/MomentStudioState.h"
 #include "support/TestSupport.h"
+#include "support/RecordingFilePicker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,32 +18,16 @@ using namespace MomentStudioMath;
 
 namespace {
 
-class FakePicker : public FilePicker {
-public:
-    std::optional<QString> answer;
-    QList<FilePickerRequest> saves;
-    QList<FilePickerRequest> folders;
-    std::optional<QString> chooseFile(const FilePickerRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const FilePickerRequest& request) override {
-        folders << request;
-        return answer;
-    }
-    std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) override {
-        saves << request;
-        return answer;
-    }
-};
-
-struct Rig {
+struct ExportRig {
     TempFolder folder;
     FakeScheduler* clock = new FakeScheduler;
     ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
     QStringList announced;
     MomentStudioState state;
     VideoExporter& exporter = state.exporter();
-    FakePicker picker;
+    RecordingFilePicker picker;
     MomentStudioExportAction action{state, &picker, &toasts};
-    Rig() {
+    ExportRig() {
         exporter.setScratchFolder(folder.file("scratch"));
         QDir().mkpath(folder.file("scratch"));
         QDir().mkpath(folder.file("out"));
@@ -155,7 +140,7 @@ TEST(StudioExportAction, PlanTableChoosesPanelAndDestination) {
 }
 
 TEST(StudioExportAction, EmptyStageBusyExporterAndDismissedPanelDoNothing) {
-    Rig rig;
+    ExportRig rig;
     for (const bool saveAs : {false, true})
         for (const bool reel : {false, true})
             EXPECT_EQ(rig.perform(saveAs, {}, reel), MomentStudioExportAction::Task::none);
@@ -204,7 +189,7 @@ TEST(StudioExportAction, EmptyStageBusyExporterAndDismissedPanelDoNothing) {
 }
 
 TEST(StudioExportAction, BatchReportsFailuresKeepsSnapshotAndRecordsSuccesses) {
-    Rig rig;
+    ExportRig rig;
     const TimelineClip a = rig.clip("a.mp4"), missing = rig.clip("missing.mp4"), c = rig.clip("c.mp4");
     rig.stage({a, missing, c});
     rig.state.setBurnInCaptions(true);
@@ -238,7 +223,7 @@ TEST(StudioExportAction, BatchReportsFailuresKeepsSnapshotAndRecordsSuccesses) {
 }
 
 TEST(StudioExportAction, ReelAndSingleClipToastsAndReplace) {
-    Rig rig;
+    ExportRig rig;
     const TimelineClip a = rig.clip("a.mp4"), b = rig.clip("b.mp4");
     // Reel straight into the folder.
     ASSERT_EQ(rig.perform(false, {a, b}, true), MomentStudioExportAction::Task::reel);
@@ -291,7 +276,7 @@ TEST(StudioExportAction, ReelAndSingleClipToastsAndReplace) {
 }
 
 TEST(StudioExportAction, CancellationEndsReelAndBatch) {
-    Rig rig;
+    ExportRig rig;
     const TimelineClip a = rig.clip("a.mp4"), b = rig.clip("b.mp4"), c = rig.clip("c.mp4", 3.0);
     // Cancel as soon as the reel starts encoding.
     auto once = std::make_shared<QMetaObject::Connection>();
@@ -325,7 +310,7 @@ TEST(StudioExportAction, CancellationEndsReelAndBatch) {
 }
 
 TEST(StudioExportAction, FileChecksAnswerFromAWorker) {
-    Rig rig;
+    ExportRig rig;
     const TimelineClip a = rig.clip("a.mp4"), b = rig.clip("b.mp4");
     // The task is under way at once; a second one is refused until it ends.
     ASSERT_EQ(rig.perform(false, {a, b}, true), MomentStudioExportAction::Task::reel);

@@ -11,7 +11,7 @@ using namespace MomentStudioMath;
 
 namespace {
 
-TimelineClip clip(const QUuid& id, double start, double end, const QString& name = "a.mp4") {
+TimelineClip timelineClip(const QUuid& id, double start, double end, const QString& name = "a.mp4") {
     TimelineClip c(id, QUrl::fromLocalFile("/m/" + name), name, 0, 1);
     c.startTime = start;  // written directly, as the page does
     c.endTime = end;
@@ -24,7 +24,7 @@ const QUuid idB("{a1b2c3d4-e5f6-4711-8899-aabbccddeeff}");
 } // namespace
 
 TEST(StudioExportMath, ReelSignatureRoundsHundredthsAwayFromZero) {
-    EXPECT_EQ(reelSignature({clip(idA, 0, 12.5), clip(idB, 3.333, 7.777)}),
+    EXPECT_EQ(reelSignature({timelineClip(idA, 0, 12.5), timelineClip(idB, 3.333, 7.777)}),
               "0B5E8C1A-3F6D-4A2B-9C7E-1D2F3A4B5C6D:0-1250|A1B2C3D4-E5F6-4711-8899-AABBCCDDEEFF:333-778");
     struct Case {
         double seconds;
@@ -33,7 +33,7 @@ TEST(StudioExportMath, ReelSignatureRoundsHundredthsAwayFromZero) {
     const Case cases[] = {{1.005, "100"}, {0.025, "3"}, {-0.025, "-3"}, {2.004, "200"}, {0, "0"},
                           {NAN, "nan"}, {INFINITY, "inf"}, {-INFINITY, "-inf"}, {1e300, "inf"}};
     for (const Case& c : cases)
-        EXPECT_EQ(reelSignature({clip(idA, c.seconds, 20)}), QString("0B5E8C1A-3F6D-4A2B-9C7E-1D2F3A4B5C6D:") + c.text + "-2000")
+        EXPECT_EQ(reelSignature({timelineClip(idA, c.seconds, 20)}), QString("0B5E8C1A-3F6D-4A2B-9C7E-1D2F3A4B5C6D:") + c.text + "-2000")
             << c.seconds;
     EXPECT_EQ(reelSignature({}), "");
 }
@@ -135,7 +135,7 @@ TEST(StudioExportMath, ShareMatchFollowsTrimSettingsAndFile) {
     };
     StudioExportSettings settings;
     ShareMatchInput in;
-    in.stagedClips = {clip(idA, 2.0, 5.0), clip(idB, 0, 3)};
+    in.stagedClips = {timelineClip(idA, 2.0, 5.0), timelineClip(idB, 0, 3)};
     in.current = currentSignature(settings);
     in.clipArtifacts.insert(idA, ExportedArtifact{QUrl::fromLocalFile("/out/a_clip.mp4"), idA, 2.0, 5.0, false, std::nullopt, in.current});
     EXPECT_EQ(matchingShareExportURL(in, exists), QString("/out/a_clip.mp4"));

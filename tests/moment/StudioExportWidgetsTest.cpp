@@ -22,6 +22,7 @@
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
+#include "support/RecordingFilePicker.h"
 #include "components/SegmentedPicker.h"
 
 #include <QAction>
@@ -49,22 +50,6 @@ using namespace MomentStudioMenus;
 
 namespace {
 
-class FakePicker : public FilePicker {
-public:
-    std::optional<QString> answer;
-    QList<FilePickerRequest> folders;
-    std::optional<QString> chooseFile(const FilePickerRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFolder(const FilePickerRequest& request) override {
-        folders << request;
-        return answer;
-    }
-    QList<FilePickerRequest> saves;
-    std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) override {
-        saves << request;
-        return answer;
-    }
-};
-
 // The titles of the entries, "-" for a divider, "[x]" around a section and "~" before a disabled item.
 QStringList outline(const QList<Entry>& entries) {
     QStringList lines;
@@ -76,7 +61,7 @@ QStringList outline(const QList<Entry>& entries) {
     return lines;
 }
 
-TimelineClip clip(const QString& path, double start = 0, double end = 5) {
+TimelineClip clipAt(const QString& path, double start = 0, double end = 5) {
     return TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile(path), QFileInfo(path).fileName(), start, end);
 }
 
@@ -135,14 +120,14 @@ TEST(StudioExportWidgets, MenusPerState) {
 TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
     TempFolder folder;
     MomentStudioState state;
-    FakePicker picker;
+    RecordingFilePicker picker;
     MomentStudioInspector inspector(state, &picker);
     inspector.resize(260, 900);
     inspector.show();
-    state.appendStagedClips({clip("/m/a.mp4")});
+    state.appendStagedClips({clipAt("/m/a.mp4")});
     EXPECT_EQ(inspector.scopeText(), "");
     EXPECT_TRUE(inspector.framingCard()->isVisibleTo(&inspector));
-    state.appendStagedClips({clip("/m/b.mp4")});
+    state.appendStagedClips({clipAt("/m/b.mp4")});
     EXPECT_EQ(inspector.scopeText(), "All 2 clips");
     state.setBatchMode(BatchAssemblyMode::stitchedReel);
     EXPECT_EQ(inspector.scopeText(), "Highlight reel");
@@ -179,7 +164,7 @@ TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
     // Only audio staged: no framing card, all five formats.
     MomentStudioState sounds;
     MomentStudioInspector audioInspector(sounds, &picker);
-    sounds.appendStagedClips({clip("/m/talk.mp3")});
+    sounds.appendStagedClips({clipAt("/m/talk.mp3")});
     EXPECT_FALSE(audioInspector.framingCard()->isVisibleTo(&audioInspector));
     EXPECT_EQ(audioInspector.formatPicker()->count(), 5);
 
@@ -247,12 +232,12 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     MomentStudioFooter& footer = *rig.footer;
     QDir().mkpath(folder.file("A very long destination folder name that will not fit"));
     state.setExportDestination(folder.file("A very long destination folder name that will not fit"));
-    state.appendStagedClips({clip(video, 0, 3)});
+    state.appendStagedClips({clipAt(video, 0, 3)});
     EXPECT_EQ(footer.summaryText(), "1 clip · 0:03 output");
     EXPECT_EQ(footer.destinationText(), "Saving to A very long destination folder name that will not fit · Originals unchanged");
     EXPECT_EQ(footer.exportButton()->text(), "Export Clip");
     EXPECT_FALSE(footer.revealButton()->isVisibleTo(&footer));
-    state.appendStagedClips({clip(video, 0, 1), clip(video, 1, 2)});
+    state.appendStagedClips({clipAt(video, 0, 1), clipAt(video, 1, 2)});
     EXPECT_EQ(footer.summaryText(), "3 clips · 0:05 output");
     EXPECT_EQ(footer.exportButton()->text(), "Export 3 Clips");
     state.setBatchMode(BatchAssemblyMode::stitchedReel);
@@ -298,14 +283,14 @@ TEST(StudioExportWidgets, ExportSplitButtonIsProminentAndItsArrowOpensTheMenu) {
     MomentStudioFooter& footer = *rig.footer;
     QToolButton* button = footer.exportButton();
     EXPECT_FALSE(button->isEnabled());  // nothing staged
-    state.appendStagedClips({clip(video, 0, 1)});
+    state.appendStagedClips({clipAt(video, 0, 1)});
     ASSERT_TRUE(button->isEnabled());
     // Fixed at its size: 28 high, wide enough for the symbol, the title and the arrow.
     ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
     EXPECT_EQ(button->height(), 28);
     EXPECT_EQ(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     const int oneClip = button->width();
-    state.appendStagedClips({clip(video, 0, 1), clip(video, 0, 1)});
+    state.appendStagedClips({clipAt(video, 0, 1), clipAt(video, 0, 1)});
     EXPECT_GT(button->sizeHint().width(), oneClip);  // "Export 3 Clips"
     EXPECT_EQ(button->accessibleName(), "Export 3 Clips");
     ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
@@ -367,7 +352,7 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     window.setCentralWidget(page);
     FakeScheduler* clock = new FakeScheduler;
     ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
-    FakePicker picker;
+    RecordingFilePicker picker;
     MomentStudioExportSide& side = MomentStudioExportSide::attach(*page, MomentStudioExportSide::Services{&picker, &toasts});
     page->state().exporter().setScratchFolder(folder.path());
     page->state().setExportDestination(folder.path());
@@ -376,7 +361,7 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    page->state().appendStagedClips({clip(video, 0, 2)});
+    page->state().appendStagedClips({clipAt(video, 0, 2)});
     ASSERT_TRUE(side.inspector() && side.footer() && side.moreMenu());
 
     // Keys go where the desktop sends them: the focus widget, else the window.
@@ -461,14 +446,14 @@ TEST(StudioExportWidgets, TheWheelPassesOverTheFormatPopUp) {
     window.setCentralWidget(page);
     FakeScheduler* clock = new FakeScheduler;
     ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
-    FakePicker picker;
+    RecordingFilePicker picker;
     MomentStudioExportSide& side = MomentStudioExportSide::attach(*page, MomentStudioExportSide::Services{&picker, &toasts});
     page->state().setPlayerFactory({});
     window.resize(1200, 400);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    page->state().appendStagedClips({clip(video, 0, 2)});
+    page->state().appendStagedClips({clipAt(video, 0, 2)});
     ASSERT_TRUE(side.inspector());
     QComboBox* format = side.inspector()->formatPicker();
     ASSERT_NE(format, nullptr);

@@ -17,23 +17,23 @@
 
 namespace {
 
-using Step = OnboardingState::Step;
+using ShotStep = OnboardingState::Step;
 using Model = OnboardingViewRig::Model;
 
 
 struct Shot {
     const char* name;
-    Step step;
+    ShotStep step;
     Model model;
 };
 
 TEST(OnboardingViewShots, EveryStepAndModelPhaseInBothAppearances) {
     const Shot shots[] = {
-        {"welcome", Step::welcome, Model::needed},       {"folders", Step::folders, Model::needed},
-        {"model-needed", Step::model, Model::needed},    {"model-downloading", Step::model, Model::downloading},
-        {"model-verifying", Step::model, Model::verifying}, {"model-failed", Step::model, Model::failed},
-        {"model-ready", Step::model, Model::ready},      {"ready", Step::ready, Model::ready},
-        {"ready-tested", Step::ready, Model::ready},
+        {"welcome", ShotStep::welcome, Model::needed},       {"folders", ShotStep::folders, Model::needed},
+        {"model-needed", ShotStep::model, Model::needed},    {"model-downloading", ShotStep::model, Model::downloading},
+        {"model-verifying", ShotStep::model, Model::verifying}, {"model-failed", ShotStep::model, Model::failed},
+        {"model-ready", ShotStep::model, Model::ready},      {"ready", ShotStep::ready, Model::ready},
+        {"ready-tested", ShotStep::ready, Model::ready},
     };
     const QString outDir = QString::fromLocal8Bit(qgetenv("TALLOWMERE_SHOTS"));
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {

@@ -37,7 +37,7 @@ using Case = ModelDownload::Phase::Case;
 
 // Lays out what changed (a layout pass may ask for another), leaving every
 // other posted event waiting.
-void settle() {
+void applyPendingLayouts() {
     for (int pass = 0; pass < 4; ++pass) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
@@ -95,7 +95,7 @@ TEST(OnboardingViewFrame, CanvasLayout) {
     OnboardingViewRig rig;
     OnboardingView view(*rig.state);
     view.show();
-    settle();
+    applyPendingLayouts();
     EXPECT_EQ(view.size(), QSize(740, 500));
     EXPECT_EQ(view.glyphPanel()->geometry(), QRect(32, 44, 220, 371));
     EXPECT_EQ(view.stepArea()->geometry(), QRect(284, 44, 424, 371));
@@ -207,7 +207,7 @@ TEST(OnboardingFoldersStep, FiveRowsShowWholeAndSixScroll) {
     auto* step = qobject_cast<FoldersStepView*>(view.stepView());
     ASSERT_NE(step, nullptr);
     rig.addFolders({"A", "B", "C", "D", "E"});
-    settle();
+    applyPendingLayouts();
     ASSERT_EQ(step->rows().size(), 5);
     EXPECT_EQ(step->list()->height(), 5 * 34 + 4);
     EXPECT_EQ(step->list()->verticalScrollBar()->maximum(), 0);
@@ -216,7 +216,7 @@ TEST(OnboardingFoldersStep, FiveRowsShowWholeAndSixScroll) {
     for (OnboardingHairline* line : lines) EXPECT_EQ(line->leadingInset(), 66);
 
     rig.addFolders({"F"});
-    settle();
+    applyPendingLayouts();
     ASSERT_EQ(step->rows().size(), 6);
     EXPECT_EQ(step->list()->height(), 204);
     EXPECT_GT(step->list()->verticalScrollBar()->maximum(), 0);
@@ -240,7 +240,7 @@ TEST(OnboardingFoldersStep, RowsFollowTheChoice) {
     const QStringList paths = rig.addFolders({QStringLiteral("Notes"), longName});
     auto* step = qobject_cast<FoldersStepView*>(view.stepView());
     ASSERT_EQ(step->rows().size(), 2);
-    settle();
+    applyPendingLayouts();
     OnboardingFolderRow* notes = step->rows()[0];
     EXPECT_TRUE(notes->checkBox()->isChecked());
     auto* name = step->rows()[1]->findChild<ElidedLabel*>();
@@ -318,7 +318,7 @@ TEST(OnboardingModelStep, CardFollowsThePhase) {
         rig.state->go(Step::model);
         OnboardingView view(*rig.state);
         view.show();
-        settle();
+        applyPendingLayouts();
         auto* step = qobject_cast<ModelStepView*>(view.stepView());
         ASSERT_NE(step, nullptr);
         EXPECT_EQ(step->progressBar()->isVisible(), row.bar);

@@ -21,13 +21,13 @@
 
 namespace {
 
-struct Rig {
+struct GrantCheckRig {
     TempFolder dir;
     UserDefaults store{QStringLiteral("GrantCheck"), dir.file(QStringLiteral("config"))};
     ShellLinkRecorder shellLinks{false};
     std::unique_ptr<AppController> app;
 
-    explicit Rig(const QStringList& roots)
+    explicit GrantCheckRig(const QStringList& roots)
     {
         AppSettings settings;
         settings.onboarded = true;
@@ -75,7 +75,7 @@ TEST(PermissionAssistantGrantCheck, FoldersCountAsGrantedOnlyWhenNothingIsLeftUn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig(c.roots);
+        GrantCheckRig rig(c.roots);
         IndexStatus status;
         for (const QString& path : c.unreadable)
             status.unreadableRoots << (path.startsWith('@') ? rig.folder(path.mid(1)) : path);

@@ -26,8 +26,7 @@
 
 namespace {
 
-
-void settle(int milliseconds)
+void spinEventsFor(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
@@ -75,7 +74,7 @@ TEST(PermissionAssistantShots, WaitingGrantedAndTheCheatSheetInBothAppearances)
         grant = false;
         assistant.show(PermissionTarget::folders);
         ASSERT_NE(assistant.window(), nullptr);
-        settle(300);
+        spinEventsFor(300);
         ASSERT_FALSE(assistant.window()->view()->showsGranted());
         const QImage waiting = assistant.window()->view()->grab().toImage();
         EXPECT_EQ(waiting.size() / waiting.devicePixelRatio(), QSize(360, 420));
@@ -85,14 +84,14 @@ TEST(PermissionAssistantShots, WaitingGrantedAndTheCheatSheetInBothAppearances)
         grant = true;
         assistant.checkAccess();
         ASSERT_TRUE(assistant.window()->view()->showsGranted());
-        settle(100);
+        spinEventsFor(100);
         const QImage granted = assistant.window()->view()->grab().toImage();
         EXPECT_GE(distinctColours(granted, 20), 20);
         keep(granted, QStringLiteral("assistant-granted-%1.png").arg(look));
 
         KeyboardShortcutsCheatSheet sheet(&app.model());
         sheet.show();
-        settle(200);
+        spinEventsFor(200);
         const QImage cheat = sheet.grab().toImage();
         EXPECT_EQ(cheat.size() / cheat.devicePixelRatio(), QSize(720, 460));
         EXPECT_GE(distinctColours(cheat, 30), 30);

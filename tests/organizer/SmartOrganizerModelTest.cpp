@@ -18,6 +18,7 @@
 #include "shelf/PinnedFilesStore.h"
 #include "workflows/organizer/OrganizerCopy.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -34,16 +35,6 @@ using Model = SmartOrganizerModel;
 using Key = SmartOrganizerModel::Key;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A one-shot gate a fake service waits on.
 struct Gate {
@@ -125,7 +116,7 @@ struct Rig {
         model = std::make_unique<Model>(env);
         return *model;
     }
-    void settle() { ASSERT_TRUE(waitFor([this] { return model->pendingTasks() == 0; })); }
+    void settle() { ASSERT_TRUE(waitForEvents([this] { return model->pendingTasks() == 0; }, 20000, 10)); }
     int scanCount()
     {
         std::lock_guard lock(mutex);
@@ -197,12 +188,12 @@ TEST(SmartOrganizerModel, OpenRemembersMethodAndAStaleScanIsDropped)
     auto gate = std::make_shared<Gate>();
     r.scanGate = gate;
     m.setMethod(QStringLiteral("date"));  // scan 2 (blocked)
-    ASSERT_TRUE(waitFor([&] { return r.scanCount() == 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return r.scanCount() == 2; }, 20000, 10));
     EXPECT_TRUE(m.isScanning());
     EXPECT_FALSE(m.plan());
     r.scanGate.reset();
     m.setMethod(QStringLiteral("source"));  // scan 3 (free)
-    ASSERT_TRUE(waitFor([&] { return m.plan().has_value(); }));
+    ASSERT_TRUE(waitForEvents([&] { return m.plan().has_value(); }, 20000, 10));
     EXPECT_EQ(m.plan()->recipe, OrganizerRecipe::sourceOrigin);
     gate->release();
     r.settle();
@@ -313,11 +304,11 @@ TEST(SmartOrganizerModel, AReassignKeepsOtherTicksAndIsDroppedAfterThePlanChange
     };
     Model late(env);
     late.open(r.root);
-    ASSERT_TRUE(waitFor([&] { return late.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return late.pendingTasks() == 0; }, 20000, 10));
     late.reassign({late.plan()->actions[0].id}, QStringLiteral("Late"));
     late.scan(r.root);
     second->release();
-    ASSERT_TRUE(waitFor([&] { return late.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return late.pendingTasks() == 0; }, 20000, 10));
     for (const OrganizerAction& a : late.plan()->actions) EXPECT_NE(a.folderName, QStringLiteral("Late"));
 }
 
@@ -486,12 +477,12 @@ TEST(SmartOrganizerModel, AfterAnUndoEachStageGoesItsWay)
     };
     Model done(r.env);
     done.open(r.root);
-    ASSERT_TRUE(waitFor([&] { return done.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return done.pendingTasks() == 0; }, 20000, 10));
     done.organize();
-    ASSERT_TRUE(waitFor([&] { return done.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return done.pendingTasks() == 0; }, 20000, 10));
     ASSERT_EQ(done.stage().kind, Model::StageKind::done);
     done.undo(*done.stage().report);
-    ASSERT_TRUE(waitFor([&] { return done.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return done.pendingTasks() == 0; }, 20000, 10));
     EXPECT_EQ(done.stage().kind, Model::StageKind::choose);
 
     // A failed undo.
@@ -690,11 +681,11 @@ TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
     env.updateStoredPaths = [&pins](const Model::MovePairs& pairs) { pins.updatePaths(pairs); };
     Model m(env);
     m.open(root);
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0; }, 20000, 10));
     ASSERT_TRUE(m.plan());
     ASSERT_EQ(m.plan()->actions.size(), 30);
     m.organize();
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0 && !m.isWorking(); }, 20000, 10));
     ASSERT_EQ(m.stage().kind, Model::StageKind::done) << (m.notice() ? m.notice()->text.toStdString() : "");
     for (const QString& path : originals) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     ASSERT_EQ(pins.items().size(), 1u);
@@ -705,7 +696,7 @@ TEST(SmartOrganizerModel, OrganizesAndUndoesAGeneratedFolderForReal)
     EXPECT_EQ(m.history()[0].fileCount, 30);
 
     m.undo(*m.undoTarget());
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0 && !m.isWorking(); }, 20000, 10));
     EXPECT_EQ(m.stage().kind, Model::StageKind::choose);
     ASSERT_TRUE(m.notice());
     EXPECT_EQ(m.notice()->text, QStringLiteral("Undone. 30 files are back in Downloads."));
@@ -792,11 +783,11 @@ TEST(SmartOrganizerModel, ARunWhoseRollbackFailsHalfWayIsFollowedAtOnce)
     env.commonFolderTable = [] { return QList<std::pair<QString, QString>>{}; };
     Model m(env);
     m.open(root);
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0; }, 20000, 10));
     ASSERT_TRUE(m.plan());
     ASSERT_EQ(m.plan()->selectedActions().size(), 3);
     m.organize();
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0 && !m.isWorking(); }, 20000, 10));
     ASSERT_TRUE(m.notice());
     EXPECT_TRUE(m.notice()->text.startsWith(QStringLiteral("Stopped. "))) << m.notice()->text.toStdString();
     ASSERT_TRUE(QFile::exists(firstTarget));
@@ -808,7 +799,7 @@ TEST(SmartOrganizerModel, ARunWhoseRollbackFailsHalfWayIsFollowedAtOnce)
     ASSERT_TRUE(QFile::remove(blocker));
     ASSERT_EQ(m.history().size(), 1);
     m.undo(m.history().front());
-    ASSERT_TRUE(waitFor([&] { return m.pendingTasks() == 0 && !m.isWorking(); }));
+    ASSERT_TRUE(waitForEvents([&] { return m.pendingTasks() == 0 && !m.isWorking(); }, 20000, 10));
     ASSERT_TRUE(QFile::exists(blocker));
     EXPECT_EQ(heldPaths(), lines(originals));
 }

@@ -16,6 +16,7 @@
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerReviewList.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -45,16 +46,6 @@ using Model = SmartOrganizerModel;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // Runs `body` with full motion, then again under reduce motion.
 void inBothMotions(const std::function<void()>& body)
 {
@@ -79,7 +70,7 @@ void click(QWidget* target, QPoint at)
     mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-OrganizerAction action(const QString& root, const QString& name, const QString& folder, qint64 size)
+OrganizerAction plannedMove(const QString& root, const QString& name, const QString& folder, qint64 size)
 {
     OrganizerAction a;
     a.sourceURL = root + QLatin1Char('/') + name;
@@ -111,16 +102,16 @@ struct ViewRig {
             if (scans == Scans::slow) QThread::msleep(1500);
             if (scans == Scans::many) {
                 for (int i = 0; i < 600; ++i)
-                    plan.actions.push_back(action(folder, QStringLiteral("f%1.txt").arg(i), QStringLiteral("Documents"), 10));
+                    plan.actions.push_back(plannedMove(folder, QStringLiteral("f%1.txt").arg(i), QStringLiteral("Documents"), 10));
                 return plan;
             }
-            plan.actions = {action(folder, QStringLiteral("Holiday.jpg"), QStringLiteral("Images"), 2'400'000),
-                            action(folder, QStringLiteral("Beach.png"), QStringLiteral("Images"), 830'000),
-                            action(folder, QStringLiteral("Scan 0001.png"), QStringLiteral("Images"), 120'000),
-                            action(folder, QStringLiteral("Invoice March.pdf"), QStringLiteral("Documents"), 64'000),
-                            action(folder, QStringLiteral("Notes.txt"), QStringLiteral("Documents"), 0),
-                            action(folder, QStringLiteral("Song.mp3"), QStringLiteral("Music"), 5'100'000),
-                            action(folder, QStringLiteral("IMG_0042.HEIC"), QStringLiteral("2024/03 - March"), 1'900'000)};
+            plan.actions = {plannedMove(folder, QStringLiteral("Holiday.jpg"), QStringLiteral("Images"), 2'400'000),
+                            plannedMove(folder, QStringLiteral("Beach.png"), QStringLiteral("Images"), 830'000),
+                            plannedMove(folder, QStringLiteral("Scan 0001.png"), QStringLiteral("Images"), 120'000),
+                            plannedMove(folder, QStringLiteral("Invoice March.pdf"), QStringLiteral("Documents"), 64'000),
+                            plannedMove(folder, QStringLiteral("Notes.txt"), QStringLiteral("Documents"), 0),
+                            plannedMove(folder, QStringLiteral("Song.mp3"), QStringLiteral("Music"), 5'100'000),
+                            plannedMove(folder, QStringLiteral("IMG_0042.HEIC"), QStringLiteral("2024/03 - March"), 1'900'000)};
             plan.actions[1].targetURL = folder + QStringLiteral("/Images/Beach 2.png");
             plan.actions[0].sidecarURLs = {folder + QStringLiteral("/Holiday.xmp")};
             plan.skipped = {OrganizerSkippedItem{folder + QStringLiteral("/Projects"), OrganizerSkippedItem::Reason::folder},
@@ -186,13 +177,13 @@ struct ViewRig {
         }
         return true;
     }
-    void settle() { ASSERT_TRUE(waitFor([this] { return idle(); })); }
+    void settle() { ASSERT_TRUE(waitForEvents([this] { return idle(); }, 20000, 10)); }
     // Shows the page on the review of the folder (null when it did not get there).
     OrganizerReviewList* openReview()
     {
         view->show();
         model().open(root);
-        if (!waitFor([this] { return idle(); })) return nullptr;
+        if (!waitForEvents([this] { return idle(); }, 20000, 10)) return nullptr;
         return view->contentKey() == u"plan" ? view->review() : nullptr;
     }
     void shoot(const QString& name, const char* look, QWidget* target = nullptr)
@@ -358,7 +349,7 @@ TEST(SmartOrganizerViewTest, RowsArePaintedWithoutAWidgetEachAndTheFocusScrollsI
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->rowCount(), 600);
     // A screenful of rows is painted; the list holds a handful of widgets, not one per row.
-    ASSERT_TRUE(waitFor([&] { return list->paintedRowCount() > 0; }));
+    ASSERT_TRUE(waitForEvents([&] { return list->paintedRowCount() > 0; }, 20000, 10));
     EXPECT_LT(list->paintedRowCount(), 40);
     EXPECT_LT(list->findChildren<QWidget*>().size(), 80);
     QScrollBar* bar = list->verticalScrollBar();
@@ -563,11 +554,11 @@ TEST(SmartOrganizerViewTest, CollapsingAGroupEasesItsRowsAway)
         QList<int> seen;
         const QUuid first = r.model().grouped().value(QStringLiteral("Images")).front().id;
         r.model().toggleCollapsed(QStringLiteral("Images"));
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitForEvents([&] {
             const int now = list->headerTop(QStringLiteral("Music"));
             if (seen.isEmpty() || seen.last() != now) seen << now;
             return !r.view->isRefreshPending() && !list->isAnimating() && now == next - rows;
-        }));
+        }, 20000, 10));
         EXPECT_FALSE(list->hasRow(first));
         EXPECT_EQ(seen.last(), next - rows);
         // Opening brings them back at their places.
@@ -625,23 +616,23 @@ TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
         r.settle();
         ASSERT_EQ(r.view->contentKey(), QStringLiteral("choose"));
         const auto fading = [&] { return r.view->findChild<QWidget*>(QStringLiteral("fadingPicture")); };
-        ASSERT_TRUE(waitFor([&] { return fading() == nullptr || fading()->isHidden(); }));
+        ASSERT_TRUE(waitForEvents([&] { return fading() == nullptr || fading()->isHidden(); }, 20000, 10));
         // Choose → scanning: a picture of the chooser lies over the content and fades away.
         r.model().open(r.root);
-        ASSERT_TRUE(waitFor([&] { return fading() != nullptr && !fading()->isHidden(); }));
+        ASSERT_TRUE(waitForEvents([&] { return fading() != nullptr && !fading()->isHidden(); }, 20000, 10));
         EXPECT_FALSE(fading()->size().isEmpty());
         EXPECT_TRUE(fading()->testAttribute(Qt::WA_TransparentForMouseEvents));
         r.settle();
         ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitForEvents([&] {
             for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture")))
                 if (!w->isHidden()) return false;
             return true;
-        }));
+        }, 20000, 10));
         // Ticking a row refills the review in place: nothing fades.
         OrganizerReviewList* list = r.view->review();
         r.model().setMoves(QList<QUuid>{r.model().plan()->actions[0].id}, false);
-        ASSERT_TRUE(waitFor([&] { return !r.view->isRefreshPending(); }));
+        ASSERT_TRUE(waitForEvents([&] { return !r.view->isRefreshPending(); }, 20000, 10));
         EXPECT_EQ(r.view->review(), list);
         EXPECT_FALSE(list->rowContent(r.model().plan()->actions[0].id).action.isSelected);
         for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
@@ -663,22 +654,22 @@ TEST(SmartOrganizerViewTest, TheFolderDropHighlightFadesInAndOut)
         QWidget* highlight = r.view->dropHighlight();
         EXPECT_TRUE(highlight->isVisible());
         EXPECT_NE(highlight->graphicsEffect(), nullptr);  // fading in
-        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        ASSERT_TRUE(waitForEvents([&] { return highlight->graphicsEffect() == nullptr; }, 20000, 10));
         EXPECT_EQ(highlight->geometry(), r.view->content()->geometry());
         QDragLeaveEvent leave;
         QApplication::sendEvent(r.view.get(), &leave);
         EXPECT_FALSE(r.view->showsDropHighlight());
         EXPECT_TRUE(highlight->isVisible());  // fading out
         EXPECT_NE(highlight->graphicsEffect(), nullptr);
-        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
+        ASSERT_TRUE(waitForEvents([&] { return highlight->isHidden(); }, 20000, 10));
         // Coming back while it fades out shows it again.
         QApplication::sendEvent(r.view.get(), &enter);
         QApplication::sendEvent(r.view.get(), &leave);
         QApplication::sendEvent(r.view.get(), &enter);
-        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        ASSERT_TRUE(waitForEvents([&] { return highlight->graphicsEffect() == nullptr; }, 20000, 10));
         EXPECT_TRUE(highlight->isVisible());
         QApplication::sendEvent(r.view.get(), &leave);
-        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
+        ASSERT_TRUE(waitForEvents([&] { return highlight->isHidden(); }, 20000, 10));
     });
 }
 

@@ -42,7 +42,7 @@ DiscoveredSource source(const char* id, const char* title, SourceCategory catego
     return made;
 }
 
-DiscoveredSourceCluster cluster(const DiscoveredSource& from, int files, const QString& folder)
+DiscoveredSourceCluster pageCluster(const DiscoveredSource& from, int files, const QString& folder)
 {
     DiscoveredSourceCluster made{from, {}};
     for (int i = 0; i < files; ++i) {
@@ -73,10 +73,10 @@ struct PageRig {
     }
     void seed()
     {
-        store->setClusters({cluster(source("example.org", "Example", SourceCategory::web), 6, dir.path()),
-                            cluster(source("slack", "Slack", SourceCategory::messaging), 5, dir.path()),
-                            cluster(source("screenshots", "Screenshots", SourceCategory::local), 7, dir.path()),
-                            cluster(DiscoveredSource::other(), 3, dir.path())});
+        store->setClusters({pageCluster(source("example.org", "Example", SourceCategory::web), 6, dir.path()),
+                            pageCluster(source("slack", "Slack", SourceCategory::messaging), 5, dir.path()),
+                            pageCluster(source("screenshots", "Screenshots", SourceCategory::local), 7, dir.path()),
+                            pageCluster(DiscoveredSource::other(), 3, dir.path())});
         // The inspector reads the files' own times.
         dir.settleTimes();
     }
@@ -101,7 +101,7 @@ struct PageRig {
 };
 
 // A user-started scan of `roots`, waited for to its end.
-bool scanNow(OriginsStore& store, const QStringList& roots)
+bool scanRootsNow(OriginsStore& store, const QStringList& roots)
 {
     bool ended = false;
     auto connection = QObject::connect(&store, &OriginsStore::scanFinished, [&] { ended = true; });
@@ -186,7 +186,7 @@ TEST(OriginsPageTest, Photographs)
             PageRig r;
             r.shoot(QStringLiteral("empty-never"), look);
             // A scan of a folder that is not there: the failed state.
-            ASSERT_TRUE(scanNow(*r.store, {r.dir.path() + QStringLiteral("/Unplugged")}));
+            ASSERT_TRUE(scanRootsNow(*r.store, {r.dir.path() + QStringLiteral("/Unplugged")}));
             ASSERT_TRUE(r.store->scanFailed());
             r.shoot(QStringLiteral("failed"), look);
             r.store->setScanning(true);
@@ -253,12 +253,12 @@ TEST(OriginsPageTest, EmptyStatesFollowRealScansAndAFailureShowsOnlyWithoutFiles
     r.store->setScanning(false);
     EXPECT_TRUE(StudioModelRig::spinUntil(
         [&] { return r.page->refreshButton()->isVisible() && !r.page->cancelScanButton()->isVisible(); }, 60'000));
-    ASSERT_TRUE(scanNow(*r.store, {empty}));
+    ASSERT_TRUE(scanRootsNow(*r.store, {empty}));
     EXPECT_FALSE(r.store->scanFailed());
     ASSERT_TRUE(r.store->lastScanDate());
     EXPECT_EQ(r.page->pageName(), QStringLiteral("empty"));
     EXPECT_EQ(emptyTexts(*r.page), (QStringList{"No Origins Discovered", again, "Scan Again"}));
-    ASSERT_TRUE(scanNow(*r.store, {empty, gone}));
+    ASSERT_TRUE(scanRootsNow(*r.store, {empty, gone}));
     EXPECT_TRUE(r.store->scanFailed());
     EXPECT_EQ(r.store->scanErrors().size(), 1);
     EXPECT_EQ(r.page->pageName(), QStringLiteral("empty"));
@@ -296,10 +296,10 @@ TEST(OriginsPageTest, DrillDownModesInspectorFooterAndKeys)
     QDir(r.dir.path()).mkpath(QStringLiteral("x"));
     QDir(r.dir.path()).mkpath(QStringLiteral("B"));
     const DiscoveredSource web = source("example.org", "Example", SourceCategory::web);
-    DiscoveredSourceCluster inX = cluster(web, 4, r.dir.path() + QStringLiteral("/x"));
-    const DiscoveredSourceCluster inB = cluster(web, 1, r.dir.path() + QStringLiteral("/B"));
+    DiscoveredSourceCluster inX = pageCluster(web, 4, r.dir.path() + QStringLiteral("/x"));
+    const DiscoveredSourceCluster inB = pageCluster(web, 1, r.dir.path() + QStringLiteral("/B"));
     inX.items << inB.items;
-    r.store->setClusters({inX, cluster(source("slack", "Slack", SourceCategory::messaging), 5, r.dir.path())});
+    r.store->setClusters({inX, pageCluster(source("slack", "Slack", SourceCategory::messaging), 5, r.dir.path())});
     SearchModel& search = *r.rig.search;
     search.setViewMode(StudioViewMode::list);
     r.page->setSection(StudioNavSection::sources(QStringLiteral("example.org")));

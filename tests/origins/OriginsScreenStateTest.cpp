@@ -33,7 +33,7 @@ SourceFileItem item(const QString& path, double modified, qint64 size, const cha
     return file;
 }
 
-void touch(const QString& path)
+void writeFile(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile out(path);
@@ -92,7 +92,7 @@ TEST(OriginsScreenState, FiltersSortsNarrowsAndRepairsTheSelection)
     const QList<SourceFileItem> files{item(base + QStringLiteral("/one/Beta.png"), 300, 20, "pics.example"),
                                       item(base + QStringLiteral("/two/alpha.pdf"), 100, 20),
                                       item(base + QStringLiteral("/one/gamma.txt"), 200, 5)};
-    for (const auto& file : files) touch(file.path);
+    for (const auto& file : files) writeFile(file.path);
     s.store->setClusters({{files[0].source, files}});
     s.state->selectedSource = files[0].source;
     s.state->refreshLiveItems();
@@ -159,8 +159,8 @@ TEST(OriginsScreenState, TheShieldHidesCloakedFilesAndTheExistenceCheckDropsGone
     const QList<SourceFileItem> files{item(base + QStringLiteral("/open/a.png"), 3, 1),
                                       item(base + QStringLiteral("/secret/b.png"), 2, 1),
                                       item(base + QStringLiteral("/open/gone.png"), 1, 1)};
-    touch(files[0].path);
-    touch(files[1].path);
+    writeFile(files[0].path);
+    writeFile(files[1].path);
     s.store->setClusters({{files[0].source, files}});
     s.shield->setCloaked(base + QStringLiteral("/secret"), true);
     s.shield->setIsActive(true);

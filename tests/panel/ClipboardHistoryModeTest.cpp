@@ -33,7 +33,7 @@ public:
     void searchByFile(const QString& path) override { calls << QStringLiteral("file:") + path; }
 };
 
-QByteArray png(int width, int height) {
+QByteArray redPng(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
@@ -68,7 +68,7 @@ protected:
 TEST_F(ClipboardHistoryModeTest, EnteringFilteringAndLeaving) {
     for (const char* text : {"Quarterly report", "grocery list", "REPORT draft", "notes", "reply to Sam"})
         capture([&](QMimeData& d) { d.setText(QString::fromUtf8(text)); });
-    capture([](QMimeData& d) { d.setData(QStringLiteral("image/png"), png(4, 3)); });
+    capture([](QMimeData& d) { d.setData(QStringLiteral("image/png"), redPng(4, 3)); });
 
     host.text = QStringLiteral("/paste rep");
     mode.enterClipboardHistoryMode(QStringLiteral("rep"));
@@ -121,7 +121,7 @@ TEST_F(ClipboardHistoryModeTest, SearchingFromAnEntry) {
     ClipboardHistoryItem longText;
     longText.text = QStringLiteral("  ") + QString(500, QLatin1Char('w')) + QStringLiteral("\n");
     ClipboardHistoryItem picture;
-    picture.imageData = png(5, 7);
+    picture.imageData = redPng(5, 7);
     picture.imageType = QStringLiteral("image/png");
     ClipboardHistoryItem brokenPicture;
     brokenPicture.imageData = QByteArray("not a picture");
@@ -183,13 +183,13 @@ TEST_F(ClipboardHistoryModeTest, ClipboardHints) {
         {"longer than 16", [](QMimeData& d) { d.setText(QStringLiteral("#1a2b3c          ")); }, false, std::nullopt},
         {"picture and text: the picture only",
          [](QMimeData& d) {
-             d.setData(QStringLiteral("image/png"), png(2, 2));
+             d.setData(QStringLiteral("image/png"), redPng(2, 2));
              d.setText(QStringLiteral("#1a2b3c"));
          },
          true, std::nullopt},
         {"marked concealed",
          [](QMimeData& d) {
-             d.setData(QStringLiteral("image/png"), png(2, 2));
+             d.setData(QStringLiteral("image/png"), redPng(2, 2));
              d.setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
          },
          false, std::nullopt},
@@ -203,7 +203,7 @@ TEST_F(ClipboardHistoryModeTest, ClipboardHints) {
                   c.hex);
     }
     // Under the shield no hint is offered.
-    pasteboard.copy([](QMimeData& d) { d.setData(QStringLiteral("image/png"), png(2, 2)); });
+    pasteboard.copy([](QMimeData& d) { d.setData(QStringLiteral("image/png"), redPng(2, 2)); });
     privacy.shield.setIsActive(true);
     mode.checkClipboardImage();
     EXPECT_FALSE(mode.clipboardImageAvailable());

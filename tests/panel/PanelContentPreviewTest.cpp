@@ -10,17 +10,10 @@
 #include "previews/Passage.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
-
-namespace {
-
-void settle() {
-    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
-}
-
-} // namespace
 
 TEST(PanelContentPreview, SelectingARowShowsItsPreviewWithTheMarkedExcerpt) {
     PanelRig rig;
@@ -33,12 +26,12 @@ TEST(PanelContentPreview, SelectingARowShowsItsPreviewWithTheMarkedExcerpt) {
     hits.at(0).excerpt = QStringLiteral("Notes on the «zebrafinch» migration");
     rig.engine.answerSearch(rig.engine.openSearches().back(), hits);
     rig.clock.advance(0.2);
-    settle();
+    processEventTurns(4);
 
     auto* area = qobject_cast<PanelContentArea*>(view->section());
     ASSERT_NE(area, nullptr);
     rig.panel->select(rig.panel->rows().at(0));
-    settle();
+    processEventTurns(4);
     area = qobject_cast<PanelContentArea*>(view->section());
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->shown(), PanelRootRules::Content::results);
@@ -53,7 +46,7 @@ TEST(PanelContentPreview, SelectingARowShowsItsPreviewWithTheMarkedExcerpt) {
 
     // Another row: its own preview.
     rig.panel->select(rig.panel->rows().at(1));
-    settle();
+    processEventTurns(4);
     area = qobject_cast<PanelContentArea*>(view->section());
     ASSERT_NE(area, nullptr);
     ASSERT_NE(area->previewPane(), nullptr);

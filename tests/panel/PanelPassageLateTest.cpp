@@ -11,16 +11,13 @@
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
 #include "previewrender/Previews.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle() {
-    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
-}
 
 Passage* shownPassage(SearchPanelView& view) {
     auto* area = qobject_cast<PanelContentArea*>(view.section());
@@ -50,25 +47,25 @@ TEST(PanelPassageLate, APassageForTheRowLeftBehindNeverShowsUnderTheNextRow) {
     hits.at(1).excerpt = QStringLiteral("«otters» and badgers share a bank");
     rig.engine.answerSearch(rig.engine.openSearches().back(), hits);
     rig.clock.advance(0.2);
-    settle();
+    processEventTurns(4);
 
     rig.panel->select(rig.panel->rows().at(0));
-    settle();
+    processEventTurns(4);
     ASSERT_NE(shownPassage(*view), nullptr);
     rig.panel->select(rig.panel->rows().at(1));
-    settle();
+    processEventTurns(4);
     ASSERT_TRUE(asked.count(100) && asked.count(101));
 
     // The first row's text arrives late: the second row keeps its excerpt.
     asked[100](QStringLiteral("Otters hunt along the river at dusk."));
-    settle();
+    processEventTurns(4);
     Passage* passage = shownPassage(*view);
     ASSERT_NE(passage, nullptr);
     EXPECT_EQ(passage->markedText(), QStringLiteral("«otters» and badgers share a bank"));
     EXPECT_FALSE(passage->findChild<QTextEdit*>()->toPlainText().contains(QStringLiteral("hunt")));
 
     asked[101](QStringLiteral("Otters and badgers share a bank by the mill."));
-    settle();
+    processEventTurns(4);
     EXPECT_EQ(shownPassage(*view)->markedText(), QStringLiteral("«Otters» and badgers share a bank by the mill."));
     Previews::shared().setPassageHook({});
     Previews::shared().clear();

@@ -16,6 +16,7 @@
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/QuickLookCoordinator.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,10 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void settle()
-{
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 struct PlaybackRig {
     PlaybackRig()
@@ -52,7 +49,7 @@ struct PlaybackRig {
         rig.type(QStringLiteral("interview"));
         rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({song, notes}));
         rig.clock.advance(0.2);
-        settle();
+        processEventTurns(5);
         rig.panel->select(rig.panel->rows().at(index));
         rig.panel->setNavigated(true);
     }
@@ -84,7 +81,7 @@ TEST(PanelPlayback, ShiftSpacePlaysTheSelectedRowOrTheLoadedOne)
     EXPECT_EQ(playback.currentRow()->url, p.song);
     EXPECT_EQ(playback.owner(), PlaybackOwner::panel);
     EXPECT_TRUE(playback.isPlaying());
-    settle();
+    processEventTurns(5);
     EXPECT_TRUE(p.engine->running);
 
     ASSERT_TRUE(p.shiftSpace(bridge));
@@ -129,19 +126,19 @@ TEST(PanelPlayback, TheWindowResizesWhenThePlayingRowChanges)
     PlaybackRig p;
     p.showResults(1);  // the text file is selected, so an audio row's bar shows
     std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*p.rig.panel, nullptr));
-    settle();
+    processEventTurns(5);
     const double before = p.rig.window->frame().height();
     EXPECT_FALSE(view->state().showsNowPlayingBar);
 
     PreviewPlayback::shared().play(p.rig.panel->rows().at(0), PlaybackOwner::panel);
-    settle();
+    processEventTurns(5);
     ASSERT_TRUE(p.rig.panel->playingRow()) << PreviewPlayback::shared().currentRow().has_value();
     EXPECT_TRUE(p.rig.panel->shouldShowNowPlayingBar()) << int(p.rig.panel->playingRow()->kind);
     EXPECT_TRUE(view->state().showsNowPlayingBar);
     EXPECT_DOUBLE_EQ(p.rig.window->frame().height(), before + 50);
 
     PreviewPlayback::shared().stop();
-    settle();
+    processEventTurns(5);
     EXPECT_DOUBLE_EQ(p.rig.window->frame().height(), before);
     EXPECT_FALSE(view->state().showsNowPlayingBar);
 
@@ -185,6 +182,6 @@ TEST(PanelPlayback, CtrlPPinsTheSelectedRowAndHidesThePanel)
 
     floating.close();
     if (floating.panel()) floating.panel()->finishAnimations();
-    settle();
+    processEventTurns(5);
     EXPECT_FALSE(floating.activeRow());
 }

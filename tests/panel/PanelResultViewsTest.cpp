@@ -47,7 +47,7 @@ struct Panel {
     }
 };
 
-void click(QWidget* viewport, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void clickViewport(QWidget* viewport, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -165,9 +165,9 @@ TEST(HUDResultGridView, WeakerToggleSectionAndClicks) {
     QObject::connect(&panel.state, &PanelViewState::weakerToggleRequested, [&] { ++toggles; });
     const QRectF button = WeakerRow::gridToggleButton(grid.entryRect(fold), 12, false);
     // Beside the capsule (on a hairline) is not the button.
-    click(grid.viewport(), QPointF(grid.entryRect(fold).left() + 4, button.center().y()));
+    clickViewport(grid.viewport(), QPointF(grid.entryRect(fold).left() + 4, button.center().y()));
     EXPECT_EQ(toggles, 0);
-    click(grid.viewport(), button.center());
+    clickViewport(grid.viewport(), button.center());
     EXPECT_EQ(toggles, 1);
 
     // Unfolded: twelve weaker cards follow, dimmed.
@@ -193,7 +193,7 @@ TEST(ResultList, EntriesFollowTheFoldAndTheSelection) {
     int toggles = 0;
     QObject::connect(&panel.state, &PanelViewState::weakerToggleRequested, [&] { ++toggles; });
     const QRect foldRect = list.visualRect(list.entries().index(3));
-    click(list.viewport(), QPointF(foldRect.right() - 12, foldRect.center().y() + 3));
+    clickViewport(list.viewport(), QPointF(foldRect.right() - 12, foldRect.center().y() + 3));
     EXPECT_EQ(toggles, 1);
 
     panel.state.setShowWeaker(true);
@@ -257,7 +257,7 @@ TEST(ResultList, GesturesReachTheState) {
     QWidget* viewport = list.viewport();
     const QPoint second = list.visualRect(list.entries().index(1)).center();
 
-    click(viewport, second, Qt::ControlModifier);
+    clickViewport(viewport, second, Qt::ControlModifier);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].first, panel.state.results().ranked[1].id);
     EXPECT_EQ(clicks[0].second, Qt::ControlModifier);
@@ -288,7 +288,7 @@ TEST(ResultList, GesturesReachTheState) {
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(clicks.size(), 1u);  // the press on marked files became a drag, not a click
     // A plain click on one of the marked files is reported at the release.
-    click(viewport, second);
+    clickViewport(viewport, second);
     EXPECT_EQ(clicks.size(), 2u);
     // A press on an unmarked row reports its click at once, before any drag.
     const QPoint first = list.visualRect(list.entries().index(0)).center();
@@ -448,7 +448,7 @@ TEST(HUDResultGridView, VideoCardsScrubAndPlayFromTheButton) {
         });
     QApplication::processEvents();  // the frame painted: the button sits on the picture shown
     move(area.center());
-    click(viewport, area.center());
+    clickViewport(viewport, area.center());
     EXPECT_TRUE(PreviewPlayback::shared().isCurrent(row));
     EXPECT_EQ(revealed, QStringList{row.url});
 

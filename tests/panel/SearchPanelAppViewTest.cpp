@@ -35,6 +35,7 @@
 #include "appcore/FolderHealth.h"
 #include "appcore/AppSettings.h"
 #include "shell/ShellLinkRecorder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,30 +52,13 @@
 
 namespace {
 
-void settle()
-{
-    for (int turn = 0; turn < 6; ++turn) QCoreApplication::processEvents();
-}
-
-// Waits (up to 30 s on a loaded machine) until `done` holds.
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 30000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QKeyEvent down(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(target, &up);
-    settle();
+    processEventTurns(6);
 }
 
 void click(QWidget* target, QPoint at = {}, Qt::MouseButton button = Qt::LeftButton)
@@ -84,7 +68,7 @@ void click(QWidget* target, QPoint at = {}, Qt::MouseButton button = Qt::LeftBut
     QApplication::sendEvent(target, &down);
     QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &up);
-    settle();
+    processEventTurns(6);
 }
 
 QAbstractButton* buttonTitled(QWidget* within, const QString& title)
@@ -134,7 +118,7 @@ struct BuiltPanel {
         bridge = &SearchPanelBridge::of(*rig.panel);
         bridge->openBrowsingSection_ = [this](const QString& section) { sections << section; };
         rig.panel->show(false);
-        settle();
+        processEventTurns(6);
         view = window->findChild<SearchPanelView*>();
         field = view->header()->field();
     }
@@ -143,7 +127,7 @@ struct BuiltPanel {
         rig.type(query);
         rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt(files));
         rig.clock.advance(0.2);
-        settle();
+        processEventTurns(6);
     }
     PanelRig rig;
     SearchPanelWindow* window = nullptr;
@@ -181,7 +165,7 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
 
     // A slash-command row runs its command.
     panel.rig.type(QStringLiteral("/dup"));
-    settle();
+    processEventTurns(6);
     auto* slash = qobject_cast<SlashCommandList*>(panel.view->section());
     ASSERT_NE(slash, nullptr);
     const QList<CommandListRow*> commands = slash->findChildren<CommandListRow*>();
@@ -193,7 +177,7 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
     // The action card runs the request it names.
     panel.rig.panel->show(false);
     panel.rig.type(QStringLiteral("find duplicate photos"));
-    settle();
+    processEventTurns(6);
     auto* card = panel.view->findChild<ActionHeroCard*>();
     ASSERT_NE(card, nullptr);
     click(card);
@@ -209,7 +193,7 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
     auto markTwo = [&] {
         panel.rig.panel->handleRowClick(panel.rig.panel->rows().at(0), Qt::ControlModifier);
         panel.rig.panel->handleRowClick(panel.rig.panel->rows().at(1), Qt::ControlModifier);
-        settle();
+        processEventTurns(6);
     };
     markTwo();
     QAbstractButton* compare = buttonTitled(panel.view->footer(), StringTable::localized(QStringLiteral("Compare ⌥⌘D")));
@@ -229,9 +213,9 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
     QAbstractButton* zip = buttonTitled(panel.view->footer(), StringTable::localized(QStringLiteral("Zip")));
     ASSERT_NE(zip, nullptr);
     zip->click();
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitForEvents([&] {
         return !QDir(files.path()).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty();
-    })) << "Zip made no archive";
+    }, 30000, 50)) << "Zip made no archive";
 
     // The context menu's "Open" opens the clicked row; "Search Similar"
     // searches from it.
@@ -239,25 +223,25 @@ TEST(SearchPanelAppView, EveryControlOfTheBuiltPanelRuns)
     panel.search(QStringLiteral("harbour"), paths);
     const ResultRow third = panel.rig.panel->rows().at(2);
     panel.bridge->showContextMenu(third, panel.view->mapToGlobal(QPoint(40, 120)));
-    settle();
+    processEventTurns(6);
     ASSERT_NE(panel.bridge->openContextMenu(), nullptr);
     QAction* open = actionTitled(panel.bridge->openContextMenu(), QStringLiteral("Open"));
     ASSERT_NE(open, nullptr);
     open->trigger();
-    settle();
+    processEventTurns(6);
     EXPECT_EQ(panel.rig.opened, QStringList{third.url});
 
     panel.rig.panel->show(false);
     panel.search(QStringLiteral("harbour"), paths);
     const ResultRow first = panel.rig.panel->rows().at(0);
     panel.bridge->showContextMenu(first, panel.view->mapToGlobal(QPoint(40, 120)));
-    settle();
+    processEventTurns(6);
     QMenu* menu = panel.bridge->openContextMenu();
     ASSERT_NE(menu, nullptr);
     QAction* similar = actionTitled(menu, StringTable::localized(QStringLiteral("Search Similar in Tallow")));
     ASSERT_NE(similar, nullptr);
     similar->trigger();
-    settle();
+    processEventTurns(6);
     const auto similarCalls = panel.rig.engine.indexes(FakeEngine::Kind::findSimilar);
     ASSERT_EQ(similarCalls.size(), 1u);
     EXPECT_EQ(panel.rig.engine.calls.at(similarCalls.front()).text, first.url);
@@ -307,7 +291,7 @@ TEST(SearchPanelAppView, ListsSurviveKeysAndKeepTheSelectionInView)
     // A note leaves the list and its scroll alone; a keystroke and its
     // answer update the same list.
     panel.rig.panel->flash(QStringLiteral("Path Copied"));
-    settle();
+    processEventTurns(6);
     EXPECT_TRUE(kept);
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
     panel.search(QStringLiteral("harbour "), many);
@@ -323,11 +307,11 @@ TEST(SearchPanelAppView, ToastsCanBeReadAndUndone)
     panel.search(QStringLiteral("harbour"), {QStringLiteral("/d/harbour.txt")});
     // The panel grows to show the result over a short animation; the toast
     // is read on the panel as it ends up.
-    ASSERT_TRUE(waitFor([&] { return !panel.window->isResizing() && panel.view->height() > 200; }));
+    ASSERT_TRUE(waitForEvents([&] { return !panel.window->isResizing() && panel.view->height() > 200; }, 30000, 50));
     int undone = 0;
     ToastManager::shared().show(QStringLiteral("Moved “harbour.txt” to Trash"), QStringLiteral("trash"),
                                 ToastStyle::success, QStringLiteral("Undo"), [&] { ++undone; });
-    settle();
+    processEventTurns(6);
     StudioToastView* toast = panel.view->toast();
     ASSERT_NE(toast, nullptr);
     const QRectF capsule = toast->capsuleRect();
@@ -353,10 +337,10 @@ TEST(SearchPanelAppView, EveryFolderOutOfReachShowsTheRecoveryHub)
     BuiltPanel panel(application);
     panel.search(QStringLiteral("harbour"), {});
     FolderDiagnosticsHubView* hub = nullptr;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForEvents([&] {
         hub = panel.view->findChild<FolderDiagnosticsHubView*>();
         return hub && hub->diagnostics().size() == 1;
-    })) << "the panel shows no recovery hub";
+    }, 30000, 50)) << "the panel shows no recovery hub";
     EXPECT_EQ(hub->diagnostics().front().path, gone);
     EXPECT_EQ(hub->diagnostics().front().issue, FolderAccessIssue::pathMissing);
     EXPECT_NE(buttonTitled(hub, QStringLiteral("Locate…")), nullptr);
@@ -389,11 +373,11 @@ TEST(SearchPanelAppView, EachUnlockButtonUnlocksItsOwnFolder)
     panel.rig.type(QStringLiteral("harbour"));
     for (const int search : panel.rig.engine.openSearches()) panel.rig.engine.answerSearch(search, hitsAt({}));
     panel.rig.clock.advance(0.2);
-    settle();
+    processEventTurns(6);
     QAbstractButton* unlock = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (unlock = buttonTitled(panel.view, QStringLiteral("Unlock Second"))) != nullptr; }));
+    ASSERT_TRUE(waitForEvents([&] { return (unlock = buttonTitled(panel.view, QStringLiteral("Unlock Second"))) != nullptr; }, 30000, 50));
     unlock->click();
-    settle();
+    processEventTurns(6);
     EXPECT_EQ(prompts.size(), 1);
     EXPECT_EQ(application.app.model().status().unreadableRoots, QStringList{first});
 }
@@ -411,7 +395,7 @@ TEST(SearchPanelAppView, CommandListsNeverTakeTheKeyboard)
     panel.rig.clipboard.checkPasteboard();
     for (const QString& query : {QStringLiteral("/"), QStringLiteral("/paste ")}) {
         panel.rig.type(query);
-        settle();
+        processEventTurns(6);
         QWidget* section = panel.view->section();
         ASSERT_NE(section, nullptr) << query.toStdString();
         QList<QWidget*> inside = section->findChildren<QWidget*>();
@@ -422,7 +406,7 @@ TEST(SearchPanelAppView, CommandListsNeverTakeTheKeyboard)
     }
     panel.rig.panel->exitClipboardHistoryMode();
     panel.rig.type(QStringLiteral("/"));
-    settle();
+    processEventTurns(6);
     auto* slash = qobject_cast<SlashCommandList*>(panel.view->section());
     ASSERT_NE(slash, nullptr);
     press(panel.field, Qt::Key_Down);
@@ -454,7 +438,7 @@ TEST(SearchPanelAppView, CtrlVPastesTextWhenTheClipboardHoldsSome)
         });
         panel.rig.panel->show(false);
         panel.rig.panel->checkClipboardImage();
-        settle();
+        processEventTurns(6);
         ASSERT_FALSE(panel.rig.panel->clipboardImageAvailable().isNull()) << c.name;
         EXPECT_EQ(panel.bridge->keyState().pasteboardHasText, !c.searchesByPicture) << c.name;
         const size_t before = panel.rig.engine.indexes(FakeEngine::Kind::embedImageData).size();
@@ -464,7 +448,7 @@ TEST(SearchPanelAppView, CtrlVPastesTextWhenTheClipboardHoldsSome)
         EXPECT_EQ(searched, c.searchesByPicture) << c.name;
         panel.rig.panel->clearQueryImage();
         panel.rig.panel->hide();
-        settle();
+        processEventTurns(6);
     }
 }
 
@@ -479,7 +463,7 @@ TEST(SearchPanelAppView, TextsUseThisPlatformsWords)
     Application application;
     BuiltPanel panel(application);
     panel.rig.type(QStringLiteral("open calculator"));
-    settle();
+    processEventTurns(6);
     auto* card = panel.view->findChild<ActionHeroCard*>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->accessibleDescription(), QStringLiteral("Open application"));
@@ -497,7 +481,7 @@ TEST(SearchPanelAppView, TheHotKeyPickerIsReachableAndRegistersTheChoice)
     EXPECT_EQ(opened, 1);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), panel.view->header()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(panel.view->header(), &event);
-    settle();
+    processEventTurns(6);
     QMenu* menu = panel.view->header()->openMenu();
     ASSERT_NE(menu, nullptr);
     QAction* item = actionTitled(menu, QStringLiteral("Search Shortcut…"));
@@ -544,7 +528,7 @@ TEST(SearchPanelAppView, APickedHotKeyIsRegisteredStoredAndPublished)
     searchPanel.attach(application.app);
     ASSERT_TRUE(searchPanel.registerHotkey(QStringLiteral("cmd+shift+space")));
     searchPanel.show(false);
-    settle();
+    processEventTurns(6);
     auto* window = dynamic_cast<SearchPanelWindow*>(searchPanel.controller()->window());
     ASSERT_NE(window, nullptr);
     auto* view = window->findChild<SearchPanelView*>();
@@ -568,7 +552,7 @@ TEST(SearchPanelAppView, APickedHotKeyIsRegisteredStoredAndPublished)
     EXPECT_EQ(picker->picker()->activePreset(), std::optional<int>(2));
     picker->close();
     searchPanel.hide();
-    settle();
+    processEventTurns(6);
 }
 
 // Escape closing a result's context menu gives the keyboard back to the
@@ -592,12 +576,12 @@ TEST(SearchPanelAppView, EscapeClosingTheContextMenuKeepsThePanel)
         rig.window->key = false;
         const int keyRequests = rig.window->keyRequests;
         bridge.showContextMenu(rig.panel->rows().at(0), QPoint(3040, 3040));
-        settle();
+        processEventTurns(6);
         QMenu* menu = bridge.openContextMenu();
         ASSERT_NE(menu, nullptr) << c.name;
         if (c.escape) press(menu, Qt::Key_Escape);
         else menu->close();
-        settle();
+        processEventTurns(6);
         rig.clock.turn();
         EXPECT_EQ(rig.window->fadeDone != nullptr, c.hides) << c.name;
         EXPECT_EQ(rig.window->keyRequests > keyRequests, !c.hides) << c.name;
@@ -627,7 +611,7 @@ TEST(SearchPanelAppView, RestoringAClipboardEntryClosesOnlyThePanel)
     other.setWindowTitle(QStringLiteral("another window"));
     other.resize(240, 160);
     other.show();
-    settle();
+    processEventTurns(6);
     rig.pasteboard.copyText(QStringLiteral("first copy"));
     rig.clipboard.checkPasteboard();
     ASSERT_FALSE(rig.clipboard.items().isEmpty());
@@ -638,7 +622,7 @@ TEST(SearchPanelAppView, RestoringAClipboardEntryClosesOnlyThePanel)
     ASSERT_TRUE(panel.isClipboardHistoryMode());
     panel.restoreClipboardItem(rig.clipboard.items().front());
     window->finishFade();
-    settle();
+    processEventTurns(6);
     EXPECT_FALSE(window->visible) << "the panel stays up";
     EXPECT_FALSE(other.isMinimized()) << "restoring an entry minimised another window";
     EXPECT_TRUE(other.isVisible());

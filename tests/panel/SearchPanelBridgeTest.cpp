@@ -9,6 +9,7 @@
 #include "shell/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelWindow.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -17,23 +18,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-void settle()
-{
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
-void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+void pressAndSettle(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &up);
-    settle();
+    processEventTurns(5);
 }
 
 void typeInto(QWidget* field, const QString& text)
 {
-    for (QChar c : text) press(field, c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - 'a') : Qt::Key_Space,
+    for (QChar c : text) pressAndSettle(field, c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - 'a') : Qt::Key_Space,
                                Qt::NoModifier, QString(c));
 }
 } // namespace
@@ -59,7 +56,7 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     });
     rig.panel->show(false);
     ASSERT_NE(window, nullptr);
-    settle();
+    processEventTurns(5);
     auto* header = window->findChild<PanelHeaderView*>();
     ASSERT_NE(header, nullptr);
     PanelSearchField* field = header->field();
@@ -73,14 +70,14 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     EXPECT_FALSE(bridge.keyState().canUndoFileAction);
     rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({top, second}));
     rig.clock.advance(0.2);
-    settle();
+    processEventTurns(5);
     ASSERT_EQ(rig.panel->rows().size(), 2);
     EXPECT_EQ(rig.panel->selection(), top);
     EXPECT_FALSE(rig.panel->navigated());
 
     // Ctrl+Backspace while typing: the field loses its last word, the
     // file stays.
-    press(field, Qt::Key_Backspace, Qt::ControlModifier);
+    pressAndSettle(field, Qt::Key_Backspace, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(top));
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_EQ(rig.panel->query(), QStringLiteral("quarterly "));
@@ -88,15 +85,15 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     // Down moves to the rows by hand.
     rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({top, second}));
     rig.clock.advance(0.2);
-    settle();
-    press(field, Qt::Key_Down);
+    processEventTurns(5);
+    pressAndSettle(field, Qt::Key_Down);
     EXPECT_TRUE(rig.panel->navigated());
     EXPECT_EQ(rig.panel->selection(), second);
 
     // Ctrl+O continues the same search in the browsing window.
     QStringList continued;
     bridge.openInWindow_ = [&](const QString& query) { continued << query; };
-    press(field, Qt::Key_O, Qt::ControlModifier);
+    pressAndSettle(field, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(continued, QStringList{QStringLiteral("quarterly ")});
 }
 
@@ -118,15 +115,15 @@ TEST(SearchPanelBridge, EscapeClosesThePanelAndLeavesTheOtherWindows)
     });
     panel.show(false);
     ASSERT_NE(window, nullptr);
-    settle();
+    processEventTurns(5);
     PanelSearchField* field = window->findChild<PanelHeaderView*>()->field();
     ASSERT_NE(field, nullptr);
 
     typeInto(field, QStringLiteral("tide"));
-    press(field, Qt::Key_Escape);
+    pressAndSettle(field, Qt::Key_Escape);
     EXPECT_TRUE(panel.query().isEmpty()) << "the first Escape clears the query";
     EXPECT_FALSE(other.isMinimized());
-    press(field, Qt::Key_Escape);
+    pressAndSettle(field, Qt::Key_Escape);
     EXPECT_FALSE(other.isMinimized()) << "Escape minimised another window";
     EXPECT_TRUE(other.isVisible());
     QDeadlineTimer deadline(20000);

@@ -18,6 +18,7 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,11 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 QByteArray png(int side)
 {
@@ -52,7 +48,7 @@ void copyTexts(PanelRig& rig, const QStringList& texts)
     }
 }
 
-QStringList titles(const PanelChromeState& state)
+QStringList clipboardTitles(const PanelChromeState& state)
 {
     QStringList out;
     for (const auto& entry : state.clipboardItems) out << entry.previewTitle;
@@ -84,7 +80,7 @@ TEST(SearchPanelClipboard, TheModeListsTheStoresEntriesAndTheWindowFitsThem)
 
     PanelChromeState state = PanelChromeBinding::state(*rig.panel, {});
     EXPECT_TRUE(state.isClipboardHistoryMode);
-    EXPECT_EQ(titles(state), (QStringList{QStringLiteral("reply to Sam"), QStringLiteral("REPORT draft"),
+    EXPECT_EQ(clipboardTitles(state), (QStringList{QStringLiteral("reply to Sam"), QStringLiteral("REPORT draft"),
                                           QStringLiteral("grocery list"), QStringLiteral("Quarterly report")}));
     EXPECT_EQ(state.clipboardItems.front().kindBadge, QStringLiteral("TEXT"));
     // Four rows: the list's height, not the empty screen's.
@@ -94,7 +90,7 @@ TEST(SearchPanelClipboard, TheModeListsTheStoresEntriesAndTheWindowFitsThem)
     // The field filters the history.
     rig.type(QStringLiteral("rep"));
     state = PanelChromeBinding::state(*rig.panel, {});
-    EXPECT_EQ(titles(state), (QStringList{QStringLiteral("reply to Sam"), QStringLiteral("REPORT draft"),
+    EXPECT_EQ(clipboardTitles(state), (QStringList{QStringLiteral("reply to Sam"), QStringLiteral("REPORT draft"),
                                           QStringLiteral("Quarterly report")}));
     EXPECT_DOUBLE_EQ(rig.window->frame().height(), 92 + 44 * 3);
     rig.type(QStringLiteral("zebra"));
@@ -108,7 +104,7 @@ TEST(SearchPanelClipboard, TheModeListsTheStoresEntriesAndTheWindowFitsThem)
 
     // The root view the application shows draws the same entries.
     std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*rig.panel, nullptr));
-    settle();
+    processEventTurns(5);
     ASSERT_NE(view->section(), nullptr);
     EXPECT_EQ(view->section()->objectName(), QStringLiteral("clipboardHistory"));
     EXPECT_EQ(view->section()->findChildren<CommandListRow*>().size(), 5);
@@ -151,7 +147,7 @@ TEST(SearchPanelClipboard, KeysSelectRestoreAndSearchFromAnEntry)
     rig.panel->show(false);
     rig.panel->enterClipboardHistoryMode(QString());
     std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*rig.panel, nullptr));
-    settle();
+    processEventTurns(5);
     const QList<CommandListRow*> rows = view->section()->findChildren<CommandListRow*>();
     ASSERT_EQ(rows.size(), 3);
     Q_EMIT rows[2]->clicked();
@@ -267,5 +263,5 @@ TEST(SearchPanelClipboard, TheApplicationsRootViewGetsThePanelsKeys)
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->actions().isEmpty());
     menu->close();
-    settle();
+    processEventTurns(5);
 }

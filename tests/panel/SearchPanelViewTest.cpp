@@ -12,6 +12,7 @@
 #include "panel/PanelStatusLine.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandList.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,16 +42,12 @@ PanelChromeActions recordingActions(Recorded& recorded) {
     return actions;
 }
 
-void click(QWidget* widget) {
+void clickCentre(QWidget* widget) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
-}
-
-void settle() {
-    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
 }
 
 PanelChromeState expanded() {
@@ -96,7 +93,7 @@ TEST(SearchPanelViewWidgets, DropsActOnTheFirstItemAfterAccepting) {
         data.setUrls(testCase.urls);
         EXPECT_EQ(view.handleDrop(&data), testCase.accepted) << testCase.name;
         EXPECT_TRUE(recorded.calls.isEmpty()) << testCase.name << ": acts only after the drop returns";
-        settle();
+        processEventTurns(3);
         EXPECT_EQ(recorded.calls, testCase.calls) << testCase.name;
     }
 
@@ -108,7 +105,7 @@ TEST(SearchPanelViewWidgets, DropsActOnTheFirstItemAfterAccepting) {
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), QByteArray("not a picture"));
     EXPECT_TRUE(view.handleDrop(&broken));
-    settle();
+    processEventTurns(3);
     EXPECT_TRUE(recorded.calls.isEmpty());
 
     QByteArray png;
@@ -118,7 +115,7 @@ TEST(SearchPanelViewWidgets, DropsActOnTheFirstItemAfterAccepting) {
     QMimeData image;
     image.setData(QStringLiteral("image/png"), png);
     EXPECT_TRUE(view.handleDrop(&image));
-    settle();
+    processEventTurns(3);
     EXPECT_EQ(recorded.calls, QStringList{QStringLiteral("queryImage 5x4")});
 }
 
@@ -211,7 +208,7 @@ TEST(SearchPanelViewWidgets, PillsReadTheirRemoveButtonsByDescription) {
     EXPECT_EQ(bar.removeLabels(), (QStringList{QStringLiteral("Remove kind PDF"), QStringLiteral("Remove tag red")}));
     auto buttons = bar.widget()->findChildren<StudioCardFrame*>(QStringLiteral("removePill"));
     ASSERT_EQ(buttons.size(), 2);
-    click(buttons[1]);
+    clickCentre(buttons[1]);
     EXPECT_EQ(removed, QList<int>{1});
 }
 
@@ -256,7 +253,7 @@ TEST(SearchPanelViewWidgets, CodeHintStates) {
     auto chips = invite.findChildren<StudioCardFrame*>(QStringLiteral("codeExample"));
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(invite.findChild<QWidget*>(QStringLiteral("chooseCodeFolders")), nullptr);
-    click(chips[1]);
+    clickCentre(chips[1]);
     EXPECT_EQ(recorded.calls, QStringList{QStringLiteral("query code: where the settings are saved")});
 
     CodeHint off(true, hintActions(recordingActions(recorded)));

@@ -8,7 +8,7 @@
 
 namespace {
 
-class FakeHost : public SlashCommandHost {
+class FakeSlashHost : public SlashCommandHost {
 public:
     QString query = QStringLiteral("/x");
     std::optional<QString> firstLanded;
@@ -46,7 +46,7 @@ protected:
     // Every toast is announced, whether or not it is worth drawing.
     QString toastMessage() const { return announced.isEmpty() ? QString() : announced.last(); }
 
-    FakeHost host;
+    FakeSlashHost host;
     ShieldFixture privacy;
     ToastManager toasts{std::make_unique<FakeScheduler>()};
     QStringList announced;

@@ -12,6 +12,7 @@
 #include "playback/FloatingVideoPlayerView.h"
 #include "playback/WindowButtonsView.h"
 #include "playback/WindowDragTouchArea.h"
+#include "support/PointerEvents.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,12 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void mouse(QWidget* widget, QEvent::Type type, const QPointF& at, const QPointF& global)
-{
-    QMouseEvent event(type, at, global, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 template <typename View>
 View* shown(FloatingRig& r, const ResultRow& row)
@@ -60,8 +55,8 @@ TEST(FloatingChrome, WindowButtonsRunOnlyTheirOwnActions)
     for (auto button : {WindowButtonsView::Button::close, WindowButtonsView::Button::minimize,
                         WindowButtonsView::Button::zoom}) {
         const QPointF at = lights.rectOf(button).center();
-        mouse(&lights, QEvent::MouseButtonPress, at, at);
-        mouse(&lights, QEvent::MouseButtonRelease, at, at);
+        sendLeftButtonEvent(&lights, QEvent::MouseButtonPress, at, at);
+        sendLeftButtonEvent(&lights, QEvent::MouseButtonRelease, at, at);
     }
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(minimizes, 1);  // the zoom dot without an action does nothing
@@ -85,19 +80,19 @@ TEST(FloatingChrome, DragAreaMovesTheWindowOrReportsClicks)
     area->onDoubleClick = [&] { ++doubles; };
 
     const QPointF at(150, 100);
-    mouse(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
-    mouse(area, QEvent::MouseButtonRelease, at, QPointF(250, 200));
+    sendLeftButtonEvent(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
+    sendLeftButtonEvent(area, QEvent::MouseButtonRelease, at, QPointF(250, 200));
     EXPECT_EQ(singles, 1);
 
-    mouse(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
-    mouse(area, QEvent::MouseMove, QPointF(190, 130), QPointF(290, 230));
-    mouse(area, QEvent::MouseButtonRelease, QPointF(190, 130), QPointF(290, 230));
+    sendLeftButtonEvent(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
+    sendLeftButtonEvent(area, QEvent::MouseMove, QPointF(190, 130), QPointF(290, 230));
+    sendLeftButtonEvent(area, QEvent::MouseButtonRelease, QPointF(190, 130), QPointF(290, 230));
     EXPECT_EQ(singles, 1) << "a drag is no click";
     const QPoint moved = window.pos() - QPoint(100, 100);
     EXPECT_NEAR(moved.x(), 40, 3);
     EXPECT_NEAR(moved.y(), 30, 3);
 
-    mouse(area, QEvent::MouseButtonDblClick, at, QPointF(290, 230));
+    sendLeftButtonEvent(area, QEvent::MouseButtonDblClick, at, QPointF(290, 230));
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(singles, 1);
 }
@@ -197,18 +192,18 @@ TEST(FloatingPinView, OpensOnDoubleClickAndZoomsFromItsLights)
     auto* pin = shown<FloatingReferencePinView>(r, r.row(QStringLiteral("notes.txt"), FileKind::doc));
     ASSERT_TRUE(pin);
     const QPointF at(100, 100);
-    mouse(pin->dragArea(), QEvent::MouseButtonPress, at, at);
-    mouse(pin->dragArea(), QEvent::MouseButtonRelease, at, at);
+    sendLeftButtonEvent(pin->dragArea(), QEvent::MouseButtonPress, at, at);
+    sendLeftButtonEvent(pin->dragArea(), QEvent::MouseButtonRelease, at, at);
     EXPECT_TRUE(r.opened.isEmpty()) << "a single click opens nothing";
-    mouse(pin->dragArea(), QEvent::MouseButtonDblClick, at, at);
+    sendLeftButtonEvent(pin->dragArea(), QEvent::MouseButtonDblClick, at, at);
     EXPECT_EQ(r.opened.size(), 1);
     pin->openButton()->click();
     EXPECT_EQ(r.opened.size(), 2);
 
     r.controller->setPresetSize(VideoPlayerSizePreset::theater);
     const QPointF zoom = pin->windowButtons()->rectOf(WindowButtonsView::Button::zoom).center();
-    mouse(pin->windowButtons(), QEvent::MouseButtonPress, zoom, zoom);
-    mouse(pin->windowButtons(), QEvent::MouseButtonRelease, zoom, zoom);
+    sendLeftButtonEvent(pin->windowButtons(), QEvent::MouseButtonPress, zoom, zoom);
+    sendLeftButtonEvent(pin->windowButtons(), QEvent::MouseButtonRelease, zoom, zoom);
     EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard);
 }
 
@@ -298,12 +293,12 @@ TEST(FloatingAudioCapsule, TextsScrubberAndShield)
     const QRectF scrub = capsule->rectOf(FloatingAudioCapsuleView::Control::scrubber);
     const QPointF mid(scrub.left() + scrub.width() * 0.4, scrub.center().y());
     r.engine->seeks.clear();
-    mouse(capsule, QEvent::MouseButtonPress, mid, capsule->mapToGlobal(mid));
-    mouse(capsule, QEvent::MouseMove, QPointF(scrub.right() + 30, mid.y()), capsule->mapToGlobal(mid));
+    sendLeftButtonEvent(capsule, QEvent::MouseButtonPress, mid, capsule->mapToGlobal(mid));
+    sendLeftButtonEvent(capsule, QEvent::MouseMove, QPointF(scrub.right() + 30, mid.y()), capsule->mapToGlobal(mid));
     EXPECT_TRUE(capsule->isDraggingScrubber());
     EXPECT_EQ(capsule->timeText(), QStringLiteral("1:15 / 1:15"));
     EXPECT_TRUE(r.engine->seeks.isEmpty());
-    mouse(capsule, QEvent::MouseButtonRelease, mid, capsule->mapToGlobal(mid));
+    sendLeftButtonEvent(capsule, QEvent::MouseButtonRelease, mid, capsule->mapToGlobal(mid));
     EXPECT_EQ(r.engine->seeks, QList<double>{30});
 
     EXPECT_TRUE(capsule->model().isPlaying());
@@ -437,8 +432,8 @@ TEST(FloatingAudioCapsule, SpeedChipCyclesBackToOneAndEqualiserRules)
     const QPointF speed = capsule->rectOf(FloatingAudioCapsuleView::Control::speed).center();
     QStringList labels;
     for (int i = 0; i < 4; ++i) {
-        mouse(capsule, QEvent::MouseButtonPress, speed, capsule->mapToGlobal(speed));
-        mouse(capsule, QEvent::MouseButtonRelease, speed, capsule->mapToGlobal(speed));
+        sendLeftButtonEvent(capsule, QEvent::MouseButtonPress, speed, capsule->mapToGlobal(speed));
+        sendLeftButtonEvent(capsule, QEvent::MouseButtonRelease, speed, capsule->mapToGlobal(speed));
         labels << FloatingAudioCapsuleView::speedLabel(capsule->model().playbackRate());
     }
     EXPECT_EQ(labels, (QStringList{QStringLiteral("1.2x"), QStringLiteral("1.5x"), QStringLiteral("2x"), QStringLiteral("1x")}));

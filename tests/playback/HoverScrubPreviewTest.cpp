@@ -11,6 +11,7 @@
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 #include "../extract/MediaFixtures.h"
 
 #include <QCoreApplication>
@@ -22,15 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <typename F>
-bool waitFor(F done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // A grabber that answers a picture whose width names the second asked for,
 // and, while `hold` is set, waits for a release before answering.
@@ -132,7 +124,7 @@ TEST(HoverScrubPreview, GrabsOncePerBucketAndServesCachedBucketsWithoutDecoding)
 
     scrub.hover(row, 0.3);  // 100.4 s → 100.5
     EXPECT_EQ(scrub.grabsStarted(), 1);
-    ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.scrubbedImage().isNull(); }, 30000, 10));
     EXPECT_EQ(scrub.scrubbedImage().width(), widthFor(100.5));
     EXPECT_EQ(script.cache.count(), 1);
 
@@ -143,7 +135,7 @@ TEST(HoverScrubPreview, GrabsOncePerBucketAndServesCachedBucketsWithoutDecoding)
 
     scrub.hover(row, 0.5);  // 102
     EXPECT_EQ(scrub.grabsStarted(), 2);
-    ASSERT_TRUE(waitFor([&] { return scrub.scrubbedImage().width() == widthFor(102); }));
+    ASSERT_TRUE(waitForEvents([&] { return scrub.scrubbedImage().width() == widthFor(102); }, 30000, 10));
 
     // Back into a bucket held: shown at once, no grab.
     scrub.hover(row, 0.3);
@@ -178,11 +170,11 @@ TEST(HoverScrubPreview, OneGrabAtATimeLateFramesCachedButNotShown)
     scrub.hover(row, 1.0);  // 106, replaces 102
     EXPECT_EQ(scrub.grabsStarted(), 1);
     script.gate.release();  // 98 lands after the pointer moved on
-    ASSERT_TRUE(waitFor([&] { return scrub.grabsStarted() == 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return scrub.grabsStarted() == 2; }, 30000, 10));
     EXPECT_TRUE(scrub.scrubbedImage().isNull()) << "a late frame is not shown";
     EXPECT_FALSE(script.cache.frame(VideoScrubCache::key(row.url, 98), row.modified).isNull()) << "but kept";
     script.gate.release();
-    ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.scrubbedImage().isNull(); }, 30000, 10));
     EXPECT_EQ(scrub.scrubbedImage().width(), widthFor(106));
     EXPECT_EQ(script.askedFor(), (QList<double>{98, 106})) << "the bucket passed over is never grabbed";
     EXPECT_EQ(script.most.load(), 1);
@@ -204,7 +196,7 @@ TEST(HoverScrubPreview, LeavingDropsTheGrabUnderWay)
     scrub.hover(talk, 0.5);
     scrub.endHover();
     script.gate.release();
-    ASSERT_TRUE(waitFor([&] { return !scrub.isGrabbing(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.isGrabbing(); }, 30000, 10));
     EXPECT_EQ(script.cache.count(), 0) << "a cancelled grab caches nothing";
     EXPECT_TRUE(scrub.scrubbedImage().isNull());
 
@@ -214,7 +206,7 @@ TEST(HoverScrubPreview, LeavingDropsTheGrabUnderWay)
     scrub.hover(walk, 0.0);
     EXPECT_EQ(scrub.hoveredKey(), walk.previewKey());
     script.gate.release(2);
-    ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.scrubbedImage().isNull(); }, 30000, 10));
     EXPECT_EQ(scrub.scrubbedImage().width(), widthFor(8));
     EXPECT_TRUE(script.cache.frame(VideoScrubCache::key(talk.url, 102), talk.modified).isNull());
 }
@@ -226,10 +218,10 @@ TEST(HoverScrubPreview, FailedGrabsKeepWhatIsShownAndChangedFilesMiss)
     ResultRow row = scrubVideoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
 
     scrub.hover(row, 0.5);
-    ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.scrubbedImage().isNull(); }, 30000, 10));
     script.fail = true;
     scrub.hover(row, 1.0);
-    ASSERT_TRUE(waitFor([&] { return !scrub.isGrabbing(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.isGrabbing(); }, 30000, 10));
     EXPECT_EQ(scrub.scrubbedImage().width(), widthFor(102)) << "the last frame stays";
     EXPECT_DOUBLE_EQ(*scrub.scrubbedTime(), 106);
     EXPECT_EQ(script.cache.count(), 1);
@@ -241,7 +233,7 @@ TEST(HoverScrubPreview, FailedGrabsKeepWhatIsShownAndChangedFilesMiss)
     scrub.hover(row, 0.5);
     EXPECT_TRUE(scrub.scrubbedImage().isNull());
     EXPECT_EQ(scrub.grabsStarted(), 3);
-    ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !scrub.scrubbedImage().isNull(); }, 30000, 10));
 }
 
 TEST(HoverScrubPreview, MediaReaderGrabIsSmallAndUpright)

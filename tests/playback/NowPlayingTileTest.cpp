@@ -7,6 +7,7 @@
 #include "previews/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -38,18 +39,6 @@ struct TileRig {
     std::unique_ptr<PreviewPlayback> playback;
     std::unique_ptr<NowPlayingBar> bar;
 };
-
-template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return condition();
-}
 
 } // namespace
 
@@ -85,8 +74,8 @@ TEST(NowPlayingBar, TheEqualizerBouncesWhileAudioPlaysOnScreen)
     ASSERT_TRUE(r.playback->isPlaying());
     const EqualizerAnimation& bars = r.bar->equalizer();
     EXPECT_FALSE(bars.isAnimating()) << "painted at rest first";
-    ASSERT_TRUE(waitFor([&] { return bars.isAnimating(); }));
-    ASSERT_TRUE(waitFor([&] { return bars.heights() != EqualizerAnimation::restHeights; }));
+    ASSERT_TRUE(waitForEvents([&] { return bars.isAnimating(); }, 30000, 20, 5));
+    ASSERT_TRUE(waitForEvents([&] { return bars.heights() != EqualizerAnimation::restHeights; }, 30000, 20, 5));
 
     // Reduce motion: the bars settle and stay; turned off, they start again.
     flags.setReduceMotion(true);
@@ -95,21 +84,21 @@ TEST(NowPlayingBar, TheEqualizerBouncesWhileAudioPlaysOnScreen)
     QCoreApplication::processEvents();
     EXPECT_FALSE(bars.isAnimating());
     flags.setReduceMotion(false);
-    EXPECT_TRUE(waitFor([&] { return bars.isAnimating(); }));
+    EXPECT_TRUE(waitForEvents([&] { return bars.isAnimating(); }, 30000, 20, 5));
     flags.setLowPowerMode(true);
     EXPECT_FALSE(bars.isAnimating());
     flags.setLowPowerMode(false);
-    EXPECT_TRUE(waitFor([&] { return bars.isAnimating(); }));
+    EXPECT_TRUE(waitForEvents([&] { return bars.isAnimating(); }, 30000, 20, 5));
 
     // Paused, hidden or video: no bars bounce.
     r.playback->pause();
     EXPECT_FALSE(bars.isAnimating());
     r.playback->resume();
-    EXPECT_TRUE(waitFor([&] { return bars.isAnimating(); }));
+    EXPECT_TRUE(waitForEvents([&] { return bars.isAnimating(); }, 30000, 20, 5));
     r.bar->hide();
     EXPECT_FALSE(bars.isAnimating());
     r.bar->show();
-    EXPECT_TRUE(waitFor([&] { return bars.isAnimating(); }));
+    EXPECT_TRUE(waitForEvents([&] { return bars.isAnimating(); }, 30000, 20, 5));
     r.playback->play(r.row(QStringLiteral("clip.mp4"), FileKind::video), PlaybackOwner::panel);
     EXPECT_FALSE(bars.isAnimating());
 }
@@ -128,7 +117,7 @@ TEST(NowPlayingBar, AVideoShowsItsOwnPicture)
     const ResultRow video = r.row(QStringLiteral("clip.png"), FileKind::video, png);
 
     r.playback->play(video, PlaybackOwner::panel);
-    ASSERT_TRUE(waitFor([&] { return !r.bar->thumbnail().image().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !r.bar->thumbnail().image().isNull(); }, 30000, 20, 5));
     const QImage shot = r.bar->grab().toImage();
     const QRectF card = r.bar->rectOf(NowPlayingBar::Part::card);
     const QColor middle = shot.pixelColor(QPoint(int(card.left() + 6 + 22), int(card.center().y())));

@@ -7,6 +7,7 @@
 #include "playback/PlayerView.h"
 #include "playback/QtPlaybackBackend.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,17 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 bool ffmpeg(const QStringList& arguments)
 {
@@ -72,7 +62,7 @@ TEST(PlayerViewFrames, AFullHdVideoWithoutSoundPlaysWhileItsPicturesAreSlowToMak
     view.setPlayer(backend.player());
     backend.play();
 
-    waitFor([&] { return backend.error() || (backend.position() > 2.0 && !view.currentFrame().isNull()); }, 90000);
+    waitForEvents([&] { return backend.error() || (backend.position() > 2.0 && !view.currentFrame().isNull()); }, 90000, 20, 5);
     if (const auto error = backend.error();
         error && (error->contains(QStringLiteral("plugin"), Qt::CaseInsensitive) ||
                   error->contains(QStringLiteral("element"), Qt::CaseInsensitive)))

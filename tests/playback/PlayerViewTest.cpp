@@ -3,6 +3,7 @@
 // does not move reaches the controls; the same player is not handed over
 // again; zooming only where it is allowed.
 #include "playback/PlayerView.h"
+#include "support/PointerEvents.h"
 
 #include <QApplication>
 #include <QAudioOutput>
@@ -12,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void mouse(QWidget* widget, QEvent::Type type, const QPointF& at, const QPointF& global)
-{
-    QMouseEvent event(type, at, global, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 // A window holding one surface over a player without a file, whose mute
 // button tells whether a press reached the controls.
@@ -73,11 +67,11 @@ TEST(PlayerViewTest, PressesDragsAndDoubleClicks)
         const QPointF at = rig.muteButton();
         const QPointF global = rig.view->mapToGlobal(at);
         if (c.last == QEvent::MouseButtonDblClick) {
-            mouse(rig.view, QEvent::MouseButtonDblClick, at, global);
+            sendLeftButtonEvent(rig.view, QEvent::MouseButtonDblClick, at, global);
         } else {
-            mouse(rig.view, QEvent::MouseButtonPress, at, global);
-            if (!c.moveBy.isNull()) mouse(rig.view, QEvent::MouseMove, at + c.moveBy, global + c.moveBy);
-            mouse(rig.view, QEvent::MouseButtonRelease, at + c.moveBy, global + c.moveBy);
+            sendLeftButtonEvent(rig.view, QEvent::MouseButtonPress, at, global);
+            if (!c.moveBy.isNull()) sendLeftButtonEvent(rig.view, QEvent::MouseMove, at + c.moveBy, global + c.moveBy);
+            sendLeftButtonEvent(rig.view, QEvent::MouseButtonRelease, at + c.moveBy, global + c.moveBy);
         }
         EXPECT_EQ(rig.muted(), c.reachesControls) << c.what;
         EXPECT_EQ(doubles, c.doubleClicks) << c.what;

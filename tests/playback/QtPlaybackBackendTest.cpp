@@ -9,6 +9,7 @@
 #include "playback/PreviewPlayback.h"
 #include "playback/QtPlaybackBackend.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -90,17 +91,6 @@ QString writeTone(const QString& path, double seconds)
     return path;
 }
 
-bool waitFor(const std::function<bool()>& done, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
 ResultRow audioRow(const QString& path, std::optional<double> moment)
 {
     ResultRow r;
@@ -133,7 +123,7 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     ASSERT_TRUE(engine->player());
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
 
-    const bool moved = waitFor([&] { return playback.time() > 0.7 || playback.playbackError(); }, 15000);
+    const bool moved = waitForEvents([&] { return playback.time() > 0.7 || playback.playbackError(); }, 15000, 20, 5);
     if (missingPlugin(playback.playbackError()))
         GTEST_SKIP() << "a GStreamer plug-in is missing (install gstreamer1.0-plugins-good): "
                      << playback.playbackError()->toStdString();
@@ -141,17 +131,17 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_GE(playback.time(), 0.5) << "it started from the moment, not from the start";
-    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 10000));
+    EXPECT_TRUE(waitForEvents([&] { return playback.duration() > 0; }, 10000, 20, 5));
     EXPECT_NEAR(playback.duration(), 2.0, 0.2);
 
     playback.pause();
-    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 10000));
+    EXPECT_TRUE(waitForEvents([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 10000, 20, 5));
     // A small seek made on the player itself (the video surface's track)
     // while paused: too small for the paused tick, taken as a jump.
-    waitFor([] { return false; }, 300);
+    waitForEvents([] { return false; }, 300, 20, 5);
     const double target = std::round((playback.time() + 0.03) * 1000) / 1000;
     engine->player()->setPosition(qint64(std::llround(target * 1000)));
-    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 10000))
+    EXPECT_TRUE(waitForEvents([&] { return std::abs(playback.time() - target) < 0.005; }, 10000, 20, 5))
         << playback.time() << " instead of " << target;
     EXPECT_FALSE(playback.isPlaying());
     playback.stop();
@@ -169,10 +159,10 @@ TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
     playback.play(audioRow(tone, 0.6), PlaybackOwner::studio);
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
-    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.65 || playback.playbackError(); }, 15000));
+    ASSERT_TRUE(waitForEvents([&] { return playback.time() > 0.65 || playback.playbackError(); }, 15000, 20, 5));
     if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
-    ASSERT_TRUE(waitFor([&] { return !playback.isPlaying(); }, 10000)) << "the item never ended";
-    waitFor([] { return false; }, 400);  // a few more ticks after the end
+    ASSERT_TRUE(waitForEvents([&] { return !playback.isPlaying(); }, 10000, 20, 5)) << "the item never ended";
+    waitForEvents([] { return false; }, 400, 20, 5);  // a few more ticks after the end
     EXPECT_FALSE(playback.isPlaying()) << "no loop, no restart";
     EXPECT_GT(playback.time(), 0.85) << "the position stays near the end";
     EXPECT_TRUE(playback.currentRow());
@@ -190,7 +180,7 @@ TEST(QtPlaybackBackend, AnotherFileRightAfterTheFirstOpensOnceTheFirstIsGoneAndP
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
     playback.play(audioRow(first, 0.2), PlaybackOwner::panel);
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
-    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.3 || playback.playbackError(); }, 15000));
+    ASSERT_TRUE(waitForEvents([&] { return playback.time() > 0.3 || playback.playbackError(); }, 15000, 20, 5));
     if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
     ASSERT_FALSE(playback.playbackError()) << playback.playbackError()->toStdString();
 
@@ -201,9 +191,9 @@ TEST(QtPlaybackBackend, AnotherFileRightAfterTheFirstOpensOnceTheFirstIsGoneAndP
     ASSERT_TRUE(engine->player());
     EXPECT_NE(engine->player(), retired.data());
     EXPECT_TRUE(engine->player()->source().isEmpty()) << "opened at once, beside the first pipeline";
-    ASSERT_TRUE(waitFor([&] { return !engine->player()->source().isEmpty(); }, 10000)) << "the file never opened";
+    ASSERT_TRUE(waitForEvents([&] { return !engine->player()->source().isEmpty(); }, 10000, 20, 5)) << "the file never opened";
     EXPECT_TRUE(retired.isNull()) << "the second file opened while the first player was still there";
-    EXPECT_TRUE(waitFor([&] { return playback.time() > 0.7 && playback.isPlaying(); }, 15000))
+    EXPECT_TRUE(waitForEvents([&] { return playback.time() > 0.7 && playback.isPlaying(); }, 15000, 20, 5))
         << "the second file never played (" << playback.time() << " s)";
     EXPECT_FALSE(playback.playbackError());
     ASSERT_TRUE(playback.currentRow());
@@ -222,12 +212,12 @@ TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
 
     playback.play(audioRow(junk, 1.0), PlaybackOwner::panel);
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
-    ASSERT_TRUE(waitFor([&] { return playback.playbackError().has_value(); }, 12000))
+    ASSERT_TRUE(waitForEvents([&] { return playback.playbackError().has_value(); }, 12000, 20, 5))
         << "a broken file must fail, not hang";
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_FALSE(playback.playbackError()->isEmpty());
     EXPECT_TRUE(playback.currentRow());
-    waitFor([] { return false; }, 300);
+    waitForEvents([] { return false; }, 300, 20, 5);
     EXPECT_FALSE(playback.isPlaying()) << "nothing restarts after the failure";
 }
 
@@ -247,12 +237,12 @@ TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed
     auto* engine = static_cast<QtPlaybackBackend*>(model.player());
     ASSERT_TRUE(engine && engine->player());
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
-    const bool moved = waitFor([&] { return model.time() > 0.7 || engine->error(); }, 15000);
+    const bool moved = waitForEvents([&] { return model.time() > 0.7 || engine->error(); }, 15000, 20, 5);
     if (missingPlugin(engine->error())) GTEST_SKIP() << "a GStreamer plug-in is missing: " << engine->error()->toStdString();
     ASSERT_FALSE(engine->error()) << engine->error()->toStdString();
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(model.isPlaying());
-    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 10000)) << "the length comes from the prober";
+    EXPECT_TRUE(waitForEvents([&] { return model.duration() > 0; }, 10000, 20, 5)) << "the length comes from the prober";
     EXPECT_NEAR(model.duration(), 2.0, 0.2);
 
     model.cycleSpeed();

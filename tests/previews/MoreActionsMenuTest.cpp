@@ -87,12 +87,12 @@ QStringList concat(std::initializer_list<QStringList> parts)
 
 // The entry titled `title` (menus write "&" as "&&", and a tag's check mark
 // after a tab), in submenus too.
-QAction* find(QMenu* menu, const QString& title)
+QAction* findAction(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions()) {
         if (action->text().section(u'\t', 0, 0).replace("&&", "&") == title) return action;
         if (action->menu())
-            if (QAction* inner = find(action->menu(), title)) return inner;
+            if (QAction* inner = findAction(action->menu(), title)) return inner;
     }
     return nullptr;
 }
@@ -255,21 +255,21 @@ TEST(MoreActionsMenu, CopyEntriesFollowTheShield)
     PreviewActions bar(row, {}, true);
     std::unique_ptr<QMenu> menu(bar.makeMoreMenu(nullptr));
 
-    find(menu.get(), "Copy Path")->trigger();
+    findAction(menu.get(), "Copy Path")->trigger();
     EXPECT_EQ(rig.clipboardText(), row.url);
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path"));
-    find(menu.get(), "Copy Matched Text")->trigger();
+    findAction(menu.get(), "Copy Matched Text")->trigger();
     EXPECT_EQ(rig.clipboardText(), QStringLiteral("the quick fox"));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied text"));
 
     rig.shield.setIsActive(true);
     rig.shield.setMaskPaths(true);
     rig.shield.setRedactSensitiveText(false);
-    find(menu.get(), "Copy Path")->trigger();
+    findAction(menu.get(), "Copy Path")->trigger();
     EXPECT_EQ(rig.clipboardText(), QStringLiteral("~/…/Taxes/2024.pdf"));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path (transient)"));
     // Masking is off: the text is copied as it is and not called masked.
-    find(menu.get(), "Copy Matched Text")->trigger();
+    findAction(menu.get(), "Copy Matched Text")->trigger();
     EXPECT_EQ(rig.clipboardText(), QStringLiteral("the quick fox"));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied text (transient)"));
     PreviewActions::defaultServices() = {};
@@ -289,7 +289,7 @@ TEST(MoreActionsMenu, TagAndCloakEntriesToggleAndReport)
     if (!FinderTag::hasTag("Green", path)) GTEST_SKIP() << "the scratch file system keeps no user attributes";
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Added Green Tag"));
     std::unique_ptr<QMenu> menu(bar.makeMoreMenu(nullptr));
-    QAction* green = find(menu.get(), "Green");
+    QAction* green = findAction(menu.get(), "Green");
     ASSERT_TRUE(green);
     EXPECT_FALSE(green->icon().isNull());  // the check mark
     green->trigger();
@@ -302,7 +302,7 @@ TEST(MoreActionsMenu, TagAndCloakEntriesToggleAndReport)
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Added Green Tag"));
 
     const QString folder = QFileInfo(path).path();
-    find(menu.get(), "Cloak Folder in Privacy Shield")->trigger();
+    findAction(menu.get(), "Cloak Folder in Privacy Shield")->trigger();
     EXPECT_TRUE(rig.shield.isCloaked(folder));
     EXPECT_EQ(cloakChanges, 1);
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Folder cloaked in Privacy Shield"));
@@ -369,27 +369,27 @@ TEST(MoreActionsMenu, StagingAndPinEntriesFollowTheStoresBothWays)
     const QString path = rig.files.temp.write("notes/plan.txt", "x");
     PreviewActions bar(previewRow(path, FileKind::doc), {}, true);
 
-    find(menuFor(bar).get(), "Add to Staging Shelf (Alt+D)")->trigger();
+    findAction(menuFor(bar).get(), "Add to Staging Shelf (Alt+D)")->trigger();
     EXPECT_TRUE(rig.shelf->isStaged(path));
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Added to the staging shelf (Alt+D)"));
     // The menu is made again when it opens: the title follows the shelf.
     auto menu = menuFor(bar);
-    ASSERT_FALSE(find(menu.get(), "Add to Staging Shelf (Alt+D)"));
-    find(menu.get(), "Remove from Staging Shelf (Alt+D)")->trigger();
+    ASSERT_FALSE(findAction(menu.get(), "Add to Staging Shelf (Alt+D)"));
+    findAction(menu.get(), "Remove from Staging Shelf (Alt+D)")->trigger();
     EXPECT_FALSE(rig.shelf->isStaged(path));
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Removed from the staging shelf"));
 
-    find(menuFor(bar).get(), "Pin to Home")->trigger();
+    findAction(menuFor(bar).get(), "Pin to Home")->trigger();
     EXPECT_TRUE(rig.pins->areAllPinned(QStringList{path}));
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Pinned to Home"));
     // A pin made elsewhere shows too: unpin it from the menu.
     menu = menuFor(bar);
-    ASSERT_FALSE(find(menu.get(), "Pin to Home"));
-    find(menu.get(), "Unpin from Home")->trigger();
+    ASSERT_FALSE(findAction(menu.get(), "Pin to Home"));
+    findAction(menu.get(), "Unpin from Home")->trigger();
     EXPECT_FALSE(rig.pins->areAllPinned(QStringList{path}));
     EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Unpinned from Home"));
 
-    find(menuFor(bar).get(), "Pin to Screen (Always on Top)")->trigger();
+    findAction(menuFor(bar).get(), "Pin to Screen (Always on Top)")->trigger();
     EXPECT_EQ(rig.pinnedOnScreen, QStringList{path});
 }
 
@@ -401,7 +401,7 @@ TEST(MoreActionsMenu, EditorOpensTheRowsFolderAndFileInfoFollowsTheForm)
     folder.isFolder = true;
     for (const ResultRow& row : {previewRow(code, FileKind::code), folder}) {
         PreviewActions bar(row, {}, true);
-        find(menuFor(bar).get(), "Open in Code Editor")->trigger();
+        findAction(menuFor(bar).get(), "Open in Code Editor")->trigger();
     }
     // Both open the folder of the code: a file's parent, a folder itself.
     ASSERT_TRUE(waitUntil([&] { return rig.editorFoldersNow().size() == 2; }));
@@ -414,7 +414,7 @@ TEST(MoreActionsMenu, EditorOpensTheRowsFolderAndFileInfoFollowsTheForm)
     // "&" in a title is shown, not taken as a mnemonic ("File Info & Specs").
     for (QAction* action : menu->actions())
         EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
-    find(menu.get(), "File Info & Specs (Ctrl+I)")->trigger();
+    findAction(menu.get(), "File Info & Specs (Ctrl+I)")->trigger();
     EXPECT_TRUE(std::any_of(posted.names.begin(), posted.names.end(),
                             [](const QString& name) { return name.endsWith(QLatin1String("toggleFileInfo")); }))
         << posted.names.join(", ").toStdString();

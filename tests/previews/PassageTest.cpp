@@ -29,8 +29,8 @@ ResultRow chunkRow(const QString& excerpt, const QStringList& terms) {
 }
 
 // Shield switches back off whatever a test did.
-struct ShieldReset {
-    ~ShieldReset() {
+struct PassageShieldReset {
+    ~PassageShieldReset() {
         PrivacyShieldStore& store = PrivacyShieldStore::shared();
         store.setIsActive(false);
         store.setRedactSensitiveText(false);
@@ -149,7 +149,7 @@ TEST(Passage, TextRowShowsItsExcerptMarkedUntilTheSegmentArrives) {
 }
 
 TEST(Passage, ShieldWithRedactionMasksPassageCodeAndExcerpt) {
-    ShieldReset reset;
+    PassageShieldReset reset;
     Previews::shared().clear();
     Previews::shared().setPassageHook({});
     ResultRow row = chunkRow(QStringLiteral("write to «alice@example.com» today"), {});
@@ -269,7 +269,7 @@ TEST(WhyItMatched, ReasonIconAndExcerptBox) {
 }
 
 TEST(Passage, ALatePassageForAnotherRowIsDroppedAndTheShieldRemasksAtOnce) {
-    ShieldReset reset;
+    PassageShieldReset reset;
     Previews::shared().clear();
     std::vector<std::pair<qint64, Previews::PassageReply>> asked;
     Previews::shared().setPassageHook([&asked](qint64 segment, bool, Previews::PassageReply reply) {

@@ -31,7 +31,7 @@ namespace {
 using Bar = PreviewActions;
 using S = PreviewActions::SecondaryBarAction;
 
-QStringList titles(const QList<Bar::Tool>& tools)
+QStringList toolTitles(const QList<Bar::Tool>& tools)
 {
     QStringList list;
     for (const auto& tool : tools) list << tool.title;
@@ -71,7 +71,7 @@ TEST(PreviewActions, ToolsFollowTheKindAndAGenericName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(titles(Bar::tools(c.kind, c.path)), c.tools);
+        EXPECT_EQ(toolTitles(Bar::tools(c.kind, c.path)), c.tools);
         const QList<S> full = Bar::secondaryBarActions(c.kind, c.path, false);
         const QList<S> compact = Bar::secondaryBarActions(c.kind, c.path, true);
         EXPECT_EQ(compact, (QList<S>{S::findSimilar, S::showInFinder, S::share, S::more}));

@@ -18,6 +18,7 @@
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,16 +53,6 @@ QString touch(const QString& path, const QByteArray& bytes = "x") {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
-}
-
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
 }
 
 // The outcomes reported while it lives (a plain success is announced
@@ -139,7 +130,7 @@ TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
         auto* title = pane.findChild<QTextEdit*>(QStringLiteral("title"));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->toPlainText(), PreviewPane::title(row, false));
-        ASSERT_TRUE(waitFor([&] { return pane.fileChecked(); }));
+        ASSERT_TRUE(waitForEvents([&] { return pane.fileChecked(); }, 10000, 20, 2));
         EXPECT_TRUE(pane.missingNotice()->isHidden());
     }
 }
@@ -153,7 +144,7 @@ TEST(PreviewPane, TheMissingNoticeComesFromAProbeOffTheGuiThreadAndKeepsThePill)
     // Built without asking the disk: the notice waits for the answer.
     EXPECT_FALSE(pane.fileChecked());
     EXPECT_TRUE(pane.missingNotice()->isHidden());
-    ASSERT_TRUE(waitFor([&] { return pane.fileChecked(); }));
+    ASSERT_TRUE(waitForEvents([&] { return pane.fileChecked(); }, 10000, 20, 2));
     EXPECT_FALSE(pane.missingNotice()->isHidden());
     EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("folderPill")), nullptr);
 

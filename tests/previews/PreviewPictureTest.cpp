@@ -94,14 +94,14 @@ struct FakeSource {
     }
 };
 
-ResultRow pdfRow(const QString& id) {
+ResultRow pdfPageRow(const QString& id) {
     ResultRow row = rowOf(FileKind::pdf, SegmentKind::page, 2);
     row.id = row.url = id;
     return row;
 }
 
-struct ShieldReset {
-    ~ShieldReset() {
+struct PictureShieldReset {
+    ~PictureShieldReset() {
         PrivacyShieldStore& store = PrivacyShieldStore::shared();
         store.setIsActive(false);
         store.setHideVisualSearchPreviews(false);
@@ -150,7 +150,7 @@ TEST(PreviewPicture, ChoosesTheViewByTheRowsKind) {
 }
 
 TEST(PreviewPicture, ShieldBlursPicturesOrEverythingAsItsSwitchesSay) {
-    ShieldReset reset;
+    PictureShieldReset reset;
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     const ResultRow image = rowOf(FileKind::image, SegmentKind::image);
     ResultRow shot = rowOf(FileKind::screenshot, SegmentKind::image);
@@ -284,7 +284,7 @@ TEST(AudioMoment, IdleTimeLineAndBar) {
 }
 
 TEST(PreviewPane, HeaderTextsAndShieldMasks) {
-    ShieldReset reset;
+    PictureShieldReset reset;
     ResultRow folder = rowOf(FileKind::doc, SegmentKind::name);
     folder.isFolder = true;
     const std::vector<std::pair<std::optional<QString>, std::optional<QString>>> items{
@@ -362,7 +362,7 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
 
 TEST(PreviewPicture, LoaderKeepsOnlyTheNewestPageAndPagingKeepsThePicture) {
     FakeSource source;
-    const ResultRow row = pdfRow(QStringLiteral("/d/loader.pdf"));
+    const ResultRow row = pdfPageRow(QStringLiteral("/d/loader.pdf"));
     PDFPreviewState::shared().setPage(1, row);
     PreviewPicture picture(row, {410, 214}, false, {});
     EXPECT_EQ(picture.shownContent(), PreviewPicture::Content::icon);
@@ -400,7 +400,7 @@ TEST(PreviewPicture, LoaderKeepsOnlyTheNewestPageAndPagingKeepsThePicture) {
 
 TEST(PreviewPicture, LatePageCountLowersTheRememberedPage) {
     FakeSource source;
-    const ResultRow row = pdfRow(QStringLiteral("/d/late-count.pdf"));
+    const ResultRow row = pdfPageRow(QStringLiteral("/d/late-count.pdf"));
     PDFPreviewState::shared().setPage(7, row);
     PreviewPicture picture(row, {410, 214}, false, {});
     EXPECT_EQ(picture.activePage(), 7);
@@ -417,7 +417,7 @@ TEST(PreviewPicture, LatePageCountLowersTheRememberedPage) {
     EXPECT_EQ(picture.pageBar()->shownText(), QStringLiteral("3 of 3"));
 
     // A document that cannot be opened keeps its count: no page bar.
-    const ResultRow broken = pdfRow(QStringLiteral("/d/broken.pdf"));
+    const ResultRow broken = pdfPageRow(QStringLiteral("/d/broken.pdf"));
     PreviewPicture unopened(broken, {410, 214}, false, {});
     source.count(std::nullopt);
     EXPECT_EQ(unopened.totalPages(), 1);
@@ -456,7 +456,7 @@ TEST(PreviewPicture, WindowPagingNotificationsStayWithinTheDocument) {
     };
     int serial = 0;
     for (const Case& c : cases) {
-        const ResultRow row = pdfRow(QStringLiteral("/d/notified-%1.pdf").arg(++serial));
+        const ResultRow row = pdfPageRow(QStringLiteral("/d/notified-%1.pdf").arg(++serial));
         PDFPreviewState::shared().setPage(c.from, row);
         PreviewPicture picture(row, {410, 214}, false, {});
         source.count(c.total);
@@ -494,7 +494,7 @@ TEST(PreviewPicture, BackdropOnlyBehindPicturesAndFollowsTheNextPicture) {
         return shot.pixelColor(100, 60);
     };
     const ResultRow image = rowOf(FileKind::image, SegmentKind::image);
-    const ResultRow pdf = pdfRow(QStringLiteral("/d/backdrop.pdf"));
+    const ResultRow pdf = pdfPageRow(QStringLiteral("/d/backdrop.pdf"));
     // Without a backdrop only the picture's faint shadow shows through.
     EXPECT_LT(centre(image, PreviewCanvasMode::standard).alpha(), 64);
     EXPECT_EQ(centre(image, PreviewCanvasMode::white), QColor(Qt::white));
@@ -532,7 +532,7 @@ TEST(PreviewPicture, BackdropOnlyBehindPicturesAndFollowsTheNextPicture) {
 TEST(PreviewPicture, CornerControlsFollowTheRowAndFadeInOnHover) {
     FakeSource source;
     ResultRow image = rowOf(FileKind::image, SegmentKind::image);
-    ResultRow pdf = pdfRow(QStringLiteral("/d/corner.pdf"));
+    ResultRow pdf = pdfPageRow(QStringLiteral("/d/corner.pdf"));
     struct Case {
         const char* name;
         ResultRow row;
@@ -574,11 +574,11 @@ TEST(PreviewPicture, CornerControlsFollowTheRowAndFadeInOnHover) {
 // and its buttons are never under the card, at the drawer's sizes too.
 TEST(PreviewPicture, TheCloakCardLeavesThePageBarClear) {
     FakeSource source;
-    ShieldReset reset;
+    PictureShieldReset reset;
     PrivacyShieldStore::shared().setBlurThumbnails(true);
     for (const QSize size : {QSize(410, 214), QSize(260, 180), QSize(232, 160)}) {
         SCOPED_TRACE(size.height());
-        const ResultRow row = pdfRow(QStringLiteral("/d/cloaked-%1.pdf").arg(size.height()));
+        const ResultRow row = pdfPageRow(QStringLiteral("/d/cloaked-%1.pdf").arg(size.height()));
         PDFPreviewState::shared().setPage(1, row);
         PreviewPicture picture(row, size, true, {});
         picture.resize(size);
@@ -596,10 +596,10 @@ TEST(PreviewPicture, TheCloakCardLeavesThePageBarClear) {
 
 TEST(PreviewPicture, ShieldSwitchesAreReadLive) {
     FakeSource source;
-    ShieldReset reset;
+    PictureShieldReset reset;
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     store.setHideVisualSearchPreviews(true);
-    const ResultRow pdf = pdfRow(QStringLiteral("/d/shielded.pdf"));
+    const ResultRow pdf = pdfPageRow(QStringLiteral("/d/shielded.pdf"));
     PreviewPicture page(pdf, {410, 214}, true, {});
     EXPECT_FALSE(page.isBlurred()) << "visual previews hidden leaves PDF pages sharp";
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("cloak")), nullptr);

@@ -123,7 +123,7 @@ int darkPixels(const QImage& image, const QRect& within) {
     return count;
 }
 
-QImage waitFor(std::function<void(Previews::ImageReply)> start) {
+QImage loadedImage(std::function<void(Previews::ImageReply)> start) {
     QImage result;
     bool done = false;
     QObject context;
@@ -258,18 +258,18 @@ TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
     Previews previews;
     const ResultRow row = pdfRow(path, 2, QStringLiteral("the «zebrafinch» sings"), {QStringLiteral("zebrafinch")});
     QObject context;
-    const QImage two = waitFor([&](Previews::ImageReply reply) { previews.loadPage(row, 2, 200, 1, &context, reply); });
+    const QImage two = loadedImage([&](Previews::ImageReply reply) { previews.loadPage(row, 2, 200, 1, &context, reply); });
     ASSERT_FALSE(two.isNull());
     EXPECT_GT(yellowPixels(two), 10);
     EXPECT_FALSE(previews.cached(Previews::pageKey(row, 2, 200, 1)).isNull());
-    const QImage three = waitFor([&](Previews::ImageReply reply) { previews.loadPage(row, 3, 200, 1, &context, reply); });
+    const QImage three = loadedImage([&](Previews::ImageReply reply) { previews.loadPage(row, 3, 200, 1, &context, reply); });
     ASSERT_FALSE(three.isNull());
     EXPECT_EQ(yellowPixels(three), 0);
     const QImage none =
-        waitFor([&](Previews::ImageReply reply) { previews.loadPage(pdfRow(dir.file("gone.pdf"), 1, {}, {}), 1, 200, 1, &context, reply); });
+        loadedImage([&](Previews::ImageReply reply) { previews.loadPage(pdfRow(dir.file("gone.pdf"), 1, {}, {}), 1, 200, 1, &context, reply); });
     EXPECT_TRUE(none.isNull());
     // `load` of a page row stores under its own key.
-    const QImage loaded = waitFor([&](Previews::ImageReply reply) { previews.load(row, 200, 1, &context, reply); });
+    const QImage loaded = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 200, 1, &context, reply); });
     ASSERT_FALSE(loaded.isNull());
     EXPECT_FALSE(previews.cached(Previews::key(row, 200, 1)).isNull());
 }
@@ -286,7 +286,7 @@ TEST(Previews, AHitOnTheWholeFileIsItsThumbnailAndLeavesTheCacheAlone) {
     row.segment = SegmentKind::image;
     Previews previews;
     QObject context;
-    const QImage picture = waitFor([&](Previews::ImageReply reply) { previews.load(row, 100, 1, &context, reply); });
+    const QImage picture = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 100, 1, &context, reply); });
     EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(previews.cachedCount(), 0);
 }
@@ -434,12 +434,12 @@ TEST(Previews, UnreadableFilesFallBackToTheThumbnailExceptForThePager) {
     QObject context;
     // What `load` answers is what the thumbnail service answers.
     for (const ResultRow& row : {previewRowAt(clip, FileKind::video, 0.5), pdfRow(pdf, 2, QStringLiteral("«owl»"), {})}) {
-        const QImage answer = waitFor([&](Previews::ImageReply reply) { previews.load(row, 60, 1, &context, reply); });
-        const QImage thumbnail = waitFor([&](Previews::ImageReply reply) { Thumbnails::shared().load(row.url, 60, 1, reply); });
+        const QImage answer = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 60, 1, &context, reply); });
+        const QImage thumbnail = loadedImage([&](Previews::ImageReply reply) { Thumbnails::shared().load(row.url, 60, 1, reply); });
         EXPECT_EQ(answer, thumbnail) << row.url.toStdString();
     }
     const ResultRow page = pdfRow(pdf, 2, QStringLiteral("«owl»"), {});
-    EXPECT_TRUE(waitFor([&](Previews::ImageReply reply) { previews.loadPage(page, 2, 60, 1, &context, reply); }).isNull());
+    EXPECT_TRUE(loadedImage([&](Previews::ImageReply reply) { previews.loadPage(page, 2, 60, 1, &context, reply); }).isNull());
     EXPECT_EQ(previews.cachedCount(), 0);
     EXPECT_EQ(previews.renders(), 3);
 }
@@ -479,19 +479,19 @@ TEST(Previews, AVideoMomentComesWithinHalfASecondOffTheGuiThreadThenFromTheCache
                      Qt::DirectConnection);
     QObject context;
     const ResultRow row = previewRowAt(sparse, FileKind::video, 3.1);
-    const QImage first = waitFor([&](Previews::ImageReply reply) { previews.load(row, 48, 2, &context, reply); });
+    const QImage first = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 48, 2, &context, reply); });
     ASSERT_FALSE(first.isNull());
     EXPECT_LE(std::max(first.width(), first.height()), 96);  // side × scale
     EXPECT_EQ(first.devicePixelRatio(), 2.0);
     ASSERT_EQ(threads.size(), 1);
     EXPECT_NE(threads.front(), QThread::currentThread());
     // The same bucket at the same scale: from memory, nothing decoded.
-    const QImage again = waitFor([&](Previews::ImageReply reply) { previews.load(row, 45, 2, &context, reply); });
+    const QImage again = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 45, 2, &context, reply); });
     EXPECT_EQ(again, first);
     EXPECT_EQ(previews.renders(), 1);
     EXPECT_EQ(threads.size(), 1);
     // Another display scale is rendered for itself.
-    const QImage other = waitFor([&](Previews::ImageReply reply) { previews.load(row, 48, 1, &context, reply); });
+    const QImage other = loadedImage([&](Previews::ImageReply reply) { previews.load(row, 48, 1, &context, reply); });
     EXPECT_LE(std::max(other.width(), other.height()), 48);
     EXPECT_EQ(previews.renders(), 2);
 }

@@ -11,20 +11,6 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void run(const QuickActionMenu& menu, const QString& id)
-{
-    for (const QuickActionItem& item : menu.flatItems())
-        if (item.id == id) {
-            item.action();
-            return;
-        }
-    FAIL() << "no item " << id.toStdString();
-}
-
-} // namespace
-
 TEST(QuickActionRun, CopiesAndTheirWordingUnderTheShield)
 {
     QuickRig rig;
@@ -32,7 +18,7 @@ TEST(QuickActionRun, CopiesAndTheirWordingUnderTheShield)
     const ResultRow row = quickRow(path, FileKind::pdf);
     rig.shield.setTransientClipboard(true);
 
-    run(rig.menu(row), "copyPath");
+    runMenuItem(rig.menu(row), "copyPath");
     EXPECT_EQ(rig.clipboardText(), path);
     EXPECT_EQ(rig.lastMessage(), "Path copied to clipboard");
     EXPECT_FALSE(SafeClipboard::containsSensitiveMarkers(rig.pasteboard));
@@ -40,17 +26,17 @@ TEST(QuickActionRun, CopiesAndTheirWordingUnderTheShield)
 
     // Shield on, paths masked: the short form, marked transient.
     rig.shield.setMaskPaths(true);
-    run(rig.menu(row, true), "copyPath");
+    runMenuItem(rig.menu(row, true), "copyPath");
     EXPECT_EQ(rig.clipboardText(), "~/…/2024/return.pdf");
     EXPECT_EQ(rig.lastMessage(), "Path copied to clipboard (transient)");
     EXPECT_TRUE(SafeClipboard::containsSensitiveMarkers(rig.pasteboard));
     // Shield on, paths not masked: the whole path, still "(transient)".
     rig.shield.setMaskPaths(false);
-    run(rig.menu(row, true), "copyPath");
+    runMenuItem(rig.menu(row, true), "copyPath");
     EXPECT_EQ(rig.clipboardText(), path);
     EXPECT_EQ(rig.lastMessage(), "Path copied to clipboard (transient)");
 
-    run(rig.menu(row), "copyFile");
+    runMenuItem(rig.menu(row), "copyFile");
     EXPECT_EQ(rig.pasteboard.mimeData().urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_EQ(rig.lastMessage(), "File copied to clipboard");
 }
@@ -61,25 +47,25 @@ TEST(QuickActionRun, QuoteWithCitationAndItsFallbacks)
     const QString path = rig.temp.write("notes.txt", "x");
     ResultRow row = quickRow(path, FileKind::doc, QStringLiteral("call alice@example.com today"));
 
-    run(rig.menu(row), "copyCitation");
+    runMenuItem(rig.menu(row), "copyCitation");
     EXPECT_TRUE(rig.clipboardText().contains("call alice@example.com today"));
     EXPECT_TRUE(rig.clipboardText().contains("notes.txt"));
     EXPECT_EQ(rig.lastMessage(), "Copied quote with citation");
 
     // Shield on with redaction: masked, and called so.
     rig.shield.setRedactSensitiveText(true);
-    run(rig.menu(row, true), "copyCitation");
+    runMenuItem(rig.menu(row, true), "copyCitation");
     EXPECT_FALSE(rig.clipboardText().contains("alice@example.com"));
     EXPECT_EQ(rig.lastMessage(), "Copied masked quote (transient)");
     // Shield on, redaction off: unmasked, and never called masked.
     rig.shield.setRedactSensitiveText(false);
-    run(rig.menu(row, true), "copyCitation");
+    runMenuItem(rig.menu(row, true), "copyCitation");
     EXPECT_TRUE(rig.clipboardText().contains("alice@example.com"));
     EXPECT_EQ(rig.lastMessage(), "Copied quote (transient)");
 
     // A code row with no excerpt and no segment copies its path.
     const ResultRow code = quickRow(rig.temp.write("tool.py", "x"), FileKind::code);
-    run(rig.menu(code), "copyCitation");
+    runMenuItem(rig.menu(code), "copyCitation");
     EXPECT_EQ(rig.clipboardText(), code.url);
     EXPECT_EQ(rig.lastMessage(), "Copied path");
 
@@ -96,7 +82,7 @@ TEST(QuickActionRun, QuoteWithCitationAndItsFallbacks)
     rig.calls.clear();
     QuickActionMenu waiting(segment, false, 400, [&] { rig.calls << "dismiss"; }, nullptr, nullptr, nullptr, nullptr,
                             services);
-    run(waiting, "copyCitation");
+    runMenuItem(waiting, "copyCitation");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(rig.calls.isEmpty());
     answer(QString());
@@ -109,7 +95,7 @@ TEST(QuickActionRun, TrashOffersUndoThatRestoresTheFile)
     QuickRig rig;
     const ResultRow row = quickRow(rig.temp.write("docs/report.pdf", "x"), FileKind::pdf);
 
-    run(rig.menu(row), "trash");
+    runMenuItem(rig.menu(row), "trash");
     // The menu closes at once; the file moves after.
     EXPECT_EQ(rig.calls, QStringList{"dismiss"});
     ASSERT_TRUE(waitUntil([&] { return rig.finished == 1; }));
@@ -124,7 +110,7 @@ TEST(QuickActionRun, TrashOffersUndoThatRestoresTheFile)
     EXPECT_EQ(rig.lastMessage(), "Restored “report.pdf”");
 
     // Nothing left to restore says so, naming the row.
-    run(rig.menu(row), "trash");
+    runMenuItem(rig.menu(row), "trash");
     ASSERT_TRUE(waitUntil([&] { return rig.finished == 3; }));
     ASSERT_TRUE(rig.toasts->currentToast());
     const auto undo = rig.toasts->currentToast()->action;
@@ -136,7 +122,7 @@ TEST(QuickActionRun, TrashOffersUndoThatRestoresTheFile)
 
     // A file that cannot be moved says why, and nothing is pruned.
     rig.calls.clear();
-    run(rig.menu(quickRow(rig.temp.file("gone.pdf"), FileKind::pdf)), "trash");
+    runMenuItem(rig.menu(quickRow(rig.temp.file("gone.pdf"), FileKind::pdf)), "trash");
     ASSERT_TRUE(waitUntil([&] { return rig.finished == 6; }));
     EXPECT_TRUE(rig.lastMessage().startsWith("Could not move to Trash: ")) << rig.lastMessage().toStdString();
     EXPECT_EQ(rig.calls, QStringList{"dismiss"});
@@ -146,7 +132,7 @@ TEST(QuickActionRun, NewFolderWithItemAndItsUndo)
 {
     QuickRig rig;
     const ResultRow row = quickRow(rig.temp.write("inbox/scan.pdf", "x"), FileKind::pdf);
-    run(rig.menu(row), "newFolder");
+    runMenuItem(rig.menu(row), "newFolder");
     ASSERT_TRUE(waitUntil([&] { return rig.finished == 1; }));
     const QString moved = rig.temp.file("inbox/New Folder with Items/scan.pdf");
     EXPECT_TRUE(QFileInfo::exists(moved));
@@ -168,17 +154,17 @@ TEST(QuickActionRun, StagePinAndTag)
         EXPECT_EQ(after, 4);
         ++panelRequests;
     });
-    run(rig.menu(row), "stage");
+    runMenuItem(rig.menu(row), "stage");
     EXPECT_TRUE(rig.shelf->isStaged(row));
     EXPECT_EQ(panelRequests, 1);
-    run(rig.menu(row), "stage");
+    runMenuItem(rig.menu(row), "stage");
     EXPECT_FALSE(rig.shelf->isStaged(row));
     EXPECT_EQ(panelRequests, 1) << "unstaging shows no shelf";
 
-    run(rig.menu(row), "pinHome");
+    runMenuItem(rig.menu(row), "pinHome");
     EXPECT_TRUE(rig.pins->areAllPinned(QList<ResultRow>{row}));
     EXPECT_EQ(rig.lastMessage(), "Pinned to Home");
-    run(rig.menu(row), "pinHome");
+    runMenuItem(rig.menu(row), "pinHome");
     EXPECT_FALSE(rig.pins->areAllPinned(QList<ResultRow>{row}));
     EXPECT_EQ(rig.lastMessage(), "Unpinned from Home");
 

@@ -14,16 +14,6 @@
 
 namespace {
 
-void run(const QuickActionMenu& menu, const QString& id)
-{
-    for (const QuickActionItem& item : menu.flatItems())
-        if (item.id == id) {
-            item.action();
-            return;
-        }
-    FAIL() << "no item " << id.toStdString();
-}
-
 QuickActionMenu menuWith(QuickRig& rig, const ResultRow& row, const QuickActionServices& services, bool shieldOn = false)
 {
     return QuickActionMenu(row, shieldOn, 400, [&rig] { rig.calls << "dismiss"; }, [] {}, [] {}, [] {}, [] {}, services);
@@ -103,7 +93,7 @@ TEST(QuickActionToasts, TextSymbolAndWhetherDrawn)
         c.fake(services);
         rig.toasts->dismiss();
         const qsizetype before = rig.announced.size();
-        run(menuWith(rig, quickRow(c.path, c.kind), services), QString::fromUtf8(c.id));
+        runMenuItem(menuWith(rig, quickRow(c.path, c.kind), services), QString::fromUtf8(c.id));
         ASSERT_TRUE(waitUntil([&] { return rig.announced.size() > before; }));
         const QString said = rig.announced.last();
         if (c.prefix) EXPECT_TRUE(said.startsWith(c.message)) << said.toStdString();
@@ -147,7 +137,7 @@ TEST(QuickActionToasts, TableReadFromThePageThePreviewsShowed)
         };
         rig.calls.clear();
         const int finished = rig.finished;
-        run(menuWith(rig, row, services), "tableExtract");
+        runMenuItem(menuWith(rig, row, services), "tableExtract");
         EXPECT_EQ(rig.calls, QStringList{"dismiss"}) << "closes first";
         ASSERT_TRUE(waitUntil([&] { return rig.finished > finished; }));
         EXPECT_EQ(asked, c.index);
@@ -159,7 +149,7 @@ TEST(QuickActionToasts, TableReadFromThePageThePreviewsShowed)
     QuickActionServices services = rig.services();
     services.readTable = [](const QString&, int) { return std::optional(table()); };
     const int finished = rig.finished;
-    run(menuWith(rig, quickRow(pdf, FileKind::pdf), services, true), "tableExtract");
+    runMenuItem(menuWith(rig, quickRow(pdf, FileKind::pdf), services, true), "tableExtract");
     ASSERT_TRUE(waitUntil([&] { return rig.finished > finished; }));
     EXPECT_EQ(rig.clipboardText(), table().tsv);
     EXPECT_TRUE(SafeClipboard::containsSensitiveMarkers(rig.pasteboard));
@@ -200,7 +190,7 @@ TEST(QuickActionToasts, QuoteGoesFromExcerptToPassageToPath)
             EXPECT_TRUE(code);
             answer(c.passage);
         };
-        run(menuWith(rig, row, services), "copyCitation");
+        runMenuItem(menuWith(rig, row, services), "copyCitation");
         EXPECT_EQ(asked, c.asked);
         if (c.copied.isEmpty()) {
             EXPECT_EQ(rig.clipboardText(), path);
@@ -222,7 +212,7 @@ TEST(QuickActionToasts, UndoRestoresItsOwnBatch)
     std::function<void()> undoFirst, undoSecond;
     for (auto [row, undo] : {std::pair{&first, &undoFirst}, std::pair{&second, &undoSecond}}) {
         const int finished = rig.finished;
-        run(rig.menu(*row), "trash");
+        runMenuItem(rig.menu(*row), "trash");
         ASSERT_TRUE(waitUntil([&] { return rig.finished > finished; }));
         ASSERT_TRUE(rig.toasts->currentToast() && rig.toasts->currentToast()->action);
         *undo = rig.toasts->currentToast()->action;
@@ -256,7 +246,7 @@ TEST(QuickActionToasts, UndoRestoresItsOwnBatch)
     const ResultRow scan = quickRow(rig.temp.write("inbox/scan.pdf", "x"), FileKind::pdf);
     auto newFolder = [&] {
         const int before = rig.finished;
-        run(rig.menu(scan), "newFolder");
+        runMenuItem(rig.menu(scan), "newFolder");
         EXPECT_TRUE(waitUntil([&] { return rig.finished > before; }));
         EXPECT_EQ(rig.toasts->currentToast()->icon, "folder.badge.plus");
         return rig.toasts->currentToast()->action;
@@ -300,7 +290,7 @@ TEST(QuickActionToasts, CancelledBatchesSaySo)
                 if (rig.files->activeOperation()) rig.files->cancelActiveOperation();
             });
         const int finished = rig.finished;
-        run(rig.menu(row), QString::fromUtf8(c.id));
+        runMenuItem(rig.menu(row), QString::fromUtf8(c.id));
         ASSERT_TRUE(waitUntil([&] { return rig.finished > finished; }));
         EXPECT_TRUE(QFileInfo::exists(row.url));
         EXPECT_EQ(rig.lastMessage(), QString::fromUtf8(c.message));
@@ -349,7 +339,7 @@ TEST(QuickActionToasts, TagPickerReadsOnceAndEveryToggleCloses)
     QObject::connect(rig.shelf.get(), &StagingShelfStore::dropPanelShowRequested, [&](double) { ++panelRequests; });
     const qsizetype said = rig.announced.size();
     const ResultRow gone = quickRow(rig.temp.file("gone.txt"), FileKind::doc);
-    run(rig.menu(gone), "stage");
+    runMenuItem(rig.menu(gone), "stage");
     EXPECT_FALSE(rig.shelf->isStaged(gone));
     EXPECT_EQ(panelRequests, 0);
     EXPECT_EQ(rig.announced.size(), said);

@@ -2,7 +2,7 @@
 // files, a privacy shield over private defaults, an in-memory clipboard,
 // toasts on a fake clock, a file service whose Trash is a scratch folder,
 // a private shelf and pin store, and services that record what the panel
-// would have been asked to do.
+// would have been asked to do; and the choosing of one menu item.
 #pragma once
 
 #include "Platform/NotificationCenter.h"
@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <gtest/gtest.h>
 #include <memory>
 
 inline ResultRow quickRow(const QString& path, FileKind kind, std::optional<QString> excerpt = std::nullopt)
@@ -55,6 +56,18 @@ inline QStringList ids(const std::vector<QuickActionItem>& items)
     QStringList list;
     for (const QuickActionItem& item : items) list << item.id;
     return list;
+}
+
+// Runs the action of the item of `menu` with `id`, as choosing it does; a
+// failure of the test when the menu has none.
+inline void runMenuItem(const QuickActionMenu& menu, const QString& id)
+{
+    for (const QuickActionItem& item : menu.flatItems())
+        if (item.id == id) {
+            item.action();
+            return;
+        }
+    FAIL() << "no item " << id.toStdString();
 }
 
 inline QStringList sectionIDs(const std::vector<QuickActionSection>& sections)

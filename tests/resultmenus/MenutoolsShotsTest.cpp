@@ -9,6 +9,7 @@
 #include "studio/menus/StudioCanvasContextMenu.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "support/TestSupport.h"
+#include "support/MenuLines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QMenu* submenu(const QMenu& menu, const QString& title)
-{
-    for (const QAction* action : menu.actions())
-        if (action->menu() && action->text() == title) return action->menu();
-    return nullptr;
-}
 
 // The menus side by side, as they stand open, on the window's background.
 QImage photograph(const QList<QMenu*>& menus)
@@ -94,7 +88,7 @@ TEST(MenutoolsShots, backgroundMenuAndOpenWith)
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
         PlatformFlags::shared().setAppearance(appearance);
         ApplicationAppearance::apply(appearance);
-        const QImage menus = photograph({background.get(), submenu(*background, "Sort By"), submenu(*background, "Group By")});
+        const QImage menus = photograph({background.get(), submenuTitled(*background, "Sort By"), submenuTitled(*background, "Group By")});
         EXPECT_GE(distinctColours(menus, 8), 8) << look;
         save(menus, "canvas-menu", look);
         const QImage apps = photograph({&openWith, &empty});

@@ -30,7 +30,7 @@ QImage grabShown(QMenu* menu, const QPoint& at)
     return menu->grab().toImage();
 }
 
-QMenu* submenu(QMenu* menu, const QString& title)
+QMenu* menuOfAction(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions())
         if (action->text() == title) return action->menu();
@@ -86,8 +86,8 @@ TEST(ResultMenuShots, OnePictureAndTwoSelectedInLightAndDark)
         search.setSelection(std::nullopt);
         std::unique_ptr<QMenu> one(StudioResultContextMenu::build(rows[0], *rig.context, nullptr));
         const QImage main = grabShown(one.get(), QPoint(40, 40));
-        QMenu* copyAs = submenu(one.get(), u"Copy As"_qs);
-        QMenu* tags = submenu(one.get(), u"Tags"_qs);
+        QMenu* copyAs = menuOfAction(one.get(), u"Copy As"_qs);
+        QMenu* tags = menuOfAction(one.get(), u"Tags"_qs);
         ASSERT_NE(copyAs, nullptr);
         ASSERT_NE(tags, nullptr);
         int copyTop = 0, tagsTop = 0;

@@ -11,6 +11,7 @@
 #include "search/ItemGrouping.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "support/TestSupport.h"
+#include "support/MenuLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ QString read(const QString& path)
 }
 
 // "title", "title|disabled", "title|checked", "-", a submenu as "title>".
-QStringList dump(const QMenu& menu)
+QStringList menuEntries(const QMenu& menu)
 {
     QStringList out;
     for (const QAction* action : menu.actions()) {
@@ -40,13 +41,6 @@ QStringList dump(const QMenu& menu)
                        (action->isChecked() ? QStringLiteral("|checked") : QString());
     }
     return out;
-}
-
-QMenu* submenu(const QMenu& menu, const QString& title)
-{
-    for (const QAction* action : menu.actions())
-        if (action->menu() && action->text() == title) return action->menu();
-    return nullptr;
 }
 
 QAction* item(const QMenu& menu, const QString& title)
@@ -94,13 +88,13 @@ TEST_F(StudioCanvasContextMenuTest, itemsInOrderWithTheCurrentChoicesChecked)
     rig.search->setViewMode(StudioViewMode::list);
     clipboard.setText(QStringLiteral("only words"));
     const auto built = menu();
-    EXPECT_EQ(dump(*built), (QStringList{"New Folder (Ctrl+Shift+N)", "Paste Item (Ctrl+V)|disabled", "-", "View>",
+    EXPECT_EQ(menuEntries(*built), (QStringList{"New Folder (Ctrl+Shift+N)", "Paste Item (Ctrl+V)|disabled", "-", "View>",
                                          "Sort By>", "Group By>", "-", "Select All (Ctrl+A)"}));
-    EXPECT_EQ(dump(*submenu(*built, "View")), (QStringList{"Grid", "List|checked", "Columns", "Gallery"}));
-    EXPECT_EQ(dump(*submenu(*built, "Sort By")),
+    EXPECT_EQ(menuEntries(*submenuTitled(*built, "View")), (QStringList{"Grid", "List|checked", "Columns", "Gallery"}));
+    EXPECT_EQ(menuEntries(*submenuTitled(*built, "Sort By")),
               (QStringList{"Relevance", "Date (Newest)", "Date (Oldest)", "Size (Largest)", "Size (Smallest)|checked",
                            "Name (A–Z)", "Name (Z–A)"}));
-    EXPECT_EQ(dump(*submenu(*built, "Group By")),
+    EXPECT_EQ(menuEntries(*submenuTitled(*built, "Group By")),
               (QStringList{"None", "Name", "Kind|checked", "Application", "Date Last Opened", "Date Added",
                            "Date Modified", "Date Created", "Size", "Tags"}));
 }
@@ -238,7 +232,7 @@ TEST_F(StudioCanvasContextMenuTest, theChoicesWriteTheWindowModel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto built = menu();
-        item(*submenu(*built, c.submenu), c.title)->trigger();
+        item(*submenuTitled(*built, c.submenu), c.title)->trigger();
         EXPECT_TRUE(c.check(*rig.search));
     }
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-ResultRow codeRow(const TempFolder& folder, const QString& relative, const QString& excerpt, double first,
+ResultRow shotCodeRow(const TempFolder& folder, const QString& relative, const QString& excerpt, double first,
                   double last)
 {
     const QString path = folder.file(relative);
@@ -67,14 +67,14 @@ TEST(CodeResultsShots, WritesPictures)
     QDir().mkpath(folder);
     TempFolder files;
     const std::vector<ResultRow> ranked{
-        codeRow(files, u"harbour-app/net/retry.py"_qs,
+        shotCodeRow(files, u"harbour-app/net/retry.py"_qs,
                 u"def «retry»(request, attempts=5):\n    for n in range(attempts):\n        «backoff»(n)"_qs, 12, 20),
-        codeRow(files, u"harbour-app/net/client.ts"_qs, u"export async function fetchWith«Retry»(url: string)"_qs, 48, 48),
-        codeRow(files, u"notes-site/build/Makefile"_qs, QString(), 3, 9),
-        codeRow(files, u"harbour-app/src/main.cpp"_qs, u"while (!done) { «backoff».wait(); }"_qs, 7, 7),
+        shotCodeRow(files, u"harbour-app/net/client.ts"_qs, u"export async function fetchWith«Retry»(url: string)"_qs, 48, 48),
+        shotCodeRow(files, u"notes-site/build/Makefile"_qs, QString(), 3, 9),
+        shotCodeRow(files, u"harbour-app/src/main.cpp"_qs, u"while (!done) { «backoff».wait(); }"_qs, 7, 7),
     };
     const std::vector<ResultRow> weaker{
-        codeRow(files, u"notes-site/scripts/deploy.sh"_qs, u"sleep $((2 ** «attempt»))"_qs, 31, 33),
+        shotCodeRow(files, u"notes-site/scripts/deploy.sh"_qs, u"sleep $((2 ** «attempt»))"_qs, 31, 33),
     };
 
     for (const Appearance look : {Appearance::light, Appearance::dark}) {

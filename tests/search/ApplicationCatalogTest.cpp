@@ -21,7 +21,7 @@ ApplicationCatalog::AppEntry app(const QString& name, const QString& id = QStrin
             std::nullopt, modified, size};
 }
 
-QStringList names(const QList<SearchHit>& hits) {
+QStringList appNames(const QList<SearchHit>& hits) {
     QStringList result;
     for (const SearchHit& hit : hits) result << hit.path.section('/', -1).section('.', 0, 0);
     return result;
@@ -31,9 +31,9 @@ TEST(ApplicationCatalog, tiersAndLimit) {
     const QList<ApplicationCatalog::AppEntry> entries{app("Sticky Notes"), app("Notes Helper"), app("Notes"),
                                                       app("Calculator")};
     const QueryFilters none;
-    EXPECT_EQ(names(ApplicationCatalog::searchEntries(entries, " notes ", none, std::nullopt, 3)),
+    EXPECT_EQ(appNames(ApplicationCatalog::searchEntries(entries, " notes ", none, std::nullopt, 3)),
               QStringList({"Notes", "Notes Helper", "Sticky Notes"}));
-    EXPECT_EQ(names(ApplicationCatalog::searchEntries(entries, "notes", none, std::nullopt, 2)),
+    EXPECT_EQ(appNames(ApplicationCatalog::searchEntries(entries, "notes", none, std::nullopt, 2)),
               QStringList({"Notes", "Notes Helper"}));
     EXPECT_TRUE(ApplicationCatalog::searchEntries(entries, "   ", none, std::nullopt, 3).isEmpty());
     EXPECT_TRUE(ApplicationCatalog::searchEntries(entries, "notes", none, std::nullopt, 0).isEmpty());
@@ -53,13 +53,13 @@ TEST(ApplicationCatalog, filtersAndNegativeWords) {
     EXPECT_EQ(ApplicationCatalog::searchEntries(entries, "notes", docs, std::nullopt, 3).size(), 3);
     QueryFilters dated;
     dated.maxModified = 1e12;
-    EXPECT_EQ(names(ApplicationCatalog::searchEntries(entries, "notes", dated, std::nullopt, 3)),
+    EXPECT_EQ(appNames(ApplicationCatalog::searchEntries(entries, "notes", dated, std::nullopt, 3)),
               QStringList({"Notes", "Notes Empty"}));
     QueryFilters sized;
     sized.minSize = 0;
     EXPECT_EQ(ApplicationCatalog::searchEntries(entries, "notes", sized, std::nullopt, 3).size(), 2);
     // A word found only in the identifier removes the application.
-    EXPECT_EQ(names(ApplicationCatalog::searchEntries(entries, "notes", QueryFilters(), QString("VENDOR"), 3)),
+    EXPECT_EQ(appNames(ApplicationCatalog::searchEntries(entries, "notes", QueryFilters(), QString("VENDOR"), 3)),
               QStringList({"Notes Dated", "Notes Empty"}));
 }
 

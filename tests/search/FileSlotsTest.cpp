@@ -39,16 +39,16 @@ std::vector<std::int64_t> shuffled(std::int64_t first, std::int64_t count, std::
     return files;
 }
 
-struct Case {
+struct SlotCase {
     std::string name;
     std::vector<std::int64_t> rowFile;
 };
 
-std::vector<Case> cases()
+std::vector<SlotCase> cases()
 {
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-    std::vector<Case> table = {
+    std::vector<SlotCase> table = {
         {"no rows", {}},
         {"one row", {7}},
         {"ascending, a file's rows together", {1, 1, 2, 3, 3, 3, 5}},
@@ -60,11 +60,11 @@ std::vector<Case> cases()
         {"the extremes of the ids", {highest, lowest, 0, lowest, highest}},
         {"the extremes next to each other", {highest - 1, highest, highest - 1}},
     };
-    Case many{"100,000 files in shuffled order, some with two rows", shuffled(1, 100'000, 11)};
+    SlotCase many{"100,000 files in shuffled order, some with two rows", shuffled(1, 100'000, 11)};
     for (std::int64_t i = 0; i < 100'000; i += 7) many.rowFile.push_back(many.rowFile[std::size_t(i)]);
     table.push_back(std::move(many));
     // Every fourth id in use: still an array, at its widest.
-    Case sparse{"a quarter of the ids in use", {}};
+    SlotCase sparse{"a quarter of the ids in use", {}};
     for (const std::int64_t file : shuffled(0, 20'000, 5)) sparse.rowFile.push_back(file * 4);
     table.push_back(std::move(sparse));
     return table;
@@ -77,7 +77,7 @@ std::vector<Case> cases()
 // rows (below, above and between the ids in use) have none.
 TEST(FileSlots, SlotsAsAPlainMapGivesThem)
 {
-    for (const Case& c : cases()) {
+    for (const SlotCase& c : cases()) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> rowSlot = {99, 98};  // replaced, not appended to
         const FileSlots slots = FileSlots::fromRows(c.rowFile, rowSlot);

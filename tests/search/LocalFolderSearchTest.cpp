@@ -16,7 +16,7 @@ Output run(const QString& folder, const QString& query, const QueryFilters& filt
     return LocalFolderSearch::search(folder, query, filters, excluded, extensions, visited, matches, 30.0);
 }
 
-QStringList names(const Output& output) {
+QStringList foundNames(const Output& output) {
     QStringList result;
     for (const SearchHit& hit : output.hits) result << hit.path.section('/', -1);
     result.sort();
@@ -33,9 +33,9 @@ TEST(LocalFolderSearch, namesTokensAndDiacritics) {
     folder.write("Report 2023.pdf", "x");
     folder.write(QString::fromUtf8("Caf\u00e9 menu.txt"), "x");
     folder.write("notes/inner report 2023.txt", "x");
-    EXPECT_EQ(names(run(folder.path(), "2023-report")), QStringList({"Report 2023.pdf", "inner report 2023.txt"}));
+    EXPECT_EQ(foundNames(run(folder.path(), "2023-report")), QStringList({"Report 2023.pdf", "inner report 2023.txt"}));
     EXPECT_TRUE(run(folder.path(), "report 2024").hits.isEmpty());
-    EXPECT_EQ(names(run(folder.path(), "cafe")), QStringList({QString::fromUtf8("Caf\u00e9 menu.txt")}));
+    EXPECT_EQ(foundNames(run(folder.path(), "cafe")), QStringList({QString::fromUtf8("Caf\u00e9 menu.txt")}));
     const Output blank = run(folder.path(), "   ");
     EXPECT_TRUE(blank.hits.isEmpty());
     EXPECT_FALSE(blank.wasLimited);
@@ -51,7 +51,7 @@ TEST(LocalFolderSearch, secretsAndExcludedTypesNeverReturned) {
     folder.write("env/.env.local", "x");
     folder.write("server notes.txt", "x");
     folder.write("server.psd", "x");
-    EXPECT_EQ(names(run(folder.path(), "server", {}, 5000, 120, {}, {"psd"})), QStringList({"server notes.txt"}));
+    EXPECT_EQ(foundNames(run(folder.path(), "server", {}, 5000, 120, {}, {"psd"})), QStringList({"server notes.txt"}));
     EXPECT_TRUE(run(folder.path(), "id_rsa").hits.isEmpty());
 }
 
@@ -64,7 +64,7 @@ TEST(LocalFolderSearch, foldersApplicationsAndLinks) {
                       QFile::encodeName(folder.file("linked projects")).constData()),
               0);
     const Output output = run(folder.path(), "projects");
-    EXPECT_EQ(names(output), QStringList({"Projects Plan", "deep projects.txt", "inside projects.txt",
+    EXPECT_EQ(foundNames(output), QStringList({"Projects Plan", "deep projects.txt", "inside projects.txt",
                                           "linked projects", "projects.desktop", "target projects"}));
     for (const SearchHit& hit : output.hits) {
         const QString name = hit.path.section('/', -1);
@@ -83,7 +83,7 @@ TEST(LocalFolderSearch, foldersApplicationsAndLinks) {
               0);
     QueryFilters sized;
     sized.minSize = 0;
-    EXPECT_EQ(names(run(folder.path(), "projects", sized)),
+    EXPECT_EQ(foundNames(run(folder.path(), "projects", sized)),
               QStringList({"deep projects.txt", "inside projects.txt", "projects.desktop"}));
 }
 

@@ -13,16 +13,16 @@
 
 namespace {
 
-struct VerbRun {
+struct SearchRun {
     int status = -1;
     QByteArray out, err;
 };
 
-VerbRun furrowSearch(const QStringList& arguments)
+SearchRun furrowSearch(const QStringList& arguments)
 {
     QProcess process;
     process.start(furrowPath(), QStringList{"search"} + arguments);
-    VerbRun run;
+    SearchRun run;
     if (!process.waitForFinished(120'000)) {
         process.kill();
         process.waitForFinished();
@@ -34,7 +34,7 @@ VerbRun furrowSearch(const QStringList& arguments)
     return run;
 }
 
-QJsonObject json(const VerbRun& run)
+QJsonObject json(const SearchRun& run)
 {
     return QJsonDocument::fromJson(run.out).object();
 }
@@ -47,7 +47,7 @@ TEST(SearchVerb, BadUsageAndAMissingIndex)
     EXPECT_EQ(furrowSearch({"--index", "/tmp", "--kinds", "spreadsheets", "harbour"}).status, 2);
     EXPECT_EQ(furrowSearch({"--index", "/tmp"}).status, 2);
     TempFolder empty;
-    const VerbRun run = furrowSearch({"--index", empty.path(), "harbour"});
+    const SearchRun run = furrowSearch({"--index", empty.path(), "harbour"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("no index at")) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(empty.file("index.sqlite")));
@@ -59,7 +59,7 @@ TEST(SearchVerb, ExactSearchPrintsNameHitsAsJson)
     index.addFile("harbour.jpg", FileKind::image, 10);
     const auto notes = index.addFile("notes.txt", FileKind::doc, 10);
     index.addText(notes, SegmentKind::chunk, "the harbour at dawn");
-    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--exact", "--json", "harbour"});
+    const SearchRun run = furrowSearch({"--index", index.folder.path(), "--exact", "--json", "harbour"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject document = json(run);
     EXPECT_EQ(document["meaning"].toString(), "off: exact search");
@@ -68,7 +68,7 @@ TEST(SearchVerb, ExactSearchPrintsNameHitsAsJson)
     EXPECT_EQ(hits[0].toObject()["path"].toString(), index.path("harbour.jpg"));
     EXPECT_TRUE(hits[0].toObject()["z"].isNull());
 
-    const VerbRun table = furrowSearch({"--index", index.folder.path(), "--exact", "harbour"});
+    const SearchRun table = furrowSearch({"--index", index.folder.path(), "--exact", "harbour"});
     ASSERT_EQ(table.status, 0);
     EXPECT_TRUE(table.out.contains("harbour.jpg"));
 }
@@ -80,7 +80,7 @@ TEST(SearchVerb, AnIndexWithoutVectorsSearchesWordsAndSaysWhy)
     SearcherTestIndex index;
     const auto notes = index.addFile("notes.txt", FileKind::doc, 10);
     index.addText(notes, SegmentKind::chunk, "the harbour at dawn");
-    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour"});
+    const SearchRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("measured for  (")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("meaning gate")) << run.err.toStdString();
@@ -108,7 +108,7 @@ TEST(SearchVerb, MeaningSearchThroughTheWorker)
     const auto file = index.addFile("tides.txt", FileKind::doc, 10);
     index.addVector(file, SegmentKind::chunk, Modality::text, vectors[0], 1.0, text);
 
-    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour fishing boats"});
+    const SearchRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour fishing boats"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject document = json(run);
     EXPECT_EQ(document["meaning"].toString(), "on") << run.err.toStdString();
@@ -143,7 +143,7 @@ TEST(SearchVerb, MeaningFindsTheLeaseForApartmentLease)
     ASSERT_TRUE(indexing.waitForFinished(300'000));
     ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
 
-    const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
+    const SearchRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject document = json(run);
     if (!document["meaning"].toString().startsWith("on"))
@@ -177,7 +177,7 @@ TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
     ASSERT_TRUE(indexing.waitForFinished(300'000));
     ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
 
-    const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
+    const SearchRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject document = json(run);
     if (!document["meaning"].toString().startsWith("on"))
@@ -187,7 +187,7 @@ TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
     EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "scan_0412.txt") << run.out.toStdString();
     for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"),
                                      QString("guitar chords"), QString("kubernetes deployment yaml")}) {
-        const VerbRun other = furrowSearch({"--index", home.file("index"), "--json", unrelated});
+        const SearchRun other = furrowSearch({"--index", home.file("index"), "--json", unrelated});
         ASSERT_EQ(other.status, 0) << other.err.toStdString();
         const QJsonArray guesses = json(other)["hits"].toArray();
         EXPECT_FALSE(guesses.isEmpty()) << unrelated.toStdString();
@@ -215,7 +215,7 @@ TEST(SearchVerb, KindWordQueriesBrowseThatKindNewestFirst)
     index.addText(notes, SegmentKind::chunk, "notes about photos and videos");
 
     const auto paths = [&](const char* query) {
-        const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", query});
+        const SearchRun run = furrowSearch({"--index", index.folder.path(), "--json", query});
         EXPECT_EQ(run.status, 0) << query << ": " << run.err.toStdString();
         QStringList found;
         for (const auto& hit : json(run)["hits"].toArray()) found << QFileInfo(hit.toObject()["path"].toString()).fileName();
@@ -234,7 +234,7 @@ TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
     const QString deep = QString("projects/").repeated(30) + "garden shed order.txt";
     const auto order = index.addFile(deep, FileKind::doc, 10);
     index.addText(order, SegmentKind::chunk, "/home/ann/receipts/timber.pdf lists the garden shed order");
-    const VerbRun run = furrowSearch({"--index", index.folder.path(), "timber receipts"});
+    const SearchRun run = furrowSearch({"--index", index.folder.path(), "timber receipts"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
@@ -271,7 +271,7 @@ TEST(SearchVerb, DescriptionsOfSixNotesNeverMeetAnEmptyPage)
     ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
 
     const auto page = [&](const QString& query) {
-        const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", query});
+        const SearchRun run = furrowSearch({"--index", home.file("index"), "--json", query});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return json(run);
     };
@@ -327,7 +327,7 @@ TEST(SearchVerb, TheTableSaysGuessesByMeaningAreGuesses)
     for (const auto& hit : hits)
         ASSERT_TRUE(hit.toObject()["isSemanticGuess"].toBool()) << hit.toObject()["path"].toString().toStdString();
 
-    const VerbRun table = furrowSearch({"--index", home.file("index"), "pastry"});
+    const SearchRun table = furrowSearch({"--index", home.file("index"), "pastry"});
     ASSERT_EQ(table.status, 0) << table.err.toStdString();
     const QStringList lines = QString::fromUtf8(table.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << table.out.toStdString();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList names(const std::vector<SearchHit>& hits)
+QStringList recentNames(const std::vector<SearchHit>& hits)
 {
     QStringList list;
     for (const SearchHit& hit : hits)
@@ -54,14 +54,14 @@ TEST(SearcherRecent, SeveralKindsMergeNewestFirstThenById)
     index.addFile("gone.pdf", FileKind::pdf, 80, 100, "failed");
     Searcher searcher(index.store, false);
     const QSet<FileKind> kinds{FileKind::pdf, FileKind::image};
-    EXPECT_EQ(names(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 10, 0)),
+    EXPECT_EQ(recentNames(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 10, 0)),
               (QStringList{"i2.jpg", "p1.pdf", "i1.jpg", "p2.pdf"}));
-    EXPECT_EQ(names(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, 1)),
+    EXPECT_EQ(recentNames(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, 1)),
               (QStringList{"p1.pdf", "i1.jpg"}));
     EXPECT_TRUE(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 0).empty());
     // The single statement with an IN list gives the same page.
-    EXPECT_EQ(names(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, 999)), QStringList{});
-    EXPECT_EQ(names(searcher.recentFiles(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, -5)),
+    EXPECT_EQ(recentNames(searcher.recentFiles(kinds, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, 999)), QStringList{});
+    EXPECT_EQ(recentNames(searcher.recentFiles(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, -5)),
               (QStringList{"d1.txt", "i2.jpg"}));
 }
 
@@ -74,7 +74,7 @@ TEST(SearcherRecent, AFolderListsWhatLiesBelowItOnly)
     index.addFile("Docsx/c.txt", FileKind::doc, 40);
     Searcher searcher(index.store, false);
     const auto list = [&](const QString& folder) {
-        return names(searcher.recentFiles(std::nullopt, folder, std::nullopt, std::nullopt, std::nullopt, 10, 0));
+        return recentNames(searcher.recentFiles(std::nullopt, folder, std::nullopt, std::nullopt, std::nullopt, 10, 0));
     };
     EXPECT_EQ(list(index.path("Docs") + "/"), QStringList{"a.txt"});
     EXPECT_EQ(list(index.path("Do_s")), QStringList{"b.txt"});

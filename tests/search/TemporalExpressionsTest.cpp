@@ -9,7 +9,7 @@ namespace {
 
 using QueryParser::Detail::extractTemporal;
 
-struct Case {
+struct TemporalCase {
     const char* name;
     QString text;
     // Expected outcome; an empty label means no match.
@@ -20,14 +20,14 @@ struct Case {
     double max = 0;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const TemporalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class TemporalTable : public ::testing::TestWithParam<Case> {};
+class TemporalTable : public ::testing::TestWithParam<TemporalCase> {};
 
 TEST_P(TemporalTable, rangeLabelPhraseAndRemovedSpan) {
-    const Case& c = GetParam();
+    const TemporalCase& c = GetParam();
     QString text = c.text;
     const auto match = extractTemporal(text, fixedNow(), sundayFirst());
     EXPECT_EQ(text, c.textAfter);
@@ -50,45 +50,45 @@ const double tomorrow = berlinTime(2026, 3, 16);
 INSTANTIATE_TEST_SUITE_P(
     Expressions, TemporalTable,
     ::testing::Values(
-        Case{"empty", "", "", "", ""},
-        Case{"no date words", "beach photos", "", "", "beach photos"},
-        Case{"modified today", "notes modified:today", "Today", "modified:today", "notes ", today, tomorrow},
-        Case{"date today", "date:today", "Today", "date:today", "", today, tomorrow},
-        Case{"since today", "Since:Today x", "Today", "Since:Today", " x", today, tomorrow},
-        Case{"quoted keyword", "date:\"last week\" memo", "Last Week", "date:\"last week\"", " memo",
+        TemporalCase{"empty", "", "", "", ""},
+        TemporalCase{"no date words", "beach photos", "", "", "beach photos"},
+        TemporalCase{"modified today", "notes modified:today", "Today", "modified:today", "notes ", today, tomorrow},
+        TemporalCase{"date today", "date:today", "Today", "date:today", "", today, tomorrow},
+        TemporalCase{"since today", "Since:Today x", "Today", "Since:Today", " x", today, tomorrow},
+        TemporalCase{"quoted keyword", "date:\"last week\" memo", "Last Week", "date:\"last week\"", " memo",
              berlinTime(2026, 3, 8), today},
-        Case{"unquoted two words", "date:last week", "Last Week", "last week", "date:", berlinTime(2026, 3, 8), today},
-        Case{"explicit year outside the twenties", "date:2035", "2035", "date:2035", "", berlinTime(2035, 1, 1),
+        TemporalCase{"unquoted two words", "date:last week", "Last Week", "last week", "date:", berlinTime(2026, 3, 8), today},
+        TemporalCase{"explicit year outside the twenties", "date:2035", "2035", "date:2035", "", berlinTime(2035, 1, 1),
              berlinTime(2036, 1, 1)},
-        Case{"explicit year with zeros", "date:02021", "2021", "date:02021", "", berlinTime(2021, 1, 1),
+        TemporalCase{"explicit year with zeros", "date:02021", "2021", "date:02021", "", berlinTime(2021, 1, 1),
              berlinTime(2022, 1, 1)},
-        Case{"last century", "date:1999", "", "", "date:1999"},
-        Case{"free year outside the twenties", "taxes 2019", "", "", "taxes 2019"},
-        Case{"free year", "photos 2024", "2024", "2024", "photos ", berlinTime(2024, 1, 1), berlinTime(2025, 1, 1)},
-        Case{"year with preposition", "photos in 2024", "2024", "2024", "photos ", berlinTime(2024, 1, 1),
+        TemporalCase{"last century", "date:1999", "", "", "date:1999"},
+        TemporalCase{"free year outside the twenties", "taxes 2019", "", "", "taxes 2019"},
+        TemporalCase{"free year", "photos 2024", "2024", "2024", "photos ", berlinTime(2024, 1, 1), berlinTime(2025, 1, 1)},
+        TemporalCase{"year with preposition", "photos in 2024", "2024", "2024", "photos ", berlinTime(2024, 1, 1),
              berlinTime(2025, 1, 1)},
-        Case{"year inside a name", "IMG_2024", "", "", "IMG_2024"},
-        Case{"year before phrases", "last week 2024", "2024", "2024", "last week ", berlinTime(2024, 1, 1),
+        TemporalCase{"year inside a name", "IMG_2024", "", "", "IMG_2024"},
+        TemporalCase{"year before phrases", "last week 2024", "2024", "2024", "last week ", berlinTime(2024, 1, 1),
              berlinTime(2025, 1, 1)},
-        Case{"first phrase rule wins", "today yesterday", "Today", "today", " yesterday", today, tomorrow},
-        Case{"yesterday", "yesterday", "Yesterday", "yesterday", "", berlinTime(2026, 3, 14), today},
-        Case{"upper case", "LAST WEEK", "Last Week", "LAST WEEK", "", berlinTime(2026, 3, 8), today},
-        Case{"preposition test is case-sensitive", "From last week", "Last Week", "last week", "From ",
+        TemporalCase{"first phrase rule wins", "today yesterday", "Today", "today", " yesterday", today, tomorrow},
+        TemporalCase{"yesterday", "yesterday", "Yesterday", "yesterday", "", berlinTime(2026, 3, 14), today},
+        TemporalCase{"upper case", "LAST WEEK", "Last Week", "LAST WEEK", "", berlinTime(2026, 3, 8), today},
+        TemporalCase{"preposition test is case-sensitive", "From last week", "Last Week", "last week", "From ",
              berlinTime(2026, 3, 8), today},
-        Case{"preposition removed", "receipts from last week", "Last Week", "last week", "receipts ",
+        TemporalCase{"preposition removed", "receipts from last week", "Last Week", "last week", "receipts ",
              berlinTime(2026, 3, 8), today},
-        Case{"during", "trips during last month", "Last Month", "last month", "trips ", berlinTime(2026, 2, 1),
+        TemporalCase{"during", "trips during last month", "Last Month", "last month", "trips ", berlinTime(2026, 2, 1),
              berlinTime(2026, 3, 1)},
-        Case{"within is not in", "within last week", "Last Week", "last week", "within ", berlinTime(2026, 3, 8),
+        TemporalCase{"within is not in", "within last week", "Last Week", "last week", "within ", berlinTime(2026, 3, 8),
              today},
-        Case{"last 7 days", "last 7 days", "Past 7 Days", "last 7 days", "", now - 604800, now},
-        Case{"past 7 days", "past 7 days", "Past 7 Days", "past 7 days", "", now - 604800, now},
-        Case{"past 30 days", "past 30 days", "Past 30 Days", "past 30 days", "", now - 2592000, now},
-        Case{"this month", "this month", "This Month", "this month", "", berlinTime(2026, 3, 1), now},
-        Case{"this year", "this year", "This Year", "this year", "", berlinTime(2026, 1, 1), now},
-        Case{"last year", "in last year", "Last Year", "last year", "", berlinTime(2025, 1, 1),
+        TemporalCase{"last 7 days", "last 7 days", "Past 7 Days", "last 7 days", "", now - 604800, now},
+        TemporalCase{"past 7 days", "past 7 days", "Past 7 Days", "past 7 days", "", now - 604800, now},
+        TemporalCase{"past 30 days", "past 30 days", "Past 30 Days", "past 30 days", "", now - 2592000, now},
+        TemporalCase{"this month", "this month", "This Month", "this month", "", berlinTime(2026, 3, 1), now},
+        TemporalCase{"this year", "this year", "This Year", "this year", "", berlinTime(2026, 1, 1), now},
+        TemporalCase{"last year", "in last year", "Last Year", "last year", "", berlinTime(2025, 1, 1),
              berlinTime(2026, 1, 1)}),
-    [](const ::testing::TestParamInfo<Case>& info) {
+    [](const ::testing::TestParamInfo<TemporalCase>& info) {
         QString name = QString::fromUtf8(info.param.name);
         for (QChar& c : name)
             if (!c.isLetterOrNumber()) c = u'_';

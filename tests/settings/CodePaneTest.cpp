@@ -15,7 +15,7 @@
 
 namespace {
 
-Engine::RootSummary summary(const QString& path)
+Engine::RootSummary codeRoot(const QString& path)
 {
     Engine::RootSummary folder;
     folder.path = path;
@@ -54,7 +54,7 @@ TEST(CodePaneTest, TheListShowsOneRowPerCodeFolderWithDividersBetween)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folders.join(QLatin1Char(',')).toStdString());
         PaneTestRig<CodePane> rig;
-        for (const QString& path : c.folders) rig.backend.codeSummaries.push_back(summary(path));
+        for (const QString& path : c.folders) rig.backend.codeSummaries.push_back(codeRoot(path));
         rig.state.refresh();
         rig.build();
         EXPECT_EQ(shownFolders(*rig.pane), c.folders);
@@ -69,7 +69,7 @@ TEST(CodePaneTest, TheListShowsOneRowPerCodeFolderWithDividersBetween)
 TEST(CodePaneTest, RemovingAFolderGoesToTheBackendAndTheListFollowsTheRefresh)
 {
     PaneTestRig<CodePane> rig;
-    rig.backend.codeSummaries = {summary(QStringLiteral("/code/only"))};
+    rig.backend.codeSummaries = {codeRoot(QStringLiteral("/code/only"))};
     rig.state.refresh();
     rig.build();
     rig.backend.calls.clear();

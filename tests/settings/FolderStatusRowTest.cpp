@@ -13,7 +13,7 @@
 
 namespace {
 
-Engine::RootSummary summary(const QString& path, bool missing, bool unreadable, IndexStore::RootCounts counts = {})
+Engine::RootSummary rootStatus(const QString& path, bool missing, bool unreadable, IndexStore::RootCounts counts = {})
 {
     return {path, missing, unreadable, counts};
 }
@@ -46,20 +46,20 @@ TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
     };
     const QString kept = QStringLiteral("Kept for when it's back");
     const Case cases[] = {
-        {"healthy", summary(QStringLiteral("/data/Photos"), false, false, counts(12346, 12345, 0, 0, 0, 0)), std::nullopt,
+        {"healthy", rootStatus(QStringLiteral("/data/Photos"), false, false, counts(12346, 12345, 0, 0, 0, 0)), std::nullopt,
          false, false, QStringLiteral("12,345 of 12,346 indexed"), QString()},
-        {"missing", summary(QStringLiteral("/mnt/Backup/Work"), true, false, counts(10, 10, 0, 0, 0, 0)),
+        {"missing", rootStatus(QStringLiteral("/mnt/Backup/Work"), true, false, counts(10, 10, 0, 0, 0, 0)),
          QStringLiteral("Not connected"), false, true, kept, QString()},
-        {"deleted, on no drive", summary(QStringLiteral("/home/ann/Old Letters"), true, false), QStringLiteral("Folder Not Found"),
+        {"deleted, on no drive", rootStatus(QStringLiteral("/home/ann/Old Letters"), true, false), QStringLiteral("Folder Not Found"),
          false, true, kept, QString()},
-        {"unreadable", summary(QStringLiteral("/srv/locked"), false, true), QStringLiteral("No access"), true, false, kept,
+        {"unreadable", rootStatus(QStringLiteral("/srv/locked"), false, true), QStringLiteral("No access"), true, false, kept,
          QString()},
-        {"both: badge of the missing, buttons of the unreadable", summary(QStringLiteral("/mnt/Old/Work"), true, true),
+        {"both: badge of the missing, buttons of the unreadable", rootStatus(QStringLiteral("/mnt/Old/Work"), true, true),
          QStringLiteral("Not connected"), true, true, kept, QString()},
-        {"phrases in order, zero left out", summary(QStringLiteral("/data/a"), false, false, counts(9, 3, 1, 0, 3, 2)),
+        {"phrases in order, zero left out", rootStatus(QStringLiteral("/data/a"), false, false, counts(9, 3, 1, 0, 3, 2)),
          std::nullopt, false, false, QStringLiteral("3 of 9 indexed"),
          QStringLiteral("1 waiting \u00B7 3 skipped \u00B7 2 couldn't be read")},
-        {"every phrase, grouping", summary(QStringLiteral("/data/b"), false, false, counts(30000, 1000, 2500, 1, 4000, 1200)),
+        {"every phrase, grouping", rootStatus(QStringLiteral("/data/b"), false, false, counts(30000, 1000, 2500, 1, 4000, 1200)),
          std::nullopt, false, false, QStringLiteral("1,000 of 30,000 indexed"),
          QStringLiteral("2,500 waiting \u00B7 1 long file to finish \u00B7 4,000 skipped \u00B7 1,200 couldn't be read")},
     };
@@ -81,9 +81,9 @@ TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
 TEST(FolderStatusRowTest, IconFollowsWhyTheFolderIsGone)
 {
     using Icon = FolderStatusRow::Presentation::Icon;
-    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/home/ann/Old"), true, false)).icon, Icon::missingFolder);
-    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/mnt/Backup/Work"), true, false)).icon, Icon::drive);
-    EXPECT_EQ(FolderStatusRow::present(summary(QStringLiteral("/srv/locked"), false, true)).icon, Icon::folder);
+    EXPECT_EQ(FolderStatusRow::present(rootStatus(QStringLiteral("/home/ann/Old"), true, false)).icon, Icon::missingFolder);
+    EXPECT_EQ(FolderStatusRow::present(rootStatus(QStringLiteral("/mnt/Backup/Work"), true, false)).icon, Icon::drive);
+    EXPECT_EQ(FolderStatusRow::present(rootStatus(QStringLiteral("/srv/locked"), false, true)).icon, Icon::folder);
 }
 
 // A blocked root (here a plain file where the folder was) at the pane's
@@ -92,7 +92,7 @@ TEST(FolderStatusRowTest, IconFollowsWhyTheFolderIsGone)
 TEST(FolderStatusRowTest, ABlockedRowKeepsItsNameAndProgressReadable)
 {
     RecordingSettingsBackend backend;
-    FolderStatusRow row(summary(QStringLiteral("/home/ann/notes.txt"), false, true), backend, [] {});
+    FolderStatusRow row(rootStatus(QStringLiteral("/home/ann/notes.txt"), false, true), backend, [] {});
     row.resize(480, row.sizeHint().height());
     row.show();
     QCoreApplication::processEvents();
@@ -112,7 +112,7 @@ TEST(FolderStatusRowTest, NameShortPathAndKinds)
     for (const QString& home : {QDir::homePath(), QStringLiteral("/tmp/elsewhere-home")}) {
         SCOPED_TRACE(home.toStdString());
         qputenv("HOME", home.toLocal8Bit());
-        Engine::RootSummary folder = summary(home + QStringLiteral("/Documents/Letters"), false, false);
+        Engine::RootSummary folder = rootStatus(home + QStringLiteral("/Documents/Letters"), false, false);
         folder.counts.kinds = {{FileKind::pdf, 3}, {FileKind::image, 1}};
         const FolderStatusRow::Presentation shown = FolderStatusRow::present(folder);
         EXPECT_EQ(shown.name, QStringLiteral("Letters"));
@@ -126,7 +126,7 @@ TEST(FolderStatusRowTest, ButtonsReachTheBackendAndTheRemoveAction)
 {
     RecordingSettingsBackend backend;
     int removed = 0;
-    FolderStatusRow row(summary(QStringLiteral("/srv/locked"), false, true), backend, [&] { ++removed; });
+    FolderStatusRow row(rootStatus(QStringLiteral("/srv/locked"), false, true), backend, [&] { ++removed; });
     ASSERT_NE(row.grantAccessButton(), nullptr);
     ASSERT_NE(row.settingsButton(), nullptr);
     row.grantAccessButton()->click();
@@ -138,7 +138,7 @@ TEST(FolderStatusRowTest, ButtonsReachTheBackendAndTheRemoveAction)
     EXPECT_EQ(row.removeButton()->accessibleName(), QStringLiteral("Remove locked"));
 
     // Access restored: the buttons go with the badge.
-    row.setSummary(summary(QStringLiteral("/srv/locked"), false, false, counts(2, 2, 0, 0, 0, 0)));
+    row.setSummary(rootStatus(QStringLiteral("/srv/locked"), false, false, counts(2, 2, 0, 0, 0, 0)));
     EXPECT_EQ(row.grantAccessButton(), nullptr);
     EXPECT_EQ(row.presentation().progress, QStringLiteral("2 of 2 indexed"));
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-struct Rig : PaneRig<GeneralPane> {
-    Rig()
+struct GeneralRig : PaneRig<GeneralPane> {
+    GeneralRig()
     {
         pane->applyAppearance = [this](AppearanceMode mode) { applied << toText(mode); };
     }
@@ -31,8 +31,8 @@ struct Rig : PaneRig<GeneralPane> {
 
 struct WriteCase {
     const char* name;
-    std::function<void(Rig&)> prepare;
-    std::function<void(Rig&)> act;
+    std::function<void(GeneralRig&)> prepare;
+    std::function<void(GeneralRig&)> act;
     QStringList recordKeys;
     QStringList standardKeys;
     QStringList posts;
@@ -41,17 +41,17 @@ struct WriteCase {
 
 TEST(GeneralPaneTest, EachControlWritesItsStoresPostsAndMovesTheRevisionAsItShould)
 {
-    auto flip = [](const char* id) { return [id](Rig& rig) { rig.row(id)->flip(); }; };
+    auto flip = [](const char* id) { return [id](GeneralRig& rig) { rig.row(id)->flip(); }; };
     auto card = [](AppearanceMode mode) {
-        return [mode](Rig& rig) { rig.pane->appearanceCards()->card(mode)->click(); };
+        return [mode](GeneralRig& rig) { rig.pane->appearanceCards()->card(mode)->click(); };
     };
-    auto none = [](Rig&) {};
+    auto none = [](GeneralRig&) {};
     const QStringList appearanceKeys{"appearanceMode", "forceAppearance"};
     const WriteCase cases[] = {
         {"Light writes both stores", none, card(AppearanceMode::light), appearanceKeys, appearanceKeys,
          {"appearanceModeChanged"}, 0},
         {"Auto removes forceAppearance from both",
-         [](Rig& rig) { rig.pane->chooseAppearance(AppearanceMode::dark); }, card(AppearanceMode::system),
+         [](GeneralRig& rig) { rig.pane->chooseAppearance(AppearanceMode::dark); }, card(AppearanceMode::system),
          appearanceKeys, appearanceKeys, {"appearanceModeChanged"}, 0},
         {"workflows: the record's store only", none, flip("sidebarWorkflows"), {"showSidebarWorkflows"}, {}, {}, 0},
         {"tags: the record's store only", none, flip("sidebarTags"), {"showSidebarTags"}, {}, {}, 0},
@@ -59,26 +59,26 @@ TEST(GeneralPaneTest, EachControlWritesItsStoresPostsAndMovesTheRevisionAsItShou
         {"window icon off beside the tray icon", none, flip("dockIcon"), {}, {"showDockIcon"},
          {"dockVisibilityChanged=off"}, 1},
         {"window icon off with the tray icon hidden brings the tray icon back first",
-         [](Rig&) { GeneralPreferences::setShowMenuBarIcon(false); }, flip("dockIcon"), {},
+         [](GeneralRig&) { GeneralPreferences::setShowMenuBarIcon(false); }, flip("dockIcon"), {},
          {"showDockIcon", "showMenuBarIcon"}, {"menuBarVisibilityChanged=on", "dockVisibilityChanged=off"}, 1},
         {"tray icon off with the window icon hidden brings the window icon back first",
-         [](Rig&) { GeneralPreferences::setShowDockIcon(false); }, flip("menuBarIcon"), {},
+         [](GeneralRig&) { GeneralPreferences::setShowDockIcon(false); }, flip("menuBarIcon"), {},
          {"showDockIcon", "showMenuBarIcon"}, {"dockVisibilityChanged=on", "menuBarVisibilityChanged=off"}, 1},
         {"an icon switched on leaves the other alone",
-         [](Rig&) {
+         [](GeneralRig&) {
              GeneralPreferences::setShowDockIcon(false);
              GeneralPreferences::setShowMenuBarIcon(false);
          },
          flip("dockIcon"), {}, {"showDockIcon"}, {"dockVisibilityChanged=on"}, 1},
-        {"no tray: the window icon cannot go", [](Rig& rig) { rig.backend.trayAvailable = false; }, flip("dockIcon"),
+        {"no tray: the window icon cannot go", [](GeneralRig& rig) { rig.backend.trayAvailable = false; }, flip("dockIcon"),
          {}, {}, {}, 1},
-        {"no tray: the tray icon may still go off", [](Rig& rig) { rig.backend.trayAvailable = false; },
+        {"no tray: the tray icon may still go off", [](GeneralRig& rig) { rig.backend.trayAvailable = false; },
          flip("menuBarIcon"), {}, {"showMenuBarIcon"}, {"menuBarVisibilityChanged=off"}, 1},
         {"open at login goes to the login item only", none, flip("launchAtLogin"), {}, {}, {}, 0},
     };
     for (const WriteCase& item : cases) {
         SCOPED_TRACE(item.name);
-        Rig rig;
+        GeneralRig rig;
         item.prepare(rig);
         rig.pane->reload();
         const auto outcome = rig.observe([&] { item.act(rig); });
@@ -100,7 +100,7 @@ TEST(GeneralPaneTest, AnAppearanceReachesTheRecordTheStoresTheCardsAndTheApplica
         {AppearanceMode::light, QStringLiteral("light")},
         {AppearanceMode::system, std::nullopt},
     };
-    Rig rig;
+    GeneralRig rig;
     for (const auto& [mode, forced] : modes) {
         SCOPED_TRACE(toText(mode).toStdString());
         rig.pane->appearanceCards()->card(mode)->click();
@@ -121,7 +121,7 @@ TEST(GeneralPaneTest, AnAppearanceReachesTheRecordTheStoresTheCardsAndTheApplica
 
 TEST(GeneralPaneTest, SidebarSwitchesFollowTheRecordAndSurviveAReload)
 {
-    Rig rig;
+    GeneralRig rig;
     EXPECT_TRUE(rig.row("sidebarWorkflows")->isOn());
     EXPECT_TRUE(rig.row("sidebarTags")->isOn());
     EXPECT_FALSE(rig.row("monochromeIcons")->isOn());
@@ -135,7 +135,7 @@ TEST(GeneralPaneTest, SidebarSwitchesFollowTheRecordAndSurviveAReload)
 
 TEST(GeneralPaneTest, WithoutATrayTheRefusedSwitchSaysWhy)
 {
-    Rig rig;
+    GeneralRig rig;
     rig.backend.trayAvailable = false;
     EXPECT_EQ(rig.subtitle("dockIcon"), QString());
     rig.row("dockIcon")->flip();
@@ -147,7 +147,7 @@ TEST(GeneralPaneTest, WithoutATrayTheRefusedSwitchSaysWhy)
 
 TEST(GeneralPaneTest, OpenAtLoginShowsTheRealStateAndTheFailure)
 {
-    Rig rig;
+    GeneralRig rig;
     const QString usual = QStringLiteral("Keeps your Tallow Bar shortcut ready after a restart.");
     EXPECT_EQ(rig.subtitle("launchAtLogin"), usual);
     rig.backend.loginFailure = QStringLiteral("The autostart folder is read-only");
@@ -169,7 +169,7 @@ TEST(GeneralPaneTest, OpenAtLoginShowsTheRealStateAndTheFailure)
 
 TEST(GeneralPaneTest, TheUpdateRowExistsOnlyWithAFeed)
 {
-    Rig rig;
+    GeneralRig rig;
     EXPECT_FALSE(rig.pane->showsUpdateRow());
     rig.backend.feed = true;
     rig.pane->reload();

@@ -21,7 +21,7 @@
 namespace {
 
 template <typename Pane>
-void shoot(const QString& name, PaneTestRig<Pane>& rig, const std::function<void()>& prepare = {})
+void shootPane(const QString& name, PaneTestRig<Pane>& rig, const std::function<void()>& prepare = {})
 {
     const QByteArray outDir = qgetenv("TALLOWMERE_SHOTS");
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
@@ -51,7 +51,7 @@ TEST(PreferencePaneShots, Shortcuts)
 {
     PaneTestRig<ShortcutsPane> rig;
     rig.backend.hotkey = QStringLiteral("opt+cmd+k");
-    shoot(QStringLiteral("shortcuts"), rig);
+    shootPane(QStringLiteral("shortcuts"), rig);
 }
 
 TEST(PreferencePaneShots, Code)
@@ -67,7 +67,7 @@ TEST(PreferencePaneShots, Code)
                             CodeEditor{QStringLiteral("com.vscodium"), QStringLiteral("VSCodium"), {}}},
                            QStringLiteral("com.vscodium")};
     rig.state.refresh();
-    shoot(QStringLiteral("code"), rig);
+    shootPane(QStringLiteral("code"), rig);
 }
 
 TEST(PreferencePaneShots, Screenshots)
@@ -77,11 +77,11 @@ TEST(PreferencePaneShots, Screenshots)
     G::setScreenshotMonitoringEnabled(true);
     G::setScreenshotAutoTrashEnabled(true);
     G::setScreenshotHUDTrigger(ScreenshotHUDTrigger::allScreenshots);
-    shoot(QStringLiteral("screenshots"), rig);
+    shootPane(QStringLiteral("screenshots"), rig);
     // Watching off: every other row dimmed, cleanup folded.
     G::setScreenshotMonitoringEnabled(false);
     G::setScreenshotAutoTrashEnabled(false);
-    shoot(QStringLiteral("screenshots-off"), rig);
+    shootPane(QStringLiteral("screenshots-off"), rig);
     for (const QString& key : {G::screenshotMonitoringEnabledKey, G::screenshotAutoTrashEnabledKey,
                                G::screenshotHUDTriggerKey, G::showScreenshotFloatingHUDKey})
         UserDefaults::standard().remove(key);
@@ -93,7 +93,7 @@ TEST(PreferencePaneShots, Privacy)
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     shield.setIsActive(true);
     shield.setMaskTitles(false);
-    shoot(QStringLiteral("privacy"), rig);
+    shootPane(QStringLiteral("privacy"), rig);
     shield.setIsActive(false);
     shield.resetToDefaults();
 }

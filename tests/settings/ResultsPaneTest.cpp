@@ -13,16 +13,16 @@
 
 namespace {
 
-using Rig = PaneRig<ResultsPane>;
+using ResultsRig = PaneRig<ResultsPane>;
 
-SettingsToggleRow* toggleRow(Rig& rig, const char* id)
+SettingsToggleRow* resultsToggleRow(ResultsRig& rig, const char* id)
 {
     return qobject_cast<SettingsToggleRow*>(rig.pane->anchor(QString::fromLatin1(id)));
 }
 
 TEST(ResultsPaneTest, AFreshUserSeesTheDefaults)
 {
-    Rig rig;
+    ResultsRig rig;
     const std::pair<const char*, const char*> choices[] = {
         {"returnAction", "Open with default app"}, {"displayTarget", "Screen with active window"},
         {"previewReveal", "Manual"},              {"gridImages", "Full Image"},
@@ -34,12 +34,12 @@ TEST(ResultsPaneTest, AFreshUserSeesTheDefaults)
         {"showKind", true}, {"showSize", true},   {"showDimensions", true},
         {"groupRecent", true}, {"muteVideo", false}, {"searchHistory", true},
     };
-    for (const auto& [id, on] : switches) EXPECT_EQ(toggleRow(rig, id)->isOn(), on) << id;
+    for (const auto& [id, on] : switches) EXPECT_EQ(resultsToggleRow(rig, id)->isOn(), on) << id;
 }
 
-struct WriteCase {
+struct ResultsWriteCase {
     const char* name;
-    std::function<void(Rig&)> act;
+    std::function<void(ResultsRig&)> act;
     QStringList recordKeys;
     QStringList standardKeys;
     QStringList posts;
@@ -51,10 +51,10 @@ struct WriteCase {
 TEST(ResultsPaneTest, EachControlWritesItsStoresPostsAndMovesTheRevisionAsItShould)
 {
     auto pick = [](const char* id, int index) {
-        return [id, index](Rig& rig) { choose(rig.pane->control(QString::fromLatin1(id)), index); };
+        return [id, index](ResultsRig& rig) { choose(rig.pane->control(QString::fromLatin1(id)), index); };
     };
-    auto flip = [](const char* id) { return [id](Rig& rig) { toggleRow(rig, id)->flip(); }; };
-    const WriteCase cases[] = {
+    auto flip = [](const char* id) { return [id](ResultsRig& rig) { resultsToggleRow(rig, id)->flip(); }; };
+    const ResultsWriteCase cases[] = {
         {"Return opens", pick("returnAction", 1), {}, {"defaultReturnAction"}, {}, 1, "returnAction",
          "Show in File Manager"},
         {"search bar screen", pick("displayTarget", 1), {}, {"searchDisplayTarget"}, {}, 1, "displayTarget",
@@ -81,9 +81,9 @@ TEST(ResultsPaneTest, EachControlWritesItsStoresPostsAndMovesTheRevisionAsItShou
          nullptr, nullptr},
         {"search history", flip("searchHistory"), {}, {"saveSearchHistory"}, {}, 1, nullptr, nullptr},
     };
-    for (const WriteCase& item : cases) {
+    for (const ResultsWriteCase& item : cases) {
         SCOPED_TRACE(item.name);
-        Rig rig;
+        ResultsRig rig;
         const auto outcome = rig.observe([&] { item.act(rig); });
         EXPECT_EQ(outcome.recordKeys, item.recordKeys);
         EXPECT_EQ(outcome.standardKeys, item.standardKeys);
@@ -97,13 +97,13 @@ TEST(ResultsPaneTest, EachControlWritesItsStoresPostsAndMovesTheRevisionAsItShou
 
 TEST(ResultsPaneTest, StoredValuesReachTheModelAndTheStores)
 {
-    Rig rig;
+    ResultsRig rig;
     choose(rig.pane->control(QStringLiteral("previewReveal")), 2);
     choose(rig.pane->control(QStringLiteral("previewReveal")), 1);
     EXPECT_EQ(UserDefaults::standard().text(GeneralPreferences::previewAutoRevealModeKey), QStringLiteral("allFiles"));
     choose(rig.pane->control(QStringLiteral("previewReveal")), 2);
     EXPECT_EQ(UserDefaults::standard().text(GeneralPreferences::previewAutoRevealModeKey), QStringLiteral("disabled"));
-    toggleRow(rig, "showSize")->flip();
+    resultsToggleRow(rig, "showSize")->flip();
     EXPECT_FALSE(rig.model->settings().showItemSize);
     EXPECT_EQ(AppSettings::defaults().boolValue(GeneralPreferences::showItemSizeKey), false);
     choose(rig.pane->control(QStringLiteral("recentWindow")), 0);
@@ -119,13 +119,13 @@ TEST(ResultsPaneTest, StoredValuesReachTheModelAndTheStores)
 
 TEST(ResultsPaneTest, HistorySwitchAndClear)
 {
-    Rig rig;
+    ResultsRig rig;
     RecentSearchesStore& searches = RecentSearchesStore::shared();
     searches.add(QStringLiteral("harbour"));
     searches.add(QStringLiteral("walnut bread"));
-    toggleRow(rig, "searchHistory")->flip();
+    resultsToggleRow(rig, "searchHistory")->flip();
     EXPECT_TRUE(searches.queries().isEmpty());
-    toggleRow(rig, "searchHistory")->flip();
+    resultsToggleRow(rig, "searchHistory")->flip();
     EXPECT_TRUE(searches.isHistoryEnabled());
     EXPECT_TRUE(searches.queries().isEmpty());
 
@@ -137,7 +137,7 @@ TEST(ResultsPaneTest, HistorySwitchAndClear)
     EXPECT_TRUE(searches.isHistoryEnabled());
     EXPECT_TRUE(clear->isConfirmed());
     // An empty history is cleared and confirmed all the same.
-    Rig again;
+    ResultsRig again;
     auto* second = qobject_cast<InlineConfirmButton*>(again.pane->control(QStringLiteral("clearHistory")));
     second->click();
     EXPECT_TRUE(second->isConfirmed());

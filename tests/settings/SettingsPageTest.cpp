@@ -28,7 +28,7 @@ QStringList hiddenIds(const SettingsPageView::Visibility& visibility)
     return hidden;
 }
 
-Engine::RootSummary summary(const QString& path, bool missing, bool unreadable)
+Engine::RootSummary folderSummary(const QString& path, bool missing, bool unreadable)
 {
     Engine::RootSummary s;
     s.path = path;
@@ -113,13 +113,13 @@ TEST(SettingsPageTest, BadgesFollowSummariesEngineStatusAndTheShield)
     };
     const auto attention = SettingsListBadge::attention;
     const std::vector<Case> cases{
-        {"all clear", Summaries{summary("/a", false, false)}, {}, {}, {}, {}, {}, false, {}, {}, {}},
+        {"all clear", Summaries{folderSummary("/a", false, false)}, {}, {}, {}, {}, {}, false, {}, {}, {}},
         {"summaries not loaded", std::nullopt, {}, {}, {}, {}, {}, false, {}, {}, {}},
-        {"missing in summaries", Summaries{summary("/a", true, false)}, {}, {}, {}, {}, {}, false, attention, {}, {}},
-        {"unreadable in summaries", Summaries{summary("/a", false, true)}, {}, {}, {}, {}, {}, false, attention, {}, {}},
+        {"missing in summaries", Summaries{folderSummary("/a", true, false)}, {}, {}, {}, {}, {}, false, attention, {}, {}},
+        {"unreadable in summaries", Summaries{folderSummary("/a", false, true)}, {}, {}, {}, {}, {}, false, attention, {}, {}},
         {"missing by the engine", Summaries{}, {}, {"/a"}, {}, {}, {}, false, attention, {}, {}},
         {"unreadable by the engine, not loaded", std::nullopt, {}, {}, {"/a"}, {}, {}, false, attention, {}, {}},
-        {"code folder missing", std::nullopt, Summaries{summary("/c", true, false)}, {}, {}, {}, {}, false, {}, attention, {}},
+        {"code folder missing", std::nullopt, Summaries{folderSummary("/c", true, false)}, {}, {}, {}, {}, false, {}, attention, {}},
         {"code unreadable by the engine", std::nullopt, {}, {}, {}, {}, {"/c"}, false, {}, attention, {}},
         {"code missing by the engine", std::nullopt, {}, {}, {}, {"/c"}, {}, false, {}, attention, {}},
         {"shield on", std::nullopt, {}, {}, {}, {}, {}, true, {}, {}, SettingsListBadge::shieldOn},

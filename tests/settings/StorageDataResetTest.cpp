@@ -8,6 +8,7 @@
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,13 +32,6 @@ QStringList entries(const QString& folder)
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
         out << name;
     return out;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace
@@ -195,7 +189,7 @@ TEST(StorageDataResetTest, StepsRunInOrderAndNothingIsRemovedBeforeTheEngineLets
     backend.calls.clear();
     ASSERT_TRUE(backend.pendingPrepare);
     backend.pendingPrepare();
-    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(waitForEvents([&] { return outcome.has_value(); }, 30000));
     EXPECT_EQ(*outcome, StorageDataReset::outcome(std::nullopt));
     EXPECT_EQ(backend.calls, (QStringList{QStringLiteral("reopenLog"), QStringLiteral("refreshModelAfterDeletion"),
                                           QStringLiteral("clearPreviewCaches"), QStringLiteral("rootSummaries code"),

@@ -10,6 +10,7 @@
 #include "settings/SettingsState.h"
 #include "appcore/AppModel.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,7 +21,7 @@
 
 namespace {
 
-struct Fixture {
+struct StorageFixture {
     TempFolder temp;
     AppSettings settings;
     std::unique_ptr<AppModel> model;
@@ -31,7 +32,7 @@ struct Fixture {
     QList<StoragePane::Dialog> dialogs;
     bool answer = true;
 
-    explicit Fixture(int vaultCount = 0, QStringList codeRoots = {})
+    explicit StorageFixture(int vaultCount = 0, QStringList codeRoots = {})
     {
         settings.indexDirectory = temp.file(QStringLiteral("index"));
         settings.modelsDirectory = temp.file(QStringLiteral("models"));
@@ -52,21 +53,14 @@ struct Fixture {
     bool resetRan() const { return backend.calls.contains(QStringLiteral("prepareEngineForDataReset")); }
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 } // namespace
 
 TEST(StoragePaneTest, CodeIndexRowOnlyWithCodeFolders)
 {
-    Fixture none;
+    StorageFixture none;
     EXPECT_EQ(none.pane->codeIndexRow(), nullptr);
     EXPECT_EQ(none.pane->anchor(QStringLiteral("codeIndexSize")), nullptr);
-    Fixture some(0, {QStringLiteral("/src")});
+    StorageFixture some(0, {QStringLiteral("/src")});
     ASSERT_NE(some.pane->codeIndexRow(), nullptr);
     // Choosing code folders later brings the row in; dropping them takes it out.
     none.model->editSettings([](AppSettings& s) { s.codeRoots = {QStringLiteral("/src")}; });
@@ -77,7 +71,7 @@ TEST(StoragePaneTest, CodeIndexRowOnlyWithCodeFolders)
 
 TEST(StoragePaneTest, SizesFollowTheStateRefresh)
 {
-    Fixture f;
+    StorageFixture f;
     f.temp.write(QStringLiteral("index/index.sqlite"), QByteArray(1500, 'x'));
     f.temp.write(QStringLiteral("index/index.sqlite-wal"), QByteArray(1500, 'x'));
     f.state->refresh();
@@ -93,12 +87,12 @@ TEST(StoragePaneTest, CollectionCountAndRestoreButton)
     };
     for (const Case& c : {Case{0, QStringLiteral("0 files"), false}, Case{1, QStringLiteral("1 file"), true},
                           Case{12, QStringLiteral("12 files"), true}}) {
-        Fixture f(c.count);
+        StorageFixture f(c.count);
         EXPECT_EQ(f.pane->vaultCountLabel()->text(), c.text);
         EXPECT_EQ(f.pane->restoreButton()->isVisibleTo(f.pane.get()), c.restoreShown) << c.count;
     }
     // The collection's change notice makes the count read again.
-    Fixture f;
+    StorageFixture f;
     f.backend.vaultCount = 4;
     ASSERT_TRUE(f.backend.vaultChanged);
     f.backend.vaultChanged();
@@ -110,7 +104,7 @@ TEST(StoragePaneTest, RemoveIsRefusedWhileTheCollectionHoldsItems)
     // The count is read again at the click: an item vaulted since the row
     // drew blocks the reset too.
     for (int shownCount : {3, 0}) {
-        Fixture f(shownCount);
+        StorageFixture f(shownCount);
         f.backend.vaultCount = 3;
         f.pane->removeClicked();
         ASSERT_EQ(f.dialogs.size(), 1);
@@ -125,7 +119,7 @@ TEST(StoragePaneTest, RemoveIsRefusedWhileTheCollectionHoldsItems)
 TEST(StoragePaneTest, RemoveAsksAndRunsTheResetOnlyWhenConfirmed)
 {
     for (bool confirmed : {false, true}) {
-        Fixture f;
+        StorageFixture f;
         f.answer = confirmed;
         f.backend.holdPrepare = true;
         f.pane->removeClicked();
@@ -142,7 +136,7 @@ TEST(StoragePaneTest, RemoveAsksAndRunsTheResetOnlyWhenConfirmed)
         f.pane->removeClicked();
         EXPECT_EQ(f.dialogs.size(), 1);
         f.backend.pendingPrepare();
-        ASSERT_TRUE(waitFor([&] { return f.pane->outcome().has_value(); }));
+        ASSERT_TRUE(waitForEvents([&] { return f.pane->outcome().has_value(); }, 30000));
         EXPECT_FALSE(f.pane->isWorking());
         EXPECT_TRUE(f.pane->removeButton()->isEnabled());
         EXPECT_FALSE(f.pane->outcome()->isError);
@@ -169,7 +163,7 @@ TEST(StoragePaneTest, RestoreAllReportsWhatCameBack)
          StorageDataReset::Outcome{QStringLiteral("Couldn't restore: Authentication was cancelled."), true}, false},
     };
     for (const Case& c : table) {
-        Fixture f(2);
+        StorageFixture f(2);
         f.answer = c.confirmed;
         f.backend.vaultRestore = c.result;
         f.pane->restoreAllClicked();
@@ -184,7 +178,7 @@ TEST(StoragePaneTest, RestoreAllReportsWhatCameBack)
 
 TEST(StoragePaneTest, ClearEmptiesThePreviewCaches)
 {
-    Fixture f;
+    StorageFixture f;
     f.pane->clearButton()->click();
     EXPECT_EQ(f.backend.calls, QStringList{QStringLiteral("clearPreviewCaches")});
     EXPECT_TRUE(f.pane->clearButton()->isConfirmed());
@@ -200,7 +194,7 @@ TEST(StoragePaneTest, Photographs)
         SCOPED_TRACE(look);
         PlatformFlags::shared().setAppearance(appearance);
         ApplicationAppearance::apply(appearance);
-        Fixture f(3, {QStringLiteral("/src")});
+        StorageFixture f(3, {QStringLiteral("/src")});
         f.temp.write(QStringLiteral("index/index.sqlite"), QByteArray(48'213, 'x'));
         f.temp.write(QStringLiteral("index/code.sqlite"), QByteArray(7'400, 'x'));
         f.state->refresh();
@@ -210,7 +204,7 @@ TEST(StoragePaneTest, Photographs)
         // says so and still removes the index.
         f.temp.write(QStringLiteral("models"), "not a folder");
         f.pane->removeClicked();
-        ASSERT_TRUE(waitFor([&] { return f.pane->outcome().has_value(); }));
+        ASSERT_TRUE(waitForEvents([&] { return f.pane->outcome().has_value(); }, 30000));
         EXPECT_TRUE(f.pane->outcome()->isError);
         EXPECT_EQ(f.pane->indexSizeLabel()->text(), QStringLiteral("Zero KB"));
         // Indexing again afterwards, and files put away meanwhile.
@@ -222,7 +216,7 @@ TEST(StoragePaneTest, Photographs)
         f.pane->resize(760, 980);
         f.pane->show();
         // The result line fades in.
-        waitFor([&] { return f.pane->outcomeRow()->graphicsEffect() == nullptr; }, 20'000);
+        waitForEvents([&] { return f.pane->outcomeRow()->graphicsEffect() == nullptr; }, 20'000);
         EXPECT_EQ(f.pane->outcomeRow()->graphicsEffect(), nullptr);
         if (outDir.isEmpty()) continue;
         QDir().mkpath(outDir);

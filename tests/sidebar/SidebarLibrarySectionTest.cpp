@@ -12,7 +12,7 @@
 namespace {
 
 using Row = SidebarLibrarySection::Row;
-using S = StudioNavSection;
+using Nav = StudioNavSection;
 
 Engine::RootSummary summary(std::map<FileKind, std::int64_t> indexed, std::map<FileKind, std::int64_t> found = {})
 {
@@ -58,24 +58,24 @@ TEST(SidebarLibrarySection, CountsByRow)
 TEST(SidebarLibrarySection, MarksByShownSection)
 {
     struct Case {
-        S shown;
+        Nav shown;
         std::optional<Row> marked;
     };
     const Case cases[] = {
-        {S::library(), Row::home},
-        {S::library(ResultGroupKind::images), Row::pictures},
-        {S::library(ResultGroupKind::screenshots), Row::pictures},
-        {S::library(ResultGroupKind::documents), Row::documents},
-        {S::library(ResultGroupKind::video), Row::videos},
-        {S::library(ResultGroupKind::audio), Row::audio},
-        {S::library(ResultGroupKind::code), Row::code},
-        {S::recent(), Row::recent},
-        {S::timeline(StudioTimelineFilter::past24Hours), Row::recent},
-        {S::timeline(StudioTimelineFilter::all), Row::recent},
-        {S::sources(), Row::origins},
-        {S::sources(QStringLiteral("safari")), Row::origins},
-        {S::folder(QStringLiteral("/tmp")), std::nullopt},
-        {S::settings(SettingsTab::general), std::nullopt},
+        {Nav::library(), Row::home},
+        {Nav::library(ResultGroupKind::images), Row::pictures},
+        {Nav::library(ResultGroupKind::screenshots), Row::pictures},
+        {Nav::library(ResultGroupKind::documents), Row::documents},
+        {Nav::library(ResultGroupKind::video), Row::videos},
+        {Nav::library(ResultGroupKind::audio), Row::audio},
+        {Nav::library(ResultGroupKind::code), Row::code},
+        {Nav::recent(), Row::recent},
+        {Nav::timeline(StudioTimelineFilter::past24Hours), Row::recent},
+        {Nav::timeline(StudioTimelineFilter::all), Row::recent},
+        {Nav::sources(), Row::origins},
+        {Nav::sources(QStringLiteral("safari")), Row::origins},
+        {Nav::folder(QStringLiteral("/tmp")), std::nullopt},
+        {Nav::settings(SettingsTab::general), std::nullopt},
     };
     const Row rows[] = {Row::home, Row::pictures, Row::documents, Row::videos,
                         Row::audio, Row::recent, Row::origins, Row::code};
@@ -105,15 +105,15 @@ TEST(SidebarLibrarySection, RowsBrowseWithHistoryAndFollowTheModel)
 
     rig.search->setRecentWindow(StudioTimelineFilter::past7Days);
     section.row(Row::recent)->click();
-    EXPECT_EQ(rig.search->navSection(), S::timeline(StudioTimelineFilter::past7Days));
-    EXPECT_EQ(rig.search->backStack(), QList<S>{S::library()});
+    EXPECT_EQ(rig.search->navSection(), Nav::timeline(StudioTimelineFilter::past7Days));
+    EXPECT_EQ(rig.search->backStack(), QList<Nav>{Nav::library()});
     EXPECT_TRUE(section.row(Row::recent)->isSelected());
     EXPECT_FALSE(section.row(Row::home)->isSelected());
 
     section.row(Row::origins)->click();
-    EXPECT_EQ(rig.search->navSection(), S::sources());
+    EXPECT_EQ(rig.search->navSection(), Nav::sources());
     section.row(Row::pictures)->click();
-    EXPECT_EQ(rig.search->navSection(), S::library(ResultGroupKind::images));
+    EXPECT_EQ(rig.search->navSection(), Nav::library(ResultGroupKind::images));
 
     int changes = 0;
     QObject::connect(&section, &SidebarSectionView::contentChanged, [&] { ++changes; });
@@ -174,7 +174,7 @@ TEST(SidebarLibrarySection, RecentMenuSetsTheWindowAndClearsHistory)
     }
     windows[5]->trigger();
     EXPECT_EQ(rig.search->recentWindow(), StudioTimelineFilter::all);
-    EXPECT_EQ(rig.search->navSection(), S::timeline(StudioTimelineFilter::all));
+    EXPECT_EQ(rig.search->navSection(), Nav::timeline(StudioTimelineFilter::all));
     EXPECT_EQ(rig.search->backStack().size(), 1);
     QMenu again;
     section.fillRecentMenu(again);
@@ -205,7 +205,7 @@ TEST(SidebarLibrarySection, PicturesMenuAsksForTheThreeCaptures)
     QMenu plain;
     bare.fillPicturesMenu(plain);
     plain.actions()[0]->trigger();
-    EXPECT_EQ(rig.search->navSection(), S::library());
+    EXPECT_EQ(rig.search->navSection(), Nav::library());
 }
 
 } // namespace

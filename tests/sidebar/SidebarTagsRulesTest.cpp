@@ -7,7 +7,7 @@
 namespace {
 FinderTagItem tag(const char* name, int colour = 0) { return FinderTagItem{QString::fromUtf8(name), colour, false, false}; }
 
-QStringList names(const QList<FinderTagItem>& tags)
+QStringList tagNames(const QList<FinderTagItem>& tags)
 {
     QStringList list;
     for (const FinderTagItem& item : tags) list << item.name;
@@ -33,7 +33,7 @@ TEST(SidebarTagsRules, OtherTagsLeaveOutSidebarTagsByTagEquality)
         {"case and blanks ignored", {tag("Work")}, {tag(" work "), tag("Workshop")}, {QStringLiteral("Workshop")}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(names(SidebarTagsRules::otherTags(c.sidebar, c.all)), c.others) << c.name;
+        EXPECT_EQ(tagNames(SidebarTagsRules::otherTags(c.sidebar, c.all)), c.others) << c.name;
 }
 
 TEST(SidebarTagsRules, RowIsSelectedOnItsTagPageIgnoringCase)

@@ -21,14 +21,14 @@
 
 namespace {
 
-struct ToastLog {
-    ToastLog()
+struct ToastRecord {
+    ToastRecord()
     {
         connection = QObject::connect(&ToastManager::shared(), &ToastManager::currentToastChanged, [this] {
             if (const auto& toast = ToastManager::shared().currentToast()) shown.push_back(*toast);
         });
     }
-    ~ToastLog() { QObject::disconnect(connection); }
+    ~ToastRecord() { QObject::disconnect(connection); }
     std::vector<ToastItem> shown;
     QMetaObject::Connection connection;
 };
@@ -193,7 +193,7 @@ TEST_F(SidebarTags, OneDropWritesEveryFileOnceAndCountsWhatWasTagged)
             paths << makeFile(file);
             expectedWrites << QStringLiteral("Blue:") + file;
         }
-        ToastLog toasts;
+        ToastRecord toasts;
         dropOnRow(*blue, paths);
         EXPECT_EQ(writes, expectedWrites) << c.name;
         ASSERT_EQ(toasts.shown.size(), 1u) << c.name;
@@ -210,7 +210,7 @@ TEST_F(SidebarTags, DroppedFilesGetTheSharedTagAttribute)
         GTEST_SKIP() << "the test folder's file system keeps no user attributes";
     // The live writer this time.
     SidebarTagsSection live(*rig->context, *registry, {});
-    ToastLog toasts;
+    ToastRecord toasts;
     int finished = 0;
     QObject::connect(&live, &SidebarTagsSection::dropFinished, [&] { ++finished; });
     live.tagDroppedFiles(QStringLiteral("Blue"), {QUrl::fromLocalFile(report)});

@@ -9,7 +9,7 @@
 
 namespace {
 
-using S = StudioNavSection;
+using NavSection = StudioNavSection;
 
 TEST(SidebarWorkflowsSection, RowsBrowseToTheirExactSection)
 {
@@ -18,15 +18,15 @@ TEST(SidebarWorkflowsSection, RowsBrowseToTheirExactSection)
     struct Case {
         const char* title;
         const char* icon;
-        S target;
+        NavSection target;
     };
     const Case cases[] = {
-        {"Smart Organizer", "folder.badge.gearshape", S::smartOrganizer()},
-        {"Duplicate Cleaner", "square.2.layers.3d.top.filled", S::findDuplicates()},
-        {"Private Collection", "lock.shield", S::secretVault()},
-        {"Moment Studio", "film.stack", S::momentStudio()},
-        {"Old Screenshots", "camera.viewfinder", S::staleAssets(StaleCleanerTab::screenshots)},
-        {"Forgotten Downloads", "arrow.down.circle", S::staleAssets(StaleCleanerTab::downloads)},
+        {"Smart Organizer", "folder.badge.gearshape", NavSection::smartOrganizer()},
+        {"Duplicate Cleaner", "square.2.layers.3d.top.filled", NavSection::findDuplicates()},
+        {"Private Collection", "lock.shield", NavSection::secretVault()},
+        {"Moment Studio", "film.stack", NavSection::momentStudio()},
+        {"Old Screenshots", "camera.viewfinder", NavSection::staleAssets(StaleCleanerTab::screenshots)},
+        {"Forgotten Downloads", "arrow.down.circle", NavSection::staleAssets(StaleCleanerTab::downloads)},
     };
     ASSERT_EQ(section.rows().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -36,13 +36,13 @@ TEST(SidebarWorkflowsSection, RowsBrowseToTheirExactSection)
         EXPECT_EQ(row->title(), QString::fromUtf8(c.title));
         EXPECT_EQ(row->iconName(), QString::fromUtf8(c.icon));
         EXPECT_EQ(row->count(), std::nullopt);
-        const S before = rig.search->navSection();
+        const NavSection before = rig.search->navSection();
         row->click();
         EXPECT_EQ(rig.search->navSection(), c.target);
         EXPECT_EQ(rig.search->backStack().last(), before);
         for (SidebarItemRow* other : section.rows()) EXPECT_EQ(other->isSelected(), other == row) << other->title().toStdString();
     }
-    for (const S& elsewhere : {S::library(), S::folder(QStringLiteral("/tmp")), S::tag(QStringLiteral("Red"))}) {
+    for (const NavSection& elsewhere : {NavSection::library(), NavSection::folder(QStringLiteral("/tmp")), NavSection::tag(QStringLiteral("Red"))}) {
         rig.search->browse(elsewhere);
         for (SidebarItemRow* row : section.rows()) EXPECT_FALSE(row->isSelected());
     }

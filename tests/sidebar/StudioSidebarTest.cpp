@@ -25,15 +25,15 @@
 
 namespace {
 
-using S = SidebarSection;
-namespace Order = SidebarSectionOrder;
+using Section = SidebarSection;
+namespace SectionOrder = SidebarSectionOrder;
 
 std::function<void(UserDefaults&)> storedOrder(const char* text)
 {
-    return [text](UserDefaults& d) { d.setText(Order::orderKey, QString::fromUtf8(text)); };
+    return [text](UserDefaults& d) { d.setText(SectionOrder::orderKey, QString::fromUtf8(text)); };
 }
 
-QStringList menuTexts(QMenu& menu)
+QStringList markedMenuTexts(QMenu& menu)
 {
     QStringList texts;
     for (QAction* action : menu.actions())
@@ -46,21 +46,21 @@ TEST(StudioSidebar, ShowsTheStoredOrderWithTheHiddenSectionsLeftOut)
 {
     struct Case {
         const char* stored;
-        std::vector<S> shown;
+        std::vector<Section> shown;
     };
     // The store is empty here, so the collections section stays out.
     const Case cases[] = {
-        {"", {S::library, S::workflows, S::locations, S::tags}},
-        {"tags,library", {S::tags, S::library, S::workflows, S::locations}},
-        {"locations,tags", {S::locations, S::tags, S::library, S::workflows}},
-        {"Library, tags", {S::library, S::workflows, S::locations, S::tags}},
+        {"", {Section::library, Section::workflows, Section::locations, Section::tags}},
+        {"tags,library", {Section::tags, Section::library, Section::workflows, Section::locations}},
+        {"locations,tags", {Section::locations, Section::tags, Section::library, Section::workflows}},
+        {"Library, tags", {Section::library, Section::workflows, Section::locations, Section::tags}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         StudioWindowRig rig(storedOrder(c.stored));
         StudioSidebar sidebar(*rig.context);
         EXPECT_EQ(sidebar.shownSections(), c.shown);
-        EXPECT_FALSE(sidebar.isShown(S::collections));
+        EXPECT_FALSE(sidebar.isShown(Section::collections));
     }
 }
 
@@ -69,51 +69,51 @@ TEST(StudioSidebar, HeaderMenusMoveResetAndHide)
     StudioWindowRig rig;
     StudioSidebar sidebar(*rig.context);
     QMenu library;
-    sidebar.header(S::library)->fillContextMenu(library);
-    EXPECT_EQ(menuTexts(library), (QStringList{"Move Section Up (off)", "Move Section Down", "-", "Reset Sections Order"}));
+    sidebar.header(Section::library)->fillContextMenu(library);
+    EXPECT_EQ(markedMenuTexts(library), (QStringList{"Move Section Up (off)", "Move Section Down", "-", "Reset Sections Order"}));
     QMenu tags;
-    sidebar.header(S::tags)->fillContextMenu(tags);
-    EXPECT_EQ(menuTexts(tags), (QStringList{"Move Section Up", "Move Section Down (off)", "-", "Reset Sections Order",
+    sidebar.header(Section::tags)->fillContextMenu(tags);
+    EXPECT_EQ(markedMenuTexts(tags), (QStringList{"Move Section Up", "Move Section Down (off)", "-", "Reset Sections Order",
                                             "-", "Hide Tags from Sidebar"}));
     QMenu workflows;
-    sidebar.header(S::workflows)->fillContextMenu(workflows);
+    sidebar.header(Section::workflows)->fillContextMenu(workflows);
     EXPECT_EQ(workflows.actions().last()->text(), QStringLiteral("Hide Workflows from Sidebar"));
 
     // Locations up from the standard order stores all five names.
     QMenu locations;
-    sidebar.header(S::locations)->fillContextMenu(locations);
+    sidebar.header(Section::locations)->fillContextMenu(locations);
     locations.actions()[0]->trigger();
-    EXPECT_EQ(rig.defaults->text(Order::orderKey), QStringLiteral("library,collections,locations,workflows,tags"));
-    EXPECT_EQ(sidebar.shownSections(), (std::vector<S>{S::library, S::locations, S::workflows, S::tags}));
+    EXPECT_EQ(rig.defaults->text(SectionOrder::orderKey), QStringLiteral("library,collections,locations,workflows,tags"));
+    EXPECT_EQ(sidebar.shownSections(), (std::vector<Section>{Section::library, Section::locations, Section::workflows, Section::tags}));
 
     // The first visible section still moves up when a hidden one (the empty
     // collections section) lies above it: it swaps with the hidden one and
     // nothing moves on screen.
-    rig.defaults->setText(Order::orderKey, QStringLiteral("collections,library"));
+    rig.defaults->setText(SectionOrder::orderKey, QStringLiteral("collections,library"));
     QMenu first;
-    sidebar.header(S::library)->fillContextMenu(first);
+    sidebar.header(Section::library)->fillContextMenu(first);
     EXPECT_TRUE(first.actions()[0]->isEnabled());
     first.actions()[0]->trigger();
-    EXPECT_EQ(rig.defaults->text(Order::orderKey), QStringLiteral("library,collections,workflows,locations,tags"));
+    EXPECT_EQ(rig.defaults->text(SectionOrder::orderKey), QStringLiteral("library,collections,workflows,locations,tags"));
 
     QMenu reset;
-    sidebar.header(S::tags)->fillContextMenu(reset);
+    sidebar.header(Section::tags)->fillContextMenu(reset);
     reset.actions()[3]->trigger();
-    EXPECT_EQ(rig.defaults->text(Order::orderKey), Order::resetOrderText);
-    EXPECT_EQ(sidebar.orderedSections(), (std::vector<S>{S::library, S::collections, S::workflows, S::locations, S::tags}));
+    EXPECT_EQ(rig.defaults->text(SectionOrder::orderKey), SectionOrder::resetOrderText);
+    EXPECT_EQ(sidebar.orderedSections(), (std::vector<Section>{Section::library, Section::collections, Section::workflows, Section::locations, Section::tags}));
 
     // Hiding the tags turns the setting off in the model and in the settings' store.
     QMenu hide;
-    sidebar.header(S::tags)->fillContextMenu(hide);
+    sidebar.header(Section::tags)->fillContextMenu(hide);
     hide.actions().last()->trigger();
     EXPECT_FALSE(rig.appModel->settings().showSidebarTags);
     EXPECT_EQ(AppSettings::defaults().boolValue(QStringLiteral("showSidebarTags")), false);
-    EXPECT_FALSE(sidebar.isShown(S::tags));
+    EXPECT_FALSE(sidebar.isShown(Section::tags));
     // Turned on again elsewhere, the section comes back with its fold as it was.
-    sidebar.setExpanded(S::tags, false);
+    sidebar.setExpanded(Section::tags, false);
     rig.appModel->editSettings([](AppSettings& s) { s.showSidebarTags = true; });
-    EXPECT_TRUE(sidebar.isShown(S::tags));
-    EXPECT_FALSE(sidebar.isExpanded(S::tags));
+    EXPECT_TRUE(sidebar.isShown(Section::tags));
+    EXPECT_FALSE(sidebar.isExpanded(Section::tags));
     AppSettings::defaults().remove(QStringLiteral("showSidebarTags"));
 }
 
@@ -122,7 +122,7 @@ TEST(StudioSidebar, FoldsPersistAndBothControlsToggle)
     StudioWindowRig rig;
     {
         StudioSidebar sidebar(*rig.context);
-        SidebarCollapsibleSectionHeader* header = sidebar.header(S::library);
+        SidebarCollapsibleSectionHeader* header = sidebar.header(Section::library);
         SidebarSectionTitleButton* title = header->titleButton();
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(title);
         EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Library"));
@@ -137,7 +137,7 @@ TEST(StudioSidebar, FoldsPersistAndBothControlsToggle)
     }
     // A new sidebar (a relaunch) keeps the fold.
     StudioSidebar again(*rig.context);
-    EXPECT_FALSE(again.isExpanded(S::library));
+    EXPECT_FALSE(again.isExpanded(Section::library));
     EXPECT_FALSE(again.librarySection()->isVisibleTo(&again));
     // A write of the key from elsewhere is followed.
     rig.defaults->setBool(QStringLiteral("sidebarLibraryExpanded"), true);
@@ -145,7 +145,7 @@ TEST(StudioSidebar, FoldsPersistAndBothControlsToggle)
     // The chevron does the same as the title, once the pointer is over the header.
     again.resize(272, 700);
     again.show();
-    SidebarCollapsibleSectionHeader* header = again.header(S::tags);
+    SidebarCollapsibleSectionHeader* header = again.header(Section::tags);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(header, &enter);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return header->hoverControlsOpacity() >= 1.0; }));
@@ -156,20 +156,20 @@ TEST(StudioSidebar, FoldsPersistAndBothControlsToggle)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(header, &press);
     QApplication::sendEvent(header, &release);
-    EXPECT_FALSE(again.isExpanded(S::tags));
+    EXPECT_FALSE(again.isExpanded(Section::tags));
 }
 
 TEST(StudioSidebar, CollectionsAppearWithTheFirstCollection)
 {
     StudioWindowRig rig;
     StudioSidebar sidebar(*rig.context);
-    EXPECT_FALSE(sidebar.isShown(S::collections));
+    EXPECT_FALSE(sidebar.isShown(Section::collections));
     CollectionsStore& store = CollectionsStore::shared();
     const ProjectCollection trip = store.createCollection(QStringLiteral("Trip"));
-    EXPECT_TRUE(sidebar.isShown(S::collections));
-    EXPECT_EQ(sidebar.shownSections().at(1), S::collections);
+    EXPECT_TRUE(sidebar.isShown(Section::collections));
+    EXPECT_EQ(sidebar.shownSections().at(1), Section::collections);
     store.deleteCollection(trip.id);
-    EXPECT_FALSE(sidebar.isShown(S::collections));
+    EXPECT_FALSE(sidebar.isShown(Section::collections));
 }
 
 TEST(StudioSidebar, SettingsButtonBrowsesAndIsMarkedForEveryTab)

@@ -61,7 +61,7 @@ void doubleClick(QWidget* target, const QPoint& at)
     release(target, at);
 }
 
-ResultRow makeRow(const QString& name, FileKind kind = FileKind::image, qint64 size = 0, bool folder = false,
+ResultRow galleryRow(const QString& name, FileKind kind = FileKind::image, qint64 size = 0, bool folder = false,
                   const QString& dir = QStringLiteral("/gallery"))
 {
     ResultRow row;
@@ -78,7 +78,7 @@ ResultRow makeRow(const QString& name, FileKind kind = FileKind::image, qint64 s
 std::vector<ResultRow> makeRows(int count, const QString& dir = QStringLiteral("/gallery"))
 {
     std::vector<ResultRow> rows;
-    for (int i = 0; i < count; ++i) rows.push_back(makeRow(QStringLiteral("p%1.png").arg(i), FileKind::image, 10, false, dir));
+    for (int i = 0; i < count; ++i) rows.push_back(galleryRow(QStringLiteral("p%1.png").arg(i), FileKind::image, 10, false, dir));
     return rows;
 }
 
@@ -134,7 +134,7 @@ struct FakeThumbnails {
     }
 };
 
-QImage picture(QColor colour, QSize size = {104, 78})
+QImage swatchPicture(QColor colour, QSize size = {104, 78})
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
@@ -226,7 +226,7 @@ TEST(GalleryRules, PreviewBoxStepsBy32AndClampsAt160By96)
 TEST(GalleryRules, CurrentRowIsTheSelectionInTheListElseTheFirst)
 {
     const auto rows = makeRows(3);
-    const ResultRow outside = makeRow(QStringLiteral("elsewhere.png"));
+    const ResultRow outside = galleryRow(QStringLiteral("elsewhere.png"));
     struct Case {
         const char* name;
         std::optional<ResultRow> selected;
@@ -279,17 +279,17 @@ TEST(GalleryRules, CaptionAndCellTexts)
         QString kindLine;
     };
     const Case cases[] = {
-        {"folder: no size", makeRow(QStringLiteral("Projects"), FileKind::doc, 4096, true), mark + "Projects", "Folder"},
-        {"application without its extension", makeRow(QStringLiteral("Notes.app"), FileKind::doc, 0), mark + "Notes",
+        {"folder: no size", galleryRow(QStringLiteral("Projects"), FileKind::doc, 4096, true), mark + "Projects", "Folder"},
+        {"application without its extension", galleryRow(QStringLiteral("Notes.app"), FileKind::doc, 0), mark + "Notes",
          "Document"},
-        {"size zero: the kind alone", makeRow(QStringLiteral("a.pdf"), FileKind::pdf, 0), mark + "a.pdf", "PDF"},
-        {"size: after a middle dot", makeRow(QStringLiteral("b.png"), FileKind::image, 2000), mark + "b.png",
+        {"size zero: the kind alone", galleryRow(QStringLiteral("a.pdf"), FileKind::pdf, 0), mark + "a.pdf", "PDF"},
+        {"size: after a middle dot", galleryRow(QStringLiteral("b.png"), FileKind::image, 2000), mark + "b.png",
          QStringLiteral("Image \u00B7 2 KB")},
-        {"screenshot", makeRow(QStringLiteral("s.png"), FileKind::screenshot, 1), mark + "s.png",
+        {"screenshot", galleryRow(QStringLiteral("s.png"), FileKind::screenshot, 1), mark + "s.png",
          QStringLiteral("Screenshot \u00B7 1 byte")},
-        {"audio", makeRow(QStringLiteral("t.m4a"), FileKind::audio, 0), mark + "t.m4a", "Audio"},
-        {"video", makeRow(QStringLiteral("v.mp4"), FileKind::video, 0), mark + "v.mp4", "Video"},
-        {"code", makeRow(QStringLiteral("c.cpp"), FileKind::code, 0), mark + "c.cpp", "Code"},
+        {"audio", galleryRow(QStringLiteral("t.m4a"), FileKind::audio, 0), mark + "t.m4a", "Audio"},
+        {"video", galleryRow(QStringLiteral("v.mp4"), FileKind::video, 0), mark + "v.mp4", "Video"},
+        {"code", galleryRow(QStringLiteral("c.cpp"), FileKind::code, 0), mark + "c.cpp", "Code"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GalleryRules::nameLine(c.row, shield(false, true)), c.nameLine) << c.name;
@@ -298,7 +298,7 @@ TEST(GalleryRules, CaptionAndCellTexts)
 
     // The shield masks the caption only while it masks titles; a cell's
     // tooltip and accessibility name say no more than the caption does.
-    const ResultRow row = makeRow(QStringLiteral("Tax Return 123-45-6789.pdf"), FileKind::pdf);
+    const ResultRow row = galleryRow(QStringLiteral("Tax Return 123-45-6789.pdf"), FileKind::pdf);
     const QString plain = mark + row.name;
     const QString masked = PrivacyMasker::mask(plain);
     ASSERT_NE(masked, plain);
@@ -399,7 +399,7 @@ TEST(GalleryView, DoubleClickOpensAndADragCarriesTheSelection)
         QFile file(dir.file(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
-        rows.push_back(makeRow(name, FileKind::image, 1, false, dir.path()));
+        rows.push_back(galleryRow(name, FileKind::image, 1, false, dir.path()));
     }
     GalleryRig gallery;
     SearchModel& search = *gallery.rig.search;
@@ -442,8 +442,8 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
     GalleryRig gallery;
     SearchModel& search = *gallery.rig.search;
     auto rows = makeRows(5'000);
-    rows[1] = makeRow(QStringLiteral("Folder"), FileKind::doc, 0, true);
-    gallery.thumbnails.memory.insert(rows[2].url, picture(Qt::red));
+    rows[1] = galleryRow(QStringLiteral("Folder"), FileKind::doc, 0, true);
+    gallery.thumbnails.memory.insert(rows[2].url, swatchPicture(Qt::red));
     publish(search, rows);
     gallery.show();
     gallery.view->grab();
@@ -476,7 +476,7 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
 
     // A picture that arrives replaces the icon; a null answer leaves it.
     const auto first = gallery.thumbnails.loads.front();
-    first.done(picture(Qt::blue));
+    first.done(swatchPicture(Qt::blue));
     EXPECT_FALSE(gallery.strip().thumbnails().picture(rows[0], 52, 1).isNull());
     gallery.thumbnails.loads[1].done(QImage());
     EXPECT_TRUE(gallery.strip().thumbnails().picture(rows[3], 52, 1).isNull());
@@ -490,7 +490,7 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
     EXPECT_LE(gallery.strip().thumbnails().cellsHeld(), int(gallery.strip().visibleIndexes().size()));
     EXPECT_LE(int(gallery.thumbnails.loads.size()) - before, int(gallery.strip().visibleIndexes().size()));
     // A late answer for a forgotten cell is dropped.
-    gallery.thumbnails.loads[2].done(picture(Qt::green));
+    gallery.thumbnails.loads[2].done(swatchPicture(Qt::green));
     EXPECT_LE(gallery.strip().thumbnails().cellsHeld(), int(gallery.strip().visibleIndexes().size()));
 }
 
@@ -501,7 +501,7 @@ TEST(GalleryView, AWhitePageInTheStripHasAVisibleEdge)
     GalleryRig gallery;
     SearchModel& search = *gallery.rig.search;
     auto rows = makeRows(4);
-    gallery.thumbnails.memory.insert(rows[2].url, picture(Qt::white, {104, 104}));
+    gallery.thumbnails.memory.insert(rows[2].url, swatchPicture(Qt::white, {104, 104}));
     publish(search, rows);
     gallery.show();
     ASSERT_FALSE(gallery.model().isHighlighted(2));
@@ -561,9 +561,9 @@ TEST(GalleryView, ShieldMasksCaptionTooltipAndAccessibleNameAndBlursPicturesOnly
     ShieldGuard guard(true, true, true);
     GalleryRig gallery;
     SearchModel& search = *gallery.rig.search;
-    std::vector<ResultRow> rows = {makeRow(QStringLiteral("Payslip 123-45-6789.png")),
-                                   makeRow(QStringLiteral("Private"), FileKind::doc, 0, true)};
-    QImage halves = picture(Qt::red, {104, 104});
+    std::vector<ResultRow> rows = {galleryRow(QStringLiteral("Payslip 123-45-6789.png")),
+                                   galleryRow(QStringLiteral("Private"), FileKind::doc, 0, true)};
+    QImage halves = swatchPicture(Qt::red, {104, 104});
     for (int y = 0; y < 104; ++y)
         for (int x = 52; x < 104; ++x) halves.setPixelColor(x, y, Qt::blue);
     gallery.thumbnails.memory.insert(rows[0].url, halves);

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPainter>
 #include "components/MailComposer.h"
+#include "support/SignalCount.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@
 #include <mutex>
 
 namespace {
-
-// Counts the emissions of one signal.
-struct SignalCount {
-    template <typename Object, typename Signal>
-    SignalCount(Object* object, Signal signal)
-    {
-        QObject::connect(object, signal, &guard, [this] { ++n; });
-    }
-    int count() const { return n; }
-    QObject guard;
-    int n = 0;
-};
 
 using Bar = StudioInspectorQuickActions;
 

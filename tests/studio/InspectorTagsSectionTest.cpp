@@ -14,6 +14,7 @@
 #include "studio/views/inspector/StudioInspectorTagsSection.h"
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"
+#include "support/SignalCount.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -21,18 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the emissions of one signal.
-struct SignalCount {
-    template <typename Object, typename Signal>
-    SignalCount(Object* object, Signal signal)
-    {
-        QObject::connect(object, signal, &guard, [this] { ++n; });
-    }
-    int count() const { return n; }
-    QObject guard;
-    int n = 0;
-};
 
 using MenuItem = StudioInspectorTagsSection::MenuItem;
 

@@ -39,7 +39,7 @@ ResultRow folderRow(const QString& path)
     return ResultRow::fromFile(path, FileKind::doc, std::nullopt, std::nullopt, std::nullopt, true);
 }
 
-ResultRow fileRow(const QString& path, FileKind kind = FileKind::doc)
+ResultRow columnRow(const QString& path, FileKind kind = FileKind::doc)
 {
     return ResultRow::fromFile(path, kind);
 }
@@ -101,8 +101,8 @@ TEST(MillerColumnState, TrimKeepsColumnsOnThePath)
     MillerColumnState state;
     state.columnPath = {"/r/A"};
     for (int k = 0; k <= 3; ++k) {
-        state.columnRows[k] = {fileRow(QStringLiteral("/r/f%1").arg(k))};
-        state.columnSelections[k] = fileRow(QStringLiteral("/r/f%1").arg(k));
+        state.columnRows[k] = {columnRow(QStringLiteral("/r/f%1").arg(k))};
+        state.columnSelections[k] = columnRow(QStringLiteral("/r/f%1").arg(k));
     }
     state.trim();
     EXPECT_EQ(keys(state.columnRows), (std::vector<int>{0, 1}));
@@ -135,8 +135,8 @@ TEST(MillerColumnState, RenamesRewritePathsRowsAndSelections)
         state.baseRootFolder = QStringLiteral("/x");
         state.columnPath = {"/x/A", "/x/A/App"};
         state.columnRows[0] = {folderRow("/x/A"), folderRow("/x/Projects"), folderRow("/x/Pro")};
-        state.columnRows[2] = {fileRow("/x/A/App/f.txt"), fileRow("/x/A/App/g.txt")};
-        state.columnSelections[2] = fileRow("/x/A/App/f.txt");
+        state.columnRows[2] = {columnRow("/x/A/App/f.txt"), columnRow("/x/A/App/g.txt")};
+        state.columnSelections[2] = columnRow("/x/A/App/f.txt");
         state.applyRenamedPath(c.from, c.to);
         EXPECT_EQ(state.columnPath, c.path);
         EXPECT_EQ(urls(state.columnRows[2]), c.rows2);
@@ -160,11 +160,11 @@ TEST(MillerColumnRules, RootTitlesAndRows)
 {
     StudioWindowRig rig;
     SearchModel& search = *rig.search;
-    const std::vector<ResultRow> feed = {fileRow("/f/new.txt"), fileRow("/f/old.txt")};
+    const std::vector<ResultRow> feed = {columnRow("/f/new.txt"), columnRow("/f/old.txt")};
     search.setAllRecentRows(feed);
     ResultSet results;
-    results.ranked = {fileRow("/r/one.txt")};
-    results.weaker = {fileRow("/r/two.txt")};
+    results.ranked = {columnRow("/r/one.txt")};
+    results.weaker = {columnRow("/r/two.txt")};
 
     EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, std::nullopt), QStringLiteral("Files"));
     // The root folder's name, from the string table.
@@ -315,7 +315,7 @@ TEST_F(MillerListing, ReloadClearsAVanishedSelectionOnlyForItsOwnFolder)
     ASSERT_EQ(gone.name, QStringLiteral("gone.txt"));
 
     // A navigation list from another folder is left alone.
-    const std::vector<ResultRow> other = {fileRow("/other/x.txt")};
+    const std::vector<ResultRow> other = {columnRow("/other/x.txt")};
     search.setColumnNavigationRows(other);
     search.setSelection(gone.id);
     search.setSelectedIDs({gone.id});
@@ -482,7 +482,7 @@ TEST_F(MillerView, GoLeftFallbacks)
 
 TEST_F(MillerView, GoLeftInAFeedSelectsAmongTheWindowsRows)
 {
-    rig.search->setAllRecentRows({fileRow(path("A/a.txt")), folderRow(path("D"))});
+    rig.search->setAllRecentRows({columnRow(path("A/a.txt")), folderRow(path("D"))});
     view.show();
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return settled() && view.column(0)->rows().size() == 2; }));
     EXPECT_FALSE(view.state().baseRootFolder);

@@ -36,7 +36,7 @@ namespace {
 using Rules = RenameSheetRules;
 
 // A key pressed and let go on `widget`, as the keyboard sends it.
-void press(QWidget* widget, int key, const QString& text = {})
+void pressKey(QWidget* widget, int key, const QString& text = {})
 {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &down);
@@ -182,8 +182,8 @@ protected:
     void type(const QString& text)
     {
         sheet->nameField()->selectAll();
-        if (text.isEmpty()) press(sheet->nameField(), Qt::Key_Backspace);
-        for (const QChar c : text) press(sheet->nameField(), 0, QString(c));
+        if (text.isEmpty()) pressKey(sheet->nameField(), Qt::Key_Backspace);
+        for (const QChar c : text) pressKey(sheet->nameField(), 0, QString(c));
         settle();
     }
     bool canRename() const { return sheet->renameButton()->isEnabled(); }
@@ -254,7 +254,7 @@ TEST_F(RenameSheet, TheFirstKeyTypedReplacesTheName)
         // Selected once the field has taken the keyboard.
         EXPECT_TRUE(waitFor([&] { return sheet.nameField()->selectedText() == c.selected; }))
             << sheet.nameField()->selectedText().toStdString();
-        press(sheet.nameField(), 0, QStringLiteral("x"));
+        pressKey(sheet.nameField(), 0, QStringLiteral("x"));
         settle();
         EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("x"));
         EXPECT_EQ(sheet.currentFinalName(), c.finalName);
@@ -292,7 +292,7 @@ TEST_F(RenameSheet, TheErrorLineAndTheButtonFollowEveryKeystroke)
     }
     // Return on a refused name does nothing.
     type(QStringLiteral("report"));
-    press(s.nameField(), Qt::Key_Return);
+    pressKey(s.nameField(), Qt::Key_Return);
     QThreadPool::globalInstance()->waitForDone(5000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
@@ -326,7 +326,7 @@ TEST_F(RenameSheet, ASuccessfulRenameTellsInOrderThenCloses)
     type(QStringLiteral("final"));
     std::vector<bool> finished;
     QObject::connect(&s, &RenameItemSheet::renameFinished, [&](bool renamed) { finished.push_back(renamed); });
-    press(s.nameField(), Qt::Key_Return);
+    pressKey(s.nameField(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !finished.empty(); }));
     EXPECT_EQ(finished.front(), true);
     EXPECT_EQ(told, (QStringList{QStringLiteral("toast: Renamed to “final.md”"),
@@ -369,7 +369,7 @@ TEST_F(RenameSheet, CancelEscapeAndCloseChangeNothing)
         RenameItemSheet& s = open(rowFor(path));
         type(QStringLiteral("changed"));
         if (way == 0) s.cancelButton()->click();
-        else if (way == 1) press(&s, Qt::Key_Escape);
+        else if (way == 1) pressKey(&s, Qt::Key_Escape);
         else s.reject();
         EXPECT_FALSE(s.isVisible());
     }

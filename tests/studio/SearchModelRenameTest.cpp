@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-SearchHit hit(const QString& path)
+SearchHit renamedHit(const QString& path)
 {
-    SearchHit hit;
-    hit.path = path;
-    return hit;
+    SearchHit renamedHit;
+    renamedHit.path = path;
+    return renamedHit;
 }
 
 ResultRow row(const QString& path)
@@ -27,11 +27,11 @@ ResultRow row(const QString& path)
 ResultSet setOf(const QStringList& paths)
 {
     std::vector<SearchHit> hits;
-    for (const QString& path : paths) hits.push_back(hit(path));
+    for (const QString& path : paths) hits.push_back(renamedHit(path));
     return ResultSet(hits, QString(), 60);
 }
 
-QStringList pathsOf(const std::vector<ResultRow>& rows)
+QStringList rowPaths(const std::vector<ResultRow>& rows)
 {
     QStringList paths;
     for (const ResultRow& row : rows) paths << row.url;
@@ -71,7 +71,7 @@ TEST(RecentRenames, RewritesTheFolderAndWhatLiesBelowItOnly)
     QStringList paths;
     for (const Case& c : cases) {
         rows.push_back(row(c.path));
-        hits.push_back(hit(c.path));
+        hits.push_back(renamedHit(c.path));
         paths << c.path;
     }
     const std::vector<ResultRow> movedRows = renames.applying(rows, 100);
@@ -111,7 +111,7 @@ TEST_F(SearchModelRename, LateResultsFollowRenamesFor30Seconds)
     model.handleFileRenamed("/docs/old.txt", "/docs/new.txt");
     clock.advance(29);
     EXPECT_EQ(model.applyingRecentRenames(late).ranked[0].url, "/docs/new.txt");
-    EXPECT_EQ(model.applyingRecentRenames(std::vector{hit("/docs/old.txt")})[0].path, "/docs/new.txt");
+    EXPECT_EQ(model.applyingRecentRenames(std::vector{renamedHit("/docs/old.txt")})[0].path, "/docs/new.txt");
     EXPECT_EQ(model.applyingRecentRenames(std::vector{row("/docs/old.txt")})[0].url, "/docs/new.txt");
     clock.advance(2);
     EXPECT_EQ(model.applyingRecentRenames(late).ranked[0].url, "/docs/old.txt");
@@ -124,7 +124,7 @@ TEST_F(SearchModelRename, EveryPathTheModelHoldsFollows)
     model.setActiveFolder(QString("/a/b"));
     model.setSelection(QString("/a/b/x.txt"));
     model.setSelectedIDs({"/a/b/x.txt", "/a/bb/x.txt"});
-    model.setRecentHits({hit("/a/b/x.txt"), hit("/a/bb/x.txt")});
+    model.setRecentHits({renamedHit("/a/b/x.txt"), renamedHit("/a/bb/x.txt")});
     model.setResults(setOf({"/a/b/x.txt", "/a/bb/x.txt"}));
     model.setHomeRelatedRows({row("/a/b/x.txt")});
     model.setSimilaritySourceRow(row("/a/b/x.txt"));
@@ -145,7 +145,7 @@ TEST_F(SearchModelRename, EveryPathTheModelHoldsFollows)
     EXPECT_EQ(model.selectedIDs(), (QSet<QString>{"/a/c/x.txt", "/a/bb/x.txt"}));
     EXPECT_EQ(model.recentHits()[0].path, "/a/c/x.txt");
     EXPECT_EQ(model.recentHits()[1].path, "/a/bb/x.txt");
-    EXPECT_EQ(pathsOf(model.results().ranked), (QStringList{"/a/c/x.txt", "/a/bb/x.txt"}));
+    EXPECT_EQ(rowPaths(model.results().ranked), (QStringList{"/a/c/x.txt", "/a/bb/x.txt"}));
     EXPECT_EQ(model.homeRelatedRows()[0].url, "/a/c/x.txt");
     EXPECT_EQ(model.similaritySourceRow()->url, "/a/c/x.txt");
     EXPECT_EQ(model.previewOverride()->url, "/a/bb/x.txt");

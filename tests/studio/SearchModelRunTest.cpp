@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 namespace {
-using Field = SearchModel::Field;
+using RunField = SearchModel::Field;
 const QString a = QStringLiteral("/docs/a.txt");
 const QString b = QStringLiteral("/docs/b.txt");
 const QString c = QStringLiteral("/docs/c.txt");

@@ -14,7 +14,7 @@
 #include <thread>
 
 namespace {
-using Field = SearchModel::Field;
+using StateField = SearchModel::Field;
 }
 
 TEST(SearchModelState, FirstValuesWithoutStoredOptions)
@@ -110,7 +110,7 @@ TEST(SearchModelState, ViewOptionHandlersWriteEvenWhenUnchanged)
     model.setColumns(5);
     model.setViewMode(StudioViewMode::list);
     EXPECT_EQ(model.columns(), 1);
-    EXPECT_EQ(rig.announcedCount(Field::viewMode), 1);
+    EXPECT_EQ(rig.announcedCount(StateField::viewMode), 1);
 
     model.setGroupMode(ItemGroupMode::kind);
     defaults.setText(QStringLiteral("studioGroupMode"), QStringLiteral("stale"));

@@ -15,20 +15,6 @@
 
 namespace {
 
-StudioFilterPopover* openPopover(HeaderRig& rig)
-{
-    rig.state->setShowingFilterPopover(true);
-    return rig.header->filterPopover();
-}
-
-void choose(QComboBox* box, const QString& title)
-{
-    const int index = box->findText(title);
-    ASSERT_GE(index, 0) << title.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
-}
-
 // Every field the model announces while `work` runs.
 std::vector<SearchModel::Field> announcedDuring(SearchModel& search, const std::function<void()>& work)
 {

@@ -30,29 +30,29 @@
 namespace {
 
 // Mouse input as the window system delivers it.
-void mouse(QWidget* target, QEvent::Type type, QPoint point, Qt::KeyboardModifiers modifiers,
+void sendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::KeyboardModifiers modifiers,
            Qt::MouseButtons held)
 {
     QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)), Qt::LeftButton, held, modifiers);
     QApplication::sendEvent(target, &event);
 }
-void press(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void pressAt(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    mouse(target, QEvent::MouseButtonPress, point, modifiers, Qt::LeftButton);
+    sendMouse(target, QEvent::MouseButtonPress, point, modifiers, Qt::LeftButton);
 }
 void release(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    mouse(target, QEvent::MouseButtonRelease, point, modifiers, Qt::NoButton);
+    sendMouse(target, QEvent::MouseButtonRelease, point, modifiers, Qt::NoButton);
 }
-void click(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickAt(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    press(target, point, modifiers);
+    pressAt(target, point, modifiers);
     release(target, point, modifiers);
 }
 void doubleClick(QWidget* target, QPoint point)
 {
-    click(target, point);
-    mouse(target, QEvent::MouseButtonDblClick, point, Qt::NoModifier, Qt::LeftButton);
+    clickAt(target, point);
+    sendMouse(target, QEvent::MouseButtonDblClick, point, Qt::NoModifier, Qt::LeftButton);
     release(target, point);
 }
 
@@ -198,12 +198,12 @@ TEST_F(ListViewRowsTest, TagSectionsListATwoTagFileTwice)
     show(view);
     const int blueHeader = 2;
     const QRect header = view.list()->visualRect(view.entries().index(blueHeader));
-    click(view.list()->viewport(), header.center());
+    clickAt(view.list()->viewport(), header.center());
     EXPECT_TRUE(rig.search->collapsedSections().contains(QStringLiteral("tag-color-blue")));
     view.reload();
     EXPECT_EQ(shown(view),
               (std::vector<QString>{"[Red 1]", "both.txt", "[Blue 2 closed]", "[Untagged 1]", "plain.txt"}));
-    click(view.list()->viewport(), view.list()->visualRect(view.entries().index(blueHeader)).center());
+    clickAt(view.list()->viewport(), view.list()->visualRect(view.entries().index(blueHeader)).center());
     EXPECT_TRUE(rig.search->collapsedSections().isEmpty());
 }
 
@@ -254,17 +254,17 @@ TEST_F(ListViewRowsTest, ClicksSelectThroughTheModelAndDoubleClickOpens)
     show(view);
     QWidget* viewport = view.list()->viewport();
 
-    click(viewport, at(view, b));
+    clickAt(viewport, at(view, b));
     EXPECT_EQ(rig.search->selection(), std::optional<QString>(b.id));
-    click(viewport, at(view, d), Qt::ShiftModifier);
+    clickAt(viewport, at(view, d), Qt::ShiftModifier);
     EXPECT_EQ(rig.search->selectedIDs(), (QSet<QString>{b.id, c.id, d.id}));
-    click(viewport, at(view, c), Qt::ControlModifier);
+    clickAt(viewport, at(view, c), Qt::ControlModifier);
     EXPECT_EQ(rig.search->selectedIDs(), (QSet<QString>{b.id, d.id}));
-    click(viewport, at(view, a), Qt::ControlModifier);
+    clickAt(viewport, at(view, a), Qt::ControlModifier);
     EXPECT_EQ(rig.search->selectedIDs(), (QSet<QString>{a.id, b.id, d.id}));
 
     // A plain press on one of several selected rows waits for the release.
-    press(viewport, at(view, b));
+    pressAt(viewport, at(view, b));
     EXPECT_EQ(rig.search->selectedIDs().size(), 3);
     release(viewport, at(view, b));
     EXPECT_EQ(rig.search->selectedIDs(), (QSet<QString>{b.id}));
@@ -289,7 +289,7 @@ TEST_F(ListViewRowsTest, ADragFromAMultiSelectionCarriesEveryFile)
     rig.search->select(c, Qt::ControlModifier);
 
     const QPoint start = at(view, c);
-    press(view.list()->viewport(), start);
+    pressAt(view.list()->viewport(), start);
     sendMove(view, start + QPoint(2, 2), Qt::LeftButton);  // within 3 points: no drag yet
     EXPECT_TRUE(dragged.isEmpty());
     sendMove(view, start + QPoint(4, 0), Qt::LeftButton);
@@ -304,7 +304,7 @@ TEST_F(ListViewRowsTest, ADragFromAMultiSelectionCarriesEveryFile)
     // From a row outside the selection only that row's file.
     dragged.clear();
     const QPoint fromB = at(view, b);
-    press(view.list()->viewport(), fromB);
+    pressAt(view.list()->viewport(), fromB);
     sendMove(view, fromB + QPoint(0, 5), Qt::LeftButton);
     EXPECT_EQ(dragged, QStringList{b.url});
 }

@@ -15,6 +15,7 @@
 
 #include "components/ComponentPainter.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ const Calendar& utc()
     return calendar;
 }
 
-ResultRow makeRow(const QString& name, FileKind kind = FileKind::image, QMap<QString, QString> info = {})
+ResultRow specsRow(const QString& name, FileKind kind = FileKind::image, QMap<QString, QString> info = {})
 {
     ResultRow row;
     row.url = QStringLiteral("/studio/files/") + name;
@@ -66,11 +67,6 @@ QList<Line> linesFor(const ResultRow& row, const std::optional<FileMetadataSnaps
     return QuickFileSpecsCard::specLines(row, snapshot, std::nullopt, {}, false, false, utc());
 }
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
 // MARK: lines
 
 TEST(QuickFileSpecs, DatesWithinAMinuteOfEachOtherShowAsOneLine)
@@ -87,12 +83,12 @@ TEST(QuickFileSpecs, DatesWithinAMinuteOfEachOtherShowAsOneLine)
         FileMetadataSnapshot snapshot;
         snapshot.creationDate = 1'600'000'000;
         snapshot.modificationDate = 1'600'000'000 + c.modifiedOffset;
-        EXPECT_EQ(labels(linesFor(makeRow(QStringLiteral("a.png")), snapshot)), c.labels);
+        EXPECT_EQ(labels(linesFor(specsRow(QStringLiteral("a.png")), snapshot)), c.labels);
     }
     // Without a modification date in the snapshot the row's own date counts.
     FileMetadataSnapshot createdOnly;
     createdOnly.creationDate = 1'700'000'000 - 30;
-    const QList<Line> lines = linesFor(makeRow(QStringLiteral("a.png")), createdOnly);
+    const QList<Line> lines = linesFor(specsRow(QStringLiteral("a.png")), createdOnly);
     EXPECT_EQ(labels(lines), QStringList{"Date"});
     EXPECT_EQ(valueOf(lines, "Date"), QuickFileSpecsCard::dateText(1'700'000'000, utc()));
 }
@@ -107,7 +103,7 @@ TEST(QuickFileSpecs, DatesAreWrittenAsMediumDateAndShortTime)
 
 TEST(QuickFileSpecs, BeforeTheSnapshotTheRowsOwnValuesShow)
 {
-    const ResultRow row = makeRow(QStringLiteral("a.png"), FileKind::image,
+    const ResultRow row = specsRow(QStringLiteral("a.png"), FileKind::image,
                                   {{QStringLiteral("width"), QStringLiteral("640")},
                                    {QStringLiteral("height"), QStringLiteral("480")}});
     const QList<Line> lines = linesFor(row);
@@ -120,7 +116,7 @@ TEST(QuickFileSpecs, BeforeTheSnapshotTheRowsOwnValuesShow)
     snapshot.pixelWidth = 4000;
     EXPECT_EQ(valueOf(linesFor(row, snapshot), "Dimensions"), QStringLiteral("4000 × 480"));
     // One side alone shows nothing.
-    const ResultRow widthOnly = makeRow(QStringLiteral("b.png"), FileKind::image, {{"width", "640"}});
+    const ResultRow widthOnly = specsRow(QStringLiteral("b.png"), FileKind::image, {{"width", "640"}});
     EXPECT_EQ(valueOf(linesFor(widthOnly), "Dimensions"), std::nullopt);
 }
 
@@ -134,12 +130,12 @@ TEST(QuickFileSpecs, OnlyWholeNumbersCountAsPages)
                           {"", std::nullopt},           {" 12", std::nullopt}, {"99999999999999999999", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pages);
-        const ResultRow row = makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, {{"pages", QString::fromUtf8(c.pages)}});
+        const ResultRow row = specsRow(QStringLiteral("deck.pdf"), FileKind::pdf, {{"pages", QString::fromUtf8(c.pages)}});
         EXPECT_EQ(valueOf(linesFor(row), "Pages"), c.shown);
     }
     FileMetadataSnapshot snapshot;
     snapshot.pageCount = 3;
-    EXPECT_EQ(valueOf(linesFor(makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, {{"pages", "12"}}), snapshot), "Pages"),
+    EXPECT_EQ(valueOf(linesFor(specsRow(QStringLiteral("deck.pdf"), FileKind::pdf, {{"pages", "12"}}), snapshot), "Pages"),
               QStringLiteral("3"));
 }
 
@@ -154,7 +150,7 @@ TEST(QuickFileSpecs, DurationsComeFromTheSnapshotElseTheRowsSeconds)
                           {"soon", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        const ResultRow row = makeRow(QStringLiteral("clip.mp4"), FileKind::video, {{"duration", QString::fromUtf8(c.seconds)}});
+        const ResultRow row = specsRow(QStringLiteral("clip.mp4"), FileKind::video, {{"duration", QString::fromUtf8(c.seconds)}});
         EXPECT_EQ(valueOf(linesFor(row), "Duration"), c.shown);
         EXPECT_EQ(valueOf(linesFor(row, FileMetadataSnapshot{}), "Duration"), c.shown);
     }
@@ -163,7 +159,7 @@ TEST(QuickFileSpecs, DurationsComeFromTheSnapshotElseTheRowsSeconds)
     snapshot.videoCodec = QStringLiteral("H.264 (AVC)");
     snapshot.colorProfileName = QStringLiteral("sRGB");
     snapshot.cameraModel = QStringLiteral("X100");
-    const QList<Line> lines = linesFor(makeRow(QStringLiteral("clip.mp4"), FileKind::video, {{"duration", "75"}}), snapshot);
+    const QList<Line> lines = linesFor(specsRow(QStringLiteral("clip.mp4"), FileKind::video, {{"duration", "75"}}), snapshot);
     EXPECT_EQ(labels(lines), (QStringList{"Modified", "Duration", "Codec", "Color Profile", "Device"}));
     EXPECT_EQ(valueOf(lines, "Duration"), QStringLiteral("0:42"));
 }
@@ -187,7 +183,7 @@ TEST(QuickFileSpecs, TheShieldHidesTheOriginAndMarksWhereOnlyWhenPathsAreMasked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<Line> lines = QuickFileSpecsCard::specLines(makeRow(QStringLiteral("a.png")), std::nullopt, origin,
+        const QList<Line> lines = QuickFileSpecsCard::specLines(specsRow(QStringLiteral("a.png")), std::nullopt, origin,
                                                                 {QStringLiteral("Red")}, c.shield, c.mask, utc());
         EXPECT_EQ(valueOf(lines, "From").has_value(), c.from);
         EXPECT_EQ(valueOf(lines, "Where"), c.where ? std::optional<QString>("Hidden by Privacy Shield") : std::nullopt);
@@ -230,9 +226,9 @@ TEST(QuickFileSpecs, TheOriginLineIsClickableOnlyWithACallback)
         std::optional<DiscoveredSource> shown;
         QuickFileSpecsCard::ShowOrigin show;
         if (withCallback) show = [&shown](const DiscoveredSource& source) { shown = source; };
-        QuickFileSpecsCard card(makeRow(QStringLiteral("a.png")), false, show, nullptr, fixedLoader(origin));
+        QuickFileSpecsCard card(specsRow(QStringLiteral("a.png")), false, show, nullptr, fixedLoader(origin));
         ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return card.snapshot().has_value() && card.origin(); }));
-        settle();
+        processEventTurns(5);
         auto* button = card.findChild<QAbstractButton*>(QStringLiteral("originButton"));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->isEnabled(), withCallback);
@@ -263,13 +259,13 @@ TEST(QuickFileSpecs, LongValuesShowWholeInANarrowDrawer)
     QWidget host;
     auto* column = new QVBoxLayout(&host);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* card = new QuickFileSpecsCard(makeRow(QStringLiteral("IMG_2041.png")), false, {}, &host, loader);
+    auto* card = new QuickFileSpecsCard(specsRow(QStringLiteral("IMG_2041.png")), false, {}, &host, loader);
     column->addWidget(card);
     column->addStretch(1);
     host.resize(212, 600);  // a 240-point drawer less its insets
     host.show();
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return card->snapshot().has_value(); }));
-    settle();
+    processEventTurns(5);
     const QList<QWidget*> values = card->findChildren<QWidget*>(QStringLiteral("specValue"));
     ASSERT_GE(values.size(), 2);
     for (const QWidget* value : values) {
@@ -282,12 +278,12 @@ TEST(QuickFileSpecs, LongValuesShowWholeInANarrowDrawer)
         EXPECT_GE(value->height(), int(lines.size()) * value->fontMetrics().height()) << "room for every line";
     }
     QThreadPool::globalInstance()->waitForDone(10'000);
-    settle();
+    processEventTurns(5);
 }
 
 TEST(QuickFileSpecs, TheSpecsButtonAsksForTheFileInformationOfItsRow)
 {
-    const ResultRow row = makeRow(QStringLiteral("a.png"));
+    const ResultRow row = specsRow(QStringLiteral("a.png"));
     QuickFileSpecsCard card(row, false, {}, nullptr, fixedLoader(std::nullopt));
     std::optional<ResultRow> asked;
     ObserverToken token = NotificationCenter::defaultCenter().addObserver(
@@ -300,13 +296,13 @@ TEST(QuickFileSpecs, TheSpecsButtonAsksForTheFileInformationOfItsRow)
     button->click();
     EXPECT_EQ(asked, row);
     QThreadPool::globalInstance()->waitForDone(10'000);
-    settle();
+    processEventTurns(5);
 }
 
 TEST(QuickFileSpecs, ASupersededSlowLoadNeverWritesAndANewRowClearsTheOldSnapshot)
 {
-    const ResultRow slow = makeRow(QStringLiteral("slow.mov"), FileKind::video);
-    const ResultRow fast = makeRow(QStringLiteral("fast.png"));
+    const ResultRow slow = specsRow(QStringLiteral("slow.mov"), FileKind::video);
+    const ResultRow fast = specsRow(QStringLiteral("fast.png"));
     QSemaphore release;
     std::atomic<bool> slowStarted = false;
     QuickFileSpecsCard::Loader loader;
@@ -346,7 +342,7 @@ TEST(QuickFileSpecs, ASupersededSlowLoadNeverWritesAndANewRowClearsTheOldSnapsho
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return card.snapshot().has_value(); }));
     release.release();
     QThreadPool::globalInstance()->waitForDone(10'000);
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(card.snapshot()->url, fast.url);
     EXPECT_EQ(card.snapshot()->formattedDuration, std::nullopt);
     EXPECT_EQ(card.origin()->id, QStringLiteral("fast"));
@@ -364,7 +360,7 @@ TEST(QuickFileSpecs, TagsComeFromTheFileAndFollowEveryTagChange)
     }
     if (FileAttributes::write(path, FinderTag::userTagsXattrKey, QByteArray("Red,Work")) != 0)
         GTEST_SKIP() << "the scratch file system keeps no user attributes";
-    ResultRow row = makeRow(QStringLiteral("tagged.jpg"));
+    ResultRow row = specsRow(QStringLiteral("tagged.jpg"));
     row.url = path;
     row.id = path;
     QuickFileSpecsCard card(row, false, {}, nullptr, QuickFileSpecsCard::Loader::live());
@@ -386,7 +382,7 @@ TEST(QuickFileSpecs, TagsComeFromTheFileAndFollowEveryTagChange)
     EXPECT_TRUE(StudioWindowRig::spinUntil(
         [&] { return card.currentTags() == QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}; }));
     QThreadPool::globalInstance()->waitForDone(10'000);
-    settle();
+    processEventTurns(5);
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Sheet = StudioWindowSheets::Sheet;
+using WindowSheet = StudioWindowSheets::Sheet;
 
 void press(QWidget* widget, int key)
 {
@@ -47,7 +47,7 @@ struct SaveSmartBinFixture : ::testing::Test {
     SaveSmartBinSheet* open()
     {
         rig.search->setIsShowingSaveSmartBinSheet(true);
-        return qobject_cast<SaveSmartBinSheet*>(sheets->openSheet(Sheet::saveSmartBin));
+        return qobject_cast<SaveSmartBinSheet*>(sheets->openSheet(WindowSheet::saveSmartBin));
     }
     std::size_t savedCount() const { return CollectionsStore::shared().smartBins().size(); }
 
@@ -104,7 +104,7 @@ TEST_F(SaveSmartBin, CancelAndEscapeSaveNothing)
     ASSERT_NE(sheet, nullptr);
     sheet->cancelButton()->click();
     EXPECT_FALSE(rig.search->isShowingSaveSmartBinSheet());
-    EXPECT_EQ(sheets->openSheet(Sheet::saveSmartBin), nullptr);
+    EXPECT_EQ(sheets->openSheet(WindowSheet::saveSmartBin), nullptr);
 
     sheet = open();
     ASSERT_NE(sheet, nullptr);

@@ -26,7 +26,7 @@
 
 namespace {
 
-ResultRow makeRow(const QString& name, FileKind kind = FileKind::doc)
+ResultRow controllerRow(const QString& name, FileKind kind = FileKind::doc)
 {
     ResultRow row;
     row.url = QStringLiteral("/files/") + name;
@@ -48,7 +48,7 @@ protected:
 
     void showRows()
     {
-        rows = {makeRow(QStringLiteral("a.txt")), makeRow(QStringLiteral("b.txt")), makeRow(QStringLiteral("c.txt"))};
+        rows = {controllerRow(QStringLiteral("a.txt")), controllerRow(QStringLiteral("b.txt")), controllerRow(QStringLiteral("c.txt"))};
         rig.search->setQuery(QStringLiteral("report"));
         ResultSet results;
         results.ranked = rows;
@@ -102,7 +102,7 @@ TEST_F(SearchWindowControllerTest, AnEmptyQueryCountsAsAQuery)
     rig.search->setQuery(QStringLiteral("old"));
     rig.search->setActiveFolder(QStringLiteral("/files"));
     rig.search->setFolderScopeCleared(true);
-    rig.search->setPreviewOverride(makeRow(QStringLiteral("x.txt")));
+    rig.search->setPreviewOverride(controllerRow(QStringLiteral("x.txt")));
     const auto backStack = rig.search->backStack();
     controller.show(QString());
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());

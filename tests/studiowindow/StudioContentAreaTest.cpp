@@ -20,7 +20,7 @@
 
 namespace {
 
-void settle()
+void deleteLeftPages()
 {
     // Pages left behind are deleted on the next turn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -61,7 +61,7 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
     area.resize(800, 600);
     for (const Case& c : cases) {
         rig.search->browse(c.section);
-        settle();
+        deleteLeftPages();
         QWidget* page = area.currentPage();
         ASSERT_NE(page, nullptr) << c.section.pageID().toStdString();
         // The feature guide has its own page; the body pages sit in the tool frame.
@@ -101,7 +101,7 @@ TEST(StudioContentArea, ThePrivateCollectionShowsOneHeader)
     area.resize(900, 600);
     area.show();
     rig.search->browse(StudioNavSection::secretVault());
-    settle();
+    deleteLeftPages();
     auto* frame = qobject_cast<StudioToolPageFrame*>(area.currentPage());
     ASSERT_NE(frame, nullptr);
     auto* page = qobject_cast<SecretVaultPage*>(frame->body());
@@ -124,27 +124,27 @@ TEST(StudioContentArea, APageIsKeptWhileOnlyItsPayloadChanges)
     StudioWindowRig rig;
     StudioContentArea area(*rig.context);
     rig.search->browse(StudioNavSection::library(ResultGroupKind::images));
-    settle();
+    deleteLeftPages();
     QPointer<QWidget> browsing = area.currentPage();
     rig.search->browse(StudioNavSection::recent());
-    settle();
+    deleteLeftPages();
     EXPECT_EQ(area.currentPage(), browsing.data()) << "one browsing view for every browsing section";
 
     rig.search->browse(StudioNavSection::settings(SettingsTab::general));
-    settle();
+    deleteLeftPages();
     QPointer<QWidget> settings = area.currentPage();
     rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
-    settle();
+    deleteLeftPages();
     EXPECT_EQ(area.currentPage(), settings.data());
     auto* frame = qobject_cast<StudioToolPageFrame*>(area.currentPage());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->section(), StudioNavSection::settings(SettingsTab::privacy));
 
     rig.search->browse(StudioNavSection::findDuplicates());
-    settle();
+    deleteLeftPages();
     EXPECT_TRUE(settings.isNull()) << "another section drops the page";
     rig.search->browse(StudioNavSection::settings(SettingsTab::general));
-    settle();
+    deleteLeftPages();
     EXPECT_NE(area.currentPage(), nullptr);
     EXPECT_EQ(qobject_cast<StudioToolPageFrame*>(area.currentPage())->section(),
               StudioNavSection::settings(SettingsTab::general));
@@ -158,7 +158,7 @@ TEST(StudioContentArea, CloseGoesBackOrHome)
         StudioContentArea area(*rig.context);
         rig.search->applyNavigation(StudioNavSection::secretVault());
         ASSERT_TRUE(rig.search->backStack().isEmpty());
-        settle();
+        deleteLeftPages();
         auto* page = qobject_cast<StudioToolPageFrame*>(area.currentPage());
         ASSERT_NE(page, nullptr);
         page->closeButton()->click();
@@ -170,7 +170,7 @@ TEST(StudioContentArea, CloseGoesBackOrHome)
         StudioContentArea area(*rig.context);
         rig.search->browse(StudioNavSection::tag(QStringLiteral("Work")));
         rig.search->browse(StudioNavSection::momentStudio());
-        settle();
+        deleteLeftPages();
         area.callbacks().onClose();
         EXPECT_EQ(rig.search->navSection(), StudioNavSection::tag(QStringLiteral("Work")));
         EXPECT_TRUE(rig.search->canGoForward());
@@ -183,7 +183,7 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     StudioWindowRig rig;
     StudioContentArea area(*rig.context);
     rig.search->browse(StudioNavSection::smartOrganizer());
-    settle();
+    deleteLeftPages();
     auto* page = qobject_cast<SmartOrganizerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->topBar()->sidebarToggle(), nullptr);
@@ -217,19 +217,19 @@ TEST(StudioContentArea, TheStaleCleanerKeepsOneModelForTheWindow)
     StudioContentArea area(*rig.context);
     area.resize(900, 600);
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::screenshots));
-    settle();
+    deleteLeftPages();
     auto* page = qobject_cast<StaleCleanerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
     StaleCleanerModel* model = area.staleCleanerModel();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->activeTab(), StaleCleanerTab::screenshots);
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
-    settle();
+    deleteLeftPages();
     EXPECT_EQ(area.currentPage(), page);
     EXPECT_EQ(model->activeTab(), StaleCleanerTab::downloads);
     rig.search->browse(StudioNavSection::recent());
-    settle();
+    deleteLeftPages();
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
-    settle();
+    deleteLeftPages();
     EXPECT_EQ(area.staleCleanerModel(), model);
 }

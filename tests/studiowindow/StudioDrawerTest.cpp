@@ -43,7 +43,7 @@ namespace {
 
 using Tab = StudioRightDrawerTab;
 
-ResultRow makeRow(const QString& name, FileKind kind, SegmentKind segment = SegmentKind::name,
+ResultRow drawerRow(const QString& name, FileKind kind, SegmentKind segment = SegmentKind::name,
                   std::optional<double> loc = std::nullopt)
 {
     ResultRow row;
@@ -120,10 +120,10 @@ struct StudioDrawerTabs : ::testing::Test {
         : rig(seed, settings), store(scratch.path()),
           quickLook([this] { return std::make_unique<RecordingQuickLook>(&shownInQuickLook); })
     {
-        rows = {makeRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 12.0),
-                makeRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 40.0),
-                makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 4.0),
-                makeRow(QStringLiteral("photo.jpg"), FileKind::image)};
+        rows = {drawerRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 12.0),
+                drawerRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 40.0),
+                drawerRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 4.0),
+                drawerRow(QStringLiteral("photo.jpg"), FileKind::image)};
         ResultSet set;
         set.ranked = rows;
         rig.search->setResults(set);
@@ -332,8 +332,8 @@ TEST_F(StudioDrawerTabs, TheOpenButtonNamesTheEditorForCodeAndTheMomentForMedia)
     const CodeEditor savedEditor = CodeEditor::current();
     const CodeEditor editor = CodeEditor::known().first();
     CodeEditor::setCurrent(editor);
-    const ResultRow code = makeRow(QStringLiteral("layout.cpp"), FileKind::code);
-    const ResultRow clip = makeRow(QStringLiteral("harbour-walk.tmvideo"), FileKind::video, SegmentKind::frame, 12.0);
+    const ResultRow code = drawerRow(QStringLiteral("layout.cpp"), FileKind::code);
+    const ResultRow clip = drawerRow(QStringLiteral("harbour-walk.tmvideo"), FileKind::video, SegmentKind::frame, 12.0);
     ResultSet set;
     set.ranked = {code, clip};
     rig.search->setResults(set);
@@ -387,14 +387,14 @@ TEST_F(StudioDrawerTabs, ChangingTheFocusedRowPausesTheVideoItLeaves)
 
 TEST(StudioDrawerRules, ACollectionEntryMatchesOnlyTheRowOfItsMomentOrPage)
 {
-    const ResultRow frame = makeRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 12.0);
-    const ResultRow audio = makeRow(QStringLiteral("talk.m4a"), FileKind::audio, SegmentKind::audio, 3.5);
-    const ResultRow page = makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 4.7);
-    const ResultRow pageImage = makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::pageImage, 2.0);
-    const ResultRow wholeVideo = makeRow(QStringLiteral("clip.mp4"), FileKind::video);
-    const ResultRow photo = makeRow(QStringLiteral("photo.jpg"), FileKind::image);
-    const ResultRow hugePage = makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 1e300);
-    const ResultRow nanPage = makeRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page,
+    const ResultRow frame = drawerRow(QStringLiteral("clip.mp4"), FileKind::video, SegmentKind::frame, 12.0);
+    const ResultRow audio = drawerRow(QStringLiteral("talk.m4a"), FileKind::audio, SegmentKind::audio, 3.5);
+    const ResultRow page = drawerRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 4.7);
+    const ResultRow pageImage = drawerRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::pageImage, 2.0);
+    const ResultRow wholeVideo = drawerRow(QStringLiteral("clip.mp4"), FileKind::video);
+    const ResultRow photo = drawerRow(QStringLiteral("photo.jpg"), FileKind::image);
+    const ResultRow hugePage = drawerRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page, 1e300);
+    const ResultRow nanPage = drawerRow(QStringLiteral("deck.pdf"), FileKind::pdf, SegmentKind::page,
                                       std::numeric_limits<double>::quiet_NaN());
     struct Case {
         const char* name;

@@ -12,8 +12,6 @@
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 // Every message the shared toast presenter is given while it lives.
 struct ToastLog {
     ToastLog()

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 QMenu* openedMenu(HeaderRig& rig)
 {
     rig.header->viewOptions()->rebuild();

@@ -21,14 +21,6 @@
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
-StudioFilterPopover* openPopover(HeaderRig& rig)
-{
-    rig.state->setShowingFilterPopover(true);
-    return rig.header->filterPopover();
-}
-
 bool popoverOpen(HeaderRig& rig)
 {
     return rig.state->showingFilterPopover() && rig.header->filterPopover() &&
@@ -42,15 +34,6 @@ QStringList entries(const QComboBox* box)
     for (int index = 0; index < box->count(); ++index)
         shown << (box->itemText(index).isEmpty() ? QStringLiteral("—") : box->itemText(index));
     return shown;
-}
-
-// Chooses the entry titled `title`, as a click in the picker's list does.
-void choose(QComboBox* box, const QString& title)
-{
-    const int index = box->findText(title);
-    ASSERT_GE(index, 0) << title.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
 }
 
 bool lit(const QLabel* label)

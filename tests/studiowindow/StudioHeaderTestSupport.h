@@ -1,17 +1,20 @@
 // The header's tests: a rig with the header built over it and shown
 // offscreen, clicks delivered as mouse events, and readers of the View
-// Options menu's titles. The privacy shield is shared by the whole program,
+// Options menu's titles, the filter popover opened and its pickers chosen
+// from, texts in the interface's language. The privacy shield is shared by the whole program,
 // so each test leaves it off.
 #pragma once
 
 #include "StudioWindowRig.h"
 
+#include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/window/StudioFilterPopover.h"
 #include "studio/window/StudioHeaderView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -80,4 +83,24 @@ inline QAction* menuItem(const QMenu* menu, const QString& title)
             if (QAction* inner = menuItem(action->menu(), title)) return inner;
     }
     return nullptr;
+}
+
+// `text` in the interface's language.
+inline QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+// Opens the header's filter popover, as its button does.
+inline StudioFilterPopover* openPopover(HeaderRig& rig)
+{
+    rig.state->setShowingFilterPopover(true);
+    return rig.header->filterPopover();
+}
+
+// Picks the entry titled `title` in `box` as a user does (the box tells of
+// the choice); a failure of the test when it has none.
+inline void choose(QComboBox* box, const QString& title)
+{
+    const int index = box->findText(title);
+    ASSERT_GE(index, 0) << title.toStdString();
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
 }

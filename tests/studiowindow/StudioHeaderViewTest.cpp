@@ -17,8 +17,6 @@
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 ResultRow rowNamed(const QString& name)
 {
     ResultRow row = ResultRow::fromFile(QStringLiteral("/srv/photos/") + name, FileKind::image);

@@ -20,7 +20,7 @@ namespace {
 namespace K = StudioKeyModifier;
 constexpr unsigned cmd = K::command, sh = K::shift, opt = K::option, ctl = K::control;
 
-ResultRow makeRow(const QString& name, FileKind kind = FileKind::doc, bool folder = false)
+ResultRow commandRow(const QString& name, FileKind kind = FileKind::doc, bool folder = false)
 {
     ResultRow row;
     row.url = QStringLiteral("/files/") + name;
@@ -39,7 +39,7 @@ StudioKeyFacts resultsFacts()
     facts.resultsContext = true;
     facts.navigated = true;
     facts.anySelected = true;
-    facts.row = makeRow(QStringLiteral("notes.txt"));
+    facts.row = commandRow(QStringLiteral("notes.txt"));
     facts.query = QStringLiteral("notes");
     return facts;
 }
@@ -169,7 +169,7 @@ TEST_F(KeyDecisions, OpeningPreviewingAndPlaying)
         {"shift-space plays a video", KeyPosition::Space, sh, kindOf(FileKind::video), QStringLiteral("togglePlayback")},
         {"shift-space on a document with nothing playing passes", KeyPosition::Space, sh, {}, {}},
         {"shift-space on a document pauses what plays", KeyPosition::Space, sh,
-         [](StudioKeyFacts& f) { f.playingRow = makeRow(QStringLiteral("song.mp3"), FileKind::audio); },
+         [](StudioKeyFacts& f) { f.playingRow = commandRow(QStringLiteral("song.mp3"), FileKind::audio); },
          QStringLiteral("togglePlayPause")},
         {"[ steps a PDF back", KeyPosition::LeftBracket, 0, kindOf(FileKind::pdf), QStringLiteral("previousPDFPage")},
         {"] steps a PDF on", KeyPosition::RightBracket, 0, kindOf(FileKind::pdf), QStringLiteral("nextPDFPage")},
@@ -227,7 +227,7 @@ TEST_F(KeyDecisions, Clipboard)
          QStringLiteral("copyStillFrame")},
         {"shift-cmd-C with nothing selected and nothing playing passes", KeyPosition::C, sh | cmd, noRow, {}},
         {"shift-cmd-C with nothing selected copies a still of what plays", KeyPosition::C, sh | cmd,
-         [](StudioKeyFacts& f) { f.row.reset(); f.playingRow = makeRow(QStringLiteral("clip.mp4"), FileKind::video); },
+         [](StudioKeyFacts& f) { f.row.reset(); f.playingRow = commandRow(QStringLiteral("clip.mp4"), FileKind::video); },
          QStringLiteral("copyStillFrame")},
         {"opt-shift-C needs a staged file", KeyPosition::C, opt | sh, {}, {}},
         {"opt-shift-C copies the shelf", KeyPosition::C, opt | sh, [](StudioKeyFacts& f) { f.shelfPresented = true; },
@@ -302,8 +302,8 @@ class KeyEffects : public ::testing::Test {
 protected:
     KeyEffects()
     {
-        rows = {makeRow(QStringLiteral("a.txt")), makeRow(QStringLiteral("b.pdf"), FileKind::pdf),
-                makeRow(QStringLiteral("c.png"), FileKind::image)};
+        rows = {commandRow(QStringLiteral("a.txt")), commandRow(QStringLiteral("b.pdf"), FileKind::pdf),
+                commandRow(QStringLiteral("c.png"), FileKind::image)};
         rig.search->setQuery(QStringLiteral("report"));
         ResultSet results;
         results.ranked = rows;

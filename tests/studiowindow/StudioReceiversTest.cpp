@@ -13,6 +13,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "appcore/StudioNotifications.h"
+#include "support/EventLoopWaits.h"
 
 #include <QImage>
 #include <QWidget>
@@ -20,7 +21,7 @@
 
 namespace {
 
-using Tab = StudioRightDrawerTab;
+using DrawerTab = StudioRightDrawerTab;
 
 ResultRow makeRow(const QString& name, FileKind kind)
 {
@@ -47,12 +48,6 @@ PreviewPlayback& fakePlayback()
     if (!dynamic_cast<FakePlaybackBackend*>(playback.backend()))
         playback.setBackend(std::make_unique<FakePlaybackBackend>());
     return playback;
-}
-
-// Lets queued observer work run.
-void settle()
-{
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
 struct StudioReceiversFlow : ::testing::Test {
@@ -87,8 +82,8 @@ struct StudioReceiversFlow : ::testing::Test {
     void openPreview()
     {
         search().setShowsPreview(true);
-        settle();
-        ASSERT_EQ(state().openRightDrawerTab(), Tab::preview);
+        processEventTurns(5);
+        ASSERT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
     }
 
     StudioWindowRig rig;
@@ -103,14 +98,14 @@ struct BinsToggleCase {
     const char* name;
     StudioViewMode mode;
     bool previewBackOn;  // showsPreview turned on again while the bins tab is open
-    std::optional<Tab> afterSecondToggle;
+    std::optional<DrawerTab> afterSecondToggle;
 };
 
 TEST_F(StudioReceiversFlow, ToggleStudioBinsLeavesTheBinsTabByTheFallbackRule)
 {
     const BinsToggleCase cases[] = {
         {"grid, preview off meanwhile", StudioViewMode::grid, false, std::nullopt},
-        {"grid, preview on again", StudioViewMode::grid, true, Tab::preview},
+        {"grid, preview on again", StudioViewMode::grid, true, DrawerTab::preview},
         {"columns, preview on again", StudioViewMode::columns, true, std::nullopt},
     };
     for (const BinsToggleCase& c : cases) {
@@ -119,24 +114,24 @@ TEST_F(StudioReceiversFlow, ToggleStudioBinsLeavesTheBinsTabByTheFallbackRule)
         search().setShowsPreview(false);
         state().setUserDismissedPreview(false);
         search().setViewMode(StudioViewMode::grid);
-        settle();
+        processEventTurns(5);
         openPreview();
         search().setViewMode(c.mode);
 
         post(StudioNotifications::toggleStudioBins);
-        settle();
-        EXPECT_EQ(state().openRightDrawerTab(), Tab::bins);
+        processEventTurns(5);
+        EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::bins);
         if (c.mode != StudioViewMode::columns) {
             // Leaving the preview tab turns the preview off, which counts as dismissing it.
             EXPECT_FALSE(search().showsPreview());
             EXPECT_TRUE(state().userDismissedPreview());
         }
         if (c.previewBackOn) search().setShowsPreview(true);
-        settle();
-        EXPECT_EQ(state().openRightDrawerTab(), Tab::bins);
+        processEventTurns(5);
+        EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::bins);
 
         post(StudioNotifications::toggleStudioBins);
-        settle();
+        processEventTurns(5);
         EXPECT_EQ(state().openRightDrawerTab(), c.afterSecondToggle);
     }
 }
@@ -148,16 +143,16 @@ TEST_F(StudioReceiversFlow, ToggleFileInfoWithoutARowOnlyActsOnResultsPages)
     post(StudioNotifications::toggleFileInfo);
     // Any object that is not a row counts as none.
     post(StudioNotifications::toggleFileInfo, QVariant(QStringLiteral("/studio/files/shot.png")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 
     search().setNavSection(StudioNavSection::folder(QStringLiteral("/studio/files")));
     ASSERT_TRUE(search().isResultsContext());
     post(StudioNotifications::toggleFileInfo);
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::info);
     post(StudioNotifications::toggleFileInfo);
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 }
 
@@ -168,14 +163,14 @@ TEST_F(StudioReceiversFlow, ToggleFileInfoWithARowOpensTheInformationTabForThatR
     // first; the information tab wins whatever the order.
     GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::allFiles);
     post(StudioNotifications::toggleFileInfo, QVariant::fromValue(pdf));
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::info);
 
     // Again while the information tab is open: it stays, the row becomes the focus.
     const ResultRow clip = row(FileKind::video);
     post(StudioNotifications::toggleFileInfo, QVariant::fromValue(clip));
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::info);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::info);
     EXPECT_EQ(search().previewOverride(), clip);
     EXPECT_EQ(search().selection(), clip.id);
 }
@@ -190,17 +185,17 @@ TEST_F(StudioReceiversFlow, FileInfoOnTheHomePageOpensNoTab)
     search().setNavSection(StudioNavSection::library());
     search().setQuery(QString());
     ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
-    for (const std::optional<Tab> kept : {std::optional<Tab>(), std::optional<Tab>(Tab::preview)}) {
+    for (const std::optional<DrawerTab> kept : {std::optional<DrawerTab>(), std::optional<DrawerTab>(DrawerTab::preview)}) {
         SCOPED_TRACE(kept ? "a kept preview tab" : "no tab");
         state().setOpenRightDrawerTab(kept);
         post(StudioNotifications::toggleFileInfo, QVariant::fromValue(row(FileKind::pdf)));
         post(StudioNotifications::toggleFileInfo);
-        settle();
+        processEventTurns(5);
         EXPECT_EQ(state().openRightDrawerTab(), kept);
         EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
     }
     // A tab kept open from a list is not shown on the home page.
-    state().setOpenRightDrawerTab(Tab::info);
+    state().setOpenRightDrawerTab(DrawerTab::info);
     EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
 }
 
@@ -211,10 +206,10 @@ TEST_F(StudioReceiversFlow, FileInfoAskedAgainForItsRowCloses)
     search().setNavSection(StudioNavSection::folder(QStringLiteral("/studio/files")));
     const ResultRow pdf = row(FileKind::pdf);
     post(StudioNotifications::toggleFileInfo, QVariant::fromValue(pdf));
-    settle();
-    ASSERT_EQ(state().openRightDrawerTab(), Tab::info);
+    processEventTurns(5);
+    ASSERT_EQ(state().openRightDrawerTab(), DrawerTab::info);
     post(StudioNotifications::toggleFileInfo, QVariant::fromValue(pdf));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
     EXPECT_FALSE(StudioDrawerRules::isRightDrawerOpen(*rig.context));
 }
@@ -229,14 +224,14 @@ TEST_F(StudioReceiversFlow, FileInfoOpenedOverTheCollectionsGoesBackToThem)
         search().setViewMode(mode);
         state().setOpenRightDrawerTab(std::nullopt);
         post(StudioNotifications::toggleStudioBins);
-        settle();
-        ASSERT_EQ(state().openRightDrawerTab(), Tab::bins);
+        processEventTurns(5);
+        ASSERT_EQ(state().openRightDrawerTab(), DrawerTab::bins);
         post(StudioNotifications::toggleFileInfo, QVariant::fromValue(row(FileKind::pdf)));
-        settle();
-        ASSERT_EQ(state().openRightDrawerTab(), Tab::info);
+        processEventTurns(5);
+        ASSERT_EQ(state().openRightDrawerTab(), DrawerTab::info);
         post(StudioNotifications::toggleFileInfo);
-        settle();
-        EXPECT_EQ(state().openRightDrawerTab(), Tab::bins);
+        processEventTurns(5);
+        EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::bins);
     }
 }
 
@@ -245,26 +240,26 @@ TEST_F(StudioReceiversFlow, FileInfoOpenedOverTheCollectionsGoesBackToThem)
 struct RevealCase {
     const char* name;
     FileKind kind;
-    std::optional<Tab> before;
-    std::optional<Tab> after;
+    std::optional<DrawerTab> before;
+    std::optional<DrawerTab> after;
 };
 
 TEST_F(StudioReceiversFlow, SelectingARowRevealsThePreviewOnlyForPicturesAndOnlyIntoAClosedDrawer)
 {
     const RevealCase cases[] = {
         {"pdf, drawer closed", FileKind::pdf, std::nullopt, std::nullopt},
-        {"screenshot, drawer closed", FileKind::screenshot, std::nullopt, Tab::preview},
-        {"video, bins open", FileKind::video, Tab::bins, Tab::bins},
-        {"video, drawer closed", FileKind::video, std::nullopt, Tab::preview},
+        {"screenshot, drawer closed", FileKind::screenshot, std::nullopt, DrawerTab::preview},
+        {"video, bins open", FileKind::video, DrawerTab::bins, DrawerTab::bins},
+        {"video, drawer closed", FileKind::video, std::nullopt, DrawerTab::preview},
     };
     for (const RevealCase& c : cases) {
         SCOPED_TRACE(c.name);
         state().setOpenRightDrawerTab(c.before);
         search().setShowsPreview(false);
-        settle();
+        processEventTurns(5);
         state().setUserDismissedPreview(false);
         search().select(row(c.kind));
-        settle();
+        processEventTurns(5);
         EXPECT_EQ(state().openRightDrawerTab(), c.after);
     }
 }
@@ -273,21 +268,21 @@ TEST_F(StudioReceiversFlow, TheRevealFollowsThePreferenceAndColumnsModeLeavesThe
 {
     GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::disabled);
     search().select(row(FileKind::screenshot));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 
     GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::allFiles);
     search().select(row(FileKind::pdf));
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
 
     state().setOpenRightDrawerTab(std::nullopt);
     search().setShowsPreview(false);
     state().setUserDismissedPreview(false);
     search().setViewMode(StudioViewMode::columns);
-    settle();
+    processEventTurns(5);
     search().select(row(FileKind::screenshot));
-    settle();
+    processEventTurns(5);
     EXPECT_TRUE(search().showsPreview());
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 }
@@ -296,57 +291,57 @@ TEST_F(StudioReceiversFlow, ADismissedPreviewStaysHiddenUntilRevealMediaPreviewO
 {
     openPreview();
     search().setShowsPreview(false);  // the user turns the preview off
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
     EXPECT_TRUE(state().userDismissedPreview());
 
     search().select(row(FileKind::screenshot));
     post(StudioNotifications::didSelectResultItem, QVariant::fromValue(row(FileKind::screenshot)));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 
     // An audio row in the inline player changes nothing.
     PreviewPlayback::shared().play(row(FileKind::audio), PlaybackOwner::studio);
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
     EXPECT_TRUE(state().userDismissedPreview());
 
     // A video does, and clears the dismissal.
     PreviewPlayback::shared().play(row(FileKind::video), PlaybackOwner::studio);
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
     EXPECT_TRUE(search().showsPreview());
     EXPECT_FALSE(state().userDismissedPreview());
 
     // revealMediaPreview clears it as well, with or without a row.
     search().setShowsPreview(false);
-    settle();
+    processEventTurns(5);
     ASSERT_TRUE(state().userDismissedPreview());
     post(CoreNotifications::revealMediaPreview, QVariant(42));
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
     EXPECT_TRUE(search().showsPreview());
     EXPECT_FALSE(state().userDismissedPreview());
 
-    state().setOpenRightDrawerTab(Tab::bins);
-    settle();
+    state().setOpenRightDrawerTab(DrawerTab::bins);
+    processEventTurns(5);
     post(CoreNotifications::revealMediaPreview, QVariant::fromValue(row(FileKind::pdf)));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().selection(), row(FileKind::pdf).id);
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
 }
 
 TEST_F(StudioReceiversFlow, ASelectionChangeRevealsOnlyWhenTheUserNavigated)
 {
     search().setNavigated(false);
     search().setSelection(row(FileKind::screenshot).id);
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 
     search().setNavigated(true);
     search().setSelection(row(FileKind::video).id);
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
 }
 
 // MARK: the preview flag and the preview tab
@@ -355,24 +350,24 @@ TEST_F(StudioReceiversFlow, ThePreviewFlagAndThePreviewTabFollowEachOther)
 {
     search().setViewMode(StudioViewMode::list);
     search().setShowsPreview(true);
-    settle();
-    EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
+    processEventTurns(5);
+    EXPECT_EQ(state().openRightDrawerTab(), DrawerTab::preview);
     EXPECT_FALSE(state().userDismissedPreview());
 
     search().setShowsPreview(false);
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
     EXPECT_TRUE(state().userDismissedPreview());
 
-    state().setOpenRightDrawerTab(Tab::preview);
+    state().setOpenRightDrawerTab(DrawerTab::preview);
     EXPECT_TRUE(search().showsPreview());
-    state().setOpenRightDrawerTab(Tab::info);
+    state().setOpenRightDrawerTab(DrawerTab::info);
     EXPECT_FALSE(search().showsPreview());
 
     // In columns mode switching tabs never touches the flag.
     search().setViewMode(StudioViewMode::columns);
     search().setShowsPreview(true);
-    state().setOpenRightDrawerTab(Tab::bins);
+    state().setOpenRightDrawerTab(DrawerTab::bins);
     state().setOpenRightDrawerTab(std::nullopt);
     EXPECT_TRUE(search().showsPreview());
 }
@@ -384,7 +379,7 @@ TEST(StudioReceivers, NothingFiresForTheValuesFoundWhenTheWindowOpens)
     rig.search->setNavigated(true);
     rig.search->setSelection(QStringLiteral("/studio/files/shot.png"));
     StudioWindowReceivers receivers(*rig.context, fakePlayback());
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(rig.state->openRightDrawerTab(), std::nullopt);
     EXPECT_FALSE(rig.state->userDismissedPreview());
     EXPECT_TRUE(rig.search->showsPreview());
@@ -395,13 +390,13 @@ TEST(StudioReceivers, ObserversGoWithTheWindow)
     StudioWindowRig rig;
     auto receivers = std::make_unique<StudioWindowReceivers>(*rig.context, fakePlayback());
     post(StudioNotifications::toggleStudioBins);
-    settle();
-    ASSERT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
+    processEventTurns(5);
+    ASSERT_EQ(rig.state->openRightDrawerTab(), DrawerTab::bins);
     receivers.reset();
     post(StudioNotifications::toggleStudioBins);
     post(StudioNotifications::searchSpecificText, QVariant(QStringLiteral("invoice")));
-    settle();
-    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
+    processEventTurns(5);
+    EXPECT_EQ(rig.state->openRightDrawerTab(), DrawerTab::bins);
     EXPECT_EQ(rig.search->query(), QString());
 }
 
@@ -412,12 +407,12 @@ TEST(StudioReceivers, TheDefaultVisibilityIsTheParentWindows)
     auto* receivers = new StudioWindowReceivers(*rig.context, fakePlayback(), &window);
     (void)receivers;
     post(StudioNotifications::searchStagedImage, QVariant(QStringLiteral("/studio/files/shot.png")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(rig.search->queryImageURL(), std::nullopt);
 
     window.show();
     post(StudioNotifications::searchStagedImage, QVariant(QStringLiteral("/studio/files/shot.png")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(rig.search->queryImageURL(), QStringLiteral("/studio/files/shot.png"));
 }
 
@@ -431,13 +426,13 @@ TEST_F(StudioReceiversFlow, AStagedPictureIsSearchedOnlyWhileTheWindowShowsAndLe
 
     windowVisible = false;
     post(StudioNotifications::searchStagedImage, QVariant::fromValue(shot));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().queryImageURL(), std::nullopt);
     EXPECT_TRUE(search().navSection().isWorkflow());
 
     windowVisible = true;
     post(StudioNotifications::searchStagedImage, QVariant::fromValue(shot));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().navSection(), StudioNavSection::library());
     EXPECT_EQ(search().backStack().size(), backBefore + 1);
     EXPECT_EQ(search().queryImageURL(), shot.url);
@@ -448,18 +443,18 @@ TEST_F(StudioReceiversFlow, TheTimelineWindowChangesOnlyWithAFilterAndBrowsesOnl
     const StudioTimelineFilter before = search().recentWindow();
     post(StudioNotifications::recentTimelineWindowChanged);
     post(StudioNotifications::recentTimelineWindowChanged, QVariant(QStringLiteral("Past 7 days")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().recentWindow(), before);
 
     const StudioNavSection section = search().navSection();
     post(StudioNotifications::recentTimelineWindowChanged, QVariant::fromValue(StudioTimelineFilter::past7Days));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().recentWindow(), StudioTimelineFilter::past7Days);
     EXPECT_EQ(search().navSection(), section);
 
     search().browse(StudioNavSection::timeline(StudioTimelineFilter::past7Days), true);
     post(StudioNotifications::recentTimelineWindowChanged, QVariant::fromValue(StudioTimelineFilter::past30Days));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().recentWindow(), StudioTimelineFilter::past30Days);
     EXPECT_EQ(search().navSection(), StudioNavSection::timeline(StudioTimelineFilter::past30Days));
 }
@@ -471,46 +466,46 @@ TEST_F(StudioReceiversFlow, ARenameNeedsBothAddresses)
     search().setSelection(oldPath);
     post(StudioNotifications::fileWasRenamed, QVariant(QVariantMap{{StudioNotifications::oldURLKey, oldPath}}));
     post(StudioNotifications::fileWasRenamed, QVariant(QStringLiteral("not a map")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().selection(), oldPath);
 
     post(StudioNotifications::fileWasRenamed, QVariant(QVariantMap{{StudioNotifications::oldURLKey, oldPath},
                                                                    {StudioNotifications::newURLKey, newPath}}));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().selection(), newPath);
 }
 
 TEST_F(StudioReceiversFlow, SimilarFilesTextAndPictureRequestsReachTheModel)
 {
     post(StudioNotifications::findSimilar, QVariant(QStringLiteral("not a row")));
-    settle();
+    processEventTurns(5);
     EXPECT_FALSE(search().isSimilaritySearch());
 
     post(StudioNotifications::findMatchingBRoll, QVariant::fromValue(row(FileKind::video)));
-    settle();
+    processEventTurns(5);
     EXPECT_TRUE(search().isSimilaritySearch());
     EXPECT_EQ(search().similarityKinds(), (QSet<FileKind>{FileKind::video}));
     EXPECT_EQ(search().similaritySourceRow(), row(FileKind::video));
 
     post(StudioNotifications::findSimilar, QVariant::fromValue(row(FileKind::screenshot)));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().similarityKinds(), std::nullopt);
     EXPECT_EQ(search().similaritySourceRow(), row(FileKind::screenshot));
 
     post(StudioNotifications::searchSpecificText, QVariant(7));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().query(), QString());
     post(StudioNotifications::searchSpecificText, QVariant(QStringLiteral("quarterly invoice")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().query(), QStringLiteral("quarterly invoice"));
 
     QImage picture(32, 24, QImage::Format_RGB32);
     picture.fill(Qt::red);
     post(StudioNotifications::searchCroppedImage, QVariant(QStringLiteral("not a picture")));
-    settle();
+    processEventTurns(5);
     EXPECT_EQ(search().imageQueryState(), ImageQueryState::idle);
     post(StudioNotifications::searchCroppedImage, QVariant::fromValue(picture));
-    settle();
+    processEventTurns(5);
     ASSERT_TRUE(search().queryImageThumbnail().has_value());
     EXPECT_EQ(search().queryImageThumbnail()->size(), QSize(32, 24));
     EXPECT_EQ(search().queryImageURL(), std::nullopt);

@@ -31,7 +31,7 @@ namespace {
 
 using Sheet = StudioWindowSheets::Sheet;
 
-ResultRow fileRow(const QString& id, FileKind kind = FileKind::image)
+ResultRow sheetFileRow(const QString& id, FileKind kind = FileKind::image)
 {
     ResultRow row = ResultRow::fromFile(QStringLiteral("/files/") + id, kind);
     row.id = id;
@@ -45,7 +45,7 @@ void pressEscape(QWidget* widget)
     QApplication::sendEvent(widget, &press);
 }
 
-void settle()
+void settleSheets()
 {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -65,7 +65,7 @@ struct SheetsFixture : ::testing::Test {
         sheets.reset();
         for (const QString& name : registered) PreviewSheets::unregisterSheet(name);
         QThreadPool::globalInstance()->waitForDone(20000);
-        settle();
+        settleSheets();
     }
     void fake(const QString& name, std::function<void(const PreviewSheets::Request&)> seen = {})
     {
@@ -91,8 +91,8 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
 {
     build();
     SearchModel& search = *rig.search;
-    const ResultRow picture = fileRow(QStringLiteral("a.png"));
-    const ResultRow paper = fileRow(QStringLiteral("b.pdf"), FileKind::pdf);
+    const ResultRow picture = sheetFileRow(QStringLiteral("a.png"));
+    const ResultRow paper = sheetFileRow(QStringLiteral("b.pdf"), FileKind::pdf);
     struct Case {
         Sheet sheet;
         const char* dialogClass;
@@ -113,7 +113,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         {Sheet::timelineExport, "NLEExportSheet", [&] { search.setShowingNLEExportSheet(true); },
          [&] { return search.showingNLEExportSheet(); }},
         {Sheet::compare, "MediaDiffSheet",
-         [&] { search.triggerCompare(picture, fileRow(QStringLiteral("c.png"))); },
+         [&] { search.triggerCompare(picture, sheetFileRow(QStringLiteral("c.png"))); },
          [&] { return search.compareTarget().has_value(); }},
         {Sheet::cheatSheet, "KeyboardShortcutsCheatSheet", [&] { search.setIsShowingCheatSheet(true); },
          [&] { return search.isShowingCheatSheet(); }},
@@ -136,7 +136,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         pressEscape(dialog);
         EXPECT_FALSE(c.isSet());
         EXPECT_EQ(sheets->openSheet(c.sheet), nullptr);
-        settle();
+        settleSheets();
         EXPECT_TRUE(dialog.isNull()) << "the closed sheet was not deleted";
         // Asking again opens a fresh sheet.
         c.set();
@@ -145,7 +145,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         EXPECT_TRUE(reopened->isVisible());
         pressEscape(sheets->openSheet(c.sheet));
         EXPECT_FALSE(c.isSet());
-        settle();
+        settleSheets();
     }
 }
 
@@ -154,21 +154,21 @@ TEST_F(StudioSheets, ATargetDecidesTheSheetItsCompletionAndItsClosing)
     fake(QStringLiteral("rename"));
     build();
     SearchModel& search = *rig.search;
-    search.setRenameTargetRow(fileRow(QStringLiteral("one.txt")));
+    search.setRenameTargetRow(sheetFileRow(QStringLiteral("one.txt")));
     QPointer<QDialog> first = sheets->openSheet(Sheet::rename);
     ASSERT_TRUE(first);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->row.id, QStringLiteral("one.txt"));
 
     // The same row again keeps the sheet; another row replaces it.
-    search.setRenameTargetRow(fileRow(QStringLiteral("one.txt")));
+    search.setRenameTargetRow(sheetFileRow(QStringLiteral("one.txt")));
     EXPECT_EQ(sheets->openSheet(Sheet::rename), first.data());
-    search.setRenameTargetRow(fileRow(QStringLiteral("two.txt")));
+    search.setRenameTargetRow(sheetFileRow(QStringLiteral("two.txt")));
     QPointer<QDialog> second = sheets->openSheet(Sheet::rename);
     ASSERT_TRUE(second);
     EXPECT_NE(second.data(), first.data());
     EXPECT_EQ(last->row.id, QStringLiteral("two.txt"));
-    settle();
+    settleSheets();
     EXPECT_FALSE(first);
 
     // The tool finishing clears the target, which closes the sheet.
@@ -176,11 +176,11 @@ TEST_F(StudioSheets, ATargetDecidesTheSheetItsCompletionAndItsClosing)
     last->renamed(QStringLiteral("/files/renamed.txt"));
     EXPECT_FALSE(search.renameTargetRow());
     EXPECT_EQ(sheets->openSheet(Sheet::rename), nullptr);
-    settle();
+    settleSheets();
     EXPECT_FALSE(second);
 
     // Clearing the target from outside closes the sheet without reopening it.
-    search.setRenameTargetRow(fileRow(QStringLiteral("three.txt")));
+    search.setRenameTargetRow(sheetFileRow(QStringLiteral("three.txt")));
     ASSERT_NE(sheets->openSheet(Sheet::rename), nullptr);
     search.setRenameTargetRow(std::nullopt);
     EXPECT_EQ(sheets->openSheet(Sheet::rename), nullptr);
@@ -205,7 +205,7 @@ TEST_F(StudioSheets, CropClosesBeforeThePictureSearchStarts)
     fake(QStringLiteral("crop"));
     build();
     SearchModel& search = *rig.search;
-    const ResultRow row = fileRow(QStringLiteral("beach.png"));
+    const ResultRow row = sheetFileRow(QStringLiteral("beach.png"));
     // Cancelling leaves the search as it was.
     search.setCropTargetRow(row);
     ASSERT_NE(sheets->openSheet(Sheet::crop), nullptr);
@@ -239,7 +239,7 @@ TEST_F(StudioSheets, CropClosesBeforeThePictureSearchStarts)
     EXPECT_FALSE(search.queryImageURL().has_value());
     ASSERT_TRUE(search.queryImageThumbnail().has_value());
     EXPECT_EQ(search.queryImageThumbnail()->size(), QSize(40, 30));
-    settle();
+    settleSheets();
     EXPECT_FALSE(dialog);
 }
 
@@ -247,7 +247,7 @@ TEST_F(StudioSheets, PDFToolOpensOnThePageThePreviewShows)
 {
     build();
     SearchModel& search = *rig.search;
-    ResultRow paged = fileRow(QStringLiteral("paged.pdf"), FileKind::pdf);
+    ResultRow paged = sheetFileRow(QStringLiteral("paged.pdf"), FileKind::pdf);
     PDFPreviewState::shared().setPage(5, paged);
     search.setPdfCutTargetRow(paged);
     auto* cut = qobject_cast<PDFCutSheet*>(sheets->openSheet(Sheet::pdfCut));
@@ -258,7 +258,7 @@ TEST_F(StudioSheets, PDFToolOpensOnThePageThePreviewShows)
     EXPECT_FALSE(search.pdfCutTargetRow());
 
     // Never paged: the page the row itself points to, else 1.
-    const ResultRow fresh = fileRow(QStringLiteral("fresh.pdf"), FileKind::pdf);
+    const ResultRow fresh = sheetFileRow(QStringLiteral("fresh.pdf"), FileKind::pdf);
     search.setPdfCutTargetRow(fresh);
     cut = qobject_cast<PDFCutSheet*>(sheets->openSheet(Sheet::pdfCut));
     ASSERT_NE(cut, nullptr);
@@ -273,10 +273,10 @@ TEST_F(StudioSheets, ExportGetsTheSelectedRowsInDisplayOrder)
     fake(QStringLiteral("timelineExport"));
     build();
     SearchModel& search = *rig.search;
-    const std::vector<ResultRow> rows = {fileRow(QStringLiteral("w3.mov"), FileKind::video),
-                                         fileRow(QStringLiteral("w1.mov"), FileKind::video),
-                                         fileRow(QStringLiteral("w4.mov"), FileKind::video),
-                                         fileRow(QStringLiteral("w2.mov"), FileKind::video)};
+    const std::vector<ResultRow> rows = {sheetFileRow(QStringLiteral("w3.mov"), FileKind::video),
+                                         sheetFileRow(QStringLiteral("w1.mov"), FileKind::video),
+                                         sheetFileRow(QStringLiteral("w4.mov"), FileKind::video),
+                                         sheetFileRow(QStringLiteral("w2.mov"), FileKind::video)};
     search.setWorkflowRows(rows);
     QStringList shown;
     for (const ResultRow& row : search.visibleRows()) shown.append(row.id);
@@ -298,8 +298,8 @@ TEST_F(StudioSheets, CompareNamesBothVersionsAndClosingDropsThePair)
 {
     build();
     SearchModel& search = *rig.search;
-    search.triggerCompare(fileRow(QStringLiteral("cut-1.mov"), FileKind::video),
-                          fileRow(QStringLiteral("cut-2.mov"), FileKind::video));
+    search.triggerCompare(sheetFileRow(QStringLiteral("cut-1.mov"), FileKind::video),
+                          sheetFileRow(QStringLiteral("cut-2.mov"), FileKind::video));
     ASSERT_TRUE(search.compareTarget());
     auto* sheet = qobject_cast<MediaDiffSheet*>(sheets->openSheet(Sheet::compare));
     ASSERT_NE(sheet, nullptr);

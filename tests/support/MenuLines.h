@@ -1,6 +1,7 @@
 // A menu written out one line per item, "title|key", submenus indented by
 // two spaces and separators as "---": the same lines for a drawn QMenu and
 // for the list of actions it was drawn from, so a host check compares them.
+// Also finds a submenu by its title, for the checks that open one.
 #pragma once
 
 #include "components/StringTable.h"
@@ -40,4 +41,12 @@ inline QString menuLines(const std::vector<SelectionAction>& items, int depth = 
         out += menuLines(item.submenu, depth + 1);
     }
     return out;
+}
+
+// The submenu of `menu` whose entry is titled `title` exactly; null when none is.
+inline QMenu* submenuTitled(const QMenu& menu, const QString& title)
+{
+    for (const QAction* action : menu.actions())
+        if (action->menu() && action->text() == title) return action->menu();
+    return nullptr;
 }

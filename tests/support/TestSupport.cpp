@@ -8,6 +8,8 @@
 #include <QSet>
 #include <cmath>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString furrowPath() { return QStringLiteral(FURROW_PATH); }
 
@@ -18,6 +20,29 @@ void PrintTo(const std::optional<QString>& value, std::ostream* out) {
     else *out << "nullopt";
 }
 
+QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double modifiedTime(const QString& path) {
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9;
+}
+
+void setModifiedTime(const QString& path, double when) {
+    const struct timespec times[2] = {{qint64(when), 0},
+                                      {qint64(std::floor(when)), long((when - std::floor(when)) * 1e9)}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+double dotProduct(const std::vector<float>& a, const std::vector<float>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * b[i];
+    return sum;
+}
+
 int distinctColours(const QImage& image, int enough) {
     QSet<QRgb> seen;
     for (int y = 0; y < image.height(); y += 2)
@@ -26,6 +51,13 @@ int distinctColours(const QImage& image, int enough) {
             if (int(seen.size()) >= enough) return enough;
         }
     return int(seen.size());
+}
+
+void keepShot(const QImage& shot, const QString& name) {
+    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    if (outDir.isEmpty()) return;
+    QDir().mkpath(outDir);
+    shot.save(outDir + QLatin1Char('/') + name);
 }
 
 bool writeToneWav(const QString& path, double hertz, double seconds) {

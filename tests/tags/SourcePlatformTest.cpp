@@ -6,7 +6,7 @@
 
 namespace {
 
-ProvenanceData provenance(QStringList whereFroms, QStringList domains = {},
+ProvenanceData platformProvenance(QStringList whereFroms, QStringList domains = {},
                           std::optional<QString> app = std::nullopt, std::optional<QString> identifier = std::nullopt) {
     ProvenanceData data;
     data.whereFroms = std::move(whereFroms);
@@ -22,28 +22,28 @@ TEST(SourcePlatformTest, DetectTable) {
         ProvenanceData data;
         std::optional<SourcePlatform> expected;
     } cases[] = {
-        {"nothing", provenance({}), std::nullopt},
-        {"airdrop app beats domains", provenance({"https://github.com/a"}, {}, "AIRDROP helper"), SourcePlatform::airdrop},
-        {"sharingd identifier", provenance({}, {}, std::nullopt, "com.apple.sharingd"), SourcePlatform::airdrop},
-        {"slack app by equality", provenance({}, {}, "Slack"), SourcePlatform::slack},
-        {"slack as one word among others", provenance({}, {}, "Slack Helper"), std::nullopt},
-        {"slack in identifier", provenance({}, {}, "Helper", "com.tinyspeck.slackmacgap"), SourcePlatform::slack},
-        {"figma app", provenance({}, {}, "figma"), SourcePlatform::figma},
-        {"github app contains", provenance({}, {}, "GitHub Desktop"), SourcePlatform::github},
-        {"figma identifier", provenance({}, {}, std::nullopt, "com.figma.Desktop"), SourcePlatform::figma},
-        {"youtube short link", provenance({"https://youtu.be/abc"}), SourcePlatform::youtube},
-        {"subdomain matches", provenance({"https://scontent.cdninstagram.com/v.jpg"}), SourcePlatform::instagram},
-        {"same ending without a dot", provenance({"https://notgithub.com/x"}), SourcePlatform::web},
-        {"second host decides", provenance({"https://example.org/a", "https://www.reddit.com/r/x"}),
+        {"nothing", platformProvenance({}), std::nullopt},
+        {"airdrop app beats domains", platformProvenance({"https://github.com/a"}, {}, "AIRDROP helper"), SourcePlatform::airdrop},
+        {"sharingd identifier", platformProvenance({}, {}, std::nullopt, "com.apple.sharingd"), SourcePlatform::airdrop},
+        {"slack app by equality", platformProvenance({}, {}, "Slack"), SourcePlatform::slack},
+        {"slack as one word among others", platformProvenance({}, {}, "Slack Helper"), std::nullopt},
+        {"slack in identifier", platformProvenance({}, {}, "Helper", "com.tinyspeck.slackmacgap"), SourcePlatform::slack},
+        {"figma app", platformProvenance({}, {}, "figma"), SourcePlatform::figma},
+        {"github app contains", platformProvenance({}, {}, "GitHub Desktop"), SourcePlatform::github},
+        {"figma identifier", platformProvenance({}, {}, std::nullopt, "com.figma.Desktop"), SourcePlatform::figma},
+        {"youtube short link", platformProvenance({"https://youtu.be/abc"}), SourcePlatform::youtube},
+        {"subdomain matches", platformProvenance({"https://scontent.cdninstagram.com/v.jpg"}), SourcePlatform::instagram},
+        {"same ending without a dot", platformProvenance({"https://notgithub.com/x"}), SourcePlatform::web},
+        {"second host decides", platformProvenance({"https://example.org/a", "https://www.reddit.com/r/x"}),
          SourcePlatform::reddit},
-        {"domains come first", provenance({"https://x.com/a"}, {"pinterest.com"}), SourcePlatform::pinterest},
-        {"a domain with blanks", provenance({}, {"  Figma.com \n"}), SourcePlatform::figma},
-        {"x one-letter domain", provenance({"https://x.com/a"}), SourcePlatform::twitter},
-        {"chatgpt maker", provenance({"https://cdn.openai.com/f.png"}), SourcePlatform::chatgpt},
-        {"unknown site", provenance({"https://example.org/a"}), SourcePlatform::web},
-        {"not an address at all", provenance({"just words"}), SourcePlatform::web},
-        {"browser agent without addresses", provenance({}, {}, "SAFARI"), SourcePlatform::web},
-        {"google chrome is not a fallback name", provenance({}, {}, "google chrome"), std::nullopt},
+        {"domains come first", platformProvenance({"https://x.com/a"}, {"pinterest.com"}), SourcePlatform::pinterest},
+        {"a domain with blanks", platformProvenance({}, {"  Figma.com \n"}), SourcePlatform::figma},
+        {"x one-letter domain", platformProvenance({"https://x.com/a"}), SourcePlatform::twitter},
+        {"chatgpt maker", platformProvenance({"https://cdn.openai.com/f.png"}), SourcePlatform::chatgpt},
+        {"unknown site", platformProvenance({"https://example.org/a"}), SourcePlatform::web},
+        {"not an address at all", platformProvenance({"just words"}), SourcePlatform::web},
+        {"browser agent without addresses", platformProvenance({}, {}, "SAFARI"), SourcePlatform::web},
+        {"google chrome is not a fallback name", platformProvenance({}, {}, "google chrome"), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(SourcePlatforms::detect(c.data), c.expected) << c.label;
 }

@@ -12,6 +12,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,17 +32,6 @@
 namespace {
 
 using Mode = MediaDiffModel::DiffMode;
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QImage filled(int width, int height, QColor color) {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -211,11 +201,11 @@ TEST_F(MediaDiffTest, ANewerLoadWinsAndAStaleOneWritesNothing) {
         return MediaDiffModel::DecodedMedia{filled(6, 6, Qt::blue), 6, 6};
     });
     compare->loadImages();
-    ASSERT_TRUE(waitUntil([&] { return calls >= 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return calls >= 1; }, 30000, 20, 2));
     compare->setMode(Mode::flicker);
     compare->setSplitRatio(0.3);
     compare->loadImages();  // "Try Again" while the first still runs
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     const QRgb newer = compare->imageA().pixel(0, 0);
     release = true;
     QThreadPool::globalInstance()->waitForDone(30000);
@@ -236,7 +226,7 @@ TEST_F(MediaDiffTest, ANewerLoadWinsAndAStaleOneWritesNothing) {
     compare->loadImages();
     EXPECT_FALSE(compare->errorMessage());
     EXPECT_TRUE(compare->diffImage().isNull());  // cleared as the load starts
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     EXPECT_EQ(compare->errorMessage(), MediaDiffModel::loadFailureMessage());
     EXPECT_EQ(QColor(compare->imageA().pixel(0, 0)), QColor(Qt::blue));  // kept from before
 
@@ -270,7 +260,7 @@ TEST_F(MediaDiffTest, BlinkingIsHeldBackByReduceMotionAndLowPowerMode) {
     EXPECT_TRUE(compare->isFlickerTimerRunning());
     EXPECT_EQ(compare->autoBlinkTitle(), QStringLiteral("Pause"));
     const bool before = compare->flickerShowB();
-    EXPECT_TRUE(waitUntil([&] { return compare->flickerShowB() != before; }, 10000));
+    EXPECT_TRUE(waitForEvents([&] { return compare->flickerShowB() != before; }, 10000, 20, 2));
 
     // Low Power Mode stops it at the notification, and it does not come back.
     flags.setLowPowerMode(true);
@@ -373,7 +363,7 @@ TEST_F(MediaDiffTest, SheetShowsEachStateAndItsControlsWork) {
     compare->setMode(Mode::diffHeatmap);
     EXPECT_EQ(sheet.shownLoadingText(), QStringLiteral("Checking pixel differences..."));
     release = true;
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     EXPECT_TRUE(sheet.shownLoadingText().isEmpty());
     EXPECT_EQ(sheet.titleText(false), QStringLiteral("Keeping: a.png"));
     EXPECT_EQ(sheet.detailsText(false), MetadataTexts::formattedSize(2048) + QStringLiteral(" · 200×100 · x"));
@@ -384,7 +374,7 @@ TEST_F(MediaDiffTest, SheetShowsEachStateAndItsControlsWork) {
     // The slider: the far left and right of the area stop short of the edges.
     compare->setMode(Mode::split);
     QWidget* slider = sheet.currentModeView();
-    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 100; }));
+    ASSERT_TRUE(waitForEvents([&] { return slider->isVisible() && slider->width() > 100; }, 30000, 20, 2));
     for (const auto& [x, ratio] : std::vector<std::pair<int, double>>{{1, 0.02}, {slider->width() - 1, 0.98}}) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, slider->height() / 2.0),
                           slider->mapToGlobal(QPointF(x, slider->height() / 2.0)), Qt::LeftButton, Qt::LeftButton,
@@ -407,14 +397,14 @@ TEST_F(MediaDiffTest, SheetShowsEachStateAndItsControlsWork) {
     // A failed load: the error card in every mode; Try Again loads again.
     compare->setDecoder([](const QString&) { return std::optional<MediaDiffModel::DecodedMedia>(); });
     compare->loadImages();
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     for (Mode mode : MediaDiffModel::allModes()) {
         compare->setMode(mode);
         EXPECT_EQ(sheet.shownErrorMessage(), MediaDiffModel::loadFailureMessage());
     }
     compare->setDecoder([&](const QString&) { return MediaDiffModel::DecodedMedia{transparent, 200, 100}; });
     sheet.tryAgainButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     EXPECT_TRUE(sheet.shownErrorMessage().isEmpty());
 
     // Keep runs the action, then closes.
@@ -435,10 +425,10 @@ TEST_F(MediaDiffTest, TheSlidersSidesMeetAtOneScale) {
     });
     MediaDiffSheet sheet(compare, [] {});
     sheet.show();
-    ASSERT_TRUE(waitUntil([&] { return !compare->isLoading(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !compare->isLoading(); }, 30000, 20, 2));
     compare->setMode(Mode::split);
     QWidget* slider = sheet.currentModeView();
-    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 100; }));
+    ASSERT_TRUE(waitForEvents([&] { return slider->isVisible() && slider->width() > 100; }, 30000, 20, 2));
     const QRectF picture = sheet.sliderPictureRect();
     const QImage shot = slider->grab().toImage();
     const auto at = [&](double x, double y) {

@@ -9,6 +9,7 @@
 #include "components/ToastManager.h"
 #include "documents/FCPXMLExporter.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 #include "components/SegmentedPicker.h"
 
 #include <QCoreApplication>
@@ -26,17 +27,6 @@
 namespace {
 
 using Format = NLEExportModel::NLEFormat;
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 ResultRow media(const QString& name, FileKind kind, std::optional<double> loc = std::nullopt,
                 std::optional<double> end = std::nullopt) {
@@ -145,7 +135,7 @@ TEST(NLEExport, DragFileLiesInTheScratchFolderAndSaveWritesTheDocument) {
     EXPECT_EQ(sheet.height(), 430);
 
     sheet.model().prepareDragFile();
-    ASSERT_TRUE(waitUntil([&] { return sheet.model().dragFilePath().has_value(); }));
+    ASSERT_TRUE(waitForEvents([&] { return sheet.model().dragFilePath().has_value(); }, 20000, 20, 2));
     const QString dragged = *sheet.model().dragFilePath();
     EXPECT_EQ(QFileInfo(dragged).absolutePath(), scratch);
     EXPECT_EQ(QFileInfo(dragged).fileName(), QStringLiteral("Tallow Rough Cut.fcpxml"));
@@ -163,7 +153,7 @@ TEST(NLEExport, DragFileLiesInTheScratchFolderAndSaveWritesTheDocument) {
     picker.answer = target;
     const QString expected = sheet.model().documentText();
     sheet.saveButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !sheet.isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !sheet.isVisible(); }, 20000, 20, 2));
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -177,7 +167,7 @@ TEST(NLEExport, EveryFormatTitleShowsWholeInTheSheet) {
     // format is chosen; the segments stay inside the picker and in order.
     NLEExportSheet sheet({media(QStringLiteral("one.mov"), FileKind::video)});
     sheet.show();
-    ASSERT_TRUE(waitUntil([&] { return sheet.isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return sheet.isVisible(); }, 20000, 20, 2));
     EXPECT_EQ(sheet.size(), QSize(520, 430));
     auto* picker = sheet.findChild<SegmentedPicker*>();
     ASSERT_NE(picker, nullptr);
@@ -228,7 +218,7 @@ TEST(NLEExport, AFailedSaveSaysSoAndKeepsTheSheet) {
     auto connection = QObject::connect(&ToastManager::shared(), &ToastManager::announced,
                                        [&](const QString& message) { toasts << message; });
     sheet.saveFile();
-    ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !toasts.isEmpty(); }, 20000, 20, 2));
     QObject::disconnect(connection);
     EXPECT_TRUE(toasts.first().startsWith(QStringLiteral("Export failed: "))) << toasts.first().toStdString();
     EXPECT_TRUE(sheet.isVisible());

@@ -11,6 +11,7 @@
 #include "documents/PDFManipulator.h"
 #include "documents/PdfFixtures.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,19 +26,8 @@
 
 namespace {
 
-using Mode = PDFCutSheet::CutMode;
+using SheetMode = PDFCutSheet::CutMode;
 using Kind = PDFCutSheet::ProcessState::Kind;
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -60,7 +50,7 @@ protected:
     // A sheet whose document check has finished.
     std::unique_ptr<PDFCutSheet> open(const QString& path, int page = 1) {
         auto sheet = std::make_unique<PDFCutSheet>(path, page);
-        EXPECT_TRUE(waitUntil([&] { return !sheet->isValidating(); }));
+        EXPECT_TRUE(waitForEvents([&] { return !sheet->isValidating(); }, 20000, 20, 2));
         return sheet;
     }
 
@@ -70,7 +60,7 @@ protected:
         auto connection = QObject::connect(&sheet, &PDFCutSheet::stateChanged, [&] { seen << sheet.state(); });
         EXPECT_TRUE(sheet.runButton()->isEnabled());
         sheet.runButton()->click();
-        EXPECT_TRUE(waitUntil([&] { return sheet.state().kind != Kind::processing; }));
+        EXPECT_TRUE(waitForEvents([&] { return sheet.state().kind != Kind::processing; }, 20000, 20, 2));
         QObject::disconnect(connection);
         return seen;
     }
@@ -143,7 +133,7 @@ TEST_F(PDFCutSheetTest, AFileChosenInTheSaveDialogIsReplacedButNeverTheSource) {
     sheet->applyChosenFile(chosen);
     EXPECT_TRUE(sheet->hasCustomDestinationForCurrentMode());
     // The chosen file stays in force in the other file modes.
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     sheet->setActiveRangeText(QStringLiteral("2-4"));
     EXPECT_EQ(sheet->activeDestinationURL(), chosen);
     run(*sheet);
@@ -159,7 +149,7 @@ TEST_F(PDFCutSheetTest, AFileChosenInTheSaveDialogIsReplacedButNeverTheSource) {
 
 TEST_F(PDFCutSheetTest, PageRangeOfOnePage) {
     auto sheet = open(pdf(QStringLiteral("Doc.pdf"), 5), 1);
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     sheet->setActiveRangeText(QStringLiteral("4"));
     EXPECT_EQ(sheet->actionSummaryLine(), QStringLiteral("Extracts 1 page into a new document"));
     EXPECT_EQ(sheet->previewPageNumber(), 4);
@@ -171,7 +161,7 @@ TEST_F(PDFCutSheetTest, PageRangeOfOnePage) {
 TEST_F(PDFCutSheetTest, SplitAllReportsProgressAndWritesOneFilePerPage) {
     const QString source = pdf(QStringLiteral("Ten.pdf"), 10);
     auto sheet = open(source);
-    sheet->setMode(Mode::splitAll);
+    sheet->setMode(SheetMode::splitAll);
     EXPECT_EQ(sheet->actionButtonTitle(), QStringLiteral("Split 10 Pages"));
     EXPECT_EQ(sheet->splitPatternDescription(), QStringLiteral("Files: “Ten (Page 01).pdf” … “(Page 10).pdf”"));
     EXPECT_EQ(sheet->actionSummaryLine(), QStringLiteral("Splits every page into 10 files"));
@@ -211,7 +201,7 @@ TEST_F(PDFCutSheetTest, RemovePagesCountsWhatRemains) {
     };
     for (const auto& c : cases) {
         auto sheet = open(source);
-        sheet->setMode(Mode::deletePages);
+        sheet->setMode(SheetMode::deletePages);
         sheet->setActiveRangeText(QString::fromUtf8(c.range));
         run(*sheet);
         ASSERT_EQ(sheet->state().kind, Kind::success) << sheet->state().message.toStdString();
@@ -225,7 +215,7 @@ TEST_F(PDFCutSheetTest, RemovePagesCountsWhatRemains) {
 
 TEST_F(PDFCutSheetTest, RangeFeedbackExplainsTheTextAndGuardsTheRun) {
     auto sheet = open(pdf(QStringLiteral("Ten.pdf"), 10));
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     auto parserSays = [](const QString& text, int pages) {
         try {
             PDFManipulator::validateAndParsePageRange(text, pages);
@@ -286,7 +276,7 @@ TEST_F(PDFCutSheetTest, RangeFeedbackExplainsTheTextAndGuardsTheRun) {
 
 TEST_F(PDFCutSheetTest, RemovalFeedbackNeedsOnePageLeft) {
     auto sheet = open(pdf(QStringLiteral("Three.pdf"), 3));
-    sheet->setMode(Mode::deletePages);
+    sheet->setMode(SheetMode::deletePages);
     sheet->setActiveRangeText(QStringLiteral("1-3"));
     EXPECT_EQ(sheet->rangeFeedback(true).text, QStringLiteral("3 pages removed · 0 pages remaining"));
     EXPECT_TRUE(sheet->rangeFeedback(true).isError);
@@ -307,15 +297,15 @@ TEST_F(PDFCutSheetTest, OnePageDocumentCannotBeSplitOrEmptied) {
     EXPECT_EQ(sheet->removeRangeText(), QString());
     EXPECT_EQ(sheet->extractRangeText(), QStringLiteral("1"));
     EXPECT_FALSE(sheet->isActionDisabled());
-    for (Mode mode : {Mode::splitAll, Mode::deletePages}) {
+    for (SheetMode mode : {SheetMode::splitAll, SheetMode::deletePages}) {
         sheet->setMode(mode);
         EXPECT_TRUE(sheet->isCurrentModeUnavailableForSinglePage());
         EXPECT_FALSE(sheet->runButton()->isEnabled());
     }
-    sheet->setMode(Mode::splitAll);
+    sheet->setMode(SheetMode::splitAll);
     EXPECT_EQ(sheet->actionButtonTitle(), QStringLiteral("Split Page"));
     EXPECT_EQ(sheet->actionSummaryLine(), QStringLiteral("Requires at least 2 pages to split"));
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     sheet->setActiveRangeText(QStringLiteral("2"));
     EXPECT_TRUE(sheet->rangeFeedback(false).isError);
     EXPECT_TRUE(sheet->rangeFeedback(false).text.endsWith(QStringLiteral(" page.")));
@@ -350,7 +340,7 @@ TEST_F(PDFCutSheetTest, UnreadableAndLockedDocumentsBlockTheRun) {
 TEST_F(PDFCutSheetTest, CancelStopsTheSplitAndClosesTheSheet) {
     const QString source = pdf(QStringLiteral("Long.pdf"), 60, 2000);
     auto sheet = open(source);
-    sheet->setMode(Mode::splitAll);
+    sheet->setMode(SheetMode::splitAll);
     const QString output = sheet->activeDestinationURL();
     sheet->runButton()->click();
     EXPECT_EQ(sheet->state().kind, Kind::processing);
@@ -359,19 +349,19 @@ TEST_F(PDFCutSheetTest, CancelStopsTheSplitAndClosesTheSheet) {
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
     sheet.reset();
     // The stopped split takes back what it wrote.
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitForEvents([&] {
         return QDir(output).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
-    }));
+    }, 20000, 20, 2));
     QThreadPool::globalInstance()->waitForDone(20000);
     EXPECT_TRUE(QDir(output).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PDFCutSheetTest, PreviewThumbnailFollowsTheFirstPageOfTheRange) {
     auto sheet = open(pdf(QStringLiteral("Six.pdf"), 6), 3);
-    ASSERT_TRUE(waitUntil([&] { return !sheet->previewImage().isNull(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !sheet->previewImage().isNull(); }, 20000, 20, 2));
     EXPECT_EQ(qMax(sheet->previewImage().width(), sheet->previewImage().height()), 180);
     EXPECT_EQ(sheet->previewPageNumber(), 3);
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     sheet->setActiveRangeText(QStringLiteral("5\u20136"));
     EXPECT_EQ(sheet->previewPageNumber(), 5);
     EXPECT_EQ(QFileInfo(sheet->activeDestinationURL()).fileName(), QStringLiteral("Six (Pages 5-6).pdf"));
@@ -380,11 +370,11 @@ TEST_F(PDFCutSheetTest, PreviewThumbnailFollowsTheFirstPageOfTheRange) {
 TEST_F(PDFCutSheetTest, OnePageDocumentShowsItsPicture) {
     // Its picture key is the same before and after the document check.
     auto sheet = open(pdf(QStringLiteral("Single.pdf"), 1), 1);
-    EXPECT_TRUE(waitUntil([&] { return !sheet->previewImage().isNull(); }));
+    EXPECT_TRUE(waitForEvents([&] { return !sheet->previewImage().isNull(); }, 20000, 20, 2));
 }
 
 TEST_F(PDFCutSheetTest, ModesReadTheirTitles) {
-    for (Mode mode : PDFCutSheet::allModes()) EXPECT_EQ(PDFCutSheet::cutMode(PDFCutSheet::rawValue(mode)), mode);
+    for (SheetMode mode : PDFCutSheet::allModes()) EXPECT_EQ(PDFCutSheet::cutMode(PDFCutSheet::rawValue(mode)), mode);
     EXPECT_FALSE(PDFCutSheet::cutMode(QStringLiteral("this page")).has_value());
     EXPECT_EQ(PDFCutSheet::pageCountText(0), QStringLiteral("0 pages"));
     EXPECT_EQ(PDFCutSheet::pageCountText(1), QStringLiteral("1 page"));
@@ -395,19 +385,19 @@ TEST_F(PDFCutSheetTest, SummaryLinesAndSplitPatternFollowModeAndRange) {
     struct Case {
         const char* name;
         int pages;
-        Mode mode;
+        SheetMode mode;
         const char* range;  // null: leave the text as it is
         QString summary;
     };
     const std::vector<Case> cases{
-        {"this page", 12, Mode::extractCurrent, nullptr, QStringLiteral("Extracts page 5 into a new document")},
-        {"range with junk", 12, Mode::customRange, "1-3, x", QStringLiteral("Extracts 3 pages into a new document")},
-        {"range unreadable", 12, Mode::customRange, "x", QStringLiteral("Specify pages to extract")},
-        {"remove some", 12, Mode::deletePages, "2, 4-6", QStringLiteral("Keeps 8 pages after removing 4")},
-        {"remove all", 12, Mode::deletePages, "1-12", QStringLiteral("Keeps 0 pages after removing 12")},
-        {"remove nothing", 12, Mode::deletePages, "", QStringLiteral("Specify pages to remove")},
-        {"split", 12, Mode::splitAll, nullptr, QStringLiteral("Splits every page into 12 files")},
-        {"split one page", 1, Mode::splitAll, nullptr, QStringLiteral("Requires at least 2 pages to split")},
+        {"this page", 12, SheetMode::extractCurrent, nullptr, QStringLiteral("Extracts page 5 into a new document")},
+        {"range with junk", 12, SheetMode::customRange, "1-3, x", QStringLiteral("Extracts 3 pages into a new document")},
+        {"range unreadable", 12, SheetMode::customRange, "x", QStringLiteral("Specify pages to extract")},
+        {"remove some", 12, SheetMode::deletePages, "2, 4-6", QStringLiteral("Keeps 8 pages after removing 4")},
+        {"remove all", 12, SheetMode::deletePages, "1-12", QStringLiteral("Keeps 0 pages after removing 12")},
+        {"remove nothing", 12, SheetMode::deletePages, "", QStringLiteral("Specify pages to remove")},
+        {"split", 12, SheetMode::splitAll, nullptr, QStringLiteral("Splits every page into 12 files")},
+        {"split one page", 1, SheetMode::splitAll, nullptr, QStringLiteral("Requires at least 2 pages to split")},
     };
     const QString twelve = pdf(QStringLiteral("Twelve.pdf"), 12);
     const QString one = pdf(QStringLiteral("One.pdf"), 1);
@@ -431,17 +421,17 @@ TEST_F(PDFCutSheetTest, SummaryLinesAndSplitPatternFollowModeAndRange) {
 TEST_F(PDFCutSheetTest, CaretFollowsTheModeAndKeysFollowTheState) {
     auto sheet = open(pdf(QStringLiteral("Keys.pdf"), 4), 2);
     sheet->show();
-    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return sheet->isVisible(); }, 20000, 20, 2));
     sheet->activateWindow();
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     // The caret arrives one turn of the event loop later, not at once.
     EXPECT_NE(QApplication::focusWidget(), sheet->rangeField());
-    EXPECT_TRUE(waitUntil([&] { return sheet->rangeField()->hasFocus(); }));
-    sheet->setMode(Mode::extractCurrent);
+    EXPECT_TRUE(waitForEvents([&] { return sheet->rangeField()->hasFocus(); }, 20000, 20, 2));
+    sheet->setMode(SheetMode::extractCurrent);
     EXPECT_FALSE(sheet->findChild<QLineEdit*>() && sheet->findChild<QLineEdit*>()->hasFocus());
 
     // Return after a failure means Try Again; the inputs are kept.
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     sheet->setActiveRangeText(QStringLiteral("2-3"));
     sheet->applyChosenFile(sheet->sourceURL());
     ASSERT_EQ(sheet->state().kind, Kind::failure);
@@ -449,10 +439,10 @@ TEST_F(PDFCutSheetTest, CaretFollowsTheModeAndKeysFollowTheState) {
     QApplication::sendEvent(sheet.get(), &enter);
     EXPECT_EQ(sheet->state().kind, Kind::idle);
     EXPECT_EQ(sheet->extractRangeText(), QStringLiteral("2-3"));
-    EXPECT_EQ(sheet->mode(), Mode::customRange);
+    EXPECT_EQ(sheet->mode(), SheetMode::customRange);
 
     // Escape during a run cancels it and closes the sheet.
-    sheet->setMode(Mode::splitAll);
+    sheet->setMode(SheetMode::splitAll);
     sheet->runButton()->click();
     ASSERT_EQ(sheet->state().kind, Kind::processing);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -470,7 +460,7 @@ TEST_F(PDFCutSheetTest, LockedDocumentNeverTakesTheCaret) {
     auto sheet = open(locked);
     sheet->show();
     sheet->activateWindow();
-    sheet->setMode(Mode::customRange);
+    sheet->setMode(SheetMode::customRange);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sheet->rangeField()->hasFocus());

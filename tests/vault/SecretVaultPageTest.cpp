@@ -23,6 +23,7 @@
 #include "prefs/SecretVaultManager.h"
 #include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -42,18 +43,6 @@
 #include <future>
 
 namespace {
-
-bool spinUntil(const std::function<bool()>& done, int limitMs = 60'000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 class Answer : public VaultAuthenticator {
 public:
@@ -85,7 +74,7 @@ struct PageRig {
         int refreshed = 0;
         auto connection = QObject::connect(model, &SecretVaultScreenModel::itemsRefreshed, [&] { ++refreshed; });
         model->unlock();
-        const bool ok = spinUntil([&] { return refreshed > 0; });
+        const bool ok = waitForEvents([&] { return refreshed > 0; }, 60000, 20, 2);
         QObject::disconnect(connection);
         return ok;
     }
@@ -95,7 +84,7 @@ struct PageRig {
         auto a = QObject::connect(model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
         auto b = QObject::connect(model, &SecretVaultScreenModel::itemsRefreshed, [&] { ++refreshed; });
         model->moveIntoVault(paths);
-        const bool ok = spinUntil([&] { return finished > 0 && refreshed > 0; });
+        const bool ok = waitForEvents([&] { return finished > 0 && refreshed > 0; }, 60000, 20, 2);
         QObject::disconnect(a);
         QObject::disconnect(b);
         return ok;
@@ -107,7 +96,7 @@ struct PageRig {
         QDeadlineTimer settle(200);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         // A drawer that has just arrived is photographed once it has slid in.
-        spinUntil([&] { return !page->drawer() || page->drawer()->width() >= page->drawer()->sizeHint().width(); }, 10'000);
+        waitForEvents([&] { return !page->drawer() || page->drawer()->width() >= page->drawer()->sizeHint().width(); }, 10'000, 20, 2);
         QDir().mkpath(outDir);
         page->grab().save(outDir + QStringLiteral("/vault-%1-%2.png").arg(name, QLatin1String(look)));
     }
@@ -157,7 +146,7 @@ TEST(SecretVaultPageTest, LockedListNoMatchAndLeavingLocksAgain)
     int finished = 0;
     QObject::connect(rig.model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
     rig.model->unlock();
-    ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return finished == 1; }, 60000, 20, 2));
     EXPECT_TRUE(rig.page->showsLockedPage());
     EXPECT_TRUE(rig.page->lockedState()->content().footnoteIsError);
     rig.authenticator->answer = true;
@@ -233,7 +222,7 @@ TEST(SecretVaultPageTest, Photographs)
         int finished = 0;
         QObject::connect(rig.model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
         rig.model->unlock();
-        ASSERT_TRUE(spinUntil([&] { return finished == 1; }));
+        ASSERT_TRUE(waitForEvents([&] { return finished == 1; }, 60000, 20, 2));
         rig.shoot(QStringLiteral("locked-error"), look);
         rig.authenticator->answer = true;
         ASSERT_TRUE(rig.unlock());
@@ -261,7 +250,7 @@ TEST(SecretVaultPageTest, Photographs)
             int finished = 0;
             auto counting = QObject::connect(rig.model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
             rig.model->moveIntoVault({rig.home.write(QStringLiteral("Scans/lease.pdf"), "%PDF")});
-            const bool held = spinUntil([&] { return holding.load() && rig.model->isProcessing(); });
+            const bool held = waitForEvents([&] { return holding.load() && rig.model->isProcessing(); }, 60000, 20, 2);
             if (held) {
                 EXPECT_EQ(rig.page->actionBarText(), QStringLiteral("Working…"));
                 EXPECT_FALSE(rig.page->restoreAllButton()->isEnabled());
@@ -270,12 +259,12 @@ TEST(SecretVaultPageTest, Photographs)
             }
             release.set_value();
             EXPECT_TRUE(held);
-            EXPECT_TRUE(spinUntil([&] { return finished > 0 && !rig.model->isProcessing(); }));
+            EXPECT_TRUE(waitForEvents([&] { return finished > 0 && !rig.model->isProcessing(); }, 60000, 20, 2));
             QObject::disconnect(counting);
             hold.reset();
             EXPECT_TRUE(rig.page->addButton()->isEnabled());
         }
-        ASSERT_TRUE(spinUntil([&] { return rig.page->rows().size() == 4; }));
+        ASSERT_TRUE(waitForEvents([&] { return rig.page->rows().size() == 4; }, 60000, 20, 2));
 
         // Delete Permanently… asks in a window-modal box; Cancel keeps the file.
         {
@@ -302,7 +291,7 @@ TEST(SecretVaultPageTest, Photographs)
             answer.start();
             rig.page->confirmDelete(chosen);
             EXPECT_EQ(asked, SecretVaultPage::deleteMessage(chosen.fileName));
-            EXPECT_TRUE(spinUntil([&] { return rig.page->rows().size() == 4; }));
+            EXPECT_TRUE(waitForEvents([&] { return rig.page->rows().size() == 4; }, 60000, 20, 2));
             EXPECT_EQ(rig.vault->listItems().size(), 4);
         }
 
@@ -456,14 +445,14 @@ TEST(SecretVaultPageTest, TheDrawerSlidesInAndOutAndFadesUnderReduceMotion)
         SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
         PlatformFlags::shared().setReduceMotion(reduce);
         rig.model->setShowsInspector(false);
-        ASSERT_TRUE(spinUntil([&] { return drawers().isEmpty(); }));
+        ASSERT_TRUE(waitForEvents([&] { return drawers().isEmpty(); }, 60000, 20, 2));
         // Arriving: it widens from nothing to its width, or is at its width at once and fades in.
         rig.model->setShowsInspector(true);
         ASSERT_TRUE(page.drawer());
         const int full = page.drawer()->sizeHint().width();
         if (reduce) EXPECT_EQ(page.drawer()->maximumWidth(), full);
         else EXPECT_LT(page.drawer()->maximumWidth(), full);
-        ASSERT_TRUE(spinUntil([&] { return page.drawer()->maximumWidth() == full && !page.drawer()->graphicsEffect(); }));
+        ASSERT_TRUE(waitForEvents([&] { return page.drawer()->maximumWidth() == full && !page.drawer()->graphicsEffect(); }, 60000, 20, 2));
         // Leaving: the page lets go of it at once; the widget itself narrows
         // away (or keeps its width and fades) and then goes.
         QPointer<QWidget> leaving = page.drawer();
@@ -475,9 +464,9 @@ TEST(SecretVaultPageTest, TheDrawerSlidesInAndOutAndFadesUnderReduceMotion)
             EXPECT_NE(leaving->graphicsEffect(), nullptr);
             EXPECT_EQ(leaving->maximumWidth(), full);
         } else {
-            ASSERT_TRUE(spinUntil([&] { return !leaving || leaving->maximumWidth() < full; }));
+            ASSERT_TRUE(waitForEvents([&] { return !leaving || leaving->maximumWidth() < full; }, 60000, 20, 2));
         }
-        ASSERT_TRUE(spinUntil([&] { return !leaving || leaving->isHidden(); }));
+        ASSERT_TRUE(waitForEvents([&] { return !leaving || leaving->isHidden(); }, 60000, 20, 2));
     }
     PlatformFlags::shared().setReduceMotion(false);
 }

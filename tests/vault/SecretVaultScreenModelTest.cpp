@@ -11,6 +11,7 @@
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultError.h"
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -29,18 +30,6 @@
 #include <mutex>
 
 namespace {
-
-bool spinUntil(const std::function<bool()>& done, int limitMs = 60'000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Answers as told; can hold the prompt open until the test lets it go.
 class FakeAuthenticator : public VaultAuthenticator {
@@ -105,19 +94,19 @@ protected:
     {
         const int before = finished;
         operation();
-        return spinUntil([&] { return finished > before; });
+        return waitForEvents([&] { return finished > before; }, 60000, 20, 2);
     }
     bool unlockNow()
     {
         const int before = refreshed;
         if (!run([&] { model->unlock(); })) return false;
-        return spinUntil([&] { return refreshed > before; });
+        return waitForEvents([&] { return refreshed > before; }, 60000, 20, 2);
     }
     bool settle()
     {
         const int before = refreshed;
         model->refreshItems();
-        return spinUntil([&] { return refreshed > before; });
+        return waitForEvents([&] { return refreshed > before; }, 60000, 20, 2);
     }
 
     TempFolder home;
@@ -144,11 +133,11 @@ TEST_F(VaultScreenTest, UnlockAsksOnceAndALockDuringThePromptCancelsIt)
     authenticator->hold = true;
     model->unlock();
     model->unlock();  // a second press while asking makes no second attempt
-    ASSERT_TRUE(spinUntil([&] { return authenticator->isOpen(); }));
+    ASSERT_TRUE(waitForEvents([&] { return authenticator->isOpen(); }, 60000, 20, 2));
     EXPECT_TRUE(model->isAuthenticating());
     model->screenRemoved();  // the screen was left while the prompt was open
     authenticator->release();
-    ASSERT_TRUE(spinUntil([&] { return !model->isAuthenticating(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !model->isAuthenticating(); }, 60000, 20, 2));
     EXPECT_EQ(authenticator->attempts.load(), 1);
     EXPECT_FALSE(model->isUnlocked());
     ASSERT_TRUE(model->authError());
@@ -177,7 +166,7 @@ TEST_F(VaultScreenTest, MovingInToastsCountsAndFailuresAndRemapsEachFileOnce)
     const int before = finished;
     ASSERT_TRUE(model->handleDrop(&drop));
     EXPECT_TRUE(model->isProcessing());
-    ASSERT_TRUE(spinUntil([&] { return finished > before; }));
+    ASSERT_TRUE(waitForEvents([&] { return finished > before; }, 60000, 20, 2));
     EXPECT_FALSE(model->isProcessing());
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].message, QStringLiteral("Moved 2 files. Couldn’t move c.txt."));
@@ -187,7 +176,7 @@ TEST_F(VaultScreenTest, MovingInToastsCountsAndFailuresAndRemapsEachFileOnce)
     EXPECT_EQ(updates[0][0].first, a);
     EXPECT_TRUE(updates[0][0].second.startsWith(vault->vaultDirectory()));
     EXPECT_FALSE(QFile::exists(a));
-    ASSERT_TRUE(spinUntil([&] { return model->items().size() == 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return model->items().size() == 2; }, 60000, 20, 2));
 
     chosenFiles = {home.write(QStringLiteral("one.pdf"), "%PDF")};
     ASSERT_TRUE(run([&] { model->chooseFileToVault(); }));
@@ -242,7 +231,7 @@ TEST_F(VaultScreenTest, FilterSelectionAndRefreshKeepTheChosenItem)
 
     // The selected item leaves: the newest becomes selected.
     ASSERT_TRUE(run([&] { model->deleteItem(*model->selectedItem()); }));
-    ASSERT_TRUE(spinUntil([&] { return model->items().size() == 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return model->items().size() == 1; }, 60000, 20, 2));
     EXPECT_EQ(model->selectedID(), model->items()[0].id);
     EXPECT_EQ(toasts.back().message, QStringLiteral("Deleted from vault"));
 
@@ -268,7 +257,7 @@ TEST_F(VaultScreenTest, RestoringOneGoesBackOrAsksForAFolderAndRevealsTheFile)
     EXPECT_EQ(revealed, QStringList{original});
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0][0].second, original);
-    ASSERT_TRUE(spinUntil([&] { return model->items().isEmpty(); }));
+    ASSERT_TRUE(waitForEvents([&] { return model->items().isEmpty(); }, 60000, 20, 2));
 
     // A stray file in the collection has no known origin: a folder is asked.
     QFile stray(vault->vaultDirectory() + QStringLiteral("/stray.txt"));
@@ -311,7 +300,7 @@ TEST_F(VaultScreenTest, RestoreAllRemapsEveryRestoredFileAndNamesOnlyThose)
         EXPECT_TRUE(files.contains(update[0].second));
         EXPECT_TRUE(QFile::exists(update[0].second));
     }
-    ASSERT_TRUE(spinUntil([&] { return model->items().size() == 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return model->items().size() == 1; }, 60000, 20, 2));
 
     ASSERT_TRUE(run([&] { model->restoreAllItems(); }));
     EXPECT_TRUE(toasts.back().message.startsWith(QStringLiteral("Failed to restore all: ")));
@@ -328,9 +317,9 @@ TEST_F(VaultScreenTest, ProcessingCountsOperationsAndALockSilencesTheirToasts)
     model->moveIntoVault({a});
     model->moveIntoVault({b});
     // Both may end between two looks: wait for at least the first.
-    ASSERT_TRUE(spinUntil([&] { return finished >= before + 1; }));
+    ASSERT_TRUE(waitForEvents([&] { return finished >= before + 1; }, 60000, 20, 2));
     EXPECT_TRUE(model->isProcessing() || finished == before + 2);  // the first to end leaves the other counted
-    ASSERT_TRUE(spinUntil([&] { return finished == before + 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return finished == before + 2; }, 60000, 20, 2));
     EXPECT_FALSE(model->isProcessing());
     ASSERT_TRUE(settle());
 
@@ -340,7 +329,7 @@ TEST_F(VaultScreenTest, ProcessingCountsOperationsAndALockSilencesTheirToasts)
     const int running = finished;
     model->restoreItem(item);
     model->lockVault();
-    ASSERT_TRUE(spinUntil([&] { return finished > running; }));
+    ASSERT_TRUE(waitForEvents([&] { return finished > running; }, 60000, 20, 2));
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(revealed.isEmpty());
     EXPECT_FALSE(model->isUnlocked());
@@ -383,12 +372,12 @@ TEST(VaultLockSignals, ScreenSaverSessionLockAndSleepEachLockOnce)
         listener.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1"));
         emitSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {false});
         emitSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", {true});
-        ASSERT_TRUE(spinUntil([&] { return reasons.size() == 1; }));
+        ASSERT_TRUE(waitForEvents([&] { return reasons.size() == 1; }, 60000, 20, 2));
         emitSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {false});
         emitSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep", {true});
-        ASSERT_TRUE(spinUntil([&] { return reasons.size() == 2; }));
+        ASSERT_TRUE(waitForEvents([&] { return reasons.size() == 2; }, 60000, 20, 2));
         emitSignal("/org/freedesktop/login1/session/_31", "org.freedesktop.login1.Session", "Lock", {});
-        ASSERT_TRUE(spinUntil([&] { return reasons.size() == 3; }));
+        ASSERT_TRUE(waitForEvents([&] { return reasons.size() == 3; }, 60000, 20, 2));
         EXPECT_EQ(reasons, (QStringList{QStringLiteral("screensaver"), QStringLiteral("sleep"), QStringLiteral("session-lock")}));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("vault-listener"));

@@ -18,12 +18,6 @@
 
 namespace {
 
-double dot(const std::vector<float>& a, const std::vector<float>& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * b[i];
-    return sum;
-}
-
 const BuiltinImageEmbedder& embedder() {
     static const BuiltinImageEmbedder instance;
     return instance;
@@ -122,12 +116,12 @@ TEST(BuiltinImageEmbedder, ResizedRecompressedCopyScoresAboveOtherPictures) {
         copies.push_back(vectorOf(save(folder, QStringLiteral("copy%1.jpg").arg(kind), smaller, "jpeg", 40)));
     }
     for (int kind = 0; kind < 4; ++kind) {
-        const double same = dot(originals[kind], copies[kind]);
+        const double same = dotProduct(originals[kind], copies[kind]);
         EXPECT_GT(same, 0.9) << "scene " << kind;
         for (int other = 0; other < 4; ++other) {
             if (other == kind) continue;
-            EXPECT_GT(same - dot(originals[kind], copies[other]), 0.3) << "scene " << kind << " against " << other;
-            EXPECT_GT(same - dot(originals[kind], originals[other]), 0.3) << "scene " << kind << " against " << other;
+            EXPECT_GT(same - dotProduct(originals[kind], copies[other]), 0.3) << "scene " << kind << " against " << other;
+            EXPECT_GT(same - dotProduct(originals[kind], originals[other]), 0.3) << "scene " << kind << " against " << other;
         }
     }
 }
@@ -136,7 +130,7 @@ TEST(BuiltinImageEmbedder, VectorsAreUnitLength) {
     for (const QImage& image : {scene(0, 64, 48), scene(3, 1, 1), scene(1, 3, 700), QImage(10, 10, QImage::Format_Mono)}) {
         const auto vector = embedder().embed(image);
         ASSERT_EQ(vector.size(), 768u);
-        EXPECT_NEAR(dot(vector, vector), 1.0, 1e-5);
+        EXPECT_NEAR(dotProduct(vector, vector), 1.0, 1e-5);
     }
 }
 
@@ -159,7 +153,7 @@ TEST(BuiltinImageEmbedder, LargePicturesDecodeSmall) {
     EXPECT_LE(std::max(std::get<QImage>(decoded).width(), std::get<QImage>(decoded).height()), 512);
     // The small decode still matches the picture at another size.
     const QString small = save(folder, QStringLiteral("small.png"), scene(0, 480, 320), "png");
-    EXPECT_GT(dot(vectorOf(jpeg), vectorOf(small)), 0.9);
+    EXPECT_GT(dotProduct(vectorOf(jpeg), vectorOf(small)), 0.9);
 }
 
 TEST(BuiltinImageEmbedder, UnreadableFilesGiveAnError) {
@@ -204,8 +198,8 @@ TEST(BuiltinImageEmbedder, ReadsHeicThroughLibheif) {
     EXPECT_EQ(std::get<QImage>(decoded).size(), QSize(512, 341));
     const QString png = save(folder, QStringLiteral("photo.png"), scene(2, 600, 400), "png");
     const QString other = save(folder, QStringLiteral("other.png"), scene(0, 600, 400), "png");
-    EXPECT_GT(dot(vectorOf(heic), vectorOf(png)), 0.9);
-    EXPECT_GT(dot(vectorOf(heic), vectorOf(png)) - dot(vectorOf(heic), vectorOf(other)), 0.3);
+    EXPECT_GT(dotProduct(vectorOf(heic), vectorOf(png)), 0.9);
+    EXPECT_GT(dotProduct(vectorOf(heic), vectorOf(png)) - dotProduct(vectorOf(heic), vectorOf(other)), 0.3);
 }
 
 // Pinned like the text vectors: a change here needs a new revision.

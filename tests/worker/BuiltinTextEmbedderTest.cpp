@@ -12,17 +12,11 @@
 
 namespace {
 
-double dot(const std::vector<float>& a, const std::vector<float>& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * b[i];
-    return sum;
-}
-
 uint64_t checksum(const std::vector<float>& vector) {
     return EmbeddingMath::hash(reinterpret_cast<const char*>(vector.data()), qsizetype(vector.size() * sizeof(float)));
 }
 
-const BuiltinTextEmbedder& embedder() {
+const BuiltinTextEmbedder& textEmbedder() {
     static const BuiltinTextEmbedder instance;
     return instance;
 }
@@ -62,7 +56,7 @@ TEST(BuiltinTextEmbedder, FoldsWidthCaseAndAccents) {
         {"हिन्दी", "हिन्दी"},               // marks of other scripts stay
     };
     for (const Case& c : cases)
-        EXPECT_EQ(embedder().fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
+        EXPECT_EQ(textEmbedder().fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
 }
 
 // Plain ASCII takes a shorter way than ICU's normalisers: every ASCII
@@ -79,11 +73,11 @@ TEST(BuiltinTextEmbedder, AsciiFoldsAsUnicodeNormalisationDoes) {
     QString all;
     for (char16_t unit = 0; unit < 0x80; ++unit) {
         const QString one{QChar(unit)};
-        EXPECT_EQ(embedder().fold(one), reference(one)) << int(unit);
+        EXPECT_EQ(textEmbedder().fold(one), reference(one)) << int(unit);
         all += one;
     }
-    EXPECT_EQ(embedder().fold(all), reference(all));
-    EXPECT_EQ(embedder().fold(QStringLiteral("Mixed CASE, digits 0-9 and [brackets] @~")),
+    EXPECT_EQ(textEmbedder().fold(all), reference(all));
+    EXPECT_EQ(textEmbedder().fold(QStringLiteral("Mixed CASE, digits 0-9 and [brackets] @~")),
               QStringLiteral("mixed case, digits 0-9 and [brackets] @~"));
 }
 
@@ -122,14 +116,14 @@ TEST(BuiltinTextEmbedder, WordsSplitAtPunctuationAndPerIdeograph) {
 
 TEST(BuiltinTextEmbedder, VectorsAreUnitLengthAndEmptyTextsZero) {
     for (const char* text : {"a", "one two three", "title: none | text: x", "東京", "🙂 emoji and words"}) {
-        const auto vector = embedder().embed(QString::fromUtf8(text));
+        const auto vector = textEmbedder().embed(QString::fromUtf8(text));
         ASSERT_EQ(vector.size(), 768u);
-        EXPECT_NEAR(dot(vector, vector), 1.0, 1e-5) << text;
+        EXPECT_NEAR(dotProduct(vector, vector), 1.0, 1e-5) << text;
     }
     for (const char* text : {"", "   ", "!?… --", "task: search result | query: "}) {
-        const auto vector = embedder().embed(QString::fromUtf8(text));
+        const auto vector = textEmbedder().embed(QString::fromUtf8(text));
         ASSERT_EQ(vector.size(), 768u);
-        EXPECT_EQ(dot(vector, vector), 0.0) << text;
+        EXPECT_EQ(dotProduct(vector, vector), 0.0) << text;
     }
 }
 
@@ -151,14 +145,14 @@ TEST(BuiltinTextEmbedder, NearDuplicatesScoreFarAboveUnrelatedTexts) {
     };
     double worstNear = 1.0;
     for (const Case& c : near) {
-        const double score = dot(embedder().embed(QString::fromUtf8(c.a)), embedder().embed(QString::fromUtf8(c.b)));
+        const double score = dotProduct(textEmbedder().embed(QString::fromUtf8(c.a)), textEmbedder().embed(QString::fromUtf8(c.b)));
         EXPECT_GT(score, 0.45) << c.a << " / " << c.b;
         worstNear = std::min(worstNear, score);
     }
     double bestUnrelated = -1.0;
     for (const Case& c : near)
         for (const char* other : unrelated) {
-            const double score = dot(embedder().embed(QString::fromUtf8(c.a)), embedder().embed(QString::fromUtf8(other)));
+            const double score = dotProduct(textEmbedder().embed(QString::fromUtf8(c.a)), textEmbedder().embed(QString::fromUtf8(other)));
             EXPECT_LT(std::abs(score), 0.2) << c.a << " / " << other;
             bestUnrelated = std::max(bestUnrelated, score);
         }
@@ -167,18 +161,18 @@ TEST(BuiltinTextEmbedder, NearDuplicatesScoreFarAboveUnrelatedTexts) {
 
 TEST(BuiltinTextEmbedder, QueryAndDocumentOfTheSameTextLandClose) {
     const QString text = QStringLiteral("Renewing a passport by post takes about six weeks");
-    const auto query = embedder().embed(Prompts::query(text));
-    EXPECT_GT(dot(query, embedder().embed(Prompts::document(std::nullopt, text))), 0.999);
-    EXPECT_GT(dot(query, embedder().embed(Prompts::document(QStringLiteral("Travel documents"), text))), 0.8);
-    EXPECT_GT(dot(query, embedder().embed(Prompts::document(QStringLiteral("Travel"), QStringLiteral("Passports"), text))), 0.75);
+    const auto query = textEmbedder().embed(Prompts::query(text));
+    EXPECT_GT(dotProduct(query, textEmbedder().embed(Prompts::document(std::nullopt, text))), 0.999);
+    EXPECT_GT(dotProduct(query, textEmbedder().embed(Prompts::document(QStringLiteral("Travel documents"), text))), 0.8);
+    EXPECT_GT(dotProduct(query, textEmbedder().embed(Prompts::document(QStringLiteral("Travel"), QStringLiteral("Passports"), text))), 0.75);
     // The wrapper's own words carry nothing: two unrelated wrapped texts stay apart.
-    EXPECT_LT(std::abs(dot(embedder().embed(Prompts::query(QStringLiteral("plum jam"))),
-                           embedder().embed(Prompts::query(QStringLiteral("guitar tuning"))))), 0.1);
+    EXPECT_LT(std::abs(dotProduct(textEmbedder().embed(Prompts::query(QStringLiteral("plum jam"))),
+                           textEmbedder().embed(Prompts::query(QStringLiteral("guitar tuning"))))), 0.1);
 }
 
 TEST(BuiltinTextEmbedder, TitleCountsLessThanText) {
-    const auto titled = embedder().embed(Prompts::document(QStringLiteral("guitar"), QStringLiteral("plum jam")));
-    EXPECT_GT(dot(titled, embedder().embed(QStringLiteral("plum jam"))), dot(titled, embedder().embed(QStringLiteral("guitar"))));
+    const auto titled = textEmbedder().embed(Prompts::document(QStringLiteral("guitar"), QStringLiteral("plum jam")));
+    EXPECT_GT(dotProduct(titled, textEmbedder().embed(QStringLiteral("plum jam"))), dotProduct(titled, textEmbedder().embed(QStringLiteral("guitar"))));
 }
 
 TEST(BuiltinTextEmbedder, LogWeightIsOnePlusNaturalLogarithm) {
@@ -198,7 +192,7 @@ TEST(BuiltinTextEmbedder, LogWeightIsOnePlusNaturalLogarithm) {
 // detector package, and the process's own is the one of the detector it finds.
 TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     const QString text = Prompts::document(QStringLiteral("Title"), QStringLiteral("Über café naïve 東京 words words words"));
-    const auto first = embedder().embed(text);
+    const auto first = textEmbedder().embed(text);
     const BuiltinTextEmbedder other;
     const auto second = other.embed(text);
     ASSERT_EQ(first.size(), second.size());
@@ -246,7 +240,7 @@ TEST(BuiltinTextEmbedder, VectorsOfTextsOfEverySizeArePinned) {
     };
     for (int round = 0; round < 2; ++round)
         for (const Case& c : cases)
-            EXPECT_EQ(EmbeddingMath::hex(checksum(embedder().embed(c.text))).toStdString(), c.checksum)
+            EXPECT_EQ(EmbeddingMath::hex(checksum(textEmbedder().embed(c.text))).toStdString(), c.checksum)
                 << c.text.left(40).toStdString() << " round " << round;
 }
 
@@ -330,7 +324,7 @@ TEST(BuiltinTextEmbedder, UnrelatedSentencesStayNearZeroDespiteFunctionWords) {
     int pairs = 0;
     for (size_t i = 0; i < std::size(sentences); ++i)
         for (size_t j = i + 1; j < std::size(sentences); ++j) {
-            const double score = dot(embedder().embed(QString::fromUtf8(sentences[i])), embedder().embed(QString::fromUtf8(sentences[j])));
+            const double score = dotProduct(textEmbedder().embed(QString::fromUtf8(sentences[i])), textEmbedder().embed(QString::fromUtf8(sentences[j])));
             EXPECT_LT(score, 0.2) << sentences[i] << " / " << sentences[j];
             total += score;
             ++pairs;

@@ -147,12 +147,6 @@ std::vector<std::vector<float>> vectorsOf(const nlohmann::json& reply) {
     return vectors;
 }
 
-double dot(const std::vector<float>& a, const std::vector<float>& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * b[i];
-    return sum;
-}
-
 QString picture(const TempFolder& folder, const QString& name, QRgb colour, int stripes) {
     QImage image(120, 80, QImage::Format_RGB32);
     for (int y = 0; y < 80; ++y)
@@ -222,7 +216,7 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     ASSERT_EQ(textVectors.size(), 3u);
     // Bit for bit what the embedder computes here: the wire keeps every float.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(textVectors[i], std::get<std::vector<float>>(localBackend().embedText(texts[i]))) << i;
-    EXPECT_GT(dot(textVectors[0], textVectors[1]), 0.5);
+    EXPECT_GT(dotProduct(textVectors[0], textVectors[1]), 0.5);
 
     worker.send(request(2, "image", {red, folder.file("missing.png"), garbage, red, drawing}, 140));
     const auto imageReply = worker.readLine();
@@ -230,7 +224,7 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     EXPECT_EQ(imageReply.at("ok"), true);
     const auto imageVectors = vectorsOf(imageReply);
     ASSERT_EQ(imageVectors.size(), 5u);
-    EXPECT_NEAR(dot(imageVectors[0], imageVectors[0]), 1.0, 1e-5);
+    EXPECT_NEAR(dotProduct(imageVectors[0], imageVectors[0]), 1.0, 1e-5);
     EXPECT_EQ(imageVectors[0], imageVectors[3]);
     const auto& errors = imageReply.at("errors");
     ASSERT_EQ(errors.size(), 5u);
@@ -316,7 +310,7 @@ TEST(BuiltinWorkerBackend, LongRequestsStreamTheirReply) {
     const auto vectors = vectorsOf(reply);
     ASSERT_EQ(vectors.size(), 500u);
     for (size_t i = 5; i < vectors.size(); ++i) ASSERT_EQ(vectors[i], vectors[i % 5]) << i;
-    EXPECT_LT(dot(vectors[0], vectors[4]), 0.99);
+    EXPECT_LT(dotProduct(vectors[0], vectors[4]), 0.99);
     // 2 MB of Base64 that came in many pieces, never with a long silence.
     EXPECT_GT(worker.reads, 10);
     EXPECT_LT(worker.longestWait, 5.0);
@@ -353,16 +347,16 @@ TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
     const auto texts = worker.embedTexts({Prompts::query("winter boots"), Prompts::document(std::nullopt, "Boots for the winter"),
                                           Prompts::query("tax return deadline")});
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_GT(dot(texts[0], texts[1]), dot(texts[0], texts[2]) + 0.3);
+    EXPECT_GT(dotProduct(texts[0], texts[1]), dotProduct(texts[0], texts[2]) + 0.3);
 
     const auto pictures = worker.embedImages({red, folder.file("gone.png"), broken, blue}, 140);
     ASSERT_EQ(pictures.size(), 4u);
     ASSERT_TRUE(pictures[0].vector.has_value());
-    EXPECT_NEAR(dot(*pictures[0].vector, *pictures[0].vector), 1.0, 1e-5);
+    EXPECT_NEAR(dotProduct(*pictures[0].vector, *pictures[0].vector), 1.0, 1e-5);
     EXPECT_TRUE(pictures[1].error.value_or(QString()).startsWith("can't open file: "));
     EXPECT_TRUE(pictures[2].error.value_or(QString()).startsWith("can't read picture: "));
     ASSERT_TRUE(pictures[3].vector.has_value());
-    EXPECT_LT(dot(*pictures[0].vector, *pictures[3].vector), 0.95);
+    EXPECT_LT(dotProduct(*pictures[0].vector, *pictures[3].vector), 0.95);
 
     const auto sounds = worker.embedAudio({folder.file("song.mp3")});
     ASSERT_EQ(sounds.size(), 1u);

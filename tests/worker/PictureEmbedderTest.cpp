@@ -29,16 +29,10 @@ namespace {
 
 const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
 
-double dot(const std::vector<float>& a, const std::vector<float>& b) {
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * double(b[i]);
-    return sum;
-}
-
 void expectUnit(const std::vector<float>& v) {
     ASSERT_EQ(v.size(), 768u);
     for (const float x : v) ASSERT_TRUE(std::isfinite(x));
-    EXPECT_NEAR(dot(v, v), 1.0, 1e-5);
+    EXPECT_NEAR(dotProduct(v, v), 1.0, 1e-5);
 }
 
 const BuiltinTextEmbedder& hashing() {
@@ -102,7 +96,7 @@ std::pair<QString, double> nearest(const std::vector<float>& q) {
     double first = -2, second = -2;
     for (const auto& [name, vector] : photos().vectors) {
         if (name == QLatin1String("copy.jpg")) continue;
-        const double c = dot(q, vector);
+        const double c = dotProduct(q, vector);
         if (c > first) {
             second = first;
             first = c;
@@ -136,7 +130,7 @@ TEST(PictureEmbedder, APictureWithoutWordsIsItsLooksAloneAndStillAUnitVector) {
     // Words given with it: both blocks count, by their shares.
     const auto withText = embedder.embed(drawn, QStringLiteral("Quarterly invoice total"));
     expectUnit(withText);
-    EXPECT_NEAR(dot(withText, looks.embed(drawn)), std::sqrt(1.0 - PictureEmbedder::wordsShare), 0.12);
+    EXPECT_NEAR(dotProduct(withText, looks.embed(drawn)), std::sqrt(1.0 - PictureEmbedder::wordsShare), 0.12);
     // Blocks that are missing or broken are left out rather than spoiling the vector.
     const std::vector<float> nan(768, std::nanf(""));
     EXPECT_EQ(PictureEmbedder::mix(nan, looks.embed(drawn)), looks.embed(drawn));
@@ -182,15 +176,15 @@ TEST(PictureEmbedder, ARecompressedSmallerCopyStaysNearestToItsOriginal) {
         QString best;
         double top = -2;
         for (const auto& [other, vector] : vectors)
-            if (other != name && dot(vectors.at(name), vector) > top) {
-                top = dot(vectors.at(name), vector);
+            if (other != name && dotProduct(vectors.at(name), vector) > top) {
+                top = dotProduct(vectors.at(name), vector);
                 best = other;
             }
         return best;
     };
     EXPECT_EQ(nearestTo(QStringLiteral("copy.jpg")), QStringLiteral("coffee.png"));
     EXPECT_EQ(nearestTo(QStringLiteral("coffee.png")), QStringLiteral("copy.jpg"));
-    EXPECT_GT(dot(vectors.at(QStringLiteral("copy.jpg")), vectors.at(QStringLiteral("coffee.png"))), 0.9)
+    EXPECT_GT(dotProduct(vectors.at(QStringLiteral("copy.jpg")), vectors.at(QStringLiteral("coffee.png"))), 0.9)
         << photos().labels.at(QStringLiteral("copy.jpg")).join(QLatin1Char(',')).toStdString() << " / "
         << photos().labels.at(QStringLiteral("coffee.png")).join(QLatin1Char(',')).toStdString();
 }

@@ -42,7 +42,7 @@ struct GoldenCase {
 };
 
 // Written by tools/golden with the reference implementation.
-const std::vector<GoldenCase>& golden() {
+const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = [] {
         QFile file(QStringLiteral(TALLOWMERE_TEST_DATA "/worker/data/use-lite-golden.json"));
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("golden file missing");
@@ -65,13 +65,13 @@ const std::vector<GoldenCase>& golden() {
 
 TEST(SentenceEncoder, TokensEqualTheReference) {
     REQUIRE_MODEL();
-    ASSERT_GE(golden().size(), 12u);
-    for (const GoldenCase& c : golden()) EXPECT_EQ(encoder()->tokenizer().encode(c.text), c.tokens) << c.text.toStdString();
+    ASSERT_GE(goldenCases().size(), 12u);
+    for (const GoldenCase& c : goldenCases()) EXPECT_EQ(encoder()->tokenizer().encode(c.text), c.tokens) << c.text.toStdString();
 }
 
 TEST(SentenceEncoder, VectorsEqualTheReference) {
     REQUIRE_MODEL();
-    for (const GoldenCase& c : golden()) {
+    for (const GoldenCase& c : goldenCases()) {
         const auto vector = encoder()->encode(encoder()->tokenizer().encode(c.text));
         // The reference can't embed a text without tokens; neither do we.
         ASSERT_EQ(vector.has_value(), c.vector.has_value()) << c.text.toStdString();
@@ -90,7 +90,7 @@ TEST(SentenceEncoder, MatricesReadInPlaceGiveTheSameBits) {
     std::vector<int32_t> longest(200);
     for (size_t i = 0; i < longest.size(); ++i) longest[i] = int32_t(6 + (i * 37) % 7000);
     std::vector<std::vector<int32_t>> inputs{longest};
-    for (const GoldenCase& c : golden()) inputs.push_back(encoder()->tokenizer().encode(c.text));
+    for (const GoldenCase& c : goldenCases()) inputs.push_back(encoder()->tokenizer().encode(c.text));
     for (const auto& ids : inputs) EXPECT_EQ(inPlace.encode(ids), encoder()->encode(ids)) << ids.size() << " tokens";
 }
 
@@ -180,7 +180,7 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
 TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     REQUIRE_MODEL();
     std::vector<std::vector<int32_t>> inputs;
-    for (const GoldenCase& c : golden()) inputs.push_back(encoder()->tokenizer().encode(c.text));
+    for (const GoldenCase& c : goldenCases()) inputs.push_back(encoder()->tokenizer().encode(c.text));
     std::mt19937 random(3);
     std::uniform_int_distribution<int32_t> id(5, 8000);
     for (const int length : {128, 200, 1, 64, 127, 128, 90, 3}) {
@@ -230,7 +230,7 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
 TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
     REQUIRE_MODEL();
     using Kernels = PackedMatrix::Kernels;
-    std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
+    std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(goldenCases().front().text)};
     std::mt19937 random(5);
     std::uniform_int_distribution<int32_t> id(5, 8000);
     for (const int length : {1, 3, 17, 66, 80, 96, 128}) {
@@ -294,7 +294,7 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     const QString pack = scratch.file(QStringLiteral("encoder.bin"));
     const QString folder = TextModelFiles::buildTreeFolder();
     std::vector<QString> texts;
-    for (const GoldenCase& c : golden()) texts.push_back(c.text);
+    for (const GoldenCase& c : goldenCases()) texts.push_back(c.text);
     const auto agrees = [&](const SentenceEncoder& other) {
         EXPECT_EQ(other.checksum(), encoder()->checksum());
         for (const QString& text : texts) {

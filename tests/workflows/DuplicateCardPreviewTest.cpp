@@ -11,7 +11,7 @@ namespace {
 
 using DuplicateCardPreview::Shown;
 
-QImage picture(int width, int height) {
+QImage filledPicture(int width, int height) {
     QImage out(width, height, QImage::Format_ARGB32);
     out.fill(Qt::white);
     return out;
@@ -43,7 +43,7 @@ TEST(DuplicateCardPreview, ContentFrameOpacityAndBlurByState) {
         DuplicateCardPreviewState out;
         out.path = std::move(path);
         out.isVisualGroup = visual;
-        if (imageSize) out.image = picture(imageSize->width(), imageSize->height());
+        if (imageSize) out.image = filledPicture(imageSize->width(), imageSize->height());
         out.rasterPixelSize = raster;
         out.isLoading = loading;
         out.isMissingFile = missing;

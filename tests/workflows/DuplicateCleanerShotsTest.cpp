@@ -49,14 +49,7 @@
 
 namespace {
 
-void keep(const QImage& shot, const QString& name) {
-    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
-    if (outDir.isEmpty()) return;
-    QDir().mkpath(outDir);
-    shot.save(outDir + QLatin1Char('/') + name);
-}
-
-DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size, double modified,
+DuplicateItem shotItem(std::int64_t id, const QString& path, std::int64_t size, double modified,
                    std::optional<std::int64_t> width = {}, std::optional<std::int64_t> height = {}) {
     return {id, path, size, modified, width, height};
 }
@@ -93,22 +86,22 @@ DuplicateCleanerModel::Environment environment(std::function<void()>* engineRepl
 std::vector<DuplicateGroup> sampleGroups() {
     return {
         {"exact-1", DuplicateGroup::MatchKind::exact, 1.0,
-         {item(1, "/home/u/Pictures/Trip/beach.jpg", 4'200'000, 1'700'000'000, 4032, 3024),
-          item(2, "/home/u/Downloads/beach.jpg", 4'200'000, 1'750'000'000, 4032, 3024)},
+         {shotItem(1, "/home/u/Pictures/Trip/beach.jpg", 4'200'000, 1'700'000'000, 4032, 3024),
+          shotItem(2, "/home/u/Downloads/beach.jpg", 4'200'000, 1'750'000'000, 4032, 3024)},
          std::nullopt},
         {"exact-2", DuplicateGroup::MatchKind::exact, 1.0,
-         {item(3, "/home/u/Documents/Taxes 2025.pdf", 880'000, 1'700'000'000),
-          item(4, "/home/u/Desktop/Taxes 2025.pdf", 880'000, 1'710'000'000),
-          item(5, "/home/u/Documents/Old/Taxes 2025.pdf", 880'000, 1'720'000'000)},
+         {shotItem(3, "/home/u/Documents/Taxes 2025.pdf", 880'000, 1'700'000'000),
+          shotItem(4, "/home/u/Desktop/Taxes 2025.pdf", 880'000, 1'710'000'000),
+          shotItem(5, "/home/u/Documents/Old/Taxes 2025.pdf", 880'000, 1'720'000'000)},
          std::nullopt},
         {"perceptual-6", DuplicateGroup::MatchKind::perceptual, 0.93,
-         {item(6, "/home/u/Pictures/dog.png", 2'000'000, 1'700'000'000, 2000, 1500),
-          item(7, "/home/u/Pictures/dog small.png", 600'000, 1'700'000'100, 1000, 750)},
+         {shotItem(6, "/home/u/Pictures/dog.png", 2'000'000, 1'700'000'000, 2000, 1500),
+          shotItem(7, "/home/u/Pictures/dog small.png", 600'000, 1'700'000'100, 1000, 750)},
          std::nullopt},
     };
 }
 
-template <typename Condition> bool waitFor(Condition condition) { return QTest::qWaitFor(condition, 20000); }
+template <typename Condition> bool waitForView(Condition condition) { return QTest::qWaitFor(condition, 20000); }
 
 } // namespace
 
@@ -128,14 +121,14 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
     DuplicateCleanerView view(*store, environment(), callbacks, true, false);
     view.resize(1000, 640);
     view.show();
-    waitFor([&] {
+    waitForView([&] {
         return view.workspace() && view.trashButton() &&
                view.trashButton()->content().title == "Move Copy to Trash · 4.2 MB";
     });
     ASSERT_NE(view.workspace(), nullptr);
     EXPECT_EQ(view.trashButton()->content().title, "Move Copy to Trash · 4.2 MB");
     QTest::keyClick(&view, Qt::Key_Down);
-    waitFor([&] {
+    waitForView([&] {
         return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2" &&
                view.trashButton()->content().title == "Move 2 to Trash · 1.8 MB";
     });
@@ -161,7 +154,7 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(20000, 'b'));
     }
-    groups[0].files = {item(1, keeper, 20000, 1'700'000'000), item(2, copy, 20000, 1'750'000'000)};
+    groups[0].files = {shotItem(1, keeper, 20000, 1'700'000'000), shotItem(2, copy, 20000, 1'750'000'000)};
     auto store = storeWith(folder, groups);
     DuplicateCleanerModel::Environment env = environment();
     env.toast = nullptr;  // the shared toasts, as the application shows them
@@ -182,7 +175,7 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto queue = [&] { return view->findChild<DuplicateQueueColumn*>(); };
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
     const auto typed = [](int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -191,15 +184,15 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
 
     QWidget* rows = queue()->scrollArea()->widget();
     QTest::mouseClick(rows, Qt::LeftButton, {}, queue()->rowRect(1).center().toPoint());
-    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-2"; }));
+    ASSERT_TRUE(waitForView([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-2"; }));
     typed(Qt::Key_Up);
-    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
+    ASSERT_TRUE(waitForView([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
 
     typed(Qt::Key_Backspace, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    ASSERT_TRUE(waitForView([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
     EXPECT_TRUE(QFileInfo::exists(keeper));
     typed(Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    ASSERT_TRUE(waitForView([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
     const std::optional<ToastItem>& toast = ToastManager::shared().currentToast();
     ASSERT_TRUE(toast.has_value());
     EXPECT_EQ(toast->message, "Restored 1 file from Trash");
@@ -207,7 +200,7 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     auto* scan = view->findChild<StudioRefreshButton*>();
     ASSERT_NE(scan, nullptr);
     EXPECT_TRUE(scan->toolTip().contains("(Ctrl+R)")) << scan->toolTip().toStdString();
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
     // A click on a row other than the chosen one (the restored group has its own place in the queue).
     const std::vector<DuplicateGroup> shown = view->model().derived().filteredGroups;
     ASSERT_EQ(shown.size(), 3u);
@@ -215,10 +208,10 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     const int other = shown[0].id == view->model().selectedGroup()->id ? 1 : 0;
     const QString clicked = shown[std::size_t(other)].id;
     QTest::mouseClick(queue()->scrollArea()->widget(), Qt::LeftButton, {}, queue()->rowRect(other).center().toPoint());
-    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == clicked; }));
+    ASSERT_TRUE(waitForView([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == clicked; }));
     ASSERT_FALSE(store->isScanning());
     typed(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_TRUE(waitFor([&] { return store->isScanning(); })) << "Ctrl+R does nothing with "
+    EXPECT_TRUE(waitForView([&] { return store->isScanning(); })) << "Ctrl+R does nothing with "
         << QApplication::focusWidget()->metaObject()->className() << " focused";
     EXPECT_EQ(windowCommands, 0);
     // No tooltip of the page names a key of another platform.
@@ -233,7 +226,7 @@ TEST(DuplicateCleanerView, TheMoreMenuOpensInsideTheWindow) {
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.workspace() && view.findChild<WorkflowMoreMenu*>(); }));
+    ASSERT_TRUE(waitForView([&] { return view.workspace() && view.findChild<WorkflowMoreMenu*>(); }));
     WorkflowMoreMenu* more = view.findChild<WorkflowMoreMenu*>();
     more->rebuildMenu();
     const QSize size = more->pullDown()->sizeHint();
@@ -252,16 +245,16 @@ TEST(DuplicateCleanerView, TheTrashAndCloneQuestionsDefaultToCancel) {
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.workspace() != nullptr; }));
     for (const auto& ask : std::vector<std::function<void()>>{[&] { view.requestCleanAll(); },
                                                                [&] { view.requestClone(std::nullopt); }}) {
         ask();
         QMessageBox* box = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+        ASSERT_TRUE(waitForView([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
         ASSERT_NE(box->defaultButton(), nullptr);
         EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole) << box->defaultButton()->text().toStdString();
         box->reject();
-        ASSERT_TRUE(waitFor([&] { return !view.hasBlockingModal() && !view.findChild<QMessageBox*>(); }));
+        ASSERT_TRUE(waitForView([&] { return !view.hasBlockingModal() && !view.findChild<QMessageBox*>(); }));
     }
 }
 
@@ -277,7 +270,7 @@ TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {
             bool failed = false;
         };
         std::vector<DuplicateGroup> tiny = {{"exact-t", DuplicateGroup::MatchKind::exact, 1.0,
-                                             {item(8, "/home/u/a/icon.png", 900, 1), item(9, "/home/u/b/icon.png", 900, 2)},
+                                             {shotItem(8, "/home/u/a/icon.png", 900, 1), shotItem(9, "/home/u/b/icon.png", 900, 2)},
                                              std::nullopt}};
         const std::vector<Shot> shots = {
             {"never-scanned", std::nullopt},
@@ -300,7 +293,7 @@ TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {
             QApplication::processEvents();
             const QImage picture = view.grab().toImage();
             EXPECT_GT(distinctColours(picture, 8), 4) << shot.name.toStdString();
-            keep(picture, QString("dup-%1-%2.png").arg(shot.name, look));
+            keepShot(picture, QString("dup-%1-%2.png").arg(shot.name, look));
             if (shot.name == "two-up") {
                 DuplicateFilterPopover popover(view.model());
                 view.model().setSortOrder(DuplicateSortOrder::newest);
@@ -308,7 +301,7 @@ TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {
                 QTest::qWait(100);
                 const QImage popup = popover.grab().toImage();
                 EXPECT_GT(distinctColours(popup, 8), 4);
-                keep(popup, QString("dup-filter-popover-%1.png").arg(look));
+                keepShot(popup, QString("dup-filter-popover-%1.png").arg(look));
                 popover.hide();
             }
             if (shot.scanning) store->cancelScan();
@@ -344,8 +337,8 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     TempFolder folder;
     std::vector<DuplicateGroup> groups = sampleGroups();
     groups.push_back({"exact-text", DuplicateGroup::MatchKind::exact, 1.0,
-                      {item(10, "/home/u/Documents/notes.txt", 90'000'000, 1'700'000'000),
-                       item(11, "/home/u/Desktop/notes.txt", 90'000'000, 1'700'000'001)},
+                      {shotItem(10, "/home/u/Documents/notes.txt", 90'000'000, 1'700'000'000),
+                       shotItem(11, "/home/u/Desktop/notes.txt", 90'000'000, 1'700'000'001)},
                       std::nullopt});
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
@@ -354,12 +347,12 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     QTest::qWait(50);
     // Text files get no Compare; two pictures do.
     view.model().selectGroup("exact-text");
-    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-text"; }));
-    waitFor([&] { return view.compareButton() == nullptr; });
+    ASSERT_TRUE(waitForView([&] { return view.model().selectedGroup()->id == "exact-text"; }));
+    waitForView([&] { return view.compareButton() == nullptr; });
     EXPECT_EQ(view.compareButton(), nullptr);
     view.model().selectGroup("exact-1");
-    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-1"; }));
-    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.model().selectedGroup()->id == "exact-1"; }));
+    ASSERT_TRUE(waitForView([&] { return view.compareButton() != nullptr; }));
     EXPECT_EQ(view.compareButton()->toolTip(), "Compare kept copy with extra copy side by side or with a slider");
     const std::int64_t keeperBefore = store->activeKeeper(*view.model().selectedGroup())->id;
     // The keep action may change the compared group only.
@@ -367,7 +360,7 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     for (const DuplicateGroup& g : store->duplicateGroups())
         if (g.id != "exact-1") othersBefore[g.id] = store->keepers(g);
     view.compareButton()->click();
-    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
     EXPECT_TRUE(view.hasBlockingModal());
     // The page leaves its keys alone while the sheet is up.
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -378,7 +371,7 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
         if (button->text() == "Keep Extra Copy") keepOther = button;
     ASSERT_NE(keepOther, nullptr);
     keepOther->click();
-    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    ASSERT_TRUE(waitForView([&] { return !view.comparisonSheet(); }));
     const DuplicateGroup group = *std::find_if(store->duplicateGroups().begin(), store->duplicateGroups().end(),
                                                [](const DuplicateGroup& g) { return g.id == "exact-1"; });
     const std::set<std::int64_t> kept = store->keepers(group);
@@ -407,9 +400,9 @@ TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
         }
         std::vector<DuplicateGroup> groups = {
             {"exact-1", DuplicateGroup::MatchKind::exact, 1.0,
-             {item(1, folder.file("Pictures/beach.jpg"), QFileInfo(folder.file("Pictures/beach.jpg")).size(),
+             {shotItem(1, folder.file("Pictures/beach.jpg"), QFileInfo(folder.file("Pictures/beach.jpg")).size(),
                     1'700'000'000, 320, 240),
-              item(2, folder.file("Downloads/beach.jpg"), QFileInfo(folder.file("Downloads/beach.jpg")).size(),
+              shotItem(2, folder.file("Downloads/beach.jpg"), QFileInfo(folder.file("Downloads/beach.jpg")).size(),
                     1'750'000'000, 320, 240)},
              std::nullopt}};
         auto store = storeWith(folder, groups);
@@ -417,18 +410,18 @@ TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
         view.model().setShowSmallFiles(true);  // the pictures are small
         view.resize(980, 620);
         view.show();
-        ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+        ASSERT_TRUE(waitForView([&] { return view.compareButton() != nullptr; }));
         QTest::qWait(200);
-        keep(view.grab().toImage(), QString("dup-two-up-compare-%1.png").arg(look));
+        keepShot(view.grab().toImage(), QString("dup-two-up-compare-%1.png").arg(look));
         view.compareButton()->click();
-        ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+        ASSERT_TRUE(waitForView([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
         QTest::qWait(1500);
         QApplication::processEvents();
         const QImage sheet = view.comparisonSheet()->grab().toImage();
         EXPECT_GT(distinctColours(sheet, 8), 4);
-        keep(sheet, QString("dup-compare-sheet-%1.png").arg(look));
+        keepShot(sheet, QString("dup-compare-sheet-%1.png").arg(look));
         view.comparisonSheet()->close();
-        ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+        ASSERT_TRUE(waitForView([&] { return !view.comparisonSheet(); }));
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
@@ -448,7 +441,7 @@ TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
     DuplicateCleanerView view(*store, env, callbacks, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.compareButton() != nullptr; }));
     // Ctrl+C copies the focused copy's path, unmasked.
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(toasts.size(), 1u);
@@ -462,13 +455,13 @@ TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
     EXPECT_EQ(toasts.size(), 1u);
     // While the comparison is up the keys wait, and Escape closes it only.
     view.compareButton()->click();
-    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QApplication::sendEvent(&view, &copy);
     EXPECT_EQ(toasts.size(), 1u);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&view, &escape);
-    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    ASSERT_TRUE(waitForView([&] { return !view.comparisonSheet(); }));
     EXPECT_EQ(closes, 0);
     // With nothing up, Escape leaves the page.
     QApplication::sendEvent(&view, &escape);
@@ -545,7 +538,7 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
             QImage picture(400 - i * 60, 300 - i * 45, QImage::Format_ARGB32);
             picture.fill(QColor(30 + i * 40, 120, 200, 255 - i * 50));
             ASSERT_TRUE(picture.save(folder.file(name)));
-            files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+            files.push_back(shotItem(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
         }
         // The biggest picture chosen to keep: the other copies are marked.
         auto store = storeWith(folder, std::vector<DuplicateGroup>{
@@ -553,7 +546,7 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
         DuplicateCleanerView view(*store, environment(), {}, true, false);
         view.resize(980, 620);
         view.show();
-        ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+        ASSERT_TRUE(waitForView([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
         auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
         EXPECT_EQ(sheet->tileCount(), 4);
         // The menus: the only keeper offers no way to unkeep or trash it;
@@ -591,7 +584,7 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
         }
         const QImage picture = view.grab().toImage();
         EXPECT_GT(distinctColours(picture, 8), 4);
-        keep(picture, QString("dup-contact-sheet-%1.png").arg(look));
+        keepShot(picture, QString("dup-contact-sheet-%1.png").arg(look));
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
@@ -605,7 +598,7 @@ TEST(DuplicateCleanerView, EmptyStageNamesTheFilterAndLeadsBack) {
     view.resize(1000, 640);
     view.show();
     view.model().setFilter(DuplicateFilter::exact);
-    ASSERT_TRUE(waitFor([&] { return view.findChild<WorkflowStateView*>("emptyStage") != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChild<WorkflowStateView*>("emptyStage") != nullptr; }));
     auto* stage = view.findChild<WorkflowStateView*>("emptyStage");
     EXPECT_EQ(stage->content().state.title(), "No Identical Duplicates Left");
     ASSERT_TRUE(stage->content().actionTitle.has_value());
@@ -658,7 +651,7 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
             for (int y = 0; y < picture.height(); ++y)
                 picture.setPixel(x, y, (x / 10 + y / 10) % 2 ? qRgb(30 + i * 40, 120, 200) : qRgb(250, 250, 240));
         ASSERT_TRUE(picture.save(folder.file(name)));
-        files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+        files.push_back(shotItem(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
     }
     auto store = storeWith(folder, std::vector<DuplicateGroup>{
                                        {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
@@ -673,7 +666,7 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     DuplicateCleanerView view(*store, env, {}, true, false);
     view.resize(980, 620);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
     auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
     ASSERT_EQ(sheet->tileCount(), 3);
     for (int i = 0; i < sheet->tileCount(); ++i) {
@@ -698,7 +691,7 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
             if (shown->tileContent(i).item.id == id) return shown->previewState(i);
         return std::nullopt;
     };
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         const auto first = stateOf(1), second = stateOf(2), gone = stateOf(3);
         return first && first->image && second && second->image && gone && gone->isMissingFile;
     }));
@@ -707,19 +700,19 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     EXPECT_TRUE(stateOf(1)->blurPreview);
     EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
     QApplication::processEvents();
-    keep(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
+    keepShot(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
     // The same in dark: drawn again from the cached pictures.
     PlatformFlags::shared().setAppearance(Appearance::dark);
     ApplicationAppearance::apply(Appearance::dark);
     view.model().privacyChanged();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         const auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet");
         const auto first = stateOf(1), gone = stateOf(3);
         return shown && shown->isVisible() && shown->madeTileCount() == 3 && first && first->image && gone &&
                gone->isMissingFile;
     }));
     QTest::qWait(200);
-    keep(view.grab().toImage(), "dup-contact-sheet-privacy-dark.png");
+    keepShot(view.grab().toImage(), "dup-contact-sheet-privacy-dark.png");
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
 
@@ -729,7 +722,7 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     blurs = false;
     store->removeBatchFiles({{"perceptual-1", {files[2].id}}});
     view.model().privacyChanged();
-    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
     for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
         EXPECT_EQ(card->content().shownName, PrivacyMasker::mask(fileName));
         EXPECT_FALSE(card->content().shownName.contains("4111")) << card->content().shownName.toStdString();
@@ -748,15 +741,15 @@ TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
     std::vector<DuplicateGroup> groups = sampleGroups();
     for (int i = 0; i < 2; ++i)
         groups.push_back({QString("tiny-%1").arg(i), DuplicateGroup::MatchKind::exact, 1.0,
-                          {item(100 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
-                           item(101 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
+                          {shotItem(100 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
+                           shotItem(101 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
                           std::nullopt});
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
     auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3; }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 3; }));
     auto entries = [&](int row) {
         QMenu menu;
         queue()->fillRowMenu(menu, row);
@@ -784,31 +777,31 @@ TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
     QMenu menu;
     queue()->fillRowMenu(menu, 0);
     menu.actions().at(4)->trigger();
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 2; }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 2; }));
     for (const DuplicateGroup& group : view.model().derived().filteredGroups) EXPECT_NE(group.id, first);
 
     // One tiny group hidden: the singular help; showing them hides the button.
     store->dismissGroup(groups[3]);
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->tinyButton()->text() == "Show 1 tiny"; }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->tinyButton()->text() == "Show 1 tiny"; }));
     EXPECT_EQ(queue()->tinyButton()->toolTip(), "Show 1 tiny duplicate group smaller than 10 KB");
     queue()->tinyButton()->click();
     EXPECT_TRUE(view.model().showSmallFiles());
-    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->tinyButton()->isVisibleTo(&view); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && !queue()->tinyButton()->isVisibleTo(&view); }));
 
     // No match for the kind alone: "0 matches" without the reset (the kind is no filter).
     view.model().setShowSmallFiles(false);
     view.model().setFilter(DuplicateFilter::perceptual);
     view.model().setSearchQuery("no such name");
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
     EXPECT_TRUE(queue()->resetFiltersButton()->isVisibleTo(&view));
     EXPECT_FALSE(queue()->tinyButton()->isVisibleTo(&view));
     queue()->resetFiltersButton()->click();
     EXPECT_TRUE(view.model().searchQuery().isEmpty());
     EXPECT_EQ(view.model().filter(), DuplicateFilter::perceptual);
-    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && !queue()->emptyPlaceholder()->isVisibleTo(&view); }));
     // The kind filter alone leaves nothing: no reset button.
     store->dismissGroup(groups[2]);
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
     EXPECT_FALSE(queue()->resetFiltersButton()->isVisibleTo(&view));
 }
 
@@ -820,7 +813,7 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
     const DuplicateGroup group = *view.model().selectedGroup();
     const QString groupID = group.id;
     for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
@@ -853,7 +846,7 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
             QMenu menu;
             card->content().fillMenu(menu);
             menu.actions().back()->trigger();
-            ASSERT_TRUE(waitFor([&] {
+            ASSERT_TRUE(waitForView([&] {
                 const auto selected = view.model().selectedGroup();
                 return selected && store->activeKeeper(*selected) && store->activeKeeper(*selected)->id == id;
             }));
@@ -883,7 +876,7 @@ TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DuplicateComparisonCard::Content content;
-        content.item = item(1, "/home/u/a.jpg", 4'200'000, 1'700'000'000);
+        content.item = shotItem(1, "/home/u/a.jpg", 4'200'000, 1'700'000'000);
         content.dimensions = c.dimensions;
         content.hasHigherResolutionWarning = c.warning;
         const DuplicateComparisonCard::Facts facts = DuplicateComparisonCard::facts(content, c.compact);
@@ -898,7 +891,7 @@ TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
     DuplicateComparisonCard* kept = nullptr;
     DuplicateComparisonCard* other = nullptr;
     for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
@@ -906,7 +899,7 @@ TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
     ASSERT_TRUE(kept && other);
     // The kept copy: its tag beside the badge while the card is wide enough; no keep button.
     EXPECT_EQ(kept->keepButton(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return kept->width() >= DuplicateComparisonCard::compactWidth; }));
+    ASSERT_TRUE(waitForView([&] { return kept->width() >= DuplicateComparisonCard::compactWidth; }));
     EXPECT_EQ(kept->shownTag(), kept->content().tag);
     EXPECT_TRUE(kept->shownTag().has_value());
     // The other copy: "Keep Instead" in the header row, at the trailing side.
@@ -919,19 +912,19 @@ TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
     EXPECT_FALSE(other->shownTag().has_value());
     // Both cards are as tall as their content and start at the same height.
     EXPECT_EQ(kept->y(), other->y());
-    EXPECT_TRUE(waitFor([&] { return kept->height() == kept->maximumHeight() && other->height() == kept->height(); }))
+    EXPECT_TRUE(waitForView([&] { return kept->height() == kept->maximumHeight() && other->height() == kept->height(); }))
         << kept->height() << " " << kept->maximumHeight();
     // Pressing it swaps the roles: the other copy becomes the only keeper.
     const std::int64_t otherID = other->content().item.id;
     other->keepButton()->click();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
             if (card->content().item.id == otherID && card->content().isKept) return true;
         return false;
     }));
     // Narrow: compact cards leave out the tag.
     view.resize(560, 640);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         const auto cards = view.findChildren<DuplicateComparisonCard*>();
         return cards.size() == 2 && cards[0]->isVisible() && cards[0]->width() < DuplicateComparisonCard::compactWidth;
     }));
@@ -952,7 +945,7 @@ TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
                           Case{DuplicateGroup::MatchKind::exact, 3, "3 identical"},
                           Case{DuplicateGroup::MatchKind::perceptual, 4, "4 look-alikes"}}) {
         DuplicateGroup group{"g", c.kind, 1.0, {}, std::nullopt};
-        for (int i = 0; i < c.files; ++i) group.files.push_back(item(i + 1, QString("/home/u/f%1.jpg").arg(i), 50'000, 1));
+        for (int i = 0; i < c.files; ++i) group.files.push_back(shotItem(i + 1, QString("/home/u/f%1.jpg").arg(i), 50'000, 1));
         EXPECT_EQ(DuplicateQueueColumn::kindLine(group), c.line);
     }
 
@@ -960,15 +953,15 @@ TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
     std::vector<DuplicateGroup> groups;
     for (int i = 0; i < 80; ++i)
         groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
-                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
-                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          {shotItem(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           shotItem(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
                           std::nullopt});
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
     auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 80; }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 80; }));
     const DuplicateQueueColumn::ShownRow first = DuplicateQueueColumn::shownRow(view.model(), view.model().derived().filteredGroups[0]);
     EXPECT_EQ(first.title, "p0.jpg");
     EXPECT_EQ(first.accessibleText, "p0.jpg, Identical, saves 2 MB");
@@ -977,14 +970,14 @@ TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
     EXPECT_EQ(queue()->rowRect(0).height(), 52);
     EXPECT_EQ(queue()->rowRect(1).top(), 8 + 54);
     // Only the rows in view ask for thumbnails.
-    ASSERT_TRUE(waitFor([&] { return !queue()->thumbnailRows().isEmpty(); }));
+    ASSERT_TRUE(waitForView([&] { return !queue()->thumbnailRows().isEmpty(); }));
     EXPECT_LT(queue()->thumbnailRows().size(), 20);
     EXPECT_TRUE(queue()->thumbnailRows().contains("g-00"));
     EXPECT_FALSE(queue()->thumbnailRows().contains("g-79"));
     // Scrolled to the end, the last rows ask and the first ones are let go.
     QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    ASSERT_TRUE(waitFor([&] { return queue()->thumbnailRows().contains("g-79"); }));
+    ASSERT_TRUE(waitForView([&] { return queue()->thumbnailRows().contains("g-79"); }));
     EXPECT_FALSE(queue()->thumbnailRows().contains("g-00"));
     EXPECT_LT(queue()->thumbnailLoads(), 60);
 }
@@ -997,18 +990,18 @@ TEST(DuplicateCleanerView, ContentCrossFadesOnlyWhenThePhaseChanges) {
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.workspace() != nullptr; }));
     QTest::keyClick(&view, Qt::Key_Down);
-    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2"; }));
+    ASSERT_TRUE(waitForView([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2"; }));
     EXPECT_EQ(view.contentFades(), 0);
     // Keeping every copy of every group leaves the clean screen: one fade.
     for (const DuplicateGroup& group : sampleGroups()) store->dismissGroup(group);
-    ASSERT_TRUE(waitFor([&] { return view.workspace() == nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return view.workspace() == nullptr; }));
     EXPECT_EQ(view.contentFades(), 1);
     QWidget* shown = view.findChild<WorkflowStateView*>();
     ASSERT_NE(shown, nullptr);
     // The fade ends with the content fully drawn and no effect left on it.
-    EXPECT_TRUE(waitFor([&] { return shown->graphicsEffect() == nullptr; }));
+    EXPECT_TRUE(waitForView([&] { return shown->graphicsEffect() == nullptr; }));
 }
 
 // The previews tell the page their pictures' sizes (the cards then show
@@ -1021,19 +1014,19 @@ TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
     ASSERT_TRUE(picture.save(folder.file("two.png")));
     std::vector<DuplicateGroup> groups = {
         {"exact-png", DuplicateGroup::MatchKind::exact, 1.0,
-         {item(1, folder.file("one.png"), 900'000, 1'700'000'000), item(2, folder.file("two.png"), 900'000, 1'700'000'100)},
+         {shotItem(1, folder.file("one.png"), 900'000, 1'700'000'000), shotItem(2, folder.file("two.png"), 900'000, 1'700'000'100)},
          std::nullopt}};
     DuplicateGroup many{"exact-many", DuplicateGroup::MatchKind::exact, 1.0, {}, std::nullopt};
     for (int i = 0; i < 40; ++i)
-        many.files.push_back(item(100 + i, QString("/home/u/Copies %1/big.jpg").arg(i), 20'000, 1'600'000'000 + i));
+        many.files.push_back(shotItem(100 + i, QString("/home/u/Copies %1/big.jpg").arg(i), 20'000, 1'600'000'000 + i));
     groups.push_back(many);
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
-    ASSERT_TRUE(waitFor([&] { return view.dimensions().count(1) && view.dimensions().count(2); }));
+    ASSERT_TRUE(waitForView([&] { return view.dimensions().count(1) && view.dimensions().count(2); }));
     EXPECT_EQ(view.dimensions().at(1), (std::pair<int, int>{64, 48}));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         const auto cards = view.findChildren<DuplicateComparisonCard*>();
         return cards.size() == 2 && cards[0]->content().dimensions == QString("64×48");
     }));
@@ -1044,7 +1037,7 @@ TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
 
     view.model().selectGroup("exact-many");
     DuplicateContactSheet* sheet = nullptr;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         sheet = view.findChild<DuplicateContactSheet*>();
         return sheet && sheet->madeTileCount() > 0;
     }));
@@ -1055,10 +1048,10 @@ TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
     auto* scroll = qobject_cast<QScrollArea*>(sheet->parentWidget()->parentWidget());
     ASSERT_NE(scroll, nullptr);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    ASSERT_TRUE(waitFor([&] { return sheet->tile(39) != nullptr; }));
+    ASSERT_TRUE(waitForView([&] { return sheet->tile(39) != nullptr; }));
     // Made tiles stay; each learns its file is gone.
     EXPECT_NE(sheet->tile(0), nullptr);
-    EXPECT_TRUE(waitFor([&] { return sheet->previewState(39).isMissingFile; }));
+    EXPECT_TRUE(waitForView([&] { return sheet->previewState(39).isMissingFile; }));
 }
 
 // The page's other states in both looks: every group cloaked by the shield,
@@ -1077,9 +1070,9 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
             DuplicateCleanerView view(*store, env, {}, true, false);
             view.resize(980, 620);
             view.show();
-            ASSERT_TRUE(waitFor([&] { return view.model().phase() == DuplicateCleanerModel::Phase::privacyHidden; }));
+            ASSERT_TRUE(waitForView([&] { return view.model().phase() == DuplicateCleanerModel::Phase::privacyHidden; }));
             QTest::qWait(200);
-            keep(view.grab().toImage(), QString("dup-privacy-hidden-%1.png").arg(look));
+            keepShot(view.grab().toImage(), QString("dup-privacy-hidden-%1.png").arg(look));
         }
         {
             TempFolder folder;
@@ -1089,25 +1082,25 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
             view.resize(980, 620);
             view.show();
             view.model().setFilter(DuplicateFilter::exact);
-            ASSERT_TRUE(waitFor([&] { return view.findChild<QWidget*>("emptyStage") != nullptr; }));
+            ASSERT_TRUE(waitForView([&] { return view.findChild<QWidget*>("emptyStage") != nullptr; }));
             QTest::qWait(200);
-            keep(view.grab().toImage(), QString("dup-empty-stage-%1.png").arg(look));
+            keepShot(view.grab().toImage(), QString("dup-empty-stage-%1.png").arg(look));
         }
         {
             TempFolder folder;
             // The kept copy is the smaller picture: the other one is sharper.
             std::vector<DuplicateGroup> sharper = {
                 {"perceptual-9", DuplicateGroup::MatchKind::perceptual, 0.95,
-                 {item(11, "/home/u/Pictures/Holiday/lake small.jpg", 900'000, 1'700'000'000, 1600, 1200),
-                  item(12, "/home/u/Pictures/Originals/lake.jpg", 3'600'000, 1'700'100'000, 4032, 3024)},
+                 {shotItem(11, "/home/u/Pictures/Holiday/lake small.jpg", 900'000, 1'700'000'000, 1600, 1200),
+                  shotItem(12, "/home/u/Pictures/Originals/lake.jpg", 3'600'000, 1'700'100'000, 4032, 3024)},
                  11}};
             auto store = storeWith(folder, sharper);
             DuplicateCleanerView view(*store, environment(), {}, true, false);
             view.resize(640, 620);
             view.show();
-            ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+            ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
             // The cards turn compact once the narrow window has been laid out.
-            waitFor([&] {
+            waitForView([&] {
                 for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
                     if (!card->isCompact()) return false;
                 return true;
@@ -1116,7 +1109,7 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
                 EXPECT_TRUE(card->isCompact()) << card->width();
                 if (!card->content().isKept) EXPECT_TRUE(card->content().hasHigherResolutionWarning);
             }
-            keep(view.grab().toImage(), QString("dup-two-up-compact-sharper-%1.png").arg(look));
+            keepShot(view.grab().toImage(), QString("dup-two-up-compact-sharper-%1.png").arg(look));
         }
         {
             TempFolder folder;
@@ -1124,12 +1117,12 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
             DuplicateCleanerView view(*store, environment(), {}, true, false);
             view.resize(980, 620);
             view.show();
-            ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+            ASSERT_TRUE(waitForView([&] { return view.workspace() != nullptr; }));
             view.requestCleanAll();
             QMessageBox* box = nullptr;
-            ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+            ASSERT_TRUE(waitForView([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
             QTest::qWait(100);
-            keep(box->grab().toImage(), QString("dup-clean-all-question-%1.png").arg(look));
+            keepShot(box->grab().toImage(), QString("dup-clean-all-question-%1.png").arg(look));
             box->reject();
         }
     }
@@ -1156,10 +1149,10 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
         DuplicateCleanerView view(*store, environment(), {}, true, false);
         view.resize(1000, 640);
         view.show();
-        ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+        ASSERT_TRUE(waitForView([&] { return view.workspace() != nullptr; }));
         view.requestCleanAll();
         QMessageBox* box = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+        ASSERT_TRUE(waitForView([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
         EXPECT_EQ(box->windowTitle(), c.headline);
         EXPECT_TRUE(box->text().contains(c.headline)) << box->text().toStdString();
         EXPECT_TRUE(box->informativeText().startsWith("Frees ")) << box->informativeText().toStdString();
@@ -1167,24 +1160,24 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
         for (QAbstractButton* button : box->buttons()) buttons << button->text();
         EXPECT_TRUE(buttons.contains(c.button)) << buttons.join(", ").toStdString();
         box->reject();
-        ASSERT_TRUE(waitFor([&] { return !view.hasBlockingModal(); }));
+        ASSERT_TRUE(waitForView([&] { return !view.hasBlockingModal(); }));
     }
 
     TempFolder folder;
     std::vector<DuplicateGroup> groups;
     for (int i = 0; i < 60; ++i)
         groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
-                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
-                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          {shotItem(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           shotItem(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
                           std::nullopt});
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
     view.resize(1000, 640);
     view.show();
     auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 60 && queue()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 60 && queue()->isVisible(); }));
     QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
-    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 200; }));
+    ASSERT_TRUE(waitForView([&] { return bar->maximum() > 200; }));
     bar->setValue(200);
     // The row under the viewport's middle, clicked: selected, the list stays.
     QWidget* rows = queue()->scrollArea()->widget();
@@ -1193,18 +1186,18 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
     while (row < 60 && !queue()->rowRect(row).contains(at)) ++row;
     ASSERT_LT(row, 60);
     QTest::mouseClick(rows, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[std::size_t(row)].id; }));
+    ASSERT_TRUE(waitForView([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[std::size_t(row)].id; }));
     // The page builds its queue afresh: the new one, shown, keeps the place.
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitForView([&] {
         const auto columns = view.findChildren<DuplicateQueueColumn*>();
         return columns.size() == 1 && columns[0]->isVisible() && columns[0]->scrollValue() == 200;
     })) << queue()->scrollValue();
     // The keys move the selection out of view: the rebuilt queue follows it.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitForView([&] {
         view.model().moveSelection(1);
         return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[59].id;
     })) << (view.model().selectedGroup() ? view.model().selectedGroup()->id.toStdString() : "none");
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(waitForView([&] {
         const auto columns = view.findChildren<DuplicateQueueColumn*>();
         if (columns.size() != 1 || !columns[0]->isVisible()) return false;
         const QRect shown(0, columns[0]->scrollValue(), 1, columns[0]->scrollArea()->viewport()->height());
@@ -1214,7 +1207,7 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
     // Two cards: entering the left one after the right, then the right one's
     // late leave, leaves the left one hovered.
     view.model().selectGroup(groups[0].id);
-    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
     const auto cards = view.findChildren<DuplicateComparisonCard*>();
     DuplicateComparisonCard* left = cards[0]->x() < cards[1]->x() ? cards[0] : cards[1];
     DuplicateComparisonCard* right = left == cards[0] ? cards[1] : cards[0];
@@ -1243,7 +1236,7 @@ TEST(DuplicateCleanerView, ABareDeleteTrashesNothingAndTheMenusUndoReachesThePag
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(20000, 'b'));
     }
-    groups[0].files = {item(1, keeper, 20000, 1'700'000'000), item(2, copy, 20000, 1'750'000'000)};
+    groups[0].files = {shotItem(1, keeper, 20000, 1'700'000'000), shotItem(2, copy, 20000, 1'750'000'000)};
     auto store = storeWith(folder, groups);
     DuplicateCleanerModel::Environment env = environment();
     env.toast = nullptr;
@@ -1259,10 +1252,10 @@ TEST(DuplicateCleanerView, ABareDeleteTrashesNothingAndTheMenusUndoReachesThePag
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto queue = [&] { return view->findChild<DuplicateQueueColumn*>(); };
-    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
+    ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 3 && queue()->isVisible(); }));
     QWidget* rows = queue()->scrollArea()->widget();
     QTest::mouseClick(rows, Qt::LeftButton, {}, queue()->rowRect(0).center().toPoint());
-    ASSERT_TRUE(waitFor([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
+    ASSERT_TRUE(waitForView([&] { return view->model().selectedGroup() && view->model().selectedGroup()->id == "exact-1"; }));
     const auto typed = [](int key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -1275,11 +1268,11 @@ TEST(DuplicateCleanerView, ABareDeleteTrashesNothingAndTheMenusUndoReachesThePag
     EXPECT_FALSE(view->model().isOperating());
     EXPECT_TRUE(QFileInfo::exists(copy)) << "a bare Delete trashed a copy";
     typed(Qt::Key_Backspace, Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    ASSERT_TRUE(waitForView([&] { return !QFileInfo::exists(copy) && !view->model().isOperating(); }));
 
     elsewhere->setFocus();
     EXPECT_TRUE(view->performMenuCommand(QStringLiteral("edit.undo")));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
+    ASSERT_TRUE(waitForView([&] { return QFileInfo::exists(copy) && !view->model().isOperating(); }));
     EXPECT_FALSE(view->performMenuCommand(QStringLiteral("file.rename"))) << "no rename on this page";
 }
 
@@ -1291,8 +1284,8 @@ TEST(DuplicateQueueColumn, TheFooterShowsTheScanDateWhole) {
     std::vector<DuplicateGroup> groups = sampleGroups();
     for (int i = 0; i < 120; ++i)
         groups.push_back({QString("tiny-%1").arg(i), DuplicateGroup::MatchKind::exact, 1.0,
-                          {item(1000 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
-                           item(1001 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
+                          {shotItem(1000 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
+                           shotItem(1001 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
                           std::nullopt});
     auto store = storeWith(folder, groups);
     DuplicateCleanerView view(*store, environment(), {}, true, false);
@@ -1301,7 +1294,7 @@ TEST(DuplicateQueueColumn, TheFooterShowsTheScanDateWhole) {
         view.resize(width, 640);
         view.show();
         auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
-        ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3 && queue()->freshnessLabel()->isVisibleTo(&view); }));
+        ASSERT_TRUE(waitForView([&] { return queue() && queue()->rowCount() == 3 && queue()->freshnessLabel()->isVisibleTo(&view); }));
         QCoreApplication::processEvents();
         QLabel* date = queue()->freshnessLabel();
         QWidget* footer = queue()->footer();
@@ -1311,6 +1304,6 @@ TEST(DuplicateQueueColumn, TheFooterShowsTheScanDateWhole) {
         EXPECT_TRUE(footer->rect().contains(inFooter)) << inFooter.x() << "," << inFooter.width() << " in " << footer->width();
         const QRect tiny(queue()->tinyButton()->mapTo(footer, QPoint(0, 0)), queue()->tinyButton()->size());
         EXPECT_FALSE(tiny.intersects(inFooter));
-        keep(queue()->grab().toImage(), QString("duplicate-queue-footer-%1.png").arg(width));
+        keepShot(queue()->grab().toImage(), QString("duplicate-queue-footer-%1.png").arg(width));
     }
 }

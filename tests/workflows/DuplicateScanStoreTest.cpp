@@ -21,23 +21,23 @@
 
 namespace {
 
-DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size = 10, double modified = 0,
-                   std::optional<std::int64_t> width = {}, std::optional<std::int64_t> height = {}) {
-    return {id, path, size, modified, width, height};
+DuplicateItem scanItem(std::int64_t id, const QString& path, std::int64_t size = 10, double modified = 0,
+                   std::optional<std::int64_t> pixelWidth = {}, std::optional<std::int64_t> pixelHeight = {}) {
+    return {id, path, size, modified, pixelWidth, pixelHeight};
 }
 
 DuplicateGroup exactGroup(const QString& id, std::vector<DuplicateItem> files) {
     return {id, DuplicateGroup::MatchKind::exact, 1.0, std::move(files), std::nullopt};
 }
 
-struct Rig {
+struct ScanStoreRig {
     TempFolder folder;
     double clock = 1'800'000'000;
     std::set<QString> missing;
     std::mutex missingLock;
     std::unique_ptr<DuplicateScanStore> store;
 
-    explicit Rig(DuplicateScanStore::Matcher matcher = {}) { make(std::move(matcher)); }
+    explicit ScanStoreRig(DuplicateScanStore::Matcher matcher = {}) { make(std::move(matcher)); }
     void make(DuplicateScanStore::Matcher matcher = {}) {
         store.reset();
         DuplicateScanStore::Options options;
@@ -106,15 +106,15 @@ DuplicateScanStore::Matcher pairMatcher(std::atomic<int>* lookAlikeInputs = null
 } // namespace
 
 TEST(DuplicateScanStore, KeeperRules) {
-    Rig rig;
+    ScanStoreRig rig;
     DuplicateScanStore& store = *rig.store;
     const DuplicateGroup group =
-        exactGroup("g", {item(1, "/a/1", 10, 30), item(2, "/a/2", 10, 10), item(3, "/a/3", 10, 20)});
+        exactGroup("g", {scanItem(1, "/a/1", 10, 30), scanItem(2, "/a/2", 10, 10), scanItem(3, "/a/3", 10, 20)});
     // No choice: the oldest copy keeps.
     EXPECT_EQ(store.activeKeeper(group)->id, 2);
     EXPECT_EQ(store.keepers(group), (std::set<std::int64_t>{2}));
     EXPECT_EQ(store.reclaimable(group), 20);
-    EXPECT_EQ(store.reclaimable(exactGroup("one", {item(9, "/big", 1'000'000)})), 0);
+    EXPECT_EQ(store.reclaimable(exactGroup("one", {scanItem(9, "/big", 1'000'000)})), 0);
 
     // A custom keeper that is not a member falls through.
     store.setCustomKeeper("g", 99);
@@ -146,7 +146,7 @@ TEST(DuplicateScanStore, KeeperRules) {
     EXPECT_EQ(store.customKeepers().at("g"), 2);
 
     // Multi-keepers all gone from the group: the single active keeper.
-    const DuplicateGroup shrunk = exactGroup("g", {item(1, "/a/1", 10, 30), item(4, "/a/4", 10, 40)});
+    const DuplicateGroup shrunk = exactGroup("g", {scanItem(1, "/a/1", 10, 30), scanItem(4, "/a/4", 10, 40)});
     EXPECT_EQ(store.keepers(shrunk), (std::set<std::int64_t>{1}));
 
     store.resetToBestSingleKeeper(group);
@@ -155,22 +155,22 @@ TEST(DuplicateScanStore, KeeperRules) {
 
     // Look-alike: most pixels, then the larger size.
     const DuplicateGroup alike{"p", DuplicateGroup::MatchKind::perceptual, 0.9,
-                               {item(5, "/p/5.jpg", 100, 0, 10, 10), item(6, "/p/6.jpg", 50, 0, 20, 20),
-                                item(7, "/p/7.jpg", 60, 0, 20, 20)},
+                               {scanItem(5, "/p/5.jpg", 100, 0, 10, 10), scanItem(6, "/p/6.jpg", 50, 0, 20, 20),
+                                scanItem(7, "/p/7.jpg", 60, 0, 20, 20)},
                                std::nullopt};
     EXPECT_EQ(store.activeKeeper(alike)->id, 7);
 }
 
 TEST(DuplicateScanStore, SignaturesAndNotifications) {
-    const DuplicateGroup a = exactGroup("x", {item(1, "/b/2"), item(2, "/a/./1")});
-    const DuplicateGroup b = exactGroup("y", {item(3, "/a/1"), item(4, "/b/2")});
+    const DuplicateGroup a = exactGroup("x", {scanItem(1, "/b/2"), scanItem(2, "/a/./1")});
+    const DuplicateGroup b = exactGroup("y", {scanItem(3, "/a/1"), scanItem(4, "/b/2")});
     EXPECT_EQ(DuplicateScanStore::signature(a), DuplicateScanStore::signature(b));
     EXPECT_EQ(DuplicateScanStore::signature(a), QString("Exact Match|/a/1") + QChar(u'\0') + "/b/2");
     DuplicateGroup c = b;
     c.kind = DuplicateGroup::MatchKind::perceptual;
     EXPECT_NE(DuplicateScanStore::signature(b), DuplicateScanStore::signature(c));
 
-    Rig rig;
+    ScanStoreRig rig;
     QSignalSpy groups(rig.store.get(), &DuplicateScanStore::duplicateGroupsChanged);
     QSignalSpy undo(rig.store.get(), &DuplicateScanStore::undoStackChanged);
     rig.store->setDuplicateGroups({a});
@@ -183,7 +183,7 @@ TEST(DuplicateScanStore, SignaturesAndNotifications) {
 }
 
 TEST(DuplicateScanStore, FreshnessLabel) {
-    Rig rig;
+    ScanStoreRig rig;
     EXPECT_FALSE(rig.store->scanFreshnessLabel(rig.clock));
     // 2027-01-15 15:45 UTC.
     const double scan = 1'800'027'900;
@@ -210,7 +210,7 @@ TEST(DuplicateScanStore, CacheFileRoundTripsAndRejectsBadFiles) {
     payload.scannedFilesCount = 7;
     payload.visualImageCount = 2;
     const std::int64_t big = (std::int64_t(1) << 53) + 1;
-    payload.groups = {exactGroup("g", {item(big, "/a/1", big), item(2, "/a/2", big, 0, 640, 480)})};
+    payload.groups = {exactGroup("g", {scanItem(big, "/a/1", big), scanItem(2, "/a/2", big, 0, 640, 480)})};
     payload.customKeepers = {{"g", big}};
     payload.multiKeepers = {{"g", {big, 2}}};
     payload.ignoredGroupKeys = {QString("Exact Match|/x") + QChar(u'\0') + "/y"};
@@ -241,8 +241,8 @@ TEST(DuplicateScanStore, CacheFileRoundTripsAndRejectsBadFiles) {
 }
 
 TEST(DuplicateScanStore, StoreSavesOnlyAfterAScanAndTheLastSaveWins) {
-    Rig rig;
-    const DuplicateGroup group = exactGroup("g", {item(1, "/a/1"), item(2, "/a/2")});
+    ScanStoreRig rig;
+    const DuplicateGroup group = exactGroup("g", {scanItem(1, "/a/1"), scanItem(2, "/a/2")});
     rig.store->setCustomKeeper("g", 2);
     rig.store->toggleKeeper(1, group);
     EXPECT_TRUE(rig.cacheText().isEmpty()) << "nothing before the first scan";
@@ -283,12 +283,12 @@ TEST(DuplicateScanStore, StoreSavesOnlyAfterAScanAndTheLastSaveWins) {
 
 TEST(DuplicateScanStore, ScanRunsGatesAndKeepsOldResultsOnFailureOrCancel) {
     std::atomic<int> lookAlikeInputs{-1};
-    Rig rig(pairMatcher(&lookAlikeInputs));
+    ScanStoreRig rig(pairMatcher(&lookAlikeInputs));
     rig.matcherCopy = pairMatcher(&lookAlikeInputs);
     std::vector<DuplicateItem> items;
-    for (int i = 0; i < 201; ++i) items.push_back(item(i + 1, QString("/pics/%1.%2").arg(i).arg(i == 0 ? "JPG" : "png"), 100 + i));
-    items.push_back(item(500, "/docs/a.gif", 5));
-    items.push_back(item(501, "/docs/b.txt", 5));
+    for (int i = 0; i < 201; ++i) items.push_back(scanItem(i + 1, QString("/pics/%1.%2").arg(i).arg(i == 0 ? "JPG" : "png"), 100 + i));
+    items.push_back(scanItem(500, "/docs/a.gif", 5));
+    items.push_back(scanItem(501, "/docs/b.txt", 5));
 
     FakeSource source;
     source.answer = items;
@@ -333,7 +333,7 @@ TEST(DuplicateScanStore, ScanRunsGatesAndKeepsOldResultsOnFailureOrCancel) {
     rig.store->cancelScan();
     EXPECT_FALSE(rig.store->isScanning());
     EXPECT_TRUE(done);
-    slow.pending(std::vector<DuplicateItem>{item(1, "/n/1", 3), item(2, "/n/2", 3)});
+    slow.pending(std::vector<DuplicateItem>{scanItem(1, "/n/1", 3), scanItem(2, "/n/2", 3)});
     QTest::qWait(100);
     EXPECT_EQ(rig.store->duplicateGroups()[0].id, "exact-5");
 
@@ -352,7 +352,7 @@ TEST(DuplicateScanStore, ScanRunsGatesAndKeepsOldResultsOnFailureOrCancel) {
     };
     for (const Gate& gate : gates) {
         PowerState power([&] { return gate.readings; });
-        Rig gated(pairMatcher());
+        ScanStoreRig gated(pairMatcher());
         DuplicateScanStore::Options options;
         FakeSource engine;
         engine.answer = std::vector<DuplicateItem>{};
@@ -376,11 +376,11 @@ TEST(DuplicateScanStore, ScanRunsGatesAndKeepsOldResultsOnFailureOrCancel) {
 }
 
 TEST(DuplicateScanStore, DismissedGroupsStayHiddenUntilUndone) {
-    Rig rig(pairMatcher());
+    ScanStoreRig rig(pairMatcher());
     rig.matcherCopy = pairMatcher();
     FakeSource source;
-    source.answer = std::vector<DuplicateItem>{item(1, "/d/IMG_1.jpg", 7, 1), item(2, "/d/IMG_2.jpg", 7, 2),
-                                               item(3, "/e/x", 9, 1), item(4, "/e/y", 9, 2)};
+    source.answer = std::vector<DuplicateItem>{scanItem(1, "/d/IMG_1.jpg", 7, 1), scanItem(2, "/d/IMG_2.jpg", 7, 2),
+                                               scanItem(3, "/e/x", 9, 1), scanItem(4, "/e/y", 9, 2)};
     auto scan = [&] {
         bool done = false;
         rig.store->startScan(source.source(), false, [&] { done = true; });
@@ -402,15 +402,15 @@ TEST(DuplicateScanStore, DismissedGroupsStayHiddenUntilUndone) {
     EXPECT_TRUE(rig.store->ignoredGroupKeys().empty());
     ASSERT_EQ(rig.store->duplicateGroups().size(), 2u);
 
-    Rig empty;
+    ScanStoreRig empty;
     empty.store->dismissGroup(exactGroup("none", {}));
     EXPECT_EQ(empty.store->undoStack()[0].description, "Kept all copies in group");
 }
 
 TEST(DuplicateScanStore, PruningAndBatchRemovalRepairKeepers) {
-    Rig rig;
-    const DuplicateGroup three = exactGroup("three", {item(1, "/t/1", 10, 1), item(2, "/t/2", 10, 2), item(3, "/t/3", 10, 3)});
-    const DuplicateGroup kept = exactGroup("kept", {item(4, "/k/4"), item(5, "/k/5"), item(6, "/k/6")});
+    ScanStoreRig rig;
+    const DuplicateGroup three = exactGroup("three", {scanItem(1, "/t/1", 10, 1), scanItem(2, "/t/2", 10, 2), scanItem(3, "/t/3", 10, 3)});
+    const DuplicateGroup kept = exactGroup("kept", {scanItem(4, "/k/4"), scanItem(5, "/k/5"), scanItem(6, "/k/6")});
     rig.seed({three, kept});
     rig.store->setCustomKeeper("three", 3);
     rig.store->toggleKeeper(5, kept);  // kept {4, 5}
@@ -451,7 +451,7 @@ TEST(DuplicateScanStore, PruningAndBatchRemovalRepairKeepers) {
     rig.store->removeBatchFiles({{"three", {2}}, {"nothing", {1}}});
     EXPECT_TRUE(rig.store->duplicateGroups().empty());
 
-    const DuplicateGroup four = exactGroup("four", {item(11, "/f/1"), item(12, "/f/2"), item(13, "/f/3"), item(14, "/f/4")});
+    const DuplicateGroup four = exactGroup("four", {scanItem(11, "/f/1"), scanItem(12, "/f/2"), scanItem(13, "/f/3"), scanItem(14, "/f/4")});
     rig.store->setDuplicateGroups({four});
     rig.store->toggleKeeper(12, four);
     rig.store->toggleKeeper(13, four);
@@ -462,11 +462,11 @@ TEST(DuplicateScanStore, PruningAndBatchRemovalRepairKeepers) {
 }
 
 TEST(DuplicateScanStore, RestoreRebuildsGroupsAndSorts) {
-    Rig rig;
-    const DuplicateGroup small = exactGroup("small", {item(1, "/s/1", 10), item(2, "/s/2", 10)});
-    const DuplicateGroup large = exactGroup("large", {item(3, "/l/1", 30), item(4, "/l/2", 30)});
+    ScanStoreRig rig;
+    const DuplicateGroup small = exactGroup("small", {scanItem(1, "/s/1", 10), scanItem(2, "/s/2", 10)});
+    const DuplicateGroup large = exactGroup("large", {scanItem(3, "/l/1", 30), scanItem(4, "/l/2", 30)});
     const DuplicateGroup alike{"alike", DuplicateGroup::MatchKind::perceptual, 0.9,
-                               {item(5, "/p/1.jpg", 99), item(6, "/p/2.jpg", 99)}, std::nullopt};
+                               {scanItem(5, "/p/1.jpg", 99), scanItem(6, "/p/2.jpg", 99)}, std::nullopt};
     rig.seed({alike, small});
     // The large group comes back, restored path included, and sorts first.
     rig.store->applyRestoredSnapshots({large}, {{4, "/l/2 (Restored).txt"}}, std::nullopt, true);
@@ -482,8 +482,8 @@ TEST(DuplicateScanStore, RestoreRebuildsGroupsAndSorts) {
         std::lock_guard lock(rig.missingLock);
         rig.missing = {"/m/3", "/n/2"};
     }
-    const DuplicateGroup many = exactGroup("many", {item(7, "/m/1"), item(8, "/m/2"), item(9, "/m/3")});
-    const DuplicateGroup pair = exactGroup("pair", {item(10, "/n/1"), item(11, "/n/2")});
+    const DuplicateGroup many = exactGroup("many", {scanItem(7, "/m/1"), scanItem(8, "/m/2"), scanItem(9, "/m/3")});
+    const DuplicateGroup pair = exactGroup("pair", {scanItem(10, "/n/1"), scanItem(11, "/n/2")});
     rig.store->applyRestoredSnapshots({many, pair}, {}, std::nullopt, true);
     const auto& groups = rig.store->duplicateGroups();
     const auto found = std::find_if(groups.begin(), groups.end(), [](const DuplicateGroup& g) { return g.id == "many"; });
@@ -493,7 +493,7 @@ TEST(DuplicateScanStore, RestoreRebuildsGroupsAndSorts) {
 
     // A snapshot of a group that still exists with fewer files replaces it.
     rig.store->removeBatchFiles({{"many", {8}}});
-    rig.store->applyRestoredSnapshots({exactGroup("small", {item(1, "/s/1", 10), item(2, "/s/2", 10), item(20, "/s/3", 10)})},
+    rig.store->applyRestoredSnapshots({exactGroup("small", {scanItem(1, "/s/1", 10), scanItem(2, "/s/2", 10), scanItem(20, "/s/3", 10)})},
                                       {}, std::nullopt, false);
     const auto smallNow = std::find_if(rig.store->duplicateGroups().begin(), rig.store->duplicateGroups().end(),
                                        [](const DuplicateGroup& g) { return g.id == "small"; });
@@ -514,7 +514,7 @@ TEST(DuplicateScanScheduler, CadenceGateAndDueTime) {
     };
     for (const Cadence& c : cadences) EXPECT_EQ(DuplicateScanScheduler::activityFor(c.cadence), c.activity);
 
-    Rig rig(pairMatcher());
+    ScanStoreRig rig(pairMatcher());
     rig.matcherCopy = pairMatcher();
     rig.seed({});
     PowerReadings readings;
@@ -543,7 +543,7 @@ TEST(DuplicateScanScheduler, CadenceGateAndDueTime) {
     auto record = [&](DuplicateScanScheduler::FiringResult result) { results.push_back(result); };
     scheduler.fire(record);
     FakeSource engine;
-    engine.answer = std::vector<DuplicateItem>{item(1, "/x/1", 4), item(2, "/x/2", 4)};
+    engine.answer = std::vector<DuplicateItem>{scanItem(1, "/x/1", 4), scanItem(2, "/x/2", 4)};
     bool alive = true;
     scheduler.setEngine(engine.source(), [&] { return alive; });
     readings.onBattery = true;
@@ -606,7 +606,7 @@ TEST(DuplicateScanStore, DamagedCacheIsKeptAsideAndSavesAreOwnerOnly) {
 
     // A scan's save replaces the file, owner-only; the copy stays.
     FakeSource engine;
-    engine.answer = std::vector<DuplicateItem>{item(1, "/x/1", 4), item(2, "/x/2", 4)};
+    engine.answer = std::vector<DuplicateItem>{scanItem(1, "/x/1", 4), scanItem(2, "/x/2", 4)};
     bool done = false;
     store.startScan(engine.source(), false, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
@@ -658,14 +658,14 @@ struct LaunchRig {
 
 TEST(DuplicateScanScheduler, LaunchKeepsTheChoicesTheCacheHolds) {
     LaunchRig rig;
-    const DuplicateGroup kept = exactGroup("g", {item(1, "/x/1", 4), item(2, "/x/2", 4)});
+    const DuplicateGroup kept = exactGroup("g", {scanItem(1, "/x/1", 4), scanItem(2, "/x/2", 4)});
     DuplicateCacheFile::Payload payload;
     payload.lastScanDate = rig.clock - 3600;
     payload.groups = {kept};
     payload.customKeepers = {{"g", 2}};
     payload.ignoredGroupKeys = {QString("Exact Match|/y/1") + QChar(u'\0') + "/y/2"};
     rig.folder.write(DuplicateScanStore::cacheFileName, DuplicateCacheFile::encode(payload));
-    rig.engine.answer = std::vector<DuplicateItem>{item(5, "/y/1", 8), item(6, "/y/2", 8)};
+    rig.engine.answer = std::vector<DuplicateItem>{scanItem(5, "/y/1", 8), scanItem(6, "/y/2", 8)};
 
     rig.launch();
     rig.settle();
@@ -688,7 +688,7 @@ TEST(DuplicateScanScheduler, LaunchKeepsTheChoicesTheCacheHolds) {
 
 TEST(DuplicateScanScheduler, NewUserGetsNoScanUnasked) {
     LaunchRig rig;
-    rig.engine.answer = std::vector<DuplicateItem>{item(1, "/x/1", 4), item(2, "/x/2", 4)};
+    rig.engine.answer = std::vector<DuplicateItem>{scanItem(1, "/x/1", 4), scanItem(2, "/x/2", 4)};
     rig.launch();
     rig.settle();
     rig.scheduler->check();
@@ -702,12 +702,12 @@ TEST(DuplicateScanScheduler, NewUserGetsNoScanUnasked) {
 // choice (a copy marked, the best kept) marks copies as in an exact group,
 // which stays marked from the start.
 TEST(DuplicateScanStore, LookAlikeGroupsAreNotMarkedForTrashUntilChosen) {
-    Rig rig;
+    ScanStoreRig rig;
     const DuplicateGroup alike{"perceptual-5", DuplicateGroup::MatchKind::perceptual, 0.97,
-                               {item(5, "/p/5.png", 100, 0, 20, 20), item(6, "/p/6.png", 90, 0, 20, 20),
-                                item(7, "/p/7.png", 80, 0, 10, 10)},
+                               {scanItem(5, "/p/5.png", 100, 0, 20, 20), scanItem(6, "/p/6.png", 90, 0, 20, 20),
+                                scanItem(7, "/p/7.png", 80, 0, 10, 10)},
                                std::nullopt};
-    const DuplicateGroup exact = exactGroup("exact-1", {item(1, "/e/1", 10, 1), item(2, "/e/2", 10, 2)});
+    const DuplicateGroup exact = exactGroup("exact-1", {scanItem(1, "/e/1", 10, 1), scanItem(2, "/e/2", 10, 2)});
     rig.seed({alike, exact});
     DuplicateScanStore& store = *rig.store;
     EXPECT_EQ(store.keepers(alike), (std::set<std::int64_t>{5, 6, 7}));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size = 100, double modified = 0) {
+DuplicateItem triageItem(std::int64_t id, const QString& path, std::int64_t size = 100, double modified = 0) {
     return {id, path, size, modified, std::nullopt, std::nullopt};
 }
 } // namespace
@@ -27,26 +27,26 @@ TEST(DuplicateTriageHelper, FolderLabels) {
         EXPECT_EQ(DuplicateTriageHelper::friendlyFolderLocation(c.path, home), c.friendly) << c.path.toStdString();
 
     const auto apart = DuplicateTriageHelper::distinguishingFolderLocations(
-        {item(1, "/home/u/A/B/C/D/x.jpg"), item(2, "/home/u/A/B/E/D/x.jpg")}, home);
+        {triageItem(1, "/home/u/A/B/C/D/x.jpg"), triageItem(2, "/home/u/A/B/E/D/x.jpg")}, home);
     EXPECT_EQ(apart.at(1), "A / ... / C / D");
     EXPECT_EQ(apart.at(2), "A / ... / E / D");
     const auto simple = DuplicateTriageHelper::distinguishingFolderLocations(
-        {item(1, "/home/u/Pictures/x.jpg"), item(2, "/home/u/Downloads/x.jpg")}, home);
+        {triageItem(1, "/home/u/Pictures/x.jpg"), triageItem(2, "/home/u/Downloads/x.jpg")}, home);
     EXPECT_EQ(simple.at(1), "Pictures");
     EXPECT_EQ(simple.at(2), "Downloads");
     const auto same = DuplicateTriageHelper::distinguishingFolderLocations(
-        {item(1, "/home/u/Pictures/x.jpg"), item(2, "/home/u/Pictures/y.jpg")}, home);
+        {triageItem(1, "/home/u/Pictures/x.jpg"), triageItem(2, "/home/u/Pictures/y.jpg")}, home);
     EXPECT_EQ(same.at(1), same.at(2));
 }
 
 TEST(DuplicateTriageHelper, VerdictsTagsAndNextFocus) {
-    const DuplicateGroup two{"g", DuplicateGroup::MatchKind::exact, 1.0, {item(1, "/a/x", 100, 0), item(2, "/b/x", 100, 10)}, {}};
+    const DuplicateGroup two{"g", DuplicateGroup::MatchKind::exact, 1.0, {triageItem(1, "/a/x", 100, 0), triageItem(2, "/b/x", 100, 10)}, {}};
     EXPECT_EQ(DuplicateTriageHelper::groupVerdictHeadline(two), "2 identical files");
     EXPECT_EQ(DuplicateTriageHelper::groupVerdictSubtitle(two, {1}, 100, {}),
               "Every file matches byte for byte · Moving 1 copy to Trash saves 100 bytes");
     EXPECT_EQ(DuplicateTriageHelper::recommendationTag(two.files[0], two, {}).value_or(""), "Oldest copy");
     EXPECT_EQ(DuplicateTriageHelper::recommendationTag(two.files[1], two, {}).value_or(""), "Recommended");
-    DuplicateGroup alike{"p", DuplicateGroup::MatchKind::perceptual, 0.995, {item(3, "/p/a.jpg"), item(4, "/p/b.jpg")}, {}};
+    DuplicateGroup alike{"p", DuplicateGroup::MatchKind::perceptual, 0.995, {triageItem(3, "/p/a.jpg"), triageItem(4, "/p/b.jpg")}, {}};
     EXPECT_EQ(DuplicateTriageHelper::groupVerdictHeadline(alike), "2 look-alike photos");
     EXPECT_TRUE(DuplicateTriageHelper::groupVerdictSubtitle(alike, {3}, 100, {}).startsWith("99% visually similar"));
     alike.similarity = 0.004;

@@ -3,6 +3,7 @@
 // selection, the next focus, and 5,000 random items against a naive
 // reference filter and sort.
 #include "workflows/stale/ForgottenDownloadsEngine.h"
+#include "support/TestSupport.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -10,16 +11,14 @@
 namespace {
 
 using namespace ForgottenDownloadsEngine;
-constexpr double now = 1'800'000'000;
-constexpr double day = 86'400;
 
-StaleDownloadItem item(const QString& name, int score = 1, std::int64_t size = 10, double addedAgo = day) {
+StaleDownloadItem forgottenItem(const QString& name, int score = 1, std::int64_t size = 10, double addedAgo = daySeconds) {
     StaleDownloadItem made;
     made.id = QUuid::createUuid();
     made.name = name;
     made.cleanupScore = score;
     made.size = size;
-    made.dateAdded = now - addedAgo;
+    made.dateAdded = fixedPresent - addedAgo;
     return made;
 }
 
@@ -33,7 +32,7 @@ std::vector<StaleDownloadItem> sorted(std::vector<StaleDownloadItem> items, Down
     Filter filter;
     filter.sortColumn = column;
     filter.sortAscending = ascending;
-    return filterAndSort(items, {}, filter, now);
+    return filterAndSort(items, {}, filter, fixedPresent);
 }
 
 struct SortCase {
@@ -47,28 +46,28 @@ struct SortCase {
 TEST(ForgottenDownloadsEngineTest, SortTable) {
     using C = DownloadSortColumn;
     const auto reasoned = [](const QString& name, std::vector<DownloadFlagReason> reasons, int score = 1) {
-        StaleDownloadItem made = item(name, score);
+        StaleDownloadItem made = forgottenItem(name, score);
         made.flagReasons = std::move(reasons);
         return made;
     };
     const auto categorised = [](const QString& name, DownloadStaleCategory category, int score = 1) {
-        StaleDownloadItem made = item(name, score);
+        StaleDownloadItem made = forgottenItem(name, score);
         made.category = category;
         return made;
     };
     const auto opened = [](const QString& name, std::optional<double> afterAdding, std::int64_t size = 10) {
-        StaleDownloadItem made = item(name, 1, size, 100 * day);
+        StaleDownloadItem made = forgottenItem(name, 1, size, 100 * daySeconds);
         if (afterAdding) made.lastAccessDate = made.dateAdded + *afterAdding;
         return made;
     };
     using R = DownloadFlagReason;
     const std::vector<SortCase> cases{
         {"suggested descending: larger size breaks the tie", C::suggested, false,
-         {item("10MB", 7, 10), item("20MB", 7, 20), item("low", 2, 99)}, {"20MB", "10MB", "low"}},
+         {forgottenItem("10MB", 7, 10), forgottenItem("20MB", 7, 20), forgottenItem("low", 2, 99)}, {"20MB", "10MB", "low"}},
         {"suggested: equal size, earlier added first", C::suggested, false,
-         {item("later", 7, 10, day), item("earlier", 7, 10, 2 * day)}, {"earlier", "later"}},
+         {forgottenItem("later", 7, 10, daySeconds), forgottenItem("earlier", 7, 10, 2 * daySeconds)}, {"earlier", "later"}},
         {"suggested ascending keeps the tie-breaks", C::suggested, true,
-         {item("10MB", 7, 10), item("20MB", 7, 20), item("low", 2, 99)}, {"low", "20MB", "10MB"}},
+         {forgottenItem("10MB", 7, 10), forgottenItem("20MB", 7, 20), forgottenItem("low", 2, 99)}, {"low", "20MB", "10MB"}},
         {"reason ascending, none as 99, large before never", C::reason, true,
          {reasoned("none", {}), reasoned("never", {R::neverOpened}), reasoned("large", {R::largeUnused}),
           reasoned("installed", {R::installedInstaller})},
@@ -79,12 +78,12 @@ TEST(ForgottenDownloadsEngineTest, SortTable) {
         {"reason: higher score breaks the tie", C::reason, true,
          {reasoned("a", {R::dormantOld}, 1), reasoned("b", {R::dormantOld}, 5)}, {"b", "a"}},
         {"size both ways with score tie-break", C::size, true,
-         {item("big", 1, 30), item("small-low", 1, 5), item("small-high", 9, 5)}, {"small-high", "small-low", "big"}},
-        {"size descending", C::size, false, {item("small", 1, 5), item("big", 1, 30)}, {"big", "small"}},
+         {forgottenItem("big", 1, 30), forgottenItem("small-low", 1, 5), forgottenItem("small-high", 9, 5)}, {"small-high", "small-low", "big"}},
+        {"size descending", C::size, false, {forgottenItem("small", 1, 5), forgottenItem("big", 1, 30)}, {"big", "small"}},
         {"age ascending is earliest first", C::dateAdded, true,
-         {item("new", 1, 10, day), item("old", 1, 10, 9 * day)}, {"old", "new"}},
+         {forgottenItem("new", 1, 10, daySeconds), forgottenItem("old", 1, 10, 9 * daySeconds)}, {"old", "new"}},
         {"age: larger size breaks the tie", C::dateAdded, false,
-         {item("s", 1, 5, day), item("l", 1, 50, day)}, {"l", "s"}},
+         {forgottenItem("s", 1, 5, daySeconds), forgottenItem("l", 1, 50, daySeconds)}, {"l", "s"}},
         {"category uses the English raw values", C::category, true,
          {categorised("doc", DownloadStaleCategory::document), categorised("zip", DownloadStaleCategory::archive),
           categorised("deb", DownloadStaleCategory::installer)},
@@ -93,13 +92,13 @@ TEST(ForgottenDownloadsEngineTest, SortTable) {
          {categorised("a", DownloadStaleCategory::media, 1), categorised("b", DownloadStaleCategory::media, 4)},
          {"b", "a"}},
         {"name: File 2 before File 10, case ignored", C::name, true,
-         {item("file 10"), item("File 2"), item("apple")}, {"apple", "File 2", "file 10"}},
-        {"name descending", C::name, false, {item("File 2"), item("File 10")}, {"File 10", "File 2"}},
+         {forgottenItem("file 10"), forgottenItem("File 2"), forgottenItem("apple")}, {"apple", "File 2", "file 10"}},
+        {"name descending", C::name, false, {forgottenItem("File 2"), forgottenItem("File 10")}, {"File 10", "File 2"}},
         {"last opened ascending: absent date, then never, then opened", C::lastOpened, true,
-         {opened("opened", 10 * day), opened("grace", 30), opened("absent", std::nullopt)},
+         {opened("opened", 10 * daySeconds), opened("grace", 30), opened("absent", std::nullopt)},
          {"absent", "grace", "opened"}},
         {"last opened descending: most recent first, never last", C::lastOpened, false,
-         {opened("never", std::nullopt), opened("older", 5 * day), opened("recent", 50 * day)},
+         {opened("never", std::nullopt), opened("older", 5 * daySeconds), opened("recent", 50 * daySeconds)},
          {"recent", "older", "never"}},
     };
     for (const SortCase& entry : cases) {
@@ -109,41 +108,41 @@ TEST(ForgottenDownloadsEngineTest, SortTable) {
 }
 
 TEST(ForgottenDownloadsEngineTest, FilterSteps) {
-    StaleDownloadItem report = item("Report.pdf");
+    StaleDownloadItem report = forgottenItem("Report.pdf");
     report.category = DownloadStaleCategory::document;
     report.flagReasons = {DownloadFlagReason::neverOpened, DownloadFlagReason::largeUnused};
-    StaleDownloadItem tool = item("tool.deb");
+    StaleDownloadItem tool = forgottenItem("tool.deb");
     tool.category = DownloadStaleCategory::installer;
     tool.lastAccessDate = tool.dateAdded + 2 * 3600;
     const std::vector<StaleDownloadItem> items{report, tool};
     Filter filter;
     filter.searchQuery = " \n\t ";
-    EXPECT_EQ(filterAndSort(items, {}, filter, now).size(), 2u) << "blank search keeps everything";
+    EXPECT_EQ(filterAndSort(items, {}, filter, fixedPresent).size(), 2u) << "blank search keeps everything";
     filter.searchQuery = "  PDF ";
-    EXPECT_EQ(names(filterAndSort(items, {}, filter, now)), QStringList{"Report.pdf"});
+    EXPECT_EQ(names(filterAndSort(items, {}, filter, fixedPresent)), QStringList{"Report.pdf"});
     filter.searchQuery = "never opened";  // the reason summary
-    EXPECT_EQ(names(filterAndSort(items, {}, filter, now)), QStringList{"Report.pdf"});
+    EXPECT_EQ(names(filterAndSort(items, {}, filter, fixedPresent)), QStringList{"Report.pdf"});
     filter.searchQuery.clear();
     filter.flagReason = DownloadFlagReason::largeUnused;
-    EXPECT_EQ(names(filterAndSort(items, {}, filter, now)), QStringList{"Report.pdf"}) << "any reason, not only the first";
+    EXPECT_EQ(names(filterAndSort(items, {}, filter, fixedPresent)), QStringList{"Report.pdf"}) << "any reason, not only the first";
     filter.flagReason.reset();
     filter.category = DownloadStaleCategory::installer;
-    EXPECT_EQ(names(filterAndSort(items, {}, filter, now)), QStringList{"tool.deb"});
-    EXPECT_TRUE(filterAndSort({}, {}, Filter{}, now).empty());
+    EXPECT_EQ(names(filterAndSort(items, {}, filter, fixedPresent)), QStringList{"tool.deb"});
+    EXPECT_TRUE(filterAndSort({}, {}, Filter{}, fixedPresent).empty());
     Filter kept;
     kept.showingKeptOnly = true;
-    EXPECT_EQ(names(filterAndSort(items, {tool}, kept, now)), QStringList{"tool.deb"});
+    EXPECT_EQ(names(filterAndSort(items, {tool}, kept, fixedPresent)), QStringList{"tool.deb"});
 }
 
 TEST(ForgottenDownloadsEngineTest, SectionsPerColumn) {
     EXPECT_TRUE(groupedSections({}, DownloadSortColumn::size, false).empty());
-    StaleDownloadItem strong = item("strong");
+    StaleDownloadItem strong = forgottenItem("strong");
     strong.suggestionTier = DownloadSuggestionTier::strong;
     strong.flagReasons = {DownloadFlagReason::neverOpened, DownloadFlagReason::largeUnused};
-    StaleDownloadItem review = item("review");
+    StaleDownloadItem review = forgottenItem("review");
     review.flagReasons = {DownloadFlagReason::dormantOld};
     review.category = DownloadStaleCategory::archive;
-    StaleDownloadItem plain = item("plain");
+    StaleDownloadItem plain = forgottenItem("plain");
     const std::vector<StaleDownloadItem> visible{strong, review, plain};
     const auto ids = [](const std::vector<DownloadGroupSection>& sections) {
         QStringList out;
@@ -170,7 +169,7 @@ TEST(ForgottenDownloadsEngineTest, SectionsPerColumn) {
 
 TEST(ForgottenDownloadsEngineTest, RangeGroupAndFocus) {
     std::vector<StaleDownloadItem> items;
-    for (int index = 0; index < 5; ++index) items.push_back(item(QString::number(index)));
+    for (int index = 0; index < 5; ++index) items.push_back(forgottenItem(QString::number(index)));
     const auto id = [&](int index) { return items[index].id; };
     EXPECT_EQ(rangeSelectionIDs(items, id(3), id(1)), (QSet<QUuid>{id(1), id(2), id(3)}));
     EXPECT_EQ(rangeSelectionIDs(items, QUuid::createUuid(), id(1)), QSet<QUuid>{id(1)}) << "anchor filtered out";
@@ -206,11 +205,11 @@ TEST(ForgottenDownloadsEngineTest, RandomItemsMatchANaiveReference) {
     std::vector<StaleDownloadItem> items;
     const QStringList words{"report", "Setup", "photo", "Invoice", "archive", "notes"};
     for (int index = 0; index < 5000; ++index) {
-        StaleDownloadItem made = item(words[random.bounded(int(words.size()))] + QString::number(random.bounded(40)),
+        StaleDownloadItem made = forgottenItem(words[random.bounded(int(words.size()))] + QString::number(random.bounded(40)),
                                       random.bounded(1, 10), std::int64_t(random.bounded(200)) * 1'048'576,
-                                      random.bounded(0, 200) * day);
+                                      random.bounded(0, 200) * daySeconds);
         made.category = DownloadStaleCategory(random.bounded(5));
-        if (random.bounded(2)) made.lastAccessDate = made.dateAdded + random.bounded(0, 100) * day;
+        if (random.bounded(2)) made.lastAccessDate = made.dateAdded + random.bounded(0, 100) * daySeconds;
         if (random.bounded(3)) made.flagReasons.push_back(DownloadFlagReason(random.bounded(6)));
         made.suggestionTier = DownloadSuggestionTier(random.bounded(3));
         items.push_back(made);
@@ -223,13 +222,13 @@ TEST(ForgottenDownloadsEngineTest, RandomItemsMatchANaiveReference) {
             filter.sizeHorizon = DownloadSizeHorizon::large10;
             filter.lastOpenedFilter = DownloadLastOpenedFilter::over30d;
             filter.searchQuery = "O";
-            const auto fast = filterAndSort(items, {}, filter, now);
+            const auto fast = filterAndSort(items, {}, filter, fixedPresent);
             std::vector<StaleDownloadItem> reference;
             for (const auto& candidate : items) {
                 if (candidate.size < 10 * 1'048'576) continue;
                 const bool never = !candidate.lastAccessDate || *candidate.lastAccessDate <= candidate.dateAdded + 60;
-                const int days = never ? int((now - candidate.dateAdded) / day)
-                                       : std::max(0, int((now - *candidate.lastAccessDate) / day));
+                const int days = never ? int((fixedPresent - candidate.dateAdded) / daySeconds)
+                                       : std::max(0, int((fixedPresent - *candidate.lastAccessDate) / daySeconds));
                 if (days < 30) continue;
                 if (!candidate.name.toLower().contains("o") && !candidate.primaryReasonSummary().toLower().contains("o"))
                     continue;
@@ -258,8 +257,8 @@ TEST(ForgottenDownloadsEngineTest, IndexSectionsMatchItemSections) {
     QRandomGenerator random(47);
     std::vector<StaleDownloadItem> items;
     for (int index = 0; index < 300; ++index) {
-        StaleDownloadItem made = item(QStringLiteral("File %1").arg(random.bounded(50)), random.bounded(1, 10),
-                                      random.bounded(5) * 1000, random.bounded(100) * day);
+        StaleDownloadItem made = forgottenItem(QStringLiteral("File %1").arg(random.bounded(50)), random.bounded(1, 10),
+                                      random.bounded(5) * 1000, random.bounded(100) * daySeconds);
         made.category = DownloadStaleCategory(random.bounded(5));
         made.suggestionTier = DownloadSuggestionTier(random.bounded(3));
         if (random.bounded(2)) made.flagReasons.push_back(DownloadFlagReason(random.bounded(6)));
@@ -271,12 +270,12 @@ TEST(ForgottenDownloadsEngineTest, IndexSectionsMatchItemSections) {
             Filter filter;
             filter.sortColumn = DownloadSortColumn(column);
             filter.sortAscending = ascending;
-            const auto indices = filterAndSortIndices(items, {}, filter, now);
+            const auto indices = filterAndSortIndices(items, {}, filter, fixedPresent);
             // The name places made once per scan give the same order.
             const auto ranks = nameRanks(items);
-            EXPECT_EQ(filterAndSortIndices(items, {}, filter, now, &ranks), indices);
+            EXPECT_EQ(filterAndSortIndices(items, {}, filter, fixedPresent, &ranks), indices);
             const auto byIndex = groupedSectionIndices(items, indices, filter.sortColumn, ascending);
-            const auto byItem = groupedSections(filterAndSort(items, {}, filter, now), filter.sortColumn, ascending);
+            const auto byItem = groupedSections(filterAndSort(items, {}, filter, fixedPresent), filter.sortColumn, ascending);
             ASSERT_EQ(byIndex.size(), byItem.size());
             for (std::size_t section = 0; section < byItem.size(); ++section) {
                 EXPECT_EQ(byIndex[section].id, byItem[section].id);

@@ -8,6 +8,8 @@
 #include "cleanup/FileIdentity.h"
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,19 +24,6 @@
 
 namespace {
 
-constexpr double now = 1'800'000'000;
-constexpr double day = 86'400;
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 StaleDownloadItem download(const QString& name, std::int64_t size = 1000, int score = 5) {
     StaleDownloadItem item;
     item.id = QUuid::createUuid();
@@ -42,21 +31,21 @@ StaleDownloadItem download(const QString& name, std::int64_t size = 1000, int sc
     item.url = QStringLiteral("/home/u/Downloads/") + name;
     item.size = size;
     item.cleanupScore = score;
-    item.dateAdded = now - 40 * day;
+    item.dateAdded = fixedPresent - 40 * daySeconds;
     return item;
 }
 
-StaleScreenshotItem screenshot(std::int64_t id, const QString& name, double age = 30 * day) {
+StaleScreenshotItem screenshot(std::int64_t id, const QString& name, double age = 30 * daySeconds) {
     StaleScreenshotItem item;
     item.id = id;
     item.path = QStringLiteral("/home/u/Pictures/Screenshots/") + name;
     item.size = 100 * id;
-    item.modified = now - age;
+    item.modified = fixedPresent - age;
     item.safetyVerified = true;
     return item;
 }
 
-struct Rig {
+struct StaleModelRig {
     TempFolder storeDir;
     std::unique_ptr<IgnoredDownloadsStore> store;
     std::vector<StaleCleanerModel::ScreenshotReply> screenshotReplies;
@@ -73,7 +62,7 @@ struct Rig {
     QString cloakedFolder;
     std::unique_ptr<StaleCleanerModel> model;
 
-    explicit Rig(StaleCleanerTab tab = StaleCleanerTab::downloads) {
+    explicit StaleModelRig(StaleCleanerTab tab = StaleCleanerTab::downloads) {
         store = std::make_unique<IgnoredDownloadsStore>(storeDir.path());
         StaleCleanerModel::Environment env;
         env.scanScreenshots = [this](double cutoff, StaleCleanerModel::ScreenshotReply reply) {
@@ -88,7 +77,7 @@ struct Rig {
         env.trash = [this](const std::vector<CleanupCandidate>& candidates) { return trash(candidates); };
         env.restore = [this](const std::vector<CleanupRecord>& records) { return restore(records); };
         env.ignoredStore = store.get();
-        env.now = [] { return now; };
+        env.now = [] { return fixedPresent; };
         env.toast = [this](const QString& message, const QString&, std::optional<ToastStyle> style) {
             toasts.emplace_back(message, style);
         };
@@ -116,7 +105,7 @@ struct Rig {
     }
     // A scan or trash still running on the pool calls back into this rig:
     // let it finish before the members it reads go.
-    ~Rig() {
+    ~StaleModelRig() {
         model.reset();
         QThreadPool::globalInstance()->waitForDone(60'000);
     }
@@ -127,9 +116,9 @@ struct Rig {
             report.totalDirectoryFilesCount = total < 0 ? int(report.candidates.size()) : total;
         }
         model->rescanCurrentTab(true);
-        ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));
+        ASSERT_TRUE(waitForEvents([this] { return !model->isLoading(); }, 20000));
     }
-    bool waitIdle() { return waitFor([this] { return !model->isOperating(); }); }
+    bool waitIdle() { return waitForEvents([this] { return !model->isOperating(); }, 20000); }
     QStringList visibleNames() const {
         QStringList names;
         for (const auto& item : model->filteredDownloads()) names << item.name;
@@ -142,11 +131,11 @@ struct Rig {
 };
 
 TEST(StaleCleanerModelTest, ScreenshotScansAreGenerationChecked) {
-    Rig rig(StaleCleanerTab::screenshots);
+    StaleModelRig rig(StaleCleanerTab::screenshots);
     rig.model->appeared();
     ASSERT_EQ(rig.screenshotReplies.size(), 1u);
     EXPECT_TRUE(rig.model->isLoading());
-    EXPECT_EQ(rig.screenshotCutoffs[0], now - 7 * day);
+    EXPECT_EQ(rig.screenshotCutoffs[0], fixedPresent - 7 * daySeconds);
     rig.model->rescanCurrentTab(true);
     ASSERT_EQ(rig.screenshotReplies.size(), 2u);
     // The newer scan answers first; the older one's late answer is dropped.
@@ -165,7 +154,7 @@ TEST(StaleCleanerModelTest, ScreenshotScansAreGenerationChecked) {
 }
 
 TEST(StaleCleanerModelTest, HorizonOfTheOtherTabDoesNotRescanAndFiltersCount) {
-    Rig rig(StaleCleanerTab::downloads);
+    StaleModelRig rig(StaleCleanerTab::downloads);
     rig.scanDownloadsNow({download("a.zip")});
     const std::size_t replies = rig.screenshotReplies.size();
     const int scans = rig.downloadScans;
@@ -184,7 +173,7 @@ TEST(StaleCleanerModelTest, HorizonOfTheOtherTabDoesNotRescanAndFiltersCount) {
 }
 
 TEST(StaleCleanerModelTest, NarrowingFiltersPrunesSelectionFocusAndAnchor) {
-    Rig rig;
+    StaleModelRig rig;
     auto a = download("a.pdf"), b = download("b.zip"), c = download("c.zip");
     a.category = DownloadStaleCategory::document;
     b.category = c.category = DownloadStaleCategory::archive;
@@ -203,7 +192,7 @@ TEST(StaleCleanerModelTest, NarrowingFiltersPrunesSelectionFocusAndAnchor) {
 }
 
 TEST(StaleCleanerModelTest, ClicksRangesAndHeaderOrder) {
-    Rig rig;
+    StaleModelRig rig;
     std::vector<StaleDownloadItem> items;
     for (int index = 0; index < 5; ++index) items.push_back(download(QStringLiteral("f%1").arg(index), 1000, 9 - index));
     rig.scanDownloadsNow(items);
@@ -244,7 +233,7 @@ TEST(StaleCleanerModelTest, TrashMessagesUndoAndRetry) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.message.toStdString());
-        Rig rig;
+        StaleModelRig rig;
         std::vector<StaleDownloadItem> items;
         for (int index = 0; index < test.files; ++index) items.push_back(download(QStringLiteral("d%1").arg(index)));
         rig.scanDownloadsNow(items, 10);
@@ -275,7 +264,7 @@ TEST(StaleCleanerModelTest, TrashMessagesUndoAndRetry) {
     }
     // Undo where one of three files stays in the Trash: a retry record
     // with the restored record's timestamp takes its place.
-    Rig rig;
+    StaleModelRig rig;
     rig.scanDownloadsNow({download("a"), download("b"), download("c")});
     rig.model->selectAllVisible();
     rig.model->trashSelectedOrFocused();
@@ -292,11 +281,11 @@ TEST(StaleCleanerModelTest, TrashMessagesUndoAndRetry) {
     EXPECT_EQ(rig.model->undoStack().back().description, QStringLiteral("Retry restore"));
     EXPECT_EQ(rig.model->undoStack().back().records.size(), 1u);
     EXPECT_EQ(rig.model->undoStack().back().timestamp, stamp);
-    ASSERT_TRUE(waitFor([&] { return rig.model->downloads().size() == 3; }));  // the quiet rescan
+    ASSERT_TRUE(waitForEvents([&] { return rig.model->downloads().size() == 3; }, 20000));  // the quiet rescan
 }
 
 TEST(StaleCleanerModelTest, BusyGuardsAndReviewRequests) {
-    Rig rig;
+    StaleModelRig rig;
     rig.scanDownloadsNow({download("a")});
     std::mutex gate;
     gate.lock();
@@ -319,7 +308,7 @@ TEST(StaleCleanerModelTest, BusyGuardsAndReviewRequests) {
 }
 
 TEST(StaleCleanerModelTest, KeepRemovesDuplicatesAndLeavesTheFolderCount) {
-    Rig rig;
+    StaleModelRig rig;
     auto a = download("a"), b = download("b"), c = download("c");
     rig.scanDownloadsNow({a, b, c}, 7);
     rig.model->handleDownloadRowClick(b, {});
@@ -335,7 +324,7 @@ TEST(StaleCleanerModelTest, KeepRemovesDuplicatesAndLeavesTheFolderCount) {
 }
 
 TEST(StaleCleanerModelTest, ExcludedScreenshotStaysOutForTheSession) {
-    Rig rig(StaleCleanerTab::screenshots);
+    StaleModelRig rig(StaleCleanerTab::screenshots);
     rig.model->appeared();
     const std::vector<StaleScreenshotItem> list{screenshot(1, "a.png"), screenshot(2, "b.png")};
     rig.screenshotReplies.back()(list);
@@ -349,7 +338,7 @@ TEST(StaleCleanerModelTest, ExcludedScreenshotStaysOutForTheSession) {
 }
 
 TEST(StaleCleanerModelTest, PrivacyShieldMasksNamesAndHidesCloakedFolders) {
-    Rig rig;
+    StaleModelRig rig;
     auto plain = download("report.pdf"), mail = download("note to jane.doe@example.com.txt"), hidden = download("b.zip");
     hidden.url = QStringLiteral("/home/u/Downloads/Private/b.zip");
     rig.scanDownloadsNow({plain, mail, hidden});
@@ -381,7 +370,7 @@ TEST(StaleCleanerModelTest, PrivacyShieldMasksNamesAndHidesCloakedFolders) {
     rig.model->privacyChanged();
     EXPECT_TRUE(rig.visibleNames().contains(QStringLiteral("b.zip")));
 
-    Rig shots(StaleCleanerTab::screenshots);
+    StaleModelRig shots(StaleCleanerTab::screenshots);
     shots.cloakedFolder = QStringLiteral("/home/u/Pictures/Screenshots/Hidden");
     shots.model->appeared();
     auto inside = screenshot(2, "b.png");
@@ -392,7 +381,7 @@ TEST(StaleCleanerModelTest, PrivacyShieldMasksNamesAndHidesCloakedFolders) {
 }
 
 TEST(StaleCleanerModelTest, KeyTable) {
-    Rig rig;
+    StaleModelRig rig;
     auto a = download("a"), b = download("b", 1000, 4);
     rig.scanDownloadsNow({a, b});
     auto& model = *rig.model;
@@ -447,7 +436,7 @@ TEST(StaleCleanerModelTest, KeyTable) {
 }
 
 TEST(StaleCleanerModelTest, DeleteOnScreenshotsNeedsAChosenFocus) {
-    Rig rig(StaleCleanerTab::screenshots);
+    StaleModelRig rig(StaleCleanerTab::screenshots);
     rig.model->appeared();
     rig.screenshotReplies.back()(std::vector<StaleScreenshotItem>{screenshot(1, "a.png"), screenshot(2, "b.png")});
     int trashes = 0;
@@ -484,7 +473,7 @@ TEST(StaleCleanerModelTest, RealTrashAndUndoRoundTrip) {
         item.modificationDate = double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0;
         items.push_back(item);
     }
-    Rig rig;
+    StaleModelRig rig;
     rig.trash = [](const std::vector<CleanupCandidate>& candidates) { return CleanupFileOperations::trash(candidates); };
     rig.restore = [](const std::vector<CleanupRecord>& records) { return CleanupFileOperations::restore(records); };
     rig.scanDownloadsNow(items);

@@ -6,6 +6,7 @@
 // every state of the page drawn in light and dark (stale-<state>-<look>.png)
 // over a generated Downloads folder scanned by the real scanner.
 #include "support/TestSupport.h"
+#include "support/EventLoopWaits.h"
 
 #include "assembly/PanelSheetRegistry.h"
 #include "cleanup/IgnoredDownloadsStore.h"
@@ -47,8 +48,6 @@
 
 namespace {
 
-constexpr double day = 86'400;
-
 // The fixtures' dates count back from now; while taking pictures from the
 // start of today, so two runs the same day show the same dates and ages.
 double nowSeconds() {
@@ -57,31 +56,14 @@ double nowSeconds() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-void keep(const QImage& shot, const QString& name) {
-    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
-    if (outDir.isEmpty()) return;
-    QDir().mkpath(outDir);
-    shot.save(outDir + QLatin1Char('/') + name);
-}
-
-StaleDownloadItem download(const QString& name, std::int64_t size, double addedDaysAgo,
+StaleDownloadItem listedDownload(const QString& name, std::int64_t size, double addedDaysAgo,
                            DownloadStaleCategory category = DownloadStaleCategory::other) {
     StaleDownloadItem item;
     item.id = QUuid::createUuid();
     item.name = name;
     item.url = QStringLiteral("/home/u/Downloads/") + name;
     item.size = size;
-    item.dateAdded = nowSeconds() - addedDaysAgo * day;
+    item.dateAdded = nowSeconds() - addedDaysAgo * daySeconds;
     item.category = category;
     item.cleanupScore = 5;
     return item;
@@ -95,7 +77,7 @@ QString oldFile(const QString& path, std::int64_t size, double daysAgo, const QB
     file.write(head);
     if (size > head.size()) file.resize(size);
     file.close();
-    const double when = nowSeconds() - daysAgo * day;
+    const double when = nowSeconds() - daysAgo * daySeconds;
     const timespec times[2] = {{time_t(when), 0}, {time_t(when), 0}};
     utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
     return path;
@@ -180,7 +162,7 @@ struct Page {
     }
     void show() {
         view->show();
-        ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));
+        ASSERT_TRUE(waitForEvents([this] { return !model->isLoading(); }, 20000));
         settle();
     }
     void settle() {
@@ -196,7 +178,7 @@ struct Page {
         view->grab();
         bool idle = false;
         Thumbnails::shared().whenIdle(8, [&idle] { idle = true; });
-        waitFor([&idle] { return idle; }, 12000);
+        waitForEvents([&idle] { return idle; }, 12000);
         // The inspector's text recognition runs on the global pool; its text
         // is part of the picture once it is in.
         QThreadPool::globalInstance()->waitForDone(12000);
@@ -207,8 +189,8 @@ struct Page {
 
 TEST(StaleCleanerViewTest, HeaderClicksCheckboxStripAndHeaderCheckbox) {
     Page page(StaleCleanerTab::downloads);
-    page.fixed = {download("b.zip", 3000, 40, DownloadStaleCategory::archive), download("a.pdf", 1000, 50, DownloadStaleCategory::document),
-                  download("c.iso", 2000, 60, DownloadStaleCategory::installer)};
+    page.fixed = {listedDownload("b.zip", 3000, 40, DownloadStaleCategory::archive), listedDownload("a.pdf", 1000, 50, DownloadStaleCategory::document),
+                  listedDownload("c.iso", 2000, 60, DownloadStaleCategory::installer)};
     page.model->setViewMode(StudioViewMode::list);
     page.model->setSort(DownloadSortColumn::name, true);
     page.show();
@@ -319,8 +301,8 @@ TEST(StaleCleanerViewTest, RedundantDownloadsAreListedNotCalledClean) {
 }
 
 TEST(StaleCleanerViewTest, ReviewSheetTransitionsAndConfirmLabels) {
-    auto a = download("a.deb", 1'048'576, 100), b = download("b.zip", 2'097'152, 100);
-    a.lastAccessDate = nowSeconds() - 2 * day;  // opened two days ago: a caution
+    auto a = listedDownload("a.deb", 1'048'576, 100), b = listedDownload("b.zip", 2'097'152, 100);
+    a.lastAccessDate = nowSeconds() - 2 * daySeconds;  // opened two days ago: a caution
     DownloadTrashReviewState state({a, b});
     EXPECT_EQ(state.row(a.id), DownloadTrashReviewState::Row::included);
     EXPECT_EQ(state.cautionCount(nowSeconds()), 1);
@@ -391,7 +373,7 @@ TEST(StaleCleanerViewTest, MenusPerTabAndModeGridAndColumns) {
     EXPECT_DOUBLE_EQ(StaleCleanerView::columnsPreviewHeight(1000), 440);
 
     Page page(StaleCleanerTab::downloads);
-    page.fixed = {download("a.zip", 3000, 40), download("b.zip", 3000, 40)};
+    page.fixed = {listedDownload("a.zip", 3000, 40), listedDownload("b.zip", 3000, 40)};
     page.defaults->setText(QStringLiteral("gridCardStyle"), QStringLiteral("Studio"));  // only "studio" means studio
     page.show();
     EXPECT_FALSE(page.view->gridStudioCards());
@@ -443,50 +425,50 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
             page.model->setViewMode(StudioViewMode::list);
             page.show();
             ASSERT_GE(page.model->downloads().size(), 3u) << "the scanner found the fixture's forgotten files";
-            keep(page.shot(), "stale-downloads-list-" + suffix);
+            keepShot(page.shot(), "stale-downloads-list-" + suffix);
             page.model->setSort(DownloadSortColumn::name, true);
             page.model->selectAllVisible();
-            keep(page.shot(), "stale-downloads-list-selected-" + suffix);
+            keepShot(page.shot(), "stale-downloads-list-selected-" + suffix);
             page.model->deselectAllVisible();
             page.model->setSort(DownloadSortColumn::suggested, false);
             page.model->setViewMode(StudioViewMode::grid);
-            keep(page.shot(), "stale-downloads-grid-" + suffix);
+            keepShot(page.shot(), "stale-downloads-grid-" + suffix);
             page.model->setViewMode(StudioViewMode::columns);
-            keep(page.shot(), "stale-downloads-columns-" + suffix);
+            keepShot(page.shot(), "stale-downloads-columns-" + suffix);
             page.model->selectAllVisible();
             page.model->trashSelectedItems();
-            ASSERT_TRUE(waitFor([&] { return page.view->reviewSheet() != nullptr; }));
+            ASSERT_TRUE(waitForEvents([&] { return page.view->reviewSheet() != nullptr; }, 20000));
             page.settle();
-            keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-" + suffix);
+            keepShot(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-" + suffix);
             page.view->reviewSheet()->toggleKeep(page.view->reviewSheet()->state().initialItems.front().id);
             page.settle();
-            keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-kept-" + suffix);
+            keepShot(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-kept-" + suffix);
             page.view->reviewSheet()->reject();
             page.settle();
             page.model->keepDownloads({page.model->visibleDownload(0)});
             page.model->setShowingIgnoredSheet(true);
-            ASSERT_TRUE(waitFor([&] { return page.view->ignoredSheet() != nullptr; }));
+            ASSERT_TRUE(waitForEvents([&] { return page.view->ignoredSheet() != nullptr; }, 20000));
             page.settle();
-            keep(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-" + suffix);
+            keepShot(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-" + suffix);
             page.view->ignoredSheet()->restoreAll();
-            keep(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-empty-" + suffix);
+            keepShot(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-empty-" + suffix);
             page.view->ignoredSheet()->accept();
             page.settle();
             page.model->setViewMode(StudioViewMode::list);
             page.view->openFilterPopover();
             page.settle();
-            keep(page.view->filterPopover()->grab().toImage(), "stale-filter-popover-" + suffix);
+            keepShot(page.view->filterPopover()->grab().toImage(), "stale-filter-popover-" + suffix);
             page.view->filterPopover()->close();
             page.model->setSearchQuery(QStringLiteral("no such file"));
-            keep(page.shot(), "stale-downloads-no-match-" + suffix);
+            keepShot(page.shot(), "stale-downloads-no-match-" + suffix);
         }
         {
             Page page(StaleCleanerTab::downloads);
             page.show();
-            keep(page.shot(), "stale-downloads-clean-" + suffix);
+            keepShot(page.shot(), "stale-downloads-clean-" + suffix);
             page.model->rescanCurrentTab(true);
-            keep(page.shot(), "stale-downloads-loading-" + suffix);
-            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
+            keepShot(page.shot(), "stale-downloads-loading-" + suffix);
+            ASSERT_TRUE(waitForEvents([&] { return !page.model->isLoading(); }, 20000));
         }
         {
             Page page(StaleCleanerTab::screenshots);
@@ -507,41 +489,41 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
                 item.id = index + 1;
                 item.path = path;
                 item.size = QFileInfo(path).size();
-                item.modified = nowSeconds() - (20 + index * 9) * day;
+                item.modified = nowSeconds() - (20 + index * 9) * daySeconds;
                 item.hasFinancialText = index == 2;
                 item.safetyVerified = true;
                 page.screenshots.push_back(item);
             }
             page.show();
-            keep(page.shot(), "stale-screenshots-grid-" + suffix);
+            keepShot(page.shot(), "stale-screenshots-grid-" + suffix);
             // The other card styles and fits: studio × fit, finder × fill, studio × fill.
             for (const auto& [studio, fill, name] : {std::tuple{true, false, "studio-fit"}, std::tuple{false, true, "finder-fill"},
                                                      std::tuple{true, true, "studio-fill"}}) {
                 page.view->setGridStudioCards(studio);
                 page.view->setGridFills(fill);
-                keep(page.shot(), QStringLiteral("stale-screenshots-grid-%1-").arg(QLatin1String(name)) + suffix);
+                keepShot(page.shot(), QStringLiteral("stale-screenshots-grid-%1-").arg(QLatin1String(name)) + suffix);
             }
             page.view->setGridStudioCards(false);
             page.view->setGridFills(false);
             page.model->setViewMode(StudioViewMode::list);
-            keep(page.shot(), "stale-screenshots-list-" + suffix);
+            keepShot(page.shot(), "stale-screenshots-list-" + suffix);
             page.model->setViewMode(StudioViewMode::columns);
-            keep(page.shot(), "stale-screenshots-columns-" + suffix);
+            keepShot(page.shot(), "stale-screenshots-columns-" + suffix);
             page.shielded = true;
             page.model->privacyChanged();
-            keep(page.shot(), "stale-screenshots-columns-shielded-" + suffix);
+            keepShot(page.shot(), "stale-screenshots-columns-shielded-" + suffix);
             page.model->setViewMode(StudioViewMode::grid);
-            keep(page.shot(), "stale-screenshots-grid-shielded-" + suffix);
+            keepShot(page.shot(), "stale-screenshots-grid-shielded-" + suffix);
             page.shielded = false;
             page.model->privacyChanged();
             page.screenshots.clear();
             page.model->rescanCurrentTab(true);
-            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
-            keep(page.shot(), "stale-screenshots-clean-" + suffix);
+            ASSERT_TRUE(waitForEvents([&] { return !page.model->isLoading(); }, 20000));
+            keepShot(page.shot(), "stale-screenshots-clean-" + suffix);
             page.failScreens = true;
             page.model->rescanCurrentTab(true);
-            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
-            keep(page.shot(), "stale-screenshots-error-" + suffix);
+            ASSERT_TRUE(waitForEvents([&] { return !page.model->isLoading(); }, 20000));
+            keepShot(page.shot(), "stale-screenshots-error-" + suffix);
         }
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
@@ -564,20 +546,20 @@ TEST(StaleCleanerViewTest, ScreenshotsAskBeforeTheTrashAndReturnKeepsThem) {
         item.id = index + 1;
         item.path = path;
         item.size = QFileInfo(path).size();
-        item.modified = nowSeconds() - 40 * day;
+        item.modified = nowSeconds() - 40 * daySeconds;
         item.safetyVerified = true;
         page.screenshots.push_back(item);
     }
     page.show();
     page.model->selectAllVisible();
     page.model->trashSelectedItems();
-    ASSERT_TRUE(waitFor([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }, 20000));
     QMessageBox* box = page.view->trashQuestion();
     EXPECT_EQ(box->text(), QStringLiteral("Move 2 Screenshots to Trash?"));
     ASSERT_NE(box->defaultButton(), nullptr);
     EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
     QTest::keyClick(box, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !page.view->trashQuestion(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !page.view->trashQuestion(); }, 20000));
     page.settle();
     EXPECT_FALSE(page.model->isOperating());
     for (const StaleScreenshotItem& item : page.screenshots) EXPECT_TRUE(QFileInfo::exists(item.path)) << item.path.toStdString();
@@ -598,17 +580,17 @@ TEST(StaleCleanerViewTest, TheMainMenusTrashAndUndoAreThePages) {
         item.id = index + 1;
         item.path = path;
         item.size = QFileInfo(path).size();
-        item.modified = nowSeconds() - 40 * day;
+        item.modified = nowSeconds() - 40 * daySeconds;
         item.safetyVerified = true;
         page.screenshots.push_back(item);
     }
     page.show();
     page.model->selectAllVisible();
     EXPECT_TRUE(page.view->performMenuCommand(QStringLiteral("file.trash")));
-    ASSERT_TRUE(waitFor([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }));
+    ASSERT_TRUE(waitForEvents([&] { return page.view->trashQuestion() && page.view->trashQuestion()->isVisible(); }, 20000));
     EXPECT_EQ(page.view->trashQuestion()->text(), QStringLiteral("Move 2 Screenshots to Trash?"));
     QTest::keyClick(page.view->trashQuestion(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !page.view->trashQuestion(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !page.view->trashQuestion(); }, 20000));
     EXPECT_TRUE(page.view->performMenuCommand(QStringLiteral("edit.undo")));
     EXPECT_FALSE(page.view->performMenuCommand(QStringLiteral("file.rename")));
     page.settle();
@@ -626,13 +608,13 @@ TEST(StaleCleanerViewTest, FileIconsWithoutAnIconThemeAreNeverEmptySlots) {
     QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
     {
         Page page(StaleCleanerTab::downloads);
-        page.fixed = {download("b.zip", 3000, 40, DownloadStaleCategory::archive),
-                      download("a.pdf", 1000, 50, DownloadStaleCategory::document)};
+        page.fixed = {listedDownload("b.zip", 3000, 40, DownloadStaleCategory::archive),
+                      listedDownload("a.pdf", 1000, 50, DownloadStaleCategory::document)};
         page.model->setViewMode(StudioViewMode::list);
         page.show();
         page.model->selectAllVisible();
         page.model->trashSelectedItems();
-        ASSERT_TRUE(waitFor([&] { return page.view->reviewSheet() != nullptr; }));
+        ASSERT_TRUE(waitForEvents([&] { return page.view->reviewSheet() != nullptr; }, 20000));
         page.settle();
         const auto icons = page.view->reviewSheet()->findChildren<QLabel*>(QStringLiteral("fileIcon"));
         ASSERT_EQ(icons.size(), 2);
@@ -655,7 +637,7 @@ TEST(StaleCleanerViewTest, FileIconsWithoutAnIconThemeAreNeverEmptySlots) {
 // column: the columns that tell least give way, the size stays.
 TEST(StaleCleanerViewTest, NarrowListKeepsTheNameColumn) {
     Page page(StaleCleanerTab::downloads);
-    page.fixed = {download("meeting-notes-quarterly-review.pdf", 3000, 40, DownloadStaleCategory::document)};
+    page.fixed = {listedDownload("meeting-notes-quarterly-review.pdf", 3000, 40, DownloadStaleCategory::document)};
     page.model->setViewMode(StudioViewMode::list);
     page.show();
     StaleCleanerItemsView* list = page.view->itemsView();

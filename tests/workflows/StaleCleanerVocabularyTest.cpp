@@ -4,19 +4,18 @@
 #include "workflows/stale/StaleCleanerVocabulary.h"
 
 #include "cleanup/CleanupCandidate.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace StaleCleaner;
-constexpr double now = 1'800'000'000;
-constexpr double day = 86'400;
 
-StaleDownloadItem download(std::int64_t size, double addedAgo, std::optional<double> openedAfterAdding) {
+StaleDownloadItem agedDownload(std::int64_t size, double addedAgo, std::optional<double> openedAfterAdding) {
     StaleDownloadItem item;
     item.size = size;
-    item.dateAdded = now - addedAgo;
+    item.dateAdded = fixedPresent - addedAgo;
     if (openedAfterAdding) item.lastAccessDate = item.dateAdded + *openedAfterAdding;
     return item;
 }
@@ -34,22 +33,22 @@ TEST(StaleCleanerVocabularyTest, BoundaryTable) {
     using F = DownloadLastOpenedFilter;
     using G = DownloadQuickGroup;
     const std::vector<Boundary> rows{
-        {"104,857,599 bytes", download(104'857'599, 2 * day, 1 * day), {S::all, S::large50, S::large10},
+        {"104,857,599 bytes", agedDownload(104'857'599, 2 * daySeconds, 1 * daySeconds), {S::all, S::large50, S::large10},
          {F::all, F::openedRecently}, {}},
-        {"104,857,600 bytes", download(104'857'600, 2 * day, 1 * day), {S::all, S::large100, S::large50, S::large10},
+        {"104,857,600 bytes", agedDownload(104'857'600, 2 * daySeconds, 1 * daySeconds), {S::all, S::large100, S::large50, S::large10},
          {F::all, F::openedRecently}, {G::over100MB}},
-        {"100,000,000 bytes", download(100'000'000, 2 * day, 1 * day), {S::all, S::large50, S::large10},
+        {"100,000,000 bytes", agedDownload(100'000'000, 2 * daySeconds, 1 * daySeconds), {S::all, S::large50, S::large10},
          {F::all, F::openedRecently}, {}},
-        {"opened 60 s after adding is never opened", download(10, 2 * day, 60), {S::all},
+        {"opened 60 s after adding is never opened", agedDownload(10, 2 * daySeconds, 60), {S::all},
          {F::all, F::neverOpened}, {}},
-        {"opened 61 s after adding", download(10, 2 * day, 61), {S::all}, {F::all, F::openedRecently}, {}},
-        {"never opened, 30 days minus an hour", download(10, 30 * day - 3600, std::nullopt), {S::all},
+        {"opened 61 s after adding", agedDownload(10, 2 * daySeconds, 61), {S::all}, {F::all, F::openedRecently}, {}},
+        {"never opened, 30 days minus an hour", agedDownload(10, 30 * daySeconds - 3600, std::nullopt), {S::all},
          {F::all, F::neverOpened}, {}},
-        {"never opened, exactly 30 days", download(10, 30 * day, std::nullopt), {S::all},
+        {"never opened, exactly 30 days", agedDownload(10, 30 * daySeconds, std::nullopt), {S::all},
          {F::all, F::neverOpened, F::over30d}, {G::neverOpened30d}},
-        {"opened 31 days ago", download(10, 40 * day, 9 * day), {S::all}, {F::all, F::over30d}, {}},
-        {"last open in the future", download(10, 2 * day, 3 * day), {S::all}, {F::all, F::openedRecently}, {}},
-        {"never opened yesterday", download(10, day, std::nullopt), {S::all}, {F::all, F::neverOpened}, {}},
+        {"opened 31 days ago", agedDownload(10, 40 * daySeconds, 9 * daySeconds), {S::all}, {F::all, F::over30d}, {}},
+        {"last open in the future", agedDownload(10, 2 * daySeconds, 3 * daySeconds), {S::all}, {F::all, F::openedRecently}, {}},
+        {"never opened yesterday", agedDownload(10, daySeconds, std::nullopt), {S::all}, {F::all, F::neverOpened}, {}},
     };
     for (const Boundary& row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,21 +57,21 @@ TEST(StaleCleanerVocabularyTest, BoundaryTable) {
                       std::find(row.sizesPassed.begin(), row.sizesPassed.end(), size) != row.sizesPassed.end())
                 << toText(size).toStdString();
         for (F filter : StaleCleaner::allCases<F>())
-            EXPECT_EQ(passes(filter, row.item, now),
+            EXPECT_EQ(passes(filter, row.item, fixedPresent),
                       std::find(row.filtersPassed.begin(), row.filtersPassed.end(), filter) != row.filtersPassed.end())
                 << toText(filter).toStdString();
         for (G group : {G::neverOpened30d, G::over100MB})
-            EXPECT_EQ(belongs(group, row.item, now),
+            EXPECT_EQ(belongs(group, row.item, fixedPresent),
                       std::find(row.groups.begin(), row.groups.end(), group) != row.groups.end())
                 << toText(group).toStdString();
     }
 }
 
 TEST(StaleCleanerVocabularyTest, QuickGroupsLookAtEveryReasonAndKeepListOrder) {
-    StaleDownloadItem a = download(10, day, std::nullopt);
+    StaleDownloadItem a = agedDownload(10, daySeconds, std::nullopt);
     a.name = "a";
     a.flagReasons = {DownloadFlagReason::neverOpened, DownloadFlagReason::duplicateDownload};
-    StaleDownloadItem b = download(10, day, std::nullopt);
+    StaleDownloadItem b = agedDownload(10, daySeconds, std::nullopt);
     b.name = "b";
     b.flagReasons = {DownloadFlagReason::installedInstaller};
     b.suggestionTier = DownloadSuggestionTier::strong;
@@ -84,20 +83,20 @@ TEST(StaleCleanerVocabularyTest, QuickGroupsLookAtEveryReasonAndKeepListOrder) {
         for (const auto& item : list) out << item.name;
         return out;
     };
-    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::duplicates, items, now)), (QStringList{"c", "a"}));
-    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::installedInstallers, items, now)), QStringList{"b"});
-    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::strongCandidates, items, now)), QStringList{"b"});
-    EXPECT_TRUE(matchingItems(DownloadQuickGroup::extractedArchives, items, now).empty());
-    EXPECT_TRUE(matchingItems(DownloadQuickGroup::duplicates, {}, now).empty());
+    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::duplicates, items, fixedPresent)), (QStringList{"c", "a"}));
+    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::installedInstallers, items, fixedPresent)), QStringList{"b"});
+    EXPECT_EQ(names(matchingItems(DownloadQuickGroup::strongCandidates, items, fixedPresent)), QStringList{"b"});
+    EXPECT_TRUE(matchingItems(DownloadQuickGroup::extractedArchives, items, fixedPresent).empty());
+    EXPECT_TRUE(matchingItems(DownloadQuickGroup::duplicates, {}, fixedPresent).empty());
 }
 
 TEST(StaleCleanerVocabularyTest, HorizonsGiveTheirCutoffs) {
-    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::all, now), distantFuture);
-    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::day, now), now - 86'400);
-    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::year, now), now - 31'536'000);
-    EXPECT_EQ(scanMode(DownloadAgeHorizon::smart, now), DownloadScanMode::smartForgotten());
-    EXPECT_EQ(scanMode(DownloadAgeHorizon::all, now), DownloadScanMode::cutoff(distantFuture));
-    EXPECT_EQ(scanMode(DownloadAgeHorizon::sixMonths, now), DownloadScanMode::cutoff(now - 15'552'000));
+    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::all, fixedPresent), distantFuture);
+    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::day, fixedPresent), fixedPresent - 86'400);
+    EXPECT_EQ(cutoffDate(ScreenshotAgeHorizon::year, fixedPresent), fixedPresent - 31'536'000);
+    EXPECT_EQ(scanMode(DownloadAgeHorizon::smart, fixedPresent), DownloadScanMode::smartForgotten());
+    EXPECT_EQ(scanMode(DownloadAgeHorizon::all, fixedPresent), DownloadScanMode::cutoff(distantFuture));
+    EXPECT_EQ(scanMode(DownloadAgeHorizon::sixMonths, fixedPresent), DownloadScanMode::cutoff(fixedPresent - 15'552'000));
 }
 
 TEST(StaleCleanerVocabularyTest, RawTextsRoundTripExactly) {

@@ -5,6 +5,7 @@
 #include "workflows/kit/StaleItemInspectors.h"
 
 #include "components/ElidedLabel.h"
+#include "support/EventLoopWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,17 +19,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-StaleDownloadItem download(const QString& name, DownloadStaleCategory category) {
+StaleDownloadItem downloadOfCategory(const QString& name, DownloadStaleCategory category) {
     StaleDownloadItem item;
     item.id = QUuid::createUuid();
     item.name = name;
@@ -98,11 +89,11 @@ TEST(StaleItemInspectorsTest, LookupsApplyByCategoryAndAddTheirRowsTogether) {
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         Counting counting;
-        const StaleDownloadItem item = download(QString::fromUtf8(each.name), each.category);
+        const StaleDownloadItem item = downloadOfCategory(QString::fromUtf8(each.name), each.category);
         DownloadItemInspector::Content content;
         content.item = item;
         DownloadItemInspector inspector(content, counting.services());
-        ASSERT_TRUE(waitFor([&] { return inspector.lookups().has_value(); }));
+        ASSERT_TRUE(waitForEvents([&] { return inspector.lookups().has_value(); }, 20000));
         EXPECT_EQ(*counting.installs, each.installs ? 1 : 0);
         EXPECT_EQ(*counting.peeks, each.peeks ? 1 : 0);
         EXPECT_EQ(*counting.sources, 1);
@@ -124,8 +115,8 @@ TEST(StaleItemInspectorsTest, LookupsApplyByCategoryAndAddTheirRowsTogether) {
 TEST(StaleItemInspectorsTest, AnotherItemDropsTheFirstItemsLateRun) {
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto firstDone = std::make_shared<std::atomic<bool>>(false);
-    const StaleDownloadItem first = download("first.bin", DownloadStaleCategory::other);
-    const StaleDownloadItem second = download("second.bin", DownloadStaleCategory::other);
+    const StaleDownloadItem first = downloadOfCategory("first.bin", DownloadStaleCategory::other);
+    const StaleDownloadItem second = downloadOfCategory("second.bin", DownloadStaleCategory::other);
     Counting counting;
     DownloadItemInspector::LookupServices services = counting.services();
     const auto plainSource = services.downloadSource;
@@ -145,10 +136,10 @@ TEST(StaleItemInspectorsTest, AnotherItemDropsTheFirstItemsLateRun) {
     content.item = second;
     inspector.setContent(content);
     EXPECT_FALSE(inspector.lookups().has_value());  // cleared for the new item
-    ASSERT_TRUE(waitFor([&] { return inspector.lookups().has_value(); }));
+    ASSERT_TRUE(waitForEvents([&] { return inspector.lookups().has_value(); }, 20000));
     EXPECT_EQ(inspector.lookups()->provenanceURL, std::optional<QString>("https://files.example.org/get/second.bin"));
     release->store(true);
-    ASSERT_TRUE(waitFor([&] { return firstDone->load(); }));
+    ASSERT_TRUE(waitForEvents([&] { return firstDone->load(); }, 20000));
     // Give the late run every chance to land; it must not.
     QElapsedTimer settle;
     settle.start();
@@ -158,7 +149,7 @@ TEST(StaleItemInspectorsTest, AnotherItemDropsTheFirstItemsLateRun) {
 }
 
 TEST(StaleItemInspectorsTest, RowsOfAFinishedRun) {
-    const StaleDownloadItem installer = download("tool.AppImage", DownloadStaleCategory::installer);
+    const StaleDownloadItem installer = downloadOfCategory("tool.AppImage", DownloadStaleCategory::installer);
     const auto value = [](const StaleDownloadItem& item, const DownloadItemInspector::Lookups& lookups,
                           const QString& label) -> std::optional<QString> {
         for (const auto& [each, shown] : DownloadItemInspector::factRows(item, 0, &lookups))
@@ -248,7 +239,7 @@ TEST(StaleItemInspectorsTest, ShieldMasksShownNameAndFolderChipCutsInTheMiddle) 
 TEST(StaleItemInspectorsTest, RebuildsLeaveNothingOfTheLastItemBehind) {
     DownloadItemInspector::LookupServices none;
     DownloadItemInspector::Content content;
-    content.item = download("first.bin", DownloadStaleCategory::other);
+    content.item = downloadOfCategory("first.bin", DownloadStaleCategory::other);
     DownloadItemInspector inspector(content, none);
     const auto settled = [&] {
         QCoreApplication::processEvents();
@@ -258,7 +249,7 @@ TEST(StaleItemInspectorsTest, RebuildsLeaveNothingOfTheLastItemBehind) {
     const qsizetype buttons = settled();
     EXPECT_EQ(buttons, 5);  // Keep, Move to Trash…, Open, Quick Look, Show in File Manager
     for (int round = 0; round < 4; ++round) {
-        content.item = download(QStringLiteral("next-%1.bin").arg(round), DownloadStaleCategory::other);
+        content.item = downloadOfCategory(QStringLiteral("next-%1.bin").arg(round), DownloadStaleCategory::other);
         inspector.setContent(content);
         EXPECT_EQ(settled(), buttons) << "round " << round;
     }

@@ -40,13 +40,6 @@ QImage shoot(QWidget& widget) {
     return widget.grab().toImage();
 }
 
-void keep(const QImage& shot, const QString& name) {
-    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
-    if (outDir.isEmpty()) return;
-    QDir().mkpath(outDir);
-    shot.save(outDir + QLatin1Char('/') + name);
-}
-
 // A canvas-coloured host.
 class Host : public QWidget {
 public:
@@ -93,7 +86,7 @@ TEST(WorkflowKitShots, StatesControlsAndDrawerInBothAppearances) {
             host.resize(560, 380);
             const QImage shot = shoot(host);
             EXPECT_GT(distinctColours(shot, 8), 4) << name.toStdString();
-            keep(shot, QString("kit-state-%1-%2.png").arg(name, look));
+            keepShot(shot, QString("kit-state-%1-%2.png").arg(name, look));
         }
 
         Host controls;
@@ -129,7 +122,7 @@ TEST(WorkflowKitShots, StatesControlsAndDrawerInBothAppearances) {
         controls.resize(760, 200);
         const QImage controlsShot = shoot(controls);
         EXPECT_GT(distinctColours(controlsShot, 8), 4);
-        keep(controlsShot, QString("kit-controls-%1.png").arg(look));
+        keepShot(controlsShot, QString("kit-controls-%1.png").arg(look));
 
         Host drawerHost;
         auto* drawerRow = new QHBoxLayout(&drawerHost);
@@ -143,7 +136,7 @@ TEST(WorkflowKitShots, StatesControlsAndDrawerInBothAppearances) {
         drawerHost.resize(520, 360);
         const QImage drawerShot = shoot(drawerHost);
         EXPECT_GT(distinctColours(drawerShot, 8), 3);
-        keep(drawerShot, QString("kit-drawer-%1.png").arg(look));
+        keepShot(drawerShot, QString("kit-drawer-%1.png").arg(look));
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
