@@ -8,6 +8,7 @@
 #include "components/StudioToastView.h"
 #include "playback/FakePlaybackBackend.h"
 #include "previews/NowPlayingBar.h"
+#include "previews/PreviewPane.h"
 #include "playback/PreviewPlayback.h"
 #include "shelf/StagingShelfStore.h"
 #include "shelf/StagingShelfView.h"
