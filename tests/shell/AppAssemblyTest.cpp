@@ -553,7 +553,8 @@ TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
 // The private collection's "Add Files…" in the window the application
 // builds asks for several existing files, with the collection's note as
 // the dialog's title (the desktop's dialogs have no message line) and its
-// prompt and Cancel on the buttons; a cancelled dialog moves nothing.
+// prompt and Cancel on the buttons; a cancelled dialog moves nothing. With
+// TALLOWMERE_SHOTS set the dialog is photographed there.
 TEST(AppAssembly, ThePrivateCollectionsAddFilesDialog) {
     AppRun run(true);
     run.app().start(false);
@@ -578,6 +579,12 @@ TEST(AppAssembly, ThePrivateCollectionsAddFilesDialog) {
         if (auto* box = dialog.findChild<QDialogButtonBox*>())
             for (QAbstractButton* button : box->buttons()) now.buttons << button->text().remove(QLatin1Char('&'));
         seen = now;
+        if (const QString shots = qEnvironmentVariable("TALLOWMERE_SHOTS"); !shots.isEmpty()) {
+            dialog.show();
+            QApplication::processEvents();
+            dialog.grab().save(shots + QStringLiteral("/vault-add-files-dialog.png"));
+            dialog.hide();
+        }
         return std::nullopt;
     });
     page->model().chooseFileToVault();
