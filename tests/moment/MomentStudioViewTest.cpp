@@ -4,10 +4,12 @@
 // pool's bounds.
 #include "FakeStudioPlayer.h"
 
+#include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "components/TactileButton.h"
 #include "media/MomentStudioDeck.h"
+#include "media/MomentStudioExportSide.h"
 #include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioRail.h"
 #include "media/MomentStudioStage.h"
@@ -227,6 +229,53 @@ TEST(MomentStudioPage, LeavingStopsThePlayerAndComingBackStartsAfresh)
     EXPECT_EQ(page.players.made.size(), 2u);
     EXPECT_NE(page.state().activePlayer(), nullptr);
     EXPECT_TRUE(page.view->keyMonitor().isInstalled());
+}
+
+// Texts that hold their colour: the shown labels whose ink is a grey, as
+// text ("ink") and where (for the failure message).
+static std::vector<std::pair<QString, QColor>> greyTexts(QWidget& page)
+{
+    std::vector<std::pair<QString, QColor>> texts;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&page) || label->text().trimmed().isEmpty() || !label->pixmap().isNull()) continue;
+        const QColor ink = label->palette().color(label->foregroundRole());
+        if (ink.hsvSaturation() <= 40) texts.emplace_back(label->text(), ink);
+    }
+    return texts;
+}
+
+// A switch between light and dark while the page is shown recolours its
+// texts, also those under the footer, whose own style sheet is set again by
+// the same switch (which puts back the palette its labels had before).
+TEST(MomentStudioPage, TextsFollowALiveSwitchOfAppearance)
+{
+    ApplicationAppearance::choose(AppearanceMode::light);
+    Page page({});
+    // With its footer and inspector, as the window shows it.
+    MomentStudioExportSide::attach(*page.view);
+    for (const bool staged : {false, true}) {
+        // The clip comes after the page was shown, as a drop brings it.
+        if (staged) page.state().appendStagedClips(MomentStudioState::clipsForRows({videoRow("/m/one.mp4")}));
+        QApplication::processEvents();
+        for (const AppearanceMode mode : {AppearanceMode::dark, AppearanceMode::light}) {
+            ApplicationAppearance::choose(mode);
+            QApplication::processEvents();
+            // A later change of the page's settings restyles its footer.
+            if (staged) {
+                page.state().setNormalizeAudio(!page.state().normalizeAudio());
+                page.state().setNormalizeAudio(!page.state().normalizeAudio());
+                QApplication::processEvents();
+            }
+            const bool dark = mode == AppearanceMode::dark;
+            const auto texts = greyTexts(*page.view);
+            EXPECT_FALSE(texts.empty());
+            for (const auto& [text, ink] : texts)
+                EXPECT_EQ(ink.lightness() > 128, dark)
+                    << "\"" << text.toStdString() << "\" is drawn in " << ink.name().toStdString() << " after a switch to "
+                    << (dark ? "dark" : "light") << (staged ? " with a clip staged" : " on the empty page");
+        }
+    }
+    ApplicationAppearance::choose(AppearanceMode::light);
 }
 
 TEST(MomentStudioPage, DrawerSubtitleAndTrimCard)

@@ -86,6 +86,7 @@
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/organizer/SmartOrganizerView.h"
 #include "workflows/vault/SecretVaultPage.h"
+#include "workflows/vault/SecretVaultScreenModel.h"
 #include "playback/FramedPlaybackBackend.h"
 #include "files/CodeEditor.h"
 #include "opening/Opener.h"
@@ -109,6 +110,7 @@
 #include <QTest>
 #include <functional>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
@@ -546,6 +548,53 @@ TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
     for (const QString& path : *picked) names << QFileInfo(path).fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// The private collection's "Add Files…" in the window the application
+// builds asks for several existing files, with the collection's note as
+// the dialog's title (the desktop's dialogs have no message line) and its
+// prompt and Cancel on the buttons; a cancelled dialog moves nothing. With
+// TALLOWMERE_SHOTS set the dialog is photographed there.
+TEST(AppAssembly, ThePrivateCollectionsAddFilesDialog) {
+    AppRun run(true);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    run.assembly->studio().browse(StudioNavSection::secretVault());
+    QWidget* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    SecretVaultPage* page = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (page = window->findChild<SecretVaultPage*>()) != nullptr; }));
+    QStringList buttons;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) buttons << button->accessibleName();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Add Files\u2026"))) << buttons.join(u',').toStdString();
+
+    struct Seen {
+        QString title;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QStringList buttons;
+    };
+    std::optional<Seen> seen;
+    FilePicker::setShownDialogForTesting([&](QFileDialog& dialog) -> std::optional<QStringList> {
+        Seen now{dialog.windowTitle(), dialog.fileMode(), {}};
+        if (auto* box = dialog.findChild<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons()) now.buttons << button->text().remove(QLatin1Char('&'));
+        seen = now;
+        if (const QString shots = qEnvironmentVariable("TALLOWMERE_SHOTS"); !shots.isEmpty()) {
+            dialog.show();
+            QApplication::processEvents();
+            dialog.grab().save(shots + QStringLiteral("/vault-add-files-dialog.png"));
+            dialog.hide();
+        }
+        return std::nullopt;
+    });
+    page->model().chooseFileToVault();
+    FilePicker::setShownDialogForTesting({});
+    ASSERT_TRUE(seen.has_value()) << "no dialog was opened";
+    EXPECT_EQ(seen->title, QStringLiteral("The files move out of your folders into Tallow, behind your login password. "
+                                          "They aren\u2019t encrypted, so restore them before uninstalling Tallow."));
+    EXPECT_EQ(seen->mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(seen->buttons, (QStringList{QStringLiteral("Move to Private Collection"), QStringLiteral("Cancel")}));
+    EXPECT_FALSE(page->model().isProcessing());
 }
 
 // A chosen path that is a plain file needs the user's hand: the recovery hub

@@ -2,6 +2,8 @@
 // following the model and the window state, the stored widths, the drop
 // outline, Escape, the toasts' height, and pictures of the whole view.
 #include "StudioWindowRig.h"
+#include "collections/CollectionsStore.h"
+#include "studio/sidebar/SidebarItemRow.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
@@ -793,4 +795,42 @@ TEST(SearchWindowView, TheHeaderControlsNeverOverlapInTheNarrowestWindow)
         for (int j = i + 1; j < placed.size(); ++j)
             EXPECT_FALSE(placed[i].intersects(placed[j])) << "controls " << i << " and " << j << " overlap";
     EXPECT_LE(header->searchCapsule()->geometry().right(), header->toolbarRow()->width());
+}
+
+// In the narrowest window, with the sidebar dragged to its least width and
+// collections with long names beside them, the sidebar's fixed rows show
+// their whole titles on every page, the drawer shut or open: the long names
+// give way, not the rows beside them.
+TEST(SearchWindowView, FixedSidebarRowsKeepTheirTitlesBesideLongCollectionNames)
+{
+    CollectionsStore& store = CollectionsStore::shared();
+    const ProjectCollection long1 = store.createCollection(
+        QStringLiteral("Quarterly statements, receipts and every tax letter from 2019 to 2026"));
+    const ProjectCollection long2 = store.createCollection(QStringLiteral("Photographs_of_the_harbour_bridge_repairs_spring"));
+    {
+        StudioWindowRig rig([](UserDefaults& defaults) { defaults.setDouble(sidebarWidthKey, minSidebarWidth); });
+        ShownView shown(rig, {minWindowWidth, 579});
+        const StudioNavSection pages[] = {StudioNavSection::library(), StudioNavSection::secretVault(),
+                                          StudioNavSection::momentStudio(),
+                                          StudioNavSection::staleAssets(StaleCleanerTab::downloads)};
+        for (const bool drawer : {false, true}) {
+            rig.state->setOpenRightDrawerTab(drawer ? std::optional(StudioRightDrawerTab::bins) : std::nullopt);
+            for (const StudioNavSection& page : pages) {
+                rig.search->browse(page);
+                shown.settle();
+                QStringList cut;
+                for (SidebarItemRow* row : shown.view.findChildren<SidebarItemRow*>()) {
+                    if (!row->isVisibleTo(&shown.view)) continue;
+                    const QString whole = row->shownTitle();
+                    if (whole == long1.name || whole == long2.name) continue;
+                    if (row->paintedTitle() != whole)
+                        cut << QStringLiteral("%1 as %2 (%3 px)").arg(whole, row->paintedTitle()).arg(row->width());
+                }
+                EXPECT_TRUE(cut.isEmpty()) << (drawer ? "drawer open: " : "drawer shut: ") << cut.join(QStringLiteral("; ")).toStdString()
+                                           << "; sidebar " << shown.view.paneWidths().sidebar;
+            }
+        }
+    }
+    store.deleteCollection(long1.id);
+    store.deleteCollection(long2.id);
 }

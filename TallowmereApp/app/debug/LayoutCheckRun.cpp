@@ -4,6 +4,7 @@
 
 #include "appcore/AppLog.h"
 #include "appcore/AppModel.h"
+#include "appcore/FolderHealth.h"
 #include "appcore/ShellLinks.h"
 #include "components/ApplicationAppearance.h"
 #include "components/KeyboardShortcutsCheatSheet.h"
@@ -144,14 +145,33 @@ QWidget* showFailure(const QString& name) {
 
 // "+recoveryHub": the search panel's compact recovery hub over the chosen
 // folders the disk cannot give, in a window of the panel's hub size.
-QWidget* openRecoveryHub(AppController& controller) {
+// "+recoveryHub:denied": the same hub over a copy of the application's
+// state in which the system refuses to list the first chosen folder and the
+// index service reports it unreadable, so its row is the one that asks for
+// access (a walk run as root may read every folder).
+QWidget* openRecoveryHub(AppController& controller, bool denied) {
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("recoveryHubWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Tallow"));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FolderDiagnosticsHubView(controller.model(), controller, true));
+    const AppModel* model = &controller.model();
+    FolderHealth* health = nullptr;
+    if (denied && !model->settings().roots.isEmpty()) {
+        const QString refused = model->settings().roots.front();
+        health = new FolderHealth(window, [refused](const QString& path) {
+            if (path != refused) return FolderHealth::check(path);
+            return FolderHealth::Answer{true, FolderDiagnostic{path, FolderAccessIssue::permissionDenied}};
+        });
+        health->checkNow(refused);
+        auto* copy = new AppModel(model->settings(), health, window);
+        IndexStatus status = model->status();
+        status.unreadableRoots = {refused};
+        copy->setStatus(status);
+        model = copy;
+    }
+    layout->addWidget(new FolderDiagnosticsHubView(*model, controller, true, health));
     window->resize(460, 520);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) window->move(screen->availableGeometry().topLeft());
     window->show();
@@ -203,7 +223,8 @@ QString stateOf(const QString& page) {
 QWidget* openState(AppController& controller, QWidget* window, const QString& state) {
     if (state.startsWith(QStringLiteral("sheet:"))) return openSheet(controller, window, state.section(QLatin1Char(':'), 1));
     if (state == u"shortcuts") return openShortcuts(controller, window);
-    if (state == u"recoveryHub") return openRecoveryHub(controller);
+    if (state == u"recoveryHub" || state == u"recoveryHub:denied")
+        return openRecoveryHub(controller, state == u"recoveryHub:denied");
     if (state == u"searchFilter" || state == u"searchFilter:applied")
         return openSearchFilter(window, state == u"searchFilter:applied");
     if (state.startsWith(QStringLiteral("failure:"))) return showFailure(state.section(QLatin1Char(':'), 1));
@@ -462,7 +483,8 @@ static QStringList sheetPages() {
             QStringLiteral("library+sheet:collection"), QStringLiteral("library+sheet:compare"),
             QStringLiteral("library+sheet:export"), QStringLiteral("library+shortcuts"),
             QStringLiteral("library+failure:open"), QStringLiteral("library+failure:reveal"),
-            QStringLiteral("library+recoveryHub"), QStringLiteral("library+searchFilter"),
+            QStringLiteral("library+recoveryHub"), QStringLiteral("library+recoveryHub:denied"),
+            QStringLiteral("library+searchFilter"),
             QStringLiteral("library+searchFilter:applied")};
 }
 

@@ -27,7 +27,8 @@ namespace LayoutCheckRun {
 // drawer previewing a screenshot, "momentStudio+clip" the studio with a
 // clip staged and "momentStudio+reel" with two clips joined into a reel;
 // "<page>+sheet:<name>", "+shortcuts", "+failure:<open|reveal>" and
-// "+recoveryHub", "+searchFilter" (":applied": with a date picked in it)
+// "+recoveryHub" (":denied": with the first chosen folder refused to the
+// application), "+searchFilter" (":applied": with a date picked in it)
 // open a sheet, the shortcuts sheet, a
 // failed launch's message, the compact recovery hub or the search field's
 // filter popover over the page.

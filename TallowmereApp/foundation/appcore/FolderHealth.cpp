@@ -15,24 +15,22 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace {
-
-FolderHealth::Answer check(const QString& path) {
-    FolderHealth::Answer answer;
+FolderHealth::Answer FolderHealth::check(const QString& path) {
+    Answer answer;
     struct stat status {};
     answer.isDirectory = ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
     answer.problem = FolderDiagnostic::diagnose(path);
     return answer;
 }
 
-} // namespace
-
 FolderHealth& FolderHealth::shared() {
     static FolderHealth* health = new FolderHealth;
     return *health;
 }
 
-FolderHealth::FolderHealth(QObject* parent) : QObject(parent), m_alive(std::make_shared<std::atomic<bool>>(true)) {}
+FolderHealth::FolderHealth(QObject* parent, Check check)
+    : QObject(parent), m_check(check ? std::move(check) : Check(&FolderHealth::check)),
+      m_alive(std::make_shared<std::atomic<bool>>(true)) {}
 
 FolderHealth::~FolderHealth() {
     *m_alive = false;
@@ -49,7 +47,7 @@ void FolderHealth::refresh(const QStringList& paths) {
         if (m_running.contains(path)) continue;
         m_running.insert(path);
         QPointer<FolderHealth> self(this);
-        std::thread([self, path, alive = m_alive] {
+        std::thread([self, path, alive = m_alive, check = m_check] {
             const Answer answer = check(path);
             if (!*alive) return;
             GuiThread::post([self, path, answer] {
@@ -62,7 +60,7 @@ void FolderHealth::refresh(const QStringList& paths) {
 }
 
 FolderHealth::Answer FolderHealth::checkNow(const QString& path) {
-    const Answer result = check(path);
+    const Answer result = m_check(path);
     store(path, result);
     return result;
 }

@@ -4,7 +4,9 @@
 // result (none before the first check finishes) and is told by changed()
 // when an answer differs. A folder whose check has not come back (a dead
 // network mount) keeps its last answer and is not checked twice at once, so
-// no thread piles up behind it. Main thread, apart from the checks.
+// no thread piles up behind it. The check itself can be handed in, so
+// tests see the answers of folders their user could not read (tests run as
+// root, who reads every folder). Main thread, apart from the checks.
 #pragma once
 
 #include "appcore/FolderDiagnostic.h"
@@ -13,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +28,13 @@ public:
         bool operator==(const Answer&) const = default;
     };
 
+    // What one check finds: stat() and a listing of the folder.
+    using Check = std::function<Answer(const QString& path)>;
+    static Answer check(const QString& path);
+
     static FolderHealth& shared();
-    explicit FolderHealth(QObject* parent = nullptr);
+    // `check` empty: the real one. It runs on the worker threads.
+    explicit FolderHealth(QObject* parent = nullptr, Check check = {});
     ~FolderHealth() override;
 
     // The last answer; asks for a check when there is none yet.
@@ -47,6 +55,7 @@ Q_SIGNALS:
 private:
     void store(const QString& path, const Answer& answer);
 
+    Check m_check;
     QHash<QString, Answer> m_answers;
     QSet<QString> m_running;
     std::shared_ptr<std::atomic<bool>> m_alive;

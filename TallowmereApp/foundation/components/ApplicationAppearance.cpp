@@ -4,6 +4,7 @@
 #include "components/ApplicationStyle.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
@@ -55,6 +56,51 @@ QStyle* fusion() {
     return style;
 }
 
+// Holds a widget's roles on one token. A child of the widget, so it goes
+// with it.
+class Tint : public QObject {
+public:
+    Tint(QWidget* widget, const TokenColor& token, const QList<QPalette::ColorRole>& roles)
+        : QObject(widget), m_widget(widget), m_token(token), m_roles(roles) {
+        setObjectName(QStringLiteral("appearanceTint"));
+        widget->installEventFilter(this);
+        QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { apply(); });
+    }
+
+    void set(const TokenColor& token, const QList<QPalette::ColorRole>& roles) {
+        m_token = token;
+        m_roles = roles;
+        apply();
+    }
+
+    void apply() {
+        const QColor ink = m_token.current();
+        QPalette colours = m_widget->palette();
+        bool same = true;
+        for (const QPalette::ColorRole role : m_roles) {
+            // Set in every group, so a window that loses focus keeps it.
+            same = same && colours.isBrushSet(QPalette::Active, role) && colours.color(QPalette::Active, role) == ink
+                   && colours.color(QPalette::Inactive, role) == ink;
+            colours.setColor(role, ink);
+        }
+        if (!same) m_widget->setPalette(colours);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A style sheet set on the widget or above it polishes it again,
+        // which puts back the palette saved at the last polish; the Polish
+        // and StyleChange that follow are the moment to set the ink again.
+        if (watched == m_widget && (event->type() == QEvent::StyleChange || event->type() == QEvent::Polish)) apply();
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    TokenColor m_token;
+    QList<QPalette::ColorRole> m_roles;
+};
+
 } // namespace
 
 QPalette palette(Appearance appearance) {
@@ -104,6 +150,16 @@ void choose(AppearanceMode mode) {
     else if (mode == AppearanceMode::light) chosen = Appearance::light;
     PlatformFlags::shared().setChosenAppearance(chosen);
     follow();
+}
+
+void tint(QWidget* widget, const TokenColor& token, const QList<QPalette::ColorRole>& roles) {
+    if (!widget) return;
+    for (QObject* child : widget->children())
+        if (auto* existing = dynamic_cast<Tint*>(child)) {
+            existing->set(token, roles);
+            return;
+        }
+    (new Tint(widget, token, roles))->apply();
 }
 
 } // namespace ApplicationAppearance

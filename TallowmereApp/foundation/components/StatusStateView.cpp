@@ -2,6 +2,7 @@
 #include "components/StatusStateView.h"
 
 #include "components/ActivitySpinner.h"
+#include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/SymbolIcons.h"
 
@@ -32,14 +33,12 @@ namespace {
 // lines need at the width it gets.
 class WrappedText : public QLabel {
 public:
-    WrappedText(const QString& text, const QFont& font, const QColor& colour) : QLabel(text) {
+    WrappedText(const QString& text, const QFont& font, const TokenColor& colour) : QLabel(text) {
         setTextFormat(Qt::PlainText);
         setFont(font);
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         setWordWrap(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        setPalette(palette);
+        ApplicationAppearance::tint(this, colour, {QPalette::WindowText});
     }
     QSize sizeHint() const override {
         const int width = std::min(maximumWidth(), lineWidth(text()));
@@ -59,11 +58,17 @@ private:
     }
 };
 
-// A bordered (or bordered prominent) push button in the body font.
-QPushButton* button(const QString& title, bool prominent, StatusActionRole role) {
+// A bordered (or bordered prominent) push button in the body font; its
+// colours come from `paintButton`.
+QPushButton* button(const QString& title) {
     auto* button = new QPushButton(title);
     button->setFont(AppTypography::body());
     button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+// The button's fill, ink and edge in the current appearance.
+void paintButton(QAbstractButton* button, bool prominent, StatusActionRole role) {
     QColor fill = prominent ? color(role == StatusActionRole::destructive ? SystemColors::red() : SystemColors::accent())
                             : color(SystemColors::primary(), 0.08);
     QColor text = prominent ? QColor(Qt::white)
@@ -75,7 +80,6 @@ QPushButton* button(const QString& title, bool prominent, StatusActionRole role)
                               .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb),
                                    color(SystemColors::primary(), prominent ? 0.0 : 0.12).name(QColor::HexArgb),
                                    fill.darker(115).name(QColor::HexArgb)));
-    return button;
 }
 
 } // namespace
@@ -98,17 +102,12 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
         m_progress->setValue(int(std::clamp(*m_state.progress, 0.0, 1.0) * 1000));
         m_progress->setTextVisible(false);
         m_progress->setFixedSize(200, 6);
-        m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                                 "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                                      .arg(color(SystemColors::primary(), 0.1).name(QColor::HexArgb),
-                                           color(SystemColors::accent()).name(QColor::HexArgb)));
         column->addWidget(m_progress, 0, Qt::AlignHCenter);
         break;
     }
     case StatusState::Head::symbol: {
-        auto* icon = new QLabel;
-        icon->setPixmap(SymbolIcons::pixmap(*m_state.symbol, 32, color(SystemColors::secondary()), devicePixelRatioF()));
-        column->addWidget(icon, 0, Qt::AlignHCenter);
+        m_symbol = new QLabel;
+        column->addWidget(m_symbol, 0, Qt::AlignHCenter);
         break;
     }
     case StatusState::Head::none: break;
@@ -119,8 +118,8 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
     // The texts take the column's width and centre their lines; the message
     // stops at 420 pt. They ask for their lines unwrapped, so a host that
     // gives the view its preferred size wraps nothing that fits.
-    texts->addWidget(new WrappedText(m_state.title, AppTypography::sectionTitle(), color(SystemColors::primary())));
-    auto* message = new WrappedText(m_state.message, AppTypography::body(), color(SystemColors::secondary()));
+    texts->addWidget(new WrappedText(m_state.title, AppTypography::sectionTitle(), SystemColors::primary()));
+    auto* message = new WrappedText(m_state.message, AppTypography::body(), SystemColors::secondary());
     message->setMaximumWidth(420);
     auto* messageRow = new QHBoxLayout;
     // The room left beside the message goes to the sides, never less to it.
@@ -134,12 +133,12 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
         auto* actions = new QHBoxLayout;
         actions->setSpacing(8);
         actions->setContentsMargins(0, 4, 0, 0);
-        auto* primary = button(*m_state.actionTitle, m_state.isProminentAction, m_state.actionRole);
+        auto* primary = button(*m_state.actionTitle);
         connect(primary, &QPushButton::clicked, this, [this] { m_state.action(); });
         actions->addWidget(primary);
         m_action = primary;
         if (m_state.showsSecondaryAction()) {
-            auto* secondary = button(*m_state.secondaryActionTitle, false, StatusActionRole::none);
+            auto* secondary = button(*m_state.secondaryActionTitle);
             connect(secondary, &QPushButton::clicked, this, [this] { m_state.secondaryAction(); });
             actions->addWidget(secondary);
             m_secondary = secondary;
@@ -150,4 +149,20 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
         centred->addStretch(1);
         column->addLayout(centred);
     }
+    applyColors();
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { applyColors(); });
+}
+
+// The colours drawn into the symbol and set in style sheets, for the
+// appearance now; the texts follow it by themselves.
+void StatusStateView::applyColors() {
+    if (m_progress)
+        m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                                                 "QProgressBar::chunk { background: %2; border-radius: 3px; }")
+                                      .arg(color(SystemColors::primary(), 0.1).name(QColor::HexArgb),
+                                           color(SystemColors::accent()).name(QColor::HexArgb)));
+    if (m_symbol)
+        m_symbol->setPixmap(SymbolIcons::pixmap(*m_state.symbol, 32, color(SystemColors::secondary()), devicePixelRatioF()));
+    if (m_action) paintButton(m_action, m_state.isProminentAction, m_state.actionRole);
+    if (m_secondary) paintButton(m_secondary, false, StatusActionRole::none);
 }

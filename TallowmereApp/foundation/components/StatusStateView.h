@@ -3,7 +3,7 @@
 // message and up to two buttons. Texts are shown verbatim (the host has
 // already localised them). The buttons show only when the primary one has
 // both its title and its action; the secondary one also needs both of its
-// own. GUI thread.
+// own. Its colours follow a switch between light and dark. GUI thread.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QLabel;
 class QProgressBar;
 
 enum class StatusActionRole { none, cancel, destructive };
@@ -44,7 +45,10 @@ public:
     QAbstractButton* secondaryButton() const { return m_secondary; }
 
 private:
+    void applyColors();
+
     StatusState m_state;
+    QLabel* m_symbol = nullptr;
     QProgressBar* m_progress = nullptr;
     QAbstractButton* m_action = nullptr;
     QAbstractButton* m_secondary = nullptr;

@@ -6,6 +6,7 @@
 #include "Platform/StringTable.h"
 #include "collections/FilePicker.h"
 #include "components/AppTypography.h"
+#include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/ElidedLabel.h"
@@ -60,14 +61,7 @@ QWidget* divider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, SystemColors::separator().withAlpha(0.45).current());
-    line->setPalette(palette);
-    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, line, [line] {
-        QPalette again = line->palette();
-        again.setColor(QPalette::Window, SystemColors::separator().withAlpha(0.45).current());
-        line->setPalette(again);
-    });
+    ApplicationAppearance::tint(line, SystemColors::separator().withAlpha(0.45), {QPalette::Window});
     return line;
 }
 
@@ -254,16 +248,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
 }
 
 void MomentStudioInspector::tint(QWidget* widget, const TokenColor& token) {
-    const auto apply = [widget, token] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, token.current());
-        palette.setColor(QPalette::Text, token.current());
-        palette.setColor(QPalette::ButtonText, token.current());
-        widget->setPalette(palette);
-    };
-    apply();
-    // A change of appearance while the page is shown recolours the text.
-    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, widget, apply);
+    ApplicationAppearance::tint(widget, token);
 }
 
 QWidget* MomentStudioInspector::card(const QString& title, MomentStudioSectionCard** slot, QWidget* content) {

@@ -8,6 +8,7 @@
 #include "appcore/AppModel.h"
 #include "appcore/FolderHealth.h"
 #include "appcore/LogText.h"
+#include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 
@@ -163,50 +164,45 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     layout->setSpacing(10);
     auto* icon = picture(style(), symbol(item.issue), 16);
     icon->setFixedWidth(20);
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* nameLine = new QHBoxLayout;
-    nameLine->setSpacing(6);
     QString name = QFileInfo(item.path).fileName();
     if (name.isEmpty()) name = item.path;
-    // The name gives way with "…" (the whole in its tooltip); the badge
-    // never does. Beside the compact form's buttons the badge has a line of
-    // its own.
+    // The name and the path give way with "…" in the middle (the whole in
+    // their tooltips); the badge never does, so it has a line of its own
+    // under the name: beside it, with the buttons, a card of the hub's
+    // width cut an ordinary name to a few letters.
     QFont nameFont = font();
     nameFont.setPointSizeF(13 * 0.75 + 1.5);
     nameFont.setBold(true);
     auto* title = new ElidedLabel(name, nameFont, SystemColors::primary(), 1.0, Qt::ElideMiddle);
     title->setToolTip(item.path);
-    nameLine->addWidget(title);
+    texts->addWidget(title);
     auto* badge = text(badgeText(item.issue), 11, true);
     badge->setStyleSheet(QStringLiteral("color: %1; background: rgba(128,128,128,0.15); border-radius: 8px; padding: 2px 6px;")
                              .arg(tint(item.issue)));
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    texts->addLayout(nameLine);
-    if (m_compact) {
-        auto* badgeLine = new QHBoxLayout;
-        badgeLine->addWidget(badge);
-        badgeLine->addStretch();
-        texts->addLayout(badgeLine);
-    } else {
-        nameLine->addWidget(badge);
-    }
-    nameLine->addStretch();
-    auto* path = text(LogText::abbreviated(item.path), 11, false, true);
-    const int pathWidth = m_compact ? 180 : 260;
-    path->setMaximumWidth(pathWidth);
-    path->setText(path->fontMetrics().elidedText(LogText::abbreviated(item.path), Qt::ElideMiddle, pathWidth));
+    texts->addWidget(badge, 0, Qt::AlignLeft);
+    QFont pathFont = font();
+    pathFont.setPointSizeF(11 * 0.75 + 1.5);
+    // The secondary labels' colour of the palette, 4.5:1 on the card.
+    const TokenColor secondary{ApplicationAppearance::palette(Appearance::dark).color(QPalette::PlaceholderText),
+                               ApplicationAppearance::palette(Appearance::light).color(QPalette::PlaceholderText)};
+    auto* path = new ElidedLabel(LogText::abbreviated(item.path), pathFont, secondary, 1.0, Qt::ElideMiddle);
+    path->setMaximumWidth(m_compact ? 320 : 260);
     path->setToolTip(item.path);
     texts->addWidget(path);
-    layout->addLayout(texts, 1);
+
     const QString folder = item.path;
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
     if (item.issue == FolderAccessIssue::permissionDenied) {
         auto* grant = new QPushButton(tr("Grant Access"));
         grant->setObjectName(QStringLiteral("grantAccess"));
         grant->setDefault(true);
         connect(grant, &QPushButton::clicked, this, [this, folder] { m_app.unlockFolder(folder); });
-        layout->addWidget(grant);
+        actions->addWidget(grant);
         // Linux decides read rights outside the application: the assistant
         // explains the steps and notices when the folder can be read.
         auto* settings = new QPushButton(tr("Settings\u2026"));
@@ -214,11 +210,22 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
         connect(settings, &QPushButton::clicked, this, [] {
             if (AppLink* app = AppLink::shared()) app->showPermissionAssistant(PermissionTarget::folders);
         });
-        layout->addWidget(settings);
+        actions->addWidget(settings);
     } else {
         auto* locate = new QPushButton(tr("Locate\u2026"));
         connect(locate, &QPushButton::clicked, this, [this, folder] { m_app.locateAndReplaceFolder(folder, window()); });
-        layout->addWidget(locate);
+        actions->addWidget(locate);
+    }
+    // The compact card is too narrow for the texts beside the buttons: the
+    // buttons go under the texts there.
+    if (m_compact) {
+        actions->addStretch();
+        texts->addSpacing(4);
+        texts->addLayout(actions);
+        layout->addLayout(texts, 1);
+    } else {
+        layout->addLayout(texts, 1);
+        layout->addLayout(actions);
     }
     auto* remove = new QToolButton;
     remove->setText(QStringLiteral("\u2715"));
@@ -226,7 +233,7 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     remove->setFixedSize(18, 18);
     remove->setToolTip(tr("Remove %1 from search").arg(name));
     connect(remove, &QToolButton::clicked, this, [this, folder] { m_app.removeFolder(folder); });
-    layout->addWidget(remove);
+    layout->addWidget(remove, 0, m_compact ? Qt::AlignTop : Qt::Alignment());
     return widget;
 }
 

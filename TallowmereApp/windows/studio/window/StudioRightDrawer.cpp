@@ -3,6 +3,7 @@
 
 #include "collections/CollectionsStore.h"
 #include "components/AppTypography.h"
+#include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
@@ -310,14 +311,7 @@ QWidget* StudioRightDrawer::makePlaceholder(QWidget* parent)
     auto* text = new QLabel(localized(QStringLiteral("Select a file to preview")), page);
     text->setFont(AppTypography::body());
     text->setAlignment(Qt::AlignCenter);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-    text->setPalette(palette);
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, text, [text](Appearance) {
-        QPalette shade = text->palette();
-        shade.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-        text->setPalette(shade);
-    });
+    ApplicationAppearance::tint(text, SystemColors::secondary(), {QPalette::WindowText});
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
