@@ -67,6 +67,7 @@ popup_closed() { ! popup_shown; }
 xdotool mousemove "$cx" "$cy" click 1
 session_wait 60 popup_shown || fail "a left click on the icon did not open the popup"
 echo "ok: a left click opens the popup"
+x_wait_focus ' 350x[0-9]+\+' || fail "the popup never took the keyboard"
 xdotool key Escape
 session_wait 60 popup_closed || fail "Escape left the popup open"
 echo "ok: Escape closes it"

@@ -50,6 +50,7 @@ popup_shown() { xwininfo -root -tree | grep -E '"?[^"]*"?.* 350x[0-9]+\+' | grep
 popup_closed() { ! popup_shown; }
 item Activate 1200 10 > /dev/null || fail "the item refused Activate"
 session_wait 60 popup_shown || fail "Activate did not open the popup"
+x_wait_focus ' 350x[0-9]+\+' || fail "the popup never took the keyboard"
 xdotool key Escape
 session_wait 60 popup_closed || fail "Escape left the popup open"
 echo "ok: Activate opens the popup"

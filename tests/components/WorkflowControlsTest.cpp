@@ -445,3 +445,34 @@ TEST(VisualEffectBlur, BlurSoftensEdgesAndKeepsFlatColour) {
     EXPECT_LT(qRed(blurredEdge.pixel(2, 20)), 20);
     EXPECT_GT(qRed(blurredEdge.pixel(77, 20)), 235);
 }
+
+// In a bar too narrow for the title, its subtitle and the trailing controls,
+// the subtitle gives way first: the page's name stays whole.
+TEST(StudioWorkflowTopBar, TheTitleStaysWholeWhileTheSubtitleGivesWay) {
+    WorkflowTopBarContent content;
+    content.icon = "film.stack";
+    content.title = "Moment Studio";
+    content.subtitle = QStringLiteral("1 clip · 0:04.0 selected of 0:04.0");
+    // The trailing controls, as the moment studio's take room: 330 wide.
+    auto* trailing = new QWidget;
+    auto* controls = new QHBoxLayout(trailing);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->addSpacing(330);
+    StudioWorkflowTopBar bar(content, nullptr, trailing);
+    const auto titled = [&](const QString& text) {
+        for (auto* label : bar.findChildren<ElidedLabel*>())
+            if (label->text() == text) return label;
+        return static_cast<ElidedLabel*>(nullptr);
+    };
+    ElidedLabel* title = titled("Moment Studio");
+    ElidedLabel* subtitle = titled(*content.subtitle);
+    ASSERT_TRUE(title && subtitle);
+    bar.show();
+    for (const int width : {580, 540, 520}) {
+        bar.resize(width, StudioWorkflowTopBar::height);
+        bar.layout()->activate();
+        EXPECT_EQ(title->shownText(), "Moment Studio") << width;
+        EXPECT_NE(subtitle->shownText(), subtitle->text()) << width;
+        EXPECT_GE(trailing->mapTo(&bar, QPoint(0, 0)).x(), subtitle->mapTo(&bar, QPoint(subtitle->width(), 0)).x()) << width;
+    }
+}

@@ -22,6 +22,13 @@
 #                              shown (120 s at most unless given)
 #   x_focus WINDOW             activates WINDOW, waits until it holds the
 #                              input focus, and settles
+#   x_wait_focus PATTERN [SECONDS]  waits until the window that holds the
+#                              input focus is one whose line in `xwininfo
+#                              -root -tree` matches PATTERN: a window the
+#                              application shows and activates itself (the
+#                              tray popup) exists before the window manager
+#                              gives it the keyboard, and a key sent between
+#                              the two is lost (60 s at most unless given)
 #   x_menu_choose ITEM         with a menu just shown by the application
 #                              (started with -debugStudioLog YES and
 #                              -debugSettle YES): steps its highlight down
@@ -195,6 +202,16 @@ x_window_shown() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | he
 x_window() { session_wait "${2:-120}" x_window_shown "$1"; }
 x_window_hidden() { ! x_window_shown "$1" > /dev/null; }
 x_window_gone() { session_wait "${2:-120}" x_window_hidden "$1"; }
+
+x_focus_matches() {
+  local focused id
+  focused="$(xdotool getwindowfocus 2> /dev/null)" || return 1
+  for id in $(xwininfo -root -tree | grep -E -- "$1" | awk '{print $1}'); do
+    [ "$((id))" = "$focused" ] && return 0
+  done
+  return 1
+}
+x_wait_focus() { session_wait "${2:-60}" x_focus_matches "$1"; }
 
 x_focused() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2> /dev/null)" = "$1" ]; }
 x_focus() {

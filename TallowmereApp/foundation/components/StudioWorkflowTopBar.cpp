@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -105,8 +106,14 @@ StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidge
     auto* icon = new QLabel;
     icon->setPixmap(SymbolIcons::pixmap(m_content.icon, 13.5, color(Tokens::tokenIconMono()), devicePixelRatioF()));
     titleRow->addWidget(icon);
-    titleRow->addWidget(new ElidedLabel(localized(m_content.title), AppTypography::system(13, QFont::DemiBold),
-                                        SystemColors::primary()));
+    auto* title = new ElidedLabel(localized(m_content.title), AppTypography::system(13, QFont::DemiBold),
+                                  SystemColors::primary());
+    // The page's name stays whole while the subtitle beside it gives way
+    // ("Moment Studio" over "1 clip · 0:04"); only a long name is cut, and
+    // then to no less than this.
+    constexpr int titleKeptWidth = 160;
+    title->setMinimumWidth(std::min(title->sizeHint().width(), titleKeptWidth));
+    titleRow->addWidget(title);
     if (m_content.isScanning) {
         auto* scanRow = new QHBoxLayout;
         scanRow->setSpacing(4);
