@@ -1018,6 +1018,12 @@ struct GraphModel::Node {
     // A ConcatRelu whose spatial mean is made as its pixels are copied, its
     // second output (see fuseScaledHeads).
     bool mean = false;
+    // A ConcatRelu made for that mean alone: its first output has the
+    // concatenation's shape and no values, the ScaledHeads node whose
+    // `concat` it is reading the parts where they lie (see fuseScaledHeads).
+    bool meanOnly = false;
+    std::shared_ptr<const Node> concat;
+    bool concatSecond = false; // the concatenation is the Mul's second operand
     // A separable convolution whose result is added to another picture (a
     // residual connection, see fuseResidualAdds): that picture is its last
     // input, added to each output row as it is made; `residualFirst` when
@@ -1502,6 +1508,48 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
         fused.op = "ScaledHeads";
         fused.inputs = std::move(inputs);
         fused.heads = std::move(parts);
+        // A picture that is a ReLU'd concatenation along its channels, with
+        // its mean, read by this Mul alone (the detector's: 8 MB, its parts
+        // two pictures of 64 channels, one of them resized): written whole
+        // and read again only to be scaled. Its mean is made by a node of
+        // its own that writes no concatenation (a row at a time, as it
+        // sums), and the heads make each ReLU'd row from the parts as they
+        // scale it: the same values, the same sums, no 8 MB written and read
+        // back. The concatenation's node is left as it was, so its name
+        // still gives its value when asked for.
+        for (size_t operand = 0; operand < 2; ++operand) {
+            const std::string picture = fused.inputs[operand];
+            const auto found = m_nodes.find(picture);
+            if (found == m_nodes.end() || found->second.op != "ConcatRelu" || !found->second.mean || found->second.inputs.empty())
+                continue;
+            const Node& concat = found->second;
+            const size_t parts = concat.resized.empty() ? concat.inputs.size() - 1 : concat.resized.size();
+            const auto axis = m_constants.find(concat.inputs.size() > parts ? concat.inputs[parts] : std::string());
+            if (axis == m_constants.end() || m_nodes.at(concat.inputs[parts]).op != "Const" || !axis->second.isInt ||
+                axis->second.ints.size() != 1 || (axis->second.ints[0] != 3 && axis->second.ints[0] != -1))
+                continue;
+            // Read by this Mul for its values and by the Mean's node for the mean, nothing else.
+            Node* meanReader = nullptr;
+            bool others = false;
+            for (const auto& [reader, input] : readers[picture]) {
+                const Node& r = m_nodes.at(reader);
+                if (reader == name && input == picture) continue;
+                if (r.op == "Identity" && r.inputs == std::vector<std::string>{picture + ":1"} && !meanReader) meanReader = &m_nodes.at(reader);
+                else others = true;
+            }
+            if (others || !meanReader || std::count(mul.inputs.begin(), mul.inputs.end(), picture) != 1) continue;
+            Node means = concat;
+            means.name = concat.name + "/mean";
+            means.meanOnly = true;
+            if (m_nodes.count(means.name)) continue;
+            meanReader->inputs = {means.name + ":1"};
+            fused.inputs[operand] = means.name;
+            fused.inputs.insert(fused.inputs.end(), concat.inputs.begin(), concat.inputs.end());
+            fused.concat = std::make_shared<const Node>(concat);
+            fused.concatSecond = operand == 1;
+            m_nodes.emplace(means.name, std::move(means));
+            break;
+        }
     }
 }
 
@@ -1904,9 +1952,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     }
     if (op == "ScaledHeads") {
         need(2);
-        const Tensor& a = *in[0];
-        const Tensor& b = *in[1];
-        if (a.isInt || b.isInt) throw shapeError(node.name);
+        const Tensor& given0 = *in[0];
+        const Tensor& given1 = *in[1];
+        if (given0.isInt || given1.isInt) throw shapeError(node.name);
         // The picture and its one value per channel, in the Mul node's
         // order; for any other shapes the whole product first, as the Mul
         // node made it.
@@ -1914,8 +1962,69 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             return picture.shape.size() == 4 && picture.shape[0] == 1 && scale.shape.size() == 4 && scale.shape[3] == picture.shape[3] &&
                 scale.count() == picture.shape[3];
         };
-        const bool scaleFirst = !perChannel(a, b) && perChannel(b, a);
-        const bool byRows = scaleFirst || perChannel(a, b);
+        const bool scaleFirst = !perChannel(given0, given1) && perChannel(given1, given0);
+        const bool byRows = scaleFirst || perChannel(given0, given1);
+        // A picture that is a ReLU'd concatenation along its channels
+        // (node.concat, its inputs after the heads'): each of its rows made
+        // from the parts where they lie, a resized part into a row of its
+        // own first, as the concatenation's node makes them.
+        const Tensor& picture = node.concatSecond ? given1 : given0;
+        const bool fromParts = node.concat && byRows && scaleFirst == node.concatSecond;
+        std::vector<const Tensor*> pieces;
+        std::vector<int64_t> widths;
+        std::vector<Resize> resizes;
+        std::vector<Floats> resizedRows;
+        std::vector<const float*> pieceRows;
+        if (node.concat) {
+            const Node& concat = *node.concat;
+            size_t first = 2;
+            for (const auto& head : node.heads) first += head->depthwise->op == "FusedDepthwiseConv2dNative" ? 2 : 1;
+            need(first + 2);
+            const size_t count = concat.resized.empty() ? in.size() - first - 1 : concat.resized.size();
+            need(first + count + 1);
+            if (picture.shape.size() != 4 || picture.shape[0] != 1) throw shapeError(node.name);
+            size_t sizes = first + count + 1;
+            int64_t channels = 0;
+            resizes.resize(count);
+            resizedRows.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                const Tensor& piece = *in[first + i];
+                std::vector<int64_t> shape = piece.shape;
+                if (i < concat.resized.size() && concat.resized[i]) {
+                    need(sizes + 1);
+                    resizes[i] = resizeOf(concat.resized[i]->name, concat.resized[i]->attr, piece, *in[sizes++]);
+                    shape = {1, resizes[i].oh, resizes[i].ow, resizes[i].c};
+                    resizedRows[i].resize(size_t(resizes[i].ow * resizes[i].c));
+                }
+                if (piece.isInt || shape.size() != 4 || shape[0] != 1 || shape[1] != picture.shape[1] || shape[2] != picture.shape[2])
+                    throw shapeError(node.name);
+                pieces.push_back(&piece);
+                widths.push_back(shape[3]);
+                channels += shape[3];
+            }
+            if (channels != picture.shape[3]) throw shapeError(node.name);
+            pieceRows.resize(count);
+        }
+        const auto concatRow = [&](int64_t y, float* to) {
+            const int64_t w = picture.shape[2];
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                if (resizedRows[i].empty()) {
+                    pieceRows[i] = pieces[i]->floats.data() + y * w * widths[i];
+                    continue;
+                }
+                resizes[i].row(pieces[i]->floats.data(), y, resizedRows[i].data());
+                pieceRows[i] = resizedRows[i].data();
+            }
+            concatRelu(pieceRows.data(), widths.data(), pieces.size(), w, nullptr, to);
+        };
+        // Any other shapes: the concatenation made whole first.
+        Tensor concatenated;
+        if (node.concat && !fromParts) {
+            concatenated = floatTensor(picture.shape);
+            for (int64_t y = 0; y < picture.shape[1]; ++y) concatRow(y, concatenated.floats.data() + y * picture.shape[2] * picture.shape[3]);
+        }
+        const Tensor& a = node.concat && !fromParts && !node.concatSecond ? concatenated : given0;
+        const Tensor& b = node.concat && !fromParts && node.concatSecond ? concatenated : given1;
         Tensor whole;
         if (!byRows) {
             const auto shape = broadcastShape(a.shape, b.shape, node.name);
@@ -1980,8 +2089,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     rows[size_t(ky)] = x.floats.data() + iy * w * c;
                     continue;
                 }
-                for (; nextRow <= iy; ++nextRow)
-                    scaleRow(x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, scaled.data() + (nextRow % ring) * w * c);
+                for (; nextRow <= iy; ++nextRow) {
+                    float* slot = scaled.data() + (nextRow % ring) * w * c;
+                    if (fromParts) concatRow(nextRow, slot);
+                    scaleRow(fromParts ? slot : x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, slot);
+                }
                 rows[size_t(ky)] = scaled.data() + (iy % ring) * w * c;
             }
             for (size_t k = 0; k < heads.size(); ++k) {
@@ -2143,7 +2255,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         int64_t inner = 1;
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
         if (relu && in[0]->isInt) throw shapeError(node.name);
-        Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        // For its mean alone: the shape, no values (see Node::meanOnly).
+        if (node.meanOnly && (!node.mean || rank != 4 || axis != 3)) throw shapeError(node.name);
+        Tensor out = node.meanOnly ? Tensor() : in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        out.shape = shape;
         // With its spatial mean (node.mean): each pixel's channels added to
         // the sums as the pixel is copied, when the blocks are channels.
         if (node.mean && (out.isInt || rank != 4 || shape[0] != 1)) throw shapeError(node.name);
@@ -2152,8 +2267,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         const bool sumAsCopied = node.mean && axis == 3;
         if (relu && axis == int64_t(rank) - 1) {
             // Each pixel's blocks side by side in one pass, a picture row at
-            // a time when a part is resized into its row first.
-            const int64_t pixels = node.resized.empty() ? outer : shape[rank - 2];
+            // a time when a part is resized into its row first, or when the
+            // rows are only summed (into one row, made again for each).
+            const int64_t pixels = node.resized.empty() && !node.meanOnly ? outer : shape[rank - 2];
+            Floats summed(node.meanOnly ? size_t(pixels * shape[size_t(axis)]) : 0);
             std::vector<const float*> parts(count);
             std::vector<int64_t> widths(count);
             std::vector<Floats> rows(count);
@@ -2171,7 +2288,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     parts[i] = rows[i].data();
                 }
                 concatRelu(parts.data(), widths.data(), count, pixels, sumAsCopied ? mean.floats.data() : nullptr,
-                           out.floats.data() + first * shape[size_t(axis)]);
+                           node.meanOnly ? summed.data() : out.floats.data() + first * shape[size_t(axis)]);
             }
         } else {
             // A resized part made whole first, as its own node would.

@@ -647,11 +647,15 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
     struct Case {
         int height, width, channels, outA, outB, kernel, stride;
         bool scaleFirst, wholeScale, nan;
+        // The picture a ReLU'd concatenation of x and x resized, scaled by
+        // the logistic of its own mean (x then has half the channels).
+        bool concat = false;
     };
     const Case cases[] = {
         {9, 11, 12, 8, 4, 3, 1, false, false, false}, {7, 13, 5, 3, 4, 3, 1, true, false, true},
         {10, 9, 20, 16, 4, 5, 2, false, false, true}, {2, 3, 9, 5, 2, 5, 1, true, false, false},
-        {6, 7, 16, 6, 4, 3, 2, false, true, true},
+        {6, 7, 16, 6, 4, 3, 2, false, true, true},    {9, 11, 12, 8, 4, 3, 1, false, false, true, true},
+        {10, 9, 20, 16, 4, 5, 2, true, false, false, true},
     };
     std::mt19937 random(19);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -665,8 +669,9 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.channels << ", " << c.kernel << "x" << c.kernel << " stride "
                                         << c.stride << (c.scaleFirst ? ", scale first" : "") << (c.wholeScale ? ", whole scale" : "")
-                                        << (c.nan ? ", NaN" : ""));
+                                        << (c.nan ? ", NaN" : "") << (c.concat ? ", a concatenation" : ""));
         const int ch = c.channels;
+        const int inputChannels = c.concat ? ch / 2 : ch;
         const std::vector<int64_t> scaleShape = c.wholeScale ? std::vector<int64_t>{1, c.height, c.width, ch} : std::vector<int64_t>{1, 1, 1, ch};
         const std::vector<Constant> constants = {
             {"scale", scaleShape, values(size_t(c.wholeScale ? c.height * c.width * ch : ch)), {}},
@@ -677,13 +682,18 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
             {"aPointBias", {c.outA}, values(size_t(c.outA)), {}},
             {"bPoint", {1, 1, ch, c.outB}, values(size_t(ch * c.outB)), {}},
             {"bPointBias", {c.outB}, values(size_t(c.outB)), {}},
+            {"axis", {}, {}, {3}},
+            {"axes", {2}, {}, {1, 2}},
+            {"size", {2}, {}, {c.height, c.width}},
         };
         const nlohmann::json depthwiseAttr = {{"strides", intList({1, c.stride, c.stride, 1})}, {"padding", {{"s", base64("SAME")}}}};
         nlohmann::json depthwiseBiasAttr = depthwiseAttr;
         depthwiseBiasAttr["fused_ops"] = biasAdd;
         const nlohmann::json pointAttr = {{"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("VALID")}}}, {"fused_ops", biasAdd}};
-        const nlohmann::json product = c.scaleFirst ? nlohmann::json{"scale", "x"} : nlohmann::json{"x", "scale"};
-        const nlohmann::json nodes = {
+        const char* picture = c.concat ? "picture" : "x";
+        const char* scale = c.concat ? "squeeze" : "scale";
+        const nlohmann::json product = c.scaleFirst ? nlohmann::json{scale, picture} : nlohmann::json{picture, scale};
+        nlohmann::json nodes = {
             {{"name", "mul"}, {"op", "Mul"}, {"input", product}, {"attr", none}},
             {{"name", "aDepthwise"}, {"op", "DepthwiseConv2dNative"}, {"input", {"mul", "aFilter"}}, {"attr", depthwiseAttr}},
             {{"name", "aPointwise"}, {"op", "_FusedConv2D"}, {"input", {"aDepthwise", "aPoint", "aPointBias"}}, {"attr", pointAttr}},
@@ -691,17 +701,25 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
             {{"name", "bDepthwise"}, {"op", "FusedDepthwiseConv2dNative"}, {"input", {"mul", "bFilter", "bBias"}}, {"attr", depthwiseBiasAttr}},
             {{"name", "bPointwise"}, {"op", "_FusedConv2D"}, {"input", {"bDepthwise", "bPoint", "bPointBias"}}, {"attr", pointAttr}},
         };
+        if (c.concat)
+            for (const nlohmann::json& node : nlohmann::json{
+                     {{"name", "sameSize"}, {"op", "ResizeBilinear"}, {"input", {"x", "size"}}, {"attr", none}},
+                     {{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "sameSize", "axis"}}, {"attr", none}},
+                     {{"name", "picture"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}},
+                     {{"name", "mean"}, {"op", "Mean"}, {"input", {"picture", "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}},
+                     {{"name", "squeeze"}, {"op", "Sigmoid"}, {"input", {"mean"}}, {"attr", none}}})
+                nodes.push_back(node);
         nlohmann::json apart = nodes;
         apart.push_back({{"name", "keepProduct"}, {"op", "Identity"}, {"input", {"mul"}}, {"attr", none}});
 
-        std::vector<float> input = values(size_t(c.height * c.width * ch));
+        std::vector<float> input = values(size_t(c.height * c.width * inputChannels));
         if (c.nan) input[input.size() / 2 + 1] = std::numeric_limits<float>::quiet_NaN();
         const auto runGraph = [&](const nlohmann::json& graphNodes) {
             QTemporaryDir folder;
             EXPECT_TRUE(folder.isValid());
             const GraphModel graph(writeNodes(folder.path(), graphNodes, constants));
             GraphModel::Tensor x;
-            x.shape = {1, c.height, c.width, ch};
+            x.shape = {1, c.height, c.width, inputChannels};
             x.floats.assign(input.begin(), input.end());
             auto outputs = graph.run("x", x, {"aSigmoid", "bPointwise"});
             // A head's own value (before its Sigmoid), asked for on its own.
