@@ -1033,6 +1033,9 @@ struct GraphModel::Node {
     // A full convolution whose hard-swish (`swish`) is made as each output
     // row is made (see fuseConvolutionSwish): the convolution as it was.
     std::shared_ptr<const Node> conv;
+    // A separable convolution that does not narrow, whose hard-swish is made
+    // as each filtered row is made (see fuseSeparableSwish).
+    std::shared_ptr<const Node> filteredSwish;
     // A ConcatRelu's parts that are bilinear resizes read by it alone (null
     // for the others), made row by row as the rows are copied: the part's
     // input is the resize's picture, its size an input after the axis.
@@ -1178,6 +1181,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
     absorbed.merge(fusePasses());
     fuseConvolutionSwish(absorbed);
     fuseSeparable(absorbed);
+    fuseSeparableSwish(absorbed);
     fuseScaledHeads(absorbed);
     fuseResidualAdds(absorbed);
 
@@ -1580,6 +1584,31 @@ void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
     }
 }
 
+// A separable convolution that does not narrow (its depthwise filter's
+// output is its result) read only by a hard-swish (MobileNetV3's blocks
+// with squeeze-and-excite: 2 MB at the detector's widest): the HardSwish
+// node becomes a copy of the convolution that applies the hard-swish to
+// each filtered row as it is made, instead of in a pass of its own over the
+// whole picture. The convolution's own node is left as it was, so its name
+// still gives its value when asked for.
+void GraphModel::fuseSeparableSwish(const std::set<std::string>& absorbed) {
+    const std::set<std::string> gone = notRunning(absorbed);
+    std::map<std::string, int> readers = readerCounts(gone);
+    for (auto& [name, swish] : m_nodes) {
+        if (swish.op != "HardSwish" || swish.inputs.size() != 1 || gone.count(name)) continue;
+        const std::string source = swish.inputs[0];
+        const auto conv = m_nodes.find(source);
+        if (source.find(':') != std::string::npos || conv == m_nodes.end() || conv->second.op != "SeparableConv" || conv->second.project ||
+            conv->second.residual || conv->second.filteredSwish || readers[source] != 1)
+            continue;
+        Node fused = conv->second;
+        fused.name = name;
+        fused.order = swish.order;
+        fused.filteredSwish = std::make_shared<const Node>(swish);
+        swish = std::move(fused);
+    }
+}
+
 // A residual connection: an Add of a separable convolution's result, read by
 // nothing else, and another picture. The Add node becomes a copy of the
 // convolution that adds the other picture to each output row while the row
@@ -1931,6 +1960,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row, pair == 2 ? row + ow * c : nullptr);
             activate(row, size_t(pair * ow * c), dw.activation);
+            if (node.filteredSwish) hardSwish(row, size_t(pair * ow * c), node.filteredSwish->scale, node.filteredSwish->shift);
             if (project) {
                 float* narrowed = out.floats.data() + oy * ow * cout;
                 project->filter.multiply(row, size_t(c), int(pair * ow), narrowed, size_t(cout), project->bias.data(),

@@ -396,6 +396,8 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         // Then an Add of the result and: 1 the input, 2 the input as the
         // first operand, 3 a constant per channel (broadcast).
         int residual = 0;
+        // A hard-swish of the filtered picture (with no narrowing).
+        bool swishAfter = false;
     };
     const Case cases[] = {
         {9, 11, 5, 24, 7, 3, 1, true, true, true},      {10, 13, 8, 20, 16, 5, 2, false, true, true},
@@ -403,6 +405,7 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         {2, 3, 4, 12, 5, 5, 1, false, true, true},      {5, 9, 16, 64, 4, 3, 2, true, true, true},
         {9, 11, 7, 24, 7, 3, 1, true, true, true, 1},   {6, 17, 10, 10, 10, 5, 1, false, false, true, 2},
         {10, 13, 8, 20, 16, 5, 2, false, true, true, 3},
+        {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true},  {10, 13, 8, 20, 0, 5, 2, false, true, false, 0, true},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -421,7 +424,7 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
                                         << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
                                         << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing") << ", residual "
-                                        << c.residual);
+                                        << c.residual << (c.swishAfter ? ", hard-swish after" : ""));
         const int widened = c.expand ? c.widened : c.in;
         std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
                                            {"dwBias", {widened}, values(size_t(widened)), {}}};
@@ -435,9 +438,11 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             attr["fused_ops"] = c.swish ? list({"BiasAdd"}) : list({"BiasAdd", "Relu"});
             nodes.push_back({{"name", "expand"}, {"op", "_FusedConv2D"}, {"input", {"x", "eFilter", "eBias"}}, {"attr", attr}});
             source = "expand";
-            if (c.swish) {
+            if (c.swish || c.swishAfter) {
                 constants.push_back({"scale", {}, {1.0f / 6.0f}, {}});
                 constants.push_back({"shift", {}, {3.0f}, {}});
+            }
+            if (c.swish) {
                 nodes.push_back({{"name", "product"}, {"op", "Mul"}, {"input", {"scale", "expand"}}, {"attr", none}});
                 nodes.push_back({{"name", "shifted"}, {"op", "AddV2"}, {"input", {"expand", "shift"}}, {"attr", none}});
                 nodes.push_back({{"name", "clipped"}, {"op", "Relu6"}, {"input", {"shifted"}}, {"attr", none}});
@@ -453,6 +458,13 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
                            {"padding", {{"s", base64("SAME")}}},
                            {"fused_ops", list({"BiasAdd", "Relu6"})}}}});
         std::string last = "dw";
+        if (c.swishAfter) {
+            nodes.push_back({{"name", "dwProduct"}, {"op", "Mul"}, {"input", {"scale", "dw"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwShifted"}, {"op", "AddV2"}, {"input", {"dw", "shift"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwClipped"}, {"op", "Relu6"}, {"input", {"dwShifted"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwSwish"}, {"op", "Mul"}, {"input", {"dwProduct", "dwClipped"}}, {"attr", none}});
+            last = "dwSwish";
+        }
         if (c.project) {
             constants.push_back({"pFilter", {1, 1, widened, c.out}, values(size_t(widened * c.out)), {}});
             constants.push_back({"pBias", {c.out}, values(size_t(c.out)), {}});
