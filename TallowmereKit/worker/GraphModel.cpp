@@ -626,15 +626,11 @@ inline void copyFloats(float* to, const float* from, int64_t count) {
     for (; count > 0; --count) *to++ = *from++;
 }
 
-// Depthwise convolutions, one output row at a time or two neighbouring ones
-// together, reading the input rows through pointers (`rows[ky]` is the
-// input row under the filter's row ky, null where it lies outside the
-// picture; for two, the second output row's filter rows start `stride`
-// pointers on), so the rows may come from the picture or from a few rows
-// computed just before (see the fused expansion below). Two rows share all
-// but `stride` of their input rows: made channel vector by channel vector,
-// the second reads those while the first has just brought them into the
-// first-level cache, instead of from the second-level cache again. Each output value is the bias (or zero), then the taps inside the
+// Depthwise convolutions, one output row at a time, reading the input rows
+// through pointers (`rows[ky]` is the input row under the filter's row ky,
+// null where it lies outside the picture), so the rows may come from the
+// picture or from a few rows computed just before (see the fused expansion
+// below). Each output value is the bias (or zero), then the taps inside the
 // picture row by row, left to right, each product added by one fused
 // multiply-add (rounded once, `fusedLanes`): the same sum whichever path,
 // width or build computes it.
@@ -746,144 +742,122 @@ inline __attribute__((always_inline)) void depthwisePixel(const float* const* ro
 // sum being made in the same order. Named sums, not an array, so that they
 // stay in registers. With `Edge`, only the input columns [lo, hi) relative
 // to `left` are read (the others lie outside the picture) and only the
-// first `count` pixels are stored. With `Two`, the same pixels of the next
-// output row too (its filter rows S on, stored at `o2`), each vector of
-// channels of both rows before the next.
-template <typename V, int K, int S, int P, bool Edge, bool Two>
+// first `count` pixels are stored.
+template <typename V, int K, int S, int P, bool Edge>
 inline __attribute__((always_inline)) void depthwiseBlock(const float* const* rows, int64_t c, const float* filter, const float* bias,
-                                                          int64_t left, int64_t lo, int64_t hi, int count, float* o, float* o2) {
+                                                          int64_t left, int64_t lo, int64_t hi, int count, float* o) {
     static_assert(P == 8 && K <= 5);
     constexpr int64_t lanes = sizeof(V) / sizeof(float);
     constexpr int J = (P - 1) * S + K;
-    constexpr int Q = Two ? 2 : 1;
-    const float* rs[Q][K];
-    for (int q = 0; q < Q; ++q)
-        for (int ky = 0; ky < K; ++ky) rs[q][ky] = rows[q * S + ky] ? rows[q * S + ky] + left * c : nullptr;
-    float* const outs[2] = {o, o2};
+    const float* r[K];
+    for (int ky = 0; ky < K; ++ky) r[ky] = rows[ky] ? rows[ky] + left * c : nullptr;
     const int64_t last = c - lanes;
     for (int64_t c0 = 0;; c0 += lanes) {
         if (c0 > last) {
             if (c0 == c) break;
             c0 = last;
         }
-#pragma GCC unroll 2
-        for (int q = 0; q < Q; ++q) {
-            const float* const* r = rs[q];
-            const V start = bias ? loadLanes<V>(bias + c0) : V{};
-            V s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start, s6 = start, s7 = start;
+        const V start = bias ? loadLanes<V>(bias + c0) : V{};
+        V s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start, s6 = start, s7 = start;
 #pragma GCC unroll 5
-            for (int ky = 0; ky < K; ++ky) {
-                if (!r[ky]) continue;
-                const float* in = r[ky] + c0;
-                const float* f = filter + ky * K * c + c0;
-                const V t0 = loadLanes<V>(f);
-                const V t1 = K > 1 ? loadLanes<V>(f + 1 * c) : V{};
-                const V t2 = K > 2 ? loadLanes<V>(f + 2 * c) : V{};
-                const V t3 = K > 3 ? loadLanes<V>(f + 3 * c) : V{};
-                const V t4 = K > 4 ? loadLanes<V>(f + 4 * c) : V{};
+        for (int ky = 0; ky < K; ++ky) {
+            if (!r[ky]) continue;
+            const float* in = r[ky] + c0;
+            const float* f = filter + ky * K * c + c0;
+            const V t0 = loadLanes<V>(f);
+            const V t1 = K > 1 ? loadLanes<V>(f + 1 * c) : V{};
+            const V t2 = K > 2 ? loadLanes<V>(f + 2 * c) : V{};
+            const V t3 = K > 3 ? loadLanes<V>(f + 3 * c) : V{};
+            const V t4 = K > 4 ? loadLanes<V>(f + 4 * c) : V{};
 #pragma GCC unroll 32
-                for (int j = 0; j < J; ++j) {
-                    if (Edge && (j < lo || j >= hi)) continue;
+            for (int j = 0; j < J; ++j) {
+                if (Edge && (j < lo || j >= hi)) continue;
 #define TALLOWMERE_TAP(p)                                                                                                        \
     if (j - p * S >= 0 && j - p * S < K) {                                                                                       \
         const int k = j - p * S;                                                                                                 \
         s##p = fusedLanes(x, k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4, s##p);                                   \
     }
-                    const V x = loadLanes<V>(in + j * c);
-                    TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
-                    TALLOWMERE_TAP(4) TALLOWMERE_TAP(5) TALLOWMERE_TAP(6) TALLOWMERE_TAP(7)
+                const V x = loadLanes<V>(in + j * c);
+                TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
+                TALLOWMERE_TAP(4) TALLOWMERE_TAP(5) TALLOWMERE_TAP(6) TALLOWMERE_TAP(7)
 #undef TALLOWMERE_TAP
-                }
             }
-            float* at = outs[q] + c0;
-            if (!Edge || count == P) {
-                storeLanes(at, s0), storeLanes(at + c, s1), storeLanes(at + 2 * c, s2), storeLanes(at + 3 * c, s3);
-                storeLanes(at + 4 * c, s4), storeLanes(at + 5 * c, s5), storeLanes(at + 6 * c, s6), storeLanes(at + 7 * c, s7);
-                continue;
-            }
-            const V sums[P] = {s0, s1, s2, s3, s4, s5, s6, s7};
-            for (int p = 0; p < count; ++p) storeLanes(at + p * c, sums[p]);
         }
+        float* at = o + c0;
+        if (!Edge || count == P) {
+            storeLanes(at, s0), storeLanes(at + c, s1), storeLanes(at + 2 * c, s2), storeLanes(at + 3 * c, s3);
+            storeLanes(at + 4 * c, s4), storeLanes(at + 5 * c, s5), storeLanes(at + 6 * c, s6), storeLanes(at + 7 * c, s7);
+            continue;
+        }
+        const V sums[P] = {s0, s1, s2, s3, s4, s5, s6, s7};
+        for (int p = 0; p < count; ++p) storeLanes(at + p * c, sums[p]);
     }
 }
 
 // An output row of a K×K filter, stride S, in blocks of eight pixels: those
 // whose taps all lie inside the picture's columns without any test, the
 // others (the edges, the last short block) reading only the columns inside.
-// With `Two`, the next output row too, block by block (into `out2`).
-template <typename V, int K, int S, bool Two>
+template <typename V, int K, int S>
 inline __attribute__((always_inline)) void depthwiseRowBlocks(const float* const* rows, int64_t w, int64_t c, const float* filter,
-                                                              int64_t padLeft, const float* bias, int64_t ow, float* out, float* out2) {
+                                                              int64_t padLeft, const float* bias, int64_t ow, float* out) {
     constexpr int P = 8, J = (P - 1) * S + K;
     for (int64_t ox = 0; ox < ow; ox += P) {
         const int64_t left = ox * S - padLeft;
         float* o = out + ox * c;
-        float* o2 = Two ? out2 + ox * c : nullptr;
         const int count = int(std::min<int64_t>(P, ow - ox));
         if (left >= 0 && left + J <= w && count == P)
-            depthwiseBlock<V, K, S, P, false, Two>(rows, c, filter, bias, left, 0, J, P, o, o2);
+            depthwiseBlock<V, K, S, P, false>(rows, c, filter, bias, left, 0, J, P, o);
         else
-            depthwiseBlock<V, K, S, P, true, Two>(rows, c, filter, bias, left, -left, w - left, count, o, o2);
+            depthwiseBlock<V, K, S, P, true>(rows, c, filter, bias, left, -left, w - left, count, o);
     }
 }
 
-template <typename V, int K, int S>
-inline __attribute__((always_inline)) void depthwiseRowBlocksOfRows(const float* const* rows, int64_t w, int64_t c, const float* filter,
-                                                                    int64_t padLeft, const float* bias, int64_t ow, float* out, float* out2) {
-    if (out2) return depthwiseRowBlocks<V, K, S, true>(rows, w, c, filter, padLeft, bias, ow, out, out2);
-    depthwiseRowBlocks<V, K, S, false>(rows, w, c, filter, padLeft, bias, ow, out, nullptr);
-}
-
-// One output row (or two, `out2` not null): 3×3 and 5×5 filters of strides
-// 1 and 2 by depthwiseRowBlocks, `L` lanes at a time.
+// One output row: 3×3 and 5×5 filters of strides 1 and 2 by
+// depthwiseRowBlocks, `L` lanes at a time.
 template <typename L>
 inline __attribute__((always_inline)) void depthwiseRowBlocksOf(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
-                                                                int64_t stride, int64_t padLeft, const float* bias, int64_t ow, float* out,
-                                                                float* out2) {
-    if (kh == 3 && stride == 1) return depthwiseRowBlocksOfRows<L, 3, 1>(rows, w, c, filter, padLeft, bias, ow, out, out2);
-    if (kh == 3) return depthwiseRowBlocksOfRows<L, 3, 2>(rows, w, c, filter, padLeft, bias, ow, out, out2);
-    if (stride == 1) return depthwiseRowBlocksOfRows<L, 5, 1>(rows, w, c, filter, padLeft, bias, ow, out, out2);
-    return depthwiseRowBlocksOfRows<L, 5, 2>(rows, w, c, filter, padLeft, bias, ow, out, out2);
+                                                                int64_t stride, int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    if (kh == 3 && stride == 1) return depthwiseRowBlocks<L, 3, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+    if (kh == 3) return depthwiseRowBlocks<L, 3, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+    if (stride == 1) return depthwiseRowBlocks<L, 5, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+    return depthwiseRowBlocks<L, 5, 2>(rows, w, c, filter, padLeft, bias, ow, out);
 }
 
-// One output row, or two (`out2` not null, its filter rows `stride` on):
-// 3×3 and 5×5 filters of strides 1 and 2 over at least one vector of
-// channels in blocks (four lanes when fewer than a whole vector), any other
-// by depthwisePixel, row after row.
+// One output row: 3×3 and 5×5 filters of strides 1 and 2 over at least one
+// vector of channels in blocks (four lanes when fewer than a whole vector),
+// any other by depthwisePixel.
 template <typename V>
 inline __attribute__((always_inline)) void depthwiseRowBody(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                             int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
-                                                            float* out, float* out2) {
+                                                            float* out) {
     constexpr int64_t lanes = sizeof(V) / sizeof(float);
     if (kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2) && c >= 4) {
-        if (c >= lanes) return depthwiseRowBlocksOf<V>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out, out2);
-        if constexpr (lanes > 4) return depthwiseRowBlocksOf<Floats4>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out, out2);
+        if (c >= lanes) return depthwiseRowBlocksOf<V>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out);
+        if constexpr (lanes > 4) return depthwiseRowBlocksOf<Floats4>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out);
     }
     for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, kh, kw, ox * stride - padLeft, bias, out + ox * c);
-    if (out2)
-        for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows + stride, w, c, filter, kh, kw, ox * stride - padLeft, bias, out2 + ox * c);
 }
 
 using DepthwiseRow = void (*)(const float* const*, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, const float*,
-                              int64_t, float*, float*);
+                              int64_t, float*);
 
 #if defined(__x86_64__)
 __attribute__((target("avx512f,fma"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                            int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
-                                                           float* out, float* out2) {
-    depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out, out2);
+                                                           float* out) {
+    depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 
 __attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                           int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
-                                                          float* out, float* out2) {
-    depthwiseRowBody<Floats8>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out, out2);
+                                                          float* out) {
+    depthwiseRowBody<Floats8>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 #endif
 
 void depthwiseRowPlain(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw, int64_t stride,
-                       int64_t padLeft, const float* bias, int64_t ow, float* out, float* out2) {
-    depthwiseRowBody<Floats4>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out, out2);
+                       int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    depthwiseRowBody<Floats4>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 
 // The logistic function 1 / (1 + e^-v), lanes at a time: e^x as 2^n·p(r)
@@ -1926,19 +1900,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             return conv.activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
         };
         Tensor out = floatTensor({1, oh, ow, cout});
-        // Output rows two at a time (the last alone when oh is odd). The
-        // widened rows, each in slot (row mod (kh + stride)): two output
-        // rows' filter rows are kh + stride consecutive rows, made in order
-        // as first needed.
-        const int64_t ring = kh + stride;
-        Floats widened(expand ? size_t(ring * w * c) : 0);
+        // The widened rows, each in slot (row mod kh): an output row's
+        // filter rows are kh consecutive rows, made in order as first needed.
+        Floats widened(expand ? size_t(kh * w * c) : 0);
         int64_t nextRow = 0;
-        Floats filtered(project ? size_t(2 * ow * c) : 0);
+        Floats filtered(project ? size_t(ow * c) : 0);
         const DepthwiseRow depthwise = depthwiseRow();
-        std::vector<const float*> rows(static_cast<size_t>(ring));
-        for (int64_t oy = 0; oy < oh; oy += 2) {
-            const int64_t pair = std::min<int64_t>(2, oh - oy);
-            for (int64_t ky = 0; ky < kh + (pair - 1) * stride; ++ky) {
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
                 const int64_t iy = oy * stride - padTop + ky;
                 if (iy < 0 || iy >= h) {
                     rows[size_t(ky)] = nullptr;
@@ -1949,27 +1919,25 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     continue;
                 }
                 for (; nextRow <= iy; ++nextRow) {
-                    float* slot = widened.data() + (nextRow % ring) * w * c;
+                    float* slot = widened.data() + (nextRow % kh) * w * c;
                     expand->filter.multiply(x.floats.data() + nextRow * w * cin, size_t(cin), int(w), slot, size_t(c), expand->bias.data(),
                                             convActivation(*node.expand));
                     if (node.expand->activation != Activation::Relu) activate(slot, size_t(w * c), node.expand->activation);
                     if (node.swish) hardSwish(slot, size_t(w * c), node.swish->scale, node.swish->shift);
                 }
-                rows[size_t(ky)] = widened.data() + (iy % ring) * w * c;
+                rows[size_t(ky)] = widened.data() + (iy % kh) * w * c;
             }
             float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
-            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row, pair == 2 ? row + ow * c : nullptr);
-            activate(row, size_t(pair * ow * c), dw.activation);
-            if (node.filteredSwish) hardSwish(row, size_t(pair * ow * c), node.filteredSwish->scale, node.filteredSwish->shift);
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
+            activate(row, size_t(ow * c), dw.activation);
+            if (node.filteredSwish) hardSwish(row, size_t(ow * c), node.filteredSwish->scale, node.filteredSwish->shift);
             if (project) {
                 float* narrowed = out.floats.data() + oy * ow * cout;
-                project->filter.multiply(row, size_t(c), int(pair * ow), narrowed, size_t(cout), project->bias.data(),
-                                         convActivation(*node.project));
-                if (node.project->activation != Activation::Relu) activate(narrowed, size_t(pair * ow * cout), node.project->activation);
+                project->filter.multiply(row, size_t(c), int(ow), narrowed, size_t(cout), project->bias.data(), convActivation(*node.project));
+                if (node.project->activation != Activation::Relu) activate(narrowed, size_t(ow * cout), node.project->activation);
             }
             if (residualRows)
-                addRow(out.floats.data() + oy * ow * cout, residual->floats.data() + oy * ow * cout, size_t(pair * ow * cout),
-                       node.residualFirst);
+                addRow(out.floats.data() + oy * ow * cout, residual->floats.data() + oy * ow * cout, size_t(ow * cout), node.residualFirst);
         }
         if (residual && !residualRows) {
             const auto shape = broadcastShape(out.shape, residual->shape, node.name);
@@ -2098,18 +2066,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             heads.push_back({head.get(), project, filter.floats.data(), bias ? bias->floats.data() : nullptr});
             outs.push_back(floatTensor({1, oh, ow, project->cout}));
         }
-        // Output rows two at a time, as a separable chain makes them: the
-        // scaled rows, each in slot (row mod (kh + stride)), made in order
-        // as first needed.
-        const int64_t ring = kh + stride;
-        Floats scaled(byRows ? size_t(ring * w * c) : 0);
+        // The scaled rows, each in slot (row mod kh), made in order as
+        // first needed, as a separable chain makes its widened rows.
+        Floats scaled(byRows ? size_t(kh * w * c) : 0);
         int64_t nextRow = 0;
-        Floats filtered(size_t(2 * ow * c));
+        Floats filtered(size_t(ow * c));
         const DepthwiseRow depthwise = depthwiseRow();
-        std::vector<const float*> rows(static_cast<size_t>(ring));
-        for (int64_t oy = 0; oy < oh; oy += 2) {
-            const int64_t pair = std::min<int64_t>(2, oh - oy);
-            for (int64_t ky = 0; ky < kh + (pair - 1) * stride; ++ky) {
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
                 const int64_t iy = oy * stride - padTop + ky;
                 if (iy < 0 || iy >= h) {
                     rows[size_t(ky)] = nullptr;
@@ -2120,24 +2085,23 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     continue;
                 }
                 for (; nextRow <= iy; ++nextRow) {
-                    float* slot = scaled.data() + (nextRow % ring) * w * c;
+                    float* slot = scaled.data() + (nextRow % kh) * w * c;
                     if (fromParts) concatRow(nextRow, slot);
                     scaleRow(fromParts ? slot : x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, slot);
                 }
-                rows[size_t(ky)] = scaled.data() + (iy % ring) * w * c;
+                rows[size_t(ky)] = scaled.data() + (iy % kh) * w * c;
             }
             for (size_t k = 0; k < heads.size(); ++k) {
                 const Head& head = heads[k];
-                depthwise(rows.data(), w, c, head.filter, kh, kw, stride, padLeft, head.bias, ow, filtered.data(),
-                          pair == 2 ? filtered.data() + ow * c : nullptr);
-                activate(filtered.data(), size_t(pair * ow * c), head.node->depthwise->activation);
+                depthwise(rows.data(), w, c, head.filter, kh, kw, stride, padLeft, head.bias, ow, filtered.data());
+                activate(filtered.data(), size_t(ow * c), head.node->depthwise->activation);
                 const int64_t cout = head.project->cout;
                 float* narrowed = outs[k].floats.data() + oy * ow * cout;
                 const Activation activation = head.node->project->activation;
-                head.project->filter.multiply(filtered.data(), size_t(c), int(pair * ow), narrowed, size_t(cout), head.project->bias.data(),
+                head.project->filter.multiply(filtered.data(), size_t(c), int(ow), narrowed, size_t(cout), head.project->bias.data(),
                                               activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none);
-                if (activation != Activation::Relu) activate(narrowed, size_t(pair * ow * cout), activation);
-                if (head.node->logistic) logistic(narrowed, size_t(pair * ow * cout));
+                if (activation != Activation::Relu) activate(narrowed, size_t(ow * cout), activation);
+                if (head.node->logistic) logistic(narrowed, size_t(ow * cout));
             }
         }
         return outs;
@@ -2161,18 +2125,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (in[2]->count() != c) throw shapeError(node.name);
             bias = in[2]->floats.data();
         }
-        // Two rows at a time, activated while they are still in the cache.
+        // Each row activated while it is still in the cache.
         const DepthwiseRow depthwise = depthwiseRow();
-        std::vector<const float*> rows(static_cast<size_t>(kh + stride));
-        for (int64_t oy = 0; oy < oh; oy += 2) {
-            const int64_t pair = std::min<int64_t>(2, oh - oy);
-            for (int64_t ky = 0; ky < kh + (pair - 1) * stride; ++ky) {
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
                 const int64_t iy = oy * stride - padTop + ky;
                 rows[size_t(ky)] = iy >= 0 && iy < h ? x.floats.data() + iy * w * c : nullptr;
             }
             float* row = out.floats.data() + oy * ow * c;
-            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row, pair == 2 ? row + ow * c : nullptr);
-            activate(row, size_t(pair * ow * c), node.activation);
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
+            activate(row, size_t(ow * c), node.activation);
         }
         return single(std::move(out));
     }
