@@ -989,8 +989,9 @@ struct GraphModel::Node {
     // the logistic function.
     std::vector<std::shared_ptr<const Node>> heads;
     bool logistic = false;
-    // A ConcatRelu whose spatial mean is made as its pixels are copied, its
-    // second output (see fuseScaledHeads).
+    // A ConcatRelu whose spatial mean is made as its pixels are copied, or a
+    // depthwise or separable convolution whose spatial mean is summed as
+    // each output row is made: its second output (see fuseScaledHeads).
     bool mean = false;
     // A ConcatRelu made for that mean alone: its first output has the
     // concatenation's shape and no values, the ScaledHeads node whose
@@ -1424,7 +1425,10 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
         if (node.op != "Mean" || node.inputs.size() != 2 || gone.count(name) || !attrBool(node.attr, "keep_dims")) continue;
         const auto concat = m_nodes.find(node.inputs[0]);
         const auto axes = m_constants.find(node.inputs[1]);
-        if (concat == m_nodes.end() || concat->second.op != "ConcatRelu" || concat->second.mean || axes == m_constants.end() ||
+        // Likewise the squeeze of a filtered picture, summed as each of its
+        // rows is made, while the row is in the cache.
+        const std::set<std::string> summing = {"ConcatRelu", "SeparableConv", "FusedDepthwiseConv2dNative", "DepthwiseConv2dNative"};
+        if (concat == m_nodes.end() || !summing.count(concat->second.op) || concat->second.mean || axes == m_constants.end() ||
             m_nodes.at(node.inputs[1]).op != "Const" || !axes->second.isInt)
             continue;
         std::vector<int32_t> sorted = axes->second.ints;
@@ -1761,6 +1765,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     // Input i as the output's starting value: taken when no one reads it
     // later, else copied.
     const auto reuse = [&](size_t i) { return spare[i] ? std::move(*spare[i]) : Tensor(*in[i]); };
+    // A picture and, when made with it (node.mean), its spatial mean: the
+    // sums divided by the pixels, as the Mean node divides them.
+    const auto withMean = [&](Tensor&& out, Tensor&& mean) {
+        if (!node.mean) return single(std::move(out));
+        const int64_t pixels = out.shape[1] * out.shape[2];
+        for (float& v : mean.floats) v /= float(pixels);
+        std::vector<Tensor> both;
+        both.push_back(std::move(out));
+        both.push_back(std::move(mean));
+        return both;
+    };
     if (op == "Identity") {
         need(1);
         return single(reuse(0));
@@ -1900,6 +1915,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             return conv.activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
         };
         Tensor out = floatTensor({1, oh, ow, cout});
+        // With its spatial mean (node.mean): each output row's channels
+        // added to the sums as it is made, as the Mean node adds them.
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, cout}) : Tensor();
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         // The widened rows, each in slot (row mod kh): an output row's
         // filter rows are kh consecutive rows, made in order as first needed.
         Floats widened(expand ? size_t(kh * w * c) : 0);
@@ -1938,15 +1957,20 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             }
             if (residualRows)
                 addRow(out.floats.data() + oy * ow * cout, residual->floats.data() + oy * ow * cout, size_t(ow * cout), node.residualFirst);
+            if (node.mean && (!residual || residualRows)) channelSums(out.floats.data() + oy * ow * cout, ow, cout, mean.floats.data());
         }
         if (residual && !residualRows) {
             const auto shape = broadcastShape(out.shape, residual->shape, node.name);
             Tensor sum = floatTensor(shape);
             if (node.residualFirst) floatBinary(FloatOp::add, residual->floats, residual->shape, out.floats, out.shape, sum.floats, shape);
             else floatBinary(FloatOp::add, out.floats, out.shape, residual->floats, residual->shape, sum.floats, shape);
-            return single(std::move(sum));
+            out = std::move(sum);
+            if (node.mean) {
+                if (out.shape.size() != 4 || out.shape[0] != 1 || out.shape[3] != cout) throw shapeError(node.name);
+                channelSums(out.floats.data(), out.shape[1] * out.shape[2], cout, mean.floats.data());
+            }
         }
-        return single(std::move(out));
+        return withMean(std::move(out), std::move(mean));
     }
     if (op == "ScaledHeads") {
         need(2);
@@ -2118,6 +2142,8 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         int64_t oh, ow, padTop = 0, padLeft = 0;
         depthwiseGeometryOf(node.name, attrString(node.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
         Tensor out = floatTensor({1, oh, ow, c});
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, c}) : Tensor(); // see SeparableConv
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;
         if (op == "FusedDepthwiseConv2dNative") {
@@ -2136,8 +2162,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             float* row = out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
             activate(row, size_t(ow * c), node.activation);
+            if (node.mean) channelSums(row, ow, c, mean.floats.data());
         }
-        return single(std::move(out));
+        return withMean(std::move(out), std::move(mean));
     }
     if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {
         need(2);

@@ -398,6 +398,8 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         int residual = 0;
         // A hard-swish of the filtered picture (with no narrowing).
         bool swishAfter = false;
+        // The result's spatial mean asked for too.
+        bool mean = false;
     };
     const Case cases[] = {
         {9, 11, 5, 24, 7, 3, 1, true, true, true},      {10, 13, 8, 20, 16, 5, 2, false, true, true},
@@ -406,6 +408,9 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         {9, 11, 7, 24, 7, 3, 1, true, true, true, 1},   {6, 17, 10, 10, 10, 5, 1, false, false, true, 2},
         {10, 13, 8, 20, 16, 5, 2, false, true, true, 3},
         {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true},  {10, 13, 8, 20, 0, 5, 2, false, true, false, 0, true},
+        {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true, true}, {7, 6, 3, 40, 0, 3, 2, true, true, false, 0, false, true},
+        {7, 6, 12, 12, 0, 3, 2, false, false, false, 0, false, true}, {9, 11, 7, 24, 7, 3, 1, true, true, true, 1, false, true},
+        {10, 13, 8, 20, 16, 5, 2, false, true, true, 3, false, true},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -424,7 +429,7 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
                                         << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
                                         << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing") << ", residual "
-                                        << c.residual << (c.swishAfter ? ", hard-swish after" : ""));
+                                        << c.residual << (c.swishAfter ? ", hard-swish after" : "") << (c.mean ? ", mean" : ""));
         const int widened = c.expand ? c.widened : c.in;
         std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
                                            {"dwBias", {widened}, values(size_t(widened)), {}}};
@@ -483,8 +488,17 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
                              {"attr", none}});
             last = "sum";
         }
-        // The same nodes with a second reader of every value between.
+        if (c.mean) {
+            constants.push_back({"axes", {2}, {}, {1, 2}});
+            nodes.push_back({{"name", "squeeze"}, {"op", "Mean"}, {"input", {last, "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}});
+        }
+        // The same nodes with a second reader of every value between (and
+        // the mean of a copy of the result).
         nlohmann::json apart = nodes;
+        if (c.mean) {
+            apart.back()["input"] = {"keepLast", "axes"};
+            apart.push_back({{"name", "keepLast"}, {"op", "Identity"}, {"input", {last}}, {"attr", none}});
+        }
         apart.push_back({{"name", "keepWidened"}, {"op", "Identity"}, {"input", {source}}, {"attr", none}});
         apart.push_back({{"name", "keepFiltered"}, {"op", "Identity"}, {"input", {"dw"}}, {"attr", none}});
         if (c.residual) apart.push_back({{"name", "keepConvolved"}, {"op", "Identity"}, {"input", {convolved}}, {"attr", none}});
@@ -497,11 +511,18 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             GraphModel::Tensor x;
             x.shape = {1, c.height, c.width, c.in};
             x.floats.assign(input.begin(), input.end());
-            auto outputs = graph.run("x", std::move(x), {last});
-            return std::make_pair(std::move(outputs.at(0)), graph.multiplyAdds());
+            auto outputs = graph.run("x", std::move(x), c.mean ? std::vector<std::string>{last, "squeeze"} : std::vector<std::string>{last});
+            return std::make_pair(std::move(outputs), graph.multiplyAdds());
         };
-        const auto [together, togetherWork] = runGraph(nodes);
-        const auto [oneByOne, oneByOneWork] = runGraph(apart);
+        const auto [togetherAll, togetherWork] = runGraph(nodes);
+        const auto [oneByOneAll, oneByOneWork] = runGraph(apart);
+        if (c.mean) {
+            ASSERT_EQ(togetherAll.size(), 2u);
+            ASSERT_EQ(oneByOneAll.at(1).shape, togetherAll[1].shape);
+            EXPECT_EQ(std::memcmp(togetherAll[1].floats.data(), oneByOneAll[1].floats.data(), togetherAll[1].floats.size() * sizeof(float)), 0);
+        }
+        const GraphModel::Tensor& together = togetherAll.at(0);
+        const GraphModel::Tensor& oneByOne = oneByOneAll.at(0);
         ASSERT_EQ(together.shape, oneByOne.shape);
         const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
         EXPECT_EQ(together.shape, (std::vector<int64_t>{1, oh, ow, c.project ? c.out : widened}));
