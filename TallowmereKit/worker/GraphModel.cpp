@@ -989,9 +989,16 @@ struct GraphModel::Node {
     // the logistic function.
     std::vector<std::shared_ptr<const Node>> heads;
     bool logistic = false;
-    // A ConcatRelu whose spatial mean is made as its pixels are copied, its
-    // second output (see fuseScaledHeads).
+    // A ConcatRelu whose spatial mean is made as its pixels are copied, or a
+    // depthwise or separable convolution whose spatial mean is summed as
+    // each output row is made: its second output (see fuseScaledHeads).
     bool mean = false;
+    // A ConcatRelu made for that mean alone: its first output has the
+    // concatenation's shape and no values, the ScaledHeads node whose
+    // `concat` it is reading the parts where they lie (see fuseScaledHeads).
+    bool meanOnly = false;
+    std::shared_ptr<const Node> concat;
+    bool concatSecond = false; // the concatenation is the Mul's second operand
     // A separable convolution whose result is added to another picture (a
     // residual connection, see fuseResidualAdds): that picture is its last
     // input, added to each output row as it is made; `residualFirst` when
@@ -1001,6 +1008,9 @@ struct GraphModel::Node {
     // A full convolution whose hard-swish (`swish`) is made as each output
     // row is made (see fuseConvolutionSwish): the convolution as it was.
     std::shared_ptr<const Node> conv;
+    // A separable convolution that does not narrow, whose hard-swish is made
+    // as each filtered row is made (see fuseSeparableSwish).
+    std::shared_ptr<const Node> filteredSwish;
     // A ConcatRelu's parts that are bilinear resizes read by it alone (null
     // for the others), made row by row as the rows are copied: the part's
     // input is the resize's picture, its size an input after the axis.
@@ -1146,6 +1156,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
     absorbed.merge(fusePasses());
     fuseConvolutionSwish(absorbed);
     fuseSeparable(absorbed);
+    fuseSeparableSwish(absorbed);
     fuseScaledHeads(absorbed);
     fuseResidualAdds(absorbed);
 
@@ -1414,7 +1425,10 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
         if (node.op != "Mean" || node.inputs.size() != 2 || gone.count(name) || !attrBool(node.attr, "keep_dims")) continue;
         const auto concat = m_nodes.find(node.inputs[0]);
         const auto axes = m_constants.find(node.inputs[1]);
-        if (concat == m_nodes.end() || concat->second.op != "ConcatRelu" || concat->second.mean || axes == m_constants.end() ||
+        // Likewise the squeeze of a filtered picture, summed as each of its
+        // rows is made, while the row is in the cache.
+        const std::set<std::string> summing = {"ConcatRelu", "SeparableConv", "FusedDepthwiseConv2dNative", "DepthwiseConv2dNative"};
+        if (concat == m_nodes.end() || !summing.count(concat->second.op) || concat->second.mean || axes == m_constants.end() ||
             m_nodes.at(node.inputs[1]).op != "Const" || !axes->second.isInt)
             continue;
         std::vector<int32_t> sorted = axes->second.ints;
@@ -1476,6 +1490,48 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
         fused.op = "ScaledHeads";
         fused.inputs = std::move(inputs);
         fused.heads = std::move(parts);
+        // A picture that is a ReLU'd concatenation along its channels, with
+        // its mean, read by this Mul alone (the detector's: 8 MB, its parts
+        // two pictures of 64 channels, one of them resized): written whole
+        // and read again only to be scaled. Its mean is made by a node of
+        // its own that writes no concatenation (a row at a time, as it
+        // sums), and the heads make each ReLU'd row from the parts as they
+        // scale it: the same values, the same sums, no 8 MB written and read
+        // back. The concatenation's node is left as it was, so its name
+        // still gives its value when asked for.
+        for (size_t operand = 0; operand < 2; ++operand) {
+            const std::string picture = fused.inputs[operand];
+            const auto found = m_nodes.find(picture);
+            if (found == m_nodes.end() || found->second.op != "ConcatRelu" || !found->second.mean || found->second.inputs.empty())
+                continue;
+            const Node& concat = found->second;
+            const size_t parts = concat.resized.empty() ? concat.inputs.size() - 1 : concat.resized.size();
+            const auto axis = m_constants.find(concat.inputs.size() > parts ? concat.inputs[parts] : std::string());
+            if (axis == m_constants.end() || m_nodes.at(concat.inputs[parts]).op != "Const" || !axis->second.isInt ||
+                axis->second.ints.size() != 1 || (axis->second.ints[0] != 3 && axis->second.ints[0] != -1))
+                continue;
+            // Read by this Mul for its values and by the Mean's node for the mean, nothing else.
+            Node* meanReader = nullptr;
+            bool others = false;
+            for (const auto& [reader, input] : readers[picture]) {
+                const Node& r = m_nodes.at(reader);
+                if (reader == name && input == picture) continue;
+                if (r.op == "Identity" && r.inputs == std::vector<std::string>{picture + ":1"} && !meanReader) meanReader = &m_nodes.at(reader);
+                else others = true;
+            }
+            if (others || !meanReader || std::count(mul.inputs.begin(), mul.inputs.end(), picture) != 1) continue;
+            Node means = concat;
+            means.name = concat.name + "/mean";
+            means.meanOnly = true;
+            if (m_nodes.count(means.name)) continue;
+            meanReader->inputs = {means.name + ":1"};
+            fused.inputs[operand] = means.name;
+            fused.inputs.insert(fused.inputs.end(), concat.inputs.begin(), concat.inputs.end());
+            fused.concat = std::make_shared<const Node>(concat);
+            fused.concatSecond = operand == 1;
+            m_nodes.emplace(means.name, std::move(means));
+            break;
+        }
     }
 }
 
@@ -1503,6 +1559,31 @@ void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
         fused.swish = std::make_shared<const Node>(swish);
         swish = std::move(fused);
         absorbed.insert(source);
+    }
+}
+
+// A separable convolution that does not narrow (its depthwise filter's
+// output is its result) read only by a hard-swish (MobileNetV3's blocks
+// with squeeze-and-excite: 2 MB at the detector's widest): the HardSwish
+// node becomes a copy of the convolution that applies the hard-swish to
+// each filtered row as it is made, instead of in a pass of its own over the
+// whole picture. The convolution's own node is left as it was, so its name
+// still gives its value when asked for.
+void GraphModel::fuseSeparableSwish(const std::set<std::string>& absorbed) {
+    const std::set<std::string> gone = notRunning(absorbed);
+    std::map<std::string, int> readers = readerCounts(gone);
+    for (auto& [name, swish] : m_nodes) {
+        if (swish.op != "HardSwish" || swish.inputs.size() != 1 || gone.count(name)) continue;
+        const std::string source = swish.inputs[0];
+        const auto conv = m_nodes.find(source);
+        if (source.find(':') != std::string::npos || conv == m_nodes.end() || conv->second.op != "SeparableConv" || conv->second.project ||
+            conv->second.residual || conv->second.filteredSwish || readers[source] != 1)
+            continue;
+        Node fused = conv->second;
+        fused.name = name;
+        fused.order = swish.order;
+        fused.filteredSwish = std::make_shared<const Node>(swish);
+        swish = std::move(fused);
     }
 }
 
@@ -1684,6 +1765,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     // Input i as the output's starting value: taken when no one reads it
     // later, else copied.
     const auto reuse = [&](size_t i) { return spare[i] ? std::move(*spare[i]) : Tensor(*in[i]); };
+    // A picture and, when made with it (node.mean), its spatial mean: the
+    // sums divided by the pixels, as the Mean node divides them.
+    const auto withMean = [&](Tensor&& out, Tensor&& mean) {
+        if (!node.mean) return single(std::move(out));
+        const int64_t pixels = out.shape[1] * out.shape[2];
+        for (float& v : mean.floats) v /= float(pixels);
+        std::vector<Tensor> both;
+        both.push_back(std::move(out));
+        both.push_back(std::move(mean));
+        return both;
+    };
     if (op == "Identity") {
         need(1);
         return single(reuse(0));
@@ -1823,6 +1915,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             return conv.activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
         };
         Tensor out = floatTensor({1, oh, ow, cout});
+        // With its spatial mean (node.mean): each output row's channels
+        // added to the sums as it is made, as the Mean node adds them.
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, cout}) : Tensor();
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         // The widened rows, each in slot (row mod kh): an output row's
         // filter rows are kh consecutive rows, made in order as first needed.
         Floats widened(expand ? size_t(kh * w * c) : 0);
@@ -1853,6 +1949,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
             activate(row, size_t(ow * c), dw.activation);
+            if (node.filteredSwish) hardSwish(row, size_t(ow * c), node.filteredSwish->scale, node.filteredSwish->shift);
             if (project) {
                 float* narrowed = out.floats.data() + oy * ow * cout;
                 project->filter.multiply(row, size_t(c), int(ow), narrowed, size_t(cout), project->bias.data(), convActivation(*node.project));
@@ -1860,21 +1957,26 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             }
             if (residualRows)
                 addRow(out.floats.data() + oy * ow * cout, residual->floats.data() + oy * ow * cout, size_t(ow * cout), node.residualFirst);
+            if (node.mean && (!residual || residualRows)) channelSums(out.floats.data() + oy * ow * cout, ow, cout, mean.floats.data());
         }
         if (residual && !residualRows) {
             const auto shape = broadcastShape(out.shape, residual->shape, node.name);
             Tensor sum = floatTensor(shape);
             if (node.residualFirst) floatBinary(FloatOp::add, residual->floats, residual->shape, out.floats, out.shape, sum.floats, shape);
             else floatBinary(FloatOp::add, out.floats, out.shape, residual->floats, residual->shape, sum.floats, shape);
-            return single(std::move(sum));
+            out = std::move(sum);
+            if (node.mean) {
+                if (out.shape.size() != 4 || out.shape[0] != 1 || out.shape[3] != cout) throw shapeError(node.name);
+                channelSums(out.floats.data(), out.shape[1] * out.shape[2], cout, mean.floats.data());
+            }
         }
-        return single(std::move(out));
+        return withMean(std::move(out), std::move(mean));
     }
     if (op == "ScaledHeads") {
         need(2);
-        const Tensor& a = *in[0];
-        const Tensor& b = *in[1];
-        if (a.isInt || b.isInt) throw shapeError(node.name);
+        const Tensor& given0 = *in[0];
+        const Tensor& given1 = *in[1];
+        if (given0.isInt || given1.isInt) throw shapeError(node.name);
         // The picture and its one value per channel, in the Mul node's
         // order; for any other shapes the whole product first, as the Mul
         // node made it.
@@ -1882,8 +1984,69 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             return picture.shape.size() == 4 && picture.shape[0] == 1 && scale.shape.size() == 4 && scale.shape[3] == picture.shape[3] &&
                 scale.count() == picture.shape[3];
         };
-        const bool scaleFirst = !perChannel(a, b) && perChannel(b, a);
-        const bool byRows = scaleFirst || perChannel(a, b);
+        const bool scaleFirst = !perChannel(given0, given1) && perChannel(given1, given0);
+        const bool byRows = scaleFirst || perChannel(given0, given1);
+        // A picture that is a ReLU'd concatenation along its channels
+        // (node.concat, its inputs after the heads'): each of its rows made
+        // from the parts where they lie, a resized part into a row of its
+        // own first, as the concatenation's node makes them.
+        const Tensor& picture = node.concatSecond ? given1 : given0;
+        const bool fromParts = node.concat && byRows && scaleFirst == node.concatSecond;
+        std::vector<const Tensor*> pieces;
+        std::vector<int64_t> widths;
+        std::vector<Resize> resizes;
+        std::vector<Floats> resizedRows;
+        std::vector<const float*> pieceRows;
+        if (node.concat) {
+            const Node& concat = *node.concat;
+            size_t first = 2;
+            for (const auto& head : node.heads) first += head->depthwise->op == "FusedDepthwiseConv2dNative" ? 2 : 1;
+            need(first + 2);
+            const size_t count = concat.resized.empty() ? in.size() - first - 1 : concat.resized.size();
+            need(first + count + 1);
+            if (picture.shape.size() != 4 || picture.shape[0] != 1) throw shapeError(node.name);
+            size_t sizes = first + count + 1;
+            int64_t channels = 0;
+            resizes.resize(count);
+            resizedRows.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                const Tensor& piece = *in[first + i];
+                std::vector<int64_t> shape = piece.shape;
+                if (i < concat.resized.size() && concat.resized[i]) {
+                    need(sizes + 1);
+                    resizes[i] = resizeOf(concat.resized[i]->name, concat.resized[i]->attr, piece, *in[sizes++]);
+                    shape = {1, resizes[i].oh, resizes[i].ow, resizes[i].c};
+                    resizedRows[i].resize(size_t(resizes[i].ow * resizes[i].c));
+                }
+                if (piece.isInt || shape.size() != 4 || shape[0] != 1 || shape[1] != picture.shape[1] || shape[2] != picture.shape[2])
+                    throw shapeError(node.name);
+                pieces.push_back(&piece);
+                widths.push_back(shape[3]);
+                channels += shape[3];
+            }
+            if (channels != picture.shape[3]) throw shapeError(node.name);
+            pieceRows.resize(count);
+        }
+        const auto concatRow = [&](int64_t y, float* to) {
+            const int64_t w = picture.shape[2];
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                if (resizedRows[i].empty()) {
+                    pieceRows[i] = pieces[i]->floats.data() + y * w * widths[i];
+                    continue;
+                }
+                resizes[i].row(pieces[i]->floats.data(), y, resizedRows[i].data());
+                pieceRows[i] = resizedRows[i].data();
+            }
+            concatRelu(pieceRows.data(), widths.data(), pieces.size(), w, nullptr, to);
+        };
+        // Any other shapes: the concatenation made whole first.
+        Tensor concatenated;
+        if (node.concat && !fromParts) {
+            concatenated = floatTensor(picture.shape);
+            for (int64_t y = 0; y < picture.shape[1]; ++y) concatRow(y, concatenated.floats.data() + y * picture.shape[2] * picture.shape[3]);
+        }
+        const Tensor& a = node.concat && !fromParts && !node.concatSecond ? concatenated : given0;
+        const Tensor& b = node.concat && !fromParts && node.concatSecond ? concatenated : given1;
         Tensor whole;
         if (!byRows) {
             const auto shape = broadcastShape(a.shape, b.shape, node.name);
@@ -1945,8 +2108,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     rows[size_t(ky)] = x.floats.data() + iy * w * c;
                     continue;
                 }
-                for (; nextRow <= iy; ++nextRow)
-                    scaleRow(x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, scaled.data() + (nextRow % kh) * w * c);
+                for (; nextRow <= iy; ++nextRow) {
+                    float* slot = scaled.data() + (nextRow % kh) * w * c;
+                    if (fromParts) concatRow(nextRow, slot);
+                    scaleRow(fromParts ? slot : x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, slot);
+                }
                 rows[size_t(ky)] = scaled.data() + (iy % kh) * w * c;
             }
             for (size_t k = 0; k < heads.size(); ++k) {
@@ -1976,6 +2142,8 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         int64_t oh, ow, padTop = 0, padLeft = 0;
         depthwiseGeometryOf(node.name, attrString(node.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
         Tensor out = floatTensor({1, oh, ow, c});
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, c}) : Tensor(); // see SeparableConv
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;
         if (op == "FusedDepthwiseConv2dNative") {
@@ -1994,8 +2162,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             float* row = out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
             activate(row, size_t(ow * c), node.activation);
+            if (node.mean) channelSums(row, ow, c, mean.floats.data());
         }
-        return single(std::move(out));
+        return withMean(std::move(out), std::move(mean));
     }
     if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {
         need(2);
@@ -2106,7 +2275,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         int64_t inner = 1;
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
         if (relu && in[0]->isInt) throw shapeError(node.name);
-        Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        // For its mean alone: the shape, no values (see Node::meanOnly).
+        if (node.meanOnly && (!node.mean || rank != 4 || axis != 3)) throw shapeError(node.name);
+        Tensor out = node.meanOnly ? Tensor() : in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        out.shape = shape;
         // With its spatial mean (node.mean): each pixel's channels added to
         // the sums as the pixel is copied, when the blocks are channels.
         if (node.mean && (out.isInt || rank != 4 || shape[0] != 1)) throw shapeError(node.name);
@@ -2115,8 +2287,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         const bool sumAsCopied = node.mean && axis == 3;
         if (relu && axis == int64_t(rank) - 1) {
             // Each pixel's blocks side by side in one pass, a picture row at
-            // a time when a part is resized into its row first.
-            const int64_t pixels = node.resized.empty() ? outer : shape[rank - 2];
+            // a time when a part is resized into its row first, or when the
+            // rows are only summed (into one row, made again for each).
+            const int64_t pixels = node.resized.empty() && !node.meanOnly ? outer : shape[rank - 2];
+            Floats summed(node.meanOnly ? size_t(pixels * shape[size_t(axis)]) : 0);
             std::vector<const float*> parts(count);
             std::vector<int64_t> widths(count);
             std::vector<Floats> rows(count);
@@ -2134,7 +2308,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     parts[i] = rows[i].data();
                 }
                 concatRelu(parts.data(), widths.data(), count, pixels, sumAsCopied ? mean.floats.data() : nullptr,
-                           out.floats.data() + first * shape[size_t(axis)]);
+                           node.meanOnly ? summed.data() : out.floats.data() + first * shape[size_t(axis)]);
             }
         } else {
             // A resized part made whole first, as its own node would.

@@ -94,6 +94,7 @@ private:
     void fuseScaledHeads(const std::set<std::string>& absorbed);
     void fuseResidualAdds(const std::set<std::string>& absorbed);
     void fuseConvolutionSwish(std::set<std::string>& absorbed);
+    void fuseSeparableSwish(const std::set<std::string>& absorbed);
     // The steps of a pass for these outputs, made on the first run that asks
     // for them and kept.
     std::shared_ptr<const Plan> plan(const std::string& inputName, const std::vector<std::string>& outputs) const;

@@ -396,6 +396,10 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         // Then an Add of the result and: 1 the input, 2 the input as the
         // first operand, 3 a constant per channel (broadcast).
         int residual = 0;
+        // A hard-swish of the filtered picture (with no narrowing).
+        bool swishAfter = false;
+        // The result's spatial mean asked for too.
+        bool mean = false;
     };
     const Case cases[] = {
         {9, 11, 5, 24, 7, 3, 1, true, true, true},      {10, 13, 8, 20, 16, 5, 2, false, true, true},
@@ -403,6 +407,10 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         {2, 3, 4, 12, 5, 5, 1, false, true, true},      {5, 9, 16, 64, 4, 3, 2, true, true, true},
         {9, 11, 7, 24, 7, 3, 1, true, true, true, 1},   {6, 17, 10, 10, 10, 5, 1, false, false, true, 2},
         {10, 13, 8, 20, 16, 5, 2, false, true, true, 3},
+        {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true},  {10, 13, 8, 20, 0, 5, 2, false, true, false, 0, true},
+        {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true, true}, {7, 6, 3, 40, 0, 3, 2, true, true, false, 0, false, true},
+        {7, 6, 12, 12, 0, 3, 2, false, false, false, 0, false, true}, {9, 11, 7, 24, 7, 3, 1, true, true, true, 1, false, true},
+        {10, 13, 8, 20, 16, 5, 2, false, true, true, 3, false, true},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -421,7 +429,7 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
                                         << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
                                         << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing") << ", residual "
-                                        << c.residual);
+                                        << c.residual << (c.swishAfter ? ", hard-swish after" : "") << (c.mean ? ", mean" : ""));
         const int widened = c.expand ? c.widened : c.in;
         std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
                                            {"dwBias", {widened}, values(size_t(widened)), {}}};
@@ -435,9 +443,11 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             attr["fused_ops"] = c.swish ? list({"BiasAdd"}) : list({"BiasAdd", "Relu"});
             nodes.push_back({{"name", "expand"}, {"op", "_FusedConv2D"}, {"input", {"x", "eFilter", "eBias"}}, {"attr", attr}});
             source = "expand";
-            if (c.swish) {
+            if (c.swish || c.swishAfter) {
                 constants.push_back({"scale", {}, {1.0f / 6.0f}, {}});
                 constants.push_back({"shift", {}, {3.0f}, {}});
+            }
+            if (c.swish) {
                 nodes.push_back({{"name", "product"}, {"op", "Mul"}, {"input", {"scale", "expand"}}, {"attr", none}});
                 nodes.push_back({{"name", "shifted"}, {"op", "AddV2"}, {"input", {"expand", "shift"}}, {"attr", none}});
                 nodes.push_back({{"name", "clipped"}, {"op", "Relu6"}, {"input", {"shifted"}}, {"attr", none}});
@@ -453,6 +463,13 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
                            {"padding", {{"s", base64("SAME")}}},
                            {"fused_ops", list({"BiasAdd", "Relu6"})}}}});
         std::string last = "dw";
+        if (c.swishAfter) {
+            nodes.push_back({{"name", "dwProduct"}, {"op", "Mul"}, {"input", {"scale", "dw"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwShifted"}, {"op", "AddV2"}, {"input", {"dw", "shift"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwClipped"}, {"op", "Relu6"}, {"input", {"dwShifted"}}, {"attr", none}});
+            nodes.push_back({{"name", "dwSwish"}, {"op", "Mul"}, {"input", {"dwProduct", "dwClipped"}}, {"attr", none}});
+            last = "dwSwish";
+        }
         if (c.project) {
             constants.push_back({"pFilter", {1, 1, widened, c.out}, values(size_t(widened * c.out)), {}});
             constants.push_back({"pBias", {c.out}, values(size_t(c.out)), {}});
@@ -471,8 +488,17 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
                              {"attr", none}});
             last = "sum";
         }
-        // The same nodes with a second reader of every value between.
+        if (c.mean) {
+            constants.push_back({"axes", {2}, {}, {1, 2}});
+            nodes.push_back({{"name", "squeeze"}, {"op", "Mean"}, {"input", {last, "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}});
+        }
+        // The same nodes with a second reader of every value between (and
+        // the mean of a copy of the result).
         nlohmann::json apart = nodes;
+        if (c.mean) {
+            apart.back()["input"] = {"keepLast", "axes"};
+            apart.push_back({{"name", "keepLast"}, {"op", "Identity"}, {"input", {last}}, {"attr", none}});
+        }
         apart.push_back({{"name", "keepWidened"}, {"op", "Identity"}, {"input", {source}}, {"attr", none}});
         apart.push_back({{"name", "keepFiltered"}, {"op", "Identity"}, {"input", {"dw"}}, {"attr", none}});
         if (c.residual) apart.push_back({{"name", "keepConvolved"}, {"op", "Identity"}, {"input", {convolved}}, {"attr", none}});
@@ -485,11 +511,18 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             GraphModel::Tensor x;
             x.shape = {1, c.height, c.width, c.in};
             x.floats.assign(input.begin(), input.end());
-            auto outputs = graph.run("x", std::move(x), {last});
-            return std::make_pair(std::move(outputs.at(0)), graph.multiplyAdds());
+            auto outputs = graph.run("x", std::move(x), c.mean ? std::vector<std::string>{last, "squeeze"} : std::vector<std::string>{last});
+            return std::make_pair(std::move(outputs), graph.multiplyAdds());
         };
-        const auto [together, togetherWork] = runGraph(nodes);
-        const auto [oneByOne, oneByOneWork] = runGraph(apart);
+        const auto [togetherAll, togetherWork] = runGraph(nodes);
+        const auto [oneByOneAll, oneByOneWork] = runGraph(apart);
+        if (c.mean) {
+            ASSERT_EQ(togetherAll.size(), 2u);
+            ASSERT_EQ(oneByOneAll.at(1).shape, togetherAll[1].shape);
+            EXPECT_EQ(std::memcmp(togetherAll[1].floats.data(), oneByOneAll[1].floats.data(), togetherAll[1].floats.size() * sizeof(float)), 0);
+        }
+        const GraphModel::Tensor& together = togetherAll.at(0);
+        const GraphModel::Tensor& oneByOne = oneByOneAll.at(0);
         ASSERT_EQ(together.shape, oneByOne.shape);
         const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
         EXPECT_EQ(together.shape, (std::vector<int64_t>{1, oh, ow, c.project ? c.out : widened}));
@@ -647,11 +680,15 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
     struct Case {
         int height, width, channels, outA, outB, kernel, stride;
         bool scaleFirst, wholeScale, nan;
+        // The picture a ReLU'd concatenation of x and x resized, scaled by
+        // the logistic of its own mean (x then has half the channels).
+        bool concat = false;
     };
     const Case cases[] = {
         {9, 11, 12, 8, 4, 3, 1, false, false, false}, {7, 13, 5, 3, 4, 3, 1, true, false, true},
         {10, 9, 20, 16, 4, 5, 2, false, false, true}, {2, 3, 9, 5, 2, 5, 1, true, false, false},
-        {6, 7, 16, 6, 4, 3, 2, false, true, true},
+        {6, 7, 16, 6, 4, 3, 2, false, true, true},    {9, 11, 12, 8, 4, 3, 1, false, false, true, true},
+        {10, 9, 20, 16, 4, 5, 2, true, false, false, true},
     };
     std::mt19937 random(19);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -665,8 +702,9 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.channels << ", " << c.kernel << "x" << c.kernel << " stride "
                                         << c.stride << (c.scaleFirst ? ", scale first" : "") << (c.wholeScale ? ", whole scale" : "")
-                                        << (c.nan ? ", NaN" : ""));
+                                        << (c.nan ? ", NaN" : "") << (c.concat ? ", a concatenation" : ""));
         const int ch = c.channels;
+        const int inputChannels = c.concat ? ch / 2 : ch;
         const std::vector<int64_t> scaleShape = c.wholeScale ? std::vector<int64_t>{1, c.height, c.width, ch} : std::vector<int64_t>{1, 1, 1, ch};
         const std::vector<Constant> constants = {
             {"scale", scaleShape, values(size_t(c.wholeScale ? c.height * c.width * ch : ch)), {}},
@@ -677,13 +715,18 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
             {"aPointBias", {c.outA}, values(size_t(c.outA)), {}},
             {"bPoint", {1, 1, ch, c.outB}, values(size_t(ch * c.outB)), {}},
             {"bPointBias", {c.outB}, values(size_t(c.outB)), {}},
+            {"axis", {}, {}, {3}},
+            {"axes", {2}, {}, {1, 2}},
+            {"size", {2}, {}, {c.height, c.width}},
         };
         const nlohmann::json depthwiseAttr = {{"strides", intList({1, c.stride, c.stride, 1})}, {"padding", {{"s", base64("SAME")}}}};
         nlohmann::json depthwiseBiasAttr = depthwiseAttr;
         depthwiseBiasAttr["fused_ops"] = biasAdd;
         const nlohmann::json pointAttr = {{"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("VALID")}}}, {"fused_ops", biasAdd}};
-        const nlohmann::json product = c.scaleFirst ? nlohmann::json{"scale", "x"} : nlohmann::json{"x", "scale"};
-        const nlohmann::json nodes = {
+        const char* picture = c.concat ? "picture" : "x";
+        const char* scale = c.concat ? "squeeze" : "scale";
+        const nlohmann::json product = c.scaleFirst ? nlohmann::json{scale, picture} : nlohmann::json{picture, scale};
+        nlohmann::json nodes = {
             {{"name", "mul"}, {"op", "Mul"}, {"input", product}, {"attr", none}},
             {{"name", "aDepthwise"}, {"op", "DepthwiseConv2dNative"}, {"input", {"mul", "aFilter"}}, {"attr", depthwiseAttr}},
             {{"name", "aPointwise"}, {"op", "_FusedConv2D"}, {"input", {"aDepthwise", "aPoint", "aPointBias"}}, {"attr", pointAttr}},
@@ -691,17 +734,25 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
             {{"name", "bDepthwise"}, {"op", "FusedDepthwiseConv2dNative"}, {"input", {"mul", "bFilter", "bBias"}}, {"attr", depthwiseBiasAttr}},
             {{"name", "bPointwise"}, {"op", "_FusedConv2D"}, {"input", {"bDepthwise", "bPoint", "bPointBias"}}, {"attr", pointAttr}},
         };
+        if (c.concat)
+            for (const nlohmann::json& node : nlohmann::json{
+                     {{"name", "sameSize"}, {"op", "ResizeBilinear"}, {"input", {"x", "size"}}, {"attr", none}},
+                     {{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "sameSize", "axis"}}, {"attr", none}},
+                     {{"name", "picture"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}},
+                     {{"name", "mean"}, {"op", "Mean"}, {"input", {"picture", "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}},
+                     {{"name", "squeeze"}, {"op", "Sigmoid"}, {"input", {"mean"}}, {"attr", none}}})
+                nodes.push_back(node);
         nlohmann::json apart = nodes;
         apart.push_back({{"name", "keepProduct"}, {"op", "Identity"}, {"input", {"mul"}}, {"attr", none}});
 
-        std::vector<float> input = values(size_t(c.height * c.width * ch));
+        std::vector<float> input = values(size_t(c.height * c.width * inputChannels));
         if (c.nan) input[input.size() / 2 + 1] = std::numeric_limits<float>::quiet_NaN();
         const auto runGraph = [&](const nlohmann::json& graphNodes) {
             QTemporaryDir folder;
             EXPECT_TRUE(folder.isValid());
             const GraphModel graph(writeNodes(folder.path(), graphNodes, constants));
             GraphModel::Tensor x;
-            x.shape = {1, c.height, c.width, ch};
+            x.shape = {1, c.height, c.width, inputChannels};
             x.floats.assign(input.begin(), input.end());
             auto outputs = graph.run("x", x, {"aSigmoid", "bPointwise"});
             // A head's own value (before its Sigmoid), asked for on its own.
