@@ -171,7 +171,7 @@ echo "ok: a collection named \"Trip\" made in the drawer is saved (${saved#"$wor
 
 # 5. Ctrl+Q quits in order: the process ends by itself, the collections file
 # is still whole and every fixture file is unchanged.
-xdotool windowactivate --sync "$win" > /dev/null 2>&1 || true
+x_focus "$win" || fail "the window did not take the focus"
 xdotool key --clearmodifiers ctrl+q
 session_wait 60 eval '! kill -0 "$apppid" 2> /dev/null' || { session_stacks "$apppid"; fail "Ctrl+Q did not end the application"; }
 status=0; wait "$apppid" || status=$?

@@ -39,7 +39,9 @@ popups() {
 list_open() { [ "$(popups)" -ge 2 ]; }
 win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+# Focused and settled: the window manager may still move the window once
+# it is shown, and the button is read where the window says it is after that.
+x_focus "$win" || fail "the window did not take the focus"
 # The window opens with the search field focused; the filter button takes
 # no focus, so the field keeps it while the popover is up.
 read -r x y <<< "$(button)"

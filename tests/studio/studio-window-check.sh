@@ -92,7 +92,7 @@ listed_again() { [ "$(grep -c 'debug: studio rows: receipt\.txt' "$work/index/ap
 session_wait 40 listed_again || fail "searching again did not list the restored receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
 echo "ok: the restored file is found by search again at once"
 
-xdotool windowactivate --sync "$win" 2> /dev/null || true
+x_focus "$win" || fail "the window did not take the focus"
 xdotool key alt+F4
 x_window_gone 'Tallow Studio' 20 || fail "the window did not close"
 # The close handled to its end: an application that quits with its last
