@@ -31,7 +31,7 @@ studio_session_window harbour-interview.m4a
 
 sheet_lines() { log | grep -c 'debug: clip sheet state: ' || true; }
 # A state line newer than the first $1 lines that says $2.
-new_state() { log | grep 'debug: clip sheet state: ' | tail -n +"$(( $1 + 1 ))" | grep -q "$2"; }
+new_state() { log | grep 'debug: clip sheet state: ' | tail -n +"$(( $1 + 1 ))" | grep -- "$2" > /dev/null; }
 shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1)" ]; }
 gone() { ! shown "$1"; }
 tool_lines() { log | grep -c 'debug: studio preview tool: Cut Clip@' || true; }

@@ -30,7 +30,7 @@ shown() { [ -n "$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -
 gone() { ! shown "$1"; }
 query_lines() { log | grep -c 'debug: studio picture query: ' || true; }
 # A picture-query line newer than the first $1 lines that says $2.
-query_since() { log | grep 'debug: studio picture query: ' | tail -n +"$(( $1 + 1 ))" | grep -q "$2"; }
+query_since() { log | grep 'debug: studio picture query: ' | tail -n +"$(( $1 + 1 ))" | grep -- "$2" > /dev/null; }
 
 # Select the picture; the drawer shows the preview with its Crop & Search tool.
 read -r cx cy <<< "$(place 'studio grid' harbour-photo.png)"

@@ -5,6 +5,7 @@
 #include "debug/DiagnosticChecks.h"
 
 #include "companion/StatusMenuController.h"
+#include "debug/DebugArguments.h"
 #include "appcore/AppModel.h"
 #include "desktop/LaunchAtLogin.h"
 
@@ -33,10 +34,18 @@ TEST(DiagnosticChecks, StatusMenuIsDescribedAroundAPause) {
         model.editStatus([&](IndexStatus& status) { status.paused = paused; });
     };
     DiagnosticChecks::statusMenuCheck(&menu, log, 0.02);
+    // A scripted run's timed quit waits for the last line.
+    bool heldToTheEnd = DebugArguments::quitHeld();
     QElapsedTimer timer;
     timer.start();
-    while (lines.size() < 3 && timer.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (lines.size() < 3 && timer.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        heldToTheEnd = heldToTheEnd && (lines.size() == 3 || DebugArguments::quitHeld());
+    }
     ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(heldToTheEnd);
+    while (DebugArguments::quitHeld() && timer.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(DebugArguments::quitHeld());
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("menu: [")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("| Pause Indexing")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("menu after Pause: [")));

@@ -77,7 +77,7 @@ grep -q "fx/photos" "$settings" && fail "the settings hold the folder that was s
 found=""
 kept_file_found() {
   found="$("$furrow" search "lighthouse weekend" --index "$work/index" 2> /dev/null || true)"
-  echo "$found" | grep -q "packing.txt"
+  grep -q "packing.txt" <<< "$found"
 }
 session_wait 60 kept_file_found || fail "the index does not hold the kept folder's file: $found"
 "$furrow" search "harbour photographs" --index "$work/index" 2> /dev/null | grep -q "captions.txt" \
@@ -88,7 +88,7 @@ kill "$app_pid" 2> /dev/null || true
 session_wait 10 session_exited "$app_pid" || true
 before="$(wc -l < "$log")"
 timeout 60 "$app" -indexDir "$work/index" -debugQuitAfter 3 > "$work/second.out" 2>&1 || true
-tail -n +"$((before + 1))" "$log" | grep -q "launch pid" || fail "the second launch did not start"
-tail -n +"$((before + 1))" "$log" | grep -q "first launch:" && fail "a second launch opened the first run again"
+session_log_after_has "$before" "launch pid" "$log" || fail "the second launch did not start"
+session_log_after_has "$before" "first launch:" "$log" && fail "a second launch opened the first run again"
 echo "ok: a second launch shows no first run"
 echo "PASS"

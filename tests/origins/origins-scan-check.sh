@@ -18,9 +18,11 @@ printf 'b\n' > "$work/Downloads/notes-2.txt"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DOWNLOAD_DIR="$work/Downloads" QT_QPA_PLATFORM=offscreen
 
 out="$("$tool" --roots "$work/Downloads" --dump)"
-printf '%s\n' "$out" | grep -q -P '^web\texample\.org\t[^\t]+\t5 files$' || { echo "no web cluster of five:" >&2; printf '%s\n' "$out" >&2; exit 1; }
+# Here-strings, not pipes: grep -q quits at its match, and under pipefail
+# printf's next line into the closed pipe would fail the check.
+grep -q -P '^web\texample\.org\t[^\t]+\t5 files$' <<< "$out" || { echo "no web cluster of five:" >&2; printf '%s\n' "$out" >&2; exit 1; }
 for n in 1 2 3 4 5; do
-  printf '%s\n' "$out" | grep -q -F "  $work/Downloads/report-$n.txt	https://example.org/files/report-$n.txt" \
+  grep -q -F "  $work/Downloads/report-$n.txt	https://example.org/files/report-$n.txt" <<< "$out" \
     || { echo "report-$n.txt is not listed with its address" >&2; printf '%s\n' "$out" >&2; exit 1; }
 done
 

@@ -4,13 +4,15 @@
 # that prefix (the session bus's activation file starts the installed
 # program), the desktop entry passes desktop-file-validate, and the icons are
 # in the hicolor theme where Icon=tallowmere finds them; the installed verbs
-# load the installed fields module.
+# load the installed fields module; eight installs at once into eight
+# prefixes each get an activation file of their own.
 set -euo pipefail
 build="$1"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-install.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/prefix"
 fail() { echo "install check: $*" >&2; exit 1; }
+side=()
 
 cmake --install "$build" --prefix "$prefix" > "$scratch/install.log" 2>&1 || { cat "$scratch/install.log" >&2; fail "the install failed"; }
 
@@ -50,4 +52,21 @@ HOME="$scratch/home" LD_DEBUG=libs LD_DEBUG_OUTPUT="$scratch/loaded" \
   "$prefix/libexec/tallowmere/furrow" extract "$scratch/grey.ppm" > "$scratch/extract.json" 2> "$scratch/extract.err" ||
   { cat "$scratch/extract.err" >&2; fail "the installed furrow extract failed"; }
 grep -qF "$module" "$scratch"/loaded.* || fail "the installed furrow did not load $module"
+
+# Installs into other prefixes at once (a packager's parallel builds): each
+# activation file names its own prefix's program. The application's folder
+# alone, which writes that file, so the eight are small.
+for n in 1 2 3 4 5 6 7 8; do
+  cmake -D CMAKE_INSTALL_PREFIX="$scratch/side-$n" -P "$build/TallowmereApp/cmake_install.cmake" \
+    > "$scratch/side-$n.log" 2>&1 &
+  side+=($!)
+done
+for n in 1 2 3 4 5 6 7 8; do
+  wait "${side[$((n - 1))]}" || { cat "$scratch/side-$n.log" >&2; fail "install $n of eight at once failed"; }
+done
+for n in 1 2 3 4 5 6 7 8; do
+  exec_line="$(grep '^Exec=' "$scratch/side-$n/share/dbus-1/services/com.tallowmere.Tallowmere.service" 2> /dev/null || true)"
+  [ "$exec_line" = "Exec=$scratch/side-$n/bin/tallowmere" ] ||
+    fail "install $n of eight at once has the activation file ${exec_line:-(none)}, not Exec=$scratch/side-$n/bin/tallowmere"
+done
 echo "install check: passed ($prefix)"

@@ -57,7 +57,7 @@ rows_shown() {
   [ -n "$shown" ]
 }
 session_wait 60 rows_shown || fail "a click on Documents did not show the folder's text files"
-echo "$shown" | grep -q "minutes.txt" || fail "Documents left out a text file: $shown"
+grep -q "minutes.txt" <<< "$shown" || fail "Documents left out a text file: $shown"
 echo "ok: a click on Documents shows the folder's text files"
 
 # The header menus, their items picked by name.
@@ -98,7 +98,7 @@ win="$(x_window 'Tallow Studio' 20)" || fail "the browsing window did not open a
 session_wait_log_after 80 "$before" "debug: sidebar: " || true
 line="$(tail -n +"$((before + 1))" "$log" | grep "debug: sidebar: " | tail -1 || true)"
 [ -n "$line" ] || fail "the second launch showed no sidebar"
-echo "$line" | grep -q "Smart Organizer@" && fail "the second launch shows the hidden Workflows section"
-echo "$line" | grep -q "Locations@" || fail "the second launch lost the Locations section"
+grep -q "Smart Organizer@" <<< "$line" && fail "the second launch shows the hidden Workflows section"
+grep -q "Locations@" <<< "$line" || fail "the second launch lost the Locations section"
 echo "ok: a second launch lays the sidebar out from the stored settings"
 echo "PASS"

@@ -36,8 +36,8 @@ menus() {
   local w info
   for w in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
     info="$(xwininfo -id "$w" 2> /dev/null)" || continue
-    echo "$info" | grep -q 'Map State: IsViewable' || continue
-    echo "$info" | grep -q 'Override Redirect State: yes' || continue
+    grep -q 'Map State: IsViewable' <<< "$info" || continue
+    grep -q 'Override Redirect State: yes' <<< "$info" || continue
     echo "$info" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}/Width:/{w=$2}/Height:/{h=$2}
                         END{if (w > 1 && h > 1) print x, y, w, h}'
   done | sort -n

@@ -47,22 +47,48 @@ void after(double seconds, std::function<void()> action) {
 
 namespace {
 
+std::weak_ptr<void>& quitHolds() {
+    // One shared count: every hold is a copy of the one token alive.
+    static std::weak_ptr<void> token;
+    return token;
+}
+
 // A file handed to another program has its answer still to come (a desktop
-// helper's exit, the bus's reply): the run ends once it is shown, or after
-// half a minute of a helper that keeps its program in the foreground.
-void quitOnceHandedOver(int polls) {
-    if (ProgramLaunch::inFlight() > 0 && polls > 0) {
-        QTimer::singleShot(100, qApp, [polls] { quitOnceHandedOver(polls - 1); });
+// helper's exit, the bus's reply), or a scenario's steps: the run ends once
+// they are done, or after half a minute of a helper that keeps its program
+// in the foreground.
+void quitOnceDone(int polls, std::function<void()> last) {
+    if ((ProgramLaunch::inFlight() > 0 || quitHeld()) && polls > 0) {
+        QTimer::singleShot(100, qApp, [polls, last = std::move(last)]() mutable { quitOnceDone(polls - 1, std::move(last)); });
         return;
     }
+    if (quitHeld()) AppLog::shared().write(QStringLiteral("debug: a scenario still runs after 30 s; quitting all the same"));
+    if (last) last();
     AppLog::shared().write(QStringLiteral("debug: quitting"));
     AppQuit::quit();
 }
 
 } // namespace
 
+std::shared_ptr<void> holdQuit() {
+    std::shared_ptr<void> token = quitHolds().lock();
+    if (!token) {
+        token = std::make_shared<int>(0);
+        quitHolds() = token;
+    }
+    return token;
+}
+
+bool quitHeld() {
+    return !quitHolds().expired();
+}
+
+void quitWhenDone(std::function<void()> last) {
+    quitOnceDone(300, std::move(last));
+}
+
 void quitIfAsked() {
-    if (boolArgument(QStringLiteral("debugQuit"))) quitOnceHandedOver(300);
+    if (boolArgument(QStringLiteral("debugQuit"))) quitWhenDone();
 }
 
 QStringList pathsOf(const QString& value) {

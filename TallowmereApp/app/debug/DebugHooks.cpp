@@ -358,10 +358,10 @@ void runLayoutCheck(const QString& value, AppController& controller) {
 void scheduleQuitAfter() {
     if (!argument(QStringLiteral("debugQuitAfter"))) return;
     after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
-        if (AppController* app = AppController::shared(); app && app->statusMenu())
-            AppLog::shared().write(QStringLiteral("debug: menu ") + app->statusMenu()->describeMenu());
-        AppLog::shared().write(QStringLiteral("debug: quitting"));
-        AppQuit::quit();
+        quitWhenDone([] {
+            if (AppController* app = AppController::shared(); app && app->statusMenu())
+                AppLog::shared().write(QStringLiteral("debug: menu ") + app->statusMenu()->describeMenu());
+        });
     });
 }
 

@@ -76,13 +76,15 @@ void statusMenuCheck(StatusMenuController* menu, const Log& log, double pause) {
         return;
     }
     QPointer<StatusMenuController> held(menu);
+    // The run's end waits for the last line.
+    std::shared_ptr<void> running = DebugArguments::holdQuit();
     log(QStringLiteral("menu: ") + menu->describeMenu());
     menu->performItem(QStringLiteral("Pause Indexing"));
-    DebugArguments::after(pause, [held, log, pause] {
+    DebugArguments::after(pause, [held, log, pause, running] {
         if (!held) return;
         log(QStringLiteral("menu after Pause: ") + held->describeMenu());
         held->performItem(QStringLiteral("Resume Indexing"));
-        DebugArguments::after(pause, [held, log] {
+        DebugArguments::after(pause, [held, log, running] {
             if (held) log(QStringLiteral("menu after Resume: ") + held->describeMenu());
         });
     });
