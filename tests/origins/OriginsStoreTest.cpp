@@ -529,6 +529,22 @@ TEST(OriginsStore, CancellingAScanChangesNothingAndARestartKeepsScanning)
     EXPECT_EQ(store.scannedFilesCount(), 300);
 }
 
+// An index that ends before it answers (a closed window's engine drops what
+// it was asked) must not leave the store scanning for good.
+TEST(OriginsStore, AScanGoesOnWhenTheIndexDropsItsQuestion)
+{
+    TempFolder dir;
+    FakeSystem system;
+    const QString root = dir.file(QStringLiteral("Root"));
+    touch(root + QStringLiteral("/report.pdf"));
+    auto env = system.environment();
+    env.recentFiles = [](int, std::function<void(QStringList)> reply) { auto dropped = std::move(reply); };
+    OriginsStore store(std::nullopt, env);
+    ASSERT_TRUE(scanNow(store, {root}));
+    EXPECT_FALSE(store.isScanning());
+    EXPECT_EQ(store.scannedFilesCount(), 1);
+}
+
 TEST(OriginsStore, IncrementalBatchesOverflowFollowTheLastShieldFlagAndKeepUnchangedItems)
 {
     TempFolder dir;

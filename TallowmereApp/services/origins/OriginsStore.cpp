@@ -15,6 +15,7 @@
 #include "tags/SourceClusterer.h"
 #include "Platform/FileTime.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,9 +23,35 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
+
+// The index's answer a scan waits on, given once: by the source, or, when
+// every copy of it is dropped unanswered (the engine asked has ended, as a
+// closed controller's does), with no files on the GUI thread, so that the
+// scan goes on instead of staying "scanning" for good.
+class AnsweredOnce {
+public:
+    explicit AnsweredOnce(std::function<void(QStringList)> reply) : m_reply(std::move(reply)) {}
+    AnsweredOnce(const AnsweredOnce&) = delete;
+    AnsweredOnce& operator=(const AnsweredOnce&) = delete;
+    ~AnsweredOnce()
+    {
+        if (!m_reply) return;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [reply = std::move(m_reply)] { reply({}); }, Qt::QueuedConnection);
+    }
+    void operator()(QStringList paths)
+    {
+        if (auto reply = std::exchange(m_reply, {})) reply(std::move(paths));
+    }
+
+private:
+    std::function<void(QStringList)> m_reply;
+};
 
 double nowSeconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
@@ -402,11 +429,13 @@ void OriginsStore::beginScan(const QStringList& roots, bool isPrivacyShieldActiv
         return;
     }
     QPointer<OriginsStore> self(this);
-    m_env.recentFiles(OriginsScanner::recentIndexedFileLimit, [self, scanID, input](QStringList paths) mutable {
+    auto answered = std::make_shared<AnsweredOnce>([self, scanID, input](QStringList paths) mutable {
         if (!self || self->m_activeScanID != scanID) return;
         input.recentIndexedPaths = std::move(paths);
         self->runScanWorker(scanID, std::move(input));
     });
+    m_env.recentFiles(OriginsScanner::recentIndexedFileLimit,
+                      [answered](QStringList paths) { (*answered)(std::move(paths)); });
 }
 
 void OriginsStore::runScanWorker(const QUuid& scanID, OriginsScanInput input)
