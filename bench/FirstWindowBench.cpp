@@ -14,6 +14,8 @@
 // run has one (an Xvfb, say: its own process, so its figures move with the
 // load of the other cores). Run pinned to one core under a private session
 // bus: scripts/bench-shell.sh.
+#include "PrivateXdgFolders.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -38,18 +40,9 @@ extern char** environ;
 namespace {
 
 struct Environment {
-    QTemporaryDir dir;
+    PrivateXdgFolders folders;
     Environment()
     {
-        const QByteArray root = dir.path().toUtf8();
-        for (const char* name : {"config", "data", "state", "cache", "runtime"})
-            QDir().mkpath(dir.filePath(QLatin1String(name)));
-        QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-        setenv("XDG_STATE_HOME", (root + "/state").constData(), 1);
-        setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-        setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
         // On an X server when the run is given one (DISPLAY), else offscreen.
         if (!getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         else setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -9,6 +9,8 @@
 //   are compared with.
 // Run under dbus-run-session (scripts/bench-shell.sh does); the copies get
 // private XDG folders and the offscreen platform.
+#include "PrivateXdgFolders.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -30,18 +32,8 @@ extern char** environ;
 namespace {
 
 struct Environment {
-    QTemporaryDir dir;
-    Environment() {
-        const QByteArray root = dir.path().toUtf8();
-        for (const char* name : {"config", "data", "state", "cache", "runtime"}) QDir().mkpath(dir.filePath(QLatin1String(name)));
-        QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-        setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-        setenv("XDG_STATE_HOME", (root + "/state").constData(), 1);
-        setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-        setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    PrivateXdgFolders folders;
+    Environment() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 };
 
 pid_t spawn(const QStringList& arguments, bool quiet = true) {
