@@ -31,8 +31,7 @@ state_has() { state | grep -q "$1"; }
 wait_state() { session_wait "$(( (${2:-120} + 3) / 4 ))" state_has "$1"; }
 
 # Select the card; the drawer shows the preview with its Cut Clip tool.
-read -r cx cy <<< "$(place 'studio grid' harbour-tour.mp4)"
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
+studio_select harbour-tour.mp4
 wait_place 'studio preview tool' 'Cut Clip' 8 || xdotool key ctrl+shift+p
 wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut Clip tool"
 x_settle || fail "the application does not answer"

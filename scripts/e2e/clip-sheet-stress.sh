@@ -39,8 +39,7 @@ selections() { log | grep -c 'debug: studio selection: ' || true; }
 selected_since() { [ "$(selections)" -gt "$1" ]; }
 alive() { kill -0 "${app_pids[0]}" 2> /dev/null || fail "the application ended ($(grep -m1 -E 'ERROR: AddressSanitizer|malloc\(\)|double free' "$work/app.out" || echo 'no report'))"; }
 
-read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
+studio_select harbour-interview.m4a
 wait_place 'studio preview tool' 'Cut Clip' 8 || xdotool key ctrl+shift+p
 wait_place 'studio preview tool' 'Cut Clip' 60 || fail "the preview shows no Cut Clip tool"
 
@@ -80,10 +79,7 @@ for round in $(seq "$rounds"); do
     session_wait 30 selected_since "$seen" || fail "round $round: the selection did not follow $key"
   done
   tools="$(tool_lines)"
-  read -r cx cy <<< "$(place 'studio list' harbour-interview.m4a)"
-  xdotool mousemove --window "$win" "$cx" "$cy" click 1
-  session_wait 30 eval "log | grep 'debug: studio selection: ' | tail -1 | grep -q harbour-interview.m4a" ||
-    fail "round $round: the sound file could not be selected again"
+  studio_select harbour-interview.m4a
   # Its preview (and so its Cut Clip tool) is laid out again before the next round.
   session_wait 30 eval "log | grep 'debug: studio preview more: ' | tail -1 | grep -q harbour-interview.m4a@" ||
     fail "round $round: the sound file's preview did not come back"

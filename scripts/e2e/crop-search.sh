@@ -33,8 +33,7 @@ query_lines() { log | grep -c 'debug: studio picture query: ' || true; }
 query_since() { log | grep 'debug: studio picture query: ' | tail -n +"$(( $1 + 1 ))" | grep -- "$2" > /dev/null; }
 
 # Select the picture; the drawer shows the preview with its Crop & Search tool.
-read -r cx cy <<< "$(place 'studio grid' harbour-photo.png)"
-xdotool mousemove --window "$win" "$cx" "$cy" click 1
+studio_select harbour-photo.png
 wait_place 'studio preview tool' 'Crop & Search' 8 || xdotool key ctrl+shift+p
 wait_place 'studio preview tool' 'Crop & Search' 60 || fail "the preview shows no Crop & Search tool"
 x_settle || fail "the application does not answer"
