@@ -1,22 +1,14 @@
 // The work that waits for the first picture: it runs once the first
 // window's first paint is over, never inside the call that hands it over.
 #include "appcore/FirstPicture.h"
+#include "support/EventLoopWaits.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool spin(const std::function<bool()>& done, int limitMs = 20'000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class PaintCount : public QWidget {
 public:
@@ -39,11 +31,11 @@ TEST(FirstPicture, theWorkRunsAfterTheFirstWindowPainted)
     FirstPicture::then([&] { paintsSeen.push_back(window.paints); });
     window.show();
     EXPECT_TRUE(paintsSeen.empty()) << "never inside the call";
-    ASSERT_TRUE(spin([&] { return !paintsSeen.empty(); }));
+    ASSERT_TRUE(waitForEvents([&] { return !paintsSeen.empty(); }, 20'000));
     EXPECT_GE(paintsSeen.front(), 1) << "the window had painted";
     EXPECT_TRUE(FirstPicture::painted());
     // Once the picture is up, later work runs at the next turn.
     FirstPicture::then([&] { paintsSeen.push_back(-1); });
     EXPECT_EQ(paintsSeen.size(), 1u);
-    ASSERT_TRUE(spin([&] { return paintsSeen.size() == 2; }));
+    ASSERT_TRUE(waitForEvents([&] { return paintsSeen.size() == 2; }, 20'000));
 }
