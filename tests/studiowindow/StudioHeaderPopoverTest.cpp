@@ -2,7 +2,11 @@
 // status text, the File Type ladder, the colour row, Location and Source.
 #include "StudioHeaderTestSupport.h"
 
+#include "components/ApplicationAppearance.h"
+#include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
+#include "components/TextContrast.h"
 #include "components/TactileButton.h"
 #include "studio/results/ColorSwatchStrip.h"
 #include "studio/window/StudioFilterPopover.h"
@@ -267,4 +271,35 @@ TEST(StudioHeaderPopover, LocationAndSourceChoicesPassNoneForTheirFirstEntry)
     choose(popover->sizePicker(), QStringLiteral("1 \u2013 50 MB"));
     EXPECT_EQ(rig.search->activeSize(), SearchSizeFilter::medium);
     EXPECT_TRUE(lit(popover->rowLabel(QStringLiteral("Size"))));
+}
+
+// An active row's label, Reset and Save keep the accent's hue, yet read as
+// small text must on the popover's card, in both looks.
+TEST(StudioHeaderPopover, AccentWordsReadOnTheCardInBothLooks)
+{
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        HeaderRig rig;
+        rig.search->setQuery(QStringLiteral("harbour"));
+        StudioFilterPopover* popover = openPopover(rig);
+        choose(popover->datePicker(), QStringLiteral("Past 7 Days"));
+        QLabel* date = popover->rowLabel(QStringLiteral("Date"));
+        ASSERT_TRUE(lit(date));
+        const QColor card = Tokens::finderCardBackground().resolve(appearance);
+        const QColor accent = SystemColors::accent().resolve(appearance);
+        std::vector<QWidget*> words{date};
+        for (QPushButton* button : popover->findChildren<QPushButton*>())
+            if (button->isVisibleTo(popover) && !button->text().isEmpty()) words.push_back(button);
+        EXPECT_GE(words.size(), 3u) << "the label, Reset and Save";
+        for (QWidget* word : words) {
+            word->ensurePolished();
+            const QColor ink = word->palette().color(word->foregroundRole());
+            EXPECT_GE(TextContrast::ratio(ink, card), TextContrast::minimumRatio) << ink.name().toStdString();
+            EXPECT_NEAR(ink.hslHueF(), accent.hslHueF(), 0.03) << ink.name().toStdString();
+        }
+    }
+    PlatformFlags::shared().setChosenAppearance(std::nullopt);
+    ApplicationAppearance::apply(Appearance::light);
 }

@@ -4,6 +4,7 @@
 
 #include "components/ElidedLabel.h"
 #include "components/StudioToastView.h"
+#include "components/TextContrast.h"
 #include "studio/sidebar/SidebarItemRow.h"
 
 #include <QAbstractButton>
@@ -131,13 +132,6 @@ void collectManaged(const QLayout* layout, QSet<const QWidget*>& managed) {
         if (QWidget* widget = item->widget()) managed.insert(widget);
         else if (QLayout* inner = item->layout()) collectManaged(inner, managed);
     }
-}
-
-double luminance(const QColor& colour) {
-    auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
 }
 
 QColor over(const QColor& top, const QColor& below) {
@@ -411,8 +405,7 @@ std::vector<LayoutAudit::Finding> LayoutAudit::checkWindows() const {
 }
 
 double LayoutAudit::contrast(const QColor& a, const QColor& b) {
-    const double one = luminance(a), two = luminance(b);
-    return (std::max(one, two) + 0.05) / (std::min(one, two) + 0.05);
+    return TextContrast::ratio(a, b);
 }
 
 QString LayoutAudit::describe(const Finding& finding) {

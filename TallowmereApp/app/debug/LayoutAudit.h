@@ -12,6 +12,7 @@
 // picture of the window; it changes nothing. GUI thread.
 #pragma once
 
+#include "components/TextContrast.h"
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -31,7 +32,7 @@ public:
     };
 
     // The ratio the check asks of text against its background.
-    static constexpr double minimumContrast = 4.5;
+    static constexpr double minimumContrast = TextContrast::minimumRatio;
 
     // `screen`: the screen the windows must stay inside (global coordinates).
     explicit LayoutAudit(const QRect& screen);

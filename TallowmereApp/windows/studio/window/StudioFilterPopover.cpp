@@ -1,6 +1,7 @@
 // StudioFilterPopover: see StudioFilterPopover.h.
 #include "studio/window/StudioFilterPopover.h"
 
+#include "components/TextContrast.h"
 #include "components/PopoverPlacement.h"
 
 #include "components/AppTypography.h"
@@ -31,6 +32,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The popover's words in the accent colour (active row labels, Reset, Save),
+// darkened or lightened as far as small text on its card needs to read.
+QColor accentInk()
+{
+    return TextContrast::readable(ComponentPainter::color(SystemColors::accent()),
+                                  ComponentPainter::color(Tokens::finderCardBackground()));
+}
 
 QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
@@ -266,7 +275,7 @@ void StudioFilterPopover::styleRowLabel(QLabel* label, bool active)
 {
     label->setFont(AppTypography::system(11.5, active ? QFont::DemiBold : QFont::Medium));
     label->setProperty("active", active);
-    const QColor ink = ComponentPainter::color(active ? SystemColors::accent() : SystemColors::secondary());
+    const QColor ink = active ? accentInk() : ComponentPainter::color(SystemColors::secondary());
     label->setStyleSheet(QStringLiteral("color:%1").arg(ink.name(QColor::HexArgb)));
 }
 
@@ -332,7 +341,7 @@ void StudioFilterPopover::refresh()
     m_clearColour->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark.circle.fill"), 11,
                                                      ComponentPainter::color(SystemColors::secondary()), 2.0)));
 
-    const QString accent = ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb);
+    const QString accent = accentInk().name(QColor::HexArgb);
     const QString buttonSheet =
         QStringLiteral("QPushButton{color:%1;border:none;background:transparent;padding:0}").arg(accent);
     m_reset->setStyleSheet(buttonSheet);
