@@ -51,6 +51,8 @@ run() {
   timeout 1200 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$work/index" \
     -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@" > "$work/$name.out" 2>&1 || status=$?
   [ "$status" -ne 124 ] || fail "the $name run did not end by itself"
+  # A run that walked to its end may still crash or leak as it quits.
+  [ "$status" -eq 0 ] || { tail -30 "$work/$name.out"; fail "the $name run ended with status $status"; }
 }
 run light -appearanceMode light -debugLayoutCheckThemes light,dark-live
 run dark -appearanceMode dark

@@ -55,6 +55,38 @@ for expected in 0 3; do
   else echo "ok: status $expected kept, every program ended, the folder removed (no document portal here)"; fi
 done
 
+# The application a check tracks: one that quits in order at the end keeps
+# the check's status; one that ends by a sanitizer's abort as it quits, or by
+# a crash signal while the check still ran, fails a check whose steps all
+# passed. The leak checker is given the test programs' list.
+run_app_check() {
+  bash -c '
+    set -euo pipefail
+    . "$1/session.sh"
+    session_begin cleanup-app
+    supp="${LSAN_OPTIONS#suppressions=}"; supp="${supp%%:*}"
+    grep -q "^leak:libpulse.so" "$supp" || { echo "no leak list in LSAN_OPTIONS: $LSAN_OPTIONS"; exit 4; }
+    case "$2" in
+      quits) bash -c "trap \"exit 0\" TERM; touch \"$work/ready\"; while :; do sleep 0.1; done" & ;;
+      aborts) bash -c "trap \"trap - ABRT; kill -ABRT \\\$\\\$\" TERM; touch \"$work/ready\"; while :; do sleep 0.1; done" & ;;
+      crashed) bash -c "touch \"$work/ready\"; kill -SEGV \$\$" & ;;
+    esac
+    session_track_app $!
+    # Its signal handler is set before it says it is ready.
+    session_wait 30 test -f "$work/ready"
+    [ "$2" != crashed ] || session_wait 30 session_exited $!
+    exit 0' check "$here" "$1"
+}
+for case in "quits 0" "aborts 1" "crashed 1"; do
+  read -r kind expected <<< "$case"
+  status=0
+  run_app_check "$kind" > "$record.out" 2>&1 || status=$?
+  [ "$status" = "$expected" ] || fail "an application that $kind: the check ended with $status, not $expected ($(cat "$record.out"))"
+  [ "$expected" = 0 ] || grep -q "FAIL: the application ended by a crash" "$record.out" || fail "an application that $kind: no reason given"
+  echo "ok: an application that $kind ends the check with $expected"
+done
+rm -f "$record.out"
+
 # Killed outright, as a test runner's timeout does: its handler never runs,
 # so the next check's beginning ends what it left and removes its folder.
 : > "$record"

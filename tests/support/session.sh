@@ -45,6 +45,11 @@
 # With TALLOWMERE_E2E_KEEP set the folder stays (its path is printed).
 # A check killed outright (a test runner's timeout) cannot run its handler:
 # the next check to begin ends what it left running and removes its folder.
+# The application a check tracks is waited for at the end: when it ended by
+# a crash signal or a sanitizer's report (the leak checker reads the test
+# programs' list of what it leaves out), the check fails.
+
+session_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 session_begin() {
   session_sweep_abandoned
@@ -52,7 +57,11 @@ session_begin() {
   printf '%s %s\n' "$$" "$(session_start_time "$$")" > "$work/.session-owner"
   pids=()
   app_pids=()
+  declare -gA session_ended=()
+  crashed_apps=""
   session_bus_address=""
+  # The application's leak report leaves out what the test programs' does.
+  export LSAN_OPTIONS="suppressions=$session_support/leak-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   trap session_end EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
@@ -190,7 +199,22 @@ session_stop() {
     fi
     sleep 0.1
   done
-  for p in "$@"; do wait "$p" 2> /dev/null || true; done
+  local status
+  for p in "$@"; do
+    status=0; wait "$p" 2> /dev/null || status=$?
+    session_ended["$p"]=$status
+  done
+}
+
+# The tracked applications that ended by a sanitizer's report (its abort) or
+# a crash signal, one "pid status" a line: a check whose steps all passed
+# still fails when the application crashed or leaked as it quit.
+session_app_crashes() {
+  local p
+  for p in "${!session_ended[@]}"; do
+    case " ${app_pids[*]} " in *" $p "*) ;; *) continue ;; esac
+    case "${session_ended[$p]}" in 132|134|135|136|139) echo "$p ${session_ended[$p]}" ;; esac
+  done
 }
 
 # The mount points below the scratch folder, deepest first.
@@ -209,10 +233,12 @@ session_unmount() {
 
 session_stop_all() {
   # The application first, with time to save; then the rest (twice: a
-  # service may be activated while the application quits).
-  session_stop 20 $(for p in "${app_pids[@]}"; do kill -0 "$p" 2> /dev/null && echo "$p"; done)
+  # service may be activated while the application quits). An application
+  # that has already ended is still waited for, for its exit status.
+  session_stop 20 "${app_pids[@]}"
   session_stop 10 $(session_started)
   session_stop 5 $(session_started)
+  crashed_apps+="$(session_app_crashes)"
   app_pids=()
   pids=()
 }
@@ -223,6 +249,11 @@ session_end() {
   [ -n "${work:-}" ] && [ -d "$work" ] || exit "$status"
   session_stop_all
   session_unmount
+  if [ -n "$crashed_apps" ] && [ "$status" -eq 0 ]; then
+    echo "FAIL: the application ended by a crash or a sanitizer report (pid and status: $(echo $crashed_apps))" >&2
+    [ -f "$work/app.out" ] && tail -40 "$work/app.out" >&2
+    status=1
+  fi
   if [ -n "${TALLOWMERE_E2E_KEEP:-}" ]; then
     rm -f "$work/.session-owner"
     echo "kept: $work" >&2
