@@ -32,6 +32,7 @@ run_app() {
     -indexDir "$work/index" -debugStudioLog YES -debugQuery red "$@" -debugQuit YES > "$work/app.out" 2>&1 \
     || status=$?
   [ "$status" -ne 124 ] || fail "the run did not end by itself"
+  [ "$status" -eq 0 ] || { tail -30 "$work/app.out"; fail "the run ended with status $status"; }
   grep -q "debug: no final results" "$log" && fail "the panel delivered no final results for \"red\""
   return 0
 }

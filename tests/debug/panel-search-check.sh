@@ -43,6 +43,7 @@ timeout 200 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarde
   -debugQuery red -debugKeys down,cmd+c -debugOpen dry -debugCompose YES -debugQuit YES > "$work/app.out" 2>&1 \
   || status=$?
 [ "$status" -ne 124 ] || fail "the run did not end by itself"
+[ "$status" -eq 0 ] || { tail -30 "$work/app.out"; fail "the run ended with status $status"; }
 
 grep -q "debug: no final results" "$log" && fail "the panel delivered no final results for \"red\""
 grep -qE "keys: down → row 2 of [0-9]+ \(red-(barn|kite)\.txt\) · .* · panel open · " "$log" \
