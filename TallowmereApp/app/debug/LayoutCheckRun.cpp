@@ -511,6 +511,18 @@ QList<QSize> sizesFrom(const QString& text) {
     return sizes;
 }
 
+QStringList shareOf(const QStringList& pages, const QString& part) {
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d+)/(\\d+)\\s*$"));
+    const auto match = shape.match(part);
+    const qsizetype index = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+    const qsizetype count = match.hasMatch() ? match.captured(2).toLongLong() : 0;
+    if (count < 1 || index < 1 || index > count) return pages;
+    // In one piece, so each page still follows the one it follows in the
+    // whole walk (but the share's first).
+    const qsizetype from = (index - 1) * pages.size() / count;
+    return pages.mid(from, index * pages.size() / count - from);
+}
+
 void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,
            std::function<void()> done) {
     auto run = std::make_shared<Run>();
