@@ -10,8 +10,7 @@ TEST(LayoutCheckRun, SharesOfThePagesWalkEachPageOnceInOrder) {
         QStringList joined;
         for (int index = 1; index <= count; ++index) {
             const QStringList share = LayoutCheckRun::shareOf(pages, QStringLiteral("%1/%2").arg(index).arg(count));
-            EXPECT_GE(share.size(), pages.size() / count) << index << "/" << count;
-            EXPECT_LE(share.size(), pages.size() / count + 1) << index << "/" << count;
+            EXPECT_FALSE(share.isEmpty()) << index << "/" << count;
             joined << share;
         }
         EXPECT_EQ(joined, pages) << count << " shares";
@@ -23,4 +22,17 @@ TEST(LayoutCheckRun, AMalformedShareWalksEveryPage) {
     for (const char* part : {"", "0/2", "3/2", "1/0", "half", "1/2/3"})
         EXPECT_EQ(LayoutCheckRun::shareOf(pages, QString::fromLatin1(part)), pages) << part;
     EXPECT_EQ(LayoutCheckRun::shareOf(pages, QStringLiteral("1/2")), QStringList{QStringLiteral("library")});
+}
+
+// A page that opens a sheet or popover over itself waits twice at each stop.
+TEST(LayoutCheckRun, SharesAreEvenInWaitsNotInPages) {
+    const QStringList pages{QStringLiteral("library+shortcuts"), QStringLiteral("staleAssets:downloads+filter"),
+                            QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"),
+                            QStringLiteral("sources")};
+    EXPECT_EQ(LayoutCheckRun::shareOf(pages, QStringLiteral("1/2")), pages.mid(0, 2));
+    EXPECT_EQ(LayoutCheckRun::shareOf(pages, QStringLiteral("2/2")), pages.mid(2));
+    const QStringList plain{QStringLiteral("library"), QStringLiteral("drawer"), QStringLiteral("timeline"),
+                            QStringLiteral("sources")};
+    EXPECT_EQ(LayoutCheckRun::shareOf(plain, QStringLiteral("1/2")), plain.mid(0, 2));
+    EXPECT_EQ(LayoutCheckRun::shareOf(plain, QStringLiteral("2/2")), plain.mid(2));
 }

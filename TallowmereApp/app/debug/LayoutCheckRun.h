@@ -38,8 +38,9 @@ namespace LayoutCheckRun {
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);
-// "2/3" → the second of three runs of `pages` in a row, as even as whole
-// pages allow; every page when `part` is malformed or out of range.
+// "2/3" → the second of three runs of `pages` in a row, as even in waits as
+// whole pages allow (a page that opens a sheet, popover or message over
+// itself counts twice); every page when `part` is malformed or out of range.
 QStringList shareOf(const QStringList& pages, const QString& part);
 
 void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,
