@@ -4,10 +4,10 @@
 # walks the pages at 880x579, 1140x740 and 1440x900, first light, then
 # switched live to dark; a second run starts dark. The walk mostly waits for
 # each page to come to rest, so it goes in three processes side by side: the
-# light-then-dark walk in two halves of the pages, and the dark start. Each
-# finding the application logs ("layout: <page> <size> <theme>: ...") fails
-# the check unless a line of the allow-list (fixed text, "#" starts a note)
-# names it.
+# light-then-dark walk in two shares of the pages ("-debugLayoutCheckPart"),
+# and the dark start. Each finding the application logs ("layout: <page>
+# <size> <theme>: ...") fails the check unless a line of the allow-list
+# (fixed text, "#" starts a note) names it.
 # Usage: layout-check.sh TALLOWMERE FURROW ALLOW_LIST
 set -euo pipefail
 app="$1"; furrow="$2"; allowed="$3"
