@@ -2,17 +2,24 @@
 # The layout check over every page of the browsing window, end to end under
 # Xvfb: over a small index the real furrow built, "-debugLayoutCheck all"
 # walks the pages at 880x579, 1140x740 and 1440x900, first light, then
-# switched live to dark; a second run starts dark. Each finding the
-# application logs ("layout: <page> <size> <theme>: ...") fails the check
-# unless a line of the allow-list (fixed text, "#" starts a note) names it.
+# switched live to dark; a second run starts dark. The walk mostly waits for
+# each page to come to rest, so it goes in three processes side by side: the
+# light-then-dark walk in two shares of the pages ("-debugLayoutCheckPart"),
+# and the dark start. Each finding the application logs ("layout: <page>
+# <size> <theme>: ...") fails the check unless a line of the allow-list
+# (fixed text, "#" starts a note) names it.
 # Usage: layout-check.sh TALLOWMERE FURROW ALLOW_LIST
 set -euo pipefail
 app="$1"; furrow="$2"; allowed="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
 x_session_begin layout-check
-log="$work/index/app.log"
-fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || true; exit 1; }
+walks=(light-1 light-2 dark)
+fail() {
+  echo "FAIL: $*"
+  for name in "${walks[@]}"; do echo "--- $name: app.log"; tail -40 "$work/$name/index/app.log" 2> /dev/null || true; done
+  exit 1
+}
 
 # A home with a little of everything the pages list: documents, code, old
 # downloads and screenshots for the cleaner, duplicates for the finder; and
@@ -39,30 +46,49 @@ ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x3
   -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$demo/Videos/harbour.mp4"
 "$furrow" index "$demo" --index "$work/index" > /dev/null
 
-# The largest size fills the screen, as a maximised window does, so a
-# popover opened near its edge must keep inside the screen.
-x_server_start 1440x900
-export QT_QPA_PLATFORM=xcb
-
+# Each process has an X server, a bus, settings and a copy of the index (its
+# log goes there) of its own, so the walks share nothing but the files. The
+# largest size fills the screen, as a maximised window does, so a popover
+# opened near its edge must keep inside the screen.
 started=$SECONDS
-run() {
+walk_pids=()
+walk() {  # walk NAME ARGS...: starts one process of the walk
   local name="$1"; shift
-  local status=0
-  timeout 1200 "$app" -defaultsSuite LayoutCheck -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$work/index" \
-    -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@" > "$work/$name.out" 2>&1 || status=$?
-  [ "$status" -ne 124 ] || fail "the $name run did not end by itself"
-  # A run that walked to its end may still crash or leak as it quits.
-  [ "$status" -eq 0 ] || { tail -30 "$work/$name.out"; fail "the $name run ended with status $status"; }
+  local own="$work/$name"
+  mkdir -p "$own/config" "$own/data" "$own/cache" "$own/state" "$own/runtime"
+  chmod 700 "$own/runtime"
+  cp -a "$work/index" "$own/index"
+  x_server_start 1440x900
+  (
+    export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$own/config" XDG_DATA_HOME="$own/data" XDG_CACHE_HOME="$own/cache" \
+      XDG_STATE_HOME="$own/state" XDG_RUNTIME_DIR="$own/runtime"
+    exec dbus-run-session --config-file="$TALLOWMERE_BUS_CONFIG" -- timeout 1200 "$app" -defaultsSuite LayoutCheck \
+      -roots "[\"$demo\",\"$demo/Old Projects\"]" -onboarded YES -indexDir "$own/index" \
+      -debugLayoutCheck all -debugWindowIndexed YES -debugQuit YES "$@"
+  ) > "$work/$name.out" 2>&1 &
+  walk_pids+=($!)
+  session_track_app $!
 }
-run light -appearanceMode light -debugLayoutCheckThemes light,dark-live
-run dark -appearanceMode dark
-echo "layout check: both runs took $((SECONDS - started)) s"
-[ "$(grep -c 'layout check: .* findings at .* stops in ' "$log")" -eq 2 ] || fail "a run did not walk to its end"
-grep -o 'layout check: .* findings at .* stops in .*' "$log"
+walk light-1 -appearanceMode light -debugLayoutCheckThemes light,dark-live -debugLayoutCheckPart 1/2
+walk light-2 -appearanceMode light -debugLayoutCheckThemes light,dark-live -debugLayoutCheckPart 2/2
+walk dark -appearanceMode dark
+for i in "${!walks[@]}"; do
+  status=0
+  wait "${walk_pids[$i]}" || status=$?
+  [ "$status" -ne 124 ] || fail "the ${walks[$i]} run did not end by itself"
+  # A run that walked to its end may still crash or leak as it quits.
+  [ "$status" -eq 0 ] || { tail -30 "$work/${walks[$i]}.out"; fail "the ${walks[$i]} run ended with status $status"; }
+done
+echo "layout check: the runs took $((SECONDS - started)) s"
+for name in "${walks[@]}"; do
+  grep -q 'layout check: .* findings at .* stops in ' "$work/$name/index/app.log" 2> /dev/null ||
+    fail "the $name run did not walk to its end"
+  echo "$name: $(grep -o 'layout check: .* findings at .* stops in .*' "$work/$name/index/app.log")"
+done
 
 # Findings no line of the allow-list names.
 sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$allowed" > "$work/allowed"
-grep -o 'layout: .*' "$log" > "$work/findings" || true
+for name in "${walks[@]}"; do grep -o 'layout: .*' "$work/$name/index/app.log" || true; done > "$work/findings"
 if [ -s "$work/allowed" ]; then grep -vFf "$work/allowed" "$work/findings" > "$work/new" || true
 else cp "$work/findings" "$work/new"; fi
 echo "layout check: $(wc -l < "$work/findings") findings, $(( $(wc -l < "$work/findings") - $(wc -l < "$work/new") )) of them allowed"

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The media readers of the release build under valgrind's memcheck, which sees
 # reads and writes inside FFmpeg, OpenCV and Tesseract (the sanitizer build
-# cannot: those libraries are not instrumented). Builds the release furrow
-# (only that program; ccache makes a rebuild cheap), then runs `furrow
-# extract`, `furrow index`, `furrow filmstrip` and `furrow export-clip` on
-# short videos of the sizes whose rows are not a multiple of the libraries'
-# vector blocks: every odd width and height from 1 to 33, and the 9:16 and
-# 1:1 shapes export makes. Any memcheck error fails the check.
+# cannot: those libraries are not instrumented). Builds the release
+# furrow-verbs (only that program and the fields module it loads: the
+# launcher and furrow-core run none of these verbs; ccache makes a rebuild
+# cheap), then runs `furrow extract`, `furrow index`, `furrow filmstrip` and
+# `furrow export-clip` on short videos of the sizes whose rows are not a
+# multiple of the libraries' vector blocks: every odd width and height from 1
+# to 33, and the 9:16 and 1:1 shapes export makes. Any memcheck error fails
+# the check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../.." && pwd)"
 command -v valgrind >/dev/null || { echo "valgrind is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "ffmpeg is not installed" >&2; exit 1; }
 
-TALLOWMERE_JOBS="${TALLOWMERE_JOBS:-4}" "$source_dir/scripts/build.sh" release furrow >/dev/null
 # `furrow` itself only hands the verb on by exec; the media verbs run in
 # furrow-verbs, which memcheck runs directly.
+TALLOWMERE_JOBS="${TALLOWMERE_JOBS:-4}" "$source_dir/scripts/build.sh" release furrow-verbs >/dev/null
 furrow="$source_dir/build/release/helper/furrow-verbs"
 [ -x "$furrow" ] || { echo "no release furrow-verbs at $furrow" >&2; exit 1; }
 

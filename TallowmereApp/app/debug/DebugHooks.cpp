@@ -335,7 +335,9 @@ void showWindowWhenIndexed(const QString& value, AppController& controller) {
 // pages, once the chosen folders are indexed when "-debugWindowIndexed YES"
 // asks for it (at most 60 s), so the pages show their files.
 void runLayoutCheck(const QString& value, AppController& controller) {
-    const QStringList pages = value == u"all" ? LayoutCheckRun::allPages() : value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList pages = LayoutCheckRun::shareOf(
+        value == u"all" ? LayoutCheckRun::allPages() : value.split(QLatin1Char(','), Qt::SkipEmptyParts),
+        textArgument(QStringLiteral("debugLayoutCheckPart")).value_or(QString()));
     const QList<QSize> sizes = LayoutCheckRun::sizesFrom(
         textArgument(QStringLiteral("debugLayoutCheckSizes")).value_or(QStringLiteral("880x579,1140x740,1440x900")));
     const QString launchTheme = controller.model().settings().appearanceMode == AppearanceMode::dark ? QStringLiteral("dark")

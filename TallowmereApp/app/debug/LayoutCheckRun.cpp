@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 namespace LayoutCheckRun {
@@ -509,6 +510,30 @@ QList<QSize> sizesFrom(const QString& text) {
         if (match.hasMatch()) sizes << QSize(match.captured(1).toInt(), match.captured(2).toInt());
     }
     return sizes;
+}
+
+QStringList shareOf(const QStringList& pages, const QString& part) {
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d+)/(\\d+)\\s*$"));
+    const auto match = shape.match(part);
+    const qsizetype index = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+    const qsizetype count = match.hasMatch() ? match.captured(2).toLongLong() : 0;
+    if (count < 1 || index < 1 || index > count) return pages;
+    // A page that opens something over itself waits for two rests at each
+    // stop, so it weighs two.
+    auto weight = [](const QString& page) { return stateOf(page).isEmpty() && !withFilter(page) ? 1 : 2; };
+    qsizetype total = 0;
+    for (const QString& page : pages) total += weight(page);
+    // In one piece, so each page still follows the one it follows in the
+    // whole walk (but the share's first); a page goes to the share its
+    // middle falls in.
+    QStringList share;
+    qsizetype before = 0;
+    for (const QString& page : pages) {
+        const qsizetype doubledMiddle = 2 * before + weight(page);
+        if (std::min(count, doubledMiddle * count / (2 * total) + 1) == index) share << page;
+        before += weight(page);
+    }
+    return share;
 }
 
 void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,

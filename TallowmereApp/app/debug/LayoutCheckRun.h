@@ -7,8 +7,11 @@
 // "layout: <page> <W>x<H> <theme>: <what>"; with
 // "-debugLayoutCheckPictures FOLDER" each stop is photographed into FOLDER
 // as <page>-<W>x<H>-<theme>.png. One process walks every stop,
-// so the check of all pages costs one launch. Ends with
-// "layout check: N findings at M stops in S s" and quits when asked.
+// so the check of all pages costs one launch; with "-debugLayoutCheckPart
+// 2/3" it walks the second of three shares of the pages, so a check can walk
+// them in processes side by side (the walk mostly waits for pages to rest).
+// Ends with "layout check: N findings at M stops in S s" and quits when
+// asked.
 // Main thread.
 #pragma once
 
@@ -35,6 +38,10 @@ namespace LayoutCheckRun {
 QStringList allPages();
 // "880x579,1140x740" → sizes; malformed pieces are left out.
 QList<QSize> sizesFrom(const QString& text);
+// "2/3" → the second of three runs of `pages` in a row, as even in waits as
+// whole pages allow (a page that opens a sheet, popover or message over
+// itself counts twice); every page when `part` is malformed or out of range.
+QStringList shareOf(const QStringList& pages, const QString& part);
 
 void start(AppController& controller, const QStringList& pages, const QList<QSize>& sizes, const QStringList& themes,
            std::function<void()> done);
