@@ -32,7 +32,12 @@ option(TALLOWMERE_UNITY "Compile the sources in batches (unity build)" ON)
 # Most of a sanitizer build's compile time is the compiler's back end at work
 # on the inline functions and templates a batch uses (the test macros, Qt's
 # containers and strings), which each batch compiles again for itself: a
-# batch of sixteen files costs about 15 % less than two of eight.
+# batch of sixteen files costs about 15 % less than two of eight. Larger
+# batches gain little more: most folders hold fewer than sixteen files, and a
+# batch's time follows its source size with only a couple of seconds shared.
+# A whole cold build with thirty-two files a batch took 2 % fewer CPU-seconds
+# (307 batches for 330), its largest batch 30 % longer (140 s) and 10 % more
+# memory (2.3 GB).
 set(TALLOWMERE_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 
 # Files compiled on their own in unity builds, one file name a line (folders

@@ -71,7 +71,7 @@ QImage pagePicture() {
     return image;
 }
 
-ResultRow row(const QString& path, FileKind kind) {
+ResultRow sampleRow(const QString& path, FileKind kind) {
     ResultRow r;
     r.id = r.url = path;
     r.name = path.section(u'/', -1);
@@ -113,29 +113,29 @@ std::vector<GallerySample> samples(const QString& scratch) {
     const QString snippetFile = writeFile(scratch, "notes.md",
         "# Tallow notes\n\nThe render worker keeps six slots.\nNewest requests first.\n\n- merge by key\n- cancel shares\n");
     add("document-card", "picture-pages", {200, 200}, [] {
-        ResultRow r = row("/docs/Report.pdf", FileKind::pdf);
+        ResultRow r = sampleRow("/docs/Report.pdf", FileKind::pdf);
         r.info["pages"] = "12";
         return new DocumentCardPreview(r, pagePicture(), GridCardStyle::studio);
     });
     add("document-card", "picture-finder", {200, 200}, [] {
-        return new DocumentCardPreview(row("/docs/Letter.pdf", FileKind::pdf), pagePicture(), GridCardStyle::finder);
+        return new DocumentCardPreview(sampleRow("/docs/Letter.pdf", FileKind::pdf), pagePicture(), GridCardStyle::finder);
     });
     add("document-card", "icon", {200, 200}, [] {
-        return new DocumentCardPreview(row("/docs/Budget.xlsx", FileKind::doc), QImage(), GridCardStyle::studio);
+        return new DocumentCardPreview(sampleRow("/docs/Budget.xlsx", FileKind::doc), QImage(), GridCardStyle::studio);
     });
     add("document-card", "text-excerpt", {200, 200}, [] {
-        ResultRow r = row("/src/app/main.swift", FileKind::code);
+        ResultRow r = sampleRow("/src/app/main.swift", FileKind::code);
         r.excerpt = QString("func «render»(url: URL) {\n  let size = «bucket»(for: side)\n  return worker.generate(url)\n}");
         r.info["lines"] = "1240";
         return new DocumentCardPreview(r, QImage(), GridCardStyle::studio);
     });
     add("document-card", "text-skeleton", {200, 200}, [] {
-        ResultRow r = row("/missing/config.yaml", FileKind::doc);
+        ResultRow r = sampleRow("/missing/config.yaml", FileKind::doc);
         r.size = 2048;
         return new DocumentCardPreview(r, QImage(), GridCardStyle::studio);
     });
     add("document-card", "text-snippet", {200, 200}, [snippetFile] {
-        return new DocumentCardPreview(row(snippetFile, FileKind::doc), QImage(), GridCardStyle::studio);
+        return new DocumentCardPreview(sampleRow(snippetFile, FileKind::doc), QImage(), GridCardStyle::studio);
     });
 
     add("keycaps", "shortcut", {220, 34}, [] { return new Keycaps({"Ctrl", "Shift", QString(QChar(0x2423))}, 12); });

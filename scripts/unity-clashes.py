@@ -86,6 +86,10 @@ def record(s, anon, out, stack):
     m = re.match(r'using\s+(\w+)\s*=', s)
     if m: out.add(scope + '::' + m.group(1)); return
     head = s.split('=')[0]
+    # Template arguments (a return type of std::function<void()>) name no
+    # declaration.
+    while (bare := re.sub(r'<[^<>]*>', '', head)) != head:
+        head = bare
     m = re.search(r'(\w+)\s*\(', head)
     if m and m.group(1) not in ('operator','decltype','alignas','sizeof','Q_DECLARE_METATYPE','Q_LOGGING_CATEGORY','Q_DECLARE_LOGGING_CATEGORY','TEST','TEST_F','TEST_P','if','for','while','return'):
         out.add(scope + '::' + m.group(1)); return

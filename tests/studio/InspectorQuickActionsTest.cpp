@@ -35,8 +35,6 @@ namespace {
 
 using Bar = StudioInspectorQuickActions;
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 // A clipboard that takes nothing: every write is refused and it holds no type.
 class RefusingPasteboard : public Pasteboard {
 public:

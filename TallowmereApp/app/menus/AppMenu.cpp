@@ -3,7 +3,7 @@
 
 #include "menus/MainMenuBuilder.h"
 
-#include "Platform/StringTable.h"
+#include "components/StringTable.h"
 
 #include "shell/AppController.h"
 #include "appcore/AppQuit.h"
@@ -15,12 +15,6 @@
 #include <QMessageBox>
 #include <QPointer>
 
-namespace {
-
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
-} // namespace
-
 void AppMenu::checkForUpdates(MainMenuBuilder& builder)
 {
     if (StudioAppLink* link = builder.studioLink()) link->checkForUpdates();
@@ -28,11 +22,11 @@ void AppMenu::checkForUpdates(MainMenuBuilder& builder)
 
 QMenu* AppMenu::make(MainMenuBuilder& builder)
 {
-    auto* menu = new QMenu(tr("Tallow"));
+    auto* menu = new QMenu(say("Tallow"));
     const QPointer<MainMenuBuilder> weak(&builder);
     builder.addCommand(menu, QStringLiteral("About Tallow"), QKeySequence(), [] {
-        QMessageBox::about(QApplication::activeWindow(), tr("About Tallow"),
-                           tr("Tallow") + QStringLiteral(" ") + QCoreApplication::applicationVersion());
+        QMessageBox::about(QApplication::activeWindow(), say("About Tallow"),
+                           say("Tallow") + QStringLiteral(" ") + QCoreApplication::applicationVersion());
     });
     builder.addCommand(menu, QStringLiteral("Check for Updates…"), QKeySequence(), [weak] {
         if (weak) checkForUpdates(*weak);

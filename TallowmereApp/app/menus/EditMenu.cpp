@@ -24,17 +24,9 @@
 #include <QPointer>
 #include <QUrl>
 
-namespace {
-
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
-using Weak = QPointer<MainMenuBuilder>;
-
-QKeySequence key(QKeyCombination combination) { return QKeySequence(combination); }
-
-bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
-
-} // namespace
+using MenuItems::Weak;
+using MenuItems::isPicture;
+using MenuItems::key;
 
 void EditMenu::undo(MainMenuBuilder& builder)
 {
@@ -75,7 +67,7 @@ void EditMenu::copy(MainMenuBuilder& builder)
 
 QMenu* EditMenu::make(MainMenuBuilder& builder)
 {
-    auto* menu = new QMenu(tr("Edit"));
+    auto* menu = new QMenu(say("Edit"));
     builder.editMenu = menu;
     const Weak weak(&builder);
     // The picture and table tools of the result menus, shared by the items

@@ -31,15 +31,10 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+using MenuItems::Weak;
+using MenuItems::key;
+
 namespace {
-
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
-// The builder is long-lived, but a closure made for a menu must never reach
-// one that is gone.
-using Weak = QPointer<MainMenuBuilder>;
-
-QKeySequence key(QKeyCombination combination) { return QKeySequence(combination); }
 
 using Command = SelectionAction::Command;
 
@@ -56,7 +51,7 @@ const SelectionAction& modelItem(Command command)
 
 QMenu* FileMenu::make(MainMenuBuilder& builder)
 {
-    auto* menu = new QMenu(tr("File"));
+    auto* menu = new QMenu(say("File"));
     const Weak weak(&builder);
 
     builder.addCommand(menu, QStringLiteral("New Search Window"), CommandKeys::key(QStringLiteral("file.newWindow")), [weak] {
@@ -205,7 +200,7 @@ void FileMenu::populateOpenRecent(MainMenuBuilder& builder, QMenu* menu)
     menu->clear();
     const std::vector<ResultRow> rows = builder.recents().visibleRows(builder.shield().isActive());
     if (rows.empty()) {
-        QAction* none = menu->addAction(tr("No Recent Items"));
+        QAction* none = menu->addAction(say("No Recent Items"));
         none->setEnabled(false);
         return;
     }
@@ -226,7 +221,7 @@ void FileMenu::populateOpenRecent(MainMenuBuilder& builder, QMenu* menu)
         });
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(tr("Clear Menu"));
+    QAction* clear = menu->addAction(say("Clear Menu"));
     QObject::connect(clear, &QAction::triggered, &builder, [weak] {
         if (!weak) return;
         weak->recents().clearAll();

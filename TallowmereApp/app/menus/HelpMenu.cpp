@@ -4,11 +4,11 @@
 #include "menus/AppMenu.h"
 #include "menus/MainMenuBuilder.h"
 
-#include "Platform/StringTable.h"
 
 #include "Platform/UserDefaults.h"
 #include "components/KeyboardShortcutsCheatSheet.h"
 #include "components/CommandKeys.h"
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
@@ -29,8 +29,6 @@
 #endif
 
 namespace {
-
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The keyboard shortcuts sheet over `window`, one at a time; pressed again,
 // the key closes it.
@@ -64,7 +62,7 @@ std::optional<QUrl> HelpMenu::issueReportURL(const QString& setting)
 
 QMenu* HelpMenu::make(MainMenuBuilder& builder)
 {
-    auto* menu = new QMenu(tr("Help"));
+    auto* menu = new QMenu(say("Help"));
     const QPointer<MainMenuBuilder> weak(&builder);
     builder.addCommand(menu, QStringLiteral("Welcome && Setup Guide…"), QKeySequence(), [weak] {
         if (!weak) return;
@@ -100,7 +98,7 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
     builder.addCommand(menu, QStringLiteral("Report an Issue / Submit Feedback…"), QKeySequence(), [] {
         if (const auto url = issueReportURL(issueReportAddress())) QDesktopServices::openUrl(*url);
         // A build that names no page says so rather than doing nothing.
-        else ToastManager::shared().show(tr("This build has no page for reporting issues"), QStringLiteral("exclamationmark.triangle"));
+        else ToastManager::shared().show(say("This build has no page for reporting issues"), QStringLiteral("exclamationmark.triangle"));
     });
     return menu;
 }

@@ -31,10 +31,10 @@
 #include <QPointer>
 #include <QThreadPool>
 
-namespace {
+using MenuItems::isPicture;
+using MenuItems::title;
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-QString title(const char* text) { return StringTable::asMenuText(say(text)); }
+namespace {
 
 const QString stageID = QStringLiteral("item.stage");
 const QString pipID = QStringLiteral("item.pip");
@@ -50,8 +50,6 @@ const QString cloakID = QStringLiteral("item.cloak");
 // The file whose tags the tags submenu shows, kept on the submenu so that a
 // late read of its tags can set the check marks.
 constexpr const char* tagsPathProperty = "tagsPath";
-
-bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
 
 QList<ResultRow> asList(const std::vector<ResultRow>& rows) { return QList<ResultRow>(rows.begin(), rows.end()); }
 

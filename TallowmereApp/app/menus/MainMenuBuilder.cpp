@@ -12,7 +12,7 @@
 #include "menus/WindowMenu.h"
 
 #include "appcore/DebugLogSwitches.h"
-#include "Platform/StringTable.h"
+#include "components/StringTable.h"
 #include "panel/SearchPanelController.h"
 #include "appcore/AppLog.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -452,3 +452,13 @@ void MainMenuBuilder::logPlaces(QMenuBar* bar)
     for (QAction* top : bar->actions())
         if (top->menu()) follow(top->menu());
 }
+
+namespace MenuItems {
+
+QString title(const char* text) { return StringTable::asMenuText(say(text)); }
+
+QKeySequence key(QKeyCombination combination) { return QKeySequence(combination); }
+
+bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
+
+} // namespace MenuItems

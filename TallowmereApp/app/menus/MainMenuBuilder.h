@@ -194,3 +194,18 @@ private:
     Surfaces m_surfaces;
     QPointer<QMenuBar> m_bar;
 };
+
+// What the menu makers write their items with.
+namespace MenuItems {
+
+// The builder is long-lived, but a closure made for a menu must never reach
+// one that is gone.
+using Weak = QPointer<MainMenuBuilder>;
+
+// `text` looked up and written the way a menu item shows it (an "&" as itself).
+QString title(const char* text);
+QKeySequence key(QKeyCombination combination);
+// A screenshot or an image: what the picture commands take.
+bool isPicture(const ResultRow& row);
+
+} // namespace MenuItems

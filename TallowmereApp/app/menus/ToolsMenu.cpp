@@ -23,10 +23,9 @@
 #include <QAction>
 #include <QMenu>
 
-namespace {
+using MenuItems::title;
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-QString title(const char* text) { return StringTable::asMenuText(say(text)); }
+namespace {
 
 QAction* addChecked(MainMenuBuilder& builder, QMenu* menu, const QString& title, const QKeySequence& key,
                     bool checked, std::function<void()> handler)

@@ -23,9 +23,9 @@
 #include <QMenu>
 #include <QWidget>
 
-namespace {
+using MenuItems::title;
 
-QString title(const char* text) { return StringTable::asMenuText(StringTable::localized(QString::fromUtf8(text))); }
+namespace {
 
 const QString gridID = QStringLiteral("view.grid");
 const QString listID = QStringLiteral("view.list");
@@ -40,7 +40,7 @@ const QString zoomInID = QStringLiteral("view.zoomIn");
 const QString zoomOutID = QStringLiteral("view.zoomOut");
 
 // An item with a check mark; one of `choices` (drawn as a choice) when given.
-QAction* addChecked(MainMenuBuilder& builder, QMenu* menu, const QString& title, bool checked,
+QAction* addChoice(MainMenuBuilder& builder, QMenu* menu, const QString& title, bool checked,
                     std::function<void()> handler, QActionGroup* choices = nullptr)
 {
     QAction* action = builder.addCommand(menu, title, {}, std::move(handler));
@@ -212,7 +212,7 @@ void ViewMenu::populateSort(MainMenuBuilder& builder, QMenu* menu)
     QActionGroup* orders = choices(menu);
     for (const StudioSortOrder order : StudioSortOrders::all) {
         // The order already chosen is left alone: no change is announced.
-        addChecked(builder, menu, StringTable::asMenuText(StringTable::localized(StudioSortOrders::rawValue(order))), order == current,
+        addChoice(builder, menu, StringTable::asMenuText(StringTable::localized(StudioSortOrders::rawValue(order))), order == current,
                    onModel(&builder, [order](SearchModel& model) {
                        if (model.sortOrder() != order) model.setSortOrder(order);
                    }),
@@ -229,7 +229,7 @@ void ViewMenu::populateGroup(MainMenuBuilder& builder, QMenu* menu)
     QActionGroup* modes = choices(menu);
     for (const ItemGroupMode mode : allItemGroupModes) {
         // Assigned also when unchanged: the setter stores the choice again.
-        addChecked(builder, menu, StringTable::asMenuText(StringTable::localized(toText(mode))), mode == current,
+        addChoice(builder, menu, StringTable::asMenuText(StringTable::localized(toText(mode))), mode == current,
                    onModel(&builder, [mode](SearchModel& model) { model.setGroupMode(mode); }), modes);
     }
 }
@@ -248,15 +248,15 @@ void ViewMenu::populateGridPresentation(MainMenuBuilder& builder, QMenu* menu)
         return onModel(&builder, [value](SearchModel& model) { model.setGridCardStyle(value); });
     };
     QActionGroup* aspects = choices(menu);
-    addChecked(builder, menu, title("Aspect: Fit Full Image"), aspect == GridImageAspectMode::fit,
+    addChoice(builder, menu, title("Aspect: Fit Full Image"), aspect == GridImageAspectMode::fit,
                setAspect(GridImageAspectMode::fit), aspects);
-    addChecked(builder, menu, title("Aspect: Fill Card"), aspect == GridImageAspectMode::fill,
+    addChoice(builder, menu, title("Aspect: Fill Card"), aspect == GridImageAspectMode::fill,
                setAspect(GridImageAspectMode::fill), aspects);
     menu->addSeparator();
     QActionGroup* styles = choices(menu);
-    addChecked(builder, menu, title("Style: Studio Cards"), style == GridCardStyle::studio,
+    addChoice(builder, menu, title("Style: Studio Cards"), style == GridCardStyle::studio,
                setStyle(GridCardStyle::studio), styles);
-    addChecked(builder, menu, title("Style: Finder Icons"), style == GridCardStyle::finder,
+    addChoice(builder, menu, title("Style: Finder Icons"), style == GridCardStyle::finder,
                setStyle(GridCardStyle::finder), styles);
 }
 
@@ -265,7 +265,7 @@ void ViewMenu::populateSubtitle(MainMenuBuilder& builder, QMenu* menu)
     if (!menu) return;
     menu->clear();
     for (const SubtitleDetail& detail : subtitleDetails) {
-        addChecked(builder, menu, title(detail.title), detail.read(),
+        addChoice(builder, menu, title(detail.title), detail.read(),
                    [b = &builder, &detail] { flipSubtitleDetail(b, detail); });
     }
 }

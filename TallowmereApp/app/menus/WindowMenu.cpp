@@ -3,7 +3,7 @@
 
 #include "menus/MainMenuBuilder.h"
 
-#include "Platform/StringTable.h"
+#include "components/StringTable.h"
 
 #include "Platform/NotificationCenter.h"
 #include "hotkeys/KeyCombo.h"
@@ -19,8 +19,6 @@
 #include <QPointer>
 
 namespace {
-
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The window list's items carry this name, so a refill finds its own.
 const QString windowListName = QStringLiteral("window.list");
@@ -39,7 +37,7 @@ QKeySequence summonKey(AppController* app)
 
 QMenu* WindowMenu::make(MainMenuBuilder& builder)
 {
-    auto* menu = new QMenu(tr("Window"));
+    auto* menu = new QMenu(say("Window"));
     builder.windowMenu = menu;
     const QPointer<MainMenuBuilder> weak(&builder);
     builder.addCommand(menu, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {

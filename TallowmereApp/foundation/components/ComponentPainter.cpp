@@ -87,6 +87,8 @@ double textWidth(const QString& value, const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(value);
 }
 
+double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+
 QFont tightened(const QString& value, const QFont& font, double width) {
     if (QFontMetricsF(font).horizontalAdvance(value) <= width) return font;
     for (int percent = 99; percent >= 92; --percent) {

@@ -31,6 +31,8 @@ void symbol(QPainter& painter, const QString& name, const QRectF& rect, double p
 void text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
           Qt::Alignment alignment = Qt::AlignVCenter | Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);
 double textWidth(const QString& text, const QFont& font);
+// The height of one line of `font` (ascent, descent, no leading).
+double lineHeight(const QFont& font);
 // `font` with its letters drawn closer together, by up to 8 %, just enough
 // for `text` to fit in `width`; `font` itself when the text fits already or
 // does not fit even at the tightest (the caller then cuts it).

@@ -2,8 +2,8 @@
 #include "components/ProgramLaunch.h"
 
 #include "Platform/ChildProcess.h"
-#include "Platform/StringTable.h"
 #include "appcore/GuiThread.h"
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 
 #include <QCoreApplication>
@@ -28,11 +28,6 @@ std::atomic<int>& heldCount()
 }
 
 QString quoted(const QString& text) { return QStringLiteral("“") + shortened(text) + QStringLiteral("”"); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
 
 } // namespace
 

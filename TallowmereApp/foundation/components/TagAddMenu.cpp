@@ -13,8 +13,6 @@
 namespace TagAddMenu {
 namespace {
 
-QString say(const QString& key) { return StringTable::localized(key); }
-
 bool carries(const std::vector<FileTag>& tags, const QString& name)
 {
     for (const FileTag& tag : tags)

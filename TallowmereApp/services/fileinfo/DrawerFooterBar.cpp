@@ -14,12 +14,6 @@
 #include <QResizeEvent>
 #include <optional>
 
-namespace {
-
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-} // namespace
-
 DrawerFooterBar::DrawerFooterBar(const FileMetadataSnapshot& snapshot, const ResultRow& row, bool isPrivacyShieldActive,
                                  QWidget* parent)
     : QWidget(parent), m_snapshot(snapshot), m_shield(isPrivacyShieldActive)

@@ -21,12 +21,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-namespace {
-
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-} // namespace
-
 DrawerTagsCard::DrawerTagsCard(const ResultRow& row, QWidget* parent)
     : DrawerCard(QStringLiteral("Finder Tags"), QStringLiteral("tag"), parent), m_row(row)
 {

@@ -22,8 +22,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 // The location and checksum rows' labels sit in a narrower column than the other rows'.
 constexpr int rowLabelWidth = 90;
 

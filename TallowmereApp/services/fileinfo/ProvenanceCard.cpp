@@ -12,8 +12,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 QStringList present(const std::optional<QStringList>& list)
 {
     QStringList kept;

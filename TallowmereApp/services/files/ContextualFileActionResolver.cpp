@@ -11,10 +11,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, qsizetype n) { return StringTable::formatted(QString::fromUtf8(key), {qint64(n)}); }
-
 // A place inside the file worth naming: present, finite and past the start.
 std::optional<double> place(const ResultRow& row) {
     if (!row.loc || !std::isfinite(*row.loc) || *row.loc <= 0) return std::nullopt;
@@ -93,22 +89,22 @@ QString ContextualFileActionResolver::singleOpenTitle() const
 
 QString ContextualFileActionResolver::openTitle() const
 {
-    return isSingle() ? singleOpenTitle() : says("Open %lld Items", count());
+    return isSingle() ? singleOpenTitle() : says("Open %lld Items", {qint64(count())});
 }
 
 QString ContextualFileActionResolver::quickLookTitle() const
 {
-    return isSingle() ? say("Quick Look") : says("Quick Look %lld Items", count());
+    return isSingle() ? say("Quick Look") : says("Quick Look %lld Items", {qint64(count())});
 }
 
 QString ContextualFileActionResolver::duplicateTitle() const
 {
-    return isSingle() ? say("Duplicate") : says("Duplicate %lld Items", count());
+    return isSingle() ? say("Duplicate") : says("Duplicate %lld Items", {qint64(count())});
 }
 
 std::optional<QString> ContextualFileActionResolver::compressTitle() const
 {
-    if (!isSingle()) return says("Compress %lld Items", count());
+    if (!isSingle()) return says("Compress %lld Items", {qint64(count())});
     if (isArchiveExtension(fileExtension())) return std::nullopt;
     QString name = PathText::lastComponent(primaryURL());
     if (name.size() > 32) name = name.left(16) + QChar(0x2026) + name.right(15);
@@ -117,17 +113,17 @@ std::optional<QString> ContextualFileActionResolver::compressTitle() const
 
 QString ContextualFileActionResolver::newFolderTitle() const
 {
-    return isSingle() ? say("New Folder with Item") : says("New Folder with Selection (%lld Items)", count());
+    return isSingle() ? say("New Folder with Item") : says("New Folder with Selection (%lld Items)", {qint64(count())});
 }
 
 QString ContextualFileActionResolver::copyTitle() const
 {
-    return isSingle() ? say("Copy") : says("Copy %lld Items", count());
+    return isSingle() ? say("Copy") : says("Copy %lld Items", {qint64(count())});
 }
 
 QString ContextualFileActionResolver::trashTitle() const
 {
-    return isSingle() ? say("Move to Trash") : says("Move %lld Items to Trash", count());
+    return isSingle() ? say("Move to Trash") : says("Move %lld Items to Trash", {qint64(count())});
 }
 
 bool ContextualFileActionResolver::canOpenInEditor() const

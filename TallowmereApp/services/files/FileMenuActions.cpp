@@ -35,14 +35,6 @@
 
 namespace {
 
-QString say(const char* key) {
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments) {
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 QString nameOf(const QString& path) {

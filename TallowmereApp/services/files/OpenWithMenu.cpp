@@ -19,8 +19,6 @@
 namespace OpenWithMenu {
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 // A program path as one quoted word of an Exec line: the quoting rules
 // escape " ` $ \ inside double quotes, and the value's own escapes double
 // every backslash once more.

@@ -16,8 +16,6 @@ namespace {
 using Item = SelectionAction;
 using Command = SelectionAction::Command;
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 Item item(Command command, const QString& title, const char* shortcut = "")
 {
     Item made;

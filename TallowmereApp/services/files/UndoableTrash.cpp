@@ -10,12 +10,6 @@
 namespace UndoableTrash {
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments) {
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 const QString trashIcon = QStringLiteral("trash.fill");
 const QString restoredIcon = QStringLiteral("arrow.uturn.backward.circle.fill");

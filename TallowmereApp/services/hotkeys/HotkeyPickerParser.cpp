@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<ShortcutCombo> shown(const std::optional<KeyCombo>& combo) {
+std::optional<ShortcutCombo> asShortcut(const std::optional<KeyCombo>& combo) {
     if (!combo) return std::nullopt;
     return ShortcutCombo{combo->spec(), combo->caps(), combo->display()};
 }
@@ -17,12 +17,12 @@ namespace HotkeyPickerParser {
 
 ShortcutParser make() {
     ShortcutParser parser;
-    parser.fromSpec = [](const QString& spec) { return shown(KeyCombo::parse(spec)); };
+    parser.fromSpec = [](const QString& spec) { return asShortcut(KeyCombo::parse(spec)); };
     // The picker hands over the Qt key alone; shifted symbols fold back onto their keys.
     parser.fromKey = [](int key, Qt::KeyboardModifiers modifiers) -> std::optional<ShortcutCombo> {
         const auto position = KeyPosition::of(key, modifiers, 0);
         if (!position) return std::nullopt;
-        return shown(KeyCombo::fromKey(*position, modifiers));
+        return asShortcut(KeyCombo::fromKey(*position, modifiers));
     };
     return parser;
 }

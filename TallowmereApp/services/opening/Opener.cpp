@@ -34,8 +34,6 @@ namespace {
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 QString quoted(const QString& text) { return u'“' + text + u'”'; }
 
 // A moment of less than a second is the start of the file.

@@ -24,7 +24,7 @@
 
 namespace {
 constexpr double pad = 12;
-constexpr double corner = 12;
+constexpr double capsuleCorner = 12;
 
 QColor primary(double opacity = 1) { return ComponentPainter::color(SystemColors::primary(), opacity); }
 QColor secondary() { return ComponentPainter::color(SystemColors::secondary()); }
@@ -112,7 +112,7 @@ QRectF FloatingAudioCapsuleView::rectOf(Control control) const
 {
     const QRectF content = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
     const double mainMid = content.top() + 20;
-    // The window lights sit in the top trailing corner; the transport keeps
+    // The window lights sit in the top trailing capsuleCorner; the transport keeps
     // clear of them, however wide the cluster draws.
     const double buttonsLeft = m_windowButtons ? width() - 10 - m_windowButtons->width() : content.right();
     const double transportRight = std::min(content.right() - 52, buttonsLeft - 6);
@@ -252,7 +252,7 @@ void FloatingAudioCapsuleView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = ComponentPainter::rounded(QRectF(rect()), corner);
+    const QPainterPath shape = ComponentPainter::rounded(QRectF(rect()), capsuleCorner);
     VisualEffectBlur::paintFrosted(painter, this, shape, SurfaceMaterial::hudWindow, SurfaceBlending::behindWindow);
 
     const QRectF content = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
@@ -325,7 +325,7 @@ void FloatingAudioCapsuleView::paintEvent(QPaintEvent*)
 
     painter.setPen(QPen(primary(0.12), 0.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), corner));
+    painter.drawPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), capsuleCorner));
 }
 
 bool FloatingAudioCapsuleView::event(QEvent* event)

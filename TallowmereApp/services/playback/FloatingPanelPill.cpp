@@ -13,7 +13,7 @@
 namespace {
 constexpr int pillHeight = 32;
 constexpr int widest = 260;
-QFont titleFont() { return AppTypography::system(11.5, QFont::Medium); }
+QFont pillTitleFont() { return AppTypography::system(11.5, QFont::Medium); }
 } // namespace
 
 FloatingPanelPill::FloatingPanelPill(QWidget* parent) : WindowDragTouchArea(parent)
@@ -34,7 +34,7 @@ void FloatingPanelPill::setTitle(const QString& title)
 QSize FloatingPanelPill::sizeHint() const
 {
     // Pin, title, restore arrow; the title is cut in the middle past 260.
-    const double wanted = 12 + 12 + 6 + ComponentPainter::textWidth(m_title, titleFont()) + 8 + 12 + 12;
+    const double wanted = 12 + 12 + 6 + ComponentPainter::textWidth(m_title, pillTitleFont()) + 8 + 12 + 12;
     return {int(std::clamp(wanted, 120.0, double(widest))), pillHeight};
 }
 
@@ -53,7 +53,7 @@ void FloatingPanelPill::paintEvent(QPaintEvent*)
     const QRectF titleBox(area.left() + 12 + 12 + 6, area.top(), std::max(0.0, restore.left() - 8 - (area.left() + 30)),
                           area.height());
     ComponentPainter::text(painter, titleBox,
-                           QFontMetricsF(titleFont()).elidedText(m_title, Qt::ElideMiddle, titleBox.width()), titleFont(),
+                           QFontMetricsF(pillTitleFont()).elidedText(m_title, Qt::ElideMiddle, titleBox.width()), pillTitleFont(),
                            primary, Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
     ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), restore, 11,
                              ComponentPainter::color(SystemColors::secondary()));

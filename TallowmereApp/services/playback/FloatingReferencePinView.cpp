@@ -29,8 +29,8 @@
 #include <cmath>
 
 namespace {
-constexpr double barHeight = 28;
-constexpr double corner = 12;
+constexpr double pinBarHeight = 28;
+constexpr double pinCorner = 12;
 
 QString decimal(double value)
 {
@@ -171,12 +171,12 @@ QString FloatingReferencePinView::placeText() const
 
 QRectF FloatingReferencePinView::previewRect() const
 {
-    return QRectF(0, 0, width(), std::max(0.0, double(height()) - barHeight));
+    return QRectF(0, 0, width(), std::max(0.0, double(height()) - pinBarHeight));
 }
 
 QRectF FloatingReferencePinView::openButtonRect() const
 {
-    return QRectF(width() - 12 - 18, height() - barHeight + 5, 18, 18);
+    return QRectF(width() - 12 - 18, height() - pinBarHeight + 5, 18, 18);
 }
 
 void FloatingReferencePinView::reveal()
@@ -289,7 +289,7 @@ void FloatingReferencePinView::paintPreview(QPainter& painter)
 
 void FloatingReferencePinView::paintBar(QPainter& painter)
 {
-    const QRectF bar(0, height() - barHeight, width(), barHeight);
+    const QRectF bar(0, height() - pinBarHeight, width(), pinBarHeight);
     painter.fillRect(bar, primary(0.04));
     double x = 12;
     ComponentPainter::symbol(painter, QStringLiteral("pin.fill"), QRectF(x, bar.top(), 11, bar.height()), 11,
@@ -314,7 +314,7 @@ void FloatingReferencePinView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = ComponentPainter::rounded(QRectF(rect()), corner);
+    const QPainterPath shape = ComponentPainter::rounded(QRectF(rect()), pinCorner);
     painter.setClipPath(shape);
     VisualEffectBlur::paintFrosted(painter, this, shape, SurfaceMaterial::hudWindow, SurfaceBlending::behindWindow);
     paintPreview(painter);
@@ -322,5 +322,5 @@ void FloatingReferencePinView::paintEvent(QPaintEvent*)
     painter.setClipping(false);
     painter.setPen(QPen(primary(0.12), 0.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), corner));
+    painter.drawPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), pinCorner));
 }

@@ -16,7 +16,7 @@ constexpr double shadowRoom = 10;
 
 QString cloakedText() { return StringTable::localized(QStringLiteral("Preview Cloaked")); }
 QString revealText() { return StringTable::localized(QStringLiteral("Reveal")); }
-QFont titleFont() { return AppTypography::system(11.5, QFont::DemiBold); }
+QFont cloakTitleFont() { return AppTypography::system(11.5, QFont::DemiBold); }
 QFont revealFont() { return AppTypography::system(11, QFont::Medium); }
 double buttonWidth() { return 10 + 4 + ComponentPainter::textWidth(revealText(), revealFont()) + 20; }
 } // namespace
@@ -32,7 +32,7 @@ PreviewCloakCard::PreviewCloakCard(Look look, std::function<void()> onReveal, QW
 
 QSize PreviewCloakCard::sizeHint() const
 {
-    const double inner = std::max(ComponentPainter::textWidth(cloakedText(), titleFont()), buttonWidth());
+    const double inner = std::max(ComponentPainter::textWidth(cloakedText(), cloakTitleFont()), buttonWidth());
     return QSize(int(inner + 24 + 2 * shadowRoom + 1), int(18 + 8 + 15 + 8 + 22 + 24 + 2 * shadowRoom + 1));
 }
 
@@ -69,7 +69,7 @@ void PreviewCloakCard::paintEvent(QPaintEvent*)
     ComponentPainter::symbol(painter, QStringLiteral("eye.slash.fill"), QRectF(card.left(), y, card.width(), 18), 18, eye);
     y += 18 + 8;
     const QColor label = glass ? QColor(255, 255, 255) : ComponentPainter::color(SystemColors::primary());
-    ComponentPainter::text(painter, QRectF(card.left(), y, card.width(), 15), cloakedText(), titleFont(), label,
+    ComponentPainter::text(painter, QRectF(card.left(), y, card.width(), 15), cloakedText(), cloakTitleFont(), label,
                            Qt::AlignCenter);
     const QRectF button = revealButtonRect();
     painter.fillPath(ComponentPainter::rounded(button, 6), ComponentPainter::color(SystemColors::accent()));

@@ -38,8 +38,6 @@ namespace {
 using Item = SelectionAction;
 using Command = SelectionAction::Command;
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 const QStringList& sheetNames()
 {
     static const QStringList names{QStringLiteral("export"),    QStringLiteral("collection"),

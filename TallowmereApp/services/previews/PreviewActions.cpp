@@ -39,8 +39,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 constexpr int barHeight = 30;
 constexpr int iconButtonSide = 30;
 constexpr double iconPixels = 11.5;

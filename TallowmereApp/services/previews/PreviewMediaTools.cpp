@@ -18,8 +18,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 // Stills are copied at the video's own size; the side only bounds a broken file.

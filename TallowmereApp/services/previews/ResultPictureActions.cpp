@@ -16,8 +16,6 @@
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 bool isImage(const ResultRow& row)

@@ -20,7 +20,6 @@ void ask(const QString& fileName, QWidget* parent, QObject* context, std::functi
 
 void ask(const QStringList& fileNames, QWidget* parent, QObject* context, std::function<void(bool move)> answer)
 {
-    const auto say = [](const char* key) { return StringTable::localized(QString::fromUtf8(key)); };
     // The title heads the alert (not only its window's caption), the message below it.
     const QString title = say("Move to Private Collection?");
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);

@@ -44,16 +44,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 const QString cancelIcon = QStringLiteral("xmark.circle");
 const QString undoIcon = QStringLiteral("arrow.uturn.backward");

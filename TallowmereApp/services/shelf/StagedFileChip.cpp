@@ -26,7 +26,7 @@ namespace {
 constexpr int copySide = 10 + 2 * 2;
 constexpr int removeSide = 11 + 2 * 2;
 
-QFont titleFont() { return AppTypography::system(11, QFont::Medium); }
+QFont chipTitleFont() { return AppTypography::system(11, QFont::Medium); }
 
 } // namespace
 
@@ -75,7 +75,7 @@ StagedFileChipModel* StagedFileChip::model() const { return m_model; }
 int StagedFileChip::titleWidth() const
 {
     if (!m_model) return 0;
-    const double width = textWidth(m_model->title(), titleFont());
+    const double width = textWidth(m_model->title(), chipTitleFont());
     return std::min(m_titleRoom, int(std::ceil(width)));
 }
 
@@ -172,7 +172,7 @@ void StagedFileChip::paintEvent(QPaintEvent*)
     }
 
     const QRectF title(thumb.right() + spacing, 0, titleWidth(), height());
-    text(painter, title, m_model->title(), titleFont(), color(SystemColors::primary()),
+    text(painter, title, m_model->title(), chipTitleFont(), color(SystemColors::primary()),
          Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideMiddle);
 }
 

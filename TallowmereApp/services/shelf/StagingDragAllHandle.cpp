@@ -19,7 +19,7 @@ constexpr int verticalPadding = 5;
 constexpr int symbolSide = 11;
 constexpr int gap = 4;
 
-QFont titleFont() { return AppTypography::system(11, QFont::DemiBold); }
+QFont handleTitleFont() { return AppTypography::system(11, QFont::DemiBold); }
 QString title() { return StringTable::localized(QStringLiteral("Drag All")); }
 
 } // namespace
@@ -49,12 +49,12 @@ void StagingDragAllHandle::setCompact(bool compact)
 
 int StagingDragAllHandle::widthFor(bool compact)
 {
-    return horizontalPadding * 2 + symbolSide + (compact ? 0 : gap + int(std::ceil(textWidth(title(), titleFont()))));
+    return horizontalPadding * 2 + symbolSide + (compact ? 0 : gap + int(std::ceil(textWidth(title(), handleTitleFont()))));
 }
 
 QSize StagingDragAllHandle::sizeHint() const
 {
-    const QFontMetrics metrics(titleFont());
+    const QFontMetrics metrics(handleTitleFont());
     return QSize(widthFor(m_compact), std::max(symbolSide, metrics.height()) + verticalPadding * 2);
 }
 
@@ -68,7 +68,7 @@ void StagingDragAllHandle::paintEvent(QPaintEvent*)
     symbol(painter, QStringLiteral("hand.draw.fill"), QRectF(inner.left(), inner.top(), symbolSide, inner.height()),
            symbolSide, white);
     if (!m_compact)
-        text(painter, inner.adjusted(symbolSide + gap, 0, 0, 0), title(), titleFont(), white,
+        text(painter, inner.adjusted(symbolSide + gap, 0, 0, 0), title(), handleTitleFont(), white,
          Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
 }
 

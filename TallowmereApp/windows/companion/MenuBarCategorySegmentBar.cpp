@@ -15,11 +15,11 @@
 namespace {
 
 constexpr double barPadding = 2;
-constexpr double buttonGap = 3;
+constexpr double segmentButtonGap = 3;
 constexpr double iconSize = 9.5;
 constexpr double iconGap = 3;
 
-QFont titleFont(bool selected, double scale = 1.0)
+QFont segmentTitleFont(bool selected, double scale = 1.0)
 {
     return AppTypography::system(10.5 * scale, selected ? QFont::DemiBold : QFont::Normal);
 }
@@ -40,7 +40,7 @@ MenuBarCategorySegmentBar::MenuBarCategorySegmentBar(QList<MenuBarCompanionCateg
 
 QSize MenuBarCategorySegmentBar::sizeHint() const
 {
-    const double label = std::max(QFontMetricsF(titleFont(true)).height(), iconSize);
+    const double label = std::max(QFontMetricsF(segmentTitleFont(true)).height(), iconSize);
     return {322, int(std::ceil(label + 8 + 2 * barPadding))};
 }
 
@@ -56,11 +56,11 @@ QList<MenuBarCategorySegmentBar::Tab> MenuBarCategorySegmentBar::tabs() const
     const int count = int(m_categories.size());
     QList<Tab> result(count);
     if (count == 0) return result;
-    const double available = std::max(0.0, width() - 2 * barPadding - buttonGap * (count - 1));
+    const double available = std::max(0.0, width() - 2 * barPadding - segmentButtonGap * (count - 1));
     // A button's natural width: its padding, symbol and title, measured in
     // the selected weight so that a change of tab moves nothing.
     const auto natural = [&](int i, double scale, bool symbol) {
-        const double text = QFontMetricsF(titleFont(true, scale)).horizontalAdvance(StringTable::localized(title(m_categories[i])));
+        const double text = QFontMetricsF(segmentTitleFont(true, scale)).horizontalAdvance(StringTable::localized(title(m_categories[i])));
         return 10 + (symbol ? iconSize + iconGap : 0) + std::ceil(text);
     };
     QList<double> widths(count);
@@ -98,7 +98,7 @@ QList<MenuBarCategorySegmentBar::Tab> MenuBarCategorySegmentBar::tabs() const
     double left = barPadding;
     for (int i = 0; i < count; ++i) {
         result[i] = Tab{QRectF(left, barPadding, widths[i], height() - 2 * barPadding), scale, symbols};
-        left += widths[i] + buttonGap;
+        left += widths[i] + segmentButtonGap;
     }
     return result;
 }
@@ -116,7 +116,7 @@ QString MenuBarCategorySegmentBar::shownTitle(int index) const
     const Tab& tab = laid[index];
     const bool selected = m_categories[index] == m_selected;
     const double room = tab.rect.width() - 10 - (tab.symbol ? iconSize + iconGap : 0);
-    return QFontMetricsF(titleFont(selected, tab.scale))
+    return QFontMetricsF(segmentTitleFont(selected, tab.scale))
         .elidedText(StringTable::localized(title(m_categories[index])), Qt::ElideRight, room);
 }
 
@@ -145,7 +145,7 @@ void MenuBarCategorySegmentBar::paintEvent(QPaintEvent*)
         painter.setPen(selected ? QPen(SystemColors::accent().withAlpha(0.3).current(), 0.5) : Qt::NoPen);
         painter.drawRoundedRect(button.adjusted(0.25, 0.25, -0.25, -0.25), 6, 6);
 
-        const QFont font = titleFont(selected, tab.scale);
+        const QFont font = segmentTitleFont(selected, tab.scale);
         const double symbol = tab.symbol ? iconSize + iconGap : 0;
         const double room = button.width() - 10 - symbol;
         const QString shown = shownTitle(i);

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr double horizontalPadding = 8;
-constexpr double verticalPadding = 5;
-constexpr double spacing = 7;
+constexpr double clipHorizontalPadding = 8;
+constexpr double clipVerticalPadding = 5;
+constexpr double clipSpacing = 7;
 constexpr double iconFrame = 14;
 constexpr double copyGlyph = 9;
 
-QFont titleFont() { return AppTypography::system(11); }
-QFont badgeFont() { return AppTypography::system(9, QFont::DemiBold); }
+QFont clipTitleFont() { return AppTypography::system(11); }
+QFont clipBadgeFont() { return AppTypography::system(9, QFont::DemiBold); }
 
-double lineHeight() { return QFontMetricsF(titleFont()).height(); }
+double clipLineHeight() { return QFontMetricsF(clipTitleFont()).height(); }
 
 } // namespace
 
@@ -27,7 +27,7 @@ MenuBarClipboardRow::MenuBarClipboardRow(ClipboardHistoryItem item, std::functio
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(std::ceil(2 * verticalPadding + lineHeight())));
+    setFixedHeight(int(std::ceil(2 * clipVerticalPadding + clipLineHeight())));
     setToolTip(StringTable::localized(QStringLiteral("Click to restore to clipboard")));
     setAccessibleName(m_title);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -43,7 +43,7 @@ void MenuBarClipboardRow::setShownTitle(const QString& title) {
 }
 
 QSize MenuBarClipboardRow::sizeHint() const {
-    return {300, int(std::ceil(2 * verticalPadding + lineHeight()))};
+    return {300, int(std::ceil(2 * clipVerticalPadding + clipLineHeight()))};
 }
 
 QSize MenuBarClipboardRow::minimumSizeHint() const {
@@ -71,7 +71,7 @@ void MenuBarClipboardRow::paintEvent(QPaintEvent*) {
                                     m_hovered ? ComponentPainter::color(SystemColors::accent(), 0.3)
                                               : ComponentPainter::color(SystemColors::primary(), 0.06));
 
-    const QRectF line = QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRectF line = QRectF(rect()).adjusted(clipHorizontalPadding, clipVerticalPadding, -clipHorizontalPadding, -clipVerticalPadding);
     ComponentPainter::symbol(painter, m_item.iconName(), QRectF(line.left(), line.top(), iconFrame, line.height()), 11,
                              ComponentPainter::color(SystemColors::accent()));
 
@@ -82,15 +82,15 @@ void MenuBarClipboardRow::paintEvent(QPaintEvent*) {
         ComponentPainter::symbol(painter, QStringLiteral("doc.on.doc"), QRectF(right, line.top(), copyGlyph, line.height()),
                                  copyGlyph, ComponentPainter::color(SystemColors::secondary()));
     const QString badge = m_item.kindBadge();
-    const double badgeWidth = ComponentPainter::textWidth(badge, badgeFont()) + 2 * 4;
-    const double badgeHeight = QFontMetricsF(badgeFont()).height() + 2 * 1;
-    right -= spacing + badgeWidth;
+    const double badgeWidth = ComponentPainter::textWidth(badge, clipBadgeFont()) + 2 * 4;
+    const double badgeHeight = QFontMetricsF(clipBadgeFont()).height() + 2 * 1;
+    right -= clipSpacing + badgeWidth;
     const QRectF badgeRect(right, line.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
     painter.fillPath(ComponentPainter::capsule(badgeRect), ComponentPainter::color(SystemColors::primary(), 0.06));
-    ComponentPainter::text(painter, badgeRect, badge, badgeFont(), ComponentPainter::color(SystemColors::primary()),
+    ComponentPainter::text(painter, badgeRect, badge, clipBadgeFont(), ComponentPainter::color(SystemColors::primary()),
                            Qt::AlignCenter);
 
-    const double titleLeft = line.left() + iconFrame + spacing;
-    const QRectF titleRect(titleLeft, line.top(), std::max(0.0, right - spacing - titleLeft), line.height());
-    ComponentPainter::text(painter, titleRect, m_title, titleFont(), ComponentPainter::color(SystemColors::primary()));
+    const double titleLeft = line.left() + iconFrame + clipSpacing;
+    const QRectF titleRect(titleLeft, line.top(), std::max(0.0, right - clipSpacing - titleLeft), line.height());
+    ComponentPainter::text(painter, titleRect, m_title, clipTitleFont(), ComponentPainter::color(SystemColors::primary()));
 }

@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr double horizontalPadding = 8;
-constexpr double verticalPadding = 5;
-constexpr double spacing = 6;
+constexpr double engineHorizontalPadding = 8;
+constexpr double engineVerticalPadding = 5;
+constexpr double engineSpacing = 6;
 constexpr double dotSide = 6.5;
-constexpr double progressGap = 4 + 1;  // the stack's spacing and the bar's own gap
+constexpr double engineProgressGap = 4 + 1;  // the stack's spacing and the bar's own gap
 constexpr double pauseSide = 9 + 2 * 4;
 constexpr double indexNowHeight = 16;
 constexpr double indexNowPadding = 7;
 
-QFont statusFont() { return AppTypography::system(11.5, QFont::DemiBold); }
+QFont engineStatusFont() { return AppTypography::system(11.5, QFont::DemiBold); }
 QFont powerFont() { return AppTypography::system(10, QFont::Normal, AppTypography::Design::standard, true); }
 QFont indexNowFont() { return AppTypography::system(10, QFont::DemiBold); }
 
@@ -140,12 +140,12 @@ void MenuBarEngineStatusRow::refresh() {
 }
 
 double MenuBarEngineStatusRow::lineHeight() const {
-    return std::max({QFontMetricsF(statusFont()).height(), pauseSide, indexNowHeight});
+    return std::max({QFontMetricsF(engineStatusFont()).height(), pauseSide, indexNowHeight});
 }
 
 QSize MenuBarEngineStatusRow::sizeHint() const {
-    double height = 2 * verticalPadding + lineHeight();
-    if (isProgressShown()) height += progressGap + CompanionProgressBar::barHeight;
+    double height = 2 * engineVerticalPadding + lineHeight();
+    if (isProgressShown()) height += engineProgressGap + CompanionProgressBar::barHeight;
     return {322, int(std::ceil(height))};
 }
 
@@ -154,7 +154,7 @@ QSize MenuBarEngineStatusRow::minimumSizeHint() const {
 }
 
 QRectF MenuBarEngineStatusRow::statusLineRect() const {
-    return {horizontalPadding, verticalPadding, width() - 2 * horizontalPadding, lineHeight()};
+    return {engineHorizontalPadding, engineVerticalPadding, width() - 2 * engineHorizontalPadding, lineHeight()};
 }
 
 void MenuBarEngineStatusRow::placeChildren() {
@@ -162,9 +162,9 @@ void MenuBarEngineStatusRow::placeChildren() {
     const double middle = line.center().y();
     double right = line.right() - pauseSide;
     m_pause->move(int(std::round(right)), int(std::round(middle - pauseSide / 2)));
-    right -= spacing + m_indexNow->width();
+    right -= engineSpacing + m_indexNow->width();
     m_indexNow->move(int(std::round(right)), int(std::round(middle - indexNowHeight / 2)));
-    m_progress->setGeometry(int(horizontalPadding), int(std::round(line.bottom() + progressGap)),
+    m_progress->setGeometry(int(engineHorizontalPadding), int(std::round(line.bottom() + engineProgressGap)),
                             int(line.width()), CompanionProgressBar::barHeight);
 }
 
@@ -196,7 +196,7 @@ void MenuBarEngineStatusRow::paintEvent(QPaintEvent*) {
 
     // The right-hand cluster: the pause button, and before it either the
     // power text or the "Index Now" button.
-    double right = line.right() - pauseSide - spacing;
+    double right = line.right() - pauseSide - engineSpacing;
     if (m_indexNowShown) {
         right -= m_indexNow->width();
     } else {
@@ -206,7 +206,7 @@ void MenuBarEngineStatusRow::paintEvent(QPaintEvent*) {
                                ComponentPainter::color(SystemColors::secondary()), Qt::AlignVCenter | Qt::AlignRight);
         right -= width;
     }
-    const double textLeft = line.left() + dotSide + spacing;
-    const QRectF textRect(textLeft, line.top(), std::max(0.0, right - spacing - textLeft), line.height());
-    ComponentPainter::text(painter, textRect, m_statusLine, statusFont(), ComponentPainter::color(SystemColors::primary()));
+    const double textLeft = line.left() + dotSide + engineSpacing;
+    const QRectF textRect(textLeft, line.top(), std::max(0.0, right - engineSpacing - textLeft), line.height());
+    ComponentPainter::text(painter, textRect, m_statusLine, engineStatusFont(), ComponentPainter::color(SystemColors::primary()));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double spacing = 8;
+constexpr double intakeSpacing = 8;
 constexpr double radius = 7;
 
 QFont captionFont() { return AppTypography::system(11, QFont::Medium); }
@@ -22,7 +22,7 @@ QString snipTitle() { return StringTable::localized(QStringLiteral("Snip")); }
 
 double captionHeight() { return 5 + QFontMetricsF(captionFont()).height() + 5; }
 double shieldSide() { return 6 + 12 + 6; }
-double rowHeight() {
+double intakeRowHeight() {
     return std::max({captionHeight(), 5 + QFontMetricsF(snipFont()).height() + 5, shieldSide()});
 }
 
@@ -77,7 +77,7 @@ MenuBarQuickIntakeRow::MenuBarQuickIntakeRow(std::function<void()> onSnipText, Q
                 &MenuBarQuickIntakeRow::shieldChanged);
         shieldChanged();
     }
-    setFixedHeight(int(std::ceil(rowHeight())));
+    setFixedHeight(int(std::ceil(intakeRowHeight())));
 }
 
 QString MenuBarQuickIntakeRow::shieldSymbol(bool active) {
@@ -95,19 +95,19 @@ void MenuBarQuickIntakeRow::shieldChanged() {
 }
 
 int MenuBarQuickIntakeRow::captionWidth() const {
-    int used = m_snip->width() + int(spacing);
-    if (m_shield) used += m_shield->width() + int(spacing);
+    int used = m_snip->width() + int(intakeSpacing);
+    if (m_shield) used += m_shield->width() + int(intakeSpacing);
     return std::max(0, width() - used);
 }
 
 QSize MenuBarQuickIntakeRow::sizeHint() const {
-    return {322, int(std::ceil(rowHeight()))};
+    return {322, int(std::ceil(intakeRowHeight()))};
 }
 
 QSize MenuBarQuickIntakeRow::minimumSizeHint() const {
-    int width = m_snip->width() + int(spacing) + 40;
-    if (m_shield) width += m_shield->width() + int(spacing);
-    return {width, int(std::ceil(rowHeight()))};
+    int width = m_snip->width() + int(intakeSpacing) + 40;
+    if (m_shield) width += m_shield->width() + int(intakeSpacing);
+    return {width, int(std::ceil(intakeRowHeight()))};
 }
 
 void MenuBarQuickIntakeRow::placeChildren() {
@@ -115,7 +115,7 @@ void MenuBarQuickIntakeRow::placeChildren() {
     if (m_shield) {
         right -= m_shield->width();
         m_shield->move(right, (height() - m_shield->height()) / 2);
-        right -= int(spacing);
+        right -= int(intakeSpacing);
     }
     right -= m_snip->width();
     m_snip->move(right, (height() - m_snip->height()) / 2);

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr double horizontalPadding = 8;
-constexpr double verticalPadding = 4.5;
-constexpr double spacing = 6;
+constexpr double shelfHorizontalPadding = 8;
+constexpr double shelfVerticalPadding = 4.5;
+constexpr double shelfSpacing = 6;
 
 QFont countFont() { return AppTypography::system(11, QFont::Medium); }
-QFont clearFont() { return AppTypography::system(10.5); }
+QFont shelfClearFont() { return AppTypography::system(10.5); }
 QFont viewFont() { return AppTypography::system(10.5, QFont::DemiBold); }
 
-double lineHeight() {
+double shelfLineHeight() {
     return std::max(QFontMetricsF(countFont()).height(), QFontMetricsF(viewFont()).height());
 }
 
@@ -41,7 +41,7 @@ MenuBarStagingShelfRow::MenuBarStagingShelfRow(std::function<void()> onShow, std
                                                QWidget* parent)
     : QWidget(parent), m_onShow(std::move(onShow)), m_onClear(std::move(onClear)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_clear = textButton(StringTable::localized(QStringLiteral("Clear")), clearFont(), SystemColors::secondary(), this);
+    m_clear = textButton(StringTable::localized(QStringLiteral("Clear")), shelfClearFont(), SystemColors::secondary(), this);
     m_clear->setObjectName(QStringLiteral("clear"));
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         if (m_onClear) m_onClear();
@@ -52,7 +52,7 @@ MenuBarStagingShelfRow::MenuBarStagingShelfRow(std::function<void()> onShow, std
         if (m_onShow) m_onShow();
     });
     connect(&StagingShelfStore::shared(), &StagingShelfStore::stagedRowsChanged, this, qOverload<>(&QWidget::update));
-    setFixedHeight(int(std::ceil(2 * verticalPadding + lineHeight())));
+    setFixedHeight(int(std::ceil(2 * shelfVerticalPadding + shelfLineHeight())));
 }
 
 QString MenuBarStagingShelfRow::countText(qint64 count) {
@@ -64,18 +64,18 @@ QString MenuBarStagingShelfRow::shownCountText() const {
 }
 
 QSize MenuBarStagingShelfRow::sizeHint() const {
-    return {322, int(std::ceil(2 * verticalPadding + lineHeight()))};
+    return {322, int(std::ceil(2 * shelfVerticalPadding + shelfLineHeight()))};
 }
 
 QSize MenuBarStagingShelfRow::minimumSizeHint() const {
-    return {int(2 * horizontalPadding + 11 + 3 * spacing + 60) + m_clear->width() + m_view->width(), sizeHint().height()};
+    return {int(2 * shelfHorizontalPadding + 11 + 3 * shelfSpacing + 60) + m_clear->width() + m_view->width(), sizeHint().height()};
 }
 
 void MenuBarStagingShelfRow::placeChildren() {
     const double middle = height() / 2.0;
-    double right = width() - horizontalPadding - m_view->width();
+    double right = width() - shelfHorizontalPadding - m_view->width();
     m_view->move(int(std::round(right)), int(std::round(middle - m_view->height() / 2.0)));
-    right -= spacing + m_clear->width();
+    right -= shelfSpacing + m_clear->width();
     m_clear->move(int(std::round(right)), int(std::round(middle - m_clear->height() / 2.0)));
 }
 
@@ -87,11 +87,11 @@ void MenuBarStagingShelfRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(ComponentPainter::rounded(QRectF(rect()), 6), ComponentPainter::color(SystemColors::primary(), 0.04));
-    const QRectF line(horizontalPadding, verticalPadding, width() - 2 * horizontalPadding, height() - 2 * verticalPadding);
+    const QRectF line(shelfHorizontalPadding, shelfVerticalPadding, width() - 2 * shelfHorizontalPadding, height() - 2 * shelfVerticalPadding);
     ComponentPainter::symbol(painter, QStringLiteral("tray.fill"), QRectF(line.left(), line.top(), 11, line.height()), 11,
                              ComponentPainter::color(SystemColors::accent()));
-    const double textLeft = line.left() + 11 + spacing;
-    const double textRight = m_clear->x() - spacing;
+    const double textLeft = line.left() + 11 + shelfSpacing;
+    const double textRight = m_clear->x() - shelfSpacing;
     ComponentPainter::text(painter, QRectF(textLeft, line.top(), std::max(0.0, textRight - textLeft), line.height()),
                            shownCountText(), countFont(), ComponentPainter::color(SystemColors::primary()));
 }

@@ -39,10 +39,6 @@
 
 namespace {
 
-QString say(const QString& key) {
-    return StringTable::localized(key);
-}
-
 const QString pauseKey = QStringLiteral("Pause Indexing");
 const QString resumeKey = QStringLiteral("Resume Indexing");
 const QString indexNowKey = QStringLiteral("Index Now");

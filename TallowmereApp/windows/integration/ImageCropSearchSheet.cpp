@@ -27,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString localized(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 QString colorStyle(const TokenColor& token) {
     return QStringLiteral("color:%1;").arg(ComponentPainter::color(token).name(QColor::HexArgb));
 }
@@ -42,7 +40,7 @@ ImageCropSearchSheet::ImageCropSearchSheet(std::optional<QString> imagePath, std
       m_onSearchCrop(std::move(onSearchCrop)), m_sources(std::move(sources)),
       m_loadCancelled(std::make_shared<std::atomic_bool>(false)) {
     setObjectName(QStringLiteral("imageCropSearchSheet"));
-    setWindowTitle(localized("Crop & Search"));
+    setWindowTitle(say("Crop & Search"));
     setFixedSize(sheetSize);
     build();
     refresh();
@@ -53,7 +51,7 @@ ImageCropSearchSheet::~ImageCropSearchSheet() { cancelLoad(); }
 QString ImageCropSearchSheet::subtitle(const std::optional<QString>& imagePath, const std::optional<ResultRow>& row) {
     if (row) return row->name;
     if (imagePath) return QFileInfo(*imagePath).fileName();
-    return localized("Select part of the picture");
+    return say("Select part of the picture");
 }
 
 void ImageCropSearchSheet::build() {
@@ -85,7 +83,7 @@ void ImageCropSearchSheet::build() {
     m_errorText->setFont(AppTypography::system(13, QFont::Medium));
     m_errorText->setStyleSheet(colorStyle(SystemColors::primary()));
     column->addWidget(m_errorText);
-    auto* tryAgain = new SmoothActionButton(localized("Try Again"), false);
+    auto* tryAgain = new SmoothActionButton(say("Try Again"), false);
     tryAgain->setObjectName(QStringLiteral("cropTryAgain"));
     tryAgain->setFont(AppTypography::system(11));
     connect(tryAgain, &QAbstractButton::clicked, this, &ImageCropSearchSheet::loadImage);
@@ -97,7 +95,7 @@ void ImageCropSearchSheet::build() {
     auto* loading = new QHBoxLayout(m_loadingPage);
     loading->addStretch(1);
     loading->addWidget(new ActivitySpinner(ActivitySpinner::Size::small));
-    auto* loadingText = new QLabel(localized("Loading…"));
+    auto* loadingText = new QLabel(say("Loading…"));
     loadingText->setFont(AppTypography::system(12));
     loadingText->setStyleSheet(colorStyle(SystemColors::secondary()));
     loading->addWidget(loadingText);
@@ -109,7 +107,7 @@ void ImageCropSearchSheet::build() {
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
-    m_clear = new QPushButton(localized("Clear Selection"));
+    m_clear = new QPushButton(say("Clear Selection"));
     m_clear->setObjectName(QStringLiteral("cropClearSelection"));
     m_clear->setFlat(true);
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -120,10 +118,10 @@ void ImageCropSearchSheet::build() {
         m_selection.clear();
         selectionUpdated();
     });
-    m_cancel = new SmoothActionButton(localized("Cancel"), false);
+    m_cancel = new SmoothActionButton(say("Cancel"), false);
     m_cancel->setObjectName(QStringLiteral("cropCancel"));
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    m_find = new SmoothActionButton(localized("Find Similar"), true);
+    m_find = new SmoothActionButton(say("Find Similar"), true);
     m_find->setObjectName(QStringLiteral("cropFindSimilar"));
     // The button paints no disabled look of its own: it fades instead.
     m_findFade = new QGraphicsOpacityEffect(m_find);
@@ -136,7 +134,7 @@ void ImageCropSearchSheet::build() {
 
     SheetScaffoldContent content;
     content.icon = QStringLiteral("crop");
-    content.title = localized("Crop & Search");
+    content.title = say("Crop & Search");
     content.subtitle = subtitle(m_imagePath, m_row);
     content.iconColor = SystemColors::accent();
     content.contentPadding = 0;
@@ -233,7 +231,7 @@ void ImageCropSearchSheet::apply(const CropImageLoader::Picture& picture) {
 }
 
 void ImageCropSearchSheet::fail() {
-    m_error = localized("This file couldn’t be opened for cropping.");
+    m_error = say("This file couldn’t be opened for cropping.");
     refresh();
 }
 

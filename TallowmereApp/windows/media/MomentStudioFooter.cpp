@@ -1,12 +1,12 @@
 // MomentStudioFooter: see MomentStudioFooter.h.
 #include "media/MomentStudioFooter.h"
 
-#include "Platform/StringTable.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/ComponentPainter.h"
+#include "components/StringTable.h"
 #include "components/TactileButtonStyle.h"
 #include "media/MomentStudioExportMath.h"
 #include "media/MomentStudioExportSide.h"
@@ -28,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
@@ -119,7 +117,7 @@ private:
 } // namespace
 
 MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* parent) : QWidget(parent), m_side(side) {
-    setAccessibleName(word("Export"));
+    setAccessibleName(say("Export"));
     setFixedHeight(44);
     auto* row = new QHBoxLayout(this);
     // The page's footer band pads the row 16 px left and right.
@@ -152,7 +150,7 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     m_progress->setTextVisible(false);
     m_progress->setFixedWidth(96);
     m_progress->setFixedHeight(6);
-    m_progress->setAccessibleName(word("Export progress"));
+    m_progress->setAccessibleName(say("Export progress"));
     busy->addWidget(m_progress);
     m_percent = new QLabel;
     QFont caption = sized(11);
@@ -161,12 +159,12 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     busy->addWidget(m_percent);
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::small);
     busy->addWidget(m_spinner);
-    m_preparing = new QLabel(word("Preparing…"));
+    m_preparing = new QLabel(say("Preparing…"));
     m_preparing->setFont(sized(11));
     colour(m_preparing, SystemColors::secondary());
     busy->addWidget(m_preparing);
-    m_cancel = new QPushButton(word("Cancel"));
-    m_cancel->setAccessibleName(word("Cancel export"));
+    m_cancel = new QPushButton(say("Cancel"));
+    m_cancel->setAccessibleName(say("Cancel export"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_side.state().exporter().cancel(); });
     busy->addWidget(m_cancel);
     m_status->addWidget(m_busyRow);
@@ -180,7 +178,7 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     idleRow->addStretch(1);
     // Folder symbol 11 pt and 12-pt medium text in the primary colour, 10 pt
     // side padding on the capsule fill.
-    const QString revealTitle = word("Reveal Export");
+    const QString revealTitle = say("Reveal Export");
     m_reveal = MomentStudioLook::capsuleButton(QStringLiteral("folder"), 11, 10, [revealTitle] { return revealTitle; });
     m_reveal->setToolTip(revealTitle);
     connect(m_reveal, &QAbstractButton::clicked, this, [this] { m_side.revealLastExport(); });

@@ -3,13 +3,13 @@
 
 #include "Platform/DesktopOpen.h"
 #include "Platform/PathText.h"
-#include "Platform/StringTable.h"
 #include "collections/FilePicker.h"
 #include "components/AppTypography.h"
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/ElidedLabel.h"
+#include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "media/MomentStudioExportAction.h"
 #include "media/MomentStudioExportMath.h"
@@ -34,8 +34,6 @@
 using namespace MomentStudioMath;
 
 namespace {
-
-QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
@@ -102,7 +100,7 @@ protected:
 
 MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicker* picker, QWidget* parent)
     : QWidget(parent), m_state(state), m_picker(picker) {
-    setAccessibleName(word("Export settings"));
+    setAccessibleName(say("Export settings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -112,68 +110,68 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     auto* framingLayout = new QVBoxLayout(framing);
     framingLayout->setContentsMargins(0, 0, 0, 0);
     framingLayout->setSpacing(8);
-    framingLayout->addWidget(smallLabel(word("Aspect Ratio")));
-    m_aspect = new SegmentedPicker({word("Original"), word("9:16"), word("1:1")});
-    m_aspect->setAccessibleName(word("Aspect Ratio"));
+    framingLayout->addWidget(smallLabel(say("Aspect Ratio")));
+    m_aspect = new SegmentedPicker({say("Original"), say("9:16"), say("1:1")});
+    m_aspect->setAccessibleName(say("Aspect Ratio"));
     m_aspect->setMinimumWidth(120);
     framingLayout->addWidget(m_aspect);
     m_cropNote = note(QString());
     framingLayout->addWidget(m_cropNote);
     framingLayout->addWidget(divider());
     m_burnIn = new SettingsSwitch;
-    m_burnIn->setAccessibleName(word("Burn-in Caption"));
-    framingLayout->addWidget(switchRow(m_burnIn, word("Burn-in Caption")));
+    m_burnIn->setAccessibleName(say("Burn-in Caption"));
+    framingLayout->addWidget(switchRow(m_burnIn, say("Burn-in Caption")));
     m_caption = new QPlainTextEdit;
-    m_caption->setPlaceholderText(word("Enter burned-in caption text…"));
-    m_caption->setAccessibleName(word("Caption"));
+    m_caption->setPlaceholderText(say("Enter burned-in caption text…"));
+    m_caption->setAccessibleName(say("Caption"));
     m_caption->setTabChangesFocus(true);
     m_caption->installEventFilter(this);
     framingLayout->addWidget(m_caption);
-    m_framingCard = card(word("Framing & Captions"), &m_cards[0], framing);
+    m_framingCard = card(say("Framing & Captions"), &m_cards[0], framing);
     column->addWidget(m_framingCard);
 
     // Audio.
     m_normalize = new SettingsSwitch;
-    m_normalize->setAccessibleName(word("Normalize Audio Level"));
-    column->addWidget(card(word("Audio"), &m_cards[1],
-                           switchRow(m_normalize, word("Normalize Audio Level"),
-                                     word("Targets -14 dBFS RMS (first 90s) with soft limiter"))));
+    m_normalize->setAccessibleName(say("Normalize Audio Level"));
+    column->addWidget(card(say("Audio"), &m_cards[1],
+                           switchRow(m_normalize, say("Normalize Audio Level"),
+                                     say("Targets -14 dBFS RMS (first 90s) with soft limiter"))));
 
     // Export.
     auto* exporting = new QWidget;
     auto* exportLayout = new QVBoxLayout(exporting);
     exportLayout->setContentsMargins(0, 0, 0, 0);
     exportLayout->setSpacing(8);
-    exportLayout->addWidget(smallLabel(word("Format")));
+    exportLayout->addWidget(smallLabel(say("Format")));
     m_format = new QComboBox;
-    m_format->setAccessibleName(word("Format"));
+    m_format->setAccessibleName(say("Format"));
     for (const ExportQuality quality : ExportQualities::all()) m_format->addItem(ExportQualities::title(quality));
     // As wide as the card, never wider: the drawer may be narrow.
     m_format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_format->setMinimumContentsLength(8);
     m_format->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     exportLayout->addWidget(m_format);
-    m_reencodeNote = note(word("Framing, captions, audio leveling, or reels require Universal H.264 encoding."));
+    m_reencodeNote = note(say("Framing, captions, audio leveling, or reels require Universal H.264 encoding."));
     exportLayout->addWidget(m_reencodeNote);
     exportLayout->addWidget(divider());
-    exportLayout->addWidget(smallLabel(word("Assembly")));
+    exportLayout->addWidget(smallLabel(say("Assembly")));
     m_assembly = new SegmentedPicker({StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::individual)),
                                       StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::stitchedReel))});
-    m_assembly->setAccessibleName(word("Assembly"));
+    m_assembly->setAccessibleName(say("Assembly"));
     m_assembly->setMinimumWidth(120);
     exportLayout->addWidget(m_assembly);
     m_reelName = new QLineEdit;
-    m_reelName->setPlaceholderText(word("Highlight Reel"));
-    m_reelName->setAccessibleName(word("Reel name"));
+    m_reelName->setPlaceholderText(say("Highlight Reel"));
+    m_reelName->setAccessibleName(say("Reel name"));
     m_reelName->setMinimumWidth(60);
     m_reelName->installEventFilter(this);
     exportLayout->addWidget(m_reelName);
     exportLayout->addWidget(divider());
     auto* destinationHeader = new QHBoxLayout;
-    destinationHeader->addWidget(smallLabel(word("Destination")));
+    destinationHeader->addWidget(smallLabel(say("Destination")));
     destinationHeader->addStretch(1);
     auto* change = new QToolButton;
-    change->setText(word("Change…"));
+    change->setText(say("Change…"));
     change->setAutoRaise(true);
     change->setCursor(Qt::PointingHandCursor);
     change->setFont(sized(11));
@@ -201,7 +199,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     };
     drawSymbols();
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, folderIcon, drawSymbols);
-    open->setToolTip(word("Open destination folder in Finder"));
+    open->setToolTip(say("Open destination folder in Finder"));
     open->setAccessibleName(open->toolTip());
     connect(open, &QToolButton::clicked, this, [this] {
         const QString folder = m_state.exportDestination();
@@ -210,7 +208,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     });
     m_pathRow->addWidget(open);
     exportLayout->addWidget(pathRow);
-    column->addWidget(card(word("Export"), &m_cards[2], exporting));
+    column->addWidget(card(say("Export"), &m_cards[2], exporting));
     column->addStretch(1);
 
     // Controls write the state at once.
@@ -302,7 +300,7 @@ QString MomentStudioInspector::scopeText() const { return m_cards[2]->trailing()
 
 void MomentStudioInspector::chooseExportDestination() {
     FilePickerRequest request;
-    request.prompt = word("Select Destination");
+    request.prompt = say("Select Destination");
     request.directory = m_state.exportDestination();
     const std::optional<QString> folder = (m_picker ? *m_picker : FilePicker::system()).chooseFolder(request);
     if (folder && !folder->isEmpty()) m_state.setExportDestination(*folder);

@@ -13,6 +13,7 @@
 
 using StringTable::localized;
 using ComponentPainter::color;
+using ComponentPainter::lineHeight;
 namespace Geometry = FeatureGuideMockupGeometry;
 using Design = AppTypography::Design;
 
@@ -25,7 +26,6 @@ const TokenColor& yellow()
     return token;
 }
 
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
 QFont fileFont() { return AppTypography::system(11.5, QFont::Medium, Design::monospaced); }
 QFont badgeFont() { return AppTypography::system(11, QFont::Medium); }

@@ -12,6 +12,7 @@
 
 using StringTable::localized;
 using ComponentPainter::color;
+using ComponentPainter::lineHeight;
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr double inset = 12;
 QFont capFont() { return AppTypography::system(11.5, QFont::DemiBold, AppTypography::Design::monospaced); }
 QFont labelFont() { return AppTypography::system(12, QFont::DemiBold); }
 QFont descFont() { return AppTypography::system(11.5); }
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 double capHeight() { return lineHeight(capFont()) + 7; }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double symbolSize = 11;
 
-QFont titleFont(bool active) { return AppTypography::system(11.5, active ? QFont::DemiBold : QFont::Medium); }
+QFont tabTitleFont(bool active) { return AppTypography::system(11.5, active ? QFont::DemiBold : QFont::Medium); }
 
 } // namespace
 
@@ -61,11 +61,11 @@ QList<double> FeatureGuideTabStrip::labelWidths(bool compact) const
     for (const auto& tab : FeatureGuideContent::demoTabs())
         widths << (compact ? symbolSize
                            : std::ceil(symbolSize + Geometry::tabSymbolGap +
-                                       ComponentPainter::textWidth(localized(tab.title), titleFont(true))));
+                                       ComponentPainter::textWidth(localized(tab.title), tabTitleFont(true))));
     return widths;
 }
 
-double FeatureGuideTabStrip::labelHeight() const { return std::ceil(QFontMetricsF(titleFont(true)).height()); }
+double FeatureGuideTabStrip::labelHeight() const { return std::ceil(QFontMetricsF(tabTitleFont(true)).height()); }
 
 QList<QRectF> FeatureGuideTabStrip::tabRects() const
 {
@@ -117,7 +117,7 @@ void FeatureGuideTabStrip::paintEvent(QPaintEvent*)
                                  symbolSize, ink);
         if (!m_compact)
             ComponentPainter::text(painter, label.adjusted(symbolSize + Geometry::tabSymbolGap, 0, 2, 0),
-                                   localized(tabs[index].title), titleFont(active), ink);
+                                   localized(tabs[index].title), tabTitleFont(active), ink);
     }
 }
 

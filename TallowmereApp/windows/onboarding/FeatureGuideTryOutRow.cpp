@@ -16,6 +16,7 @@
 
 using StringTable::localized;
 using ComponentPainter::color;
+using ComponentPainter::lineHeight;
 
 namespace {
 
@@ -25,7 +26,6 @@ constexpr double insetY = 10;
 QFont queryFont() { return AppTypography::system(13, QFont::DemiBold); }
 QFont titleFont() { return AppTypography::system(11.5); }
 QFont capsuleFont() { return AppTypography::system(11, QFont::Medium); }
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
 double contentHeight()
 {

@@ -39,13 +39,6 @@ namespace {
 using Context = QuickActionMenu::Context;
 using Shared = std::shared_ptr<const Context>;
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 void dismiss(const Context& context)

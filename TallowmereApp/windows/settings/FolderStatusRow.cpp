@@ -3,12 +3,12 @@
 #include "settings/FolderStatusRow.h"
 
 #include "Platform/PathText.h"
-#include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "components/ElidedLabel.h"
 #include "components/SmoothActionButton.h"
+#include "components/StringTable.h"
 #include "components/TactileButton.h"
 #include "settings/SettingsBackend.h"
 #include "appcore/FolderDiagnostic.h"
@@ -24,8 +24,6 @@
 #include <cmath>
 
 namespace {
-
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
 // The orange capsule behind "Not connected" and "No access".
 class Badge : public QLabel {

@@ -3,12 +3,12 @@
 #include "settings/FoldersPane.h"
 
 #include "Platform/PathText.h"
-#include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/ElidedLabel.h"
 #include "components/OffGuiThread.h"
 #include "components/SmoothActionButton.h"
+#include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "index/FolderSelection.h"
 #include "settings/FolderStatusRow.h"
@@ -41,8 +41,6 @@
 #include <algorithm>
 
 namespace {
-
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
 void clear(QLayout* layout)
 {

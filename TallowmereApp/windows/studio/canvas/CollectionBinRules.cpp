@@ -5,20 +5,6 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 
-namespace {
-
-QString tr(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
-} // namespace
-
 namespace CollectionBinRules {
 
 Page page(bool collectionExists, bool hasRows, StudioViewMode mode)
@@ -43,18 +29,18 @@ bool hasActiveFilter(const QString& query)
 
 Placeholder missingCollection()
 {
-    return {QStringLiteral("folder.badge.questionmark"), tr("Collection Not Found"),
-            tr("This collection may have been removed or renamed."), tr("Return to Library")};
+    return {QStringLiteral("folder.badge.questionmark"), say("Collection Not Found"),
+            say("This collection may have been removed or renamed."), say("Return to Library")};
 }
 
 Placeholder emptyCollection(const QString& binName, bool hasActiveFilter)
 {
     if (hasActiveFilter)
         return {QStringLiteral("line.3.horizontal.decrease.circle"),
-                says("No matching files in \u201C%@\u201D", {binName}), tr("Try a different search query."),
+                says("No matching files in \u201C%@\u201D", {binName}), say("Try a different search query."),
                 std::nullopt};
     return {QStringLiteral("rectangle.stack"), says("\u201C%@\u201D is empty", {binName}),
-            tr("Find a file, then use its menu to save it to this collection."), std::nullopt};
+            say("Find a file, then use its menu to save it to this collection."), std::nullopt};
 }
 
 QString storedCount(qint64 count, const QLocale& locale)
@@ -64,7 +50,7 @@ QString storedCount(qint64 count, const QLocale& locale)
 
 QString shownCount(qint64 count, const QLocale& locale)
 {
-    return count == 1 ? tr("1 item") : says("%@ items", {locale.toString(count)});
+    return count == 1 ? say("1 item") : says("%@ items", {locale.toString(count)});
 }
 
 std::optional<QString> sizeText(qint64 bytes)

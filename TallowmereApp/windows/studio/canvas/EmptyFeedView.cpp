@@ -27,11 +27,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 struct Control {
     QString title;
     bool prominent = false;

@@ -7,11 +7,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 LibraryPreparationPresentation preparing()
 {
     return {say("Preparing your library"),

@@ -40,11 +40,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 // A text in the system font of a size, weight and colour, wrapping.
 class PageText : public QLabel {
 public:

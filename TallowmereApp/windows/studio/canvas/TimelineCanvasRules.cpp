@@ -3,20 +3,6 @@
 
 #include "components/StringTable.h"
 
-namespace {
-
-QString tr(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
-} // namespace
-
 namespace TimelineCanvasRules {
 
 Content content(TimelineRecentScope scope, bool isLoading, bool isFetching, qsizetype rowCount)
@@ -34,12 +20,12 @@ StudioTimelineFilter filterFor(const StudioNavSection& section, StudioTimelineFi
 
 QString title(TimelineRecentScope scope)
 {
-    return scope == TimelineRecentScope::opened ? tr("Recently Opened") : tr("Recently Added");
+    return scope == TimelineRecentScope::opened ? say("Recently Opened") : say("Recently Added");
 }
 
 QString countText(qint64 count, const QLocale& locale)
 {
-    return count == 1 ? tr("1 file") : says("%@ files", {locale.toString(count)});
+    return count == 1 ? say("1 file") : says("%@ files", {locale.toString(count)});
 }
 
 QString subtitle(TimelineRecentScope scope, StudioTimelineFilter filter, qint64 count, const QLocale& locale)
@@ -56,9 +42,9 @@ EmptyContent emptyContent(TimelineRecentScope scope, StudioTimelineFilter filter
     EmptyContent empty;
     if (scope == TimelineRecentScope::opened) {
         empty.symbol = QStringLiteral("clock");
-        empty.title = tr("No recently opened files");
-        empty.message = tr("Files you open in Tallow will appear here for fast re-access.");
-        empty.buttons = {{Action::viewRecentlyAdded, tr("View Recently Added Files"), true}};
+        empty.title = say("No recently opened files");
+        empty.message = say("Files you open in Tallow will appear here for fast re-access.");
+        empty.buttons = {{Action::viewRecentlyAdded, say("View Recently Added Files"), true}};
         return empty;
     }
     switch (filter) {
@@ -70,14 +56,14 @@ EmptyContent emptyContent(TimelineRecentScope scope, StudioTimelineFilter filter
     case StudioTimelineFilter::all: empty.symbol = QStringLiteral("clock.arrow.circlepath"); break;
     }
     empty.title = filter == StudioTimelineFilter::all
-                      ? tr("No recently modified files")
+                      ? say("No recently modified files")
                       : says("No files in %@", {StudioTimelineFilters::label(filter).toLower()});
-    empty.message = tr("No indexed files were added or modified within this window. Try selecting a broader "
+    empty.message = say("No indexed files were added or modified within this window. Try selecting a broader "
                        "timeline window or return to Home.");
     const bool shorterThan90Days = filter != StudioTimelineFilter::past90Days && filter != StudioTimelineFilter::all;
-    if (shorterThan90Days) empty.buttons.push_back({Action::showPast90Days, tr("Show Past 90 Days"), true});
-    if (filter != StudioTimelineFilter::all) empty.buttons.push_back({Action::showAllTime, tr("Show All Time"), false});
-    empty.buttons.push_back({Action::returnHome, tr("Return to Home"), false});
+    if (shorterThan90Days) empty.buttons.push_back({Action::showPast90Days, say("Show Past 90 Days"), true});
+    if (filter != StudioTimelineFilter::all) empty.buttons.push_back({Action::showAllTime, say("Show All Time"), false});
+    empty.buttons.push_back({Action::returnHome, say("Return to Home"), false});
     return empty;
 }
 

@@ -13,17 +13,6 @@
 #include <QThreadPool>
 
 namespace ResultFilingMenus {
-namespace {
-
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
-} // namespace
-
 TagOutcome applyTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked)
 {
     TagOutcome outcome;

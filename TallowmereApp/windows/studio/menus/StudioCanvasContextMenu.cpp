@@ -28,8 +28,6 @@
 namespace StudioCanvasContextMenu {
 namespace {
 
-QString say(const QString& key) { return StringTable::localized(key); }
-
 // How long a pasted name stays the application's own write for the watchers.
 constexpr double pasteSuppressionSeconds = 30;
 

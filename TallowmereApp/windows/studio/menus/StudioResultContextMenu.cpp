@@ -40,13 +40,6 @@ namespace {
 using Item = SelectionAction;
 using Command = SelectionAction::Command;
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 void toast(const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); }
 
 // A name as the result views show it while the shield is on.
@@ -61,7 +54,6 @@ bool isInMultiSelection(const ResultRow& row, const std::vector<ResultRow>& sele
     return selected.size() >= 2 &&
            std::any_of(selected.begin(), selected.end(), [&row](const ResultRow& other) { return other.id == row.id; });
 }
-
 
 // Everything an item's action needs, captured when the menu is built; the
 // acted-on set itself is read again when an item runs.

@@ -1,6 +1,5 @@
 #include "studio/origins/OriginsDrillDownView.h"
 
-#include "Platform/StringTable.h"
 #include "studio/canvas/BinColumnList.h"
 #include "studio/canvas/CardGridView.h"
 #include "components/AppTypography.h"
@@ -9,6 +8,7 @@
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
+#include "components/StringTable.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioGridViewSettingsBar.h"
 #include "components/FileDragGesture.h"
@@ -40,8 +40,6 @@
 using ComponentPainter::color;
 
 namespace {
-
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QString lastComponent(const QString& folder)
 {

@@ -1,12 +1,12 @@
 #include "studio/origins/OriginsPage.h"
 
-#include "Platform/StringTable.h"
 #include "studio/canvas/HomeOriginFolderCard.h"
 #include "components/ActivitySpinner.h"
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "components/FileManagerReveal.h"
 #include "prefs/clipboard/SafeClipboard.h"
@@ -46,8 +46,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QString filesText(qint64 count)
 {

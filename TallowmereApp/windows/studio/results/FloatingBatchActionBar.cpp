@@ -24,11 +24,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 // Room around the capsule for its shadow (radius 10, 3 down).
 constexpr QMargins shadowRoom{8, 5, 8, 11};
 

@@ -38,7 +38,6 @@ void ensureSymbols()
 QFont titleFont(bool medium) { return AppTypography::system(12, medium ? QFont::Medium : QFont::Normal); }
 QFont subtitleFont() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true); }
 QFont folderFont() { return AppTypography::system(11); }
-double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
 // Studio card: 6 around, the picture, a 15-point gap, title, 2.5, subtitle, 2 below.
 constexpr double studioInset = 6;

@@ -9,13 +9,13 @@
 #include <QPainter>
 
 namespace {
-constexpr int horizontalInset = 10;
-constexpr int verticalInset = 4;
+constexpr int tagsHorizontalInset = 10;
+constexpr int tagsVerticalInset = 4;
 constexpr int chevronBox = 22;
-constexpr int spacing = 10;
+constexpr int tagsSpacing = 10;
 constexpr int lineMinimumHeight = 32;
 
-QFont titleFont() { return AppTypography::system(13); }
+QFont tagsTitleFont() { return AppTypography::system(13); }
 QFont countFont() { return AppTypography::metadata(); }
 } // namespace
 
@@ -49,15 +49,15 @@ QString SidebarAllTagsButton::accessibilityValue() const
 
 QSize SidebarAllTagsButton::sizeHint() const
 {
-    const int line = qMax(QFontMetrics(titleFont()).height(), QFontMetrics(countFont()).height());
-    return {200, qMax(lineMinimumHeight, line + 2 * verticalInset)};
+    const int line = qMax(QFontMetrics(tagsTitleFont()).height(), QFontMetrics(countFont()).height());
+    return {200, qMax(lineMinimumHeight, line + 2 * tagsVerticalInset)};
 }
 
 void SidebarAllTagsButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect line = rect().adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset);
+    const QRect line = rect().adjusted(tagsHorizontalInset, tagsVerticalInset, -tagsHorizontalInset, -tagsVerticalInset);
 
     const QString chevron = m_expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
     const QPixmap mark =
@@ -74,10 +74,10 @@ void SidebarAllTagsButton::paintEvent(QPaintEvent*)
     painter.setPen(Tokens::tokenTextSection().current());
     painter.drawText(countRect, Qt::AlignVCenter | Qt::AlignRight, count);
 
-    painter.setFont(titleFont());
+    painter.setFont(tagsTitleFont());
     painter.setPen(SystemColors::primary().current());
-    const int titleLeft = line.left() + chevronBox + spacing;
-    const QRect titleRect(titleLeft, line.top(), qMax(0, countRect.left() - spacing - titleLeft), line.height());
+    const int titleLeft = line.left() + chevronBox + tagsSpacing;
+    const QRect titleRect(titleLeft, line.top(), qMax(0, countRect.left() - tagsSpacing - titleLeft), line.height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, titleRect.width()));
 }

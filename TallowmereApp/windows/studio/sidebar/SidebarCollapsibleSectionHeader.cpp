@@ -18,7 +18,7 @@ namespace {
 constexpr int horizontalPadding = 10;
 constexpr int topPadding = 4;
 constexpr int bottomPadding = 2;
-constexpr int spacing = 2;
+constexpr int headerSpacing = 2;
 constexpr int minimumGap = 4;
 } // namespace
 
@@ -210,13 +210,13 @@ void SidebarCollapsibleSectionHeader::resizeEvent(QResizeEvent*)
 // at its ideal size and the chevron at the right, 2 points apart.
 void SidebarCollapsibleSectionHeader::placeChildren()
 {
-    const int right = width() - horizontalPadding - chevronSide - spacing;
+    const int right = width() - horizontalPadding - chevronSide - headerSpacing;
     int titleRight = right - minimumGap;
     if (m_trailing) {
         const QSize size = m_trailing->sizeHint().boundedTo(QSize(right, chevronSide + 4));
         const int x = right - size.width();
         m_trailing->setGeometry(x, topPadding + (chevronSide - size.height()) / 2, size.width(), size.height());
-        titleRight = x - spacing - minimumGap;
+        titleRight = x - headerSpacing - minimumGap;
     }
     const int titleHeight = m_title->sizeHint().height();
     const int titleWidth = std::max(0, std::min(m_title->sizeHint().width(), titleRight - horizontalPadding));

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 QColor tint(SidebarIndexingCard::Face::Tint tint)
 {
     using T = SidebarIndexingCard::Face::Tint;

@@ -43,8 +43,6 @@ static void ensurePlaceSymbols()
 
 namespace {
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 QColor tintColor(SidebarFolderTint tint)
 {
     switch (tint) {

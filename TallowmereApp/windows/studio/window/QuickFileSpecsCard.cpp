@@ -35,9 +35,9 @@
 
 #include <cmath>
 
-namespace {
-
 using StringTable::localized;
+
+namespace {
 
 constexpr double labelWidth = 85;
 constexpr double lineFontSize = 11;

@@ -20,7 +20,7 @@ QString trimmedBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString lastComponent(const QString& path)
+QString folderNameOf(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
@@ -95,7 +95,7 @@ QString noMatchesTitle(const QString& query, const std::optional<QString>& simil
     const QString trimmed = trimmedBlanks(query);
     if (!trimmed.isEmpty()) return quoted(QStringLiteral("No good matches for \u201C"), trimmed);
     if (similarityName) return quoted(QStringLiteral("No similar items found for \u201C"), *similarityName);
-    if (queryImagePath) return quoted(QStringLiteral("No similar items found for \u201C"), lastComponent(*queryImagePath));
+    if (queryImagePath) return quoted(QStringLiteral("No similar items found for \u201C"), folderNameOf(*queryImagePath));
     return QStringLiteral("No similar items found");
 }
 
@@ -121,10 +121,10 @@ QString noMatchesMessage(bool folderSearchWasLimited, bool isCode, StudioSearchK
 
 QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots)
 {
-    if (scopeFolder) return QStringLiteral("Searched in: ") + lastComponent(*scopeFolder);
+    if (scopeFolder) return QStringLiteral("Searched in: ") + folderNameOf(*scopeFolder);
     if (roots.isEmpty()) return StringTable::localized(QStringLiteral("No folders indexed"));
     QStringList names;
-    for (const QString& root : roots) names << lastComponent(root);
+    for (const QString& root : roots) names << folderNameOf(root);
     return StringTable::localized(QStringLiteral("Searched all indexed folders: ")) + names.join(QStringLiteral(", "));
 }
 

@@ -41,11 +41,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 QColor colour(const TokenColor& token)
 {
     return token.current();
@@ -126,7 +121,6 @@ private:
     QVBoxLayout* m_column;
     std::vector<QLabel*> m_texts;
 };
-
 
 QString lastComponent(const QString& path)
 {

@@ -41,9 +41,7 @@ QColor accentInk()
                                   ComponentPainter::color(Tokens::finderCardBackground()));
 }
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
-QIcon symbolIcon(const QString& name)
+QIcon entryIcon(const QString& name)
 {
     if (name.isEmpty()) return {};
     return QIcon(SymbolIcons::pixmap(name, 14, ComponentPainter::color(SystemColors::primary()), 2.0));
@@ -78,7 +76,7 @@ void fill(QComboBox* box, const std::vector<Entry>& entries, ToData toData)
         if (entry.divider)
             box->insertSeparator(box->count());
         else
-            box->addItem(symbolIcon(entry.symbol), entry.title, toData(entry.value));
+            box->addItem(entryIcon(entry.symbol), entry.title, toData(entry.value));
     }
 }
 
@@ -148,10 +146,10 @@ void StudioFilterPopover::build()
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
     header->addWidget(ChromeGlyph::symbol(QStringLiteral("line.3.horizontal.decrease"), 12.5, SystemColors::primary()));
-    header->addWidget(ChromeGlyph::text(words("Search Filters"), AppTypography::system(12.5, QFont::DemiBold),
+    header->addWidget(ChromeGlyph::text(say("Search Filters"), AppTypography::system(12.5, QFont::DemiBold),
                                         SystemColors::primary()));
     header->addStretch(1);
-    m_reset = new QPushButton(words("Reset"));
+    m_reset = new QPushButton(say("Reset"));
     m_reset->setObjectName(QStringLiteral("filterReset"));
     styleTextButton(m_reset);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_context.search.resetFilters(); });
@@ -163,11 +161,11 @@ void StudioFilterPopover::build()
     m_grid->setHorizontalSpacing(10);
     m_grid->setVerticalSpacing(10);
     m_grid->setColumnStretch(1, 1);
-    m_location = picker(words("Location"));
-    m_fileType = picker(words("File Type"));
-    m_date = picker(words("Date Modified"));
-    m_size = picker(words("File Size"));
-    m_source = picker(words("Download Source"));
+    m_location = picker(say("Location"));
+    m_fileType = picker(say("File Type"));
+    m_date = picker(say("Date Modified"));
+    m_size = picker(say("File Size"));
+    m_source = picker(say("Download Source"));
     addRow(QStringLiteral("Location"), m_location);
     addRow(QStringLiteral("File Type"), m_fileType);
     addRow(QStringLiteral("Date"), m_date);
@@ -184,8 +182,8 @@ void StudioFilterPopover::build()
     m_clearColour->setObjectName(QStringLiteral("clearColour"));
     m_clearColour->setAutoRaise(true);
     m_clearColour->setFocusPolicy(Qt::NoFocus);
-    m_clearColour->setToolTip(words("Clear color filter"));
-    m_clearColour->setAccessibleName(words("Clear color filter"));
+    m_clearColour->setToolTip(say("Clear color filter"));
+    m_clearColour->setAccessibleName(say("Clear color filter"));
     m_clearColour->setIconSize({11, 11});
     m_clearColour->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;padding:0}"));
     colours->addWidget(m_clearColour);
@@ -200,7 +198,7 @@ void StudioFilterPopover::build()
     m_footer->setFont(AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true));
     footer->addWidget(m_footer);
     footer->addStretch(1);
-    m_save = new QPushButton(words("Save as Smart Collection…"));
+    m_save = new QPushButton(say("Save as Smart Collection…"));
     m_save->setObjectName(QStringLiteral("filterSave"));
     styleTextButton(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] {

@@ -15,8 +15,6 @@ namespace StudioHeaderRules {
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 bool isLibraryKind(const StudioNavSection& section, ResultGroupKind kind)
 {
     return section.kind() == StudioNavSection::Kind::library && section.libraryKind() == kind;
@@ -26,12 +24,12 @@ bool isLibraryKind(const StudioNavSection& section, ResultGroupKind kind)
 QString helpWord(ResultGroupKind kind)
 {
     switch (kind) {
-    case ResultGroupKind::screenshots: return words("Screenshots");
-    case ResultGroupKind::images: return words("Pictures");
-    case ResultGroupKind::documents: return words("Documents");
-    case ResultGroupKind::video: return words("Videos");
-    case ResultGroupKind::audio: return words("Audio");
-    case ResultGroupKind::code: return words("Code");
+    case ResultGroupKind::screenshots: return say("Screenshots");
+    case ResultGroupKind::images: return say("Pictures");
+    case ResultGroupKind::documents: return say("Documents");
+    case ResultGroupKind::video: return say("Videos");
+    case ResultGroupKind::audio: return say("Audio");
+    case ResultGroupKind::code: return say("Code");
     }
     return {};
 }
@@ -51,26 +49,26 @@ int toolbarLeadingInset(bool showsSidebar, bool isFullScreen)
 
 QString placeholder(const SearchModel& search)
 {
-    if (search.filter() == ResultGroupKind::code) return words("Search code…");
+    if (search.filter() == ResultGroupKind::code) return say("Search code…");
     const auto browsing = search.currentBrowsingFolder();
     if (browsing && search.effectiveSearchFolder())
         return StringTable::formatted(QStringLiteral("Search in %@…"), {PathText::lastComponent(*browsing)});
     if (search.navSection().kind() == StudioNavSection::Kind::timeline)
-        return search.timelineRecentScope() == TimelineRecentScope::opened ? words("Search recently opened files…")
-                                                                            : words("Search recent files…");
-    return words("Search your files…");
+        return search.timelineRecentScope() == TimelineRecentScope::opened ? say("Search recently opened files…")
+                                                                            : say("Search recent files…");
+    return say("Search your files…");
 }
 
 QString filterButtonHelpText(int activeFilterCount, const StudioNavSection& section)
 {
-    if (activeFilterCount == 1) return words("1 active filter (Click to modify or reset)");
+    if (activeFilterCount == 1) return say("1 active filter (Click to modify or reset)");
     if (activeFilterCount > 1)
         return StringTable::formatted(QStringLiteral("%lld active filters (Click to modify or reset)"),
                                       {qint64(activeFilterCount)});
     const auto kind = section.libraryKind();
     if (section.kind() != StudioNavSection::Kind::library || !kind)
-        return words("Search filters (Folder, File Type, Date, Size)");
-    if (*kind == ResultGroupKind::images) return words("Filter pictures (Folder, Date, Size, Color)");
+        return say("Search filters (Folder, File Type, Date, Size)");
+    if (*kind == ResultGroupKind::images) return say("Filter pictures (Folder, Date, Size, Color)");
     return StringTable::formatted(QStringLiteral("Filter %@ (Folder, Date, Size)"), {helpWord(*kind)});
 }
 
@@ -78,19 +76,19 @@ QString filterButtonAccessibleLabel(int activeFilterCount)
 {
     if (activeFilterCount > 0)
         return StringTable::formatted(QStringLiteral("Search Filters (%lld active)"), {qint64(activeFilterCount)});
-    return words("Search Filters");
+    return say("Search Filters");
 }
 
 QString previewButtonHelpText(StudioViewMode viewMode, bool showsPreview)
 {
     if (viewMode == StudioViewMode::columns)
-        return showsPreview ? words("Hide Preview Column (⇧⌘P)") : words("Show Preview Column (⇧⌘P)");
-    return words("Preview Pane (⇧⌘P)");
+        return showsPreview ? say("Hide Preview Column (⇧⌘P)") : say("Show Preview Column (⇧⌘P)");
+    return say("Preview Pane (⇧⌘P)");
 }
 
 QString viewOptionsToolTip(bool isHomeLaunchpad, StudioSortOrder sortOrder)
 {
-    if (isHomeLaunchpad || sortOrder == StudioSortOrder::relevance) return words("View Options, Sort & Tools");
+    if (isHomeLaunchpad || sortOrder == StudioSortOrder::relevance) return say("View Options, Sort & Tools");
     return StringTable::formatted(QStringLiteral("View Options & Sort (%@)"),
                                   {StudioSortOrders::shortLabel(sortOrder)});
 }
@@ -102,25 +100,25 @@ bool viewOptionsFaceActive(bool isHomeLaunchpad, StudioSortOrder sortOrder, Item
 
 QString sortMenuTitle(StudioSortOrder sortOrder)
 {
-    if (sortOrder == StudioSortOrder::relevance) return words("Sort By");
+    if (sortOrder == StudioSortOrder::relevance) return say("Sort By");
     return StringTable::formatted(QStringLiteral("Sort By: %@"), {StudioSortOrders::shortLabel(sortOrder)});
 }
 
 QString groupMenuTitle(ItemGroupMode groupMode)
 {
-    if (groupMode == ItemGroupMode::none) return words("Use Groups");
+    if (groupMode == ItemGroupMode::none) return say("Use Groups");
     return StringTable::formatted(QStringLiteral("Group: %@"), {StringTable::localized(toText(groupMode))});
 }
 
 QString privacyShieldAccessibleLabel(bool isActive)
 {
-    return isActive ? words("Privacy Shield active") : words("Privacy Shield disabled");
+    return isActive ? say("Privacy Shield active") : say("Privacy Shield disabled");
 }
 
 QString privacyShieldToolTip(bool isActive)
 {
-    return isActive ? words("Privacy Shield Active (⌥⌘H) · Click to Disable")
-                    : words("Enable Privacy Shield for Screen Sharing (⌥⌘H)");
+    return isActive ? say("Privacy Shield Active (⌥⌘H) · Click to Disable")
+                    : say("Enable Privacy Shield for Screen Sharing (⌥⌘H)");
 }
 
 bool keepsFilterPopoverOpen(const StudioNavSection& from, const StudioNavSection& to)
@@ -157,7 +155,7 @@ bool isFileTypeFilterActive(const StudioNavSection& section, std::optional<Resul
 
 QString footerStatusText(int activeFilterCount, const StudioNavSection& section)
 {
-    if (activeFilterCount == 1) return words("1 filter applied");
+    if (activeFilterCount == 1) return say("1 filter applied");
     if (activeFilterCount > 1)
         return StringTable::formatted(QStringLiteral("%lld filters applied"), {qint64(activeFilterCount)});
     using Kind = StudioNavSection::Kind;
@@ -165,17 +163,17 @@ QString footerStatusText(int activeFilterCount, const StudioNavSection& section)
     case Kind::library:
         if (const auto kind = section.libraryKind())
             return StringTable::formatted(QStringLiteral("Browsing %@"), {helpWord(*kind)});
-        return words("Searching all indexed files");
+        return say("Searching all indexed files");
     case Kind::timeline:
     case Kind::recent:
-        return words("Browsing recent files");
+        return say("Browsing recent files");
     case Kind::folder:
         return StringTable::formatted(QStringLiteral("Browsing %@"),
                                       {PathText::lastComponent(section.folderPath().value_or(QString()))});
     case Kind::tag:
         return StringTable::formatted(QStringLiteral("Browsing tag: %@"), {section.tagName().value_or(QString())});
     default:
-        return words("Searching all indexed files");
+        return say("Searching all indexed files");
     }
 }
 
@@ -187,14 +185,14 @@ bool showsSaveButton(int activeFilterCount, const QString& query)
 KindEntry kindEntry(ResultGroupKind kind)
 {
     switch (kind) {
-    case ResultGroupKind::images: return {false, words("Pictures"), QStringLiteral("photo"), kind};
-    case ResultGroupKind::documents: return {false, words("Documents"), QStringLiteral("doc.text"), kind};
-    case ResultGroupKind::video: return {false, words("Videos"), QStringLiteral("film"), kind};
-    case ResultGroupKind::audio: return {false, words("Audio"), QStringLiteral("waveform"), kind};
+    case ResultGroupKind::images: return {false, say("Pictures"), QStringLiteral("photo"), kind};
+    case ResultGroupKind::documents: return {false, say("Documents"), QStringLiteral("doc.text"), kind};
+    case ResultGroupKind::video: return {false, say("Videos"), QStringLiteral("film"), kind};
+    case ResultGroupKind::audio: return {false, say("Audio"), QStringLiteral("waveform"), kind};
     case ResultGroupKind::code:
-        return {false, words("Code"), QStringLiteral("chevron.left.forwardslash.chevron.right"), kind};
+        return {false, say("Code"), QStringLiteral("chevron.left.forwardslash.chevron.right"), kind};
     case ResultGroupKind::screenshots:
-        return {false, words("Screenshots Only"), QStringLiteral("camera.viewfinder"), kind};
+        return {false, say("Screenshots Only"), QStringLiteral("camera.viewfinder"), kind};
     }
     return {};
 }
@@ -204,7 +202,7 @@ std::vector<KindEntry> fileTypeEntries(const StudioNavSection& section, bool has
     static constexpr ResultGroupKind listKinds[] = {ResultGroupKind::images, ResultGroupKind::documents,
                                                     ResultGroupKind::video, ResultGroupKind::audio};
     const KindEntry divider{true, {}, {}, std::nullopt};
-    const KindEntry allTypes{false, words("All File Types"), {}, std::nullopt};
+    const KindEntry allTypes{false, say("All File Types"), {}, std::nullopt};
     std::vector<KindEntry> entries;
     const auto sectionKind =
         section.kind() == StudioNavSection::Kind::library ? section.libraryKind() : std::nullopt;
@@ -218,12 +216,12 @@ std::vector<KindEntry> fileTypeEntries(const StudioNavSection& section, bool has
     const ResultGroupKind own = *sectionKind;
     QString ownTitle;
     switch (own) {
-    case ResultGroupKind::screenshots: ownTitle = words("Screenshots Only"); break;
-    case ResultGroupKind::images: ownTitle = words("All Pictures"); break;
-    case ResultGroupKind::documents: ownTitle = words("All Documents"); break;
-    case ResultGroupKind::video: ownTitle = words("All Videos"); break;
-    case ResultGroupKind::audio: ownTitle = words("All Audio"); break;
-    case ResultGroupKind::code: ownTitle = words("All Code Files"); break;
+    case ResultGroupKind::screenshots: ownTitle = say("Screenshots Only"); break;
+    case ResultGroupKind::images: ownTitle = say("All Pictures"); break;
+    case ResultGroupKind::documents: ownTitle = say("All Documents"); break;
+    case ResultGroupKind::video: ownTitle = say("All Videos"); break;
+    case ResultGroupKind::audio: ownTitle = say("All Audio"); break;
+    case ResultGroupKind::code: ownTitle = say("All Code Files"); break;
     }
     entries.push_back({false, ownTitle, {}, own});
     if (own == ResultGroupKind::images) entries.push_back(kindEntry(ResultGroupKind::screenshots));
@@ -238,7 +236,7 @@ std::vector<KindEntry> fileTypeEntries(const StudioNavSection& section, bool has
 
 std::vector<TextEntry> locationEntries(const std::optional<QString>& effectiveSearchFolder, const QStringList& roots)
 {
-    std::vector<TextEntry> entries{{false, words("All Indexed Folders"), {}, {}}, {true, {}, {}, {}}};
+    std::vector<TextEntry> entries{{false, say("All Indexed Folders"), {}, {}}, {true, {}, {}, {}}};
     if (effectiveSearchFolder && !effectiveSearchFolder->isEmpty() && !roots.contains(*effectiveSearchFolder))
         entries.push_back({false, PathText::lastComponent(*effectiveSearchFolder), {}, *effectiveSearchFolder});
     for (const QString& root : roots) entries.push_back({false, PathText::lastComponent(root), {}, root});
@@ -247,13 +245,13 @@ std::vector<TextEntry> locationEntries(const std::optional<QString>& effectiveSe
 
 std::vector<TextEntry> sourceEntries()
 {
-    return {{false, words("Any Source"), {}, {}},
+    return {{false, say("Any Source"), {}, {}},
             {true, {}, {}, {}},
-            {false, words("GitHub"), {}, QStringLiteral("github")},
-            {false, words("Slack"), {}, QStringLiteral("slack")},
-            {false, words("Safari"), {}, QStringLiteral("safari")},
-            {false, words("Chrome"), {}, QStringLiteral("chrome")},
-            {false, words("Arc"), {}, QStringLiteral("arc")}};
+            {false, say("GitHub"), {}, QStringLiteral("github")},
+            {false, say("Slack"), {}, QStringLiteral("slack")},
+            {false, say("Safari"), {}, QStringLiteral("safari")},
+            {false, say("Chrome"), {}, QStringLiteral("chrome")},
+            {false, say("Arc"), {}, QStringLiteral("arc")}};
 }
 
 } // namespace StudioHeaderRules

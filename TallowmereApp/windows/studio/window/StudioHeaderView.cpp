@@ -41,8 +41,6 @@ using namespace ComponentPainter;
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 constexpr TactileButtonStyle toolbarPress{0.96, 0.88};
 constexpr TactileButtonStyle filterPress{0.92, 0.88};
 
@@ -256,8 +254,8 @@ void StudioHeaderView::buildToolbar()
     m_sidebarButton = new TactileButton({36, 32}, toolbarPress, [&search](QPainter& painter, const QRectF& rect, bool) {
         paintSwitch(painter, rect, QStringLiteral("sidebar.left"), search.showsSidebar());
     });
-    m_sidebarButton->setToolTip(words("Toggle Sidebar (⌘⌥S)"));
-    m_sidebarButton->setAccessibleName(words("Toggle Sidebar"));
+    m_sidebarButton->setToolTip(say("Toggle Sidebar (⌘⌥S)"));
+    m_sidebarButton->setAccessibleName(say("Toggle Sidebar"));
     connect(m_sidebarButton, &QAbstractButton::clicked, this,
             [&search] { search.setShowsSidebar(!search.showsSidebar()); });
     row->addWidget(m_sidebarButton);
@@ -276,19 +274,19 @@ void StudioHeaderView::buildToolbar()
         });
     };
     m_back = arrow(QStringLiteral("chevron.backward"), 12.5, {32, 32}, [&search] { return !search.backStack().isEmpty(); });
-    m_back->setToolTip(words("Back (⌘[)"));
-    m_back->setAccessibleName(words("Back"));
+    m_back->setToolTip(say("Back (⌘[)"));
+    m_back->setAccessibleName(say("Back"));
     connect(m_back, &QAbstractButton::clicked, this, [&search] { search.goBack(); });
     m_forward = arrow(QStringLiteral("chevron.forward"), 12.5, {32, 32},
                       [&search] { return !search.forwardStack().isEmpty(); });
-    m_forward->setToolTip(words("Forward (⌘])"));
-    m_forward->setAccessibleName(words("Forward"));
+    m_forward->setToolTip(say("Forward (⌘])"));
+    m_forward->setAccessibleName(say("Forward"));
     connect(m_forward, &QAbstractButton::clicked, this, [&search] { search.goForward(); });
     m_up = new TactileButton({28, 32}, std::nullopt, [](QPainter& painter, const QRectF& rect, bool) {
         symbol(painter, QStringLiteral("arrow.up"), rect, 12, color(Tokens::tokenIconMono()));
     });
-    m_up->setToolTip(words("Parent Folder (⌘↑)"));
-    m_up->setAccessibleName(words("Parent Folder"));
+    m_up->setToolTip(say("Parent Folder (⌘↑)"));
+    m_up->setAccessibleName(say("Parent Folder"));
     connect(m_up, &QAbstractButton::clicked, this, [&search] { search.goUp(); });
     m_upDivider = navDivider();
     m_nav->row()->addWidget(m_back);
@@ -314,7 +312,7 @@ void StudioHeaderView::buildToolbar()
         paintSwitch(painter, rect, QStringLiteral("sidebar.right"),
                     StudioHeaderRules::isPreviewShown(m_context));
     });
-    m_previewButton->setAccessibleName(words("Preview pane"));
+    m_previewButton->setAccessibleName(say("Preview pane"));
     connect(m_previewButton, &QAbstractButton::clicked, this,
             [this] { StudioHeaderActions::togglePreviewPane(m_context); });
     row->addWidget(m_previewButton);
@@ -375,8 +373,8 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_clear = new TactileButton({16, 16}, std::nullopt, [](QPainter& painter, const QRectF& rect, bool) {
         symbol(painter, QStringLiteral("xmark.circle.fill"), rect, 12, color(SystemColors::secondary()));
     });
-    m_clear->setToolTip(words("Clear"));
-    m_clear->setAccessibleName(words("Clear"));
+    m_clear->setToolTip(say("Clear"));
+    m_clear->setAccessibleName(say("Clear"));
     connect(m_clear, &QAbstractButton::clicked, this, [&search] { search.setQuery(QString()); });
     inner->addWidget(m_clear, 0, Qt::AlignVCenter);
 
@@ -427,7 +425,7 @@ void StudioHeaderView::refresh()
 
     refreshChips();
     m_field->setModelText(search.query());
-    m_field->setModelPlaceholder(search.queryImageThumbnail() ? words("Refine visual query (or ↩ to match)")
+    m_field->setModelPlaceholder(search.queryImageThumbnail() ? say("Refine visual query (or ↩ to match)")
                                                                : StudioHeaderRules::placeholder(search));
     m_field->setColors(color(Tokens::tokenText()), color(Tokens::tokenTextPlaceholder()));
     m_clear->setVisible(!search.query().isEmpty());
@@ -508,7 +506,7 @@ void StudioHeaderView::refreshChips()
         chip->row()->addWidget(ChromeGlyph::symbol(QStringLiteral("folder.fill"), 9.5, Tokens::tokenIconMono()), 0,
                                Qt::AlignVCenter);
         chip->row()->addWidget(chipTitle(PathText::lastComponent(*folder), 110), 0, Qt::AlignVCenter);
-        auto* close = chipClose(10, words("Clear folder scope (search all indexed folders)"));
+        auto* close = chipClose(10, say("Clear folder scope (search all indexed folders)"));
         connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearFolderScope(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
@@ -522,7 +520,7 @@ void StudioHeaderView::refreshChips()
             chipTitle(StringTable::formatted(QStringLiteral("Similar to “%@”"), {search.similaritySourceRow()->name}),
                       160),
             0, Qt::AlignVCenter);
-        auto* close = chipClose(11, words("Clear similarity search"));
+        auto* close = chipClose(11, say("Clear similarity search"));
         connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearSimilarity(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
@@ -538,7 +536,7 @@ void StudioHeaderView::refreshChips()
                                                         SystemColors::orange()),
                                     0, Qt::AlignCenter);
             chip->row()->addWidget(badge, 0, Qt::AlignVCenter);
-            title = words("Visual Query (Cloaked)");
+            title = say("Visual Query (Cloaked)");
         } else {
             auto* picture = new QLabel;
             picture->setObjectName(QStringLiteral("chipPicture"));
@@ -546,10 +544,10 @@ void StudioHeaderView::refreshChips()
             picture->setPixmap(chipPicture(*search.queryImageThumbnail(), devicePixelRatioF()));
             chip->row()->addWidget(picture, 0, Qt::AlignVCenter);
             const auto url = search.queryImageURL();
-            title = url ? PathText::lastComponent(*url) : words("Visual Query");
+            title = url ? PathText::lastComponent(*url) : say("Visual Query");
         }
         chip->row()->addWidget(chipTitle(title, 130), 0, Qt::AlignVCenter);
-        auto* close = chipClose(11, words("Clear visual query"));
+        auto* close = chipClose(11, say("Clear visual query"));
         connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearQueryImage(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);

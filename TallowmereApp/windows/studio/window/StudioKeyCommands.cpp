@@ -23,8 +23,6 @@ constexpr M control = StudioKeyModifier::control;
 constexpr M option = StudioKeyModifier::option;
 constexpr M command = StudioKeyModifier::command;
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot || row.kind == FileKind::image; }
 
 // Whether `press` is one of the keys CommandKeys holds for the command `id`.

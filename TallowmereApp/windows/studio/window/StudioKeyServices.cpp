@@ -26,8 +26,6 @@
 
 namespace {
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 // Writes `image` as the clipboard's only object; the shield is read now.
 bool copyImage(const QImage& image)
 {

@@ -35,11 +35,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 constexpr std::array copyStyles{PathFormatStyle::posix, PathFormatStyle::tilde, PathFormatStyle::shellEscaped,
                                 PathFormatStyle::markdown, PathFormatStyle::fileURL};
 
@@ -55,7 +50,7 @@ bool isWithin(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-QString lastComponent(const QString& path)
+QString segmentName(const QString& path)
 {
     return path == u"/" ? path : path.section(u'/', -1);
 }
@@ -194,11 +189,11 @@ std::vector<StudioPathSegment> StudioPathBar::segmentsFor(const QString& rawPath
         std::vector<StudioPathSegment> between;
         QString parent = QFileInfo(path).path();
         while (parent != u"/" && parent != home && isWithin(parent, home)) {
-            between.push_back({lastComponent(parent), folderIcon(parent), parent});
+            between.push_back({segmentName(parent), folderIcon(parent), parent});
             parent = QFileInfo(parent).path();
         }
         out.insert(out.end(), between.rbegin(), between.rend());
-        if (path != home) out.push_back({lastComponent(path), itemIcon(path), path});
+        if (path != home) out.push_back({segmentName(path), itemIcon(path), path});
         return out;
     }
     out.push_back({say("Macintosh HD"), QStringLiteral("internaldrive"), QStringLiteral("/")});

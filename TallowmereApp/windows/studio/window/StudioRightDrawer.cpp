@@ -35,9 +35,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
 using StringTable::localized;
+
+namespace {
 
 // The half-point rule between the actions and the information card.
 class DrawerRule : public QWidget {

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 QFont barFont(double pixels = 11)
 {
     QFont font;

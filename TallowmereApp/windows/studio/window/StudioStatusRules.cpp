@@ -8,16 +8,6 @@
 #include "appcore/AppModel.h"
 #include "searchstate/SearchModel.h"
 
-namespace {
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
-
-} // namespace
-
 namespace StudioStatusRules {
 
 QString resultCount(qint64 ranked, qint64 weaker, const QLocale& locale)

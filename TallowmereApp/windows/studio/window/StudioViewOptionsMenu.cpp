@@ -22,8 +22,6 @@
 
 namespace {
 
-QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
-
 QIcon symbolIcon(const QString& name)
 {
     return QIcon(SymbolIcons::pixmap(name, 14, ComponentPainter::color(SystemColors::primary()), 2.0));
@@ -73,7 +71,7 @@ QString sortSymbol(StudioSortOrder order)
 // pretend to export.
 void StudioAppLink::exportContactSheet(const QString&, const QString&, const std::vector<ResultRow>&)
 {
-    ToastManager::shared().show(words("Contact sheet export is not available yet"), QStringLiteral("doc.text"),
+    ToastManager::shared().show(say("Contact sheet export is not available yet"), QStringLiteral("doc.text"),
                                 ToastStyle::info);
 }
 
@@ -84,7 +82,7 @@ StudioViewOptionsMenu::StudioViewOptionsMenu(StudioWindowContext& context, QWidg
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_face);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_face->setAccessibleName(words("View options and workspace tools"));
+    m_face->setAccessibleName(say("View options and workspace tools"));
     m_menu->setObjectName(QStringLiteral("viewOptionsMenu"));
     connect(m_menu, &QMenu::aboutToShow, this, &StudioViewOptionsMenu::rebuild);
     connect(m_face, &QAbstractButton::clicked, this, &StudioViewOptionsMenu::open);
@@ -133,12 +131,12 @@ void StudioViewOptionsMenu::rebuild()
 
 void StudioViewOptionsMenu::buildLaunchpad()
 {
-    addSectionTitle(m_menu, words("Workspace"));
+    addSectionTitle(m_menu, say("Workspace"));
     QAction* collections = m_menu->addAction(symbolIcon(QStringLiteral("rectangle.stack")),
-                                             withKeyHint(words("Collections"), QStringLiteral("⌘B")));
+                                             withKeyHint(say("Collections"), QStringLiteral("⌘B")));
     connect(collections, &QAction::triggered, this,
             [this] { StudioHeaderActions::toggleCollections(m_context, true); });
-    QAction* settings = m_menu->addAction(symbolIcon(QStringLiteral("gearshape")), words("Settings…"));
+    QAction* settings = m_menu->addAction(symbolIcon(QStringLiteral("gearshape")), say("Settings…"));
     connect(settings, &QAction::triggered, this,
             [this] { m_context.search.browse(StudioNavSection::settings(SettingsTab::general), true); });
 }
@@ -146,7 +144,7 @@ void StudioViewOptionsMenu::buildLaunchpad()
 void StudioViewOptionsMenu::buildPage()
 {
     SearchModel& search = m_context.search;
-    addSectionTitle(m_menu, words("Sort & Group"));
+    addSectionTitle(m_menu, say("Sort & Group"));
     QMenu* sort = m_menu->addMenu(symbolIcon(QStringLiteral("arrow.up.arrow.down")),
                                   StudioHeaderRules::sortMenuTitle(search.sortOrder()));
     addPicker(
@@ -162,35 +160,35 @@ void StudioViewOptionsMenu::buildPage()
         [](ItemGroupMode mode) { return ItemGroupModes::icon(mode); },
         [&search](ItemGroupMode mode) { search.setGroupMode(mode); });
 
-    addSectionTitle(m_menu, words("Grid Presentation"));
-    QMenu* aspect = m_menu->addMenu(words("Image Aspect"));
+    addSectionTitle(m_menu, say("Grid Presentation"));
+    QMenu* aspect = m_menu->addMenu(say("Image Aspect"));
     addPicker(
         aspect, std::array{GridImageAspectMode::fit, GridImageAspectMode::fill}, search.gridImageAspectMode(),
         [](GridImageAspectMode mode) {
-            return mode == GridImageAspectMode::fit ? words("Full Image (Fit)") : words("Fill Card (Crop)");
+            return mode == GridImageAspectMode::fit ? say("Full Image (Fit)") : say("Fill Card (Crop)");
         },
         [](GridImageAspectMode mode) {
             return mode == GridImageAspectMode::fit ? QStringLiteral("aspectratio")
                                                     : QStringLiteral("rectangle.arrowtriangle.2.outward");
         },
         [&search](GridImageAspectMode mode) { search.setGridImageAspectMode(mode); });
-    QMenu* style = m_menu->addMenu(words("Grid Style"));
+    QMenu* style = m_menu->addMenu(say("Grid Style"));
     addPicker(
         style, std::array{GridCardStyle::studio, GridCardStyle::finder}, search.gridCardStyle(),
-        [](GridCardStyle cards) { return cards == GridCardStyle::studio ? words("Studio Cards") : words("Finder Icons"); },
+        [](GridCardStyle cards) { return cards == GridCardStyle::studio ? say("Studio Cards") : say("Finder Icons"); },
         [](GridCardStyle cards) {
             return cards == GridCardStyle::studio ? QStringLiteral("rectangle.grid.2x2") : QStringLiteral("macwindow");
         },
         [&search](GridCardStyle cards) { search.setGridCardStyle(cards); });
 
-    addSectionTitle(m_menu, words("View Options"));
-    QMenu* details = m_menu->addMenu(symbolIcon(QStringLiteral("slider.horizontal.3")), words("Subtitle Details"));
+    addSectionTitle(m_menu, say("View Options"));
+    QMenu* details = m_menu->addMenu(symbolIcon(QStringLiteral("slider.horizontal.3")), say("Subtitle Details"));
     using Detail = StudioHeaderActions::SubtitleDetail;
     const std::pair<Detail, const char*> toggles[] = {{Detail::type, "Show File Type"},
                                                       {Detail::size, "Show File Size"},
                                                       {Detail::dimensions, "Show Dimensions & Details"}};
     for (const auto& [detail, title] : toggles) {
-        QAction* toggle = details->addAction(words(title));
+        QAction* toggle = details->addAction(say(title));
         toggle->setCheckable(true);
         toggle->setChecked(StudioHeaderActions::subtitleDetail(m_context, detail));
         connect(toggle, &QAction::toggled, this, [this, detail = detail](bool on) {
@@ -198,7 +196,7 @@ void StudioViewOptionsMenu::buildPage()
         });
     }
     QAction* collections = m_menu->addAction(symbolIcon(QStringLiteral("rectangle.stack")),
-                                             withKeyHint(words("Collections"), QStringLiteral("⌘B")));
+                                             withKeyHint(say("Collections"), QStringLiteral("⌘B")));
     connect(collections, &QAction::triggered, this,
             [this] { StudioHeaderActions::toggleCollections(m_context, false); });
 }
@@ -207,18 +205,18 @@ void StudioViewOptionsMenu::buildExportAndPrivacy()
 {
     SearchModel& search = m_context.search;
     if (search.hasResults()) {
-        addSectionTitle(m_menu, words("Export"));
+        addSectionTitle(m_menu, say("Export"));
         QAction* exportItem =
-            m_menu->addAction(symbolIcon(QStringLiteral("doc.text")), words("Export Results as PDF Contact Sheet…"));
+            m_menu->addAction(symbolIcon(QStringLiteral("doc.text")), say("Export Results as PDF Contact Sheet…"));
         connect(exportItem, &QAction::triggered, this, [this] {
             m_context.app.exportContactSheet(QStringLiteral("Tallow Studio - Asset Dossier"), m_context.search.query(),
                                              m_context.search.currentRows());
         });
     }
-    addSectionTitle(m_menu, words("Privacy"));
+    addSectionTitle(m_menu, say("Privacy"));
     const bool active = PrivacyShieldStore::shared().isActive();
-    QAction* privacy = active ? m_menu->addAction(symbolIcon(QStringLiteral("shield.slash")), words("Disable Privacy Shield"))
+    QAction* privacy = active ? m_menu->addAction(symbolIcon(QStringLiteral("shield.slash")), say("Disable Privacy Shield"))
                               : m_menu->addAction(symbolIcon(QStringLiteral("shield.lefthalf.filled")),
-                                                  words("Enable Privacy Shield (⌥⌘H)"));
+                                                  say("Enable Privacy Shield (⌥⌘H)"));
     connect(privacy, &QAction::triggered, this, [this] { StudioHeaderActions::togglePrivacyShield(m_context); });
 }

@@ -1,10 +1,10 @@
 #include "workflows/kit/VaultItemInspector.h"
 
+#include "components/StringTable.h"
 #include "components/SymbolPillButton.h"
 
 #include "Platform/Calendar.h"
 #include "Platform/DateTimeText.h"
-#include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -24,8 +24,6 @@
 using ComponentPainter::color;
 
 namespace {
-
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The panel behind the picture: the faint fill, the picture or the symbol
 // of a locked collection, the hairline border; a double click asks for the

@@ -1,13 +1,12 @@
 #include "workflows/organizer/OrganizerCopy.h"
 
-#include "Platform/StringTable.h"
 #include "components/Formatters.h"
+#include "components/StringTable.h"
 
 #include <QStringList>
 
 namespace {
 
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 QString number(int count) { return Formatters::groupedInteger(count); }
 
 } // namespace

@@ -54,7 +54,7 @@ QStringView lastName(QStringView path)
 QString describe(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 // A folder path in one form, so "/a/b/" and "/a/b" name the same folder.
-QString standardized(const QString& path)
+QString cleanedPath(const QString& path)
 {
     if (path.isEmpty()) return path;
     return QDir::cleanPath(path);
@@ -354,7 +354,7 @@ void SmartOrganizerModel::syncInnerBack()
 
 void SmartOrganizerModel::open(const QString& folder)
 {
-    const QString path = standardized(folder);
+    const QString path = cleanedPath(folder);
     if (!m_targetDirectory || *m_targetDirectory != path) {
         m_keptInPlace.clear();
         m_collapsedFolders.clear();
@@ -838,7 +838,7 @@ void SmartOrganizerModel::afterUndo(const QString& root)
     case StageKind::done: m_stage = Stage{StageKind::choose, std::nullopt}; break;
     case StageKind::choose: break;
     case StageKind::review:
-        if (m_targetDirectory && standardized(*m_targetDirectory) == standardized(root)) {
+        if (m_targetDirectory && cleanedPath(*m_targetDirectory) == cleanedPath(root)) {
             scan(*m_targetDirectory);
             return;
         }

@@ -1,12 +1,12 @@
 #include "workflows/vault/SecretVaultPage.h"
 
-#include "Platform/StringTable.h"
 #include "Platform/UserDefaults.h"
 #include "components/ActivitySpinner.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
+#include "components/StringTable.h"
 #include "components/StudioAnimation.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioFadeIn.h"
@@ -42,8 +42,6 @@
 using ComponentPainter::color;
 
 namespace {
-
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 bool sameItems(const QList<VaultItem>& a, const QList<VaultItem>& b)
 {

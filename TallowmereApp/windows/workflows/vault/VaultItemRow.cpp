@@ -1,11 +1,11 @@
 #include "workflows/vault/VaultItemRow.h"
 
-#include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/Formatters.h"
+#include "components/StringTable.h"
 #include "components/ThumbnailView.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
@@ -22,8 +22,6 @@
 using ComponentPainter::color;
 
 namespace {
-
-QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The 32 pt tile: the search tint, the thumbnail over it, a hairline edge.
 class VaultTile : public QWidget {

@@ -25,7 +25,7 @@ QString joined(const QString& folder, const QString& name)
     return folder == QLatin1String("/") ? u'/' + name : folder + u'/' + name;
 }
 
-QString parentOf(const QString& path)
+QString parentPath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash <= 0) return QStringLiteral("/");
@@ -152,7 +152,7 @@ std::optional<MillerNavigationPath> MillerNavigationPath::resolve(const StudioNa
     // target stops the walk at "/".
     QString current = target;
     while (current != *base && current != QLatin1String("/")) {
-        const QString parent = parentOf(current);
+        const QString parent = parentPath(current);
         if (parent == current) break;
         result.columnPath.prepend(current);
         current = normalized(parent);

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool sameShield(const ShieldState& a, const ShieldState& b)
+bool sameThumbnailShield(const ShieldState& a, const ShieldState& b)
 {
     return a.active == b.active && a.maskTitles == b.maskTitles && a.blurThumbnails == b.blurThumbnails;
 }
@@ -31,7 +31,7 @@ void GalleryFilmstripModel::setRows(std::vector<ResultRow> rows, std::optional<Q
     }
     bool rowsChanged = false;
     for (size_t i = 0; !rowsChanged && i < rows.size(); ++i) rowsChanged = !rows[i].fieldsEqual(m_rows[i]);
-    const bool marksChanged = currentID != m_currentID || selectedIDs != m_selectedIDs || !sameShield(shield, m_shield);
+    const bool marksChanged = currentID != m_currentID || selectedIDs != m_selectedIDs || !sameThumbnailShield(shield, m_shield);
     m_rows = std::move(rows);
     m_currentID = std::move(currentID);
     m_selectedIDs = std::move(selectedIDs);

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double horizontalMargin = 9;
-constexpr double verticalMargin = 4;
+constexpr double tagHorizontalMargin = 9;
+constexpr double tagVerticalMargin = 4;
 constexpr double gap = 4;
 
 QFont titleFont() { return AppTypography::system(11, QFont::Medium); }
@@ -19,8 +19,8 @@ double plusSide() { return QFontMetricsF(AppTypography::system(10.5, QFont::Demi
 
 QSize sizeFor(const QString& title)
 {
-    const double width = horizontalMargin + plusSide() + gap + ComponentPainter::textWidth(title, titleFont()) + horizontalMargin;
-    const double height = verticalMargin + QFontMetricsF(titleFont()).height() + verticalMargin;
+    const double width = tagHorizontalMargin + plusSide() + gap + ComponentPainter::textWidth(title, titleFont()) + tagHorizontalMargin;
+    const double height = tagVerticalMargin + QFontMetricsF(titleFont()).height() + tagVerticalMargin;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
@@ -51,10 +51,10 @@ void InspectorAddTagButton::setFileHasTags(bool fileHasTags)
                       color(SystemColors::primary(), 0.12), 0.5);
         const QColor ink = color(SystemColors::secondary());
         const double plus = plusSide();
-        ComponentPainter::symbol(painter, QStringLiteral("plus"), QRectF(rect.left() + horizontalMargin, rect.top(), plus, rect.height()), plus,
+        ComponentPainter::symbol(painter, QStringLiteral("plus"), QRectF(rect.left() + tagHorizontalMargin, rect.top(), plus, rect.height()), plus,
                ink);
-        const double left = rect.left() + horizontalMargin + plus + gap;
-        ComponentPainter::text(painter, QRectF(left, rect.top(), rect.right() - horizontalMargin - left + 1, rect.height()), shown, titleFont(),
+        const double left = rect.left() + tagHorizontalMargin + plus + gap;
+        ComponentPainter::text(painter, QRectF(left, rect.top(), rect.right() - tagHorizontalMargin - left + 1, rect.height()), shown, titleFont(),
              ink);
     });
     updateGeometry();

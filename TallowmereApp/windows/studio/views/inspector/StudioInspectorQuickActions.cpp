@@ -36,13 +36,6 @@ static void registerInspectorActionSymbols() { Q_INIT_RESOURCE(inspectoractionsy
 
 namespace {
 
-QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
-
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments)
-{
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 // The latest copy click of any inspector: a copy that finishes in the

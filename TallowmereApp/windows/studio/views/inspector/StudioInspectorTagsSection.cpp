@@ -31,8 +31,6 @@
 
 namespace {
 
-QString say(const QString& key) { return StringTable::localized(key); }
-
 // Writes run on the application's one tag queue (studio/TagWriteQueue).
 
 bool carries(const std::vector<FileTag>& tags, const QString& name)

@@ -15,11 +15,6 @@ namespace ListCellRules {
 
 namespace {
 
-QString say(const char* key)
-{
-    return StringTable::localized(QString::fromUtf8(key));
-}
-
 QString withExtension(const char* pattern, const QString& ext)
 {
     return StringTable::formatted(QString::fromUtf8(pattern), {ext});

@@ -12,9 +12,10 @@
 #include <QAbstractButton>
 #include <QPainter>
 
+using ComponentPainter::color;
+
 namespace {
 
-using ComponentPainter::color;
 using ListSortRules::SortCategory;
 
 QFont headerFont()

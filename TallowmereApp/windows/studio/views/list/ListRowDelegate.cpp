@@ -20,9 +20,9 @@
 #include <QToolTip>
 #include <cmath>
 
-namespace {
-
 using ComponentPainter::color;
+
+namespace {
 
 QFont titleFont(bool selected)
 {
