@@ -4,8 +4,8 @@
 // `build` makes the page under its host and connects what the page needs;
 // the made page then takes its place in the window's keyboard focus order
 // after what its host already held, as it would have had it been made with
-// the host. Used by the browsing window's centre and its media canvas. GUI
-// thread.
+// the host. Used by the browsing window's centre, its media canvas and its
+// right drawer. GUI thread.
 #pragma once
 
 #include <functional>
