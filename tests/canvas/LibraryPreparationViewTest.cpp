@@ -2,7 +2,6 @@
 // without a search shortcut, its buttons and Return, as the browsing
 // window's centre shows it.
 #include "studio/canvas/LibraryPreparationView.h"
-#include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/window/StudioCentreView.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "index/ModelFiles.h"
@@ -148,9 +147,9 @@ TEST(LibraryPreparationView, WithFoldersTheStatusCardAndTheFolderGridShow)
     IndexStatus idle;
     idle.activity = IndexActivity::idle();
     rig.appModel->setStatus(idle);
-    StudioMediaCanvas canvas(*rig.context);
-    auto* view = canvas.findChild<LibraryPreparationView*>();
-    ASSERT_NE(view, nullptr);
+    // The canvas shows the home with folders; the page is asked alone.
+    LibraryPreparationView page(*rig.context);
+    auto* view = &page;
     const QStringList texts = view->shownTexts();
     ASSERT_GE(texts.size(), 9);
     EXPECT_EQ(texts[0], QStringLiteral("Your folders are ready"));

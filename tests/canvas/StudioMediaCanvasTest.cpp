@@ -1,4 +1,5 @@
 #include "studio/canvas/StudioMediaCanvas.h"
+#include "collections/CollectionsStore.h"
 #include "studio/canvas/CanvasLoadCoordinator.h"
 #include "studio/canvas/CardGridView.h"
 #include "studio/views/list/ListEntryModel.h"
@@ -6,6 +7,8 @@
 #include "appcore/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "support/ListedRows.h"
+
+#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -239,4 +242,83 @@ TEST(StudioMediaCanvas, StatusTicksLeaveTheGridAlone)
     search.setAllRecentRows(feed(41));
     canvas.refresh();
     EXPECT_EQ(canvas.grid()->rowCount(), 41);
+}
+
+// Opening the canvas makes only the page it shows; every other page is made
+// the first time its section or view mode comes, and is then the page shown.
+TEST(StudioMediaCanvas, MakesEachPageTheFirstTimeItIsShown)
+{
+    StudioWindowRig rig({}, withFolders());
+    SearchModel& search = *rig.search;
+    search.setNavSection(StudioNavSection::library());
+    search.setIsRecentFetching(false);
+    search.setIsRecentLoading(false);
+    StudioMediaCanvas canvas(*rig.context);
+    canvas.resize(800, 600);
+    canvas.show();
+    canvas.refresh();
+    auto* stack = canvas.findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(stack, nullptr);
+    const auto named = [](const QWidget* page) { return page->objectName(); };
+    const auto made = [&](const QString& name) {
+        for (int i = 0; i < stack->count(); ++i)
+            if (named(stack->widget(i)) == name) return true;
+        return false;
+    };
+    ASSERT_EQ(canvas.content(), Content::home);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(named(canvas.currentPage()), u"canvasHomeScroll"_qs);
+
+    const auto images = StudioNavSection::library(ResultGroupKind::images);
+    const QUuid trip = CollectionsStore::shared().createCollection(QStringLiteral("Trip")).id;
+    struct Step {
+        const char* page;  // its object name
+        Content content;
+        std::function<void()> go;
+        std::function<void()> works = [] {};  // the page made late works as one made at once
+    };
+    const Step steps[] = {
+        {"collectionBinCanvas", Content::collection, [&] { search.browse(StudioNavSection::bin(trip), true); }},
+        {"timelineCanvas", Content::timeline, [&] { search.setNavSection(StudioNavSection::recent()); }},
+        {"canvasLoading", Content::loading, [&] {
+             search.setNavSection(images);
+             search.setIsRecentLoading(true);
+         }},
+        {"canvasBlank", Content::blank, [&] {
+             search.setIsRecentLoading(false);
+             search.setIsRecentFetching(true);
+         }},
+        {"emptyFeed", Content::emptyFeed, [&] { search.setIsRecentFetching(false); }},
+        {"cardGridView", Content::grid, [&] { search.setAllRecentRows(feed(3)); },
+         [&] { EXPECT_EQ(canvas.grid()->rowCount(), 3); }},
+        {"studioList", Content::otherViewMode, [&] { search.setViewMode(StudioViewMode::list); },
+         [&] {
+             canvas.list()->reload();
+             EXPECT_EQ(listedRowNames(canvas.list()), (std::vector<QString>{u"file-0"_qs, u"file-1"_qs, u"file-2"_qs}));
+         }},
+        {"studioGallery", Content::otherViewMode, [&] { search.setViewMode(StudioViewMode::gallery); }},
+        {"studioMillerColumns", Content::otherViewMode, [&] { search.setViewMode(StudioViewMode::columns); }},
+        {"libraryPreparation", Content::preparation, [&] {
+             search.setNavSection(StudioNavSection::library());
+             rig.appModel->setSettings(AppSettings{});
+         }},
+    };
+    int count = stack->count();
+    for (const Step& step : steps) {
+        const QString page = QString::fromLatin1(step.page);
+        EXPECT_FALSE(made(page)) << step.page << " made before it was shown";
+        step.go();
+        canvas.refresh();
+        ASSERT_EQ(canvas.content(), step.content) << step.page;
+        EXPECT_EQ(named(canvas.currentPage()), page);
+        EXPECT_TRUE(canvas.currentPage()->isVisible()) << step.page;
+        EXPECT_EQ(stack->count(), ++count) << step.page;
+        step.works();
+    }
+    // Each page is made once: coming back shows the one made before.
+    search.setNavSection(StudioNavSection::recent());
+    canvas.refresh();
+    EXPECT_EQ(named(canvas.currentPage()), u"timelineCanvas"_qs);
+    EXPECT_EQ(stack->count(), count) << "a page is made once";
+    CollectionsStore::shared().setCollections({});
 }

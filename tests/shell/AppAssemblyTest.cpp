@@ -37,6 +37,7 @@
 #include "collections/CollectionsStore.h"
 #include "shell/AppControllerStudioLink.h"
 #include "studio/canvas/LibraryPreparationView.h"
+#include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/window/SearchWindow.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
@@ -1997,7 +1998,9 @@ TEST(AppAssembly, TheWelcomePageWithFoldersListsThemAndManagesThem) {
     ASSERT_NE(controller.window(), nullptr);
     LibraryPreparationView* page = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        page = controller.window()->findChild<LibraryPreparationView*>();
+        // The media canvas makes its pages when first asked.
+        auto* canvas = controller.window()->findChild<StudioMediaCanvas*>();
+        page = canvas ? canvas->preparation() : nullptr;
         return page && page->shownTexts().contains(QStringLiteral("Your folders"));
     }, 5000));
     EXPECT_EQ(page->setUpButton(), nullptr);

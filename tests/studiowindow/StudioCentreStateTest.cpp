@@ -464,3 +464,66 @@ TEST(StudioCentreViewPreparation, NoFolderShowsPreparationWhateverTheQuery)
     EXPECT_TRUE(view.pressButton(view.shownTexts().value(2)));
     EXPECT_EQ(rig.app.onboardingCount, 1);
 }
+
+// Opening the centre makes only the view it shows; each view mode's view and
+// the batch bar are made the first time they are shown, once, and a view
+// made while the bar is shown stays under it.
+TEST_F(StudioCentreViewTest, MakesEachViewTheFirstTimeItIsShown)
+{
+    StagingShelfStore::shared().clear();
+    rig.search->setViewMode(StudioViewMode::grid);
+    StudioCentreView view(*rig.context);
+    view.resize(800, 500);
+    view.show();
+    auto* area = view.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(area, nullptr);
+    const auto views = [area](const char* className) {
+        QList<QWidget*> found;
+        for (QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->inherits(className)) found.append(child);
+        return found;
+    };
+    const char* const all[] = {"StudioMediaCanvas", "ResultsGrid", "CodeResultsList", "StudioGalleryView",
+                               "StudioMillerColumnView", "StudioMultiColumnListView", "FloatingBatchActionBar"};
+    ASSERT_EQ(view.state(), State::mediaCanvas);
+    for (const char* each : all)
+        EXPECT_EQ(views(each).size(), QLatin1String(each) == QLatin1String("StudioMediaCanvas") ? 1 : 0) << each;
+
+    const ResultRow a = row(QStringLiteral("a.txt"));
+    const ResultRow b = row(QStringLiteral("b.txt"));
+    publish(QStringLiteral("notes"), {a, b});
+    view.refresh();
+    ASSERT_EQ(view.state(), State::results);
+    ASSERT_EQ(views("ResultsGrid").size(), 1);
+    EXPECT_TRUE(views("ResultsGrid")[0]->isVisible());
+    EXPECT_TRUE(views("FloatingBatchActionBar").isEmpty());
+    rig.search->select(a);
+    rig.search->select(b, Qt::ControlModifier);
+    view.refresh();
+    ASSERT_TRUE(view.isBatchBarShown());
+    ASSERT_EQ(views("FloatingBatchActionBar").size(), 1);
+    EXPECT_EQ(view.batchBar()->countText(), "2 selected");
+
+    struct Step {
+        const char* view;
+        StudioViewMode mode;
+    };
+    for (const Step step : {Step{"StudioMultiColumnListView", StudioViewMode::list},
+                            Step{"StudioGalleryView", StudioViewMode::gallery},
+                            Step{"StudioMillerColumnView", StudioViewMode::columns}}) {
+        EXPECT_TRUE(views(step.view).isEmpty()) << step.view << " made before it was shown";
+        rig.search->setViewMode(step.mode);
+        view.refresh();
+        const QList<QWidget*> made = views(step.view);
+        ASSERT_EQ(made.size(), 1) << step.view;
+        EXPECT_TRUE(made[0]->isVisible()) << step.view;
+        EXPECT_EQ(area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).last(), view.batchBar())
+            << "the batch bar is over " << step.view;
+    }
+    // Back to the grid: the view made first is shown again.
+    rig.search->setViewMode(StudioViewMode::grid);
+    view.refresh();
+    EXPECT_TRUE(view.resultsGrid()->isVisible());
+    EXPECT_EQ(views("ResultsGrid").size(), 1);
+    EXPECT_TRUE(views("CodeResultsList").isEmpty());
+}

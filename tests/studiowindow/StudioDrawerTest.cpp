@@ -247,7 +247,10 @@ TEST_F(StudioDrawerTabs, TheInfoTabShowsTheFileInformationDrawerOfTheFocusedRow)
     rig.search->setViewMode(StudioViewMode::grid);
     rig.search->setShowsPreview(true);
     rig.search->select(rows[3]);
+    // The information drawer is made when its tab first opens, not with the window.
+    EXPECT_EQ(drawer->findChild<FileInfoDrawer*>(), nullptr);
     openTab(Tab::info);
+    EXPECT_EQ(drawer->findChildren<FileInfoDrawer*>().size(), 1);
     FileInfoDrawer* info = drawer->infoDrawer();
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->row().has_value());

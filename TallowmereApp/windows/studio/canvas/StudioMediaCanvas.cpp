@@ -64,40 +64,52 @@ bool isMainLibrary(const StudioNavSection& section)
 
 } // namespace
 
+template <class Page>
+Page* StudioMediaCanvas::stacked(Page* page)
+{
+    m_stack->addWidget(page);
+    return page;
+}
+
 StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_stack(new QStackedWidget(this))
+    : QWidget(parent), m_context(context), m_stack(new QStackedWidget(this)),
+      m_collection([this] { return stacked(new CollectionBinCanvas(m_context, m_stack)); }),
+      m_timeline([this] { return stacked(new TimelineCanvasView(m_context, m_stack)); }),
+      m_home([this] {
+          auto* scroll = new QScrollArea(m_stack);
+          scroll->setObjectName(QStringLiteral("canvasHomeScroll"));
+          scroll->setFrameShape(QFrame::NoFrame);
+          scroll->setWidgetResizable(true);
+          scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          scroll->setWidget(new HomeLaunchpadView(m_context, scroll));
+          return stacked(scroll);
+      }),
+      m_preparation([this] { return stacked(new LibraryPreparationView(m_context, m_stack)); }),
+      m_loading([this] { return stacked(makeLoadingPage(m_stack)); }),
+      m_blank([this] {
+          auto* blank = new CanvasFill(m_stack);
+          blank->setObjectName(QStringLiteral("canvasBlank"));
+          return stacked<QWidget>(blank);
+      }),
+      m_grid([this] { return stacked(new CardGridView(m_context, m_stack)); }),
+      // The list mode lists the rows the grid shows: the section's feed.
+      m_otherView([this] {
+          return stacked(new StudioMultiColumnListView(
+              m_context, StudioMultiColumnListView::Rows::feed([this] { return m_context.search.sortedRecentRows(); }),
+              nullptr, m_stack));
+      }),
+      // The gallery shows the rows the grid shows: the section's feed.
+      m_gallery([this] {
+          return stacked(new StudioGalleryView(
+              m_context, StudioRowSource::feed([this] { return m_context.search.sortedRecentRows(); }), m_stack));
+      }),
+      m_emptyFeed([this] { return stacked(new EmptyFeedView(m_context, m_stack)); }),
+      m_columns([this] { return stacked(new StudioMillerColumnView(m_context, m_stack)); })
 {
     setObjectName(QStringLiteral("studioMediaCanvas"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
-
-    m_collection = new CollectionBinCanvas(context, m_stack);
-    m_timeline = new TimelineCanvasView(context, m_stack);
-    m_homeScroll = new QScrollArea(m_stack);
-    m_homeScroll->setObjectName(QStringLiteral("canvasHomeScroll"));
-    m_homeScroll->setFrameShape(QFrame::NoFrame);
-    m_homeScroll->setWidgetResizable(true);
-    m_homeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_home = new HomeLaunchpadView(context, m_homeScroll);
-    m_homeScroll->setWidget(m_home);
-    m_preparation = new LibraryPreparationView(context, m_stack);
-    m_loading = makeLoadingPage(m_stack);
-    m_blank = new CanvasFill(m_stack);
-    m_blank->setObjectName(QStringLiteral("canvasBlank"));
-    m_grid = new CardGridView(context, m_stack);
-    // The list mode lists the rows the grid shows: the section's feed.
-    m_otherView = new StudioMultiColumnListView(
-        context, StudioMultiColumnListView::Rows::feed([&context] { return context.search.sortedRecentRows(); }), nullptr,
-        m_stack);
-    m_emptyFeed = new EmptyFeedView(context, m_stack);
-    for (QWidget* page : {static_cast<QWidget*>(m_collection), static_cast<QWidget*>(m_timeline),
-                          static_cast<QWidget*>(m_homeScroll), static_cast<QWidget*>(m_preparation), m_loading,
-                          m_blank, static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_otherView),
-                          static_cast<QWidget*>(m_emptyFeed)})
-        m_stack->addWidget(page);
-    m_columns = new StudioMillerColumnView(context, m_stack);
-    m_stack->addWidget(m_columns);
 
     SearchModel& search = context.search;
     AppModel& model = context.model;
@@ -200,6 +212,26 @@ StudioMediaCanvas::Content StudioMediaCanvas::contentFor(const StudioNavSection&
     return Content::emptyFeed;
 }
 
+CardGridView* StudioMediaCanvas::grid() const
+{
+    return m_grid.get();
+}
+
+StudioMultiColumnListView* StudioMediaCanvas::list() const
+{
+    return m_otherView.get();
+}
+
+StudioMillerColumnView* StudioMediaCanvas::columnBrowser() const
+{
+    return m_columns.get();
+}
+
+LibraryPreparationView* StudioMediaCanvas::preparation() const
+{
+    return m_preparation.get();
+}
+
 QWidget* StudioMediaCanvas::currentPage() const { return m_stack->currentWidget(); }
 
 bool StudioMediaCanvas::isAudioRecentGrid() const
@@ -264,46 +296,39 @@ void StudioMediaCanvas::refresh()
                            search.isRecentFetching(), m_feedEmpty, search.viewMode());
     switch (m_content) {
         case Content::collection:
-            m_collection->showCollection(*section.binID());
-            m_stack->setCurrentWidget(m_collection);
+            m_collection.get()->showCollection(*section.binID());
+            m_stack->setCurrentWidget(m_collection.get());
             break;
-        case Content::timeline: m_stack->setCurrentWidget(m_timeline); break;
-        case Content::home: m_stack->setCurrentWidget(m_homeScroll); break;
-        case Content::preparation: m_stack->setCurrentWidget(m_preparation); break;
-        case Content::loading: m_stack->setCurrentWidget(m_loading); break;
-        case Content::blank: m_stack->setCurrentWidget(m_blank); break;
+        case Content::timeline: m_stack->setCurrentWidget(m_timeline.get()); break;
+        case Content::home: m_stack->setCurrentWidget(m_home.get()); break;
+        case Content::preparation: m_stack->setCurrentWidget(m_preparation.get()); break;
+        case Content::loading: m_stack->setCurrentWidget(m_loading.get()); break;
+        case Content::blank: m_stack->setCurrentWidget(m_blank.get()); break;
         case Content::grid:
             if (m_gridStale) showGrid();
             m_gridStale = false;
-            m_stack->setCurrentWidget(m_grid);
+            m_stack->setCurrentWidget(m_grid.get());
             break;
         case Content::otherViewMode:
             if (search.viewMode() == StudioViewMode::gallery) {
-                if (!m_gallery) {
-                    // The gallery shows the rows the grid shows: the section's feed.
-                    m_gallery = new StudioGalleryView(
-                        m_context, StudioRowSource::feed([this] { return m_context.search.sortedRecentRows(); }),
-                        m_stack);
-                    m_stack->addWidget(m_gallery);
-                }
-                m_gallery->reload();
-                m_stack->setCurrentWidget(m_gallery);
+                m_gallery.get()->reload();
+                m_stack->setCurrentWidget(m_gallery.get());
                 break;
             }
             if (search.viewMode() == StudioViewMode::columns) {
-                m_stack->setCurrentWidget(m_columns);
+                m_stack->setCurrentWidget(m_columns.get());
                 break;
             }
-            m_otherView->reload();
-            m_stack->setCurrentWidget(m_otherView);
+            m_otherView.get()->reload();
+            m_stack->setCurrentWidget(m_otherView.get());
             break;
         case Content::emptyFeed:
-            m_emptyFeed->refresh();
-            m_stack->setCurrentWidget(m_emptyFeed);
+            m_emptyFeed.get()->refresh();
+            m_stack->setCurrentWidget(m_emptyFeed.get());
             break;
     }
-    if (m_content != Content::grid && m_grid->rowCount() > 0) {
-        m_grid->setRows({});
+    if (m_content != Content::grid && m_grid.built() && m_grid.built()->rowCount() > 0) {
+        m_grid.built()->setRows({});
         m_gridStale = true;
     }
     // A new view mode fades in: 0.15 s ease-in-out, 0.05 s ease-out with reduced motion.
@@ -318,9 +343,10 @@ void StudioMediaCanvas::showGrid()
 {
     SearchModel& search = m_context.search;
     const AppSettings& settings = m_context.model.settings();
-    m_grid->setScrollIdentity(gridIdentity());
+    CardGridView* grid = m_grid.get();
+    grid->setScrollIdentity(gridIdentity());
     // Grouping: the user's mode; without one, by date when the setting asks.
-    m_grid->setFeedRows(search.sortedRecentRows(), search.groupMode(), settings.groupRecentByDate,
+    grid->setFeedRows(search.sortedRecentRows(), search.groupMode(), settings.groupRecentByDate,
                         search.clock().wallTime());
 }
 

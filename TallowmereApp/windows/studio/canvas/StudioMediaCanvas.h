@@ -6,6 +6,7 @@
 // (CanvasLoadCoordinator). GUI thread.
 #pragma once
 
+#include "components/LazyPage.h"
 #include "components/StudioViewMode.h"
 #include "searchstate/StudioNavSection.h"
 
@@ -55,10 +56,13 @@ public:
     // "recent-grid-<section>-<scope>": a new identity starts the grid at the top.
     QString gridIdentity() const;
 
-    CardGridView* grid() const { return m_grid; }
-    // The list mode's view (null until the list mode was first shown, but
-    // always made by the media canvas).
-    StudioMultiColumnListView* list() const { return m_otherView; }
+    // The pages are made the first time they are shown, or the first time
+    // they are asked for here.
+    CardGridView* grid() const;
+    // The list mode's view.
+    StudioMultiColumnListView* list() const;
+    // The welcome page of the main library without folders.
+    LibraryPreparationView* preparation() const;
     CanvasLoadCoordinator* loaders() const { return m_loaders; }
     QWidget* currentPage() const;
 
@@ -75,23 +79,26 @@ private:
     void showGrid();
 
     StudioWindowContext& m_context;
+    // A page of the stack.
+    template <class Page>
+    Page* stacked(Page* page);
+
     QStackedWidget* m_stack;
-    CollectionBinCanvas* m_collection;
-    TimelineCanvasView* m_timeline;
-    QScrollArea* m_homeScroll;
-    HomeLaunchpadView* m_home;
-    LibraryPreparationView* m_preparation;
-    QWidget* m_loading;
-    QWidget* m_blank;
-    CardGridView* m_grid;
-    StudioMultiColumnListView* m_otherView;  // the list mode
-    StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
-    EmptyFeedView* m_emptyFeed;
-    StudioMillerColumnView* m_columns = nullptr;
+    LazyPage<CollectionBinCanvas> m_collection;
+    LazyPage<TimelineCanvasView> m_timeline;
+    LazyPage<QScrollArea> m_home;  // scrolls the home launchpad
+    LazyPage<LibraryPreparationView> m_preparation;
+    LazyPage<QWidget> m_loading;
+    LazyPage<QWidget> m_blank;
+    LazyPage<CardGridView> m_grid;
+    LazyPage<StudioMultiColumnListView> m_otherView;  // the list mode
+    LazyPage<StudioGalleryView> m_gallery;
+    LazyPage<EmptyFeedView> m_emptyFeed;
+    LazyPage<StudioMillerColumnView> m_columns;
 
 public:
     // The column browser of the columns mode.
-    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+    StudioMillerColumnView* columnBrowser() const;
 
 private:
     CanvasLoadCoordinator* m_loaders;

@@ -130,13 +130,35 @@ QString lastComponent(const QString& path)
 
 } // namespace
 
+template <class View>
+View* StudioCentreView::placed(View* view)
+{
+    // Hidden until the refresh shows it (a child made before the area is
+    // first shown would otherwise show with it).
+    view->hide();
+    static_cast<QVBoxLayout*>(m_area->layout())->addWidget(view);
+    // The batch bar stays over a view made while it is shown.
+    if (m_batchShown) m_batchBar.get()->raise();
+    return view;
+}
+
 StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_area(new QWidget(this)),
-      m_grid(new ResultsGrid(context, m_area)),
-      m_code(new CodeResultsList(context, m_area)),
-      m_batchBar(new FloatingBatchActionBar(context.search, m_area)),
-      m_canvas(new StudioMediaCanvas(context, m_area))
-      , m_gallery(new StudioGalleryView(context, StudioRowSource::results(), m_area))
+      m_grid([this] { return placed(new ResultsGrid(m_context, m_area)); }),
+      m_code([this] { return placed(new CodeResultsList(m_context, m_area)); }),
+      m_list([this] {
+          return placed(new StudioMultiColumnListView(m_context, StudioMultiColumnListView::Rows::results(), nullptr,
+                                                      m_area));
+      }),
+      m_batchBar([this] {
+          // Over the views, outside the layout.
+          auto* bar = new FloatingBatchActionBar(m_context.search, m_area);
+          bar->hide();
+          return bar;
+      }),
+      m_canvas([this] { return placed(new StudioMediaCanvas(m_context, m_area)); }),
+      m_gallery([this] { return placed(new StudioGalleryView(m_context, StudioRowSource::results(), m_area)); }),
+      m_columns([this] { return placed(new StudioMillerColumnView(m_context, m_area)); })
 {
     setObjectName(QStringLiteral("studioCentre"));
     auto* layout = new QVBoxLayout(this);
@@ -144,23 +166,48 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     layout->addWidget(m_area);
     auto* areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->addWidget(m_grid);
-    areaLayout->addWidget(m_code);
-    areaLayout->addWidget(m_canvas);
-    areaLayout->addWidget(m_gallery);
-    m_columns = new StudioMillerColumnView(context, m_area);
-    m_columns->hide();
-    areaLayout->addWidget(m_columns);
-    m_list = new StudioMultiColumnListView(context, StudioMultiColumnListView::Rows::results(), nullptr, m_area);
-    areaLayout->addWidget(m_list);
     m_area->installEventFilter(this);
-    m_batchBar->hide();
 
     connect(&context.search, &SearchModel::changed, this, [this] { scheduleRefresh(); });
     connect(&context.model, &AppModel::settingsChanged, this, [this] { scheduleRefresh(); });
     connect(&context.model, &AppModel::statusChanged, this, [this] { scheduleRefresh(); });
     connect(&StagingShelfStore::shared(), &StagingShelfStore::stagedRowsChanged, this, [this] { scheduleRefresh(); });
     refresh();
+}
+
+ResultsGrid* StudioCentreView::resultsGrid() const
+{
+    return m_grid.get();
+}
+
+CodeResultsList* StudioCentreView::codeResults() const
+{
+    return m_code.get();
+}
+
+StudioGalleryView* StudioCentreView::gallery() const
+{
+    return m_gallery.get();
+}
+
+StudioMillerColumnView* StudioCentreView::columnBrowser() const
+{
+    return m_columns.get();
+}
+
+StudioMultiColumnListView* StudioCentreView::resultsList() const
+{
+    return m_list.get();
+}
+
+StudioMediaCanvas* StudioCentreView::canvas() const
+{
+    return m_canvas.get();
+}
+
+FloatingBatchActionBar* StudioCentreView::batchBar() const
+{
+    return m_batchBar.get();
 }
 
 void StudioCentreView::scheduleRefresh()
@@ -187,36 +234,39 @@ void StudioCentreView::refresh()
     const bool gallery = listed && m_resultView == StudioResultView::gallery;
     const bool columns = listed && m_resultView == StudioResultView::columns;
     const bool list = listed && m_resultView == StudioResultView::list;
-    m_gallery->setVisible(gallery);
-    m_columns->setVisible(columns);
-    m_list->setVisible(list);
-    if (gallery) m_gallery->reload();
-    if (list) m_list->reload();
-    m_grid->setVisible(grid);
-    m_code->setVisible(code);
-    m_canvas->setVisible(canvas);
-    if (grid) m_grid->reload();
-    if (code) m_code->reload();
-    if (canvas) m_canvas->refresh();
+    m_gallery.setVisible(gallery);
+    m_columns.setVisible(columns);
+    m_list.setVisible(list);
+    if (gallery) m_gallery.get()->reload();
+    if (list) m_list.get()->reload();
+    m_grid.setVisible(grid);
+    m_code.setVisible(code);
+    m_canvas.setVisible(canvas);
+    if (grid) m_grid.get()->reload();
+    if (code) m_code.get()->reload();
+    if (canvas) m_canvas.get()->refresh();
     if (!page) showPage(nullptr, {});
 
     const bool batch = m_outer == StudioCentreOuter::resultArea &&
                        StudioCentreRules::showsBatchBar(int(search.selectedIDs().size()));
     m_batchPadding = StudioCentreRules::batchBarBottomPadding(!StagingShelfStore::shared().stagedRows().isEmpty(),
                                                               m_nowPlayingShown);
-    if (batch) m_batchBar->refresh();
+    if (batch) m_batchBar.get()->refresh();
     showBatchBar(batch);
 }
 
 QRect StudioCentreView::batchBarTarget() const
 {
-    const QSize size = m_batchBar->sizeHint();
+    const QSize size = m_batchBar.get()->sizeHint();
     const int width = std::min(size.width(), std::max(0, m_area->width() - 32));
     return {(m_area->width() - width) / 2, m_area->height() - m_batchPadding - size.height(), width, size.height()};
 }
 
 void StudioCentreView::showBatchBar(bool shown)
 {
+    // The bar is made the first time it is due.
+    if (!shown && !m_batchShown) return;
+    FloatingBatchActionBar* bar = m_batchBar.get();
     const QRect target = batchBarTarget();
     const bool entering = shown && !m_batchShown;
     const bool leaving = !shown && m_batchShown;
@@ -230,9 +280,9 @@ void StudioCentreView::showBatchBar(bool shown)
     // the bottom edge.
     const bool reduceMotion = PlatformFlags::shared().reduceMotion();
     const MotionSpec motion = StudioAnimation::toast(reduceMotion);
-    auto* fade = m_batchBar->graphicsEffect() ? static_cast<QGraphicsOpacityEffect*>(m_batchBar->graphicsEffect())
-                                              : new QGraphicsOpacityEffect(m_batchBar);
-    m_batchBar->setGraphicsEffect(fade);
+    auto* fade = bar->graphicsEffect() ? static_cast<QGraphicsOpacityEffect*>(bar->graphicsEffect())
+                                       : new QGraphicsOpacityEffect(bar);
+    bar->setGraphicsEffect(fade);
     auto* group = new QParallelAnimationGroup(this);
     auto* opacity = new QPropertyAnimation(fade, "opacity", group);
     opacity->setDuration(motion.milliseconds());
@@ -241,19 +291,19 @@ void StudioCentreView::showBatchBar(bool shown)
     opacity->setEndValue(entering ? 1.0 : 0.0);
     const QRect below = target.translated(0, m_batchPadding + target.height());
     if (!reduceMotion) {
-        auto* slide = new QPropertyAnimation(m_batchBar, "geometry", group);
+        auto* slide = new QPropertyAnimation(bar, "geometry", group);
         slide->setDuration(motion.milliseconds());
         slide->setEasingCurve(motion.curve);
-        slide->setStartValue(entering ? below : m_batchBar->geometry());
+        slide->setStartValue(entering ? below : bar->geometry());
         slide->setEndValue(entering ? target : below);
     }
     if (entering) {
-        m_batchBar->setGeometry(reduceMotion ? target : below);
-        m_batchBar->show();
-        m_batchBar->raise();
+        bar->setGeometry(reduceMotion ? target : below);
+        bar->show();
+        bar->raise();
     } else {
-        connect(group, &QAbstractAnimation::finished, m_batchBar, [this] {
-            if (!m_batchShown) m_batchBar->hide();
+        connect(group, &QAbstractAnimation::finished, bar, [this, bar] {
+            if (!m_batchShown) bar->hide();
         });
     }
     m_batchMotion = group;
@@ -433,21 +483,22 @@ void StudioCentreView::placeBatchBar()
 {
     // A move of the padding (the shelf or the player came or went) follows
     // the same motion as the bar's entrance.
+    FloatingBatchActionBar* bar = m_batchBar.get();
     const QRect target = batchBarTarget();
-    if (m_batchBar->geometry() == target) return;
+    if (bar->geometry() == target) return;
     // A motion under way (the entrance too) gives way to the move to the new place.
     if (m_batchMotion) m_batchMotion->stop();
-    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_batchBar->graphicsEffect())) fade->setOpacity(1.0);
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(bar->graphicsEffect())) fade->setOpacity(1.0);
     const bool reduceMotion = PlatformFlags::shared().reduceMotion();
-    if (!m_batchBar->isVisible() || reduceMotion) {
-        m_batchBar->setGeometry(target);
+    if (!bar->isVisible() || reduceMotion) {
+        bar->setGeometry(target);
         return;
     }
     const MotionSpec motion = StudioAnimation::toast(reduceMotion);
-    auto* slide = new QPropertyAnimation(m_batchBar, "geometry", this);
+    auto* slide = new QPropertyAnimation(bar, "geometry", this);
     slide->setDuration(motion.milliseconds());
     slide->setEasingCurve(motion.curve);
-    slide->setStartValue(m_batchBar->geometry());
+    slide->setStartValue(bar->geometry());
     slide->setEndValue(target);
     m_batchMotion = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
@@ -457,7 +508,7 @@ bool StudioCentreView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_area && event->type() == QEvent::Resize && m_batchShown) {
         if (m_batchMotion) m_batchMotion->stop();
-        m_batchBar->setGeometry(batchBarTarget());
+        m_batchBar.get()->setGeometry(batchBarTarget());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 // switch hands to the workflow pages. GUI thread.
 #pragma once
 
+#include "components/LazyPage.h"
 #include "studio/window/StudioCentreState.h"
 
 #include <QAbstractAnimation>
@@ -42,22 +43,24 @@ public:
     QStringList shownTexts() const { return m_texts; }
     // Presses the shown screen's button titled `title`; false when none.
     bool pressButton(const QString& title);
+    // The views below are made the first time they are shown, or the first
+    // time they are asked for here.
     // The grid mode's view and the code results' view.
-    ResultsGrid* resultsGrid() const { return m_grid; }
-    CodeResultsList* codeResults() const { return m_code; }
+    ResultsGrid* resultsGrid() const;
+    CodeResultsList* codeResults() const;
     // The gallery mode's view.
-    StudioGalleryView* gallery() const { return m_gallery; }
+    StudioGalleryView* gallery() const;
     // The column browser of the columns mode.
-    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+    StudioMillerColumnView* columnBrowser() const;
     // The list mode's view.
-    StudioMultiColumnListView* resultsList() const { return m_list; }
+    StudioMultiColumnListView* resultsList() const;
     // The media canvas, shown while no query is active.
-    StudioMediaCanvas* canvas() const { return m_canvas; }
+    StudioMediaCanvas* canvas() const;
 
     // The batch bar, shown while two or more items are selected.
     bool isBatchBarShown() const;
     int batchBarBottomPadding() const { return m_batchPadding; }
-    FloatingBatchActionBar* batchBar() const { return m_batchBar; }
+    FloatingBatchActionBar* batchBar() const;
     // Whether the window shows the now-playing bar (set by the root view).
     void setNowPlayingBarShown(bool shown);
 
@@ -75,6 +78,9 @@ protected:
 private:
     void scheduleRefresh();
     void showPage(QWidget* page, const QStringList& texts);
+    // A view of the area, made hidden in it.
+    template <class View>
+    View* placed(View* view);
     QWidget* buildStatePage();
     void placeBatchBar();
     void showBatchBar(bool shown);
@@ -93,11 +99,11 @@ private:
     QPointer<QAbstractAnimation> m_batchMotion;
     QWidget* m_area;
     QWidget* m_page = nullptr;
-    ResultsGrid* m_grid;
-    CodeResultsList* m_code;
-    StudioMultiColumnListView* m_list = nullptr;
-    FloatingBatchActionBar* m_batchBar;
-    StudioMediaCanvas* m_canvas;
-    StudioGalleryView* m_gallery;
-    StudioMillerColumnView* m_columns = nullptr;
+    LazyPage<ResultsGrid> m_grid;
+    LazyPage<CodeResultsList> m_code;
+    LazyPage<StudioMultiColumnListView> m_list;
+    LazyPage<FloatingBatchActionBar> m_batchBar;
+    LazyPage<StudioMediaCanvas> m_canvas;
+    LazyPage<StudioGalleryView> m_gallery;
+    LazyPage<StudioMillerColumnView> m_columns;
 };

@@ -87,7 +87,18 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, QWidget* pare
 }
 
 StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services services, QWidget* parent)
-    : QWidget(parent), m_context(context), m_services(std::move(services))
+    : QWidget(parent), m_context(context), m_services(std::move(services)),
+      // The information tab: the file information drawer of the focused row;
+      // its close button leaves the tab.
+      m_info([this] {
+          auto* info = new FileInfoDrawer(std::nullopt, PrivacyShieldStore::shared().isActive(), [this] { close(); },
+                                          false, m_services.specsLoader.metadata, m_stack);
+          // The drawer may be narrower than the sheet's column; the column
+          // keeps to the drawer's width instead of running past the window's edge.
+          info->setMinimumWidth(int(StudioShellRules::minRightDrawerWidth));
+          m_stack->addWidget(info);
+          return info;
+      })
 {
     setObjectName(QStringLiteral("rightDrawer"));
     auto* layout = new QVBoxLayout(this);
@@ -109,15 +120,6 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     m_previewPage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_previewPage->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_previewPage);
-
-    // The information tab: the file information drawer of the focused row;
-    // its close button leaves the tab.
-    m_info = new FileInfoDrawer(std::nullopt, PrivacyShieldStore::shared().isActive(), [this] { close(); }, false,
-                                m_services.specsLoader.metadata, m_stack);
-    // The drawer may be narrower than the sheet's column; the column keeps
-    // to the drawer's width instead of running past the window's edge.
-    m_info->setMinimumWidth(int(StudioShellRules::minRightDrawerWidth));
-    m_stack->addWidget(m_info);
 
     connect(&m_context.state, &StudioWindowState::openRightDrawerTabChanged, this, [this] { scheduleRefresh(); });
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field) { scheduleRefresh(); });
@@ -284,11 +286,17 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
     if (old) old->deleteLater();
 }
 
+FileInfoDrawer* StudioRightDrawer::infoDrawer() const
+{
+    return m_info.get();
+}
+
 void StudioRightDrawer::showInfo(const std::optional<ResultRow>& row)
 {
-    m_info->setPrivacyShieldActive(PrivacyShieldStore::shared().isActive());
-    m_info->setRow(row);
-    showPage(m_info);
+    FileInfoDrawer* info = m_info.get();
+    info->setPrivacyShieldActive(PrivacyShieldStore::shared().isActive());
+    info->setRow(row);
+    showPage(info);
 }
 
 void StudioRightDrawer::ensureBins()

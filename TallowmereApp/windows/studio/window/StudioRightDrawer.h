@@ -8,6 +8,7 @@
 #pragma once
 
 #include "studio/window/QuickFileSpecsCard.h"
+#include "components/LazyPage.h"
 #include "studio/window/StudioWindowState.h"
 
 #include "components/ResultRow.h"
@@ -54,8 +55,9 @@ public:
     PreviewPane* previewPane() const { return m_pane; }
     PreviewActions* previewActions() const { return m_actions; }
     QuickFileSpecsCard* previewSpecs() const { return m_previewSpecs; }
-    // The information tab's file information drawer.
-    FileInfoDrawer* infoDrawer() const { return m_info; }
+    // The information tab's file information drawer, made the first time
+    // the tab opens (or it is asked for here).
+    FileInfoDrawer* infoDrawer() const;
     StudioBinsDrawer* binsDrawer() const { return m_bins; }
     // The picture size handed to the preview pane.
     QSizeF pictureSize() const;
@@ -91,7 +93,7 @@ private:
     QWidget* m_placeholderPage;
     QScrollArea* m_previewPage;
     QWidget* m_previewContent = nullptr;
-    FileInfoDrawer* m_info;
+    LazyPage<FileInfoDrawer> m_info;
     StudioBinsDrawer* m_bins = nullptr;
     PreviewPane* m_pane = nullptr;
     PreviewActions* m_actions = nullptr;
