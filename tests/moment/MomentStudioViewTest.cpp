@@ -701,28 +701,39 @@ TEST(MomentStudioDeck, FitsUnderThePlayerInTheSmallestWindow)
             return page.view->showsDrawer() == drawer && shown->isHidden() != drawer && !shown->graphicsEffect()
                    && (!drawer || shown->width() == shown->sizeHint().width());
         }));
-        // The deck arranges itself on its last resize; its layout runs after.
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
         MomentStudioDeck* deck = page.view->deck();
         const auto box = [&page](const QWidget* widget) {
             return QRect(widget->mapTo(page.view.get(), QPoint(0, 0)), widget->size());
         };
+        // Every control of the deck whole and apart from the others: what is
+        // wrong, one line each.
+        const auto misplaced = [&] {
+            std::vector<QWidget*> controls;
+            for (QWidget* widget : deck->findChildren<QWidget*>())
+                if (widget->isVisible() && !qobject_cast<TrimTimelineView*>(widget->parentWidget())
+                    && !qobject_cast<TrimTimelineView*>(widget) && widget->findChildren<TactileButton*>().isEmpty())
+                    controls.push_back(widget);
+            QStringList wrong;
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                if (!box(deck).contains(box(controls[i]))) wrong << controls[i]->accessibleName() + QStringLiteral(" leaves the deck");
+                for (std::size_t j = i + 1; j < controls.size(); ++j)
+                    if (box(controls[i]).intersects(box(controls[j])))
+                        wrong << controls[i]->accessibleName() + QStringLiteral(" over ") + controls[j]->accessibleName() +
+                                     QStringLiteral(" ") + QString::fromLatin1(controls[j]->metaObject()->className());
+            }
+            return wrong;
+        };
+        // The deck arranges itself on its last resize and its layout runs
+        // after, later still on a loaded machine: wait for it to come apart.
+        waitFor([&] {
+            QApplication::processEvents();
+            return misplaced().isEmpty();
+        }, 5000);
         const QRect stage = box(page.view->findChild<MomentStudioPlayerStage*>());
         EXPECT_GE(stage.height(), 230);
         EXPECT_LE(stage.bottom(), box(deck->timeline()).top()) << "the timeline lies over the player";
-        // Every control of the deck whole and apart from the others.
-        std::vector<QWidget*> controls;
-        for (QWidget* widget : deck->findChildren<QWidget*>())
-            if (widget->isVisible() && !qobject_cast<TrimTimelineView*>(widget->parentWidget())
-                && !qobject_cast<TrimTimelineView*>(widget) && widget->findChildren<TactileButton*>().isEmpty())
-                controls.push_back(widget);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            EXPECT_TRUE(box(deck).contains(box(controls[i]))) << controls[i]->accessibleName().toStdString();
-            for (std::size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(box(controls[i]).intersects(box(controls[j])))
-                    << controls[i]->accessibleName().toStdString() << " over " << controls[j]->accessibleName().toStdString()
-                    << " " << controls[j]->metaObject()->className();
-        }
+        const QStringList wrong = misplaced();
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
         EXPECT_GE(deck->readout()->width(), deck->readout()->sizeHint().width());
         auto* scroll = page.view->findChild<QScrollArea*>(QStringLiteral("momentStudioWorkScroll"));
         ASSERT_NE(scroll, nullptr);

@@ -266,16 +266,28 @@ void MomentStudioDeck::arrangeTransport()
     const bool beside = width() >= transportWidth(true, true, !audio);
     const bool words = beside || width() >= transportWidth(false, true, !audio);
     const bool steps = !audio && (words || width() >= transportWidth(false, false, true));
+    bool changed = m_previous->isVisibleTo(this) != steps;
     m_previous->setVisible(steps);
     m_next->setVisible(steps);
     for (TactileButton* mark : {m_setIn, m_setOut}) {
         const int wanted = mark->property(words ? "fullWidth" : "capWidth").toInt();
-        if (mark->sizeHint().width() != wanted) mark->setButtonSize(QSize(wanted, 28));
+        if (mark->sizeHint().width() == wanted) continue;
+        mark->setButtonSize(QSize(wanted, 28));
+        changed = true;
     }
     QBoxLayout* home = beside ? m_firstRow : m_secondRow;
     if (home->indexOf(m_viewGroup) < 0) {
         (beside ? m_secondRow : m_firstRow)->removeWidget(m_viewGroup);
         home->addWidget(m_viewGroup);
+        changed = true;
+    }
+    // Lay the rows out again now: a button resized inside the deck's own
+    // resize asks for a layout pass that Qt may already count as done (the
+    // pass of this resize), and the buttons would keep the places of their
+    // old sizes, over one another.
+    if (changed) {
+        layout()->invalidate();
+        layout()->activate();
     }
 }
 
