@@ -199,16 +199,18 @@ TEST_F(VaultScreenTest, MovingInToastsCountsAndFailuresAndRemapsEachFileOnce)
 TEST_F(VaultScreenTest, FilterSelectionAndRefreshKeepTheChosenItem)
 {
     ASSERT_TRUE(unlockNow());
-    const QString pdf = home.write(QStringLiteral("PDFs/report.txt"), "r");
+    const QString pdf = home.write(QStringLiteral("Tax PDFs/report.txt"), "r");
     const QString note = home.write(QStringLiteral("Notes/todo.txt"), "t");
     ASSERT_TRUE(run([&] { model->moveIntoVault({pdf, note}); }));
     ASSERT_TRUE(settle());
     ASSERT_EQ(model->items().size(), 2);
 
-    model->setSearchText(QStringLiteral("pdf"));
+    // The search reads the original paths too, and the scratch folders have
+    // random names: a space keeps the needle out of them.
+    model->setSearchText(QStringLiteral("x pdf"));
     ASSERT_EQ(model->filteredItems().size(), 1);
     EXPECT_EQ(model->filteredItems()[0].fileName, QStringLiteral("report.txt"));
-    model->setSearchText(QStringLiteral(" "));  // a blank is searched for
+    model->setSearchText(QStringLiteral("  "));  // blanks are searched for, not trimmed
     EXPECT_EQ(model->filteredItems().size(), 0);
     model->setSearchText(QString());
     EXPECT_EQ(model->filteredItems().size(), 2);
