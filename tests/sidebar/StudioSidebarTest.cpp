@@ -13,6 +13,7 @@
 #include "studio/sidebar/SidebarSectionView.h"
 #include "studiowindow/StudioWindowRig.h"
 #include "Platform/TempFolder.h"
+#include "support/EventLoopWaits.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -269,4 +270,27 @@ TEST(StudioSidebar, AScrollClearsTheHoverOfARowThePointerNoLongerCovers)
     bar->setValue(bar->maximum());
     if (row->rect().contains(row->mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "the pointer is still over the row";
     EXPECT_FALSE(row->isHovered());
+}
+
+TEST(StudioSidebar, APageOpenedElsewhereScrollsItsRowIntoView)
+{
+    // Pages picked from the menu bar or by a key can be marked on a row
+    // below the fold of a short window; the last row of the workflows is one.
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 260);
+    sidebar.show();
+    QScrollArea* scroll = sidebar.findChild<QScrollArea*>();
+    const auto rowShown = [&] {
+        for (SidebarItemRow* row : sidebar.findChildren<SidebarItemRow*>()) {
+            if (!row->isSelected() || row == sidebar.settingsButton()) continue;
+            const QRect onViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+            return scroll->viewport()->rect().contains(onViewport);
+        }
+        return false;
+    };
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads), true);
+    EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays below the fold";
+    rig.search->browse(StudioNavSection::library(), true);
+    EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays above the fold";
 }

@@ -140,6 +140,8 @@ StudioSidebar::StudioSidebar(StudioWindowContext& context, QWidget* parent)
         if (field != SearchModel::Field::navSection) return;
         updateIndexingCard();
         updateSettingsButton();
+        // After the sections have marked their rows and laid out.
+        QMetaObject::invokeMethod(this, &StudioSidebar::revealSelectedRow, Qt::QueuedConnection);
     });
     CollectionsStore& store = CollectionsStore::shared();
     connect(&store, &CollectionsStore::collectionsChanged, this, &StudioSidebar::applyLayout);
@@ -313,6 +315,21 @@ void StudioSidebar::refreshHoverAfterScroll()
     const QPointF local = under->mapFromGlobal(QPointF(global));
     QEnterEvent enter(local, local, QPointF(global));
     QCoreApplication::sendEvent(under, &enter);
+}
+
+void StudioSidebar::revealSelectedRow()
+{
+    // A page opened from the menu bar or a key may be marked on a row below
+    // the sidebar's fold: the column scrolls just far enough to show it.
+    // Before the window is on screen its sizes are not yet the ones it will
+    // show, so a page restored at start moves nothing.
+    if (!isVisible()) return;
+    QWidget* column = m_scroll->widget();
+    for (SidebarItemRow* row : column->findChildren<SidebarItemRow*>()) {
+        if (!row->isSelected() || !row->isVisibleTo(column)) continue;
+        m_scroll->ensureWidgetVisible(row, 0, m_sections->contentsMargins().bottom());
+        return;
+    }
 }
 
 void StudioSidebar::updateIndexingCard()

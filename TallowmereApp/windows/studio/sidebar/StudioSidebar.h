@@ -83,6 +83,7 @@ private:
     void applyFolds();
     void updateIndexingCard();
     void refreshHoverAfterScroll();
+    void revealSelectedRow();
     void updateSettingsButton();
 
     StudioWindowContext& m_context;
