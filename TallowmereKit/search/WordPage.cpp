@@ -102,9 +102,6 @@ std::optional<std::vector<std::int64_t>> WordPage::rankedNames(Database& db, con
                 sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
         }
     } end{handle, ownSnapshot};
-    const auto names = gathering.nameRows(handle);
-    if (!names)
-        return std::nullopt;
     // Every matching row is ranked in one pass over the full-text table
     // alone, as the unrestricted ranking ranks them (the same values: the
     // statistics are the whole table's either way), and the page is chosen
@@ -119,6 +116,9 @@ std::optional<std::vector<std::int64_t>> WordPage::rankedNames(Database& db, con
     while (statement.step()) {
     }
     gathering.settleScores();
+    const auto names = gathering.nameRows(handle);
+    if (!names)
+        return std::nullopt;
     return gathering.page(limit, offset, *names);
 }
 

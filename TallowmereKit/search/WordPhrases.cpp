@@ -584,30 +584,63 @@ std::optional<std::span<const std::int64_t>> WordPhrases::nameRows(sqlite3* hand
     beside.names.clear();
     beside.nameSource = TokenSource::none;
     const std::optional<QByteArray> stamp = namesStamp(handle);
-    if (!stamp)
-        return std::nullopt;
-    if (mapNames(beside, *stamp)) {
+    if (stamp && mapNames(beside, *stamp)) {
         beside.nameSource = TokenSource::copy;
         const quint64 rows = qFromLittleEndian<quint64>(beside.namesFile->data() + 8);
         return std::span(reinterpret_cast<const std::int64_t*>(beside.namesFile->data() + copyHeader),
                          std::size_t(rows));
     }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT id FROM segments WHERE kind = 'name' ORDER BY id", -1, &statement, nullptr)
-        != SQLITE_OK) {
+    // Reads the ids one statement gives (rising); false when it fails.
+    const auto read = [&](const char* sql, const QString* list) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+        const QByteArray listText = list ? list->toUtf8() : QByteArray();
+        if (list)
+            sqlite3_bind_text(statement, 1, listText.constData(), int(listText.size()), SQLITE_STATIC);
+        int status = SQLITE_OK;
+        while ((status = sqlite3_step(statement)) == SQLITE_ROW)
+            beside.names.push_back(sqlite3_column_int64(statement, 0));
         sqlite3_finalize(statement);
-        return std::nullopt;
+        if (status != SQLITE_DONE)
+            beside.names.clear();
+        return status == SQLITE_DONE;
+    };
+    // The segments' greatest id: about their count, found without a scan.
+    std::int64_t segments = 0;
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT max(id) FROM segments", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            segments = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
     }
-    int status = SQLITE_OK;
-    while ((status = sqlite3_step(statement)) == SQLITE_ROW)
-        beside.names.push_back(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    if (status != SQLITE_DONE) {
-        beside.names.clear();
-        return std::nullopt;
+    if (stamp && std::int64_t(m_rows.size()) * copyWorthShare >= segments) {
+        if (!read("SELECT id FROM segments WHERE kind = 'name' ORDER BY id", nullptr))
+            return std::nullopt;
+        writeNames(beside, *stamp);
+        beside.nameSource = TokenSource::wroteCopy;
+        return std::span<const std::int64_t>(beside.names);
     }
-    writeNames(beside, *stamp);
-    beside.nameSource = TokenSource::wroteCopy;
+    std::vector<std::int64_t> noted;
+    noted.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        noted.push_back(row.rowid);
+    QString list;
+    list.reserve(qsizetype(noted.size()) * 8 + 2);
+    list += u'[';
+    for (std::size_t k = 0; k < noted.size(); ++k) {
+        if (k)
+            list += u',';
+        list += QString::number(noted[k]);
+    }
+    list += u']';
+    if (!read("SELECT id FROM segments WHERE kind = 'name' AND id IN (SELECT value FROM json_each(?1)) ORDER BY id",
+              &list))
+        return std::nullopt;
+    beside.nameSource = TokenSource::runs;
     return std::span<const std::int64_t>(beside.names);
 }
 

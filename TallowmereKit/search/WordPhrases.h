@@ -82,17 +82,20 @@ public:
     TokenSource tokenSource() const { return m_beside ? m_beside->source : TokenSource::none; }
 
     // The ids of the name rows (the full-text rows of the segments of kind
-    // 'name'), rising, on the connection's current snapshot, for a ranking
-    // restricted to names that would otherwise look up the segment of every
-    // matching row. Read from a second copy kept beside the index
-    // (`<index file>.names`) while it is current and whole by the same test
-    // as the token counts' copy; otherwise read from the segments and
-    // written as that copy. Absent without copies kept beside the index,
-    // or when the index has no stamps to hold a copy to (the caller then
-    // joins the segments). Valid until the next call.
+    // 'name') among the rows noted by the last ranking, rising, on the
+    // connection's current snapshot, for a ranking restricted to names that
+    // would otherwise look up the segment of every matching row. Read from a
+    // second copy kept beside the index (`<index file>.names`, every name
+    // row) while it is current and whole by the same test as the token
+    // counts' copy; otherwise, where a row in sixty-four or more of the
+    // segments was noted, read from all the segments and written as that
+    // copy, and where fewer were, looked up for the noted rows alone. Absent
+    // without copies kept beside the index or when a read fails (the caller
+    // then joins the segments). Valid until the next call.
     std::optional<std::span<const std::int64_t>> nameRows(sqlite3* handle);
     static QString namesBeside(const QString& indexFile);
-    // Where the last name rows came from: none, copy or wroteCopy.
+    // Where the last name rows came from: copy, wroteCopy, or runs (the
+    // noted rows looked up).
     TokenSource nameSource() const { return m_beside ? m_beside->nameSource : TokenSource::none; }
 
     // The expression the next rankings see is an OR of `count` phrases (0:

@@ -124,7 +124,8 @@ TEST(WordPage, RankedPagesMatchTheWholeRowStatement)
 // Pages of names alone chosen among the name rows listed beside the index
 // are the join's pages, page after page: with the list written, read while
 // current, written again once a file is added, renamed or removed, and
-// never read when damaged. Names hold the words in their file names and
+// never read when damaged; a word few rows hold looks up those rows alone
+// and writes no list. Names hold the words in their file names and
 // folders, the texts of other segments hold them too.
 TEST(WordPage, NamesPagesFromTheListBesideTheIndexAreTheJoinsPages)
 {
@@ -140,11 +141,11 @@ TEST(WordPage, NamesPagesFromTheListBesideTheIndexAreTheJoinsPages)
     Database& db = index.store->db();
     ASSERT_TRUE(WordPhrases::install(db));
     const QString list = WordPhrases::namesBeside(index.store->file());
-    const QString match = QStringLiteral("\"budget\" OR \"harbour\"");
     using Source = WordPhrases::TokenSource;
     // Every page of the match as the join gives it and from the list; where
     // the name rows came from.
-    const auto pagesAgree = [&](const char* when) {
+    const auto pagesAgree = [&](const char* when,
+                                const QString& match = QStringLiteral("\"budget\" OR \"harbour\"")) {
         WordPhrases phrases;
         phrases.keepTokensBeside(index.store->file());
         phrases.expectOredPhrases(2);
@@ -180,6 +181,15 @@ TEST(WordPage, NamesPagesFromTheListBesideTheIndexAreTheJoinsPages)
     file.write(bytes);
     file.close();
     EXPECT_EQ(pagesAgree("damaged"), Source::wroteCopy);
+    ASSERT_TRUE(QFile::remove(list));
+    // Fewer than one segment in sixty-four holds the rare word.
+    for (int n = 0; n < 80; ++n)
+        index.addText(index.addFile(QStringLiteral("misc/other %1.txt").arg(n), FileKind::doc, n), SegmentKind::chunk,
+                      QStringLiteral("nothing of the sort"));
+    const std::int64_t rare = index.addFile(QStringLiteral("misc/zephyr budget.txt"), FileKind::doc, 100);
+    index.addText(rare, SegmentKind::chunk, QStringLiteral("a zephyr over the harbour"));
+    EXPECT_EQ(pagesAgree("a rare word", QStringLiteral("\"zephyr\"")), Source::runs);
+    EXPECT_FALSE(QFile::exists(list));
 }
 
 TEST(WordPage, ARejectedExpressionThrows)
