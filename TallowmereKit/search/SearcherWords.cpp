@@ -268,8 +268,12 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
         // The first page notes the phrases of every matching row for the
         // coverage measurement.
         const bool noting = notePhrases && offset == 0 && segments == WordPage::Segments::all;
+        // A search kept beside the index ranks names alone without looking
+        // up the segment of every matching row (the phrases it notes then
+        // serve no coverage measurement).
+        const bool namesBeside = segments == WordPage::Segments::namesOnly && m_phrases.beside();
         const std::vector<std::int64_t> ranked =
-            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr,
+            WordPage::ranked(db, match, segments, pageRows, offset, noting || namesBeside ? &m_phrases : nullptr,
                              m_phrasesInstalled.value_or(false));
         if (noting)
             evidence.phrasesNoted = m_phrases.finish();

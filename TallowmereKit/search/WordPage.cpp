@@ -52,6 +52,9 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
         gathering.settleScores();
         return gathering.page(limit, offset);
     }
+    if (ownRanking && segments == Segments::namesOnly && phrases && phrases->beside())
+        if (auto page = rankedNames(db, match, limit, offset, *phrases))
+            return std::move(*page);
     const QString order = ownRanking ? QStringLiteral(" ORDER BY tallowmere_rank(fts, ?4, 3.0, 1.0) LIMIT ?2 OFFSET ?3")
                                      : QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ?2 OFFSET ?3");
     // Without a segment restriction the ranking reads the full-text table
@@ -79,6 +82,44 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
     while (statement.step())
         rowids.push_back(statement.int64(0));
     return rowids;
+}
+
+std::optional<std::vector<std::int64_t>> WordPage::rankedNames(Database& db, const QString& match, int limit,
+                                                               int offset, WordPhrases& gathering)
+{
+    // The name rows and the ranking are read on one snapshot: a name row
+    // added or removed meanwhile is in both or in neither.
+    sqlite3* handle = db.handle();
+    const bool ownSnapshot = sqlite3_get_autocommit(handle) != 0;
+    if (ownSnapshot && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    struct EndSnapshot {
+        sqlite3* handle;
+        bool own;
+        ~EndSnapshot()
+        {
+            if (own && !sqlite3_get_autocommit(handle))
+                sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    } end{handle, ownSnapshot};
+    // Every matching row is ranked in one pass over the full-text table
+    // alone, as the unrestricted ranking ranks them (the same values: the
+    // statistics are the whole table's either way), and the page is chosen
+    // among the name rows in the order the join with the segments gives.
+    gathering.clear();
+    Statement statement(db.shared_from_this(),
+                        QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ?1 AND tallowmere_rank(fts, ?2, 3.0, 1.0) "
+                                       "IS NULL"),
+                        Statement::cached);
+    statement.bind({SQLValue(match), SQLValue()});
+    gathering.bind(statement.handle(), 2);
+    while (statement.step()) {
+    }
+    gathering.settleScores();
+    const auto names = gathering.nameRows(handle);
+    if (!names)
+        return std::nullopt;
+    return gathering.page(limit, offset, *names);
 }
 
 std::vector<WordPage::Row> WordPage::rows(Database& db, std::span<const std::int64_t> rowids)

@@ -35,6 +35,10 @@ public:
     // there with the phrases it holds. With `ownRanking` (the connection has
     // WordPhrases' functions) or `phrases`, the rows are ranked by
     // `tallowmere_rank`, which gives bm25's values faster where many match.
+    // With `phrases` keeping its copies beside the index, a page of names
+    // alone (ownRanking) is chosen among the name rows that phrases lists
+    // (WordPhrases::nameRows) after one ranking pass, which notes its rows
+    // there; no segment is looked up.
     static std::vector<std::int64_t> ranked(Database& db, const QString& match, Segments segments, int limit,
                                             int offset, WordPhrases* phrases = nullptr, bool ownRanking = false);
     // The segments of the given full-text rows, in the given order; a row
@@ -64,4 +68,10 @@ public:
     static std::unordered_map<std::int64_t, QString>
     snippets(Database& db, const QString& match, const std::vector<std::int64_t>& rowids,
              const std::unordered_map<std::int64_t, StoredRow>* stored);
+
+private:
+    // The names-only page from the name rows' list; absent when there is no
+    // list (the join is made then).
+    static std::optional<std::vector<std::int64_t>> rankedNames(Database& db, const QString& match, int limit,
+                                                                int offset, WordPhrases& gathering);
 };

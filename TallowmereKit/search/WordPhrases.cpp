@@ -326,6 +326,67 @@ bool readAllTokenCounts(sqlite3* handle, WordPhrases::Beside& beside, RankStatis
     return true;
 }
 
+// The copy of the name rows' ids beside the index. Layout, little-endian:
+// "TMNAMES" and a format byte; the row count; the total size; the checksum
+// of everything after the checksum; the stamp's length and the stamp (at
+// most 64 bytes), as in the token counts' copy; the ids (rising), 8 bytes each.
+constexpr char namesMagic[8] = {'T', 'M', 'N', 'A', 'M', 'E', 'S', '\1'};
+
+std::size_t namesBytes(std::uint64_t rows) { return copyHeader + std::size_t(rows) * 8; }
+
+// The stamp of the name rows' copy: the token counts' stamp without columns.
+std::optional<QByteArray> namesStamp(sqlite3* handle) { return copyStamp(handle, 0); }
+
+// Maps the name rows' copy when it is whole and written for `stamp`.
+bool mapNames(WordPhrases::Beside& beside, const QByteArray& stamp)
+{
+    auto file = MappedFile::open(beside.namesPath, true);
+    if (!file || file->size() < copyHeader)
+        return false;
+    const char* base = file->data();
+    const std::size_t size = file->size();
+    if (std::memcmp(base, namesMagic, sizeof namesMagic) != 0)
+        return false;
+    const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
+    if (stampLength != quint64(stamp.size()) || std::memcmp(base + copyStampAt, stamp.constData(), stamp.size()) != 0)
+        return false;
+    const quint64 rows = qFromLittleEndian<quint64>(base + 8);
+    if (rows > copyMostRows || qFromLittleEndian<quint64>(base + 16) != size || namesBytes(rows) != size
+        || qFromLittleEndian<quint64>(base + copyChecksumAt)
+               != FileTable::besideChecksum(base + copyChecksumAt + 8, size - copyChecksumAt - 8))
+        return false;
+    const auto* ids = reinterpret_cast<const std::int64_t*>(base + copyHeader);
+    for (std::size_t r = 1; r < std::size_t(rows); ++r)
+        if (ids[r] <= ids[r - 1])
+            return false;
+    beside.namesFile = std::move(file);
+    return true;
+}
+
+// Writes the name rows read as their copy for `stamp`; only a cache, like
+// the token counts' copy.
+void writeNames(const WordPhrases::Beside& beside, const QByteArray& stamp)
+{
+    const std::uint64_t rows = beside.names.size();
+    if (rows > copyMostRows)
+        return;
+    QByteArray bytes(qsizetype(namesBytes(rows)), '\0');
+    char* base = bytes.data();
+    std::memcpy(base, namesMagic, sizeof namesMagic);
+    qToLittleEndian<quint64>(rows, base + 8);
+    qToLittleEndian<quint64>(quint64(bytes.size()), base + 16);
+    qToLittleEndian<quint64>(quint64(stamp.size()), base + 32);
+    std::memcpy(base + copyStampAt, stamp.constData(), std::size_t(stamp.size()));
+    for (std::size_t r = 0; r < std::size_t(rows); ++r)
+        qToLittleEndian<qint64>(beside.names[r], base + copyHeader + r * 8);
+    qToLittleEndian<quint64>(FileTable::besideChecksum(base + copyChecksumAt + 8, std::size_t(bytes.size()) - copyChecksumAt - 8),
+                             base + copyChecksumAt);
+    try {
+        writeReplacing(bytes, beside.namesPath, 0600, true, false);
+    } catch (...) {
+    }
+}
+
 // The token count of the current row from the run that holds it (the next
 // run is read when the row lies beyond this one); -1 when no run holds it.
 int listedTokens(RankStatistics& statistics, sqlite3_context* context, std::int64_t rowid)
@@ -507,9 +568,81 @@ void WordPhrases::keepTokensBeside(const QString& indexFile)
         return;
     m_beside = std::make_unique<Beside>();
     m_beside->path = tokensBeside(indexFile);
+    m_beside->namesPath = namesBeside(indexFile);
 }
 
 QString WordPhrases::tokensBeside(const QString& indexFile) { return indexFile + QStringLiteral(".tokens"); }
+
+QString WordPhrases::namesBeside(const QString& indexFile) { return indexFile + QStringLiteral(".names"); }
+
+std::optional<std::span<const std::int64_t>> WordPhrases::nameRows(sqlite3* handle)
+{
+    if (!m_beside)
+        return std::nullopt;
+    Beside& beside = *m_beside;
+    beside.namesFile.reset();
+    beside.names.clear();
+    beside.nameSource = TokenSource::none;
+    const std::optional<QByteArray> stamp = namesStamp(handle);
+    if (stamp && mapNames(beside, *stamp)) {
+        beside.nameSource = TokenSource::copy;
+        const quint64 rows = qFromLittleEndian<quint64>(beside.namesFile->data() + 8);
+        return std::span(reinterpret_cast<const std::int64_t*>(beside.namesFile->data() + copyHeader),
+                         std::size_t(rows));
+    }
+    // Reads the ids one statement gives (rising); false when it fails.
+    const auto read = [&](const char* sql, const QString* list) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+        const QByteArray listText = list ? list->toUtf8() : QByteArray();
+        if (list)
+            sqlite3_bind_text(statement, 1, listText.constData(), int(listText.size()), SQLITE_STATIC);
+        int status = SQLITE_OK;
+        while ((status = sqlite3_step(statement)) == SQLITE_ROW)
+            beside.names.push_back(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        if (status != SQLITE_DONE)
+            beside.names.clear();
+        return status == SQLITE_DONE;
+    };
+    // The segments' greatest id: about their count, found without a scan.
+    std::int64_t segments = 0;
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT max(id) FROM segments", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            segments = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    if (stamp && std::int64_t(m_rows.size()) * copyWorthShare >= segments) {
+        if (!read("SELECT id FROM segments WHERE kind = 'name' ORDER BY id", nullptr))
+            return std::nullopt;
+        writeNames(beside, *stamp);
+        beside.nameSource = TokenSource::wroteCopy;
+        return std::span<const std::int64_t>(beside.names);
+    }
+    std::vector<std::int64_t> noted;
+    noted.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        noted.push_back(row.rowid);
+    QString list;
+    list.reserve(qsizetype(noted.size()) * 8 + 2);
+    list += u'[';
+    for (std::size_t k = 0; k < noted.size(); ++k) {
+        if (k)
+            list += u',';
+        list += QString::number(noted[k]);
+    }
+    list += u']';
+    if (!read("SELECT id FROM segments WHERE kind = 'name' AND id IN (SELECT value FROM json_each(?1)) ORDER BY id",
+              &list))
+        return std::nullopt;
+    beside.nameSource = TokenSource::runs;
+    return std::span<const std::int64_t>(beside.names);
+}
 
 void WordPhrases::clear()
 {
@@ -572,6 +705,17 @@ void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCoun
 
 std::vector<std::int64_t> WordPhrases::page(int limit, int offset) const
 {
+    return page(limit, offset, {}, false);
+}
+
+std::vector<std::int64_t> WordPhrases::page(int limit, int offset, std::span<const std::int64_t> only) const
+{
+    return page(limit, offset, only, true);
+}
+
+std::vector<std::int64_t> WordPhrases::page(int limit, int offset, std::span<const std::int64_t> only,
+                                            bool restricted) const
+{
     struct Key {
         double score;
         std::int64_t rowid;
@@ -579,8 +723,23 @@ std::vector<std::int64_t> WordPhrases::page(int limit, int offset) const
     };
     std::vector<Key> keys;
     keys.reserve(m_rows.size());
-    for (const Row& row : m_rows)
+    // The rows come in rowid order, as the listed ids do: one walk over both.
+    const bool rising = std::is_sorted(m_rows.begin(), m_rows.end(),
+                                       [](const Row& a, const Row& b) { return a.rowid < b.rowid; });
+    std::size_t at = 0;
+    for (const Row& row : m_rows) {
+        if (restricted) {
+            if (rising) {
+                while (at < only.size() && only[at] < row.rowid)
+                    ++at;
+                if (at == only.size() || only[at] != row.rowid)
+                    continue;
+            } else if (!std::binary_search(only.begin(), only.end(), row.rowid)) {
+                continue;
+            }
+        }
         keys.push_back({row.score, row.rowid, std::isnan(row.score)});
+    }
     // SQLite stores a NaN result as NULL, which sorts before every number;
     // equal keys keep the order the rows came in, which is rowid order.
     const auto before = [](const Key& a, const Key& b) {

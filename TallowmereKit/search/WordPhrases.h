@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class Database;
 class MappedFile;
+struct sqlite3;
 struct sqlite3_stmt;
 
 class WordPhrases {
@@ -58,6 +60,8 @@ public:
     // handed over in rowid order: ascending score, ties by rowid, a score
     // that is not a number (NULL to SQLite) first. A negative limit: all.
     std::vector<std::int64_t> page(int limit, int offset) const;
+    // The same page among the noted rows whose ids `only` lists (rising).
+    std::vector<std::int64_t> page(int limit, int offset, std::span<const std::int64_t> only) const;
     // The noted rows (in rowid order after `finish`).
     const std::vector<Row>& rows() const { return m_rows; }
     // The phrase count of the expression, -1 before any row was noted.
@@ -76,6 +80,23 @@ public:
     static QString tokensBeside(const QString& indexFile);
     // The source of the last ranking's token counts.
     TokenSource tokenSource() const { return m_beside ? m_beside->source : TokenSource::none; }
+
+    // The ids of the name rows (the full-text rows of the segments of kind
+    // 'name') among the rows noted by the last ranking, rising, on the
+    // connection's current snapshot, for a ranking restricted to names that
+    // would otherwise look up the segment of every matching row. Read from a
+    // second copy kept beside the index (`<index file>.names`, every name
+    // row) while it is current and whole by the same test as the token
+    // counts' copy; otherwise, where a row in sixty-four or more of the
+    // segments was noted, read from all the segments and written as that
+    // copy, and where fewer were, looked up for the noted rows alone. Absent
+    // without copies kept beside the index or when a read fails (the caller
+    // then joins the segments). Valid until the next call.
+    std::optional<std::span<const std::int64_t>> nameRows(sqlite3* handle);
+    static QString namesBeside(const QString& indexFile);
+    // Where the last name rows came from: copy, wroteCopy, or runs (the
+    // noted rows looked up).
+    TokenSource nameSource() const { return m_beside ? m_beside->nameSource : TokenSource::none; }
 
     // The expression the next rankings see is an OR of `count` phrases (0:
     // not known). With the token counts' copy current, the pass then counts
@@ -97,6 +118,11 @@ public:
         const std::int32_t* tokens = nullptr;
         std::size_t rows = 0;
         TokenSource source = TokenSource::none;
+        // The name rows' copy, or the rows read when it was not current.
+        QString namesPath;
+        std::unique_ptr<MappedFile> namesFile;
+        std::vector<std::int64_t> names;
+        TokenSource nameSource = TokenSource::none;
         ~Beside();
     };
     Beside* beside() { return m_beside.get(); }
@@ -105,6 +131,8 @@ public:
     void note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score);
 
 private:
+    std::vector<std::int64_t> page(int limit, int offset, std::span<const std::int64_t> only, bool restricted) const;
+
     std::vector<Row> m_rows;
     int m_phraseCount = -1;
     bool m_overflow = false;

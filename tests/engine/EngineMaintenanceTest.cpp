@@ -75,6 +75,7 @@ TEST(DataReset, AHelperThatIgnoresStopAndSigtermIsKilledAndWaitedForBeforeTheRes
     folder.write(QStringLiteral("index/index.sqlite.vectors"), "v");
     folder.write(QStringLiteral("index/index.sqlite.files"), "f");
     folder.write(QStringLiteral("index/index.sqlite.tokens"), "t");
+    folder.write(QStringLiteral("index/index.sqlite.names"), "n");
     engine.drainForTesting();
     EXPECT_TRUE(Engine::removeIndexFiles(index).isEmpty());
     EXPECT_EQ(QDir(index).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("my-notes.txt")});

@@ -3,8 +3,11 @@
 #include "index/Statement.h"
 #include "search/RowExcerpts.h"
 #include "search/WordPage.h"
+#include "search/WordPhrases.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <random>
 
@@ -116,6 +119,77 @@ TEST(WordPage, RankedPagesMatchTheWholeRowStatement)
             EXPECT_GT(total, 0) << c.match;
         }
     }
+}
+
+// Pages of names alone chosen among the name rows listed beside the index
+// are the join's pages, page after page: with the list written, read while
+// current, written again once a file is added, renamed or removed, and
+// never read when damaged; a word few rows hold looks up those rows alone
+// and writes no list. Names hold the words in their file names and
+// folders, the texts of other segments hold them too.
+TEST(WordPage, NamesPagesFromTheListBesideTheIndexAreTheJoinsPages)
+{
+    SearcherTestIndex index;
+    std::vector<std::int64_t> files;
+    for (int n = 0; n < 24; ++n) {
+        const QString folder = n % 4 == 0 ? QStringLiteral("harbour budget") : QStringLiteral("misc");
+        const QString name = n % 3 == 0 ? QStringLiteral("budget harbour %1.txt") : QStringLiteral("notes %1.txt");
+        files.push_back(index.addFile(folder + u'/' + name.arg(n), FileKind::doc, n));
+        index.addText(files.back(), SegmentKind::chunk,
+                      QStringLiteral("the harbour budget of year %1, harbour harbour").arg(n % 5));
+    }
+    Database& db = index.store->db();
+    ASSERT_TRUE(WordPhrases::install(db));
+    const QString list = WordPhrases::namesBeside(index.store->file());
+    using Source = WordPhrases::TokenSource;
+    // Every page of the match as the join gives it and from the list; where
+    // the name rows came from.
+    const auto pagesAgree = [&](const char* when,
+                                const QString& match = QStringLiteral("\"budget\" OR \"harbour\"")) {
+        WordPhrases phrases;
+        phrases.keepTokensBeside(index.store->file());
+        phrases.expectOredPhrases(2);
+        Source source = Source::none;
+        for (int offset = 0; offset < 24; offset += 5) {
+            const auto expected = wholeRowPage(db, match, WordPage::Segments::namesOnly, 5, offset);
+            std::vector<std::int64_t> ids;
+            for (const PageRow& row : expected)
+                ids.push_back(row.segment);
+            EXPECT_EQ(WordPage::ranked(db, match, WordPage::Segments::namesOnly, 5, offset, &phrases, true), ids)
+                << when << " at " << offset;
+            if (offset == 0)
+                source = phrases.nameSource();
+        }
+        return source;
+    };
+    EXPECT_EQ(pagesAgree("first"), Source::wroteCopy);
+    ASSERT_TRUE(QFile::exists(list));
+    EXPECT_EQ(pagesAgree("listed"), Source::copy);
+    files.push_back(index.addFile(QStringLiteral("harbour/budget new.txt"), FileKind::doc, 99));
+    EXPECT_EQ(pagesAgree("a file added"), Source::wroteCopy);
+    index.store->move(files[1], index.path(QStringLiteral("harbour budget/budget moved.txt")));
+    EXPECT_EQ(pagesAgree("a file renamed"), Source::wroteCopy);
+    index.store->deleteFile(files[0]);
+    EXPECT_EQ(pagesAgree("a file removed"), Source::wroteCopy);
+    EXPECT_EQ(pagesAgree("listed again"), Source::copy);
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 112);
+    bytes[110] = char(bytes[110] ^ 1);  // an id
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(pagesAgree("damaged"), Source::wroteCopy);
+    ASSERT_TRUE(QFile::remove(list));
+    // Fewer than one segment in sixty-four holds the rare word.
+    for (int n = 0; n < 80; ++n)
+        index.addText(index.addFile(QStringLiteral("misc/other %1.txt").arg(n), FileKind::doc, n), SegmentKind::chunk,
+                      QStringLiteral("nothing of the sort"));
+    const std::int64_t rare = index.addFile(QStringLiteral("misc/zephyr budget.txt"), FileKind::doc, 100);
+    index.addText(rare, SegmentKind::chunk, QStringLiteral("a zephyr over the harbour"));
+    EXPECT_EQ(pagesAgree("a rare word", QStringLiteral("\"zephyr\"")), Source::runs);
+    EXPECT_FALSE(QFile::exists(list));
 }
 
 TEST(WordPage, ARejectedExpressionThrows)

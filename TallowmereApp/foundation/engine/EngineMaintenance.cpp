@@ -146,7 +146,7 @@ QStringList Engine::removeIndexFiles(const QString& indexDirectory) {
     for (const QString& file : {IndexStore::mainFile, IndexStore::codeFile})
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral(".lock"),
                                       QStringLiteral(".reading"), QStringLiteral(".vectors"), QStringLiteral(".files"),
-                                      QStringLiteral(".tokens")})
+                                      QStringLiteral(".tokens"), QStringLiteral(".names")})
             names << file + suffix;
     names << QStringLiteral("costs.json") << QStringLiteral("indexer.log") << QStringLiteral("indexer.log.1")
           << QStringLiteral("worker-query.log");
@@ -234,7 +234,8 @@ void Engine::rebuildDamagedIndex(std::function<void(SetAside)> done) {
             QStringList moved;
             std::optional<QString> error;
             for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                          QStringLiteral(".vectors"), QStringLiteral(".files"), QStringLiteral(".tokens")}) {
+                                          QStringLiteral(".vectors"), QStringLiteral(".files"), QStringLiteral(".tokens"),
+                                          QStringLiteral(".names")}) {
                 const QString from = main + suffix;
                 const QString to = m_indexDirectory + QLatin1Char('/') + kept + suffix;
                 if (!QFileInfo::exists(from)) continue;
