@@ -219,6 +219,10 @@ function(_tallowmere_pch_host target out)
     target_compile_definitions(${host} PRIVATE QT_NO_KEYWORDS)
     target_link_libraries(${host} PRIVATE ${libs})
     target_precompile_headers(${host} PRIVATE ${headers})
+    # Made only for test code, with its options (_tallowmere_test_code).
+    if(gtest)
+      target_compile_options(${host} PRIVATE ${TALLOWMERE_TEST_CODE_OPTIONS})
+    endif()
   endif()
   set(${out} ${host} PARENT_SCOPE)
 endfunction()
@@ -350,12 +354,24 @@ function(_tallowmere_plain_moc_file target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# A target that links GoogleTest is test code: it gets the options the top
+# CMakeLists.txt sets for test code (TALLOWMERE_TEST_CODE_OPTIONS), as does
+# the precompiled header such targets share, which GCC takes only where it
+# was made with the same optimisation level.
+function(_tallowmere_test_code target)
+  _tallowmere_links(${target} GTest::gtest gtest)
+  if(gtest)
+    target_compile_options(${target} PRIVATE ${TALLOWMERE_TEST_CODE_OPTIONS})
+  endif()
+endfunction()
+
 function(_tallowmere_apply_build_speedups)
   get_property(targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_TARGETS)
   get_property(solo_targets GLOBAL PROPERTY TALLOWMERE_SPEEDUP_NO_UNITY)
   list(REMOVE_DUPLICATES targets)
   set(unused_solo ${tallowmere_unity_solo})
   foreach(target IN LISTS targets)
+    _tallowmere_test_code(${target})
     if(TALLOWMERE_PCH)
       _tallowmere_pch_host(${target} host)
       target_precompile_headers(${target} REUSE_FROM ${host})
