@@ -1,0 +1,188 @@
+// Views that pick their arrangement for their width (rows that stack, buttons
+// that shrink, margins that narrow) inside their own resize: resized across
+// the widths where they change, their children already sit where their
+// layouts put them when the resize returns, as the frame painted then shows
+// them. A layout pass left waiting for the event loop would still move them:
+// the children grown where they stood, over one another, until it runs.
+#include "media/MomentStudioDeck.h"
+#include "media/MomentStudioSectionCard.h"
+#include "media/MomentStudioState.h"
+#include "previews/PreviewActions.h"
+#include "studio/canvas/CanvasPlaceholderView.h"
+#include "studio/canvas/EmptyFeedView.h"
+#include "studio/canvas/HomeLaunchpadView.h"
+#include "studio/canvas/LibraryPreparationView.h"
+#include "studio/window/StudioStatusBar.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Boxes = QMap<QWidget*, QRect>;
+
+// Every shown child's place in the view.
+Boxes boxes(QWidget* view)
+{
+    Boxes result;
+    for (QWidget* child : view->findChildren<QWidget*>())
+        if (child->isVisibleTo(view) && !child->isWindow()) result.insert(child, QRect(child->mapTo(view, QPoint(0, 0)), child->size()));
+    return result;
+}
+
+// The layout passes only, as the event loop would run them after the frame:
+// a pass that resizes a child may ask for the child's own.
+void runLayoutPasses()
+{
+    for (int turn = 0; turn < 8; ++turn) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QString text(const QRect& box) { return QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()); }
+
+// Resizes the shown view to each width in turn; one line per child that the
+// passes left waiting by that resize still move or resize.
+QStringList movedAfterResizes(QWidget* view, const std::vector<int>& widths, int height)
+{
+    runLayoutPasses();
+    QStringList moved;
+    for (const int width : widths) {
+        view->resize(width, height);
+        const Boxes painted = boxes(view);
+        runLayoutPasses();
+        const Boxes settled = boxes(view);
+        for (auto it = painted.cbegin(); it != painted.cend(); ++it) {
+            const QRect after = settled.value(it.key());
+            if (after == it.value()) continue;
+            QWidget* child = it.key();
+            const QString id = child->objectName().isEmpty() ? child->accessibleName() : child->objectName();
+            moved << QStringLiteral("at %1: %2 %3 %4 -> %5")
+                         .arg(width)
+                         .arg(id, QString::fromLatin1(child->metaObject()->className()), text(it.value()), text(after));
+        }
+    }
+    return moved;
+}
+
+ResultRow pdfRow()
+{
+    ResultRow row = ResultRow::fromFile(QStringLiteral("/p/report.pdf"), FileKind::pdf);
+    row.name = QStringLiteral("report.pdf");
+    return row;
+}
+
+struct Case {
+    const char* view;
+    // Makes the view in the window; what it needs beside stays in `keep`,
+    // which outlives the window.
+    std::function<QWidget*(QWidget* window, std::shared_ptr<void>& keep)> make;
+    // Widths on both sides of each of its thresholds, narrowing and widening.
+    std::vector<int> widths;
+    int height;
+};
+
+} // namespace
+
+TEST(ResizeArrangement, ChildrenSitWhereTheLayoutPutsThemWhenTheResizeReturns)
+{
+    const std::vector<Case> cases = {
+        {"moment studio deck",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             auto state = std::make_shared<MomentStudioState>();
+             keep = state;
+             return new MomentStudioDeck(*state, window);
+         },
+         {900, 560, 480, 420, 360, 420, 480, 560, 900},
+         200},
+        {"section card, trailing text beside the title or under it",
+         [](QWidget* window, std::shared_ptr<void>&) {
+             auto* card = new MomentStudioSectionCard(QStringLiteral("Clips in this moment"), window);
+             card->setTrailing(QStringLiteral("3 clips, 1 minute 20 seconds"));
+             return card;
+         },
+         {520, 260, 520, 240, 600},
+         120},
+        {"canvas placeholder, buttons in a row or a column",
+         [](QWidget* window, std::shared_ptr<void>&) {
+             CanvasPlaceholderContent content;
+             content.symbol = QStringLiteral("folder");
+             content.title = QStringLiteral("This collection is empty");
+             content.message = QStringLiteral("Drag files here or add them from a search to keep them together.");
+             content.buttons = {{QStringLiteral("Add Files…"), true, {}}, {QStringLiteral("Open Library"), false, {}}};
+             return new CanvasPlaceholderView(content, window);
+         },
+         {600, 260, 200, 600, 220, 600},
+         420},
+        {"preview actions, the pill beside the open button or under it",
+         [](QWidget* window, std::shared_ptr<void>&) {
+             return new PreviewActions(pdfRow(), PreviewActions::Callbacks{}, false, PreviewActions::ControlSize::regular,
+                                       std::nullopt, window);
+         },
+         {520, 160, 520, 140, 600},
+         90},
+        {"home launchpad, narrower side margins in a narrow canvas",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             auto rig = std::make_shared<StudioWindowRig>();
+             keep = rig;
+             return new HomeLaunchpadView(*rig->context, window);
+         },
+         {700, 460, 700, 420, 900},
+         700},
+        {"status bar, the grid controls dropped when the row is full",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             auto rig = std::make_shared<StudioWindowRig>();
+             keep = rig;
+             rig->search->browse(StudioNavSection::library(ResultGroupKind::images), false);
+             auto* bar = new StudioStatusBar(*rig->context, window);
+             bar->refresh();
+             return bar;
+         },
+         {900, 200, 150, 90, 150, 200, 900},
+         28},
+        {"empty feed, its texts fitted to the width",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             auto rig = std::make_shared<StudioWindowRig>();
+             keep = rig;
+             return new EmptyFeedView(*rig->context, window);
+         },
+         {700, 320, 220, 700, 260},
+         500},
+        {"library preparation, its folders in as many columns as fit",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             struct Held {
+                 TempFolder folders;
+                 std::unique_ptr<StudioWindowRig> rig;
+             };
+             auto held = std::make_shared<Held>();
+             keep = held;
+             AppSettings settings;
+             for (const char* name : {"Pictures", "Documents", "Music", "Work", "Videos"}) {
+                 QDir().mkpath(held->folders.file(QString::fromUtf8(name)));
+                 settings.roots << held->folders.file(QString::fromUtf8(name));
+             }
+             held->rig = std::make_unique<StudioWindowRig>(nullptr, settings);
+             return new LibraryPreparationView(*held->rig->context, window);
+         },
+         {900, 600, 420, 300, 600, 900},
+         640},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.view);
+        // Inside a window of its own, as in the application: a window would
+        // hold it to its layout's least size.
+        std::shared_ptr<void> keep;
+        QWidget window;
+        window.resize(1000, 800);
+        QWidget* view = row.make(&window, keep);
+        view->resize(row.widths.front(), row.height);
+        window.show();
+        const QStringList moved = movedAfterResizes(view, row.widths, row.height);
+        EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
+    }
+}
