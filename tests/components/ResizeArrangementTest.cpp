@@ -12,12 +12,13 @@
 #include "studio/canvas/EmptyFeedView.h"
 #include "studio/canvas/HomeLaunchpadView.h"
 #include "studio/canvas/LibraryPreparationView.h"
+#include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studiowindow/StudioWindowRig.h"
+#include "support/LayoutSettling.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QMap>
+#include <QFile>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,50 +26,6 @@
 #include <vector>
 
 namespace {
-
-using Boxes = QMap<QWidget*, QRect>;
-
-// Every shown child's place in the view.
-Boxes boxes(QWidget* view)
-{
-    Boxes result;
-    for (QWidget* child : view->findChildren<QWidget*>())
-        if (child->isVisibleTo(view) && !child->isWindow()) result.insert(child, QRect(child->mapTo(view, QPoint(0, 0)), child->size()));
-    return result;
-}
-
-// The layout passes only, as the event loop would run them after the frame:
-// a pass that resizes a child may ask for the child's own.
-void runLayoutPasses()
-{
-    for (int turn = 0; turn < 8; ++turn) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
-QString text(const QRect& box) { return QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()); }
-
-// Resizes the shown view to each width in turn; one line per child that the
-// passes left waiting by that resize still move or resize.
-QStringList movedAfterResizes(QWidget* view, const std::vector<int>& widths, int height)
-{
-    runLayoutPasses();
-    QStringList moved;
-    for (const int width : widths) {
-        view->resize(width, height);
-        const Boxes painted = boxes(view);
-        runLayoutPasses();
-        const Boxes settled = boxes(view);
-        for (auto it = painted.cbegin(); it != painted.cend(); ++it) {
-            const QRect after = settled.value(it.key());
-            if (after == it.value()) continue;
-            QWidget* child = it.key();
-            const QString id = child->objectName().isEmpty() ? child->accessibleName() : child->objectName();
-            moved << QStringLiteral("at %1: %2 %3 %4 -> %5")
-                         .arg(width)
-                         .arg(id, QString::fromLatin1(child->metaObject()->className()), text(it.value()), text(after));
-        }
-    }
-    return moved;
-}
 
 ResultRow pdfRow()
 {
@@ -171,6 +128,33 @@ TEST(ResizeArrangement, ChildrenSitWhereTheLayoutPutsThemWhenTheResizeReturns)
          },
          {900, 600, 420, 300, 600, 900},
          640},
+        {"browsing window's centre, a search problem's texts fitted to the width",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             struct Held {
+                 TempFolder folder;
+                 std::unique_ptr<StudioWindowRig> rig;
+             };
+             auto held = std::make_shared<Held>();
+             keep = held;
+             AppSettings settings;
+             settings.roots = {held->folder.path()};
+             held->rig = std::make_unique<StudioWindowRig>(nullptr, settings);
+             SearchModel& search = *held->rig->search;
+             QFile file(held->folder.file(QStringLiteral("weak.txt")));
+             file.open(QIODevice::WriteOnly);
+             search.setQuery(QStringLiteral("invoice"));
+             ResultSet set;
+             set.weaker = {ResultRow::fromFile(held->folder.file(QStringLiteral("weak.txt")), FileKind::doc)};
+             search.setResults(set);
+             search.setHasResults(true);
+             search.setIsSearchLoading(false);
+             search.setSearchProblem(Engine::SearchFailure::queryFailed);
+             auto* centre = new StudioCentreView(*held->rig->context, window);
+             centre->refresh();
+             return centre;
+         },
+         {800, 340, 280, 220, 800},
+         500},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.view);
@@ -182,7 +166,7 @@ TEST(ResizeArrangement, ChildrenSitWhereTheLayoutPutsThemWhenTheResizeReturns)
         QWidget* view = row.make(&window, keep);
         view->resize(row.widths.front(), row.height);
         window.show();
-        const QStringList moved = movedAfterResizes(view, row.widths, row.height);
+        const QStringList moved = LayoutSettling::movedAfterResizes(view, row.widths, row.height);
         EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
     }
 }
