@@ -12,6 +12,7 @@
 #include "studio/canvas/EmptyFeedView.h"
 #include "studio/canvas/HomeLaunchpadView.h"
 #include "studio/canvas/LibraryPreparationView.h"
+#include "studio/canvas/TimelineCanvasView.h"
 #include "studio/window/StudioCentreView.h"
 #include "studio/window/StudioStatusBar.h"
 #include "studiowindow/StudioWindowRig.h"
@@ -128,6 +129,15 @@ TEST(ResizeArrangement, ChildrenSitWhereTheLayoutPutsThemWhenTheResizeReturns)
          },
          {900, 600, 420, 300, 600, 900},
          640},
+        {"timeline, its header's texts beside the controls or above them, the controls in a column",
+         [](QWidget* window, std::shared_ptr<void>& keep) {
+             auto rig = std::make_shared<StudioWindowRig>();
+             keep = rig;
+             rig->search->browse(StudioNavSection::timeline(StudioTimelineFilter::past7Days), false);
+             return new TimelineCanvasView(*rig->context, window);
+         },
+         {900, 640, 480, 360, 260, 480, 900},
+         600},
         {"browsing window's centre, a search problem's texts fitted to the width",
          [](QWidget* window, std::shared_ptr<void>& keep) {
              struct Held {
