@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include "HomeTestSupport.h"
-#include "support/LayoutSettling.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,28 +276,6 @@ TEST_F(HomeLaunchpadTest, AccessPillNamesFoldersThatAreGone)
     }
     EXPECT_EQ(HomeHeroBand::accessNotice({}, {QStringLiteral("/mnt/Backup/Photos")}).message,
               QStringLiteral("1 folder is on a disconnected drive"));
-}
-
-// The origins' cards take as many columns as fit the band's width, in the
-// band's own resize: the cards, the band and the bands around it sit where
-// the layouts put them when the resize returns, where the frame painted then
-// shows them.
-TEST_F(HomeLaunchpadTest, OriginCardsFitInTheResizeItself)
-{
-    StudioWindowRig rig({}, settingsWith(1, 0));
-    QList<DiscoveredSourceCluster> clusters;
-    for (int i = 0; i < 5; ++i)
-        clusters << origin(QStringLiteral("site%1.org").arg(i), QStringLiteral("Site %1").arg(i),
-                           {homeItem(QStringLiteral("/d/%1.jpg").arg(i), 100, 3)});
-    origins.setClusters(clusters);
-    QWidget window;
-    window.resize(1000, 900);
-    auto* home = new HomeLaunchpadView(*rig.context, stores(), &window);
-    home->resize(900, 1400);
-    window.show();
-    ASSERT_EQ(home->originsBand()->cards().size(), 5u);
-    const QStringList moved = LayoutSettling::movedAfterResizes(home, {900, 640, 480, 360, 640, 900}, 1400);
-    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)

@@ -6,7 +6,6 @@
 #include "studio/canvas/HomeStatePanel.h"
 #include "studio/canvas/RetiredWidget.h"
 #include "components/ActivitySpinner.h"
-#include "components/LayoutPass.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
@@ -178,10 +177,10 @@ void HomeOriginsBand::resizeEvent(QResizeEvent* event)
 
 // Adaptive columns of 140 to 168 points, 12 apart, rows 16 apart, each row
 // as high as its tallest card; the cards start at the leading edge.
-std::vector<QRect> HomeOriginsBand::cardRects(int areaWidth) const
+void HomeOriginsBand::layoutCards()
 {
-    std::vector<QRect> rects;
-    const double width = std::max(minimumCardWidth, double(areaWidth));
+    if (m_cards.empty()) return;
+    const double width = std::max(minimumCardWidth, double(this->width()));
     const int columns = std::max(1, int((width + columnSpacing) / (minimumCardWidth + columnSpacing)));
     const double cell = std::min(maximumCardWidth, (width - columnSpacing * (columns - 1)) / columns);
     double y = 0;
@@ -190,38 +189,9 @@ std::vector<QRect> HomeOriginsBand::cardRects(int areaWidth) const
         int rowHeight = 0;
         for (size_t i = start; i < end; ++i) rowHeight = std::max(rowHeight, m_cards[i]->heightForWidth(int(cell)));
         for (size_t i = start; i < end; ++i)
-            rects.emplace_back(int((i - start) * (cell + columnSpacing)), int(y), int(cell),
-                               m_cards[i]->heightForWidth(int(cell)));
+            m_cards[i]->setGeometry(int((i - start) * (cell + columnSpacing)), int(y), int(cell),
+                                    m_cards[i]->heightForWidth(int(cell)));
         y += rowHeight + rowSpacing;
     }
-    return rects;
-}
-
-int HomeOriginsBand::cardsHeight(int width) const
-{
-    int bottom = 0;
-    for (const QRect& rect : cardRects(width)) bottom = std::max(bottom, rect.y() + rect.height());
-    return bottom;
-}
-
-void HomeOriginsBand::layoutCards()
-{
-    if (m_cards.empty()) return;
-    const std::vector<QRect> rects = cardRects(width());
-    for (size_t i = 0; i < m_cards.size(); ++i) m_cards[i]->setGeometry(rects[i]);
-    const int height = cardsHeight(width());
-    if (m_cardArea->minimumHeight() == height && m_cardArea->maximumHeight() == height) return;
-    m_cardArea->setFixedHeight(height);
-    // Placed in the band's resize, after its layout's pass for it.
-    LayoutPass::redo(this);
-}
-
-bool HomeOriginsBand::hasHeightForWidth() const { return !m_cards.empty(); }
-
-int HomeOriginsBand::heightForWidth(int width) const
-{
-    if (m_cards.empty()) return QWidget::heightForWidth(width);
-    // The header row, the column's spacing, then the cards.
-    const QLayout* column = layout();
-    return column->itemAt(0)->sizeHint().height() + column->spacing() + cardsHeight(width);
+    m_cardArea->setFixedHeight(int(y - rowSpacing));
 }

@@ -54,19 +54,11 @@ public:
     HomeStatePanel* statePanel() const { return m_state; }
     const std::vector<HomeOriginFolderCard*>& cards() const { return m_cards; }
 
-    // With cards, as tall as their rows at a width: the launchpad's column
-    // gives the band that height in the pass that gives it the width.
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layoutCards();
-    // Where the cards stand in their area at a width, and how tall they stand.
-    std::vector<QRect> cardRects(int width) const;
-    int cardsHeight(int width) const;
 
     StudioWindowContext& m_context;
     OriginsStore& m_origins;
