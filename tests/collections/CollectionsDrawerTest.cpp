@@ -6,6 +6,7 @@
 #include "collections/CollectionsSidebar.h"
 #include "collections/CollectionsUITestSupport.h"
 #include "collections/ItemAvailability.h"
+#include "support/LayoutSettling.h"
 #include "panel/PanelTestSupport.h"
 #include "studio/window/StudioBinsDrawer.h"
 
@@ -324,6 +325,26 @@ TEST(CollectionsDrawer, ComingOnScreenChoosesTheFirstAndTheSidebarRenamesInPlace
     QApplication::processEvents();
     EXPECT_EQ(drawer.model().activeCollection()->id, second);
     EXPECT_EQ(drawer.detailPane()->titleText(), QStringLiteral("Second cut"));
+}
+
+// Narrowed past the two-pane width the drawer moves its detail under the
+// picker in its own resize, and back: its panes sit where the layouts put
+// them when the resize returns, where the frame painted then shows them.
+TEST(CollectionsDrawer, PanesFitInTheResizeItself) {
+    DrawerFixture f;
+    f.store->createCollection(QStringLiteral("First"));
+    f.store->createCollection(QStringLiteral("Second"));
+    QWidget window;
+    window.resize(900, 600);
+    auto* drawer = new StudioBinsDrawer(*f.store, {}, {}, StudioBinsDrawer::Services{f.drawerServices(), {}, {}, nullptr, false},
+                                        &window);
+    drawer->resize(720, 500);
+    window.show();
+    QApplication::processEvents();
+    QWidget* const besideHolder = drawer->detailPane()->parentWidget();
+    const QStringList moved = LayoutSettling::movedAfterResizes(drawer, {720, 380, 320, 720, 360}, 500);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
+    EXPECT_NE(drawer->detailPane()->parentWidget(), besideHolder);  // narrow: under the picker
 }
 
 TEST(CollectionsDrawer, ReachabilityIsAnsweredOffTheGuiThread) {

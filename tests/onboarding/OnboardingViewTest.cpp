@@ -15,6 +15,7 @@
 #include "onboarding/OnboardingKeycap.h"
 #include "onboarding/OnboardingPrimaryButton.h"
 #include "onboarding/OnboardingProgressMarks.h"
+#include "support/LayoutSettling.h"
 #include "onboarding/ReadyStepView.h"
 #include "worker/InstalledModels.h"
 
@@ -293,6 +294,21 @@ TEST(OnboardingModelStep, StatusLineAndBarFill) {
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(4'000, 3'000), 1.0);
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(750, 3'000), 0.25);
+}
+
+// A failed download's reason takes a second line in a narrow card: the card
+// makes room for it in the resize itself, where the frame painted then shows
+// it, and gives it back when wide again.
+TEST(OnboardingModelStep, TheReasonWrapsInTheResizeItself) {
+    OnboardingViewRig rig(OnboardingViewRig::Model::failed);
+    rig.state->go(Step::model);
+    OnboardingView view(*rig.state);
+    view.show();
+    applyPendingLayouts();
+    auto* step = qobject_cast<ModelStepView*>(view.stepView());
+    ASSERT_NE(step, nullptr);
+    const QStringList moved = LayoutSettling::movedAfterResizes(step, {560, 220, 160, 560, 180}, step->height());
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
 }
 
 // The card by phase, over a real download in that phase.

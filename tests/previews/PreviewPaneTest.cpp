@@ -14,6 +14,7 @@
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
 #include "previewrender/Previews.h"
+#include "support/LayoutSettling.h"
 #include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
 #include "components/ColorPaletteBar.h"
@@ -169,6 +170,24 @@ TEST(PreviewPane, ALongTitleIsCutInTheMiddleToTwoLines) {
     EXPECT_LE(ComponentPainter::wrappedLines(shown, font, 200, 3).size(), 2);
     // One more character would not fit: the cut takes all the room.
     EXPECT_GE(ComponentPainter::wrappedLines(longTitle, font, 200, 3).size(), 3);
+}
+
+// A long folder and a long title are cut to the pane's width in the resize
+// of their own boxes: the pane's pieces sit where its layouts put them when
+// the resize returns, where the frame painted then shows them.
+TEST(PreviewPane, ItsPiecesSitInPlaceWhenAResizeReturns) {
+    TempFolder dir;
+    const QString deep = dir.file(QStringLiteral("Projects/Harbour dredging survey/Reports and appendices/Final"));
+    QDir().mkpath(deep);
+    ResultRow row = fileRow(touch(deep + QStringLiteral("/Quarterly-harbour-dredging-report-with-appendices-final.pdf")),
+                            FileKind::doc);
+    QWidget window;
+    window.resize(600, 600);
+    auto* pane = new PreviewPane(row, QSize(300, 180), false, [] {}, &window);
+    pane->resize(420, 520);
+    window.show();
+    const QStringList moved = LayoutSettling::movedAfterResizes(pane, {420, 300, 220, 420, 260}, 520);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST(PreviewPane, CopiesGoThroughTheSafeClipboardAndSayWhatItDid) {

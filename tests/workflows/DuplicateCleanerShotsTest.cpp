@@ -2,6 +2,7 @@
 // light and dark (never scanned, scanning, scan error, clean, only tiny
 // groups, the workspace with a two-up comparison); when TALLOWMERE_SHOTS
 // names a folder the pictures are written there (dup-<state>-<look>.png).
+#include "support/LayoutSettling.h"
 #include "support/TestSupport.h"
 
 #include "assembly/PanelSheetRegistry.h"
@@ -807,6 +808,24 @@ TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
 
 // The two-up cards' context menus (the kept card never offers to keep) and
 // the hover Quick Look button over the preview.
+// The two-up comparison and the stage's header take their margins, gaps and
+// card widths for the width in their own resize: the cards and the header's
+// controls sit where the layouts put them when the resize returns, where the
+// frame painted then shows them.
+TEST(DuplicateComparisonCard, TwoUpFitsInTheResizeItself) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    QWidget window;
+    window.resize(1100, 700);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.setParent(&window);
+    view.resize(1000, 640);
+    window.show();
+    ASSERT_TRUE(waitForView([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    const QStringList moved = LayoutSettling::movedAfterResizes(&view, {1000, 820, 700, 1000, 760}, 640);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join("\n").toStdString();
+}
+
 TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
     TempFolder folder;
     auto store = storeWith(folder, sampleGroups());

@@ -6,6 +6,7 @@
 #include "Platform/NotificationCenter.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/LayoutPass.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/TactileButton.h"
@@ -391,6 +392,8 @@ void PreviewActions::arrange(bool stacked)
     m_pill->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : pillWidth());
     m_pill->setSizePolicy(stacked ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
+    // Arranged in the resize, after the layout's pass for it.
+    LayoutPass::redo(this);
 }
 
 void PreviewActions::resizeEvent(QResizeEvent* event)

@@ -86,7 +86,12 @@ public:
         m_text->setText(m_folder);
     }
     QSize sizeHint() const override {
-        const QSize inner = layout()->sizeHint();
+        // For the whole folder, not the cut one shown: the cut follows the
+        // width the pill is given, and asking for the cut's width would
+        // narrow the pill a layout pass after each resize.
+        const QFontMetrics metrics = m_text->fontMetrics();
+        const QSize inner = layout()->sizeHint() +
+                            QSize(metrics.horizontalAdvance(m_folder) - metrics.horizontalAdvance(m_text->text()), 0);
         return {std::min(inner.width(), 378), inner.height()};
     }
     // A button's minimum is its whole size; the pill's is the symbol and a

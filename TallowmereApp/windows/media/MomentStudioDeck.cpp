@@ -1,6 +1,7 @@
 #include "media/MomentStudioDeck.h"
 
 #include "components/AppTypography.h"
+#include "components/LayoutPass.h"
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
 #include "media/MomentStudioLook.h"
@@ -281,14 +282,8 @@ void MomentStudioDeck::arrangeTransport()
         home->addWidget(m_viewGroup);
         changed = true;
     }
-    // Lay the rows out again now: a button resized inside the deck's own
-    // resize asks for a layout pass that Qt may already count as done (the
-    // pass of this resize), and the buttons would keep the places of their
-    // old sizes, over one another.
-    if (changed) {
-        layout()->invalidate();
-        layout()->activate();
-    }
+    // The rows were laid out for this resize before it reached the deck.
+    if (changed) LayoutPass::redo(this);
 }
 
 QSize MomentStudioDeck::minimumSizeHint() const

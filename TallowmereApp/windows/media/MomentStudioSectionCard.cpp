@@ -2,6 +2,7 @@
 
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/LayoutPass.h"
 #include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
 
@@ -63,6 +64,7 @@ void MomentStudioSectionCard::placeTrailing()
     if (m_header->direction() == direction) return;
     m_header->setDirection(direction);
     m_header->setAlignment(m_trailing, fits ? Qt::Alignment() : Qt::AlignLeft);
+    LayoutPass::redo(this);
 }
 
 std::optional<QString> MomentStudioSectionCard::trailing() const

@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/LayoutPass.h"
 #include "components/MailComposer.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioInspectorButtons.h"
@@ -344,8 +345,7 @@ void MomentStudioView::syncHeader()
     m_share->update();
     static_cast<StudioInspectorToggleButton*>(m_toggle)->setPresented(m_state->showInspector());
     // The bar's slot takes the controls' new width.
-    m_trailing->layout()->invalidate();
-    m_trailing->layout()->activate();
+    LayoutPass::redo(m_trailing);
     m_trailing->resize(m_trailing->sizeHint());
     if (QWidget* slot = m_trailing->parentWidget()) {
         slot->updateGeometry();

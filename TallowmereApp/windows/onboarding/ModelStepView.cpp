@@ -3,6 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
+#include "components/LayoutPass.h"
 #include "components/SmoothActionButton.h"
 #include "components/StepTitle.h"
 #include "components/StringTable.h"
@@ -146,5 +147,11 @@ void ModelStepView::refresh() {
 
 void ModelStepView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const QString shown = m_status->text();
     refresh();
+    if (m_status->text() == shown) return;
+    // The status wrapped anew for this width, after the layouts' pass for
+    // it: its card first, then the step around the card.
+    LayoutPass::redo(m_status->parentWidget());
+    LayoutPass::redo(this);
 }

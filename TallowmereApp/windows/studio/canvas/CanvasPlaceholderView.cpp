@@ -5,6 +5,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
+#include "components/LayoutPass.h"
 #include "components/SymbolIcons.h"
 
 #include <QBoxLayout>
@@ -99,17 +100,23 @@ void CanvasPlaceholderView::fit(int width)
     const QMargins margins = layout()->contentsMargins();
     const int room = std::max(1, width - margins.left() - margins.right());
     const int messageWidth = std::min(m_messageWidth, room);
+    bool changed = false;
     if (m_message->width() != messageWidth || m_message->minimumWidth() != messageWidth) {
         m_message->setFixedWidth(messageWidth);
         m_message->setMinimumHeight(m_message->heightForWidth(messageWidth));
+        changed = true;
     }
-    if (!m_buttonRow) return;
-    int row = 0;
-    for (QAbstractButton* button : m_buttons) row += button->sizeHint().width();
-    row += std::max(0, int(m_buttons.size()) - 1) * m_buttonRow->spacing();
-    const auto direction = row <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_buttonRow->direction() != direction) {
-        m_buttonRow->setDirection(direction);
-        updateGeometry();
+    if (m_buttonRow) {
+        int row = 0;
+        for (QAbstractButton* button : m_buttons) row += button->sizeHint().width();
+        row += std::max(0, int(m_buttons.size()) - 1) * m_buttonRow->spacing();
+        const auto direction = row <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_buttonRow->direction() != direction) {
+            m_buttonRow->setDirection(direction);
+            updateGeometry();
+            changed = true;
+        }
     }
+    // Fitted in the resize, after the layout's pass for it.
+    if (changed) LayoutPass::redo(this);
 }

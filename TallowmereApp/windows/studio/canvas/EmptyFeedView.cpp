@@ -4,6 +4,7 @@
 #include "studio/canvas/CanvasActionButton.h"
 #include "components/CanvasSymbols.h"
 #include "components/DesignTokens.h"
+#include "components/LayoutPass.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
@@ -148,7 +149,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        for (const auto& [text, inset] : m_texts) text->fit(width() - 2 * inset);
+        bool changed = false;
+        for (const auto& [text, inset] : m_texts) {
+            const QSize before = text->size();
+            text->fit(width() - 2 * inset);
+            changed = changed || text->size() != before;
+        }
+        // Fitted after the layout's pass for this resize.
+        if (changed) LayoutPass::redo(this);
     }
 
 private:

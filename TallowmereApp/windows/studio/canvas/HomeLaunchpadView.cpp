@@ -1,6 +1,7 @@
 #include "studio/canvas/HomeLaunchpadView.h"
 
 #include "components/CanvasSymbols.h"
+#include "components/LayoutPass.h"
 #include "studio/canvas/HomeHeroBand.h"
 #include "studio/canvas/HomeOriginsBand.h"
 #include "studio/canvas/HomePinnedRows.h"
@@ -81,7 +82,12 @@ void HomeLaunchpadView::resizeEvent(QResizeEvent* event)
     // A narrow canvas (the least window with the drawer open) gives its
     // side margins to the bands, whose rows then fit.
     const int side = width() < narrowWidth ? 16 : 32;
-    if (m_bands->contentsMargins().left() != side) m_bands->setContentsMargins(side, 28, side, 28);
+    if (m_bands->contentsMargins().left() != side) {
+        m_bands->setContentsMargins(side, 28, side, 28);
+        // The column was laid out for this resize before it reached here.
+        LayoutPass::redo(this);
+        LayoutPass::redo(m_column);
+    }
     QWidget::resizeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "components/DesignTokens.h"
 #include "components/ComponentPainter.h"
 #include "components/ElidedLabel.h"
+#include "components/LayoutPass.h"
 #include "components/PlatformFlags.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "components/StringTable.h"
@@ -173,13 +174,27 @@ public:
         place(m_columns);
     }
     static int columnsFor(int width) { return std::max(1, (width + spacing) / (leastColumn + spacing)); }
+    // As tall as its rows at a width: the page's column gives it that height
+    // in the pass that gives it the width, before it picks its columns.
+    bool hasHeightForWidth() const override { return !m_cells.empty(); }
+    int heightForWidth(int width) const override
+    {
+        const int columns = columnsFor(width);
+        const int rows = (int(m_cells.size()) + columns - 1) / columns;
+        int row = 0;
+        for (QWidget* cell : m_cells) row = std::max(row, cell->sizeHint().height());
+        return rows * row + std::max(0, rows - 1) * spacing;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
         const int columns = columnsFor(width());
-        if (columns != m_columns) place(columns);
+        if (columns == m_columns) return;
+        place(columns);
+        // Placed after the layout's pass for this resize.
+        LayoutPass::redo(this);
     }
 
 private:

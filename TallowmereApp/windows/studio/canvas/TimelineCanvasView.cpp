@@ -8,6 +8,7 @@
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
+#include "components/LayoutPass.h"
 #include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
@@ -128,20 +129,26 @@ public:
         const bool beside = room >= texts->minimumSizeHint().width() + bar->spacing() + row;
         const auto outer = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         const auto inner = beside || room >= row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        const bool turned = bar->direction() != outer || controlsRow->direction() != inner;
+        bool changed = bar->direction() != outer || controlsRow->direction() != inner;
         if (bar->direction() != outer) bar->setDirection(outer);
         if (controlsRow->direction() != inner) controlsRow->setDirection(inner);
-        // The bar's height follows: the column above lays it out again.
-        if (turned) {
-            controls->updateGeometry();
-            updateGeometry();
-        }
         // One under the other, the picker narrows to the column, down to
         // what its titles need.
         const int picked = inner == QBoxLayout::TopToBottom
                                ? std::clamp(room, picker->minimumSizeHint().width(), pickerWidth)
                                : pickerWidth;
-        if (picker->width() != picked || picker->minimumWidth() != picked) picker->setFixedWidth(picked);
+        if (picker->width() != picked || picker->minimumWidth() != picked) {
+            picker->setFixedWidth(picked);
+            changed = true;
+        }
+        if (!changed) return;
+        // Arranged in the bar's resize, after the layouts' pass for it: the
+        // controls' row, then the bar; the page gives the bar its new height
+        // when the pass that resized it is over (TimelineCanvasView::resizeEvent).
+        LayoutPass::redo(controls);
+        LayoutPass::redo(this);
+        controls->updateGeometry();
+        updateGeometry();
     }
 
 protected:
@@ -429,6 +436,15 @@ void TimelineCanvasView::clearHistory()
     RecentlyOpenedStore::shared().clearAll();
     m_context.search.loadRecent(false, true);
     scheduleRefresh();
+}
+
+void TimelineCanvasView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The header turns its rows for its width in its own resize, which the
+    // column's pass for this resize set off: the column gives it the height
+    // that arrangement asks for now, not a pass later.
+    if (m_header->height() != m_header->sizeHint().height()) LayoutPass::redo(this);
 }
 
 void TimelineCanvasView::showEvent(QShowEvent* event)

@@ -51,6 +51,7 @@ public:
     StudioMultiColumnListView* list() const { return m_list; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

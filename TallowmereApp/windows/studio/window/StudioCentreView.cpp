@@ -3,6 +3,7 @@
 
 #include "components/ActivitySpinner.h"
 #include "components/DesignTokens.h"
+#include "components/LayoutPass.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
 #include "components/StringTable.h"
@@ -99,7 +100,14 @@ public:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        for (QLabel* label : m_texts) fit(label);
+        bool changed = false;
+        for (QLabel* label : m_texts) {
+            const QSize before = label->size();
+            fit(label);
+            changed = changed || label->size() != before;
+        }
+        // Fitted after the layout's pass for this resize.
+        if (changed) LayoutPass::redo(this);
     }
     void addSpinner() { m_column->addWidget(new ActivitySpinner(ActivitySpinner::Size::small, this), 0, Qt::AlignHCenter); }
     // A bordered prominent button.

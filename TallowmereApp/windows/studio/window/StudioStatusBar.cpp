@@ -5,6 +5,7 @@
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/GridZoom.h"
+#include "components/LayoutPass.h"
 #include "components/StringTable.h"
 #include "components/StudioGridViewSettingsBar.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -268,11 +269,13 @@ void StudioStatusBar::fitRow()
     QWidget* zoom = m_gridBar->zoomGroup();
     m_gridBar->setVisible(true);
     zoom->setVisible(true);
-    if (fits()) return;
-    zoom->setVisible(false);
-    if (fits()) return;
-    m_gridBar->setVisible(false);
-    layout()->invalidate();
+    if (!fits()) {
+        zoom->setVisible(false);
+        if (!fits()) m_gridBar->setVisible(false);
+    }
+    // Fitted in the resize too, after the layout's pass for it.
+    LayoutPass::redo(this);
+    LayoutPass::redo(m_gridBar);
 }
 
 QString StudioStatusBar::countText() const

@@ -7,6 +7,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
+#include "components/LayoutPass.h"
 #include "components/StringTable.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
@@ -94,6 +95,8 @@ protected:
                 card->setPreviewHeight(
                     std::min(geometry.previewHeight, std::max(60.0, height() - 32 - DuplicateComparisonCard::chromeHeight)));
             }
+        // Fitted after the layout's pass for this resize.
+        LayoutPass::redo(this);
     }
 
 private:
@@ -111,7 +114,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override {
         const int inset = width() < 500 ? 14 : 20;
+        if (layout()->contentsMargins().left() == inset) return;
         layout()->setContentsMargins(inset, 12, inset, 12);
+        // Inset after the layout's pass for this resize.
+        LayoutPass::redo(this);
     }
 };
 
