@@ -919,37 +919,68 @@ using Ints4 = int32_t __attribute__((vector_size(16)));
 using Ints8 = int32_t __attribute__((vector_size(32)));
 using Ints16 = int32_t __attribute__((vector_size(64)));
 
-template <typename V, typename I>
-inline __attribute__((always_inline)) V logisticLanes(V v) {
+// N vectors at once, each step made for all N before the next: the steps
+// of one vector wait on each other all the way, and the processor's queue
+// holds too few of them to overlap vectors on its own.
+template <typename V, typename I, int N>
+inline __attribute__((always_inline)) void logisticLanes(V* v) {
     constexpr float magic = 12582912.0f; // 1.5·2^23: adding it rounds to an integer
-    V x = -v;
-    x = x < -87.3f ? V{} - 87.3f : x;
-    x = x > 88.3f ? V{} + 88.3f : x;
-    const V shifted = x * 1.44269504088896341f + magic;
-    const V n = shifted - magic;
-    const V r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
-    V p = V{} + 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    p = p * (r * r) + r + 1.0f;
-    const I exponent = ((I)shifted - 0x4B400000 + 127) << 23;
-    const V e = p * (V)exponent;
-    const V result = 1.0f / (1.0f + e);
-    return v != v ? v : result;
+    V x[N], shifted[N], r[N], p[N];
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        x[k] = -v[k];
+        x[k] = x[k] < -87.3f ? V{} - 87.3f : x[k];
+        x[k] = x[k] > 88.3f ? V{} + 88.3f : x[k];
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) shifted[k] = x[k] * 1.44269504088896341f + magic;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        const V n = shifted[k] - magic;
+        r[k] = (x[k] - n * 0.693359375f) - n * -2.12194440e-4f;
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = (V{} + 1.9875691500e-4f) * r[k] + 1.3981999507e-3f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 8.3334519073e-3f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 4.1665795894e-2f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 1.6666665459e-1f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 5.0000001201e-1f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * (r[k] * r[k]) + r[k] + 1.0f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        const I exponent = ((I)shifted[k] - 0x4B400000 + 127) << 23;
+        const V e = p[k] * (V)exponent;
+        const V result = 1.0f / (1.0f + e);
+        v[k] = v[k] != v[k] ? v[k] : result;
+    }
 }
 
 template <typename V, typename I>
 inline __attribute__((always_inline)) void logisticBody(float* values, size_t count) {
     constexpr size_t lanes = sizeof(V) / sizeof(float);
     size_t i = 0;
-    for (; i + lanes <= count; i += lanes) storeLanes(values + i, logisticLanes<V, I>(loadLanes<V>(values + i)));
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        V v[4] = {loadLanes<V>(values + i), loadLanes<V>(values + i + lanes), loadLanes<V>(values + i + 2 * lanes),
+                  loadLanes<V>(values + i + 3 * lanes)};
+        logisticLanes<V, I, 4>(v);
+        for (size_t k = 0; k < 4; ++k) storeLanes(values + i + k * lanes, v[k]);
+    }
+    for (; i + lanes <= count; i += lanes) {
+        V v = loadLanes<V>(values + i);
+        logisticLanes<V, I, 1>(&v);
+        storeLanes(values + i, v);
+    }
     if (i < count) {
         float rest[lanes] = {};
         std::memcpy(rest, values + i, (count - i) * sizeof(float));
-        storeLanes(rest, logisticLanes<V, I>(loadLanes<V>(rest)));
+        V v = loadLanes<V>(rest);
+        logisticLanes<V, I, 1>(&v);
+        storeLanes(rest, v);
         std::memcpy(values + i, rest, (count - i) * sizeof(float));
     }
 }
