@@ -366,12 +366,9 @@ inline __attribute__((always_inline)) void peaksRow(const float* v, const float*
     for (; i < n; ++i) o[i] = v[i] * (v[i] == pool[i] ? 1.0f : 0.0f);
 }
 // `out` may be `x` itself: row oy of x is read for the last time (pooled
-// across, and for its peaks) before row oy of the output is written. With
-// a `sink`, `out` holds one row: each output row is made there and handed
-// to sink(context, row, w·c) before the next.
-using RowSink = void (*)(void* context, const float* row, int64_t count);
+// across, and for its peaks) before row oy of the output is written.
 inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
-                                                       int64_t left, bool peaks, float* out, RowSink sink, void* context) {
+                                                       int64_t left, bool peaks, float* out) {
     const int64_t row = w * c;
     std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
     float* down = ring.data() + kh * row;
@@ -398,18 +395,16 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
         }
         for (int64_t iy = y0; iy < y1; ++iy) taps[size_t(iy - y0)] = ring.data() + (iy % kh) * row;
         maxOf(down, taps.data(), y1 - y0, row);
-        float* made = sink ? out : out + oy * row;
+        float* made = out + oy * row;
         if (peaks)
             peaksRow(x + oy * row, down, row, made);
         else
             std::copy(down, down + row, made);
-        if (sink) sink(context, made, row);
     }
 }
 TALLOWMERE_WIDE_BUILDS(maxPool,
-                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out,
-                        RowSink sink, void* context),
-                       (x, h, w, c, kh, kw, top, left, peaks, out, sink, context))
+                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out),
+                       (x, h, w, c, kh, kw, top, left, peaks, out))
 // One output row of a bilinear resize: each pixel's channels from the two
 // input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
 // dxs[ox], then between the rows at dy.
@@ -591,6 +586,59 @@ struct TopRows {
             best.clear();
             ++row;
             at = 0;
+        }
+    }
+
+    // The value at index i of a heat map's peaks, x · float(x == pool(x)),
+    // for the picture x of `pool`'s geometry: its pool is the first largest
+    // of its taps, but only whether it equals x matters, whichever of equal
+    // values (zeros of either sign) is taken; a NaN is never taken.
+    static float peakAt(const float* x, const Pool& pool, int64_t i) {
+        const int64_t ch = i % pool.c, pixel = i / pool.c, px = pixel % pool.w, py = pixel / pool.w;
+        float m = -std::numeric_limits<float>::infinity();
+        for (int64_t iy = std::max<int64_t>(py - pool.top, 0); iy < std::min(py - pool.top + pool.kh, pool.h); ++iy)
+            for (int64_t ix = std::max<int64_t>(px - pool.left, 0); ix < std::min(px - pool.left + pool.kw, pool.w); ++ix) {
+                const float t = x[(iy * pool.w + ix) * pool.c + ch];
+                m = m < t ? t : m;
+            }
+        return x[i] * (x[i] == m ? 1.0f : 0.0f);
+    }
+    // Ranks the peaks of the picture x as feed() ranks them made whole, the
+    // same values and indices, without making them: while the worst value
+    // kept is a number of at least zero, a place can enter only where x is
+    // above it (a peak's value is x, any other's a zero), so the scan skips
+    // to those places and looks at the taps of those alone. A heat map has
+    // few: nearly all its values lie below its hundredth best peak.
+    void rankPeaks(const float* x, const Pool& pool) {
+        const int64_t total = pool.h * pool.w * pool.c;
+        for (int64_t start = 0; n > 0 && start < total; start += n) {
+            const int64_t end = start + n;
+            int64_t i = start;
+            for (; k > 0 && i < end && int64_t(best.size()) < k; ++i) {
+                best.push_back({peakAt(x, pool, i), int32_t(i - start)});
+                if (int64_t(best.size()) == k) std::make_heap(best.begin(), best.end(), before);
+            }
+            while (k > 0 && i < end) {
+                const float worst = best.front().first;
+                if (worst >= 0.0f) {
+                    i = firstAbove(x, i, end, worst);
+                    if (i >= end) break;
+                }
+                const float v = peakAt(x, pool, i);
+                if (v > worst) {
+                    std::pop_heap(best.begin(), best.end(), before);
+                    best.back() = {v, int32_t(i - start)};
+                    std::push_heap(best.begin(), best.end(), before);
+                }
+                ++i;
+            }
+            std::sort_heap(best.begin(), best.end(), before);
+            for (int64_t j = 0; j < k; ++j) {
+                values[row * k + j] = best[size_t(j)].first;
+                indices[row * k + j] = best[size_t(j)].second;
+            }
+            best.clear();
+            ++row;
         }
     }
 };
@@ -871,37 +919,68 @@ using Ints4 = int32_t __attribute__((vector_size(16)));
 using Ints8 = int32_t __attribute__((vector_size(32)));
 using Ints16 = int32_t __attribute__((vector_size(64)));
 
-template <typename V, typename I>
-inline __attribute__((always_inline)) V logisticLanes(V v) {
+// N vectors at once, each step made for all N before the next: the steps
+// of one vector wait on each other all the way, and the processor's queue
+// holds too few of them to overlap vectors on its own.
+template <typename V, typename I, int N>
+inline __attribute__((always_inline)) void logisticLanes(V* v) {
     constexpr float magic = 12582912.0f; // 1.5·2^23: adding it rounds to an integer
-    V x = -v;
-    x = x < -87.3f ? V{} - 87.3f : x;
-    x = x > 88.3f ? V{} + 88.3f : x;
-    const V shifted = x * 1.44269504088896341f + magic;
-    const V n = shifted - magic;
-    const V r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
-    V p = V{} + 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    p = p * (r * r) + r + 1.0f;
-    const I exponent = ((I)shifted - 0x4B400000 + 127) << 23;
-    const V e = p * (V)exponent;
-    const V result = 1.0f / (1.0f + e);
-    return v != v ? v : result;
+    V x[N], shifted[N], r[N], p[N];
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        x[k] = -v[k];
+        x[k] = x[k] < -87.3f ? V{} - 87.3f : x[k];
+        x[k] = x[k] > 88.3f ? V{} + 88.3f : x[k];
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) shifted[k] = x[k] * 1.44269504088896341f + magic;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        const V n = shifted[k] - magic;
+        r[k] = (x[k] - n * 0.693359375f) - n * -2.12194440e-4f;
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = (V{} + 1.9875691500e-4f) * r[k] + 1.3981999507e-3f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 8.3334519073e-3f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 4.1665795894e-2f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 1.6666665459e-1f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * r[k] + 5.0000001201e-1f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) p[k] = p[k] * (r[k] * r[k]) + r[k] + 1.0f;
+#pragma GCC unroll 4
+    for (int k = 0; k < N; ++k) {
+        const I exponent = ((I)shifted[k] - 0x4B400000 + 127) << 23;
+        const V e = p[k] * (V)exponent;
+        const V result = 1.0f / (1.0f + e);
+        v[k] = v[k] != v[k] ? v[k] : result;
+    }
 }
 
 template <typename V, typename I>
 inline __attribute__((always_inline)) void logisticBody(float* values, size_t count) {
     constexpr size_t lanes = sizeof(V) / sizeof(float);
     size_t i = 0;
-    for (; i + lanes <= count; i += lanes) storeLanes(values + i, logisticLanes<V, I>(loadLanes<V>(values + i)));
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        V v[4] = {loadLanes<V>(values + i), loadLanes<V>(values + i + lanes), loadLanes<V>(values + i + 2 * lanes),
+                  loadLanes<V>(values + i + 3 * lanes)};
+        logisticLanes<V, I, 4>(v);
+        for (size_t k = 0; k < 4; ++k) storeLanes(values + i + k * lanes, v[k]);
+    }
+    for (; i + lanes <= count; i += lanes) {
+        V v = loadLanes<V>(values + i);
+        logisticLanes<V, I, 1>(&v);
+        storeLanes(values + i, v);
+    }
     if (i < count) {
         float rest[lanes] = {};
         std::memcpy(rest, values + i, (count - i) * sizeof(float));
-        storeLanes(rest, logisticLanes<V, I>(loadLanes<V>(rest)));
+        V v = loadLanes<V>(rest);
+        logisticLanes<V, I, 1>(&v);
+        storeLanes(rest, v);
         std::memcpy(values + i, rest, (count - i) * sizeof(float));
     }
 }
@@ -1293,9 +1372,10 @@ std::set<std::string> GraphModel::fusePasses() {
         }
     }
     // The top k of a heat map's peaks (a TopKV2 of a Reshape of a
-    // MaxPoolPeaks, neither read by any other node): each row of peaks is
-    // ranked as it is made (op "PeaksTopK"), so the peaks are never written
-    // whole and read again.
+    // MaxPoolPeaks, neither read by any other node): ranked from the heat
+    // map itself, the taps of only the places that can enter the top k
+    // looked at (op "PeaksTopK", see TopRows::rankPeaks), so the peaks are
+    // never made whole.
     for (auto& [name, node] : m_nodes) {
         if (node.op != "TopKV2" || node.inputs.size() != 2) continue;
         Node* reshape = plain(node.inputs[0], "Reshape");
@@ -2444,15 +2524,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         // MaxPoolPeaks: x · float(x == pool), as the Equal, Cast and Mul
         // nodes would.
         maxPool(spare[0] ? out.floats.data() : x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left,
-                op == "MaxPoolPeaks", out.floats.data(), nullptr, nullptr);
+                op == "MaxPoolPeaks", out.floats.data());
         return single(std::move(out));
     }
     if (op == "TopKV2" || op == "PeaksTopK") {
         need(op == "PeaksTopK" ? 3 : 2);
         const Tensor& x = *in[0];
         const Tensor& kTensor = *in.back();
-        // PeaksTopK: the heat map's peaks (see fusePasses) reshaped, each
-        // row of peaks ranked as it is made, never written whole.
+        // PeaksTopK: the heat map's peaks (see fusePasses) reshaped, ranked
+        // without making them.
         const bool peaks = op == "PeaksTopK";
         if (peaks && (!in[1]->isInt || x.isInt)) throw shapeError(node.peaks ? node.peaks->name : node.name);
         const Pool pool = peaks ? poolOf(node.peaks->name, node.peaks->attr, x) : Pool();
@@ -2470,9 +2550,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         top.indices = indices.ints.data();
         top.best.reserve(size_t(k));
         if (peaks) {
-            Floats row(size_t(pool.w * pool.c));
-            maxPool(x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left, true, row.data(),
-                    [](void* context, const float* made, int64_t count) { static_cast<TopRows*>(context)->feed(made, count); }, &top);
+            top.rankPeaks(x.floats.data(), pool);
         } else {
             top.feed(x.floats.data(), n * (x.count() / std::max<int64_t>(n, 1)));
         }

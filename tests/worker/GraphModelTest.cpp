@@ -243,71 +243,111 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
 // value itself where it equals its 3×3 pool and the product by zero
 // elsewhere (so -0 for negative values), bit for bit; with the pool read by
 // a second node too, the nodes run one by one give the same bits. The top k
-// of the peaks reshaped to rows that do not line up with the picture's rows
-// (ranked row by row as the peaks are made when the chain is one node) are
-// the same values and indices as the separate nodes give.
+// of the peaks (ranked from the picture itself when the chain is one node)
+// are the same values and indices as the separate nodes give: rows that do
+// not line up with the picture's rows, over few levels (ties, zeros, a NaN,
+// negative values kept); and one row of a whole heat map of small values
+// in (0, 1) with a few bumps, as the detector's, where most places lie below
+// the worst value kept, with an infinity and a flat stretch of equal values;
+// and a top k longer than the peaks, filled up with zeros.
 TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
-    std::uniform_int_distribution<int> level(-3, 3);
-    std::vector<GraphModel::Tensor> firstTop;
-    for (const bool poolReadTwice : {false, true}) {
-        std::mt19937 random(13); // the same picture both ways
-        SCOPED_TRACE(poolReadTwice ? "nodes one by one" : "one node");
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const nlohmann::json none = nlohmann::json::object();
-        nlohmann::json nodes = {{{"name", "pool"},
-                                 {"op", "MaxPool"},
-                                 {"input", {"x"}},
-                                 {"attr",
-                                  {{"ksize", intList({1, 3, 3, 1})}, {"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}}}},
-                                {{"name", "same"}, {"op", "Equal"}, {"input", {"x", "pool"}}, {"attr", none}},
-                                {{"name", "truth"}, {"op", "Cast"}, {"input", {"same"}}, {"attr", {{"DstT", {{"type", "DT_FLOAT"}}}}}},
-                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}},
-                                {{"name", "flat"}, {"op", "Reshape"}, {"input", {"peaks", "rows"}}, {"attr", none}},
-                                {{"name", "top"}, {"op", "TopKV2"}, {"input", {"flat", "k"}}, {"attr", none}},
-                                {{"name", "where"}, {"op", "Identity"}, {"input", {"top:1"}}, {"attr", none}}};
-        if (poolReadTwice) nodes.push_back({{"name", "alsoPool"}, {"op", "Identity"}, {"input", {"pool"}}, {"attr", none}});
-        // Rows of 54 of the 6·9·13 values; a picture row holds 117.
-        const GraphModel graph(writeNodes(folder.path(), nodes, {{"rows", {2}, {}, {-1, 54}}, {"k", {}, {}, {20}}}));
-        const int h = 6, w = 9, channels = 13;
-        GraphModel::Tensor input;
-        input.shape = {1, h, w, channels};
-        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(float(level(random)) * 0.25f);
-        input.floats[5] = std::numeric_limits<float>::quiet_NaN();
-        const std::vector<float> x(input.floats.begin(), input.floats.end());
-        std::vector<std::string> wanted = {"peaks", "top", "where"};
-        if (poolReadTwice) wanted.push_back("alsoPool");
-        const auto outputs = graph.run("x", std::move(input), wanted);
-        ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{13, 20}));
-        // Each row without the NaN against a full stable sort of its peaks.
-        for (int r = 0; r < 13; ++r) {
-            const float* row = outputs[0].floats.data() + r * 54;
-            if (std::any_of(row, row + 54, [](float v) { return std::isnan(v); })) continue;
-            std::vector<int> order(54);
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return row[a] > row[b]; });
-            for (int i = 0; i < 20; ++i) EXPECT_EQ(outputs[2].ints[size_t(r * 20 + i)], order[size_t(i)]) << "row " << r << " place " << i;
-        }
-        if (firstTop.empty()) {
-            firstTop = {outputs[1], outputs[2]};
-        } else {
-            EXPECT_EQ(outputs[2].ints, firstTop[1].ints);
-            EXPECT_EQ(0, std::memcmp(outputs[1].floats.data(), firstTop[0].floats.data(), outputs[1].floats.size() * sizeof(float)));
-        }
-        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
-        int differing = 0;
-        for (int oy = 0; oy < h; ++oy)
-            for (int ox = 0; ox < w; ++ox)
-                for (int ch = 0; ch < channels; ++ch) {
-                    float pool = -std::numeric_limits<float>::infinity();
-                    for (int iy = std::max(oy - 1, 0); iy < std::min(oy + 2, h); ++iy)
-                        for (int ix = std::max(ox - 1, 0); ix < std::min(ox + 2, w); ++ix)
-                            pool = std::max(pool, x[size_t((iy * w + ix) * channels + ch)]);
-                    const float v = x[size_t((oy * w + ox) * channels + ch)];
-                    const float want = v * float(v == pool);
-                    if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
+    struct Case {
+        const char* name;
+        int h, w, channels, row, k;
+        bool heatMap;
+    };
+    const Case cases[] = {{"few levels, rows of 54", 6, 9, 13, 54, 20, false},
+                          {"heat map, one row", 23, 31, 7, 23 * 31 * 7, 30, true},
+                          {"heat map, k beyond the peaks", 5, 6, 3, 90, 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GraphModel::Tensor> firstTop;
+        for (const bool poolReadTwice : {false, true}) {
+            std::mt19937 random(13); // the same picture both ways
+            SCOPED_TRACE(poolReadTwice ? "nodes one by one" : "one node");
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const nlohmann::json none = nlohmann::json::object();
+            nlohmann::json nodes = {
+                {{"name", "pool"},
+                 {"op", "MaxPool"},
+                 {"input", {"x"}},
+                 {"attr", {{"ksize", intList({1, 3, 3, 1})}, {"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}}}},
+                {{"name", "same"}, {"op", "Equal"}, {"input", {"x", "pool"}}, {"attr", none}},
+                {{"name", "truth"}, {"op", "Cast"}, {"input", {"same"}}, {"attr", {{"DstT", {{"type", "DT_FLOAT"}}}}}},
+                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}},
+                {{"name", "flat"}, {"op", "Reshape"}, {"input", {"peaks", "rows"}}, {"attr", none}},
+                {{"name", "top"}, {"op", "TopKV2"}, {"input", {"flat", "k"}}, {"attr", none}},
+                {{"name", "where"}, {"op", "Identity"}, {"input", {"top:1"}}, {"attr", none}}};
+            if (poolReadTwice) nodes.push_back({{"name", "alsoPool"}, {"op", "Identity"}, {"input", {"pool"}}, {"attr", none}});
+            const GraphModel graph(writeNodes(folder.path(), nodes, {{"rows", {2}, {}, {-1, c.row}}, {"k", {}, {}, {c.k}}}));
+            const int h = c.h, w = c.w, channels = c.channels, count = h * w * channels, rows = count / c.row;
+            GraphModel::Tensor input;
+            input.shape = {1, h, w, channels};
+            std::uniform_int_distribution<int> level(-3, 3);
+            // A heat map: noise under a few blobs, whose slopes lie above
+            // the worst peak kept but are no peaks.
+            std::uniform_real_distribution<float> low(0.0f, 0.05f), unit(0.0f, 1.0f);
+            struct Blob {
+                float x, y, height;
+                int channel;
+            };
+            std::vector<Blob> blobs;
+            for (int i = 0; c.heatMap && i < 2 * channels; ++i)
+                blobs.push_back({unit(random) * float(w), unit(random) * float(h), 0.3f + 0.6f * unit(random), i % channels});
+            for (int i = 0; i < count; ++i) {
+                if (!c.heatMap) {
+                    input.floats.push_back(float(level(random)) * 0.25f);
+                    continue;
                 }
-        EXPECT_EQ(differing, 0);
+                const int ch = i % channels, px = i / channels % w, py = i / channels / w;
+                float v = low(random);
+                for (const Blob& b : blobs)
+                    if (b.channel == ch) v += b.height * std::exp(-((float(px) - b.x) * (float(px) - b.x) + (float(py) - b.y) * (float(py) - b.y)) / 3.0f);
+                input.floats.push_back(v);
+            }
+            if (c.heatMap) {
+                input.floats[size_t(count / 3)] = std::numeric_limits<float>::infinity();
+                std::fill_n(input.floats.begin() + count / 4, std::min(count / 8, 3 * channels), 0.9f);
+            } else {
+                input.floats[5] = std::numeric_limits<float>::quiet_NaN();
+            }
+            const std::vector<float> x(input.floats.begin(), input.floats.end());
+            std::vector<std::string> wanted = {"peaks", "top", "where"};
+            if (poolReadTwice) wanted.push_back("alsoPool");
+            const auto outputs = graph.run("x", std::move(input), wanted);
+            ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{rows, c.k}));
+            // Each row without a NaN against a full stable sort of its peaks.
+            for (int r = 0; r < rows; ++r) {
+                const float* row = outputs[0].floats.data() + r * c.row;
+                if (std::any_of(row, row + c.row, [](float v) { return std::isnan(v); })) continue;
+                std::vector<int> order(size_t(c.row));
+                std::iota(order.begin(), order.end(), 0);
+                std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return row[a] > row[b]; });
+                for (int i = 0; i < c.k; ++i)
+                    EXPECT_EQ(outputs[2].ints[size_t(r * c.k + i)], order[size_t(i)]) << "row " << r << " place " << i;
+            }
+            if (firstTop.empty()) {
+                firstTop = {outputs[1], outputs[2]};
+            } else {
+                EXPECT_EQ(outputs[2].ints, firstTop[1].ints);
+                EXPECT_EQ(0, std::memcmp(outputs[1].floats.data(), firstTop[0].floats.data(), outputs[1].floats.size() * sizeof(float)));
+            }
+            ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
+            int differing = 0;
+            for (int oy = 0; oy < h; ++oy)
+                for (int ox = 0; ox < w; ++ox)
+                    for (int ch = 0; ch < channels; ++ch) {
+                        float pool = -std::numeric_limits<float>::infinity();
+                        for (int iy = std::max(oy - 1, 0); iy < std::min(oy + 2, h); ++iy)
+                            for (int ix = std::max(ox - 1, 0); ix < std::min(ox + 2, w); ++ix)
+                                pool = std::max(pool, x[size_t((iy * w + ix) * channels + ch)]);
+                        const float v = x[size_t((oy * w + ox) * channels + ch)];
+                        const float want = v * float(v == pool);
+                        if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
+                    }
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 
