@@ -39,6 +39,8 @@
 #include "studio/canvas/LibraryPreparationView.h"
 #include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/window/SearchWindow.h"
+#include "studio/sidebar/SidebarCollectionsSection.h"
+#include "studio/sidebar/SidebarNameField.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
 #include "studio/window/StudioShellRules.h"
@@ -1436,6 +1438,31 @@ TEST(AppAssembly, StartMakesOneTrayItemWiredToTheApplication) {
     EXPECT_TRUE(menu->describeMenu().endsWith(QStringLiteral("| Resume Indexing")));
     menu->performItem(QStringLiteral("Resume Indexing"));
     EXPECT_TRUE(waitFor([&] { return !run.app().model().status().paused; }, 15000));
+}
+
+// The first browsing window makes the collections section's name fields only
+// when they are first used: the new-collection field when "+" opens it, the
+// rename field when a rename begins (or when asked for).
+TEST(AppAssembly, TheSidebarMakesItsNameFieldsWhenFirstUsed) {
+    AppRun run(true);
+    run.app().showBrowsingWindow();
+    SearchWindow* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->findChildren<SidebarNameField*>().isEmpty());
+    auto* section = window->findChild<SidebarCollectionsSection*>();
+    ASSERT_NE(section, nullptr);
+    section->beginNewCollection();
+    const QList<SidebarNameField*> made = window->findChildren<SidebarNameField*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.front(), section->newCollectionField());
+    EXPECT_EQ(made.front()->placeholder(), QStringLiteral("Collection name\u2026"));
+    EXPECT_FALSE(made.front()->isHidden());
+    section->cancelNewCollection();
+    EXPECT_TRUE(waitFor([&] { return made.front()->isHidden(); })) << "it fades out";
+    SidebarNameField* rename = section->renameField();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_TRUE(rename->isHidden());
+    EXPECT_EQ(window->findChildren<SidebarNameField*>().size(), 2);
 }
 
 // A release build's updates alert speaks of the package manager, not of a
