@@ -2433,3 +2433,25 @@ TEST(AppAssembly, CodeResultsNameTheSavedEditorFromTheStart) {
     CodeEditor::setCurrent(before);
     qputenv("XDG_DATA_HOME", dataBefore);
 }
+
+// The start looks the saved editor up only when a code result first asks for
+// it: an editor whose desktop entry appears after the start is the one named.
+TEST(AppAssembly, TheSavedEditorIsLookedUpWhenACodeResultFirstAsks) {
+    AppRun run(true);
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString data = run.folder(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    const CodeEditor before = CodeEditor::current();
+    CodeEditor::setCurrent(CodeEditor::defaultApp());
+    run.app().model().editSettings([](AppSettings& settings) { settings.codeEditor = QStringLiteral("dev.zed.Zed"); });
+    run.app().start(false);
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    {
+        QFile entry(data + QStringLiteral("/applications/dev.zed.Zed.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Zed\nExec=zed %U\n");
+    }
+    EXPECT_EQ(CodeEditor::current().id, QStringLiteral("dev.zed.Zed"));
+    CodeEditor::setCurrent(before);
+    qputenv("XDG_DATA_HOME", dataBefore);
+}

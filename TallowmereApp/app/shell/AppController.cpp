@@ -239,8 +239,9 @@ void AppController::completeStartup(bool showWindow) {
     else if (KeyCombo::parse(hotkey)) m_model->setHotkey(std::nullopt);
     AppLog::shared().write(outcome.logLine);
     // Code results are titled and opened with the saved editor from the first
-    // window on, not only once the setting is changed.
-    CodeEditor::setCurrent(CodeEditor::chosen(m_model->settings().codeEditor));
+    // window on, not only once the setting is changed; it is looked up when
+    // the first code result asks.
+    CodeEditor::setCurrentChoice(m_model->settings().codeEditor);
     // The indexer, the model download and the folder checks would take the
     // processor and the disk from the first window: they start once it is
     // on screen (at the first turn of the event loop when none shows).
