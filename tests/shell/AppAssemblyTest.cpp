@@ -23,6 +23,7 @@
 #include "desktop/AppIconManager.h"
 #include "appcore/AppLink.h"
 #include "appcore/AppLog.h"
+#include "appcore/FirstPicture.h"
 #include "appcore/AppSettings.h"
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
@@ -1476,6 +1477,19 @@ TEST(AppAssembly, TheUpdatesAlertNamesTheBuildItIs) {
     std::unique_ptr<QWidget> development(run.assembly->updates().makeUnavailableAlert(nullptr, true));
     EXPECT_EQ(static_cast<QMessageBox*>(development.get())->informativeText(),
               QStringLiteral("Automatic updates are not configured for this development build."));
+}
+
+// The start draws the application's icon once the first window has put its
+// first picture on screen, not before it; the window then carries it.
+TEST(AppAssembly, TheApplicationIconIsSetOnceTheFirstWindowHasPainted) {
+    QApplication::setWindowIcon(QIcon());
+    AppRun run(true);
+    run.app().start(true);
+    ASSERT_NE(run.assembly->window().window(), nullptr);
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "drawn before the first picture";
+    EXPECT_TRUE(waitFor([] { return !QApplication::windowIcon().isNull(); }));
+    EXPECT_TRUE(FirstPicture::painted());
+    EXPECT_FALSE(run.assembly->window().window()->windowIcon().isNull());
 }
 
 // The application has its icon: the windows carry it, the build renders the

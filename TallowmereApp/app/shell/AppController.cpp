@@ -38,6 +38,7 @@
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderDiagnostic.h"
 #include "appcore/FolderHealth.h"
+#include "desktop/AppIconManager.h"
 #include "desktop/LaunchAtLogin.h"
 #include "appcore/LogText.h"
 #include "folders/TooBroadFolders.h"
@@ -247,9 +248,12 @@ void AppController::completeStartup(bool showWindow) {
     // on screen (at the first turn of the event loop when none shows).
     // Indexing is resumed now, so that a pause asked for before then holds.
     if (!m_engineStarted && m_services.engine) m_services.engine->setPaused(false);
+    // The application's icon, drawn from its SVG at seven sizes, too: the
+    // windows and the dock take it when it is set.
     QPointer<AppController> self(this);
     FirstPicture::then([self] {
         if (!self) return;
+        AppIconManager::shared().applyTheme(self->m_model->settings().appIconTheme);
         self->startBackgroundServicesIfNeeded();
         FolderHealth::shared().refresh(self->m_model->settings().roots);
     });
