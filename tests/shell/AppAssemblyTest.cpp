@@ -1466,6 +1466,19 @@ TEST(AppAssembly, TheSidebarMakesItsNameFieldsWhenFirstUsed) {
     EXPECT_EQ(window->findChildren<SidebarNameField*>().size(), 2);
 }
 
+// With no system tray on the desktop the start draws no picture for the tray
+// item, which nothing shows; its tooltip and menu are there all the same.
+TEST(AppAssembly, WithoutASystemTrayTheTrayItemsPictureIsNotDrawn) {
+    AppRun run(true);
+    run.app().start(false);
+    StatusMenuController* menu = run.app().statusMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->tray().isSystemTray());
+    EXPECT_FALSE(menu->tray().hasIcon());
+    EXPECT_TRUE(menu->tray().toolTip().startsWith(QStringLiteral("Tallow")));
+    EXPECT_FALSE(menu->contextMenu()->actions().isEmpty());
+}
+
 // A release build's updates alert speaks of the package manager, not of a
 // development build.
 TEST(AppAssembly, TheUpdatesAlertNamesTheBuildItIs) {
