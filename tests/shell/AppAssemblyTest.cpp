@@ -23,6 +23,7 @@
 #include "desktop/AppIconManager.h"
 #include "appcore/AppLink.h"
 #include "appcore/AppLog.h"
+#include "appcore/FirstPicture.h"
 #include "appcore/AppSettings.h"
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderHealth.h"
@@ -39,6 +40,8 @@
 #include "studio/canvas/LibraryPreparationView.h"
 #include "studio/canvas/StudioMediaCanvas.h"
 #include "studio/window/SearchWindow.h"
+#include "studio/sidebar/SidebarCollectionsSection.h"
+#include "studio/sidebar/SidebarNameField.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
 #include "studio/window/StudioShellRules.h"
@@ -1438,6 +1441,44 @@ TEST(AppAssembly, StartMakesOneTrayItemWiredToTheApplication) {
     EXPECT_TRUE(waitFor([&] { return !run.app().model().status().paused; }, 15000));
 }
 
+// The first browsing window makes the collections section's name fields only
+// when they are first used: the new-collection field when "+" opens it, the
+// rename field when a rename begins (or when asked for).
+TEST(AppAssembly, TheSidebarMakesItsNameFieldsWhenFirstUsed) {
+    AppRun run(true);
+    run.app().showBrowsingWindow();
+    SearchWindow* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->findChildren<SidebarNameField*>().isEmpty());
+    auto* section = window->findChild<SidebarCollectionsSection*>();
+    ASSERT_NE(section, nullptr);
+    section->beginNewCollection();
+    const QList<SidebarNameField*> made = window->findChildren<SidebarNameField*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.front(), section->newCollectionField());
+    EXPECT_EQ(made.front()->placeholder(), QStringLiteral("Collection name\u2026"));
+    EXPECT_FALSE(made.front()->isHidden());
+    section->cancelNewCollection();
+    EXPECT_TRUE(waitFor([&] { return made.front()->isHidden(); })) << "it fades out";
+    SidebarNameField* rename = section->renameField();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_TRUE(rename->isHidden());
+    EXPECT_EQ(window->findChildren<SidebarNameField*>().size(), 2);
+}
+
+// With no system tray on the desktop the start draws no picture for the tray
+// item, which nothing shows; its tooltip and menu are there all the same.
+TEST(AppAssembly, WithoutASystemTrayTheTrayItemsPictureIsNotDrawn) {
+    AppRun run(true);
+    run.app().start(false);
+    StatusMenuController* menu = run.app().statusMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->tray().isSystemTray());
+    EXPECT_FALSE(menu->tray().hasIcon());
+    EXPECT_TRUE(menu->tray().toolTip().startsWith(QStringLiteral("Tallow")));
+    EXPECT_FALSE(menu->contextMenu()->actions().isEmpty());
+}
+
 // A release build's updates alert speaks of the package manager, not of a
 // development build.
 TEST(AppAssembly, TheUpdatesAlertNamesTheBuildItIs) {
@@ -1449,6 +1490,19 @@ TEST(AppAssembly, TheUpdatesAlertNamesTheBuildItIs) {
     std::unique_ptr<QWidget> development(run.assembly->updates().makeUnavailableAlert(nullptr, true));
     EXPECT_EQ(static_cast<QMessageBox*>(development.get())->informativeText(),
               QStringLiteral("Automatic updates are not configured for this development build."));
+}
+
+// The start draws the application's icon once the first window has put its
+// first picture on screen, not before it; the window then carries it.
+TEST(AppAssembly, TheApplicationIconIsSetOnceTheFirstWindowHasPainted) {
+    QApplication::setWindowIcon(QIcon());
+    AppRun run(true);
+    run.app().start(true);
+    ASSERT_NE(run.assembly->window().window(), nullptr);
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "drawn before the first picture";
+    EXPECT_TRUE(waitFor([] { return !QApplication::windowIcon().isNull(); }));
+    EXPECT_TRUE(FirstPicture::painted());
+    EXPECT_FALSE(run.assembly->window().window()->windowIcon().isNull());
 }
 
 // The application has its icon: the windows carry it, the build renders the
@@ -2403,6 +2457,28 @@ TEST(AppAssembly, CodeResultsNameTheSavedEditorFromTheStart) {
     code.kind = FileKind::code;
     EXPECT_EQ(CodeEditor::current().id, QStringLiteral("dev.zed.Zed"));
     EXPECT_EQ(Opener::shared().openTitle(code), QStringLiteral("Open in Zed"));
+    CodeEditor::setCurrent(before);
+    qputenv("XDG_DATA_HOME", dataBefore);
+}
+
+// The start looks the saved editor up only when a code result first asks for
+// it: an editor whose desktop entry appears after the start is the one named.
+TEST(AppAssembly, TheSavedEditorIsLookedUpWhenACodeResultFirstAsks) {
+    AppRun run(true);
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QString data = run.folder(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    const CodeEditor before = CodeEditor::current();
+    CodeEditor::setCurrent(CodeEditor::defaultApp());
+    run.app().model().editSettings([](AppSettings& settings) { settings.codeEditor = QStringLiteral("dev.zed.Zed"); });
+    run.app().start(false);
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    {
+        QFile entry(data + QStringLiteral("/applications/dev.zed.Zed.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Zed\nExec=zed %U\n");
+    }
+    EXPECT_EQ(CodeEditor::current().id, QStringLiteral("dev.zed.Zed"));
     CodeEditor::setCurrent(before);
     qputenv("XDG_DATA_HOME", dataBefore);
 }

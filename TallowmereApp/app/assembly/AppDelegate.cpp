@@ -19,7 +19,6 @@
 #include "prefs/GeneralPreferences.h"
 #include "shell/AppController.h"
 #include "shell/Updates.h"
-#include "desktop/AppIconManager.h"
 #include "appcore/AppLog.h"
 #include "appcore/AppSettings.h"
 #include "components/ApplicationAppearance.h"
@@ -154,7 +153,6 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     // 3-7: settings, appearance, scratch folder, log.
     const AppSettings settings = AppSettings::load();
     ApplicationAppearance::choose(settings.appearanceMode);
-    AppIconManager::shared().applyTheme(settings.appIconTheme);
     SafeSpecManager::shared().autoFlushScratchDirectory();
     AppLog::shared().open(settings.indexDirectory);
     // 8-10: the launch lines.

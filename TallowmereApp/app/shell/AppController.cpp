@@ -38,6 +38,7 @@
 #include "enginelink/EngineAdapter.h"
 #include "appcore/FolderDiagnostic.h"
 #include "appcore/FolderHealth.h"
+#include "desktop/AppIconManager.h"
 #include "desktop/LaunchAtLogin.h"
 #include "appcore/LogText.h"
 #include "folders/TooBroadFolders.h"
@@ -239,16 +240,20 @@ void AppController::completeStartup(bool showWindow) {
     else if (KeyCombo::parse(hotkey)) m_model->setHotkey(std::nullopt);
     AppLog::shared().write(outcome.logLine);
     // Code results are titled and opened with the saved editor from the first
-    // window on, not only once the setting is changed.
-    CodeEditor::setCurrent(CodeEditor::chosen(m_model->settings().codeEditor));
+    // window on, not only once the setting is changed; it is looked up when
+    // the first code result asks.
+    CodeEditor::setCurrentChoice(m_model->settings().codeEditor);
     // The indexer, the model download and the folder checks would take the
     // processor and the disk from the first window: they start once it is
     // on screen (at the first turn of the event loop when none shows).
     // Indexing is resumed now, so that a pause asked for before then holds.
     if (!m_engineStarted && m_services.engine) m_services.engine->setPaused(false);
+    // The application's icon, drawn from its SVG at seven sizes, too: the
+    // windows and the dock take it when it is set.
     QPointer<AppController> self(this);
     FirstPicture::then([self] {
         if (!self) return;
+        AppIconManager::shared().applyTheme(self->m_model->settings().appIconTheme);
         self->startBackgroundServicesIfNeeded();
         FolderHealth::shared().refresh(self->m_model->settings().roots);
     });

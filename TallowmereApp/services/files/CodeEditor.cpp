@@ -96,16 +96,34 @@ CodeEditor CodeEditor::chosen(const std::optional<QString>& saved) { return chos
 
 namespace {
 
-CodeEditor& currentEditor() {
-    static CodeEditor editor = CodeEditor::defaultApp();
-    return editor;
+struct CurrentEditor {
+    CodeEditor editor = CodeEditor::defaultApp();
+    // A saved choice not looked up yet.
+    std::optional<std::optional<QString>> saved;
+};
+
+CurrentEditor& currentEditor() {
+    static CurrentEditor current;
+    return current;
 }
 
 } // namespace
 
-const CodeEditor& CodeEditor::current() { return currentEditor(); }
+const CodeEditor& CodeEditor::current() {
+    CurrentEditor& current = currentEditor();
+    if (current.saved) {
+        current.editor = chosen(*current.saved);
+        current.saved.reset();
+    }
+    return current.editor;
+}
 
-void CodeEditor::setCurrent(const CodeEditor& editor) { currentEditor() = editor; }
+void CodeEditor::setCurrent(const CodeEditor& editor) {
+    currentEditor().saved.reset();
+    currentEditor().editor = editor;
+}
+
+void CodeEditor::setCurrentChoice(const std::optional<QString>& saved) { currentEditor().saved = saved; }
 
 void CodeEditor::open(const QString& file, int line, AppWorkspace& workspace) const {
     const QString dryRunMark = workspace.dryRun() ? QStringLiteral(" (dry run)") : QString();

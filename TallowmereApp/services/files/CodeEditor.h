@@ -46,6 +46,10 @@ public:
     // application sets it from the saved choice. GUI thread.
     static const CodeEditor& current();
     static void setCurrent(const CodeEditor& editor);
+    // Sets it from a saved choice, looked up (as `chosen` does) when it is
+    // first asked for: the lookup reads desktop entries and the process
+    // table, which a start that shows no code result never needs.
+    static void setCurrentChoice(const std::optional<QString>& saved);
 
     // Opens `file` at `line` (1-based), writing one "open: …" log line.
     void open(const QString& file, int line, AppWorkspace& workspace) const;

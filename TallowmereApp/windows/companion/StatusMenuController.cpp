@@ -99,6 +99,7 @@ StatusMenuController::StatusMenuController(AppModel& model, Services services, Q
     // What the desktop offers now, and from then on: a panel that starts
     // later (at login, on Wayland), restarts, or an applet added.
     TrayHostWatcher* hosts = ownTray && !AppLink::offscreen() ? new TrayHostWatcher(this) : nullptr;
+    m_ownTray = ownTray;
     m_tray = ownTray ? defaultTray(hosts) : std::move(m_services.tray);
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("statusMenu"));
@@ -206,6 +207,8 @@ void StatusMenuController::takeTray(std::unique_ptr<StatusTray> tray) {
     const bool visible = m_tray->isVisible();
     // The old item leaves the desktop here, before the new one shows.
     m_tray = std::move(tray);
+    // The picture, when none was drawn while no tray was there.
+    refreshButton();
     m_tray->setVisible(visible);
     AppLog::shared().write(m_tray->kind() == StatusTray::Kind::statusNotifier
                                ? QStringLiteral("tray: the tray item moved to the desktop's system tray (StatusNotifierItem)")
@@ -329,8 +332,11 @@ void StatusMenuController::refreshButton() {
     const std::optional<double> progress = roundedProgress(m_model.progress());
     const bool paused = m_model.status().paused;
     const bool update = m_model.updateAvailable().has_value();
-    if (!sameProgress(progress, m_shownProgress) || paused != m_shownPaused || update != m_shownUpdate
-        || !m_tray->hasIcon()) {
+    // The item of a desktop without a system tray is nowhere to be seen: its
+    // picture is drawn when a tray comes (takeTray).
+    const bool unseen = m_ownTray && !m_tray->isSystemTray();
+    if (!unseen && (!sameProgress(progress, m_shownProgress) || paused != m_shownPaused || update != m_shownUpdate
+                    || !m_tray->hasIcon())) {
         m_tray->setIcon(iconFor(progress, paused, update));
         m_shownProgress = progress;
         m_shownPaused = paused;

@@ -84,7 +84,8 @@ public:
     void performItem(const QString& title);
 
     // Brings the icon and the tooltip up to date; a new picture only when the
-    // rounded state differs from the one drawn last, or the tray lost it.
+    // rounded state differs from the one drawn last, or the tray lost it;
+    // none while this controller's own item has no system tray to show in.
     void refreshButton();
     // Progress in steps of 0.02, halves away from zero.
     static std::optional<double> roundedProgress(std::optional<double> progress);
@@ -130,6 +131,8 @@ private:
 
     AppModel& m_model;
     std::unique_ptr<StatusTray> m_tray;
+    // The tray item is this controller's own (none was handed in).
+    bool m_ownTray = false;
     std::unique_ptr<QMenu> m_menu;
     // The context menu's first row, the status line.
     QPointer<QAction> m_statusRow;

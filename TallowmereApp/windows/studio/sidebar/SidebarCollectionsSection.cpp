@@ -99,26 +99,6 @@ SidebarCollectionsSection::SidebarCollectionsSection(StudioWindowContext& contex
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(2);
 
-    m_newField = new SidebarNameField(this);
-    m_newField->setObjectName(QStringLiteral("newCollectionField"));
-    m_newField->setIcon(folderSymbol);
-    m_newField->setPlaceholder(localized("Collection name…"));
-    m_newField->hide();
-    connect(m_newField, &SidebarNameField::submitted, this, &SidebarCollectionsSection::submitNewCollection);
-    connect(m_newField, &SidebarNameField::cancelled, this, &SidebarCollectionsSection::cancelNewCollection);
-    connect(m_newField, &SidebarNameField::focusLeft, this, &SidebarCollectionsSection::newFieldLostFocus);
-
-    m_renameField = new SidebarNameField(this);
-    m_renameField->setObjectName(QStringLiteral("renameField"));
-    m_renameField->hide();
-    connect(m_renameField, &SidebarNameField::submitted, this, &SidebarCollectionsSection::commitRename);
-    connect(m_renameField, &SidebarNameField::cancelled, this, &SidebarCollectionsSection::endRename);
-    // The focus leaving the field commits, but only while that field is
-    // still the one being edited (not after Return or Escape ended it).
-    connect(m_renameField, &SidebarNameField::focusLeft, this, [this] {
-        if (m_editingID) commitRename();
-    });
-
     CollectionsStore& collections = store();
     connect(&collections, &CollectionsStore::collectionsChanged, this, &SidebarCollectionsSection::rebuildRows);
     connect(&collections, &CollectionsStore::smartBinsChanged, this, &SidebarCollectionsSection::rebuildRows);
@@ -134,6 +114,40 @@ SidebarCollectionsSection::SidebarCollectionsSection(StudioWindowContext& contex
 }
 
 SidebarCollectionsSection::~SidebarCollectionsSection() = default;
+
+// The two name fields are made when first needed: most windows never name a
+// collection, and a text field's first making loads fonts before the first
+// paint.
+SidebarNameField* SidebarCollectionsSection::newCollectionField()
+{
+    if (m_newField) return m_newField;
+    m_newField = new SidebarNameField(this);
+    m_newField->setObjectName(QStringLiteral("newCollectionField"));
+    m_newField->setIcon(folderSymbol);
+    m_newField->setPlaceholder(localized("Collection name…"));
+    m_newField->hide();
+    connect(m_newField, &SidebarNameField::submitted, this, &SidebarCollectionsSection::submitNewCollection);
+    connect(m_newField, &SidebarNameField::cancelled, this, &SidebarCollectionsSection::cancelNewCollection);
+    connect(m_newField, &SidebarNameField::focusLeft, this, &SidebarCollectionsSection::newFieldLostFocus);
+    placeWidgets();
+    return m_newField;
+}
+
+SidebarNameField* SidebarCollectionsSection::renameField()
+{
+    if (m_renameField) return m_renameField;
+    m_renameField = new SidebarNameField(this);
+    m_renameField->setObjectName(QStringLiteral("renameField"));
+    m_renameField->hide();
+    connect(m_renameField, &SidebarNameField::submitted, this, &SidebarCollectionsSection::commitRename);
+    connect(m_renameField, &SidebarNameField::cancelled, this, &SidebarCollectionsSection::endRename);
+    // The focus leaving the field commits, but only while that field is
+    // still the one being edited (not after Return or Escape ended it).
+    connect(m_renameField, &SidebarNameField::focusLeft, this, [this] {
+        if (m_editingID) commitRename();
+    });
+    return m_renameField;
+}
 
 CollectionsStore& SidebarCollectionsSection::store() const
 {
@@ -234,11 +248,11 @@ void SidebarCollectionsSection::refreshSelection()
 void SidebarCollectionsSection::placeWidgets()
 {
     while (m_layout->count() > 0) delete m_layout->takeAt(0);
-    m_layout->addWidget(m_newField);
+    if (m_newField) m_layout->addWidget(m_newField);
     auto place = [this](const std::vector<SidebarItemRow*>& rows, const std::vector<Entry>& entries) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const bool editing = m_editingID && *m_editingID == entries[i].id;
-            if (editing) m_layout->addWidget(m_renameField);
+            if (editing) m_layout->addWidget(renameField());
             m_layout->addWidget(rows[i]);
             // A hidden row hears no leave of the pointer; tell it before it
             // goes, so it does not come back drawn as hovered.
@@ -248,7 +262,7 @@ void SidebarCollectionsSection::placeWidgets()
     };
     place(m_collectionRows, m_collectionEntries);
     place(m_savedSearchRows, m_savedSearchEntries);
-    m_renameField->setVisible(m_editingID.has_value());
+    if (m_renameField) m_renameField->setVisible(m_editingID.has_value());
 }
 
 std::optional<QUuid> SidebarCollectionsSection::idOfRow(const SidebarItemRow* row) const
@@ -289,7 +303,7 @@ void SidebarCollectionsSection::beginNewCollection()
 void SidebarCollectionsSection::cancelNewCollection()
 {
     setCreating(false, true);
-    m_newField->setText(QString());
+    if (m_newField) m_newField->setText(QString());
 }
 
 void SidebarCollectionsSection::submitNewCollection()
@@ -316,6 +330,7 @@ void SidebarCollectionsSection::setCreating(bool creating, bool animated)
 {
     if (creating == m_creating) return;
     m_creating = creating;
+    if (creating) newCollectionField();
     if (m_fadeOut) {
         m_fadeOut->stop();
         m_fadeOut->deleteLater();
@@ -370,7 +385,7 @@ void SidebarCollectionsSection::beginRename(const QUuid& id)
             if (bin.id == id) name = bin.name;
     }
     m_editingID = id;
-    m_renameField->setText(name);
+    renameField()->setText(name);
     showRenameField();
     placeWidgets();
     if (isVisible()) m_renameField->takeFocus();
@@ -379,13 +394,14 @@ void SidebarCollectionsSection::beginRename(const QUuid& id)
 void SidebarCollectionsSection::showRenameField()
 {
     const QUuid id = *m_editingID;
+    SidebarNameField* field = renameField();
     if (kindOf(id) == Kind::collection) {
         const ProjectCollection* collection = store().collection(id);
-        m_renameField->setIcon(collection && collection->isPinned ? pinnedSymbol : folderSymbol);
-        m_renameField->setPlaceholder(localized("Collection name…"));
+        field->setIcon(collection && collection->isPinned ? pinnedSymbol : folderSymbol);
+        field->setPlaceholder(localized("Collection name…"));
     } else {
-        m_renameField->setIcon(savedSearchSymbol);
-        m_renameField->setPlaceholder(localized("Saved search name…"));
+        field->setIcon(savedSearchSymbol);
+        field->setPlaceholder(localized("Saved search name…"));
     }
 }
 

@@ -61,8 +61,9 @@ public:
     // dropped item, and tells how many it added.
     void dropFiles(const QUuid& collectionID, const QList<QUrl>& urls);
 
-    SidebarNameField* newCollectionField() const { return m_newField; }
-    SidebarNameField* renameField() const { return m_renameField; }
+    // The two name fields, made on first use (here too).
+    SidebarNameField* newCollectionField();
+    SidebarNameField* renameField();
     // The rows shown, in order (the row in rename mode stays in the list, hidden).
     const std::vector<SidebarItemRow*>& collectionRows() const { return m_collectionRows; }
     const std::vector<SidebarItemRow*>& savedSearchRows() const { return m_savedSearchRows; }
@@ -96,8 +97,8 @@ private:
 
     StudioWindowContext& m_context;
     QVBoxLayout* m_layout;
-    SidebarNameField* m_newField;
-    SidebarNameField* m_renameField;
+    SidebarNameField* m_newField = nullptr;
+    SidebarNameField* m_renameField = nullptr;
     std::vector<SidebarItemRow*> m_collectionRows;
     std::vector<SidebarItemRow*> m_savedSearchRows;
     std::vector<SidebarItemRow*> m_spareCollectionRows;
