@@ -10,6 +10,25 @@
 #include <chrono>
 #include <sqlite3.h>
 
+namespace {
+
+// Ranks every row the match holds in one pass over the full-text table,
+// noting each row's score in `gathering`, which then chooses pages.
+void rankEveryMatch(Database& db, const QString& match, WordPhrases& gathering)
+{
+    Statement statement(db.shared_from_this(),
+                        QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ?1 AND tallowmere_rank(fts, ?2, 3.0, 1.0) "
+                                       "IS NULL"),
+                        Statement::cached);
+    statement.bind({SQLValue(match), SQLValue()});
+    gathering.bind(statement.handle(), 2);
+    while (statement.step()) {
+    }
+    gathering.settleScores();
+}
+
+} // namespace
+
 QString WordPage::jsonList(std::span<const std::int64_t> ids)
 {
     QString list;
@@ -41,15 +60,7 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
         WordPhrases own;
         WordPhrases& gathering = noting ? *phrases : own;
         gathering.clear();
-        Statement statement(db.shared_from_this(),
-                            QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ?1 AND tallowmere_rank(fts, ?2, 3.0, 1.0) "
-                                           "IS NULL"),
-                            Statement::cached);
-        statement.bind({SQLValue(match), SQLValue()});
-        gathering.bind(statement.handle(), 2);
-        while (statement.step()) {
-        }
-        gathering.settleScores();
+        rankEveryMatch(db, match, gathering);
         return gathering.page(limit, offset);
     }
     if (ownRanking && segments == Segments::namesOnly && phrases && phrases->beside())
@@ -107,15 +118,7 @@ std::optional<std::vector<std::int64_t>> WordPage::rankedNames(Database& db, con
     // statistics are the whole table's either way), and the page is chosen
     // among the name rows in the order the join with the segments gives.
     gathering.clear();
-    Statement statement(db.shared_from_this(),
-                        QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ?1 AND tallowmere_rank(fts, ?2, 3.0, 1.0) "
-                                       "IS NULL"),
-                        Statement::cached);
-    statement.bind({SQLValue(match), SQLValue()});
-    gathering.bind(statement.handle(), 2);
-    while (statement.step()) {
-    }
-    gathering.settleScores();
+    rankEveryMatch(db, match, gathering);
     const auto names = gathering.nameRows(handle);
     if (!names)
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "search/WordPhrases.h"
 
 #include "index/Database.h"
+#include "search/WordPage.h"
 #include "search/FileTable.h"
 
 #include "Platform/MappedFile.h"
@@ -233,60 +234,90 @@ std::optional<QByteArray> copyStamp(sqlite3* handle, int columns)
     return stamp;
 }
 
+// The row count of a copy beside the index (either kind: `magic` names it,
+// `bytesFor` its size for a row count) when the file is whole and written for
+// `stamp`.
+std::optional<std::uint64_t> checkedCopy(const MappedFile& file, const char (&magic)[8], const QByteArray& stamp,
+                                         std::size_t (*bytesFor)(std::uint64_t))
+{
+    if (file.size() < copyHeader)
+        return std::nullopt;
+    const char* base = file.data();
+    const std::size_t size = file.size();
+    if (std::memcmp(base, magic, sizeof magic) != 0)
+        return std::nullopt;
+    const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
+    if (stampLength != quint64(stamp.size()) || std::memcmp(base + copyStampAt, stamp.constData(), stamp.size()) != 0)
+        return std::nullopt;
+    const quint64 rows = qFromLittleEndian<quint64>(base + 8);
+    if (rows > copyMostRows || qFromLittleEndian<quint64>(base + 16) != size || bytesFor(rows) != size
+        || qFromLittleEndian<quint64>(base + copyChecksumAt)
+               != FileTable::besideChecksum(base + copyChecksumAt + 8, size - copyChecksumAt - 8))
+        return std::nullopt;
+    return rows;
+}
+
+// A copy's bytes for `rows` rows with its header filled in; the caller adds
+// the rows and then seals it (sealCopy).
+QByteArray copyWithHeader(const char (&magic)[8], const QByteArray& stamp, std::uint64_t rows, std::size_t bytes)
+{
+    QByteArray copy(qsizetype(bytes), '\0');
+    char* base = copy.data();
+    std::memcpy(base, magic, sizeof magic);
+    qToLittleEndian<quint64>(rows, base + 8);
+    qToLittleEndian<quint64>(quint64(copy.size()), base + 16);
+    qToLittleEndian<quint64>(quint64(stamp.size()), base + 32);
+    std::memcpy(base + copyStampAt, stamp.constData(), std::size_t(stamp.size()));
+    return copy;
+}
+
+// Checksums a copy's rows and writes it in place of the old one. Only a
+// cache: a failure to write leaves the next search to read the index again.
+void sealCopy(QByteArray& copy, const QString& path)
+{
+    char* base = copy.data();
+    qToLittleEndian<quint64>(FileTable::besideChecksum(base + copyChecksumAt + 8, std::size_t(copy.size()) - copyChecksumAt - 8),
+                             base + copyChecksumAt);
+    try {
+        writeReplacing(copy, path, 0600, true, false);
+    } catch (...) {
+    }
+}
+
 // Maps the copy when it is whole and written for `stamp`.
 bool mapCopy(WordPhrases::Beside& beside, const QByteArray& stamp)
 {
     auto file = MappedFile::open(beside.path, true);
-    if (!file || file->size() < copyHeader)
+    if (!file)
+        return false;
+    const std::optional<std::uint64_t> rows = checkedCopy(*file, copyMagic, stamp, copyBytes);
+    if (!rows)
         return false;
     const char* base = file->data();
-    const std::size_t size = file->size();
-    if (std::memcmp(base, copyMagic, sizeof copyMagic) != 0)
-        return false;
-    const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
-    if (stampLength != quint64(stamp.size()) || std::memcmp(base + copyStampAt, stamp.constData(), stamp.size()) != 0)
-        return false;
-    const quint64 rows = qFromLittleEndian<quint64>(base + 8);
-    if (rows > copyMostRows || qFromLittleEndian<quint64>(base + 16) != size || copyBytes(rows) != size
-        || qFromLittleEndian<quint64>(base + copyChecksumAt)
-               != FileTable::besideChecksum(base + copyChecksumAt + 8, size - copyChecksumAt - 8))
-        return false;
     const auto* ids = reinterpret_cast<const std::int64_t*>(base + copyHeader);
-    const auto* tokens = reinterpret_cast<const std::int32_t*>(base + copyHeader + std::size_t(rows) * 8);
-    for (std::size_t r = 0; r < std::size_t(rows); ++r)
+    const auto* tokens = reinterpret_cast<const std::int32_t*>(base + copyHeader + std::size_t(*rows) * 8);
+    for (std::size_t r = 0; r < std::size_t(*rows); ++r)
         if ((r > 0 && ids[r] <= ids[r - 1]) || tokens[r] < -1)
             return false;
     beside.ids = ids;
     beside.tokens = tokens;
-    beside.rows = std::size_t(rows);
+    beside.rows = std::size_t(*rows);
     beside.file = std::move(file);
     return true;
 }
 
 // Writes the counts read (every row of the table) as the copy for `stamp`.
-// Only a cache: a failure to write leaves the next search to read the
-// records again.
 void writeCopy(const WordPhrases::Beside& beside, const QByteArray& stamp, const RankStatistics& statistics)
 {
     const std::uint64_t rows = statistics.ids.size();
     if (rows > copyMostRows)
         return;
-    QByteArray bytes(qsizetype(copyBytes(rows)), '\0');
+    QByteArray bytes = copyWithHeader(copyMagic, stamp, rows, copyBytes(rows));
     char* base = bytes.data();
-    std::memcpy(base, copyMagic, sizeof copyMagic);
-    qToLittleEndian<quint64>(rows, base + 8);
-    qToLittleEndian<quint64>(quint64(bytes.size()), base + 16);
-    qToLittleEndian<quint64>(quint64(stamp.size()), base + 32);
-    std::memcpy(base + copyStampAt, stamp.constData(), std::size_t(stamp.size()));
     std::memcpy(base + copyHeader, statistics.ids.data(), std::size_t(rows) * 8);
     for (std::size_t r = 0; r < std::size_t(rows); ++r)
         qToLittleEndian<qint32>(std::max(statistics.tokens[r], -1), base + copyHeader + std::size_t(rows) * 8 + r * 4);
-    qToLittleEndian<quint64>(FileTable::besideChecksum(base + copyChecksumAt + 8, std::size_t(bytes.size()) - copyChecksumAt - 8),
-                             base + copyChecksumAt);
-    try {
-        writeReplacing(bytes, beside.path, 0600, true, false);
-    } catch (...) {
-    }
+    sealCopy(bytes, beside.path);
 }
 
 // The token counts of every row from the copy beside the index when it is
@@ -341,50 +372,29 @@ std::optional<QByteArray> namesStamp(sqlite3* handle) { return copyStamp(handle,
 bool mapNames(WordPhrases::Beside& beside, const QByteArray& stamp)
 {
     auto file = MappedFile::open(beside.namesPath, true);
-    if (!file || file->size() < copyHeader)
+    if (!file)
         return false;
-    const char* base = file->data();
-    const std::size_t size = file->size();
-    if (std::memcmp(base, namesMagic, sizeof namesMagic) != 0)
+    const std::optional<std::uint64_t> rows = checkedCopy(*file, namesMagic, stamp, namesBytes);
+    if (!rows)
         return false;
-    const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
-    if (stampLength != quint64(stamp.size()) || std::memcmp(base + copyStampAt, stamp.constData(), stamp.size()) != 0)
-        return false;
-    const quint64 rows = qFromLittleEndian<quint64>(base + 8);
-    if (rows > copyMostRows || qFromLittleEndian<quint64>(base + 16) != size || namesBytes(rows) != size
-        || qFromLittleEndian<quint64>(base + copyChecksumAt)
-               != FileTable::besideChecksum(base + copyChecksumAt + 8, size - copyChecksumAt - 8))
-        return false;
-    const auto* ids = reinterpret_cast<const std::int64_t*>(base + copyHeader);
-    for (std::size_t r = 1; r < std::size_t(rows); ++r)
+    const auto* ids = reinterpret_cast<const std::int64_t*>(file->data() + copyHeader);
+    for (std::size_t r = 1; r < std::size_t(*rows); ++r)
         if (ids[r] <= ids[r - 1])
             return false;
     beside.namesFile = std::move(file);
     return true;
 }
 
-// Writes the name rows read as their copy for `stamp`; only a cache, like
-// the token counts' copy.
+// Writes the name rows read as their copy for `stamp`.
 void writeNames(const WordPhrases::Beside& beside, const QByteArray& stamp)
 {
     const std::uint64_t rows = beside.names.size();
     if (rows > copyMostRows)
         return;
-    QByteArray bytes(qsizetype(namesBytes(rows)), '\0');
-    char* base = bytes.data();
-    std::memcpy(base, namesMagic, sizeof namesMagic);
-    qToLittleEndian<quint64>(rows, base + 8);
-    qToLittleEndian<quint64>(quint64(bytes.size()), base + 16);
-    qToLittleEndian<quint64>(quint64(stamp.size()), base + 32);
-    std::memcpy(base + copyStampAt, stamp.constData(), std::size_t(stamp.size()));
+    QByteArray bytes = copyWithHeader(namesMagic, stamp, rows, namesBytes(rows));
     for (std::size_t r = 0; r < std::size_t(rows); ++r)
-        qToLittleEndian<qint64>(beside.names[r], base + copyHeader + r * 8);
-    qToLittleEndian<quint64>(FileTable::besideChecksum(base + copyChecksumAt + 8, std::size_t(bytes.size()) - copyChecksumAt - 8),
-                             base + copyChecksumAt);
-    try {
-        writeReplacing(bytes, beside.namesPath, 0600, true, false);
-    } catch (...) {
-    }
+        qToLittleEndian<qint64>(beside.names[r], bytes.data() + copyHeader + r * 8);
+    sealCopy(bytes, beside.namesPath);
 }
 
 // The token count of the current row from the run that holds it (the next
@@ -628,15 +638,7 @@ std::optional<std::span<const std::int64_t>> WordPhrases::nameRows(sqlite3* hand
     noted.reserve(m_rows.size());
     for (const Row& row : m_rows)
         noted.push_back(row.rowid);
-    QString list;
-    list.reserve(qsizetype(noted.size()) * 8 + 2);
-    list += u'[';
-    for (std::size_t k = 0; k < noted.size(); ++k) {
-        if (k)
-            list += u',';
-        list += QString::number(noted[k]);
-    }
-    list += u']';
+    const QString list = WordPage::jsonList(noted);
     if (!read("SELECT id FROM segments WHERE kind = 'name' AND id IN (SELECT value FROM json_each(?1)) ORDER BY id",
               &list))
         return std::nullopt;
