@@ -279,7 +279,6 @@ TEST(StudioSidebar, APageOpenedElsewhereScrollsItsRowIntoView)
     StudioWindowRig rig;
     StudioSidebar sidebar(*rig.context);
     sidebar.resize(272, 260);
-    sidebar.show();
     QScrollArea* scroll = sidebar.findChild<QScrollArea*>();
     const auto rowShown = [&] {
         for (SidebarItemRow* row : sidebar.findChildren<SidebarItemRow*>()) {
@@ -289,6 +288,13 @@ TEST(StudioSidebar, APageOpenedElsewhereScrollsItsRowIntoView)
         }
         return false;
     };
+    // Opened before the window shows, as a link or a saved page opens it.
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads), true);
+    QCoreApplication::processEvents();
+    sidebar.show();
+    EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays below the fold";
+    rig.search->browse(StudioNavSection::library(), true);
+    EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays above the fold";
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads), true);
     EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays below the fold";
     rig.search->browse(StudioNavSection::library(), true);

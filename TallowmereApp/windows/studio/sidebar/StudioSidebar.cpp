@@ -322,8 +322,9 @@ void StudioSidebar::revealSelectedRow()
     // A page opened from the menu bar or a key may be marked on a row below
     // the sidebar's fold: the column scrolls just far enough to show it.
     // Before the window is on screen its sizes are not yet the ones it will
-    // show, so a page restored at start moves nothing.
-    if (!isVisible()) return;
+    // show: a page opened at start is revealed once the sidebar shows.
+    m_revealPending = !isVisible();
+    if (m_revealPending) return;
     QWidget* column = m_scroll->widget();
     for (SidebarItemRow* row : column->findChildren<SidebarItemRow*>()) {
         if (!row->isSelected() || !row->isVisibleTo(column)) continue;
@@ -343,6 +344,13 @@ void StudioSidebar::updateIndexingCard()
 void StudioSidebar::updateSettingsButton()
 {
     m_settingsButton->setSelected(m_context.search.navSection().kind() == StudioNavSection::Kind::settings);
+}
+
+void StudioSidebar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_revealPending)
+        QMetaObject::invokeMethod(this, &StudioSidebar::revealSelectedRow, Qt::QueuedConnection);
 }
 
 void StudioSidebar::resizeEvent(QResizeEvent* event)

@@ -67,6 +67,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
     struct Block {
@@ -103,5 +104,6 @@ private:
     std::vector<bool> m_laidOutShown;
     bool m_cardShown = false;
     int m_layoutPasses = 0;
+    bool m_revealPending = false;
     int m_defaultsObserver = -1;
 };
