@@ -20,8 +20,9 @@ bool isLibraryKind(const StudioNavSection& section, ResultGroupKind kind)
     return section.kind() == StudioNavSection::Kind::library && section.libraryKind() == kind;
 }
 
-// The kind's plural word in the filter button's help.
-QString helpWord(ResultGroupKind kind)
+} // namespace
+
+QString kindTitle(ResultGroupKind kind)
 {
     switch (kind) {
     case ResultGroupKind::screenshots: return say("Screenshots");
@@ -33,8 +34,6 @@ QString helpWord(ResultGroupKind kind)
     }
     return {};
 }
-
-} // namespace
 
 bool isPreviewShown(const StudioWindowContext& context)
 {
@@ -69,7 +68,7 @@ QString filterButtonHelpText(int activeFilterCount, const StudioNavSection& sect
     if (section.kind() != StudioNavSection::Kind::library || !kind)
         return say("Search filters (Folder, File Type, Date, Size)");
     if (*kind == ResultGroupKind::images) return say("Filter pictures (Folder, Date, Size, Color)");
-    return StringTable::formatted(QStringLiteral("Filter %@ (Folder, Date, Size)"), {helpWord(*kind)});
+    return StringTable::formatted(QStringLiteral("Filter %@ (Folder, Date, Size)"), {kindTitle(*kind)});
 }
 
 QString filterButtonAccessibleLabel(int activeFilterCount)
@@ -162,7 +161,7 @@ QString footerStatusText(int activeFilterCount, const StudioNavSection& section)
     switch (section.kind()) {
     case Kind::library:
         if (const auto kind = section.libraryKind())
-            return StringTable::formatted(QStringLiteral("Browsing %@"), {helpWord(*kind)});
+            return StringTable::formatted(QStringLiteral("Browsing %@"), {kindTitle(*kind)});
         return say("Searching all indexed files");
     case Kind::timeline:
     case Kind::recent:

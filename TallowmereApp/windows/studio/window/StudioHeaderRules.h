@@ -33,6 +33,10 @@ bool isPreviewShown(const StudioWindowContext& context);
 // own buttons when neither the sidebar nor full screen covers them.
 int toolbarLeadingInset(bool showsSidebar, bool isFullScreen);
 
+// A library kind's plural word ("Pictures", "Videos"), as the filter
+// button's help and the column browser's root title name it.
+QString kindTitle(ResultGroupKind kind);
+
 // The search field's placeholder when no query picture is set.
 QString placeholder(const SearchModel& search);
 

@@ -18,6 +18,7 @@
 #include "studio/views/inspector/StudioColumnInspectorView.h"
 #include "appcore/StudioNotifications.h"
 #include "studio/window/StudioDrawerRules.h"
+#include "studio/window/StudioHeaderRules.h"
 #include "studio/window/StudioWindowContext.h"
 #include "files/FileOperationManager.h"
 
@@ -146,16 +147,7 @@ QString StudioMillerColumnView::rootColumnTitle(const SearchModel& search,
     const StudioNavSection& section = search.navSection();
     if (const std::optional<QString> folder = section.folderPath()) return lastComponent(*folder);
     if (section.kind() == StudioNavSection::Kind::library) {
-        if (const std::optional<ResultGroupKind> kind = section.libraryKind()) {
-            switch (*kind) {
-            case ResultGroupKind::screenshots: return say("Screenshots");
-            case ResultGroupKind::images: return say("Pictures");
-            case ResultGroupKind::documents: return say("Documents");
-            case ResultGroupKind::video: return say("Videos");
-            case ResultGroupKind::audio: return say("Audio");
-            case ResultGroupKind::code: return say("Code");
-            }
-        }
+        if (const std::optional<ResultGroupKind> kind = section.libraryKind()) return StudioHeaderRules::kindTitle(*kind);
     }
     return say("Files");
 }
