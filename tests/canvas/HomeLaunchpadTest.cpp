@@ -28,6 +28,7 @@
 
 #include "Platform/Calendar.h"
 
+#include "support/LayoutSettling.h"
 #include "support/TestSupport.h"
 #include "appcore/FolderHealth.h"
 
@@ -366,4 +367,32 @@ TEST_F(HomeLaunchpadTest, EmptyOriginsOfferFindOriginsOnlyWithoutTheShield)
     ASSERT_NE(band->statePanel(), nullptr);
     EXPECT_TRUE(band->statePanel()->state().isLoading);
     EXPECT_EQ(band->statePanel()->state().title, QStringLiteral("Finding where your downloads came from…"));
+}
+
+// The origin cards wrap into as many columns as the width holds: the band
+// gives its height for a width, so the home's bands below it already stand
+// clear of its last row when a resize returns, not a layout pass later.
+TEST_F(HomeLaunchpadTest, OriginCardsThatWrapAtAResizeMoveNothingAfterIt)
+{
+    StudioWindowRig rig({}, settingsWith(1, 0));
+    QList<DiscoveredSourceCluster> clusters;
+    for (int i = 0; i < 7; ++i)
+        clusters << origin(QStringLiteral("site%1.example").arg(i), QStringLiteral("Site %1").arg(i),
+                           {homeItem(QStringLiteral("/d/%1.jpg").arg(i), 100 + i)});
+    origins.setClusters(clusters);
+    QWidget window;
+    window.resize(1000, 1000);
+    auto* home = new HomeLaunchpadView(*rig.context, stores(), &window);
+    home->resize(900, 1000);
+    window.show();
+    ASSERT_EQ(home->originsBand()->cards().size(), 7u);
+    const QStringList moved = LayoutSettling::movedAfterResizes(home, {900, 620, 430, 330, 900, 520}, 1000);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
+    // Every card sits inside the band, none over another.
+    const auto& cards = home->originsBand()->cards();
+    for (size_t i = 0; i < cards.size(); ++i) {
+        EXPECT_TRUE(home->originsBand()->rect().contains(cards[i]->geometry().translated(cards[i]->parentWidget()->pos())))
+            << i;
+        for (size_t j = i + 1; j < cards.size(); ++j) EXPECT_FALSE(cards[i]->geometry().intersects(cards[j]->geometry())) << i << " " << j;
+    }
 }

@@ -4,6 +4,7 @@
 #include "studio/canvas/HomeOriginFolderCard.h"
 #include "studio/canvas/HomeSectionHeader.h"
 #include "studio/canvas/HomeStatePanel.h"
+#include "studio/canvas/OriginCardColumns.h"
 #include "studio/canvas/RetiredWidget.h"
 #include "components/ActivitySpinner.h"
 #include "components/ComponentPainter.h"
@@ -17,18 +18,9 @@
 #include "studio/window/StudioWindowContext.h"
 
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using RetiredWidget::retire;
-
-namespace {
-constexpr double minimumCardWidth = 140;
-constexpr double maximumCardWidth = 168;
-constexpr double columnSpacing = 12;
-constexpr double rowSpacing = 16;
-} // namespace
 
 std::vector<HomeOriginsBand::Entry> HomeOriginsBand::entries(const QList<DiscoveredSourceCluster>& clusters,
                                                              const PrivacyShieldStore& shield)
@@ -54,7 +46,7 @@ HomeOriginsBand::HomeOriginsBand(StudioWindowContext& context, OriginsStore& ori
                                  QWidget* parent)
     : QWidget(parent), m_context(context), m_origins(origins), m_shield(shield),
       m_header(new HomeSectionHeader(StringTable::localized(QStringLiteral("Origins")), this)),
-      m_cardArea(new QWidget(this))
+      m_cardArea(new QWidget(this)), m_cardColumns(new OriginCardColumns(m_cardArea))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -162,36 +154,8 @@ void HomeOriginsBand::refresh()
             entry.cluster, entry.count, entry.bytes, entry.previews,
             [&search, id] { search.browse(StudioNavSection::sources(id), true); }, m_cardArea);
         card->setObjectName(id);
-        card->show();
+        m_cardColumns->addWidget(card);
         m_cards.push_back(card);
     }
     m_cardArea->show();
-    layoutCards();
-}
-
-void HomeOriginsBand::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutCards();
-}
-
-// Adaptive columns of 140 to 168 points, 12 apart, rows 16 apart, each row
-// as high as its tallest card; the cards start at the leading edge.
-void HomeOriginsBand::layoutCards()
-{
-    if (m_cards.empty()) return;
-    const double width = std::max(minimumCardWidth, double(this->width()));
-    const int columns = std::max(1, int((width + columnSpacing) / (minimumCardWidth + columnSpacing)));
-    const double cell = std::min(maximumCardWidth, (width - columnSpacing * (columns - 1)) / columns);
-    double y = 0;
-    for (size_t start = 0; start < m_cards.size(); start += size_t(columns)) {
-        const size_t end = std::min(m_cards.size(), start + size_t(columns));
-        int rowHeight = 0;
-        for (size_t i = start; i < end; ++i) rowHeight = std::max(rowHeight, m_cards[i]->heightForWidth(int(cell)));
-        for (size_t i = start; i < end; ++i)
-            m_cards[i]->setGeometry(int((i - start) * (cell + columnSpacing)), int(y), int(cell),
-                                    m_cards[i]->heightForWidth(int(cell)));
-        y += rowHeight + rowSpacing;
-    }
-    m_cardArea->setFixedHeight(int(y - rowSpacing));
 }

@@ -14,6 +14,7 @@
 class HomeOriginFolderCard;
 class HomeSectionHeader;
 class HomeStatePanel;
+class OriginCardColumns;
 class OriginsStore;
 class PrivacyShieldStore;
 class QAbstractButton;
@@ -54,12 +55,7 @@ public:
     HomeStatePanel* statePanel() const { return m_state; }
     const std::vector<HomeOriginFolderCard*>& cards() const { return m_cards; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void layoutCards();
-
     StudioWindowContext& m_context;
     OriginsStore& m_origins;
     PrivacyShieldStore& m_shield;
@@ -70,6 +66,7 @@ private:
     QWidget* m_spinner = nullptr;
     QVBoxLayout* m_body;
     QWidget* m_cardArea;
+    OriginCardColumns* m_cardColumns;
     HomeStatePanel* m_state = nullptr;
     std::vector<HomeOriginFolderCard*> m_cards;
 };
