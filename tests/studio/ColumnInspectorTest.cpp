@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include "support/LayoutSettling.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -644,3 +645,23 @@ TEST_F(ColumnInspectorTest, FootBarAndTagsSectionFollowTheRow)
 }
 
 } // namespace
+
+// The hero's height follows the column's width (the picture's frame keeps
+// its shape): the identity and the sections below it already stand under
+// the new height when a resize returns, not a layout pass later.
+TEST_F(ColumnInspectorTest, TheHeroAndTheRowsBelowItSettleWithinTheResize)
+{
+    const ResultRow row = fileRow(QStringLiteral("photo.jpg"), FileKind::image);
+    show(row);
+    ASSERT_TRUE(FakeServices::answer(fakes.pictures, row.url, picture(1200)));
+    ASSERT_EQ(view->heroContent(), Content::picture);
+    const QStringList moved = LayoutSettling::movedAfterResizes(view.get(), {300, 420, 240, 200, 380, 300}, 800);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(QStringLiteral("\n")).toStdString();
+    // At the height its picture's frame needs for the width, the frame inside it.
+    for (const int width : {420, 200, 300}) {
+        view->resize(width, 800);
+        InspectorHeroView* hero = view->hero();
+        EXPECT_EQ(hero->height(), hero->heightForWidth(hero->width())) << width;
+        EXPECT_LE(hero->pictureFrame(hero->width()).bottom(), hero->height()) << width;
+    }
+}

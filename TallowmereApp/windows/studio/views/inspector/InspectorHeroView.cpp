@@ -27,7 +27,10 @@ constexpr double pagerLift = 8;
 InspectorHeroView::InspectorHeroView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inspectorHero"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed height is capped at the size hint, which knows only
+    // the width the view had; the layout gives it the height for its new
+    // width (the inspector's stretch takes the room left over).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::regular, this);
     m_spinner->hide();
     m_pager = new InspectorPdfPager(this);
@@ -43,10 +46,9 @@ void InspectorHeroView::present(const ResultRow& row, Content content, const QIm
     m_showsPager = showsPager;
     m_spinner->setVisible(content == Content::progress);
     m_pager->setVisible(showsPager);
-    if (heightChanges) {
-        updateGeometry();
-        setFixedHeight(heightForWidth(std::max(width(), 260)));
-    }
+    // The layout asks for the height of the width it gives (the view has a
+    // height for a width), within the same pass as a resize.
+    if (heightChanges) updateGeometry();
     arrange();
     update();
 }
@@ -77,8 +79,6 @@ QSize InspectorHeroView::sizeHint() const { return QSize(300, heightForWidth(std
 
 void InspectorHeroView::resizeEvent(QResizeEvent*)
 {
-    const int wanted = heightForWidth(width());
-    if (height() != wanted) setFixedHeight(wanted);
     arrange();
 }
 
