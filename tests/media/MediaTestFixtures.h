@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace ExportFixtures {
@@ -118,6 +119,8 @@ bool waitUntil(Condition done, int seconds = 240) {
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Not a spin: the exporter's threads need the core.
+        QThread::msleep(1);
     }
     return true;
 }

@@ -13,5 +13,7 @@ void processEventTurns(int turns);
 
 // Handles events, up to `sliceMs` at a time with a pause of `pauseMs` after
 // each turn, until `done` holds or `milliseconds` have passed; whether `done`
-// holds in the end.
-bool waitForEvents(const std::function<bool()>& done, int milliseconds, int sliceMs = 20, int pauseMs = 0);
+// holds in the end. The pause keeps a wait for another thread's work from
+// spinning a core that work (or the next test, on a small machine) needs:
+// with no event pending a turn returns at once.
+bool waitForEvents(const std::function<bool()>& done, int milliseconds, int sliceMs = 20, int pauseMs = 1);
