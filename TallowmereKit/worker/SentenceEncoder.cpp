@@ -734,7 +734,9 @@ void SentenceEncoder::readPack(std::shared_ptr<const PackedModelFile> pack) {
     const auto reals = pack->array<float>("constants.float", 4);
     m_vocabulary = integers[0];
     if (m_vocabulary <= 0 || m_vocabulary > (1 << 22)) throw TallowmereError(QStringLiteral("the packed model has a bad vocabulary"));
-    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(pack->section("tokenizer").data(), qsizetype(pack->section("tokenizer").size())));
+    // The trie is read where the file is mapped: the pack keeps it.
+    const auto trie = pack->section("tokenizer");
+    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(trie.data(), qsizetype(trie.size())), pack);
     if (!tokenizer || tokenizer->vocabularySize() > m_vocabulary)
         throw TallowmereError(QStringLiteral("the packed model's tokenizer is damaged"));
     m_tokenizer = std::move(*tokenizer);
