@@ -333,10 +333,27 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         bytes[at] = char(bytes[at] ^ 0x5a);
         return bytes;
     };
+    // Where a section starts, from the file's table (a header of 152 bytes,
+    // then per section a name of 48 bytes, its offset and its size).
+    const auto sectionAt = [&](const char* name) -> qsizetype {
+        quint32 count = 0;
+        std::memcpy(&count, kept.constData() + 12, 4);
+        for (quint32 i = 0; i < count; ++i) {
+            const char* entry = kept.constData() + 152 + qsizetype(i) * 64;
+            quint64 offset = 0;
+            std::memcpy(&offset, entry + 48, 8);
+            if (std::strncmp(entry, name, 48) == 0) return qsizetype(offset);
+        }
+        return -1;
+    };
+    // The timing signal is kept in the file, not computed at the start.
+    const qsizetype timing = sectionAt("timing");
+    ASSERT_GT(timing, 0);
     const Case cases[] = {
         {"source checksum", flipped(100)},
         {"section table", flipped(170)},
         {"small section", flipped(kept.size() - 1)},
+        {"timing signal", flipped(timing + 4 * 256 * 3 + 17)},
         {"cut short", kept.left(kept.size() / 3)},
         {"one byte short", kept.left(kept.size() - 1)},
         {"extended", kept + 'x'},
