@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sys/stat.h>
@@ -16,12 +17,37 @@ namespace {
 // Entries kept: a few models, each in a few places, over a few versions.
 constexpr std::size_t kept = 16;
 
+// The cache file as this process last parsed it: a start looks up several
+// checksums (the encoder's, its packed file's, the detector's) in the same
+// few KiB, which are then parsed once. The bytes are read every time and
+// compared, so another process's write is always seen.
+struct ParsedBefore {
+    std::mutex lock;
+    QByteArray bytes;
+    nlohmann::json entries = nlohmann::json::array();
+};
+
+ParsedBefore& parsedBefore() {
+    static ParsedBefore before;
+    return before;
+}
+
 nlohmann::json readEntries(const QString& cacheFile) {
     QFile file(cacheFile);
     if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::array();
-    const QByteArray bytes = file.read(1 << 20);
+    // At most 1 MiB, without a buffer of that size for a file of a few KiB.
+    const QByteArray bytes = file.read(std::clamp<qint64>(file.size(), 0, 1 << 20));
+    ParsedBefore& before = parsedBefore();
+    {
+        const std::lock_guard<std::mutex> hold(before.lock);
+        if (!bytes.isEmpty() && bytes == before.bytes) return before.entries;
+    }
     nlohmann::json entries = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    return entries.is_array() ? entries : nlohmann::json::array();
+    if (!entries.is_array()) return nlohmann::json::array();
+    const std::lock_guard<std::mutex> hold(before.lock);
+    before.bytes = bytes;
+    before.entries = entries;
+    return entries;
 }
 
 } // namespace

@@ -64,17 +64,26 @@ void PieceTokenizer::load(const QByteArray& json) {
     const nlohmann::json vocabulary = nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
     if (!vocabulary.is_array() || vocabulary.size() <= size_t(reservedSymbols) || vocabulary.size() > 1'000'000)
         throw TallowmereError(QStringLiteral("the vocabulary is not a list of pieces"));
+    struct Arrays {
+        std::vector<double> scores{0.0};
+        std::vector<int32_t> ids{-1};
+        std::vector<uint64_t> keys;
+        std::vector<uint32_t> children;
+        std::vector<int32_t> pieceLength;
+    };
+    auto arrays = std::make_shared<Arrays>();
+    std::vector<double>& scores = arrays->scores;
+    std::vector<int32_t>& ids = arrays->ids;
+    std::vector<int32_t>& pieceLength = arrays->pieceLength;
     std::unordered_map<uint64_t, uint32_t> childOf;
-    m_scores.assign(1, 0.0);
-    m_ids.assign(1, -1);
-    m_pieceLength.reserve(vocabulary.size());
+    pieceLength.reserve(vocabulary.size());
     for (size_t id = 0; id < vocabulary.size(); ++id) {
         const nlohmann::json& entry = vocabulary[id];
         // A few pieces (":", "://") have a null score, which the reference adds as 0.
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !(entry[1].is_number() || entry[1].is_null()))
             throw TallowmereError(QStringLiteral("vocabulary entry %1 is not [piece, score]").arg(id));
         const QString piece = QString::fromStdString(entry[0].get<std::string>());
-        m_pieceLength.push_back(int32_t(piece.size()));
+        pieceLength.push_back(int32_t(piece.size()));
         if (id < size_t(reservedSymbols) || piece.isEmpty()) continue;
         uint32_t node = 0;
         const auto* units = reinterpret_cast<const UChar*>(piece.utf16());
@@ -82,26 +91,32 @@ void PieceTokenizer::load(const QByteArray& json) {
         for (int32_t i = 0; i < length;) {
             UChar32 c;
             U16_NEXT(units, i, length, c);
-            auto [child, added] = childOf.try_emplace(childKey(node, char32_t(c)), uint32_t(m_ids.size()));
+            auto [child, added] = childOf.try_emplace(childKey(node, char32_t(c)), uint32_t(ids.size()));
             if (added) {
-                m_scores.push_back(0.0);
-                m_ids.push_back(-1);
+                scores.push_back(0.0);
+                ids.push_back(-1);
             }
             node = child->second;
         }
         // A piece listed twice keeps its last score and id, as the reference's trie does.
-        m_scores[node] = entry[1].is_null() ? 0.0 : entry[1].get<double>();
-        m_ids[node] = int32_t(id);
+        scores[node] = entry[1].is_null() ? 0.0 : entry[1].get<double>();
+        ids[node] = int32_t(id);
     }
     // The edges sorted by key, searched by halving.
     std::vector<std::pair<uint64_t, uint32_t>> edges(childOf.begin(), childOf.end());
     std::sort(edges.begin(), edges.end());
-    m_keys.reserve(edges.size());
-    m_children.reserve(edges.size());
+    arrays->keys.reserve(edges.size());
+    arrays->children.reserve(edges.size());
     for (const auto& [key, child] : edges) {
-        m_keys.push_back(key);
-        m_children.push_back(child);
+        arrays->keys.push_back(key);
+        arrays->children.push_back(child);
     }
+    m_scores = scores;
+    m_ids = ids;
+    m_keys = arrays->keys;
+    m_children = arrays->children;
+    m_pieceLength = pieceLength;
+    m_owner = std::move(arrays);
 }
 
 uint32_t PieceTokenizer::child(uint32_t node, char32_t c) const {
@@ -122,13 +137,13 @@ void appendArray(QByteArray& out, const T* values, size_t count) {
     out.append(reinterpret_cast<const char*>(values), qsizetype(count * sizeof(T)));
 }
 
+// The next `count` values of `in`, in place (the caller has checked the
+// sizes and the alignment).
 template <typename T>
-bool takeArray(QByteArrayView& in, T* values, size_t count) {
-    const size_t bytes = count * sizeof(T);
-    if (size_t(in.size()) < bytes) return false;
-    std::memcpy(values, in.data(), bytes);
-    in = in.sliced(qsizetype(bytes));
-    return true;
+std::span<const T> takeArray(QByteArrayView& in, size_t count) {
+    const std::span<const T> values(reinterpret_cast<const T*>(in.data()), count);
+    in = in.sliced(qsizetype(count * sizeof(T)));
+    return values;
 }
 
 } // namespace
@@ -146,13 +161,25 @@ QByteArray PieceTokenizer::compact() const {
     return out;
 }
 
-std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView in) {
+std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView bytes) {
+    // Eight-byte words keep the copy aligned for every array.
+    auto copy = std::make_shared<std::vector<uint64_t>>((size_t(bytes.size()) + 7) / 8);
+    if (!bytes.isEmpty()) std::memcpy(copy->data(), bytes.data(), size_t(bytes.size()));
+    const QByteArrayView view(reinterpret_cast<const char*>(copy->data()), bytes.size());
+    return fromCompact(view, std::move(copy));
+}
+
+std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView in, std::shared_ptr<const void> owner) {
     static_assert(std::endian::native == std::endian::little, "the compact trie is little-endian");
+    if (reinterpret_cast<std::uintptr_t>(in.data()) % alignof(uint64_t) != 0) return fromCompact(in);
     (void)nfkc();
-    if (in.size() < qsizetype(sizeof compactTag) || std::memcmp(in.data(), compactTag, sizeof compactTag) != 0) return std::nullopt;
+    if (in.size() < qsizetype(sizeof compactTag + 3 * sizeof(uint64_t))
+        || std::memcmp(in.data(), compactTag, sizeof compactTag) != 0)
+        return std::nullopt;
     in = in.sliced(sizeof compactTag);
     uint64_t counts[3];
-    if (!takeArray(in, counts, 3)) return std::nullopt;
+    std::memcpy(counts, in.data(), sizeof counts);
+    in = in.sliced(sizeof counts);
     const auto [nodes, edges, pieces] = counts;
     // Sizes the vocabulary's limits allow, and exactly the bytes they need.
     constexpr uint64_t most = 1u << 26;
@@ -160,15 +187,12 @@ std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView in) {
         || uint64_t(in.size()) != nodes * 12 + edges * 12 + pieces * 4)
         return std::nullopt;
     PieceTokenizer tokenizer;
-    tokenizer.m_scores.resize(nodes);
-    tokenizer.m_keys.resize(edges);
-    tokenizer.m_ids.resize(nodes);
-    tokenizer.m_children.resize(edges);
-    tokenizer.m_pieceLength.resize(pieces);
-    if (!takeArray(in, tokenizer.m_scores.data(), nodes) || !takeArray(in, tokenizer.m_keys.data(), edges)
-        || !takeArray(in, tokenizer.m_ids.data(), nodes) || !takeArray(in, tokenizer.m_children.data(), edges)
-        || !takeArray(in, tokenizer.m_pieceLength.data(), pieces))
-        return std::nullopt;
+    // The order compact() writes them in: eight-byte values first.
+    tokenizer.m_scores = takeArray<double>(in, nodes);
+    tokenizer.m_keys = takeArray<uint64_t>(in, edges);
+    tokenizer.m_ids = takeArray<int32_t>(in, nodes);
+    tokenizer.m_children = takeArray<uint32_t>(in, edges);
+    tokenizer.m_pieceLength = takeArray<int32_t>(in, pieces);
     // Every id names a piece, every edge leaves a node for another, and the
     // keys ascend, as `child` needs.
     for (const int32_t id : tokenizer.m_ids)
@@ -179,6 +203,7 @@ std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView in) {
             || (k > 0 && key <= tokenizer.m_keys[k - 1]))
             return std::nullopt;
     }
+    tokenizer.m_owner = std::move(owner);
     return tokenizer;
 }
 

@@ -9,8 +9,10 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <optional>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 class PieceTokenizer {
@@ -25,7 +27,11 @@ public:
     // the vocabulary again (kept between processes in the packed model file). None
     // from bytes that are not such a trie.
     QByteArray compact() const;
+    // From a copy of the bytes.
     static std::optional<PieceTokenizer> fromCompact(QByteArrayView bytes);
+    // From the bytes in place, which `owner` keeps (a mapped file): nothing
+    // is copied. Bytes not aligned for the trie's values are copied.
+    static std::optional<PieceTokenizer> fromCompact(QByteArrayView bytes, std::shared_ptr<const void> owner);
 
     std::vector<int32_t> encode(const QString& text) const;
 
@@ -44,9 +50,12 @@ private:
     // Trie over code points, node 0 the root. Per node the score and id of
     // the piece ending there (id -1: an inner node, no piece ends here); per
     // edge, ascending by key (node << 21 | code point), the child node.
-    std::vector<double> m_scores;
-    std::vector<int32_t> m_ids;
-    std::vector<uint64_t> m_keys;
-    std::vector<uint32_t> m_children;
-    std::vector<int32_t> m_pieceLength;      // per id, in UTF-16 units, as the walk back counts
+    // The arrays are views of what m_owner keeps: the vectors the vocabulary
+    // was read into, or the compact trie's bytes.
+    std::span<const double> m_scores;
+    std::span<const int32_t> m_ids;
+    std::span<const uint64_t> m_keys;
+    std::span<const uint32_t> m_children;
+    std::span<const int32_t> m_pieceLength;  // per id, in UTF-16 units, as the walk back counts
+    std::shared_ptr<const void> m_owner;
 };

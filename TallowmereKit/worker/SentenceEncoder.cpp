@@ -644,7 +644,7 @@ QByteArray checksumOfFiles(const QString& folder) {
 
 // The packed file's form: the forward pass's constants, the packing of this
 // build and the sections' layout.
-QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 1"; }
+QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 2"; }
 
 // The identity of the packed file with that of the code that packs and
 // reads it (the object holding this function, and the running program): a
@@ -705,7 +705,6 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
                 m_checksum = *known;
                 m_fromPack = true;
                 m_packOpenedBefore = openedBefore;
-                makeTiming();
                 if (packIdentity && !openedBefore) ModelChecksums::remember(*packIdentity, *known);
                 return;
             } catch (const TallowmereError&) {
@@ -713,6 +712,7 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
                 m_tokenizer.reset();
                 m_pack.reset();
                 m_embeddings = nullptr;
+                m_timing = {};
                 m_layers.clear();
             }
         }
@@ -734,12 +734,17 @@ void SentenceEncoder::readPack(std::shared_ptr<const PackedModelFile> pack) {
     const auto reals = pack->array<float>("constants.float", 4);
     m_vocabulary = integers[0];
     if (m_vocabulary <= 0 || m_vocabulary > (1 << 22)) throw TallowmereError(QStringLiteral("the packed model has a bad vocabulary"));
-    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(pack->section("tokenizer").data(), qsizetype(pack->section("tokenizer").size())));
+    // The trie is read where the file is mapped: the pack keeps it.
+    const auto trie = pack->section("tokenizer");
+    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(trie.data(), qsizetype(trie.size())), pack);
     if (!tokenizer || tokenizer->vocabularySize() > m_vocabulary)
         throw TallowmereError(QStringLiteral("the packed model's tokenizer is damaged"));
     m_tokenizer = std::move(*tokenizer);
     m_embeddings = pack->array<float>("embeddings", std::size_t(m_vocabulary) * embeddingWidth).data();
     m_timescales = copied(*pack, "timescales", embeddingWidth / 2);
+    // Made by makeTiming when the file was written: the same values, none of
+    // the sines and cosines computed again.
+    m_timing = pack->array<float>("timing", std::size_t(maxTokens) * embeddingWidth);
     m_layerNormEpsilon = reals[0];
     m_normEpsilon = reals[1];
     const auto matrix = [&](const std::string& name, int rows, int cols) {
@@ -794,6 +799,7 @@ void SentenceEncoder::writePack(const QString& packFile) const {
     writer.add("tokenizer", trie.constData(), std::size_t(trie.size()));
     writer.add("embeddings", m_embeddings, std::size_t(m_vocabulary) * embeddingWidth * sizeof(float));
     writer.add("timescales", all(m_timescales));
+    writer.add("timing", m_timing);
     for (int index = 0; index < 2; ++index) {
         const std::string at = "layer" + std::to_string(index) + '.';
         const Layer& layer = m_layers[size_t(index)];
@@ -903,12 +909,13 @@ void SentenceEncoder::readFiles(const QString& folder, Matrices matrices, const 
 void SentenceEncoder::makeTiming() {
     // The timing signal of every position, computed once.
     constexpr int half = embeddingWidth / 2;
-    m_timing.resize(size_t(maxTokens) * embeddingWidth);
+    m_ownTiming.resize(size_t(maxTokens) * embeddingWidth);
     for (int i = 0; i < maxTokens; ++i)
         for (int c = 0; c < embeddingWidth; ++c) {
             const float angle = float(i) * m_timescales[size_t(c % half)];
-            m_timing[size_t(i) * embeddingWidth + size_t(c)] = c < half ? std::sin(angle) : std::cos(angle);
+            m_ownTiming[size_t(i) * embeddingWidth + size_t(c)] = c < half ? std::sin(angle) : std::cos(angle);
         }
+    m_timing = m_ownTiming;
 }
 
 SentenceEncoder::~SentenceEncoder() = default;

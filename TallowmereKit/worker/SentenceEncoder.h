@@ -4,7 +4,7 @@
 // 512 values) read from its TensorFlow.js files: model.json, the weight shards
 // it names and vocab.json. The first process to read them keeps what it made
 // of them (the vocabulary's trie, the token embeddings, the matrices packed
-// for PackedMatrix, the small vectors) in one packed file
+// for PackedMatrix, the small vectors, the timing signal) in one packed file
 // ($XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin, PackedModelFile), made
 // for the model files' SHA-256; every later start maps that file and checks
 // its header, so it is ready in milliseconds. The SHA-256 itself is
@@ -121,7 +121,10 @@ private:
     const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
-    std::vector<float> m_timing;     // maxTokens × 256: the timing signal of each position
+    // maxTokens × 256: the timing signal of each position, computed once
+    // (m_ownTiming) when the model's files are read, kept in the packed file.
+    std::span<const float> m_timing;
+    std::vector<float> m_ownTiming;
     std::vector<Layer> m_layers;
     PackedMatrix m_projection;
     std::vector<float> m_projectionBias;

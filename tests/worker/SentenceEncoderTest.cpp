@@ -333,10 +333,27 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         bytes[at] = char(bytes[at] ^ 0x5a);
         return bytes;
     };
+    // Where a section starts, from the file's table (a header of 152 bytes,
+    // then per section a name of 48 bytes, its offset and its size).
+    const auto sectionAt = [&](const char* name) -> qsizetype {
+        quint32 count = 0;
+        std::memcpy(&count, kept.constData() + 12, 4);
+        for (quint32 i = 0; i < count; ++i) {
+            const char* entry = kept.constData() + 152 + qsizetype(i) * 64;
+            quint64 offset = 0;
+            std::memcpy(&offset, entry + 48, 8);
+            if (std::strncmp(entry, name, 48) == 0) return qsizetype(offset);
+        }
+        return -1;
+    };
+    // The timing signal is kept in the file, not computed at the start.
+    const qsizetype timing = sectionAt("timing");
+    ASSERT_GT(timing, 0);
     const Case cases[] = {
         {"source checksum", flipped(100)},
         {"section table", flipped(170)},
         {"small section", flipped(kept.size() - 1)},
+        {"timing signal", flipped(timing + 4 * 256 * 3 + 17)},
         {"cut short", kept.left(kept.size() / 3)},
         {"one byte short", kept.left(kept.size() - 1)},
         {"extended", kept + 'x'},
@@ -410,4 +427,53 @@ TEST(PieceTokenizer, CompactTrieReadsBackOnlyWhenWhole) {
     const qint32 noPiece = 1 << 20;
     std::memcpy(wild.data() + 32 + nodes * 8 + edges * 8, &noPiece, 4);
     EXPECT_FALSE(PieceTokenizer::fromCompact(wild).has_value());
+}
+
+// The trie kept in the packed file is used where it lies: the tokenizer
+// keeps the owner of those bytes (the mapped file) for as long as it lives,
+// copies, and gives the ids of the vocabulary it was made from; bytes not
+// aligned for the trie's values are copied first.
+TEST(PieceTokenizer, CompactTrieReadInPlaceKeepsItsOwner) {
+    const auto tokenizer = PieceTokenizer::fromJson(
+        R"([["<unk>",0],["<s>",0],["</s>",0],["a",0],["b",0],["c",0],["▁hello",-1.5],["▁he",-2],["llo",-3],["o",-4],["▁",-5]])");
+    const QByteArray compact = tokenizer.compact();
+    const QStringList texts{QStringLiteral("hello"), QStringLiteral("he llo"), QStringLiteral("xyz hello"), QString()};
+    for (const qsizetype shift : {qsizetype(0), qsizetype(4)}) {
+        std::optional<PieceTokenizer> inPlace;
+        std::weak_ptr<std::vector<uint64_t>> watch;
+        {
+            auto owner = std::make_shared<std::vector<uint64_t>>(size_t(compact.size() + shift + 7) / 8);
+            char* at = reinterpret_cast<char*>(owner->data()) + shift;
+            std::memcpy(at, compact.constData(), size_t(compact.size()));
+            watch = owner;
+            inPlace = PieceTokenizer::fromCompact(QByteArrayView(at, compact.size()), owner);
+            ASSERT_TRUE(inPlace.has_value()) << shift;
+        }
+        // Aligned bytes are kept by the tokenizer; others were copied.
+        EXPECT_EQ(watch.expired(), shift != 0) << shift;
+        const PieceTokenizer copy = *inPlace;
+        inPlace.reset();
+        EXPECT_EQ(watch.expired(), shift != 0) << shift;
+        for (const QString& text : texts) EXPECT_EQ(copy.encode(text), tokenizer.encode(text)) << text.toStdString();
+        EXPECT_EQ(copy.compact(), compact);
+    }
+}
+
+// The real vocabulary read in place from the packed file gives every id of
+// the vocabulary read from vocab.json, on a table of words and texts.
+TEST(PieceTokenizer, PackedVocabularyGivesTheIdsOfTheJson) {
+    REQUIRE_MODEL();
+    QFile vocabulary(TextModelFiles::buildTreeFolder() + QStringLiteral("/vocab.json"));
+    ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
+    const auto fromJson = PieceTokenizer::fromJson(vocabulary.readAll());
+    const TempFolder scratch;
+    const QString pack = scratch.file(QStringLiteral("encoder.bin"));
+    { const SentenceEncoder writes(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace, pack); }
+    const SentenceEncoder mapped(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace, pack);
+    ASSERT_TRUE(mapped.fromPack());
+    QStringList texts{QStringLiteral("software license"), QStringLiteral("Übergrößenträger"), QStringLiteral("naïve café ﬁle"),
+                      QStringLiteral("日本語のテキスト"), QStringLiteral("tab\there  two  spaces"), QStringLiteral("😀 emoji")};
+    for (const GoldenCase& c : goldenCases()) texts.append(c.text);
+    for (const QString& text : texts) EXPECT_EQ(mapped.tokenizer().encode(text), fromJson.encode(text)) << text.toStdString();
+    EXPECT_EQ(mapped.tokenizer().compact(), fromJson.compact());
 }

@@ -44,8 +44,12 @@ QString home() {
     // Read at every call, as every desktop program reads it, so that a
     // program that changes $HOME (a test's private home) sees one home
     // folder everywhere.
+    const QByteArray variable = qgetenv("HOME");
+    if (variable.startsWith('/')) return xdgBaseHome(variable, QString());
+    // The password database (files, or a directory service through NSS) is
+    // asked only when $HOME names no folder: most processes never ask.
     static const QString account = accountHome();
-    return xdgBaseHome(qgetenv("HOME"), account);
+    return xdgBaseHome(variable, account);
 }
 
 QString dataHome() {
