@@ -24,6 +24,7 @@
 #include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowStateView.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -98,6 +99,15 @@ QString downloadsFixture(const TempFolder& root) {
     return folder;
 }
 
+// Whether a fade or slide of any window (the page, its sheets and popovers)
+// is under way.
+bool anyWindowAnimating() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (const QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running) return true;
+    return false;
+}
+
 struct Page {
     TempFolder root;
     std::unique_ptr<IgnoredDownloadsStore> store;
@@ -170,10 +180,9 @@ struct Page {
     }
     QImage shot() {
         settle();
-        // Let the page's fades and slides end before the picture.
-        QElapsedTimer motion;
-        motion.start();
-        while (motion.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Let the page's fades and slides end before the picture (none of
+        // them lasts longer than this).
+        waitForEvents([] { return !anyWindowAnimating(); }, 300);
         // Thumbnails arrive from the thumbnail worker; draw once they are in.
         view->grab();
         bool idle = false;
