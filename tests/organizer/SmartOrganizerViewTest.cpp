@@ -34,8 +34,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QAction>
 #include <QTest>
 #include <QUrl>
@@ -93,13 +93,13 @@ struct ViewRig {
         defaults = std::make_unique<UserDefaults>(QStringLiteral("OrganizerViewTest"), dir.path());
         Model::Environment env;
         env.defaults = defaults.get();
-        env.scan = [scans](const QString& folder, OrganizerRecipe recipe) {
+        env.scan = [scans, held = scanHeld](const QString& folder, OrganizerRecipe recipe) {
             OrganizerPlan plan;
             plan.rootDirectory = folder;
             plan.recipe = recipe;
             if (scans == Scans::failing) throw std::runtime_error("The folder “Gone” couldn’t be opened.");
             if (scans == Scans::tidy) return plan;
-            if (scans == Scans::slow) QThread::msleep(1500);
+            if (scans == Scans::slow) holdUntilLetGo(*held);
             if (scans == Scans::many) {
                 for (int i = 0; i < 600; ++i)
                     plan.actions.push_back(plannedMove(folder, QStringLiteral("f%1.txt").arg(i), QStringLiteral("Documents"), 10));
@@ -143,8 +143,8 @@ struct ViewRig {
             journals.clear();
             return result;
         };
-        env.commonFolderTable = [this, scans] {
-            if (scans == Scans::slow) QThread::msleep(1500);
+        env.commonFolderTable = [this, scans, held = tableHeld] {
+            if (scans == Scans::slow) holdUntilLetGo(*held);
             return QList<std::pair<QString, QString>>{{root, QStringLiteral("Downloads")},
                                                       {dir.file(QStringLiteral("Desktop")), QStringLiteral("Desktop")}};
         };
@@ -161,6 +161,20 @@ struct ViewRig {
         };
         view = std::make_unique<SmartOrganizerView>(env, StudioPageCallbacks{}, true, false);
         view->resize(980, 720);
+    }
+    // A slow scan or count that is still held ends now.
+    ~ViewRig()
+    {
+        letTheCountGo();
+        scanHeld->release();
+    }
+    void letTheCountGo() { tableHeld->release(); }
+    // The slow scans and folder counts take until the rig lets them go, so a
+    // picture can show them under way.
+    static void holdUntilLetGo(QSemaphore& gate)
+    {
+        gate.acquire();
+        gate.release();
     }
     Model& model() { return view->model(); }
     // Nothing left to run or draw: no task, no queued refresh, the review
@@ -206,6 +220,8 @@ struct ViewRig {
         journals.push_back(journal);
     }
 
+    std::shared_ptr<QSemaphore> tableHeld = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> scanHeld = std::make_shared<QSemaphore>();
     TempFolder dir;
     QString root;
     std::unique_ptr<UserDefaults> defaults;
@@ -889,7 +905,10 @@ TEST(SmartOrganizerViewTest, Photographs)
                                           std::pair{ViewRig::Scans::slow, "scanning"}}) {
             ViewRig other(scans);
             other.view->show();
-            if (scans == ViewRig::Scans::slow) other.shoot(QStringLiteral("choose-counting"), look);
+            if (scans == ViewRig::Scans::slow) {
+                other.shoot(QStringLiteral("choose-counting"), look);
+                other.letTheCountGo();
+            }
             other.settle();
             other.model().open(other.root);
             if (scans != ViewRig::Scans::slow) other.settle();

@@ -293,14 +293,24 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     const TempFolder scratch;
     const QString pack = scratch.file(QStringLiteral("encoder.bin"));
     const QString folder = TextModelFiles::buildTreeFolder();
-    std::vector<QString> texts;
-    for (const GoldenCase& c : goldenCases()) texts.push_back(c.text);
+    // The shared encoder's pieces and vectors of each text, worked out once:
+    // every encoder made below must give exactly these.
+    struct Expected {
+        QString text;
+        std::vector<int32_t> ids;
+        decltype(encoder()->encode(std::vector<int32_t>{})) vector;
+    };
+    std::vector<Expected> expected;
+    for (const GoldenCase& c : goldenCases()) {
+        const auto ids = encoder()->tokenizer().encode(c.text);
+        expected.push_back({c.text, ids, encoder()->encode(ids)});
+    }
     const auto agrees = [&](const SentenceEncoder& other) {
         EXPECT_EQ(other.checksum(), encoder()->checksum());
-        for (const QString& text : texts) {
-            const auto ids = other.tokenizer().encode(text);
-            EXPECT_EQ(ids, encoder()->tokenizer().encode(text)) << text.toStdString();
-            EXPECT_EQ(other.encode(ids), encoder()->encode(ids)) << text.toStdString();
+        for (const Expected& each : expected) {
+            const auto ids = other.tokenizer().encode(each.text);
+            EXPECT_EQ(ids, each.ids) << each.text.toStdString();
+            EXPECT_EQ(other.encode(ids), each.vector) << each.text.toStdString();
         }
     };
     const auto readPack = [&] {

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ForgottenDownloadsEngine;
@@ -223,7 +225,7 @@ TEST(ForgottenDownloadsEngineTest, RandomItemsMatchANaiveReference) {
             filter.lastOpenedFilter = DownloadLastOpenedFilter::over30d;
             filter.searchQuery = "O";
             const auto fast = filterAndSort(items, {}, filter, fixedPresent);
-            std::vector<StaleDownloadItem> reference;
+            std::vector<const StaleDownloadItem*> reference;
             for (const auto& candidate : items) {
                 if (candidate.size < 10 * 1'048'576) continue;
                 const bool never = !candidate.lastAccessDate || *candidate.lastAccessDate <= candidate.dateAdded + 60;
@@ -232,14 +234,18 @@ TEST(ForgottenDownloadsEngineTest, RandomItemsMatchANaiveReference) {
                 if (days < 30) continue;
                 if (!candidate.name.toLower().contains("o") && !candidate.primaryReasonSummary().toLower().contains("o"))
                     continue;
-                // Insert after every element it does not come before: a stable insertion sort.
-                auto at = reference.begin();
-                while (at != reference.end() && !comesBefore(candidate, *at, column, ascending)) ++at;
-                reference.insert(at, candidate);
+                // Insert after every element it does not come before: a stable
+                // insertion sort. The list is in order, so that place is found
+                // by halving it.
+                const auto at = std::upper_bound(reference.begin(), reference.end(), &candidate,
+                                                 [&](const StaleDownloadItem* item, const StaleDownloadItem* placed) {
+                                                     return comesBefore(*item, *placed, column, ascending);
+                                                 });
+                reference.insert(at, &candidate);
             }
             ASSERT_EQ(fast.size(), reference.size());
             for (std::size_t index = 0; index < fast.size(); ++index)
-                ASSERT_EQ(fast[index].id, reference[index].id) << StaleCleaner::toText(column).toStdString() << ascending;
+                ASSERT_EQ(fast[index].id, reference[index]->id) << StaleCleaner::toText(column).toStdString() << ascending;
             // Each section keeps the visible order and every item sits in one.
             std::size_t counted = 0;
             for (const auto& section : groupedSections(fast, column, ascending)) counted += section.items.size();

@@ -24,6 +24,7 @@
 #include "components/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowStateView.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -98,6 +99,15 @@ QString downloadsFixture(const TempFolder& root) {
     return folder;
 }
 
+// Whether a fade or slide of any window (the page, its sheets and popovers)
+// is under way.
+bool anyWindowAnimating() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (const QAbstractAnimation* animation : window->findChildren<QAbstractAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running) return true;
+    return false;
+}
+
 struct Page {
     TempFolder root;
     std::unique_ptr<IgnoredDownloadsStore> store;
@@ -160,9 +170,12 @@ struct Page {
         model.reset();
         QThreadPool::globalInstance()->waitForDone(60'000);
     }
+    // The scans, thumbnails and text recognition the page waits for run on
+    // other threads: between turns of the event loop it leaves them the core.
+    static constexpr int pauseMs = 2;
     void show() {
         view->show();
-        ASSERT_TRUE(waitForEvents([this] { return !model->isLoading(); }, 20000));
+        ASSERT_TRUE(waitForEvents([this] { return !model->isLoading(); }, 20000, 20, pauseMs));
         settle();
     }
     void settle() {
@@ -170,15 +183,14 @@ struct Page {
     }
     QImage shot() {
         settle();
-        // Let the page's fades and slides end before the picture.
-        QElapsedTimer motion;
-        motion.start();
-        while (motion.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Let the page's fades and slides end before the picture (none of
+        // them lasts longer than this).
+        waitForEvents([] { return !anyWindowAnimating(); }, 300, 20, pauseMs);
         // Thumbnails arrive from the thumbnail worker; draw once they are in.
         view->grab();
         bool idle = false;
         Thumbnails::shared().whenIdle(8, [&idle] { idle = true; });
-        waitForEvents([&idle] { return idle; }, 12000);
+        waitForEvents([&idle] { return idle; }, 12000, 20, pauseMs);
         // The inspector's text recognition runs on the global pool; its text
         // is part of the picture once it is in.
         QThreadPool::globalInstance()->waitForDone(12000);
