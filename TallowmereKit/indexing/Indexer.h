@@ -318,6 +318,13 @@ public:
     // vectors takes it (and an error in starting it surfaces there). A worker
     // started early and never used is closed by finish().
     void startWorkerEarly();
+    // The same with a start begun before this indexer was made (by
+    // startEmbedder, with this indexer's factory): a caller that opens the
+    // index first starts the worker as it begins, so that the worker's
+    // start overlaps the opening too. A start nobody takes ends with its
+    // future, which waits for it and closes what it started.
+    void startWorkerEarly(std::future<std::unique_ptr<Embedder>> starting);
+    static std::future<std::unique_ptr<Embedder>> startEmbedder(MakeEmbedder make, bool lowered);
     Embedder& fullWorker();
     void checkModel();
     void adopt(const QString& fingerprint);

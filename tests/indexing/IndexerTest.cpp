@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <future>
 #include <limits>
 #include <mutex>
 
@@ -675,22 +676,59 @@ TEST(Indexer, AWorkerStartedEarlyAndNeverUsedIsClosed) {
         void close() override { ++closes; }
         int& closes;
     };
+    // Started by the indexer, or begun before the indexer (and its index)
+    // was made and handed to it.
+    enum class Start { byTheIndexer, beforeTheIndexer };
+    for (const Start start : {Start::byTheIndexer, Start::beforeTheIndexer}) {
+        SCOPED_TRACE(int(start));
+        Tree tree;
+        int started = 0, closes = 0;
+        const Indexer::MakeEmbedder make = [&] {
+            ++started;
+            return std::make_unique<Counted>(closes);
+        };
+        {
+            std::future<std::unique_ptr<Embedder>> starting;
+            if (start == Start::beforeTheIndexer) starting = Indexer::startEmbedder(make, false);
+            auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+            Indexer indexer(store, {}, make);
+            indexer.pause = 0;
+            indexer.background = false;
+            if (start == Start::byTheIndexer) indexer.startWorkerEarly();
+            else indexer.startWorkerEarly(std::move(starting));
+            indexer.sync({tree.root});
+            EXPECT_TRUE(indexer.run(std::nullopt, std::nullopt, {}, {}).empty());
+            indexer.finish();
+            EXPECT_FALSE(indexer.workerIsRunning());
+        }
+        EXPECT_EQ(started, 1);
+        EXPECT_EQ(closes, 1);
+    }
+}
+
+// An embedder begun before the indexer was made is the one its run embeds
+// with: the indexer starts no other.
+TEST(Indexer, ARunEmbedsWithTheWorkerBegunBeforeItsIndexer) {
     Tree tree;
-    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
-    int started = 0, closes = 0;
-    Indexer indexer(store, {}, [&] {
+    for (int i = 0; i < 3; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i), QStringLiteral("Note %1 on the lantern market.").arg(i).toUtf8());
+    int started = 0;
+    const Indexer::MakeEmbedder make = [&] {
         ++started;
-        return std::make_unique<Counted>(closes);
-    });
+        return std::make_unique<FakeEmbedder>();
+    };
+    std::future<std::unique_ptr<Embedder>> starting = Indexer::startEmbedder(make, false);
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    Indexer indexer(store, {}, make);
     indexer.pause = 0;
     indexer.background = false;
-    indexer.startWorkerEarly();
+    indexer.groupJobs = 64;
+    indexer.startWorkerEarly(std::move(starting));
     indexer.sync({tree.root});
-    EXPECT_TRUE(indexer.run(std::nullopt, std::nullopt, {}, {}).empty());
+    EXPECT_EQ(indexer.run(std::nullopt, std::nullopt, {}, {}).at(QStringLiteral("done")), 3);
+    EXPECT_EQ(store->counts().vectors, 3);
     indexer.finish();
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(indexer.workerIsRunning());
 }
 
 TEST(Indexer, EmbeddingRequestsStayShort) {
