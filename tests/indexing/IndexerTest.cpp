@@ -458,14 +458,18 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
 // An embedder that answers a flight only once the next one is in its hands
 // (or every text has come): it counts the flights it was asked to answer
 // with nothing behind them, where a worker would sit idle while its client
-// read the answer, wrote the rows and sent the next texts.
+// read the answer, wrote the rows and sent the next texts, and the requests
+// a writer waited for itself, which can have nothing behind them.
 class PipelineProbe final : public FakeEmbedder {
 public:
     explicit PipelineProbe(qsizetype texts) : m_texts(texts) {}
     std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
         {
             const std::lock_guard guard(m_lock);
-            if (!m_collecting) m_sent += texts.size();  // a writer's own request
+            if (!m_collecting) {  // a writer's own request
+                m_sent += texts.size();
+                ++ownRequests;
+            }
         }
         return FakeEmbedder::embedTexts(texts);
     }
@@ -494,6 +498,7 @@ public:
     }
     inline static int unfollowed = 0;
     inline static int collected = 0;
+    inline static int ownRequests = 0;
 
 private:
     const qsizetype m_texts;
@@ -517,11 +522,14 @@ TEST(Indexer, TheWorkerHasTheNextFlightInHandAsItAnswersOne) {
     indexer.groupJobs = 64;
     indexer.background = false;
     indexer.sync({tree.root});
-    PipelineProbe::unfollowed = PipelineProbe::collected = 0;
+    PipelineProbe::unfollowed = PipelineProbe::collected = PipelineProbe::ownRequests = 0;
     const std::map<QString, int> counts = indexer.run(std::nullopt, std::nullopt, {}, {});
     EXPECT_EQ(counts.at(QStringLiteral("done")), notes);
     EXPECT_GE(PipelineProbe::collected, 2);
     EXPECT_EQ(PipelineProbe::unfollowed, 0);
+    // The run's first texts too: a flight with the next behind it, never a
+    // request its writer waits for with nothing else in the worker's hands.
+    EXPECT_EQ(PipelineProbe::ownRequests, 0);
     EXPECT_EQ(store->counts().vectors, notes);
     indexer.finish();
 }
