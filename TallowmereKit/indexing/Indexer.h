@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -318,6 +319,13 @@ public:
     // vectors takes it (and an error in starting it surfaces there). A worker
     // started early and never used is closed by finish().
     void startWorkerEarly();
+    // The same with a start begun before this indexer was made (by
+    // startEmbedder, with this indexer's factory): a caller that opens the
+    // index first starts the worker as it begins, so that the worker's
+    // start overlaps the opening too. A start nobody takes ends with its
+    // future, which waits for it and closes what it started.
+    void startWorkerEarly(std::future<std::unique_ptr<Embedder>> starting);
+    static std::future<std::unique_ptr<Embedder>> startEmbedder(MakeEmbedder make, bool lowered);
     Embedder& fullWorker();
     void checkModel();
     void adopt(const QString& fingerprint);
@@ -405,18 +413,27 @@ private:
     };
     // Appends the prompts of `read` not embedded ahead yet, and their keys.
     void addNotEmbedded(const Prepared& read, QStringList& texts, std::vector<AheadKey>& keys) const;
+    // Which of the jobs ahead addReadAhead waits for while they are read.
+    enum class Await { none, first, all };
+    // How long the run's first request, and the flight sent behind it, wait
+    // for the reading of the small documents they gather (each read in well
+    // under a millisecond).
+    static constexpr std::chrono::milliseconds firstRequestReading{50};
     // Adds those of the read jobs ahead, in order from the first not sent
-    // yet, up to `limit` texts and the first job not read (with
-    // `awaitReading`, the first of them is waited for); gives the place
-    // after the last job added (0 when none was).
+    // yet, up to `limit` texts and the first job not read (the first of
+    // them waited for with Await::first, every one with Await::all, for
+    // firstRequestReading in all); gives the place after the last job added
+    // (0 when none was).
     size_t addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                        std::vector<AheadKey>& keys, qsizetype limit, bool awaitReading = false) const;
+                        std::vector<AheadKey>& keys, qsizetype limit, Await await = Await::none) const;
     // Whether the jobs of a full flight after the last one sent are read.
     bool flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const;
     // Submits the texts of the jobs ahead that no flight holds yet, up to a
     // flight's worth, to the worker, and collects their vectors on the
-    // flight queue; nothing when there are none.
-    void launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, bool awaitReading);
+    // flight queue; nothing when there are none or flightsInTheAir are.
+    void launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, Await await);
+    // Submits `texts` (with `keys`, the jobs before `upTo` sent) as a flight.
+    void sendFlight(const QStringList& texts, std::vector<AheadKey> keys, size_t upTo);
     // Whether a flight in the air holds one of the pieces of `prepared`.
     bool inFlight(const Prepared& prepared) const;
     // Makes sure the texts of `prepared` are embedded (taking them from the

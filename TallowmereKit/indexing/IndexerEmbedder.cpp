@@ -23,10 +23,19 @@ void Indexer::adopt(const QString& fingerprint) {
 
 void Indexer::startWorkerEarly() {
     if (m_worker || m_starting.valid()) return;
+    m_starting = startEmbedder(m_makeEmbedder, background);
+}
+
+void Indexer::startWorkerEarly(std::future<std::unique_ptr<Embedder>> starting) {
+    if (m_worker || m_starting.valid()) return;
+    m_starting = std::move(starting);
+}
+
+std::future<std::unique_ptr<Embedder>> Indexer::startEmbedder(MakeEmbedder make, bool lowered) {
     // The worker process does the heaviest indexing work: in the background
     // it starts from a lowered thread, so it runs at the indexing priority
     // from the start.
-    m_starting = std::async(std::launch::async, [make = m_makeEmbedder, lowered = background] {
+    return std::async(std::launch::async, [make = std::move(make), lowered] {
         if (lowered) CPUPriority::lowerCallingThread();
         return make();
     });

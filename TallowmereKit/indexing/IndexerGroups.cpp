@@ -35,17 +35,22 @@ void Indexer::addNotEmbedded(const Prepared& read, QStringList& texts, std::vect
 }
 
 size_t Indexer::addReadAhead(const std::deque<std::shared_ptr<PendingBatch>>& ahead, QStringList& texts,
-                             std::vector<AheadKey>& keys, qsizetype limit, bool awaitReading) const {
+                             std::vector<AheadKey>& keys, qsizetype limit, Await await) const {
     // The jobs ahead are in the run's order: those before m_embeddedUpTo
     // have nothing left to send, and are passed over without a look.
     auto from = std::partition_point(ahead.begin(), ahead.end(),
                                      [&](const auto& pending) { return pending->order < m_embeddedUpTo; });
     size_t upTo = 0;
+    // Reading that lags (or a file whose reading hangs) holds the gathering
+    // up for a moment at most.
+    const auto readBy = std::chrono::steady_clock::now() + firstRequestReading;
     for (bool first = true; from != ahead.end(); ++from, first = false) {
         const auto& pending = *from;
-        if (texts.size() >= limit || !isSmallDocument(pending->job)
-            || (!(awaitReading && first) && pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
-            break;
+        if (texts.size() >= limit || !isSmallDocument(pending->job)) break;
+        const bool isRead = await == Await::first && first ? true
+            : await == Await::all ? pending->ready.wait_until(readBy) == std::future_status::ready
+                                  : pending->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!isRead) break;
         const Prepared& read = pending->ready.get();
         if (read.cancelled) break;
         addNotEmbedded(read, texts, keys);
@@ -82,7 +87,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
         // the flights in the air go to it first (at least the next job's,
         // whose reading, a small document's, takes far less than a flight),
         // so that it starts on them as it finishes the flight waited for.
-        if (m_embedding.size() < flightsInTheAir) launchFlight(ahead, true);
+        if (m_embedding.size() < flightsInTheAir) launchFlight(ahead, Await::first);
         while (inFlight(prepared)) {
             settleEmbedding(ahead.size());
             if (m_embedAheadHeld > 0) {
@@ -101,25 +106,30 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
                 return;
             }
         }
-        // Embedded here, with this job's own texts and those of the jobs
-        // after it that are read already, up to a request's worth (the run's
-        // first request, or the first after a worker failed): the worker
-        // gets a full matrix from the start. The jobs after those go to the
-        // embedding that overlaps this job's writing.
+        // This job's own texts and those of the jobs after it, up to a
+        // request's worth (the run's first request, or the first after a
+        // worker failed), go out as a flight, and the texts read after them
+        // as a second flight right behind it: the worker gets a full matrix
+        // from the start and has the next in hand as it answers the first.
+        // Sent and waited for here, the first request left every core idle
+        // from its last vector until this job was written and the next
+        // texts had been sent and parsed.
         QStringList texts;
         std::vector<AheadKey> keys;
         try {
             // A worker still starting is waited for before the texts are
-            // gathered: the jobs read meanwhile join the request. Gathered
-            // first, the run's first request held only the texts read by its
-            // first job, a matrix too small to keep the cores busy.
+            // gathered: the jobs read meanwhile join the request. The reading
+            // of the jobs up to a request's worth is waited for too (small
+            // documents, read in a moment): gathered as soon as the worker
+            // was up, the run's first request held only the texts read by
+            // then, a matrix too small to keep the cores busy.
             if (!m_worker && m_starting.valid()) fullWorker();
             addNotEmbedded(prepared, texts, keys);
-            const size_t upTo = addReadAhead(ahead, texts, keys, textsPerRequest);
-            std::vector<std::vector<float>> vectors = embedTexts(texts);
-            for (size_t i = 0; i < keys.size() && i < vectors.size(); ++i)
-                m_embeddedAhead.insert(keys[i], std::move(vectors[i]));
-            m_embeddedUpTo = std::max(m_embeddedUpTo, upTo);
+            const size_t upTo = addReadAhead(ahead, texts, keys, textsPerRequest, Await::all);
+            sendFlight(texts, std::move(keys), upTo);
+            // The worker is busy with those for far longer than the reading
+            // of the next flight's worth takes: that is waited for as well.
+            launchFlight(ahead, Await::all);
         } catch (const WorkerError& error) {
             // A worker that cannot start fails every job alike. One that
             // dies on a text of this job is started again by its writer,
@@ -129,6 +139,15 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
             m_embeddedUpTo = 0;
             closeWorker();
             return;
+        }
+        // A flight that fails is settled as any other: the writers of the
+        // jobs it covered, this one among them, send their own texts.
+        while (inFlight(prepared)) {
+            settleEmbedding(ahead.size());
+            if (m_embedAheadHeld > 0) {
+                --m_embedAheadHeld;
+                return;
+            }
         }
     }
     // The jobs after this one that are read already, in order, up to the
@@ -142,7 +161,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::deque<std::shared_
     // full flight's worth is read by the time the flight before ends: it is
     // submitted behind the one in the air as soon as it is read, or with
     // what is read as a writer comes to wait for that one (above).
-    if (m_embedding.empty() || (m_embedding.size() < flightsInTheAir && flightIsRead(ahead))) launchFlight(ahead, false);
+    if (m_embedding.empty() || (m_embedding.size() < flightsInTheAir && flightIsRead(ahead))) launchFlight(ahead, Await::none);
 }
 
 bool Indexer::flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahead) const {
@@ -156,10 +175,15 @@ bool Indexer::flightIsRead(const std::deque<std::shared_ptr<PendingBatch>>& ahea
     return isSmallDocument(pending->job) && pending->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void Indexer::launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, bool awaitReading) {
+void Indexer::launchFlight(const std::deque<std::shared_ptr<PendingBatch>>& ahead, Await await) {
+    if (m_embedding.size() >= flightsInTheAir) return;
     QStringList next;
     std::vector<AheadKey> keys;
-    const size_t upTo = addReadAhead(ahead, next, keys, textsPerFlight, awaitReading);
+    const size_t upTo = addReadAhead(ahead, next, keys, textsPerFlight, await);
+    sendFlight(next, std::move(keys), upTo);
+}
+
+void Indexer::sendFlight(const QStringList& next, std::vector<AheadKey> keys, size_t upTo) {
     if (next.isEmpty()) return;
     // With flights in the air the worker is running (and must not be
     // settled first, as fullWorker() does).

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
@@ -254,6 +255,15 @@ int run(const QStringList& args) {
         const IndexOptions indexOptions = options(code, excluded, excludedTypes);
         const double started = now();
         CrawlAhead crawl(folders, indexOptions);
+        // A person runs this in the foreground and waits for it: the worker
+        // runs at the caller's priority. Texts that the worker would only
+        // hash are hashed here, on this process's threads. The embedder (the
+        // worker, or the hashing here) starts now, while the index opens and
+        // the folders are crawled and synced: a worker process starting and
+        // loading its model is the longest part of the run's beginning, and
+        // every core but one waited for it.
+        const Indexer::MakeEmbedder makeEmbedder = embedderFactory(code, QualityOfService::standard, true);
+        std::future<std::unique_ptr<Embedder>> embedderStarting = Indexer::startEmbedder(makeEmbedder, false);
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile,
                                                   Database::Access::readWrite, upgradeLines(out));
@@ -264,11 +274,7 @@ int run(const QStringList& args) {
         // The decoders' complaints about damaged files go to the helper's
         // log beside the index, not between the progress lines.
         LibraryLog::writeTo(QDir(index).absoluteFilePath(QStringLiteral("indexer.log")));
-        // A person runs this in the foreground and waits for it: the worker
-        // runs at the caller's priority. Texts that the worker would only
-        // hash are hashed here, on this process's threads.
-        Indexer indexer(store, indexOptions,
-                        embedderFactory(code, QualityOfService::standard, true));
+        Indexer indexer(store, indexOptions, makeEmbedder);
         indexer.costsFolder = QDir(index).absolutePath();
         // For the same reason no yielding pause before each job, and the run
         // keeps the caller's processor and I/O priority (the background helper
@@ -276,9 +282,7 @@ int run(const QStringList& args) {
         // still slow or stop the run).
         indexer.pause = 0;
         indexer.background = false;
-        // The embedder (the worker, or the hashing here) starts while the
-        // folders are synced.
-        indexer.startWorkerEarly();
+        indexer.startWorkerEarly(std::move(embedderStarting));
         // Nobody else waits on this index's write lock for long: small
         // documents are written in groups, one COMMIT for many files.
         indexer.groupJobs = 64;

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <future>
 #include <limits>
 #include <mutex>
 
@@ -457,14 +458,18 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
 // An embedder that answers a flight only once the next one is in its hands
 // (or every text has come): it counts the flights it was asked to answer
 // with nothing behind them, where a worker would sit idle while its client
-// read the answer, wrote the rows and sent the next texts.
+// read the answer, wrote the rows and sent the next texts, and the requests
+// a writer waited for itself, which can have nothing behind them.
 class PipelineProbe final : public FakeEmbedder {
 public:
     explicit PipelineProbe(qsizetype texts) : m_texts(texts) {}
     std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
         {
             const std::lock_guard guard(m_lock);
-            if (!m_collecting) m_sent += texts.size();  // a writer's own request
+            if (!m_collecting) {  // a writer's own request
+                m_sent += texts.size();
+                ++ownRequests;
+            }
         }
         return FakeEmbedder::embedTexts(texts);
     }
@@ -493,6 +498,7 @@ public:
     }
     inline static int unfollowed = 0;
     inline static int collected = 0;
+    inline static int ownRequests = 0;
 
 private:
     const qsizetype m_texts;
@@ -516,11 +522,14 @@ TEST(Indexer, TheWorkerHasTheNextFlightInHandAsItAnswersOne) {
     indexer.groupJobs = 64;
     indexer.background = false;
     indexer.sync({tree.root});
-    PipelineProbe::unfollowed = PipelineProbe::collected = 0;
+    PipelineProbe::unfollowed = PipelineProbe::collected = PipelineProbe::ownRequests = 0;
     const std::map<QString, int> counts = indexer.run(std::nullopt, std::nullopt, {}, {});
     EXPECT_EQ(counts.at(QStringLiteral("done")), notes);
     EXPECT_GE(PipelineProbe::collected, 2);
     EXPECT_EQ(PipelineProbe::unfollowed, 0);
+    // The run's first texts too: a flight with the next behind it, never a
+    // request its writer waits for with nothing else in the worker's hands.
+    EXPECT_EQ(PipelineProbe::ownRequests, 0);
     EXPECT_EQ(store->counts().vectors, notes);
     indexer.finish();
 }
@@ -675,22 +684,59 @@ TEST(Indexer, AWorkerStartedEarlyAndNeverUsedIsClosed) {
         void close() override { ++closes; }
         int& closes;
     };
+    // Started by the indexer, or begun before the indexer (and its index)
+    // was made and handed to it.
+    enum class Start { byTheIndexer, beforeTheIndexer };
+    for (const Start start : {Start::byTheIndexer, Start::beforeTheIndexer}) {
+        SCOPED_TRACE(int(start));
+        Tree tree;
+        int started = 0, closes = 0;
+        const Indexer::MakeEmbedder make = [&] {
+            ++started;
+            return std::make_unique<Counted>(closes);
+        };
+        {
+            std::future<std::unique_ptr<Embedder>> starting;
+            if (start == Start::beforeTheIndexer) starting = Indexer::startEmbedder(make, false);
+            auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+            Indexer indexer(store, {}, make);
+            indexer.pause = 0;
+            indexer.background = false;
+            if (start == Start::byTheIndexer) indexer.startWorkerEarly();
+            else indexer.startWorkerEarly(std::move(starting));
+            indexer.sync({tree.root});
+            EXPECT_TRUE(indexer.run(std::nullopt, std::nullopt, {}, {}).empty());
+            indexer.finish();
+            EXPECT_FALSE(indexer.workerIsRunning());
+        }
+        EXPECT_EQ(started, 1);
+        EXPECT_EQ(closes, 1);
+    }
+}
+
+// An embedder begun before the indexer was made is the one its run embeds
+// with: the indexer starts no other.
+TEST(Indexer, ARunEmbedsWithTheWorkerBegunBeforeItsIndexer) {
     Tree tree;
-    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
-    int started = 0, closes = 0;
-    Indexer indexer(store, {}, [&] {
+    for (int i = 0; i < 3; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i), QStringLiteral("Note %1 on the lantern market.").arg(i).toUtf8());
+    int started = 0;
+    const Indexer::MakeEmbedder make = [&] {
         ++started;
-        return std::make_unique<Counted>(closes);
-    });
+        return std::make_unique<FakeEmbedder>();
+    };
+    std::future<std::unique_ptr<Embedder>> starting = Indexer::startEmbedder(make, false);
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    Indexer indexer(store, {}, make);
     indexer.pause = 0;
     indexer.background = false;
-    indexer.startWorkerEarly();
+    indexer.groupJobs = 64;
+    indexer.startWorkerEarly(std::move(starting));
     indexer.sync({tree.root});
-    EXPECT_TRUE(indexer.run(std::nullopt, std::nullopt, {}, {}).empty());
+    EXPECT_EQ(indexer.run(std::nullopt, std::nullopt, {}, {}).at(QStringLiteral("done")), 3);
+    EXPECT_EQ(store->counts().vectors, 3);
     indexer.finish();
     EXPECT_EQ(started, 1);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(indexer.workerIsRunning());
 }
 
 TEST(Indexer, EmbeddingRequestsStayShort) {
