@@ -87,6 +87,8 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
         const std::vector<float> x(input.floats.begin(), input.floats.end());
         const auto outputs = graph.run("x", std::move(input), {"out"});
         ASSERT_EQ(outputs.size(), 1u);
+        // Its values start on a cache line, as the filters' vector loads want.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(outputs[0].floats.data()) % 64, 0u);
 
         const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
         const int padTop = std::max((oh - 1) * c.stride + c.kernel - c.height, 0) / 2;
