@@ -1013,6 +1013,45 @@ DepthwiseRow depthwiseRow() {
     return depthwiseRowPlain;
 #endif
 }
+// The few picture rows a depthwise filter reads at once, kept in a ring
+// (row r in slot r mod kh). A picture's rows lie w·c floats apart, and when
+// that is a multiple of 4 KB (256 pixels of 16 channels, 128 of 72, 64 of
+// 96, ...) the same column of each row falls in the same sets of the core's
+// first-level cache, eight lines a set: a filter's rows, its taps and its
+// output then push each other out and its loads go to the second-level
+// cache, at half the speed. Here the slots start on a cache line and lie a
+// kh-th of 4 KB apart modulo 4 KB, so the rows read together spread over
+// all the sets.
+class RowRing {
+public:
+    RowRing() = default;
+    RowRing(const RowRing&) = delete;
+    RowRing& operator=(const RowRing&) = delete;
+    RowRing(RowRing&&) = default; // the values stay where they are
+    RowRing& operator=(RowRing&&) = default;
+    RowRing(int64_t rows, int64_t length) : m_rows(rows) {
+        constexpr int64_t page = 1024, line = 16; // in floats
+        const int64_t apart = (page / std::max<int64_t>(rows, 1) + line - 1) / line * line;
+        const int64_t rounded = (length + line - 1) / line * line;
+        m_stride = rounded + ((apart - rounded % page) % page + page) % page;
+        m_values.resize(size_t(rows * m_stride + line));
+        const auto address = reinterpret_cast<uintptr_t>(m_values.data());
+        m_first = m_values.data() + (64 - address % 64) % 64 / sizeof(float);
+    }
+    float* slot(int64_t row) { return m_first + row % m_rows * m_stride; }
+    // Whether a depthwise filter reads a picture's rows faster from copies
+    // here than where they lie: rows a multiple of 4 KB apart, and so many
+    // channels that the block of pixels the filter makes at once spans
+    // pages of each row (with fewer, the rows' lines fit the sets' eight
+    // ways, and the copy costs more than it saves).
+    static bool worthCopying(int64_t w, int64_t c) { return (w * c) % 1024 == 0 && c >= 192; }
+
+private:
+    Floats m_values;
+    float* m_first = nullptr;
+    int64_t m_rows = 1, m_stride = 0;
+};
+
 // TensorFlow's padding before the first row/column for SAME.
 void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before) {
     out = (in + stride - 1) / stride;
@@ -2001,7 +2040,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         // The widened rows, each in slot (row mod kh): an output row's
         // filter rows are kh consecutive rows, made in order as first needed.
-        Floats widened(expand ? size_t(kh * w * c) : 0);
+        // Without a widening, the picture's own rows, or copies of them
+        // in a ring when they lie too evenly apart for the cache.
+        const bool copied = !expand && RowRing::worthCopying(w, c);
+        RowRing widened = expand || copied ? RowRing(kh, w * c) : RowRing();
         int64_t nextRow = 0;
         Floats filtered(project ? size_t(ow * c) : 0);
         const DepthwiseRow depthwise = depthwiseRow();
@@ -2013,18 +2055,22 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     rows[size_t(ky)] = nullptr;
                     continue;
                 }
-                if (!expand) {
+                if (!expand && !copied) {
                     rows[size_t(ky)] = x.floats.data() + iy * w * c;
                     continue;
                 }
                 for (; nextRow <= iy; ++nextRow) {
-                    float* slot = widened.data() + (nextRow % kh) * w * c;
+                    float* slot = widened.slot(nextRow);
+                    if (copied) {
+                        std::copy_n(x.floats.data() + nextRow * w * c, w * c, slot);
+                        continue;
+                    }
                     expand->filter.multiply(x.floats.data() + nextRow * w * cin, size_t(cin), int(w), slot, size_t(c), expand->bias.data(),
                                             convActivation(*node.expand));
                     if (node.expand->activation != Activation::Relu) activate(slot, size_t(w * c), node.expand->activation);
                     if (node.swish) hardSwish(slot, size_t(w * c), node.swish->scale, node.swish->shift);
                 }
-                rows[size_t(ky)] = widened.data() + (iy % kh) * w * c;
+                rows[size_t(ky)] = widened.slot(iy);
             }
             float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
@@ -2172,7 +2218,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         // The scaled rows, each in slot (row mod kh), made in order as
         // first needed, as a separable chain makes its widened rows.
-        Floats scaled(byRows ? size_t(kh * w * c) : 0);
+        RowRing scaled = byRows ? RowRing(kh, w * c) : RowRing();
         int64_t nextRow = 0;
         Floats filtered(size_t(ow * c));
         const DepthwiseRow depthwise = depthwiseRow();
@@ -2189,11 +2235,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                     continue;
                 }
                 for (; nextRow <= iy; ++nextRow) {
-                    float* slot = scaled.data() + (nextRow % kh) * w * c;
+                    float* slot = scaled.slot(nextRow);
                     if (fromParts) concatRow(nextRow, slot);
                     scaleRow(fromParts ? slot : x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, slot);
                 }
-                rows[size_t(ky)] = scaled.data() + (iy % kh) * w * c;
+                rows[size_t(ky)] = scaled.slot(iy);
             }
             for (size_t k = 0; k < heads.size(); ++k) {
                 const Head& head = heads[k];
@@ -2231,13 +2277,25 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (in[2]->count() != c) throw shapeError(node.name);
             bias = in[2]->floats.data();
         }
-        // Each row activated while it is still in the cache.
+        // Each row activated while it is still in the cache. Rows that lie
+        // too evenly apart for the cache are read from copies (see RowRing).
         const DepthwiseRow depthwise = depthwiseRow();
         std::vector<const float*> rows(static_cast<size_t>(kh));
+        const bool copied = RowRing::worthCopying(w, c);
+        RowRing ring = copied ? RowRing(kh, w * c) : RowRing();
+        int64_t nextRow = 0;
         for (int64_t oy = 0; oy < oh; ++oy) {
             for (int64_t ky = 0; ky < kh; ++ky) {
                 const int64_t iy = oy * stride - padTop + ky;
-                rows[size_t(ky)] = iy >= 0 && iy < h ? x.floats.data() + iy * w * c : nullptr;
+                if (iy < 0 || iy >= h) {
+                    rows[size_t(ky)] = nullptr;
+                } else if (!copied) {
+                    rows[size_t(ky)] = x.floats.data() + iy * w * c;
+                } else {
+                    for (nextRow = std::max(nextRow, iy - kh + 1); nextRow <= iy; ++nextRow)
+                        std::copy_n(x.floats.data() + nextRow * w * c, w * c, ring.slot(nextRow));
+                    rows[size_t(ky)] = ring.slot(iy);
+                }
             }
             float* row = out.floats.data() + oy * ow * c;
             depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);

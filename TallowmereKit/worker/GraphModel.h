@@ -25,15 +25,24 @@ class GraphModel {
 public:
     // Leaves floats uninitialised when a vector grows: the operations write
     // every value of their outputs, so zero-filling megabytes first is waste.
+    // The values start on a cache line: the operations read them a vector of
+    // 32 or 64 bytes at a time, and from the heap's 16-byte alignment every
+    // other such load would span two lines.
     template <typename T>
     struct Uninitialised : std::allocator<T> {
         template <typename U>
         struct rebind {
             using other = Uninitialised<U>;
         };
+        static constexpr std::align_val_t line{64};
         Uninitialised() = default;
         template <typename U>
         Uninitialised(const Uninitialised<U>&) noexcept {}
+        T* allocate(size_t n) {
+            if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+            return static_cast<T*>(::operator new(n * sizeof(T), line));
+        }
+        void deallocate(T* p, size_t n) noexcept { ::operator delete(p, n * sizeof(T), line); }
         template <typename U>
         void construct(U* place) noexcept {
             ::new (static_cast<void*>(place)) U;

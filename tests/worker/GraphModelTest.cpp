@@ -65,6 +65,9 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
         // Rows long enough for blocks of eight pixels and of four after them,
         // at both strides, with channels past the last whole vector.
         {5, 45, 19, 3, 2, true},  {6, 44, 24, 5, 2, false}, {4, 27, 12, 5, 1, true},
+        // Rows a multiple of 4 KB long with many channels, read from copies
+        // of the rows set apart, and a multiple with few, read in place.
+        {5, 4, 256, 3, 1, true},  {7, 8, 256, 5, 2, false}, {6, 16, 192, 5, 1, true}, {5, 64, 16, 3, 1, false},
     };
     std::mt19937 random(5);
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
@@ -84,6 +87,8 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
         const std::vector<float> x(input.floats.begin(), input.floats.end());
         const auto outputs = graph.run("x", std::move(input), {"out"});
         ASSERT_EQ(outputs.size(), 1u);
+        // Its values start on a cache line, as the filters' vector loads want.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(outputs[0].floats.data()) % 64, 0u);
 
         const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
         const int padTop = std::max((oh - 1) * c.stride + c.kernel - c.height, 0) / 2;
@@ -451,6 +456,10 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         {9, 11, 5, 24, 0, 3, 1, true, true, false, 0, true, true}, {7, 6, 3, 40, 0, 3, 2, true, true, false, 0, false, true},
         {7, 6, 12, 12, 0, 3, 2, false, false, false, 0, false, true}, {9, 11, 7, 24, 7, 3, 1, true, true, true, 1, false, true},
         {10, 13, 8, 20, 16, 5, 2, false, true, true, 3, false, true},
+        // Rows a multiple of 4 KB long: widened into a ring of rows set
+        // apart, or (many channels, no widening) copied into one.
+        {6, 16, 8, 64, 8, 3, 1, true, true, true},      {7, 4, 256, 256, 256, 5, 1, false, false, true, 1},
+        {9, 16, 192, 192, 0, 3, 2, false, false, false, 0, false, true},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -729,6 +738,8 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
         {10, 9, 20, 16, 4, 5, 2, false, false, true}, {2, 3, 9, 5, 2, 5, 1, true, false, false},
         {6, 7, 16, 6, 4, 3, 2, false, true, true},    {9, 11, 12, 8, 4, 3, 1, false, false, true, true},
         {10, 9, 20, 16, 4, 5, 2, true, false, false, true},
+        // Rows a multiple of 4 KB long, scaled into a ring of rows set apart.
+        {6, 16, 64, 8, 4, 3, 1, false, false, false}, {7, 8, 128, 8, 4, 5, 2, false, false, false, true},
     };
     std::mt19937 random(19);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
