@@ -300,3 +300,28 @@ TEST(StudioSidebar, APageOpenedElsewhereScrollsItsRowIntoView)
     rig.search->browse(StudioNavSection::library(), true);
     EXPECT_TRUE(waitForEvents(rowShown, 5000)) << "the marked row stays above the fold";
 }
+
+// A window shows before it has its size: a row revealed while the sidebar
+// was still short is revealed again for the height it gets, so the sidebar
+// does not stay scrolled past its first section's title. A scroll the user
+// made is left alone.
+TEST(StudioSidebar, ARowRevealedWhileTheSidebarWasShortIsRevealedAgainForItsHeight)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    QScrollBar* bar = sidebar.findChild<QScrollArea*>()->verticalScrollBar();
+    sidebar.resize(272, 260);
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads), true);
+    QCoreApplication::processEvents();
+    sidebar.show();
+    ASSERT_TRUE(waitForEvents([&] { return bar->value() > 0; }, 5000)) << "the short sidebar never revealed its row";
+    sidebar.resize(272, 900);
+    EXPECT_TRUE(waitForEvents([&] { return bar->value() == 0; }, 5000)) << "still scrolled by " << bar->value();
+
+    sidebar.resize(272, 400);
+    processEventTurns(10);
+    bar->setValue(40);
+    sidebar.resize(272, 380);
+    processEventTurns(10);
+    EXPECT_EQ(bar->value(), 40);
+}

@@ -94,6 +94,7 @@ StudioSidebar::StudioSidebar(StudioWindowContext& context, QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &StudioSidebar::refreshHoverAfterScroll);
+    m_scroll->viewport()->installEventFilter(this);
 
     // 3. The indexing card under a half-strength rule, while it is needed.
     m_cardSlot = new QWidget(this);
@@ -324,13 +325,42 @@ void StudioSidebar::revealSelectedRow()
     // Before the window is on screen its sizes are not yet the ones it will
     // show: a page opened at start is revealed once the sidebar shows.
     m_revealPending = !isVisible();
+    m_revealedAt = -1;
     if (m_revealPending) return;
     QWidget* column = m_scroll->widget();
     for (SidebarItemRow* row : column->findChildren<SidebarItemRow*>()) {
         if (!row->isSelected() || !row->isVisibleTo(column)) continue;
         m_scroll->ensureWidgetVisible(row, 0, m_sections->contentsMargins().bottom());
+        // Only a reveal that scrolled is looked at again (below).
+        const int value = m_scroll->verticalScrollBar()->value();
+        m_revealedAt = value > 0 ? value : -1;
         return;
     }
+}
+
+void StudioSidebar::revealAgainFromTheTop()
+{
+    // The scroll a reveal made fits the height the sidebar had then (a
+    // window shows before it has its size): for the new height the column
+    // scrolls only as far as the row needs from the top. A scroll the user
+    // made since is theirs.
+    if (!m_revealAgain) return;
+    m_revealAgain = false;
+    m_scroll->verticalScrollBar()->setValue(0);
+    revealSelectedRow();
+}
+
+bool StudioSidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Seen before the scroll area fits its range to the new height (which
+    // may move the scroll), while the scroll still shows whether the user
+    // moved it since the reveal.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_revealedAt >= 0
+        && m_scroll->verticalScrollBar()->value() == m_revealedAt && !m_revealAgain) {
+        m_revealAgain = true;
+        QMetaObject::invokeMethod(this, &StudioSidebar::revealAgainFromTheTop, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StudioSidebar::updateIndexingCard()

@@ -66,6 +66,7 @@ public:
     static constexpr int topStripHeight = 52;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
 
@@ -85,6 +86,7 @@ private:
     void updateIndexingCard();
     void refreshHoverAfterScroll();
     void revealSelectedRow();
+    void revealAgainFromTheTop();
     void updateSettingsButton();
 
     StudioWindowContext& m_context;
@@ -105,5 +107,8 @@ private:
     bool m_cardShown = false;
     int m_layoutPasses = 0;
     bool m_revealPending = false;
+    // The scroll the last reveal left (-1: none since the last page change).
+    int m_revealedAt = -1;
+    bool m_revealAgain = false;
     int m_defaultsObserver = -1;
 };
