@@ -131,6 +131,9 @@ namespace {
 // score and id, per child its key and node, per id its piece's length, all
 // little-endian as this machine holds them.
 constexpr char compactTag[8] = {'T', 'R', 'I', 'E', 0, 0, 0, 1};
+// The arrays are read in place after the tag and the three counts: the tag
+// keeps them on eight-byte boundaries.
+static_assert(sizeof compactTag % alignof(uint64_t) == 0);
 
 template <typename T>
 void appendArray(QByteArray& out, const T* values, size_t count) {
