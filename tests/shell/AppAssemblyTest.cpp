@@ -42,6 +42,7 @@
 #include "studio/window/SearchWindow.h"
 #include "studio/sidebar/SidebarCollectionsSection.h"
 #include "studio/sidebar/SidebarNameField.h"
+#include "studio/sidebar/StudioSidebar.h"
 #include "studio/window/SearchWindowController.h"
 #include "studio/window/SearchWindowView.h"
 #include "studio/window/StudioShellRules.h"
@@ -1464,6 +1465,37 @@ TEST(AppAssembly, TheSidebarMakesItsNameFieldsWhenFirstUsed) {
     ASSERT_NE(rename, nullptr);
     EXPECT_TRUE(rename->isHidden());
     EXPECT_EQ(window->findChildren<SidebarNameField*>().size(), 2);
+}
+
+// At its first show the window itself has the keyboard, as when nothing
+// inside has it, so the arrows and Delete reach the window's commands. The
+// sidebar is a column for the pointer without scroll bars: when its scroll
+// area took the first focus, the arrows scrolled it out of sight of the
+// person pressing them.
+TEST(AppAssembly, TheWindowHasTheKeyboardAtItsFirstShowAndTheSidebarNever) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    controller.show();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->resize(SearchWindow::minimumWidth, SearchWindow::minimumHeight);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, window) << "first focus on " << (focus ? focus->metaObject()->className() : "nothing");
+
+    auto* sidebar = window->findChild<StudioSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    for (QAbstractScrollArea* area : sidebar->findChildren<QAbstractScrollArea*>())
+        EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << "a tab stop with nothing to show it";
+    QScrollBar* bar = nullptr;
+    for (QAbstractScrollArea* area : sidebar->findChildren<QAbstractScrollArea*>())
+        if (area->verticalScrollBar()->maximum() > 0) bar = area->verticalScrollBar();
+    ASSERT_NE(bar, nullptr) << "the sidebar is taller than the smallest window";
+    QTest::keyClick(focus ? focus : window, Qt::Key_Down);
+    QTest::keyClick(focus ? focus : window, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 // With no system tray on the desktop the start draws no picture for the tray

@@ -73,6 +73,9 @@ StudioSidebar::StudioSidebar(StudioWindowContext& context, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A column for the pointer and the wheel: with no scroll bars and no
+    // focus on its rows, a keyboard focus here would only scroll it unseen.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     ScrollerSuppression::install(m_scroll);
     auto* column = new QWidget(m_scroll);
     m_sections = new QVBoxLayout(column);

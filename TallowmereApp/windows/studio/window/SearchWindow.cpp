@@ -32,6 +32,10 @@ SearchWindow::SearchWindow(SearchModel& search, AppModel& model, StudioAppLink& 
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_root = new SearchWindowView(*m_context, this);
     layout->addWidget(m_root);
+    // The window starts with the keyboard itself, so the arrows and Delete
+    // go to its commands; without this, activation hands it to the first
+    // control in the tab chain, whatever that is.
+    setFocus(Qt::OtherFocusReason);
     connect(&QuickLookCoordinator::shared(), &QuickLookCoordinator::previewURLChanged, this,
             [this](const QString& url) { m_previewURL = url; });
 }
