@@ -27,6 +27,12 @@ public:
         return true;
     }
 
+    // Another file: its own feed, the old one goes with the old file.
+    void openAnother() {
+        delete m_feed;
+        m_feed = new Feed(this);
+    }
+
     // Whether two colours are the same but for rounding and a light blend.
     static bool near(QColor seen, QColor wanted) {
         return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +

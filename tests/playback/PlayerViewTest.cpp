@@ -1,7 +1,7 @@
 // The video surface's presses: a double click runs only its action, a drag
 // with window dragging moves the window and reaches no control, a press that
-// does not move reaches the controls; the same player is not handed over
-// again; zooming only where it is allowed.
+// does not move reaches the controls; the same player with the same file is
+// not handed over again, another file is; zooming only where it is allowed.
 #include "playback/FramedPlaybackBackend.h"
 #include "playback/PlayerView.h"
 #include "support/PointerEvents.h"
@@ -88,6 +88,11 @@ TEST(PlayerViewTest, TheSamePlayerIsNotHandedOverAgain)
     EXPECT_EQ(view.player(), &second);
     EXPECT_TRUE(second.outputTaken());
     EXPECT_FALSE(first.outputTaken()) << "the earlier player lets go of the surface";
+    second.openAnother();
+    EXPECT_EQ(view.player(), nullptr) << "the file shown is gone";
+    view.setPlayer(&second);
+    EXPECT_EQ(view.playerAssignments(), 3) << "the same engine with another file is handed over";
+    EXPECT_TRUE(second.outputTaken());
     FakePlaybackBackend pictureless;
     view.setPlayer(&pictureless);
     EXPECT_EQ(view.player(), nullptr) << "an engine without pictures shows nothing";
