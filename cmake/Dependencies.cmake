@@ -1,6 +1,9 @@
 # Every library the core, the helper and the tests link. The packages come from
 # scripts/install-deps.sh.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui DBus Widgets Svg)
+# Only the media module links Qt Multimedia (TallowmereApp/CMakeLists.txt),
+# and the tests and benchmarks that look at its Qt player.
+find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(nlohmann_json 3.10 REQUIRED)

@@ -18,7 +18,7 @@
 #include "playback/FloatingVideoPlayerView.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previewrender/Previews.h"
 #include "Platform/TempFolder.h"
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
         // Under a bare X server the first video player of the run shows its
         // first frame and stays there; one pin that nobody photographs first.
         FloatingReferenceController::Services warm = services;
-        warm.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+        warm.makeBackend = [] { return MediaModule::makeBackend(); };
         FloatingReferenceController controller(warm);
         controller.show(video);
         settle(2500);
@@ -231,7 +231,7 @@ int main(int argc, char** argv)
             shield.setIsActive(shot.state == State::cloaked);
             FloatingReferenceController::Services shotServices = services;
             if (realVideo && shot.row.kind == FileKind::video)
-                shotServices.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+                shotServices.makeBackend = [] { return MediaModule::makeBackend(); };
             FloatingReferenceController controller(shotServices);
             controller.show(shot.row);
             FloatingReferencePanel* panel = controller.panel();

@@ -6,15 +6,8 @@
 // call of one of the module's functions loads it (Platform/FirstCallTable.h:
 // scripts/first-call-table.py writes the table those calls go through).
 //
-// Where the module is looked for, first found wins:
-//   $TALLOWMERE_FIELDS_MODULE   a file named by the environment
-//   <program's folder>/../lib/tallowmere/libtallowmere-fields.so, then
-//   <program's folder>/../../lib/tallowmere/libtallowmere-fields.so
-//                               the installed layout (bin/tallowmere one level
-//                               below the prefix, libexec/tallowmere/furrow-verbs
-//                               two), and the build tree's for its programs one
-//                               level deep
-//   the build tree's module     for programs built deeper in the tree
+// The module is looked for where Platform/ModuleFile.h says, named by
+// $TALLOWMERE_FIELDS_MODULE or found as lib/tallowmere/libtallowmere-fields.so.
 // A module that is missing or cannot be loaded ends the program with status
 // 127 and a message naming the file and the loader's reason, as a missing
 // library does before main().

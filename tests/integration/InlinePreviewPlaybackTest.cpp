@@ -8,7 +8,8 @@
 #include "InlinePreviewFixture.h"
 #include "integration/InlinePreviewPlayback.h"
 #include "playback/FakePlaybackBackend.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
+#include "playback/module/QtPlaybackBackend.h"
 #include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
 
@@ -242,8 +243,8 @@ TEST(InlinePreviewPlayback, ARealTwoSecondWavReachesItsEnd)
     bool ended = false;
     QtPlaybackBackend* engine = nullptr;
     services.makePlayer = [&] {
-        auto made = std::make_unique<QtPlaybackBackend>();
-        engine = made.get();
+        auto made = MediaModule::makeBackend();
+        engine = static_cast<QtPlaybackBackend*>(made.get());
         QObject::connect(made.get(), &PlaybackBackend::reachedEnd, [&ended] { ended = true; });
         return made;
     };
@@ -257,7 +258,7 @@ TEST(InlinePreviewPlayback, ARealTwoSecondWavReachesItsEnd)
         GTEST_SKIP() << "no audio playback works here: " << error->toStdString();
     if (!ended && playback.time() == 0.0) GTEST_SKIP() << "the audio backend never started playing offscreen";
     ASSERT_TRUE(ended);
-    EXPECT_EQ(engine->mediaPlayer()->mediaStatus(), QMediaPlayer::EndOfMedia);
+    EXPECT_EQ(engine->player()->mediaStatus(), QMediaPlayer::EndOfMedia);
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_TRUE(playback.hasPlayer());
     EXPECT_GT(playback.time(), 1.5);

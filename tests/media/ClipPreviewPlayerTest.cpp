@@ -263,7 +263,7 @@ TEST(ClipPreviewPlayer, RealEngineSeeksExactly) {
                         "-preset", "ultrafast", "-qp", "0", "-g", "25", "-pix_fmt", "yuv420p", path}));
     ClipPreviewPlayer player(path);
     ExportPlayerView view;
-    QObject::connect(&player, &ClipPreviewPlayer::changed, &view, [&] { view.setPlayer(player.mediaPlayer()); });
+    QObject::connect(&player, &ClipPreviewPlayer::changed, &view, [&] { view.setPlayer(player.backend()); });
     const auto shown = [&] {
         const QImage& frame = view.currentFrame();
         // The grey is tagged full range: the picture's red is the coded level.

@@ -521,7 +521,7 @@ TEST(HUDResultGridView, AVideoCardPlayingInlineShowsTheLivePlayer) {
     PlayerView other;  // the preview's surface of the same player
     playback.play(video, PlaybackOwner::panel);
     ASSERT_TRUE(playback.isPlaying());
-    other.setPlayer(engine->mediaPlayer());
+    other.setPlayer(engine);
 
     const QColor red(220, 30, 30), blue(30, 60, 220);
     ASSERT_TRUE(engine->show(red));
@@ -548,6 +548,6 @@ TEST(HUDResultGridView, AVideoCardPlayingInlineShowsTheLivePlayer) {
     EXPECT_FALSE(grid.inlineVideo().isWatching()) << "stopped";
     EXPECT_TRUE(waitFor([&] { return !FramedPlaybackBackend::near(cardColour(), blue); }, 10000));
     other.setPlayer(nullptr);
-    EXPECT_EQ(engine->mediaPlayer()->videoSink(), nullptr) << "with no surface left the player's output is let go";
+    EXPECT_FALSE(engine->outputTaken()) << "with no surface left the player's output is let go";
     playback.setBackend(std::make_unique<FakePlaybackBackend>());
 }

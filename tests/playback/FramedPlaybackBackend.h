@@ -1,39 +1,36 @@
 // The inline player's engine for tests of the video surfaces: the fake's
-// records over a real Qt player that never opens a file, so the surfaces
-// take its output, and `show` hands them a frame of one colour as a decoder
-// would.
+// records with a feed of pictures that the surfaces take, and `show` hands
+// them a frame of one colour as a decoder would.
 #pragma once
 
 #include "playback/FakePlaybackBackend.h"
+#include "playback/VideoFrameFeed.h"
 
 #include <QColor>
 #include <QImage>
-#include <QMediaPlayer>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 class FramedPlaybackBackend : public FakePlaybackBackend {
 public:
-    QMediaPlayer* mediaPlayer() const override { return m_player.get(); }
+    VideoFrameFeed* videoFeed() const override { return m_feed; }
 
-    // A 160 × 90 frame of `colour` to whatever holds the player's output;
+    // Whether a surface holds the engine's output.
+    bool outputTaken() const { return m_feed->attached; }
+
+    // A 160 × 90 frame of `colour` to whatever holds the engine's output;
     // false when nothing does.
     bool show(QColor colour) const {
-        QVideoSink* sink = m_player->videoSink();
-        if (!sink) return false;
+        if (!m_feed->attached) return false;
         QImage picture(160, 90, QImage::Format_RGB32);
         picture.fill(colour);
-        QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_BGRX8888));
-        if (!frame.map(QVideoFrame::WriteOnly)) return false;
-        for (int y = 0; y < picture.height(); ++y)
-            std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width()) * 4);
-        frame.unmap();
-        sink->setVideoFrame(frame);
+        m_feed->give(std::move(picture));
         return true;
+    }
+
+    // Another file: its own feed, the old one goes with the old file.
+    void openAnother() {
+        delete m_feed;
+        m_feed = new Feed(this);
     }
 
     // Whether two colours are the same but for rounding and a light blend.
@@ -43,5 +40,12 @@ public:
     }
 
 private:
-    std::unique_ptr<QMediaPlayer> m_player = std::make_unique<QMediaPlayer>();
+    struct Feed : VideoFrameFeed {
+        explicit Feed(QObject* parent) : VideoFrameFeed(parent) {}
+        void give(QImage picture) { show(std::move(picture)); }
+        void attach() override { attached = true; }
+        void detach() override { attached = false; }
+        bool attached = false;
+    };
+    Feed* m_feed = new Feed(this);
 };

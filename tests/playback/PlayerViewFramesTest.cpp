@@ -5,7 +5,8 @@
 // under X11, where the conversion sets up a GL context). Skipped, with the
 // reason, where ffmpeg or the GStreamer plug-ins are missing.
 #include "playback/PlayerView.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
+#include "playback/module/QtPlaybackBackend.h"
 #include "support/TestSupport.h"
 #include "support/EventLoopWaits.h"
 
@@ -52,14 +53,15 @@ TEST(PlayerViewFrames, AFullHdVideoWithoutSoundPlaysWhileItsPicturesAreSlowToMak
                         "ultrafast", "-pix_fmt", "yuv420p", path}));
 
     const SlowConversion slow(450);
-    QtPlaybackBackend backend;
+    const std::unique_ptr<PlaybackBackend> made = MediaModule::makeBackend();
+    auto& backend = static_cast<QtPlaybackBackend&>(*made);
     backend.setLoadLimit(60000);
     PlayerView view;
     view.resize(480, 270);
     backend.load(path, true);
     ASSERT_TRUE(backend.player());
     if (!backend.player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
-    view.setPlayer(backend.player());
+    view.setPlayer(&backend);
     backend.play();
 
     waitForEvents([&] { return backend.error() || (backend.position() > 2.0 && !view.currentFrame().isNull()); }, 90000, 20, 5);

@@ -1,37 +1,34 @@
 // The video surface's presses: a double click runs only its action, a drag
 // with window dragging moves the window and reaches no control, a press that
-// does not move reaches the controls; the same player is not handed over
-// again; zooming only where it is allowed.
+// does not move reaches the controls; the same player with the same file is
+// not handed over again, another file is; zooming only where it is allowed.
+#include "playback/FramedPlaybackBackend.h"
 #include "playback/PlayerView.h"
 #include "support/PointerEvents.h"
 
 #include <QApplication>
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A window holding one surface over a player without a file, whose mute
-// button tells whether a press reached the controls.
+// A window holding one surface over an engine, whose mute button tells
+// whether a press reached the controls.
 struct SurfaceRig {
     SurfaceRig()
     {
         window.setGeometry(200, 200, 480, 270);
         view = new PlayerView(&window);
         view->setGeometry(window.rect());
-        player.setAudioOutput(&output);
         view->setPlayer(&player);
         window.show();
     }
-    bool muted() const { return output.isMuted(); }
+    bool muted() const { return player.isMuted; }
     QPointF muteButton() const { return view->rectOf(PlayerView::Control::mute).center(); }
 
     QWidget window;
-    QMediaPlayer player;
-    QAudioOutput output;
+    FramedPlaybackBackend player;
     PlayerView* view = nullptr;
 };
 
@@ -82,15 +79,24 @@ TEST(PlayerViewTest, PressesDragsAndDoubleClicks)
 TEST(PlayerViewTest, TheSamePlayerIsNotHandedOverAgain)
 {
     PlayerView view;
-    QMediaPlayer first, second;
+    FramedPlaybackBackend first, second;
     view.setPlayer(&first);
     view.setPlayer(&first);
     EXPECT_EQ(view.playerAssignments(), 1);
     view.setPlayer(&second);
     EXPECT_EQ(view.playerAssignments(), 2);
     EXPECT_EQ(view.player(), &second);
-    EXPECT_EQ(second.videoSink() != nullptr, true);
-    EXPECT_EQ(first.videoSink(), nullptr) << "the earlier player lets go of the surface";
+    EXPECT_TRUE(second.outputTaken());
+    EXPECT_FALSE(first.outputTaken()) << "the earlier player lets go of the surface";
+    second.openAnother();
+    EXPECT_EQ(view.player(), nullptr) << "the file shown is gone";
+    view.setPlayer(&second);
+    EXPECT_EQ(view.playerAssignments(), 3) << "the same engine with another file is handed over";
+    EXPECT_TRUE(second.outputTaken());
+    FakePlaybackBackend pictureless;
+    view.setPlayer(&pictureless);
+    EXPECT_EQ(view.player(), nullptr) << "an engine without pictures shows nothing";
+    EXPECT_FALSE(second.outputTaken());
 }
 
 TEST(PlayerViewTest, ZoomsOnlyWhereAllowed)

@@ -2,12 +2,14 @@
 // generated tone plays from its moment and its length is found, a seek on
 // the player itself reaches the service's time, the end keeps the item and
 // its last position, a second file played straight after the first plays; a file that
-// is not media ends in a stopped state with the engine's message. Skipped,
+// is not media ends in a stopped state with the engine's message; without
+// the media module every file fails with a message that names it. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
+#include "playback/module/QtPlaybackBackend.h"
 #include "support/TestSupport.h"
 #include "support/EventLoopWaits.h"
 
@@ -116,7 +118,8 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());
-    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    PreviewPlayback playback(MediaModule::makeBackend());
+    ASSERT_TRUE(MediaModule::isLoaded()) << "the engine comes from " << MediaModule::location().toStdString();
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
 
     playback.play(audioRow(tone, 0.5), PlaybackOwner::panel);
@@ -155,7 +158,7 @@ TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("short.wav")), 1.0);
     ASSERT_FALSE(tone.isEmpty());
-    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    PreviewPlayback playback(MediaModule::makeBackend());
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
     playback.play(audioRow(tone, 0.6), PlaybackOwner::studio);
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
@@ -176,7 +179,7 @@ TEST(QtPlaybackBackend, AnotherFileRightAfterTheFirstOpensOnceTheFirstIsGoneAndP
     const QString first = writeTone(folder.file(QStringLiteral("first.wav")), 2.0);
     const QString second = writeTone(folder.file(QStringLiteral("second.wav")), 2.0);
     ASSERT_FALSE(first.isEmpty() || second.isEmpty());
-    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    PreviewPlayback playback(MediaModule::makeBackend());
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
     playback.play(audioRow(first, 0.2), PlaybackOwner::panel);
     if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
@@ -206,7 +209,7 @@ TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
     const Watchdog watchdog;
     TempFolder folder;
     const QString junk = folder.write(QStringLiteral("broken.mp3"), QByteArray(4096, 'x'));
-    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    PreviewPlayback playback(MediaModule::makeBackend());
     auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
     engine->setLoadLimit(8000);
 
@@ -227,7 +230,7 @@ TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());
-    PreviewPlayback inlinePlayer(std::make_unique<QtPlaybackBackend>());
+    PreviewPlayback inlinePlayer(MediaModule::makeBackend());
     FloatingReferenceController::Services services;
     services.inlinePlayer = &inlinePlayer;  // the real engine and the real prober otherwise
     FloatingReferenceController controller(services);
@@ -249,4 +252,29 @@ TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed
     EXPECT_DOUBLE_EQ(engine->player()->playbackRate(), 1.25);
     model.teardown();
     EXPECT_FALSE(model.player());
+}
+
+// In a process of its own, which has not loaded the module yet.
+TEST(MediaModuleDeathTest, WithoutTheModuleAFileFailsWithAMessageNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder folder;
+    const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 1.0);
+    ASSERT_FALSE(tone.isEmpty());
+    const QString missing = folder.file(QStringLiteral("lib/tallowmere/libtallowmere-media.so"));
+    EXPECT_EXIT(
+        {
+            qputenv("TALLOWMERE_MEDIA_MODULE", missing.toUtf8());
+            PreviewPlayback playback(MediaModule::makeBackend());
+            playback.play(audioRow(tone, 0.5), PlaybackOwner::panel);
+            waitForEvents([&] { return playback.playbackError().has_value(); }, 15000, 20, 5);
+            const std::optional<QString> error = playback.playbackError();
+            std::fprintf(stderr, "error: %s; playing: %d; loaded: %d\n",
+                         error ? qPrintable(*error) : "none", int(playback.isPlaying()), int(MediaModule::isLoaded()));
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "error: The media module .*/lib/tallowmere/libtallowmere-media.so cannot be loaded: No such file or "
+        "directory; playing: 0; loaded: 0");
 }

@@ -19,7 +19,7 @@
 #include "panel/SearchPanelView.h"
 #include "playback/PlayerView.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/PlaybackBackend.h"
 #include "previews/AudioMoment.h"
 #include "previews/InlineVideoPlayerCard.h"
 #include "previews/PreviewPane.h"

@@ -16,7 +16,7 @@
 #include "previews/PreviewPicture.h"
 #include "extract/MediaFixtures.h"
 #include "playback/PlayerView.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/PlaybackBackend.h"
 #include "appcore/AppLog.h"
 #include "previews/QuickLookWindow.h"
 
@@ -503,7 +503,7 @@ TEST(QuickLookWindow, TurnsToAPageAndPlaysRecordingsInItsOwnPlayer)
     EXPECT_EQ(window.shownContent(), QStringLiteral("media"));
     ASSERT_TRUE(window.mediaBackend());
     EXPECT_TRUE(window.mediaBackend()->isLoaded());
-    EXPECT_EQ(window.mediaView()->player(), window.mediaBackend()->mediaPlayer());
+    EXPECT_EQ(window.mediaView()->player(), window.mediaBackend());
     // Another file replaces it; a picture file shows no player.
     window.present(path, std::nullopt);
     EXPECT_NE(window.shownContent(), QStringLiteral("media"));

@@ -102,9 +102,7 @@
 #include "playback/PlayerView.h"
 #include "studio/canvas/CardGridView.h"
 #include "studio/results/GridCell.h"
-#include <QMediaPlayer>
 #include <QScrollBar>
-#include <QVideoSink>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -2364,7 +2362,6 @@ TEST(AppAssembly, AVideoCardPlayingInlineShowsTheLivePlayerBesideThePreviewPane)
     PreviewPlayback& playback = PreviewPlayback::shared();
     auto* engine = new FramedPlaybackBackend;
     playback.setBackend(std::unique_ptr<PlaybackBackend>(engine));
-    QMediaPlayer* player = engine->mediaPlayer();
 
     run.app().applyFolders({clips}, std::nullopt, std::nullopt);
     run.app().start(false);
@@ -2461,7 +2458,7 @@ TEST(AppAssembly, AVideoCardPlayingInlineShowsTheLivePlayerBesideThePreviewPane)
     playback.stop();
     EXPECT_FALSE(grid->inlineVideo().isWatching());
     EXPECT_TRUE(waitFor([&] { return !near(cardColour(), blue); }, 10000));
-    EXPECT_TRUE(waitFor([&] { return player->videoSink() == nullptr; }, 10000))
+    EXPECT_TRUE(waitFor([&] { return !engine->outputTaken(); }, 10000))
         << "with no surface left the player's output is let go";
     playback.setBackend(std::make_unique<FakePlaybackBackend>());
 }

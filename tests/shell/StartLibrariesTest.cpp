@@ -1,6 +1,7 @@
 // The libraries the application program maps before its main(): libcrypto and
 // libpam (with libaudit and libcap-ng behind it) are loaded on the first call
-// into them, not at every start.
+// into them, and Qt Multimedia (with Qt Network) with the media module at the
+// first playback, not at every start.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -39,6 +40,14 @@ TEST(StartLibraries, TheProgramMapsNeitherLibcryptoNorLibpamAtStart)
     const QByteArray trace = librariesAtStart();
     ASSERT_TRUE(trace.contains("libQt6Widgets")) << trace.left(2000).toStdString();
     for (const char* library : {"libcrypto.so", "libpam.so", "libaudit.so", "libcap-ng.so"})
+        EXPECT_FALSE(trace.contains(library)) << library;
+}
+
+TEST(StartLibraries, TheProgramMapsNoQtMultimediaAtStart)
+{
+    const QByteArray trace = librariesAtStart();
+    ASSERT_TRUE(trace.contains("libQt6Widgets")) << trace.left(2000).toStdString();
+    for (const char* library : {"libQt6Multimedia", "libQt6Network", "libtallowmere-media"})
         EXPECT_FALSE(trace.contains(library)) << library;
 }
 

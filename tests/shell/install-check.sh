@@ -52,6 +52,8 @@ HOME="$scratch/home" LD_DEBUG=libs LD_DEBUG_OUTPUT="$scratch/loaded" \
   "$prefix/libexec/tallowmere/furrow" extract "$scratch/grey.ppm" > "$scratch/extract.json" 2> "$scratch/extract.err" ||
   { cat "$scratch/extract.err" >&2; fail "the installed furrow extract failed"; }
 grep -qF "$module" "$scratch"/loaded.* || fail "the installed furrow did not load $module"
+# The application finds its media module in the prefix too.
+[ -f "$prefix/lib/tallowmere/libtallowmere-media.so" ] || fail "no media module at $prefix/lib/tallowmere/libtallowmere-media.so"
 
 # Installs into other prefixes at once (a packager's parallel builds): each
 # activation file names its own prefix's program. The application's folder

@@ -8,7 +8,7 @@
 #include "playback/FloatingReferencePanel.h"
 #include "playback/FloatingReferenceView.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previewrender/Previews.h"
@@ -74,7 +74,7 @@ FloatingReferenceController::~FloatingReferenceController()
 std::unique_ptr<PlaybackBackend> FloatingReferenceController::makeBackend() const
 {
     if (m_services.makeBackend) return m_services.makeBackend();
-    return std::make_unique<QtPlaybackBackend>();
+    return MediaModule::makeBackend();
 }
 
 PreviewPlayback& FloatingReferenceController::inlinePlayer() const

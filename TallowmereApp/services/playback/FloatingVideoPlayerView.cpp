@@ -260,7 +260,7 @@ void FloatingVideoPlayerView::refresh()
     m_surface->setVisible(engine != nullptr);
     m_spinner->setVisible(engine == nullptr);
     if (engine) {
-        m_surface->setPlayer(engine->mediaPlayer());
+        m_surface->setPlayer(engine);
         PlayerView::Settings settings;
         settings.controlsStyle = PlayerView::ControlsStyle::floating;
         settings.allowsPictureInPicturePlayback = true;

@@ -21,7 +21,7 @@ void InlineCardVideo::show(const std::optional<ResultRow>& row)
 {
     const bool plays = row && showsPlayer(*row, m_playback);
     PlaybackBackend* engine = m_playback.backend();
-    watch(plays && engine ? VideoFrameFeed::of(engine->mediaPlayer()) : nullptr);
+    watch(plays && engine ? engine->videoFeed() : nullptr);
     const QString id = m_feed ? row->id : QString();
     if (id == m_rowID) return;
     m_rowID = id;

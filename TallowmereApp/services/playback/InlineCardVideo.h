@@ -29,7 +29,7 @@ public:
     static bool showsPlayer(const ResultRow& row, const PreviewPlayback& playback);
 
     // The card on screen that shows the player (none: no card does). The
-    // player is looked up again each time, since the engine makes a new one
+    // feed is looked up again each time, since the engine makes a new one
     // for every file it loads.
     void show(const std::optional<ResultRow>& row);
     // The picture for `row`'s card: the player's last frame while the card

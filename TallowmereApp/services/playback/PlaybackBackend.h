@@ -1,7 +1,9 @@
 // What the inline player needs of a media engine: load one file, play,
 // pause, seek with a completion, mute, and report position, running state,
-// mute, duration, time jumps, the end of the item and failures. The
-// application uses QtPlaybackBackend (Qt Multimedia); tests drive a fake.
+// mute, duration, time jumps, the end of the item and failures, and hand the
+// video surfaces the loaded file's pictures. The application's engine is
+// QtPlaybackBackend (Qt Multimedia), made by the media module on the first
+// playback (MediaModule.h); tests drive a fake.
 // One file is loaded at a time; unload() forgets it and no signal of the old
 // file follows. Engines report their rate through reportRate(), which turns
 // it into the running state and drops changes that do not cross it. GUI
@@ -13,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-class QMediaPlayer;
+class VideoFrameFeed;
 
 class PlaybackBackend : public QObject {
     Q_OBJECT
@@ -36,8 +38,15 @@ public:
     virtual std::optional<QString> error() const = 0;
     // Plays at `rate` times normal speed (and starts playing).
     virtual void playAtRate(double rate) { (void)rate; play(); }
-    // The engine's player, for video surfaces; null for engines without one.
-    virtual QMediaPlayer* mediaPlayer() const { return nullptr; }
+    // The loaded file's pictures, for video surfaces: a new feed for every
+    // file loaded, which ends with it; null while none is loaded, and for
+    // engines without pictures.
+    virtual VideoFrameFeed* videoFeed() const { return nullptr; }
+    // What the surfaces' own controls show: whether the engine is playing
+    // (at any rate), the file's length in seconds (0 while unknown), mute.
+    virtual bool isPlaying() const { return isRunning(); }
+    virtual double duration() const { return 0; }
+    virtual bool isMuted() const { return false; }
 
     // Whether an engine at `rate` counts as running: above 0.01, compared in
     // single precision, so a rate that only wobbles near zero is not playing.

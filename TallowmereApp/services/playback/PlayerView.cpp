@@ -6,17 +6,14 @@
 #include "components/ResultRow.h"
 #include "components/Surfaces.h"
 #include "playback/GlassSurface.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/VideoFrameFeed.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -35,18 +32,20 @@ PlayerView::~PlayerView()
     if (m_feed) m_feed->leave(this);
 }
 
-void PlayerView::setPlayer(QMediaPlayer* player)
+void PlayerView::setPlayer(PlaybackBackend* player)
 {
-    if (player == m_player && player) return;
+    // Taken from the file's feed, which every surface of the file shares: a
+    // surface that never shows one starts no media engine.
+    VideoFrameFeed* feed = player ? player->videoFeed() : nullptr;
+    if (!feed) player = nullptr;
+    if (player == m_player && feed == m_feed && player) return;
     if (m_player) m_player->disconnect(this);
     if (m_feed) {
         m_feed->disconnect(this);
         m_feed->leave(this);
     }
     m_player = player;
-    // Taken from the player's feed, which every surface of the player shares:
-    // a surface that never shows one starts no media engine.
-    m_feed = VideoFrameFeed::of(player);
+    m_feed = feed;
     m_frame = m_feed ? m_feed->frame() : QImage();
     if (player) {
         ++m_assignments;
@@ -55,12 +54,19 @@ void PlayerView::setPlayer(QMediaPlayer* player)
             update();
         });
         m_feed->join(this);
-        for (auto signal : {&QMediaPlayer::positionChanged, &QMediaPlayer::durationChanged})
-            connect(player, signal, this, [this] { update(); });
-        connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { update(); });
+        auto repaint = [this] { update(); };
+        connect(player, &PlaybackBackend::tick, this, repaint);
+        connect(player, &PlaybackBackend::jumped, this, repaint);
+        connect(player, &PlaybackBackend::durationFound, this, repaint);
+        connect(player, &PlaybackBackend::runningChanged, this, repaint);
+        connect(player, &PlaybackBackend::mutedChanged, this, repaint);
     }
     update();
 }
+
+PlaybackBackend* PlayerView::player() const { return engine(); }
+
+PlaybackBackend* PlayerView::engine() const { return m_feed ? m_player.data() : nullptr; }
 
 void PlayerView::configure(const Settings& settings)
 {
@@ -111,8 +117,9 @@ void PlayerView::setBlurRadius(double radius)
 
 bool PlayerView::controlsShown() const
 {
-    if (m_settings.controlsStyle == ControlsStyle::none || !m_player) return false;
-    return m_hovering || m_player->playbackState() != QMediaPlayer::PlayingState;
+    PlaybackBackend* player = engine();
+    if (m_settings.controlsStyle == ControlsStyle::none || !player) return false;
+    return m_hovering || !player->isPlaying();
 }
 
 QRectF PlayerView::controlsRect() const
@@ -165,11 +172,12 @@ void PlayerView::paintEvent(QPaintEvent*)
     const QPainterPath shape = m_settings.controlsStyle == ControlsStyle::floating ? ComponentPainter::rounded(bar, 12)
                                                                                    : ComponentPainter::rounded(bar, 8);
     GlassSurface::paint(painter, this, shape, true);
-    const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
+    PlaybackBackend* player = engine();
+    const bool playing = player->isPlaying();
     ComponentPainter::symbol(painter, playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
                              rectOf(Control::playPause), 14, Qt::white);
-    const double duration = m_player->duration() / 1000.0;
-    const double position = m_player->position() / 1000.0;
+    const double duration = player->duration();
+    const double position = player->position();
     const QFont timeFont = AppTypography::system(10.5, QFont::Medium, AppTypography::Design::standard, true);
     const QRectF track = rectOf(Control::track);
     ComponentPainter::text(painter, QRectF(track.left() - 6 - 38, track.top(), 38, track.height()), ResultRow::clock(position),
@@ -182,7 +190,7 @@ void PlayerView::paintEvent(QPaintEvent*)
     const double fraction = duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0;
     painter.fillPath(ComponentPainter::capsule(QRectF(line.left(), line.top(), std::max(4.0, line.width() * fraction), 4)),
                      QColor(255, 255, 255, 230));
-    const bool muted = m_player->audioOutput() && m_player->audioOutput()->isMuted();
+    const bool muted = player->isMuted();
     ComponentPainter::symbol(painter, muted ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill"),
                              rectOf(Control::mute), 13, Qt::white);
     if (m_settings.actionPopUpButtonMenu)
@@ -191,18 +199,19 @@ void PlayerView::paintEvent(QPaintEvent*)
 
 void PlayerView::click(const QPointF& point)
 {
-    if (!controlsShown() || !m_player) return;
+    PlaybackBackend* player = engine();
+    if (!controlsShown() || !player) return;
     if (rectOf(Control::playPause).contains(point)) {
-        if (m_player->playbackState() == QMediaPlayer::PlayingState)
-            m_player->pause();
+        if (player->isPlaying())
+            player->pause();
         else
-            m_player->play();
+            player->play();
     } else if (rectOf(Control::track).adjusted(0, -6, 0, 6).contains(point)) {
         const QRectF track = rectOf(Control::track);
         const double f = std::clamp((point.x() - track.left()) / std::max(1.0, track.width()), 0.0, 1.0);
-        m_player->setPosition(qint64(f * m_player->duration()));
+        player->seek(f * player->duration(), {});
     } else if (rectOf(Control::mute).contains(point)) {
-        if (QAudioOutput* output = m_player->audioOutput()) output->setMuted(!output->isMuted());
+        player->setMuted(!player->isMuted());
     } else if (m_settings.actionPopUpButtonMenu && rectOf(Control::menu).contains(point)) {
         m_settings.actionPopUpButtonMenu->popup(mapToGlobal(rectOf(Control::menu).bottomLeft().toPoint()));
     }

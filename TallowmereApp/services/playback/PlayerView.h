@@ -1,7 +1,6 @@
 // The video surface every player of the application shows its video
-// through: the frames of a Qt media player drawn to fit on black (taken
-// from the player's VideoFrameFeed, so several surfaces show one player at
-// once), with the surface's own transport controls (play or pause, elapsed
+// through: the loaded file's frames drawn to fit on black (taken from the
+// engine's VideoFrameFeed, so several surfaces show one player at once), with the surface's own transport controls (play or pause, elapsed
 // time, a track to click or drag, mute and, when given, the action menu's
 // button) shown while
 // the pointer is over it or the video is paused. A double click runs
@@ -10,8 +9,9 @@
 // the controls. With `allowsMagnification`, Ctrl with the wheel or a pinch
 // zooms the picture (up to 4×) about the pointer. The picture can be blurred
 // (privacy). The first click into an inactive window reaches the surface
-// (the window system delivers it and nothing here holds it back). Giving
-// the same player again changes nothing. Picture in
+// (the window system delivers it and nothing here holds it back). The
+// surface shows the file the engine holds when it is given; giving the same
+// engine with the same file again changes nothing. Picture in
 // picture, frame analysis and the system's now-playing information have no
 // counterpart here; their settings are kept for the callers. GUI thread.
 #pragma once
@@ -19,15 +19,13 @@
 #include "playback/VideoFrameFeed.h"
 
 #include <QImage>
-#include <QMediaPlayer>
 #include <QMenu>
 #include <QPointer>
-#include <QVideoFrame>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class QMediaPlayer;
+class PlaybackBackend;
 class QMenu;
 
 class PlayerView : public QWidget {
@@ -50,9 +48,11 @@ public:
     explicit PlayerView(QWidget* parent = nullptr);
     ~PlayerView() override;
 
-    // Shows `player`'s video (null: none); the same player again is kept.
-    void setPlayer(QMediaPlayer* player);
-    QMediaPlayer* player() const { return m_player; }
+    // Shows the video of the file `player` holds now (null, no file or no
+    // pictures: none); the same engine with the same file again is kept.
+    void setPlayer(PlaybackBackend* player);
+    // The engine shown, while the file shown is loaded.
+    PlaybackBackend* player() const;
     // How many times a player was handed to the surface (tests).
     int playerAssignments() const { return m_assignments; }
     void configure(const Settings& settings);
@@ -87,8 +87,11 @@ private:
     void click(const QPointF& point);
     QRectF controlsRect() const;
 
-    QPointer<QMediaPlayer> m_player;
-    // The player's pictures, shared with its other surfaces.
+    // The engine while its file shown here is loaded (null after that).
+    PlaybackBackend* engine() const;
+
+    QPointer<PlaybackBackend> m_player;
+    // The file's pictures, shared with its other surfaces.
     QPointer<VideoFrameFeed> m_feed;
     Settings m_settings;
     QImage m_frame;

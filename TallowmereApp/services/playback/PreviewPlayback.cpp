@@ -4,7 +4,8 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "playback/PlaybackBackend.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/DeferredPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
@@ -23,7 +24,7 @@ PreviewPlayback* sharedInstance = nullptr;
 
 PreviewPlayback& PreviewPlayback::shared()
 {
-    static PreviewPlayback* instance = sharedInstance = new PreviewPlayback(std::make_unique<QtPlaybackBackend>());
+    static PreviewPlayback* instance = sharedInstance = new PreviewPlayback(std::make_unique<DeferredPlaybackBackend>(&MediaModule::makeBackend));
     return *instance;
 }
 

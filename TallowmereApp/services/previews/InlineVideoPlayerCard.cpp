@@ -104,7 +104,7 @@ QString InlineVideoPlayerCard::stillFrameMessage(QSize pixels, double seconds)
     return StillFrameCopy::message(pixels, seconds);
 }
 
-InlineVideoPlayerCard::InlineVideoPlayerCard(const ResultRow& row, PreviewPlayback& playback, QMediaPlayer* player,
+InlineVideoPlayerCard::InlineVideoPlayerCard(const ResultRow& row, PreviewPlayback& playback, PlaybackBackend* player,
                                              QSize size, bool isPrivacyShieldActive, std::function<void()> openAction,
                                              QWidget* parent)
     : QWidget(parent), m_row(row), m_playback(playback), m_shield(isPrivacyShieldActive),

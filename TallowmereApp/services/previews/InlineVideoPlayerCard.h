@@ -15,14 +15,14 @@
 
 class PlayerView;
 class PreviewPlayback;
-class QMediaPlayer;
+class PlaybackBackend;
 class QToolButton;
 class QVariantAnimation;
 
 class InlineVideoPlayerCard : public QWidget {
     Q_OBJECT
 public:
-    InlineVideoPlayerCard(const ResultRow& row, PreviewPlayback& playback, QMediaPlayer* player, QSize size,
+    InlineVideoPlayerCard(const ResultRow& row, PreviewPlayback& playback, PlaybackBackend* player, QSize size,
                           bool isPrivacyShieldActive, std::function<void()> openAction, QWidget* parent = nullptr);
 
     // Whether the card is the face for `row` now: a video (or a result with

@@ -311,7 +311,7 @@ void PreviewPane::updateVideoFace() {
     auto* stack = static_cast<QVBoxLayout*>(layout());
     if (wanted) {
         const QSize size(m_imageSize.width(), PreviewPicture::fixedHeight(m_row, m_imageSize));
-        m_card = new InlineVideoPlayerCard(m_row, playback, playback.backend()->mediaPlayer(), size, m_shield, m_open);
+        m_card = new InlineVideoPlayerCard(m_row, playback, playback.backend(), size, m_shield, m_open);
         stack->insertWidget(0, m_card);
         m_picture->hide();
     } else {

@@ -8,7 +8,7 @@
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
 #include "playback/PlayerView.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/PreviewPicture.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -212,7 +212,7 @@ void QuickLookWindow::showPreviewPicture()
 void QuickLookWindow::showMedia(const QString& url)
 {
     if (!m_media) {
-        m_media = std::make_unique<QtPlaybackBackend>();
+        m_media = MediaModule::makeBackend();
         connect(m_media.get(), &PlaybackBackend::runningChanged, this, [this](bool running) {
             if (!running) return;
             // One player at a time: the others stop as this one starts.
@@ -231,7 +231,7 @@ void QuickLookWindow::showMedia(const QString& url)
     // Paused rather than stopped: the engine decodes the first picture, so
     // a video opens on it instead of a black box waiting for Play.
     m_media->pause();
-    m_mediaView->setPlayer(m_media->mediaPlayer());
+    m_mediaView->setPlayer(m_media.get());
     m_body->setCurrentWidget(m_mediaView);
 }
 

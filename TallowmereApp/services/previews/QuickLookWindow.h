@@ -22,7 +22,7 @@
 #include <memory>
 
 class PlayerView;
-class QtPlaybackBackend;
+class PlaybackBackend;
 class QLabel;
 class QPlainTextEdit;
 class PreviewPicture;
@@ -51,7 +51,7 @@ public:
     // The preview column's picture showing a result row (rebuilt on resizes).
     PreviewPicture* previewPicture() const { return m_preview; }
     // The window's own player, while a recording or video shows (tests).
-    QtPlaybackBackend* mediaBackend() const { return m_media.get(); }
+    PlaybackBackend* mediaBackend() const { return m_media.get(); }
     PlayerView* mediaView() const { return m_mediaView; }
 
 protected:
@@ -86,7 +86,7 @@ private:
     QLabel* m_pictureLabel = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QLabel* m_message = nullptr;
-    std::unique_ptr<QtPlaybackBackend> m_media;
+    std::unique_ptr<PlaybackBackend> m_media;
     PlayerView* m_mediaView = nullptr;
     bool m_postingExclusive = false;
     ObserverToken m_stopObserver;

@@ -246,7 +246,7 @@ void DownloadInlinePreviewView::build()
             settings.allowsVideoFrameAnalysis = true;
             settings.allowsMagnification = false;
             m_player->configure(settings);
-            m_player->setPlayer(m_playback.mediaPlayer());
+            m_player->setPlayer(m_playback.player());
             break;
         }
         m_picture = new InlinePictureSurface(m_surface);

@@ -3,7 +3,7 @@
 
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 
@@ -18,7 +18,7 @@ const QString InlinePreviewPlayback::senderKey = QStringLiteral("sender");
 InlinePreviewPlayback::Services InlinePreviewPlayback::Services::standard()
 {
     Services services;
-    services.makePlayer = [] { return std::make_unique<QtPlaybackBackend>(); };
+    services.makePlayer = [] { return MediaModule::makeBackend(); };
     services.stopInlinePlayer = [] { PreviewPlayback::shared().stop(); };
     services.muteVideos = [] { return GeneralPreferences::muteVideoPreviewsByDefault(); };
     services.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
@@ -73,7 +73,6 @@ void InlinePreviewPlayback::setDuration(double seconds)
     Q_EMIT changed();
 }
 
-QMediaPlayer* InlinePreviewPlayback::mediaPlayer() const { return m_player ? m_player->mediaPlayer() : nullptr; }
 
 void InlinePreviewPlayback::silenceOthers()
 {

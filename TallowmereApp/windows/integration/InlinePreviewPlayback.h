@@ -21,7 +21,6 @@
 #include <memory>
 
 class PlaybackBackend;
-class QMediaPlayer;
 class QTimer;
 
 class InlinePreviewPlayback : public QObject {
@@ -63,7 +62,6 @@ public:
     bool hasPlayer() const { return m_player != nullptr; }
     PlaybackBackend* player() const { return m_player.get(); }
     // The engine's media player, for the movie surface (null without one).
-    QMediaPlayer* mediaPlayer() const;
     bool isPlaying() const { return m_isPlaying; }
     double time() const { return m_time; }
     const QString& senderToken() const { return m_token; }

@@ -5,7 +5,7 @@
 #include "components/OffGuiThread.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
-#include "playback/QtPlaybackBackend.h"
+#include "playback/MediaModule.h"
 #include "prefs/CoreNotifications.h"
 
 #include <QFileInfo>
@@ -52,7 +52,6 @@ ClipPreviewPlayer::~ClipPreviewPlayer()
     dropBackend();
 }
 
-QMediaPlayer* ClipPreviewPlayer::mediaPlayer() const { return m_backend ? m_backend->mediaPlayer() : nullptr; }
 
 void ClipPreviewPlayer::setup(double start, double end)
 {
@@ -108,7 +107,7 @@ void ClipPreviewPlayer::factsArrived(quint64 token, double start, std::optional<
     if (token != m_setupGeneration) return;
 
     BackendFactory make = backendFactory();
-    m_backend = make ? make() : std::make_unique<QtPlaybackBackend>();
+    m_backend = make ? make() : MediaModule::makeBackend();
     const quint64 engine = ++m_backendGeneration;
     PlaybackBackend* backend = m_backend.get();
     // The engine pauses by itself at the end of the file; while the owner

@@ -10,7 +10,7 @@
 // How a page embeds it (the Cut Clip sheet does exactly this):
 //   auto* player = new ClipPreviewPlayer(path, this);
 //   auto* view = new ExportPlayerView(this);           // media/ExportPlayerView.h
-//   connect(player, &ClipPreviewPlayer::changed, view, [=] { view->setPlayer(player->mediaPlayer()); });
+//   connect(player, &ClipPreviewPlayer::changed, view, [=] { view->setPlayer(player->backend()); });
 //   connect(player, &ClipPreviewPlayer::currentTimeChanged, this,
 //           [=] { player->checkBoundary(rangeStart, rangeEnd); });   // on every playhead move
 //   connect(player, &ClipPreviewPlayer::setupFinished, this, [=] { /* read totalDuration(), loadError() */ });
@@ -32,7 +32,6 @@
 #include <optional>
 
 class PlaybackBackend;
-class QMediaPlayer;
 class QTimer;
 
 class ClipPreviewPlayer : public QObject {
@@ -75,8 +74,8 @@ public:
 
     const QString& sourcePath() const { return m_source; }
     bool hasPlayer() const { return m_backend != nullptr; }
-    // The engine's Qt player for a video surface (null without one, or with a fake engine).
-    QMediaPlayer* mediaPlayer() const;
+    // The engine, for a video surface too (null before setup; a surface shows
+    // nothing of an engine without pictures, a fake one).
     PlaybackBackend* backend() const { return m_backend.get(); }
     bool isPlaying() const { return m_isPlaying; }
     double currentTime() const { return m_currentTime; }

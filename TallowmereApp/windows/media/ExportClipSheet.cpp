@@ -716,7 +716,7 @@ void ExportClipSheet::refresh() {
 void ExportClipSheet::refreshPlayer() {
     const ClipPreviewPlayer& player = m_model.previewPlayer();
     const bool video = player.hasPlayer() && !player.isAudioOnly() && !player.loadError();
-    m_video->setPlayer(video ? player.mediaPlayer() : nullptr);
+    m_video->setPlayer(video ? player.backend() : nullptr);
     m_video->setVisible(video);
     m_overlay->setShowsVideo(video);
     m_overlay->follow();

@@ -31,7 +31,7 @@ public:
     void seek(double seconds, bool exact) override { m_player.seek(seconds, exact); }
     void checkBoundary(double start, double end) override { m_player.checkBoundary(start, end); }
     void cleanup() override;
-    QMediaPlayer* mediaPlayer() const override { return m_player.mediaPlayer(); }
+    PlaybackBackend* backend() const override { return m_player.backend(); }
 
     ClipPreviewPlayer& clipPlayer() { return m_player; }
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class QMediaPlayer;
+class PlaybackBackend;
 
 class MomentStudioPlayer : public QObject {
     Q_OBJECT
@@ -46,8 +46,8 @@ public:
     // Stops, drops the media and resets the facts; a running setup ends silently.
     virtual void cleanup() = 0;
 
-    // The engine's Qt player that a video surface draws (null without one).
-    virtual QMediaPlayer* mediaPlayer() const { return nullptr; }
+    // The engine whose pictures a video surface draws (null without one).
+    virtual PlaybackBackend* backend() const { return nullptr; }
 
 Q_SIGNALS:
     // Any of the facts above changed (playing, ready, error, size ...).

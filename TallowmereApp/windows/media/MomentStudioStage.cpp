@@ -257,7 +257,7 @@ void MomentStudioPlayerStage::sync()
     const Face shown = face();
     MomentStudioPlayer* player = m_state.activePlayer();
     m_view->setVisible(shown == Face::picture);
-    if (shown == Face::picture) m_view->setPlayer(player ? player->mediaPlayer() : nullptr);
+    if (shown == Face::picture) m_view->setPlayer(player ? player->backend() : nullptr);
     else m_view->setPlayer(nullptr);
     m_spinner->setVisible(shown == Face::loading);
     const bool audio = shown == Face::audio;

@@ -1,8 +1,9 @@
-// PopSound: one QSoundEffect over the bundled sound.
+// PopSound: one sound effect of the media module over the bundled sound.
 #include "onboarding/PopSound.h"
 
+#include "playback/MediaModule.h"
+
 #include <QCoreApplication>
-#include <QSoundEffect>
 #include <QUrl>
 
 static void initOnboardingSounds() { Q_INIT_RESOURCE(onboardingsounds); }
@@ -23,14 +24,12 @@ void play() {
         replacement()();
         return;
     }
-    static QSoundEffect* effect = [] {
+    static QObject* effect = [] {
         initOnboardingSounds();
-        auto* sound = new QSoundEffect(QCoreApplication::instance());
-        sound->setSource(QUrl(QStringLiteral("qrc:/onboarding/sounds/Pop.wav")));
-        sound->setVolume(0.6f);
-        return sound;
+        return MediaModule::makeSound(QUrl(QStringLiteral("qrc:/onboarding/sounds/Pop.wav")), 0.6,
+                                      QCoreApplication::instance());
     }();
-    effect->play();
+    MediaModule::playSound(effect);
 }
 
 void setPlayerForTesting(std::function<void()> player) {

@@ -3,13 +3,12 @@
 #include "Platform/FieldsModule.h"
 
 #include "Platform/FirstCallTable.h"
+#include "Platform/ModuleFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
 
 // Written by scripts/first-call-table.py: the module's record.
@@ -17,37 +16,9 @@ extern "C" [[gnu::visibility("hidden")]] FirstCallFile tallowmere_fields_files[]
 
 namespace {
 
-bool isFile(const std::string& path)
-{
-    return !path.empty() && access(path.c_str(), F_OK) == 0;
-}
-
-std::string programFolder()
-{
-    char buffer[PATH_MAX];
-    const ssize_t size = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (size <= 0)
-        return {};
-    std::string path(buffer, std::size_t(size));
-    return path.substr(0, path.rfind('/'));
-}
-
 std::string modulePath()
 {
-    if (const char* named = std::getenv("TALLOWMERE_FIELDS_MODULE"); named && *named)
-        return named;
-    // bin/tallowmere and the build tree's programs one level below the top,
-    // libexec/tallowmere/furrow-verbs two.
-    const std::string folder = programFolder();
-    const std::string installed = folder + "/../lib/tallowmere/libtallowmere-fields.so";
-    for (const std::string& candidate : {installed, folder + "/../../lib/tallowmere/libtallowmere-fields.so"}) {
-        char resolved[PATH_MAX];
-        if (isFile(candidate) && realpath(candidate.c_str(), resolved))
-            return resolved;
-    }
-    if (isFile(TALLOWMERE_FIELDS_BUILD_PATH))
-        return TALLOWMERE_FIELDS_BUILD_PATH;
-    return installed;
+    return ModuleFile::locate("TALLOWMERE_FIELDS_MODULE", "libtallowmere-fields.so", TALLOWMERE_FIELDS_BUILD_PATH);
 }
 
 // Set on the thread that loads the module, for the length of the load.
@@ -93,7 +64,7 @@ bool isLoaded()
 std::string fileToLoad()
 {
     const std::string path = modulePath();
-    if (!isFile(path))
+    if (!ModuleFile::exists(path))
         failToLoad(path, "No such file or directory");
     return path;
 }
@@ -103,7 +74,7 @@ void* open(const std::string& path)
     // Lazily bound, as a library the program names would be: binding every
     // function of the field libraries and theirs up front costs about 30 ms.
     loadingTheFieldsModule = true;
-    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    void* module = ModuleFile::open(path);
     loadingTheFieldsModule = false;
     return module;
 }

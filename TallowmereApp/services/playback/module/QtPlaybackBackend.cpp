@@ -1,5 +1,7 @@
 // QtPlaybackBackend: see QtPlaybackBackend.h.
-#include "playback/QtPlaybackBackend.h"
+#include "playback/module/QtPlaybackBackend.h"
+
+#include "playback/module/QtVideoFrameFeed.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -7,36 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
-#include <cstdlib>
-
-namespace {
-
-void setUnlessChosen(const char* name, const char* value)
-{
-    const char* chosen = std::getenv(name);
-    if (!chosen || !*chosen) setenv(name, value, 1);
-}
-
-// Set while the library loads, when the process has one thread: changing the
-// environment later races with any thread that reads it (a child process
-// being started copies it), and setenv may free the array under that reader.
-const bool environmentPrepared = [] {
-    // The GStreamer engine, unless the user chose another one.
-    setUnlessChosen("QT_MEDIA_BACKEND", "gstreamer");
-    // With no sound server GStreamer falls back to OpenAL's audio sink, which
-    // can hang a pipeline for good where there is no sound device at all; the
-    // plain sinks fail or discard cleanly instead. Read when GStreamer starts,
-    // which is at the first player.
-    setUnlessChosen("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE");
-    return true;
-}();
-
-} // namespace
 
 QtPlaybackBackend::QtPlaybackBackend(QObject* parent)
     : PlaybackBackend(parent), m_ticker(new QTimer(this)), m_loadLimit(new QTimer(this))
 {
-    Q_UNUSED(environmentPrepared);
     m_ticker->setInterval(100);
     connect(m_ticker, &QTimer::timeout, this, [this] {
         if (m_player) Q_EMIT tick(position());
@@ -245,3 +221,11 @@ std::optional<QString> QtPlaybackBackend::error() const
     if (m_player && m_player->error() != QMediaPlayer::NoError) return m_player->errorString();
     return std::nullopt;
 }
+
+VideoFrameFeed* QtPlaybackBackend::videoFeed() const { return QtVideoFrameFeed::of(m_player); }
+
+bool QtPlaybackBackend::isPlaying() const { return m_player && m_player->playbackState() == QMediaPlayer::PlayingState; }
+
+double QtPlaybackBackend::duration() const { return m_player ? double(m_player->duration()) / 1000.0 : 0; }
+
+bool QtPlaybackBackend::isMuted() const { return m_output && m_output->isMuted(); }

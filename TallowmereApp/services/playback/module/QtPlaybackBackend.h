@@ -4,7 +4,8 @@
 // not open within the load limit is reported as failed, so nothing waits for
 // ever on a broken decoder. The file opens from the event loop, after the
 // player unloaded before it is deleted: GStreamer can deadlock when a
-// pipeline starts while another one is being torn down. GUI thread only.
+// pipeline starts while another one is being torn down. Lives in the media
+// module: programs make it through MediaModule::makeBackend. GUI thread only.
 #pragma once
 
 #include "playback/PlaybackBackend.h"
@@ -32,7 +33,10 @@ public:
     double position() const override;
     std::optional<QString> error() const override;
     void playAtRate(double rate) override;
-    QMediaPlayer* mediaPlayer() const override { return m_player; }
+    VideoFrameFeed* videoFeed() const override;
+    bool isPlaying() const override;
+    double duration() const override;
+    bool isMuted() const override;
 
     // The loaded file's player, for video surfaces; null when none is loaded.
     QMediaPlayer* player() const { return m_player; }
