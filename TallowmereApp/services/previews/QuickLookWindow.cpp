@@ -9,6 +9,7 @@
 #include "components/Thumbnails.h"
 #include "playback/PlayerView.h"
 #include "playback/MediaModule.h"
+#include "playback/PlaybackBackend.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/PreviewPicture.h"
 #include "prefs/PrivacyShieldStore.h"
