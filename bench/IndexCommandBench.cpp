@@ -125,11 +125,11 @@ double encoderFlops(const QStringList& texts)
         const QString title = QStringLiteral("note-%1").arg(n++);
         const auto ids = encoder.tokenizer().encode(NeuralTextEmbedder::encoderText(Prompts::document(title, text)));
         int windows = 0;
-        for (size_t start = 0; start < ids.size() && windows < NeuralTextEmbedder::maxWindows; start += SentenceEncoder::maxTokens) {
-            const size_t length = std::min<size_t>(SentenceEncoder::maxTokens, ids.size() - start);
-            if (windows > 0 && length < SentenceEncoder::maxTokens / 4)
+        for (size_t start = 0; start < ids.size() && windows < NeuralTextEmbedder::maxWindows; start += SentenceEncoder::windowPieces) {
+            const size_t length = std::min<size_t>(SentenceEncoder::windowPieces, ids.size() - start);
+            if (windows > 0 && length < SentenceEncoder::windowPieces / 4)
                 break;
-            flops += encoder.flops(int(length));
+            flops += encoder.flops(int(length) + 2);
             ++windows;
         }
     }

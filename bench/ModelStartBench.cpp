@@ -53,11 +53,11 @@ void BM_EncoderFromPack(benchmark::State& state) {
     }
     QTemporaryDir scratch;
     const QString pack = scratch.filePath(QStringLiteral("encoder.bin"));
-    { SentenceEncoder warm(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack); }
+    { SentenceEncoder warm(TextModelFiles::buildTreeFolder(), pack); }
     std::vector<double> starts, maps;
     for (auto _ : state) {
         auto start = Clock::now();
-        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack);
+        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), pack);
         starts.push_back(millisecondsSince(start));
         if (!encoder.fromPack()) state.SkipWithError("the packed file was not used");
         start = Clock::now();
@@ -79,7 +79,7 @@ void BM_EncoderUnremembered(benchmark::State& state) {
     const QString folder = TextModelFiles::buildTreeFolder();
     QTemporaryDir scratch;
     const QString pack = scratch.filePath(QStringLiteral("encoder.bin"));
-    { SentenceEncoder warm(folder, SentenceEncoder::Matrices::packed, pack); }
+    { SentenceEncoder warm(folder, pack); }
     // The bytes the checksum covers, in its order: the graph, its shards, the vocabulary.
     QStringList files{QStringLiteral("model.json")};
     for (const QString& name : QDir(folder).entryList({QStringLiteral("group*-shard*")}, QDir::Files, QDir::Name)) files << name;
@@ -88,7 +88,7 @@ void BM_EncoderUnremembered(benchmark::State& state) {
     for (auto _ : state) {
         QFile::remove(ModelChecksums::defaultFile());
         auto start = Clock::now();
-        SentenceEncoder encoder(folder, SentenceEncoder::Matrices::packed, pack);
+        SentenceEncoder encoder(folder, pack);
         starts.push_back(millisecondsSince(start));
         if (!encoder.fromPack()) state.SkipWithError("the packed file was not used");
         start = Clock::now();
@@ -123,7 +123,7 @@ void BM_EncoderFromFiles(benchmark::State& state) {
     for (auto _ : state) {
         const QString pack = scratch.filePath(QStringLiteral("encoder-%1.bin").arg(run++));
         const auto start = Clock::now();
-        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack);
+        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), pack);
         starts.push_back(millisecondsSince(start));
         QFile::remove(pack);
     }

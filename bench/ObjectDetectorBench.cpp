@@ -3,7 +3,7 @@
 // of a decoded photo (scaling, detection, person detection) and for the
 // worker's picture vector of a photo file (decoding, detection, the words'
 // text vector and the looks), with the process's peak memory. Needs the
-// detector in the build tree (scripts/fetch-detector-model.sh) and, for the
+// detector in the build tree (TALLOWMERE_DETECTOR_MODEL_DIR) and, for the
 // words, the sentence encoder (else hashing stands in); the sample photo
 // comes from python3-skimage. Detection is also measured against OpenBLAS
 // sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs, the

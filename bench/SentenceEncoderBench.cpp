@@ -49,11 +49,11 @@ std::vector<float> randomFloats(size_t count) {
     return values;
 }
 
-// Full windows of made-up tokens.
+// Full windows of made-up pieces.
 std::vector<std::vector<int32_t>> windows(int count) {
-    std::vector<std::vector<int32_t>> all(size_t(count), std::vector<int32_t>(SentenceEncoder::maxTokens));
+    std::vector<std::vector<int32_t>> all(size_t(count), std::vector<int32_t>(SentenceEncoder::windowPieces));
     for (size_t w = 0; w < all.size(); ++w)
-        for (size_t i = 0; i < all[w].size(); ++i) all[w][i] = int32_t(6 + (i * 37 + w * 101) % 7000);
+        for (size_t i = 0; i < all[w].size(); ++i) all[w][i] = int32_t(1000 + (i * 37 + w * 101) % 28000);
     return all;
 }
 
@@ -115,7 +115,7 @@ void BM_PackedMultiply(benchmark::State& state) {
 }
 
 void BM_EncoderWindow(benchmark::State& state) {
-    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
+    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-models.sh");
     const auto ids = windows(1).front();
     const BusyClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->encoder().encode(ids));
@@ -125,7 +125,7 @@ void BM_EncoderWindow(benchmark::State& state) {
 
 // A batch of windows stacked, on one core (threads 0) or every core.
 void BM_EncoderBatch(benchmark::State& state) {
-    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
+    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-models.sh");
     const int count = int(state.range(0));
     const bool allCores = state.range(1) != 0;
     const auto all = windows(count);
@@ -139,14 +139,14 @@ void BM_EncoderBatch(benchmark::State& state) {
 }
 
 void BM_QueryFiveWords(benchmark::State& state) {
-    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
+    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-models.sh");
     const QString query = Prompts::query(QStringLiteral("red leather boots for winter"));
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->embed(query));
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_Chunk1900Characters(benchmark::State& state) {
-    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
+    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-models.sh");
     const QString chunk = Prompts::document(QStringLiteral("Council minutes"), QStringLiteral("Page 3"), chunkText());
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->embed(chunk));
     state.SetItemsProcessed(state.iterations());

@@ -8,14 +8,13 @@
 #include <cmath>
 
 BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel)
-    : BuiltinTextBackend(textModel, true, SentenceEncoder::Matrices::inPlace, false) {}
+    : BuiltinTextBackend(textModel, true, false) {}
 
-BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, SentenceEncoder::Matrices matrices,
-                                       bool warmUp)
+BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, bool warmUp)
     : m_textOnly(textOnly) {
     QElapsedTimer clock;
     clock.start();
-    if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel, matrices);
+    if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel);
     // Warm-up: the first call loads ICU's normalisation data, so the first
     // real request pays nothing extra.
     if (warmUp) (void)embedText(QStringLiteral("task: search result | query: warm up"));
@@ -24,7 +23,7 @@ BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, 
 
 QString BuiltinTextBackend::hashModelName() { return QStringLiteral("tallowmere-hash-768"); }
 
-QString BuiltinTextBackend::neuralModelName() { return QStringLiteral("tallowmere-use-lite-768"); }
+QString BuiltinTextBackend::neuralModelName() { return QStringLiteral("tallowmere-minilm-l6-768"); }
 
 QString BuiltinTextBackend::hashRevision() { return hashRevision(DetectorModelFiles::locatedChecksum()); }
 

@@ -20,9 +20,8 @@ public:
     // `textModel`: the sentence encoder's folder, or none for hashing alone.
     // Throws TallowmereError when the text embedders can't be built (the
     // encoder's files damaged or unreadable). Made for a few texts (a
-    // query): the encoder reads its matrices in place, ready at once, and
-    // no text is embedded to warm it up (the query itself would pay the
-    // same first-call costs after a second pass through the weights).
+    // query): no text is embedded to warm it up (the query itself would pay
+    // the same first-call costs after a second pass through the weights).
     explicit BuiltinTextBackend(const std::optional<QString>& textModel);
 
     nlohmann::json info() const override;
@@ -55,10 +54,8 @@ public:
 
 protected:
     // For the whole worker, which adds pictures after the texts and embeds
-    // many texts: the encoder's matrices packed for speed, and one text
-    // embedded to warm it up before the first request.
-    BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly,
-                       SentenceEncoder::Matrices matrices = SentenceEncoder::Matrices::packed, bool warmUp = true);
+    // many texts: one text embedded to warm it up before the first request.
+    BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, bool warmUp = true);
     // Seconds spent building the embedders and warming them up (the ready
     // line's "loadSeconds"); the pictures' start adds its own.
     double m_loadSeconds = 0.0;

@@ -1,10 +1,20 @@
 #include "NeuralTextEmbedder.h"
 
+#include "EmbeddingMath.h"
+
+#include "Platform/Error.h"
+
 #include <atomic>
 #include <cmath>
 
-NeuralTextEmbedder::NeuralTextEmbedder(const QString& modelFolder, SentenceEncoder::Matrices matrices)
-    : m_encoder(std::make_unique<SentenceEncoder>(modelFolder, matrices)) {}
+NeuralTextEmbedder::NeuralTextEmbedder(const QString& modelFolder)
+    : m_encoder(std::make_unique<SentenceEncoder>(modelFolder)) {
+    if (m_encoder->outputSize() + BuiltinTextEmbedder::lexicalSize > EmbeddingMath::dimension)
+        throw TallowmereError(QStringLiteral("the sentence encoder's %1 values and the word hash's %2 don't fit in %3")
+                                  .arg(m_encoder->outputSize())
+                                  .arg(BuiltinTextEmbedder::lexicalSize)
+                                  .arg(EmbeddingMath::dimension));
+}
 
 QString NeuralTextEmbedder::encoderText(const QString& wrapped) {
     QString text;
@@ -36,11 +46,12 @@ std::vector<NeuralTextEmbedder::Parts> NeuralTextEmbedder::partsMany(std::span<c
     parallel(unsigned(std::min<size_t>(texts.size(), parallel.threads())), [&](unsigned) {
         for (size_t i = next.fetch_add(1); i < texts.size(); i = next.fetch_add(1)) {
             parts[i].lexical = m_hashing.lexical(texts[i]);
+            parts[i].neuralSize = size_t(m_encoder->outputSize());
             ids[i] = m_encoder->tokenizer().encode(encoderText(texts[i]));
         }
     });
     // Every text's windows, then all of them through the encoder together.
-    const size_t window = SentenceEncoder::maxTokens;
+    const size_t window = SentenceEncoder::windowPieces;
     std::vector<std::span<const int32_t>> windows;
     std::vector<size_t> owners;
     for (size_t t = 0; t < texts.size(); ++t) {
@@ -58,7 +69,7 @@ std::vector<NeuralTextEmbedder::Parts> NeuralTextEmbedder::partsMany(std::span<c
     const auto vectors = m_encoder->encodeMany(windows, parallel);
     // The mean of each text's windows, in their order.
     for (size_t t = 0, w = 0; t < texts.size(); ++t) {
-        std::vector<double> sum(SentenceEncoder::outputSize, 0.0);
+        std::vector<double> sum(size_t(m_encoder->outputSize()), 0.0);
         int count = 0;
         for (; w < windows.size() && owners[w] == t; ++w) {
             if (!vectors[w]) continue;
@@ -83,9 +94,12 @@ std::vector<float> NeuralTextEmbedder::combine(const Parts& parts, double share)
     const double lexicalWeight = std::sqrt(share);
     double squares = 0.0;
     std::vector<double> values(vector.size(), 0.0);
+    // The lexical block starts where the encoder's width ends, whether or
+    // not this text had tokens for it.
+    const size_t lexicalStart = parts.neuralSize;
     if (parts.neural)
         for (size_t i = 0; i < parts.neural->size(); ++i) values[i] = neuralWeight * (*parts.neural)[i];
-    for (size_t i = 0; i < parts.lexical.size(); ++i) values[SentenceEncoder::outputSize + i] = lexicalWeight * parts.lexical[i];
+    for (size_t i = 0; i < parts.lexical.size(); ++i) values[lexicalStart + i] = lexicalWeight * parts.lexical[i];
     for (const double value : values) squares += value * value;
     if (squares <= 0.0) return vector;
     const double length = std::sqrt(squares);

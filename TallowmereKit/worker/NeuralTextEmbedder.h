@@ -1,12 +1,13 @@
 // The text vectors of `furrow worker` when its sentence encoder is present:
-// 768 values, the encoder's 512 (meaning: paraphrases land close) and the
-// built-in feature hash folded to 256 (shared words, names, numbers), each
-// block a unit vector scaled by its weight, the whole then normalised. The
+// 768 values, the encoder's (384 for the shipped model; meaning: paraphrases
+// land close), then the built-in feature hash folded to 256 (shared words,
+// names, numbers), each block a unit vector scaled by its weight, the whole
+// then normalised; the values past both blocks are zeros, so cosines are
+// those of the blocks alone. The
 // weights were chosen on the development set in
 // tests/worker/data/text-dev-set.json (bench_TextQuality prints the figures).
 // A document's title and text go to the encoder (not its context line); a
-// text longer than one window of 128 tokens is embedded as the mean of its
-// first windows. Immutable after construction: `embed` may run on many
+// text longer than one window is embedded as the mean of its first windows. Immutable after construction: `embed` may run on many
 // threads at once.
 #pragma once
 
@@ -29,9 +30,7 @@ public:
     static constexpr int maxWindows = 2;
 
     // Throws TallowmereError when the model in `modelFolder` can't be read.
-    // `matrices`: see SentenceEncoder.
-    explicit NeuralTextEmbedder(const QString& modelFolder,
-                                SentenceEncoder::Matrices matrices = SentenceEncoder::Matrices::packed);
+    explicit NeuralTextEmbedder(const QString& modelFolder);
 
     // A unit vector of 768 floats; zeros for a text without words or tokens.
     std::vector<float> embed(const QString& wrapped) const;
@@ -41,8 +40,9 @@ public:
     std::vector<std::vector<float>> embedMany(std::span<const QString> texts, const ParallelRun& parallel) const;
 
     struct Parts {
-        std::optional<std::vector<float>> neural; // 512, unit; none without tokens
+        std::optional<std::vector<float>> neural; // the encoder's width, unit; none without tokens
         std::vector<float> lexical;               // 256, unit or zeros
+        size_t neuralSize = 0;                    // the encoder's width: where the lexical block starts
     };
     // `windows`: how many windows of a long text to average (the development
     // figures compare counts).

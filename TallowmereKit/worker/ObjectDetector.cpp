@@ -95,7 +95,7 @@ const ObjectDetector* ObjectDetector::shared() {
     static const ObjectDetector* const detector = []() -> const ObjectDetector* {
         const auto folder = locate();
         if (!folder) {
-            qInfo().noquote() << "no object detector (run scripts/fetch-detector-model.sh): pictures get no visual tags";
+            qInfo().noquote() << "no object detector installed: pictures get no visual tags";
             return nullptr;
         }
         try {

@@ -1,8 +1,12 @@
 #include "SentenceEncoder.h"
 
-#include "MappedShards.h"
 #include "ModelChecksums.h"
 #include "PackedModelFile.h"
+#include "layers/Attention.h"
+#include "layers/Gelu.h"
+#include "layers/LayerNorm.h"
+#include "layers/RowRanges.h"
+#include "layers/SafetensorsFile.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
@@ -12,578 +16,34 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
-#include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
-static_assert(std::endian::native == std::endian::little, "the weight files hold little-endian floats");
-
-namespace {
-
-constexpr int embeddingWidth = 256;
-constexpr int hiddenWidth = 1536;
-constexpr int heads = 4;
-
-const QString stack = QStringLiteral("module_apply_default/Encoder_en/KonaTransformer/");
-
-struct Tensor {
-    qsizetype offset = 0; // in bytes, into the joined shards
-    std::vector<int64_t> shape;
-    std::string dtype;
-};
-
-// The weight manifest of model.json: the shard files and, in their order,
-// every weight's name, type and shape.
-struct WeightTable {
-    struct Entry {
-        std::string name;
-        std::string dtype;
-        std::vector<int64_t> shape;
-    };
-    QStringList shards;
-    std::vector<Entry> entries;
-
-    static WeightTable fromManifest(const nlohmann::json& manifest) {
-        if (!manifest.is_array() || manifest.size() != 1)
-            throw TallowmereError(QStringLiteral("the model's weight manifest is not one group of shards"));
-        const nlohmann::json& group = manifest[0];
-        if (!group.contains("paths") || !group["paths"].is_array() || !group.contains("weights") || !group["weights"].is_array())
-            throw TallowmereError(QStringLiteral("the model's weight manifest has no paths or weights"));
-        WeightTable table;
-        for (const auto& path : group["paths"]) {
-            if (!path.is_string()) throw TallowmereError(QStringLiteral("a shard path is not text"));
-            table.shards << QString::fromStdString(path.get<std::string>());
-        }
-        for (const auto& weight : group["weights"]) {
-            Entry entry;
-            entry.name = weight.value("name", std::string());
-            entry.dtype = weight.value("dtype", std::string());
-            for (const auto& dim : weight.value("shape", nlohmann::json::array())) {
-                if (!dim.is_number_integer()) throw TallowmereError(QStringLiteral("a weight has a bad shape"));
-                entry.shape.push_back(dim.get<int64_t>());
-            }
-            table.entries.push_back(std::move(entry));
-        }
-        return table;
-    }
-};
-
-// The weights of the graph by name, over the shards mapped as one range.
-class Weights {
-public:
-    Weights(const QString& folder, const WeightTable& table) {
-        QStringList paths;
-        for (const QString& name : table.shards) {
-            if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
-                throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
-            paths << folder + QLatin1Char('/') + name;
-        }
-        m_shards = std::make_shared<const MappedShards>(paths);
-        qsizetype offset = 0;
-        for (const WeightTable::Entry& weight : table.entries) {
-            Tensor tensor;
-            tensor.offset = offset;
-            tensor.dtype = weight.dtype;
-            int64_t count = 1;
-            for (const int64_t dim : weight.shape) {
-                if (dim < 0 || dim > (int64_t(1) << 28))
-                    throw TallowmereError(QStringLiteral("a weight has a bad shape"));
-                tensor.shape.push_back(dim);
-                count *= dim;
-                if (count > (int64_t(1) << 28)) throw TallowmereError(QStringLiteral("a weight is too large"));
-            }
-            if (tensor.dtype != "float32" && tensor.dtype != "int32")
-                throw TallowmereError(QStringLiteral("a weight has the unexpected type %1").arg(QString::fromStdString(tensor.dtype)));
-            offset += qsizetype(count) * 4;
-            m_tensors[weight.name] = std::move(tensor);
-        }
-        if (size_t(offset) != m_shards->size())
-            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_shards->size()).arg(offset));
-    }
-
-    const float* floats(const QString& name, std::vector<int64_t> shape) const {
-        return reinterpret_cast<const float*>(find(name, shape, "float32"));
-    }
-    float scalar(const QString& name) const { return *floats(name, {}); }
-    int32_t integer(const QString& name) const {
-        int32_t value;
-        std::memcpy(&value, find(name, {}, "int32"), 4);
-        return value;
-    }
-    std::vector<int32_t> integers(const QString& name, int64_t count) const {
-        std::vector<int32_t> values(static_cast<size_t>(count));
-        std::memcpy(values.data(), find(name, {count}, "int32"), size_t(count) * 4);
-        return values;
-    }
-    std::vector<float> vector(const QString& name, int64_t count) const {
-        const float* data = floats(name, {count});
-        return {data, data + count};
-    }
-    // The mapping the weights point into, for whoever keeps reading it.
-    const std::shared_ptr<const MappedShards>& shards() const { return m_shards; }
-
-    int64_t rows(const QString& name) const {
-        const auto found = m_tensors.find(name.toStdString());
-        return found == m_tensors.end() || found->second.shape.empty() ? -1 : found->second.shape[0];
-    }
-
-private:
-    const char* find(const QString& name, const std::vector<int64_t>& shape, const char* dtype) const {
-        const auto found = m_tensors.find(name.toStdString());
-        if (found == m_tensors.end()) throw TallowmereError(QStringLiteral("the model has no weight %1").arg(name));
-        if (found->second.shape != shape || found->second.dtype != dtype)
-            throw TallowmereError(QStringLiteral("the model's weight %1 has an unexpected shape or type").arg(name));
-        // The shards start on a page, and every tensor is a whole number of
-        // 4-byte values from their start.
-        return m_shards->data() + found->second.offset;
-    }
-
-    std::shared_ptr<const MappedShards> m_shards;
-    std::map<std::string, Tensor> m_tensors;
-};
-
-PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape, SentenceEncoder::Matrices matrices) {
-    const int64_t cols = shape.back();
-    const int64_t rows = shape[shape.size() - 2];
-    const float* values = weights.floats(name, std::move(shape));
-    return matrices == SentenceEncoder::Matrices::inPlace ? PackedMatrix::inPlace(values, int(rows), int(cols))
-                                                          : PackedMatrix(values, int(rows), int(cols));
-}
-
-// Calls body(begin, end) over ranges of [0, count) that together cover it,
-// a few ranges per thread of `parallel`, taken as threads come free (one
-// range when it has one thread).
-template <class Body>
-void forRowRanges(const ParallelRun& parallel, int count, Body body) {
-    const int most = parallel.threads() > 1 ? 3 * int(parallel.threads()) : 1;
-    const unsigned parts = unsigned(std::clamp(count / 16, 1, most));
-    parallel(parts, [&](unsigned part) {
-        const int begin = int(int64_t(count) * part / parts);
-        const int end = int(int64_t(count) * (part + 1) / parts);
-        if (begin < end) body(begin, end);
-    });
-}
-
-// Four floats, one SSE register in every x86-64 build.
-using Quad = float __attribute__((vector_size(16)));
-using QuadInMemory = float __attribute__((vector_size(16), aligned(4), may_alias));
-
-// Each row's mean and spread, then the row scaled and shifted: rows
-// [begin, end). The sums are sixteen running sums (four registers of four)
-// over the columns 16 apart, then added lane after lane: one running sum
-// waited on each add before. Every operation is one plain IEEE operation on
-// each value (never fused), so the same bits in every build. A width that
-// is no multiple of 16 adds its last columns one by one.
-inline __attribute__((always_inline)) void normRows(const float* in, float* out, int begin, int end, int width, const float* scale,
-                                                    const float* bias, float epsilon) {
-    const auto quad = [](const float* at) -> QuadInMemory& { return *reinterpret_cast<QuadInMemory*>(const_cast<float*>(at)); };
-    const auto total = [](Quad a, Quad b, Quad c, Quad d) {
-        float sum = 0.0f;
-        for (const Quad& part : {a, b, c, d})
-            for (int lane = 0; lane < 4; ++lane) sum += part[lane];
-        return sum;
-    };
-    const int whole = width / 16 * 16;
-    for (int i = begin; i < end; ++i) {
-        const float* x = in + size_t(i) * size_t(width);
-        float* y = out + size_t(i) * size_t(width);
-        Quad s0 = {}, s1 = {}, s2 = {}, s3 = {};
-        for (int c = 0; c < whole; c += 16) {
-            s0 += quad(x + c);
-            s1 += quad(x + c + 4);
-            s2 += quad(x + c + 8);
-            s3 += quad(x + c + 12);
-        }
-        float sum = total(s0, s1, s2, s3);
-        for (int c = whole; c < width; ++c) sum += x[c];
-        const float mean = sum / float(width);
-        s0 = s1 = s2 = s3 = Quad{};
-        for (int c = 0; c < whole; c += 16) {
-            // centred, in place
-            const Quad y0 = quad(x + c) - mean, y1 = quad(x + c + 4) - mean, y2 = quad(x + c + 8) - mean,
-                       y3 = quad(x + c + 12) - mean;
-            quad(y + c) = y0;
-            quad(y + c + 4) = y1;
-            quad(y + c + 8) = y2;
-            quad(y + c + 12) = y3;
-            s0 += y0 * y0;
-            s1 += y1 * y1;
-            s2 += y2 * y2;
-            s3 += y3 * y3;
-        }
-        float squares = total(s0, s1, s2, s3);
-        for (int c = whole; c < width; ++c) {
-            y[c] = x[c] - mean;
-            squares += y[c] * y[c];
-        }
-        const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
-        for (int c = 0; c < width; ++c) y[c] = scale[c] * inverse * y[c] + bias[c];
-    }
-}
-
-// The same code built for each set of kernels, so that the sums' four
-// registers of four go two or four to a register and the last walk goes at
-// the machine's width (the same bits, as above).
-void normRowsPlain(const float* in, float* out, int begin, int end, int width, const float* scale, const float* bias, float epsilon) {
-    normRows(in, out, begin, end, width, scale, bias, epsilon);
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) void normRowsAvx2(const float* in, float* out, int begin, int end, int width, const float* scale,
-                                                  const float* bias, float epsilon) {
-    normRows(in, out, begin, end, width, scale, bias, epsilon);
-}
-
-__attribute__((target("avx512f"))) void normRowsAvx512(const float* in, float* out, int begin, int end, int width, const float* scale,
-                                                      const float* bias, float epsilon) {
-    normRows(in, out, begin, end, width, scale, bias, epsilon);
-}
-#endif
-
-// Rows are independent: `parallel` splits them, and no row's sums change.
-void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
-               float epsilon, const ParallelRun& parallel) {
-    auto rows = normRowsPlain;
-#if defined(__x86_64__)
-    switch (PackedMatrix::kernels()) {
-    case PackedMatrix::Kernels::avx512: rows = normRowsAvx512; break;
-    case PackedMatrix::Kernels::avx2: rows = normRowsAvx2; break;
-    case PackedMatrix::Kernels::plain: break;
-    }
-#endif
-    forRowRanges(parallel, n, [&](int begin, int end) { rows(in, out, begin, end, width, scale.data(), bias.data(), epsilon); });
-}
-
-// Sixteen floats as one value: GCC keeps it in a register (one of AVX-512,
-// four of SSE) and applies each operation lane by lane, exactly as the same
-// scalar operation, so sums in these keep their bits.
-using Lanes = float __attribute__((vector_size(64)));
-using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
-constexpr size_t laneWidth = 16;
-// Sixteen floats from memory, read or written in place (an expression, not
-// a call, so no vector crosses a function boundary).
-#define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
-#define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
-
-// A lane of the result of swapping bit `b` of the row with bit `b` of the
-// lane in a pair of rows (the first, then the second), as an index into
-// the pair's 32 values: one step of a 16 × 16 transpose.
-constexpr int lowLane(int b, int lane) { return (lane & b) == 0 ? lane : 16 + lane - b; }
-constexpr int highLane(int b, int lane) { return (lane & b) == 0 ? lane + b : 16 + lane; }
-#define TALLOWMERE_SIXTEEN(f, b)                                                                                                \
-    f(b, 0), f(b, 1), f(b, 2), f(b, 3), f(b, 4), f(b, 5), f(b, 6), f(b, 7), f(b, 8), f(b, 9), f(b, 10), f(b, 11), f(b, 12),     \
-        f(b, 13), f(b, 14), f(b, 15)
-template <int B>
-inline __attribute__((always_inline)) void swapRowAndLaneBit(Lanes* rows) {
-    for (int i = 0; i < int(laneWidth); ++i)
-        if ((i & B) == 0) {
-            const Lanes low = rows[i], high = rows[i + B];
-            rows[i] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(lowLane, B));
-            rows[i + B] = __builtin_shufflevector(low, high, TALLOWMERE_SIXTEEN(highLane, B));
-        }
-}
-#undef TALLOWMERE_SIXTEEN
-
-// The head's keys as the packed matrix (PackedMatrix's panels) of depth
-// rows by `padded` columns (n rounded up to 16, zeros past n) whose product
-// with the queries is their scores: panel by panel, 16 tokens' values of
-// one dimension after another. Packed rather than read in place: read in
-// place, a panel's rows lie 512 bytes or more apart (3 KiB for the values
-// among every head's), on so few sets of the first-level cache that they
-// evict each other before the next block of query rows comes back to them.
-inline __attribute__((always_inline)) void packKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
-                                                    float* keys) {
-    constexpr size_t W = PackedMatrix::panelWidth;
-    static_assert(W == laneWidth);
-    // Sixteen tokens by sixteen dimensions at a time, read as sixteen rows
-    // and turned over in registers (each step two-row shuffles), then
-    // stored as sixteen whole panel rows: one value at a time, each store
-    // went to a line of its own. Tokens past n are zeros.
-    const size_t whole = depth / laneWidth * laneWidth;
-    for (size_t first = 0; first < padded; first += W) {
-        float* panel = keys + first * depth;
-        for (size_t d = 0; d < whole; d += laneWidth) {
-            Lanes rows[laneWidth];
-            for (size_t t = 0; t < laneWidth; ++t)
-                rows[t] = first + t < n ? TALLOWMERE_CONST_LANES(k + (first + t) * stride + d) : Lanes{};
-            swapRowAndLaneBit<8>(rows);
-            swapRowAndLaneBit<4>(rows);
-            swapRowAndLaneBit<2>(rows);
-            swapRowAndLaneBit<1>(rows);
-            for (size_t t = 0; t < laneWidth; ++t) TALLOWMERE_LANES(panel + (d + t) * W) = rows[t];
-        }
-        for (size_t d = whole; d < depth; ++d)
-            for (size_t t = 0; t < W; ++t) panel[d * W + t] = first + t < n ? k[(first + t) * stride + d] : 0.0f;
-    }
-}
-
-// The head's values as the packed matrix of n rows by depth columns (a
-// multiple of 16): panel by panel, 16 dimensions of one token after another.
-inline __attribute__((always_inline)) void packValues(const float* v, size_t stride, size_t n, size_t depth, float* values) {
-    constexpr size_t W = PackedMatrix::panelWidth;
-    for (size_t c = 0; c < depth; c += W) {
-        float* panel = values + c * n;
-        for (size_t j = 0; j < n; ++j) std::memcpy(panel + j * W, v + j * stride + c, W * sizeof(float));
-    }
-}
-
-// The largest of n scores, sixteen lanes at a time: the largest is the same
-// value in whatever order it is sought (only a zero's sign may differ, which
-// no difference from it shows), and one lane at a time each comparison
-// waited on the one before.
-inline __attribute__((always_inline)) float largest(const float* scores, size_t n) {
-    float top = scores[0];
-    size_t j = 1;
-    if (n >= laneWidth) {
-        Lanes lanes = TALLOWMERE_CONST_LANES(scores);
-        for (j = laneWidth; j + laneWidth <= n; j += laneWidth) {
-            const Lanes next = TALLOWMERE_CONST_LANES(scores + j);
-            lanes = next > lanes ? next : lanes;
-        }
-        for (size_t lane = 0; lane < laneWidth; ++lane) top = std::max(top, lanes[lane]);
-    }
-    for (; j < n; ++j) top = std::max(top, scores[j]);
-    return top;
-}
-
-using LaneInts = int32_t __attribute__((vector_size(64)));
-
-// One query row's scores made its weights: less the largest, raised, over
-// their sum. Sixteen lanes at a time in every build (the row's buffer holds
-// n rounded up to 16; the lanes past n are left 0); each lane's share of
-// the sum grows in order and the lanes are added in order.
-// e^x (x = score - largest, at most zero) is 2^k times e^r, r = x - k·ln 2
-// within ±ln 2 / 2 (ln 2 in two parts, the first exact in few bits), e^r a
-// polynomial. Every step is one plain IEEE operation on each lane, never
-// fused, so every build gives the same bits; within two units in the last
-// place of the exact value, and 0 below e^-87.3 (a weight that small counts
-// for nothing beside the largest score's 1). Written out in the loop, not
-// called: no vector crosses a function boundary.
-inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
-    const float top = largest(scores, n);
-    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    const LaneInts lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const Lanes shifter = Lanes{} + 12582912.0f; // 1.5·2^23: adding it rounds to a whole number
-    Lanes sums = {};
-    for (size_t j = 0; j < padded; j += laneWidth) {
-        const Lanes x = TALLOWMERE_CONST_LANES(scores + j) - top;
-        const Lanes k = (x * 1.44269504088896341f + shifter) - shifter;
-        const Lanes r = (x - k * 0.693359375f) - k * -2.12194440e-4f;
-        Lanes p = r * 1.9875691500e-4f + 1.3981999507e-3f;
-        p = p * r + 8.3334519073e-3f;
-        p = p * r + 4.1665795894e-2f;
-        p = p * r + 1.6666665459e-1f;
-        p = p * r + 5.0000001201e-1f;
-        const Lanes e = (p * (r * r) + r) + 1.0f;
-        const Lanes power = (Lanes)((__builtin_convertvector(k, LaneInts) + 127) << 23);
-        Lanes kept = x >= (Lanes{} - 87.33654f) ? e * power : Lanes{};
-        // The lanes past n only in the row's last sixteen: GCC makes that
-        // comparison one lane at a time, in general registers, so in every
-        // step it would cost more than the rest of the step.
-        if (j + laneWidth > n) kept = lane + int(j) < (LaneInts{} + int(n)) ? kept : Lanes{};
-        TALLOWMERE_LANES(scores + j) = kept;
-        sums += kept;
-    }
-    float total = 0.0f;
-    for (size_t l = 0; l < laneWidth; ++l) total += sums[l];
-    for (size_t j = 0; j < padded; j += laneWidth) TALLOWMERE_LANES(scores + j) = TALLOWMERE_CONST_LANES(scores + j) / total;
-}
-
-// The same softmax on eight lanes at a time, the sixteen of each step as
-// two halves: for the AVX2 build, whose registers hold eight floats. GCC
-// splits a sixteen-lane value there through the stack, and makes the
-// comparisons that mask a row's last lanes one lane at a time; eight lanes
-// are one register and one instruction each. Every lane goes through the
-// very same operations as above, the largest is sought lane by lane, and
-// the lanes' shares of the sum are added in the same order (the first
-// half's lanes, then the second's), so the weights are the same bits.
-using HalfLanes = float __attribute__((vector_size(32)));
-using HalfLanesInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
-using HalfLaneInts = int32_t __attribute__((vector_size(32)));
-constexpr size_t halfWidth = laneWidth / 2;
-#define TALLOWMERE_HALF(at) (*reinterpret_cast<HalfLanesInMemory*>(at))
-#define TALLOWMERE_CONST_HALF(at) (*reinterpret_cast<const HalfLanesInMemory*>(at))
-
-inline __attribute__((always_inline)) float largestInHalves(const float* scores, size_t n) {
-    float top = scores[0];
-    size_t j = 1;
-    if (n >= laneWidth) {
-        HalfLanes low = TALLOWMERE_CONST_HALF(scores), high = TALLOWMERE_CONST_HALF(scores + halfWidth);
-        for (j = laneWidth; j + laneWidth <= n; j += laneWidth) {
-            const HalfLanes nextLow = TALLOWMERE_CONST_HALF(scores + j), nextHigh = TALLOWMERE_CONST_HALF(scores + j + halfWidth);
-            low = nextLow > low ? nextLow : low;
-            high = nextHigh > high ? nextHigh : high;
-        }
-        for (size_t lane = 0; lane < halfWidth; ++lane) top = std::max(top, low[lane]);
-        for (size_t lane = 0; lane < halfWidth; ++lane) top = std::max(top, high[lane]);
-    }
-    for (; j < n; ++j) top = std::max(top, scores[j]);
-    return top;
-}
-
-inline __attribute__((always_inline)) void softmaxInHalves(float* scores, size_t n) {
-    const float top = largestInHalves(scores, n);
-    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    const HalfLaneInts lowLanes = {0, 1, 2, 3, 4, 5, 6, 7};
-    const HalfLaneInts highLanes = lowLanes + int(halfWidth);
-    const HalfLaneInts ends = HalfLaneInts{} + int(n);
-    const HalfLanes shifter = HalfLanes{} + 12582912.0f; // 1.5·2^23: adding it rounds to a whole number
-    HalfLanes lowSums = {}, highSums = {};
-    // One half of the step at scores + j: its eight lanes from `offset`, their
-    // lane numbers `lanes`, their shares of the sum in `sums`.
-#define TALLOWMERE_SOFTMAX_HALF(offset, lanes, sums)                                                                            \
-    {                                                                                                                           \
-        const HalfLanes x = TALLOWMERE_CONST_HALF(scores + j + (offset)) - top;                                                 \
-        const HalfLanes k = (x * 1.44269504088896341f + shifter) - shifter;                                                     \
-        const HalfLanes r = (x - k * 0.693359375f) - k * -2.12194440e-4f;                                                       \
-        HalfLanes p = r * 1.9875691500e-4f + 1.3981999507e-3f;                                                                  \
-        p = p * r + 8.3334519073e-3f;                                                                                           \
-        p = p * r + 4.1665795894e-2f;                                                                                           \
-        p = p * r + 1.6666665459e-1f;                                                                                           \
-        p = p * r + 5.0000001201e-1f;                                                                                           \
-        const HalfLanes e = (p * (r * r) + r) + 1.0f;                                                                           \
-        const HalfLanes power = (HalfLanes)((__builtin_convertvector(k, HalfLaneInts) + 127) << 23);                            \
-        HalfLanes kept = x >= (HalfLanes{} - 87.33654f) ? e * power : HalfLanes{};                                              \
-        if (j + laneWidth > n) kept = (lanes) + int(j) < ends ? kept : HalfLanes{};                                             \
-        TALLOWMERE_HALF(scores + j + (offset)) = kept;                                                                          \
-        sums += kept;                                                                                                           \
-    }
-    for (size_t j = 0; j < padded; j += laneWidth) {
-        TALLOWMERE_SOFTMAX_HALF(0, lowLanes, lowSums)
-        TALLOWMERE_SOFTMAX_HALF(halfWidth, highLanes, highSums)
-    }
-#undef TALLOWMERE_SOFTMAX_HALF
-    float total = 0.0f;
-    for (size_t lane = 0; lane < halfWidth; ++lane) total += lowSums[lane];
-    for (size_t lane = 0; lane < halfWidth; ++lane) total += highSums[lane];
-    for (size_t j = 0; j < padded; j += halfWidth) TALLOWMERE_HALF(scores + j) = TALLOWMERE_CONST_HALF(scores + j) / total;
-}
-
-// Query rows of one step of the attention: their scores (48 rows of up to
-// 128 keys, 24 KiB) stay in the first-level cache from the product that
-// makes them through the softmax to the product that reads them. A multiple
-// of every kernel's block of rows (12 on AVX-512, 6 otherwise).
-constexpr size_t attentionRows = 48;
-
-// Scaled dot-product attention of one head of one window of n tokens: q, k
-// and v are the head's columns of the window's first row, `stride` floats
-// from one row to the next; the context goes to `context` (stride
-// `contextStride`). Scratch: `keys` (depth × n rounded up to 16), `values`
-// (n × depth), `queries` (attentionRows × depth) and `scores`
-// (attentionRows × n rounded up to 16). Both products are PackedMatrix's,
-// blocks of query rows against every key or value loaded once per block:
-// the scores are the scaled queries times the keys transposed, the context
-// the weights times the values.
-// Each score is the fused sum over the dimensions in order and each context
-// value the fused sum over the tokens in order, as in the layers'
-// products, so every kernel gives the same bits, and a window's vector
-// never depends on the thread, the batch or the machine.
-template <bool InHalves>
-inline __attribute__((always_inline)) void attendBlocks(const float* q, const float* k, const float* v, size_t stride, size_t n,
-                                                        size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                        float* values, float* queries, float* scores) {
-    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    packKeys(k, stride, n, depth, padded, keys);
-    packValues(v, stride, n, depth, values);
-    const PackedMatrix keyColumns = PackedMatrix::fromPacked(keys, int(depth), int(padded));
-    const PackedMatrix valueRows = PackedMatrix::fromPacked(values, int(n), int(depth));
-    for (size_t first = 0; first < n; first += attentionRows) {
-        const size_t rows = std::min(attentionRows, n - first);
-        for (size_t i = 0; i < rows; ++i) {
-            const float* from = q + (first + i) * stride;
-            float* to = queries + i * depth;
-            for (size_t d = 0; d < depth; ++d) to[d] = from[d] * scale;
-        }
-        keyColumns.multiply(queries, depth, int(rows), scores, padded);
-        for (size_t i = 0; i < rows; ++i) {
-            if constexpr (InHalves) softmaxInHalves(scores + i * padded, n);
-            else softmax(scores + i * padded, n);
-        }
-        valueRows.multiply(scores, padded, int(rows), context + first * contextStride, contextStride);
-    }
-}
-
-// The same code built for each set of kernels, so that the softmax's lanes
-// and the copies run at the machine's width (the products pick their own);
-// the AVX2 build takes each softmax step in two halves of eight lanes.
-void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-                 size_t contextStride, float* keys, float* values, float* queries, float* scores) {
-    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
-                                                float scale, float* context, size_t contextStride, float* keys, float* values,
-                                                float* queries, float* scores) {
-    attendBlocks<true>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
-
-__attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
-                                                     size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                     float* values, float* queries, float* scores) {
-    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
-#endif
-
-// The build for the kernels PackedMatrix uses (and the tests may limit).
-void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-            size_t contextStride, float* keys, float* values, float* queries, float* scores) {
-#if defined(__x86_64__)
-    switch (PackedMatrix::kernels()) {
-    case PackedMatrix::Kernels::avx512:
-        return attendAvx512(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-    case PackedMatrix::Kernels::avx2:
-        return attendAvx2(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-    case PackedMatrix::Kernels::plain:
-        break;
-    }
-#endif
-    attendPlain(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
-
-} // namespace
-
 struct SentenceEncoder::Layer {
-    int input = 0;
-    int width = 0;
-    int depth = 0; // per head
-    float scale = 0.0f;
-    std::vector<float> norm, normBias;
-    PackedMatrix qkv;
+    PackedMatrix qkv; // hidden × 3·hidden: the queries', keys' and values' columns side by side
     std::vector<float> qkvBias;
     PackedMatrix output;
-    std::vector<float> outputBias;
-    PackedMatrix widen; // the residual's projection when the layer widens; empty otherwise
-    std::vector<float> widenBias;
-    std::vector<float> ffnNorm, ffnNormBias;
+    std::vector<float> outputBias, attentionNorm, attentionNormBias;
     PackedMatrix up, down;
-    std::vector<float> upBias, downBias;
+    std::vector<float> upBias, downBias, outputNorm, outputNormBias;
 };
 
 // The activations of every row of a pass (the windows' tokens stacked),
 // and per thread the attention's scratch. Kept by each thread between
 // passes: it only ever grows, so a pass allocates nothing.
 struct SentenceEncoder::Scratch {
-    std::vector<float> x, y, normed, qkv, context, attention, hidden;
+    std::vector<float> x, y, qkv, context, hidden;
     std::vector<std::vector<float>> scores, keys, values, queries; // per part of the attention
-    void reserve(int n, unsigned parts) {
+    void reserve(int n, unsigned parts, int hidden, int intermediate, int depth) {
         const size_t rows = size_t(std::max(n, 1));
-        grow(x, rows * 512);
-        grow(y, rows * 512);
-        grow(normed, rows * 512);
-        grow(qkv, rows * 1536);
-        grow(context, rows * 512);
-        grow(attention, rows * 512);
-        grow(hidden, rows * hiddenWidth);
+        grow(x, rows * size_t(hidden));
+        grow(y, rows * size_t(hidden));
+        grow(qkv, rows * 3 * size_t(hidden));
+        grow(context, rows * size_t(hidden));
+        grow(this->hidden, rows * size_t(intermediate));
         if (scores.size() < parts) {
             scores.resize(parts);
             keys.resize(parts);
@@ -591,10 +51,10 @@ struct SentenceEncoder::Scratch {
             queries.resize(parts);
         }
         for (unsigned part = 0; part < parts; ++part) {
-            grow(scores[part], attentionRows * size_t(maxTokens));
-            grow(keys[part], size_t(maxTokens) * 128);
-            grow(values[part], size_t(maxTokens) * 128);
-            grow(queries[part], attentionRows * 128);
+            grow(scores[part], Layers::attentionRows * size_t(maxTokens));
+            grow(keys[part], size_t(maxTokens) * size_t(depth));
+            grow(values[part], size_t(maxTokens) * size_t(depth));
+            grow(queries[part], Layers::attentionRows * size_t(depth));
         }
     }
     static void grow(std::vector<float>& values, size_t count) {
@@ -604,6 +64,8 @@ struct SentenceEncoder::Scratch {
 
 namespace {
 
+const QString poolingFile = QStringLiteral("1_Pooling/config.json");
+
 QByteArray readWhole(const QString& path, const char* what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -611,31 +73,35 @@ QByteArray readWhole(const QString& path, const char* what) {
     return file.readAll();
 }
 
-// SHA-256 (hex) of model.json, the shards it names and vocab.json, in that
-// order: the bytes the encoder is made from. Computed through the crypto
-// library (the CPU's SHA extensions), as readFiles does: a worker whose
-// remembered checksum is gone computes it before it can answer, on one core,
-// while every other core waits for its first vectors.
+nlohmann::json readJson(const QString& path, const char* what) {
+    const QByteArray bytes = readWhole(path, what);
+    nlohmann::json json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) throw TallowmereError(QStringLiteral("the %1 %2 is not a JSON object").arg(QLatin1String(what), path));
+    return json;
+}
+
+// SHA-256 (hex) of the model's files in the order of modelFiles(), each
+// preceded by its name (a missing pooling file hashes as its name alone):
+// the bytes the encoder is made from. Through the crypto library (the CPU's
+// SHA extensions): a worker whose remembered checksum is gone computes it
+// before it can answer.
 QByteArray checksumOfFiles(const QString& folder) {
-    const QByteArray graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
-    const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
-    if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
-        throw TallowmereError(QStringLiteral("%1/model.json is not a TensorFlow.js graph model").arg(folder));
-    const WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
-    QStringList paths;
-    for (const QString& name : table.shards) {
-        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
-            throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
-        paths << folder + QLatin1Char('/') + name;
-    }
-    const MappedShards shards(paths);
-    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
         throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
-    EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
-    EVP_DigestUpdate(digest.get(), shards.data(), shards.size());
-    EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+    for (const QString& name : SentenceEncoder::modelFiles()) {
+        const QByteArray label = name.toUtf8() + '\n';
+        EVP_DigestUpdate(digest.get(), label.constData(), size_t(label.size()));
+        const QString path = folder + QLatin1Char('/') + name;
+        if (name == poolingFile && !QFileInfo::exists(path)) continue;
+        if (name.endsWith(QLatin1String(".safetensors"))) {
+            const SafetensorsFile weights(path);
+            EVP_DigestUpdate(digest.get(), weights.bytes().data(), weights.bytes().size());
+        } else {
+            const QByteArray bytes = readWhole(path, "model file");
+            EVP_DigestUpdate(digest.get(), bytes.constData(), size_t(bytes.size()));
+        }
+    }
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int sumLength = 0;
     EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
@@ -644,7 +110,7 @@ QByteArray checksumOfFiles(const QString& folder) {
 
 // The packed file's form: the forward pass's constants, the packing of this
 // build and the sections' layout.
-QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 2"; }
+QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections bert 1"; }
 
 // The identity of the packed file with that of the code that packs and
 // reads it (the object holding this function, and the running program): a
@@ -671,11 +137,26 @@ std::vector<float> copied(const PackedModelFile& pack, const std::string& name, 
     return {values.begin(), values.end()};
 }
 
+std::vector<float> copied(std::span<const float> values) { return {values.begin(), values.end()}; }
+
+int positiveInteger(const nlohmann::json& config, const char* key, int most) {
+    const auto found = config.find(key);
+    if (found == config.end() || !found->is_number_integer() || found->get<int64_t>() <= 0 || found->get<int64_t>() > most)
+        throw TallowmereError(QStringLiteral("the model's config.json has no usable %1").arg(QLatin1String(key)));
+    return int(found->get<int64_t>());
+}
+
 } // namespace
+
+const QStringList& SentenceEncoder::modelFiles() {
+    static const QStringList files{QStringLiteral("config.json"), QStringLiteral("tokenizer_config.json"), QStringLiteral("vocab.txt"),
+                                   poolingFile, QStringLiteral("model.safetensors")};
+    return files;
+}
 
 QString SentenceEncoder::defaultPackFile() { return AppPaths::caches() + QStringLiteral("/sentence-encoder.bin"); }
 
-SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const QString& packFile) {
+SentenceEncoder::SentenceEncoder(const QString& folder, const QString& packFile) {
     // Before anything is read: see ModelChecksums.
     const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
     // Files whose checksum is known (remembered for exactly these files) are
@@ -711,14 +192,12 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
                 // Sections that don't fit: made again from the files below.
                 m_tokenizer.reset();
                 m_pack.reset();
-                m_embeddings = nullptr;
-                m_timing = {};
+                m_embeddings = m_positions = nullptr;
                 m_layers.clear();
             }
         }
     }
-    readFiles(folder, matrices, identity);
-    makeTiming();
+    readFiles(folder, identity);
     if (!identity) return;
     try {
         writePack(packFile);
@@ -727,255 +206,247 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
     }
 }
 
+SentenceEncoder::~SentenceEncoder() = default;
+
+void SentenceEncoder::checkShape() const {
+    if (m_hidden % m_heads != 0 || (m_hidden / m_heads) % PackedMatrix::panelWidth != 0)
+        throw TallowmereError(QStringLiteral("the model's %1 values in %2 heads are not heads of whole 16-value panels").arg(m_hidden).arg(m_heads));
+}
+
+void SentenceEncoder::readFiles(const QString& folder, const std::optional<std::string>& identity) {
+    const nlohmann::json config = readJson(folder + QStringLiteral("/config.json"), "model configuration");
+    if (config.value("model_type", std::string()) != "bert")
+        throw TallowmereError(QStringLiteral("the model in %1 is not a BERT model (model_type \"%2\")")
+                                  .arg(folder, QString::fromStdString(config.value("model_type", std::string()))));
+    if (config.value("hidden_act", std::string("gelu")) != "gelu" || config.value("position_embedding_type", std::string("absolute")) != "absolute")
+        throw TallowmereError(QStringLiteral("the model in %1 uses an activation or positions this encoder doesn't run").arg(folder));
+    m_hidden = positiveInteger(config, "hidden_size", 4096);
+    m_heads = positiveInteger(config, "num_attention_heads", 256);
+    m_intermediate = positiveInteger(config, "intermediate_size", 16384);
+    const int layers = positiveInteger(config, "num_hidden_layers", 64);
+    const int positions = positiveInteger(config, "max_position_embeddings", 1 << 16);
+    m_vocabulary = positiveInteger(config, "vocab_size", 1 << 22);
+    if (positions < maxTokens) throw TallowmereError(QStringLiteral("the model reads fewer than %1 tokens").arg(maxTokens));
+    if (const auto eps = config.find("layer_norm_eps"); eps != config.end() && eps->is_number()) m_layerNormEpsilon = eps->get<float>();
+    checkShape();
+
+    bool lowerCase = true;
+    if (QFileInfo::exists(folder + QStringLiteral("/tokenizer_config.json"))) {
+        const nlohmann::json tokenizerConfig = readJson(folder + QStringLiteral("/tokenizer_config.json"), "tokenizer configuration");
+        if (const auto lower = tokenizerConfig.find("do_lower_case"); lower != tokenizerConfig.end() && lower->is_boolean())
+            lowerCase = lower->get<bool>();
+    }
+    m_tokenizer.emplace(readWhole(folder + QStringLiteral("/vocab.txt"), "vocabulary"), lowerCase);
+    if (m_tokenizer->vocabularySize() > m_vocabulary)
+        throw TallowmereError(QStringLiteral("the vocabulary has more pieces than the model has embeddings"));
+    if (QFileInfo::exists(folder + QLatin1Char('/') + poolingFile)) {
+        const nlohmann::json pooling = readJson(folder + QLatin1Char('/') + poolingFile, "pooling configuration");
+        m_firstTokenPooling = pooling.value("pooling_mode_cls_token", false);
+        if (!m_firstTokenPooling && !pooling.value("pooling_mode_mean_tokens", true))
+            throw TallowmereError(QStringLiteral("the model pools its tokens in a way this encoder doesn't run"));
+    }
+
+    m_weights = std::make_shared<const SafetensorsFile>(folder + QStringLiteral("/model.safetensors"));
+    const SafetensorsFile& weights = *m_weights;
+    const std::string root = weights.contains("bert.embeddings.word_embeddings.weight") ? "bert." : "";
+    const auto tensor = [&](const std::string& name, std::vector<int64_t> shape) { return weights.floats(root + name, shape); };
+    const int64_t h = m_hidden;
+
+    // The checksum of the files: remembered from an earlier process for the
+    // very same files, or computed over them.
+    if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
+        m_checksum = *known;
+    } else {
+        m_checksum = checksumOfFiles(folder);
+        if (identity) ModelChecksums::remember(*identity, m_checksum);
+    }
+
+    // Read where the file is mapped: a query touches a few rows only.
+    m_embeddings = tensor("embeddings.word_embeddings.weight", {m_vocabulary, h}).data();
+    m_positions = tensor("embeddings.position_embeddings.weight", {positions, h}).data();
+    const std::vector<int64_t> types = weights.shape(root + "embeddings.token_type_embeddings.weight");
+    if (types.size() != 2 || types[0] < 1) throw TallowmereError(QStringLiteral("the model has no segment embeddings"));
+    m_tokenType = copied(tensor("embeddings.token_type_embeddings.weight", types).first(size_t(h)));
+    m_embeddingNorm = copied(tensor("embeddings.LayerNorm.weight", {h}));
+    m_embeddingNormBias = copied(tensor("embeddings.LayerNorm.bias", {h}));
+
+    // The reference library keeps a linear layer's weights as out × in; the
+    // products here take in × out, so each is turned over as it is packed.
+    std::vector<float> turned;
+    const auto transposed = [&](std::span<const float> outByIn, int64_t out, int64_t in, int64_t columns, int64_t firstColumn) {
+        for (int64_t o = 0; o < out; ++o)
+            for (int64_t i = 0; i < in; ++i) turned[size_t(i * columns + firstColumn + o)] = outByIn[size_t(o * in + i)];
+    };
+    for (int index = 0; index < layers; ++index) {
+        const std::string at = "encoder.layer." + std::to_string(index) + '.';
+        Layer layer;
+        turned.assign(size_t(h * 3 * h), 0.0f);
+        layer.qkvBias.clear();
+        int64_t column = 0;
+        for (const char* part : {"query", "key", "value"}) {
+            transposed(tensor(at + "attention.self." + part + ".weight", {h, h}), h, h, 3 * h, column);
+            const auto bias = tensor(at + "attention.self." + part + ".bias", {h});
+            layer.qkvBias.insert(layer.qkvBias.end(), bias.begin(), bias.end());
+            column += h;
+        }
+        layer.qkv = PackedMatrix(turned.data(), int(h), int(3 * h));
+        turned.assign(size_t(h * h), 0.0f);
+        transposed(tensor(at + "attention.output.dense.weight", {h, h}), h, h, h, 0);
+        layer.output = PackedMatrix(turned.data(), int(h), int(h));
+        layer.outputBias = copied(tensor(at + "attention.output.dense.bias", {h}));
+        layer.attentionNorm = copied(tensor(at + "attention.output.LayerNorm.weight", {h}));
+        layer.attentionNormBias = copied(tensor(at + "attention.output.LayerNorm.bias", {h}));
+        const int64_t wide = m_intermediate;
+        turned.assign(size_t(h * wide), 0.0f);
+        transposed(tensor(at + "intermediate.dense.weight", {wide, h}), wide, h, wide, 0);
+        layer.up = PackedMatrix(turned.data(), int(h), int(wide));
+        layer.upBias = copied(tensor(at + "intermediate.dense.bias", {wide}));
+        turned.assign(size_t(wide * h), 0.0f);
+        transposed(tensor(at + "output.dense.weight", {h, wide}), h, wide, h, 0);
+        layer.down = PackedMatrix(turned.data(), int(wide), int(h));
+        layer.downBias = copied(tensor(at + "output.dense.bias", {h}));
+        layer.outputNorm = copied(tensor(at + "output.LayerNorm.weight", {h}));
+        layer.outputNormBias = copied(tensor(at + "output.LayerNorm.bias", {h}));
+        m_layers.push_back(std::move(layer));
+    }
+    if (weights.contains(root + "encoder.layer." + std::to_string(layers) + ".output.dense.weight"))
+        throw TallowmereError(QStringLiteral("the model's weights have more layers than its config.json names"));
+}
+
 void SentenceEncoder::readPack(std::shared_ptr<const PackedModelFile> pack) {
     // A query reads a few rows of the embedding table, and every weight.
     pack->populateExcept("embeddings");
-    const auto integers = pack->array<int32_t>("constants.int", 5);
-    const auto reals = pack->array<float>("constants.float", 4);
+    const auto integers = pack->array<int32_t>("constants.int", 8);
+    const auto reals = pack->array<float>("constants.float", 1);
     m_vocabulary = integers[0];
-    if (m_vocabulary <= 0 || m_vocabulary > (1 << 22)) throw TallowmereError(QStringLiteral("the packed model has a bad vocabulary"));
-    // The trie is read where the file is mapped: the pack keeps it.
-    const auto trie = pack->section("tokenizer");
-    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(trie.data(), qsizetype(trie.size())), pack);
-    if (!tokenizer || tokenizer->vocabularySize() > m_vocabulary)
-        throw TallowmereError(QStringLiteral("the packed model's tokenizer is damaged"));
-    m_tokenizer = std::move(*tokenizer);
-    m_embeddings = pack->array<float>("embeddings", std::size_t(m_vocabulary) * embeddingWidth).data();
-    m_timescales = copied(*pack, "timescales", embeddingWidth / 2);
-    // Made by makeTiming when the file was written: the same values, none of
-    // the sines and cosines computed again.
-    m_timing = pack->array<float>("timing", std::size_t(maxTokens) * embeddingWidth);
+    m_hidden = integers[1];
+    const int layers = integers[2];
+    m_heads = integers[3];
+    m_intermediate = integers[4];
+    const bool lowerCase = integers[5] != 0;
+    m_firstTokenPooling = integers[6] != 0;
+    if (m_vocabulary <= 0 || m_vocabulary > (1 << 22) || m_hidden <= 0 || m_hidden > 4096 || m_heads <= 0 || layers <= 0
+        || layers > 64 || m_intermediate <= 0 || m_intermediate > 16384)
+        throw TallowmereError(QStringLiteral("the packed model's shape is damaged"));
+    checkShape();
     m_layerNormEpsilon = reals[0];
-    m_normEpsilon = reals[1];
-    const auto matrix = [&](const std::string& name, int rows, int cols) {
-        return PackedMatrix::fromPacked(pack->array<float>(name, PackedMatrix::packedFloats(rows, cols)).data(), rows, cols);
+    const auto vocabulary = pack->section("vocabulary");
+    m_tokenizer.emplace(QByteArray(vocabulary.data(), qsizetype(vocabulary.size())), lowerCase);
+    if (m_tokenizer->vocabularySize() > m_vocabulary) throw TallowmereError(QStringLiteral("the packed model's vocabulary is damaged"));
+    const size_t h = size_t(m_hidden), wide = size_t(m_intermediate);
+    m_embeddings = pack->array<float>("embeddings", size_t(m_vocabulary) * h).data();
+    m_positions = pack->array<float>("positions", size_t(maxTokens) * h).data();
+    m_tokenType = copied(*pack, "tokenType", h);
+    m_embeddingNorm = copied(*pack, "embeddingNorm", h);
+    m_embeddingNormBias = copied(*pack, "embeddingNormBias", h);
+    const auto matrix = [&](const std::string& name, size_t rows, size_t cols) {
+        return PackedMatrix::fromPacked(pack->array<float>(name, PackedMatrix::packedFloats(int(rows), int(cols))).data(), int(rows), int(cols));
     };
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < layers; ++index) {
         const std::string at = "layer" + std::to_string(index) + '.';
         Layer layer;
-        layer.input = index == 0 ? embeddingWidth : 512;
-        layer.width = 512;
-        layer.depth = integers[size_t(1 + index)];
-        layer.scale = reals[size_t(2 + index)];
-        if (layer.depth * heads != layer.input) throw TallowmereError(QStringLiteral("the packed model has bad heads"));
-        layer.norm = copied(*pack, at + "norm", size_t(layer.input));
-        layer.normBias = copied(*pack, at + "normBias", size_t(layer.input));
-        layer.qkv = matrix(at + "qkv", layer.input, 3 * layer.input);
-        layer.qkvBias = copied(*pack, at + "qkvBias", size_t(3 * layer.input));
-        layer.output = matrix(at + "output", layer.input, layer.width);
-        layer.outputBias = copied(*pack, at + "outputBias", size_t(layer.width));
-        if (layer.input != layer.width) {
-            layer.widen = matrix(at + "widen", layer.input, layer.width);
-            layer.widenBias = copied(*pack, at + "widenBias", size_t(layer.width));
-        }
-        layer.ffnNorm = copied(*pack, at + "ffnNorm", size_t(layer.width));
-        layer.ffnNormBias = copied(*pack, at + "ffnNormBias", size_t(layer.width));
-        layer.up = matrix(at + "up", layer.width, hiddenWidth);
-        layer.upBias = copied(*pack, at + "upBias", hiddenWidth);
-        layer.down = matrix(at + "down", hiddenWidth, layer.width);
-        layer.downBias = copied(*pack, at + "downBias", size_t(layer.width));
+        layer.qkv = matrix(at + "qkv", h, 3 * h);
+        layer.qkvBias = copied(*pack, at + "qkvBias", 3 * h);
+        layer.output = matrix(at + "output", h, h);
+        layer.outputBias = copied(*pack, at + "outputBias", h);
+        layer.attentionNorm = copied(*pack, at + "attentionNorm", h);
+        layer.attentionNormBias = copied(*pack, at + "attentionNormBias", h);
+        layer.up = matrix(at + "up", h, wide);
+        layer.upBias = copied(*pack, at + "upBias", wide);
+        layer.down = matrix(at + "down", wide, h);
+        layer.downBias = copied(*pack, at + "downBias", h);
+        layer.outputNorm = copied(*pack, at + "outputNorm", h);
+        layer.outputNormBias = copied(*pack, at + "outputNormBias", h);
         m_layers.push_back(std::move(layer));
     }
-    m_projection = matrix("projection", 512, outputSize);
-    m_projectionBias = copied(*pack, "projectionBias", outputSize);
     m_pack = std::move(pack);
 }
 
 void SentenceEncoder::writePack(const QString& packFile) const {
-    // Matrices read in place are packed for the file only.
-    std::vector<PackedMatrix> packedCopies;
-    packedCopies.reserve(16);
-    const auto packedOf = [&](const PackedMatrix& matrix) -> std::span<const float> {
-        if (!matrix.packed().empty()) return matrix.packed();
-        packedCopies.push_back(matrix.packedCopy());
-        return packedCopies.back().packed();
-    };
-    const std::vector<int32_t> integers{m_vocabulary, m_layers[0].depth, m_layers[1].depth, 0, 0};
-    const std::vector<float> reals{m_layerNormEpsilon, m_normEpsilon, m_layers[0].scale, m_layers[1].scale};
-    const QByteArray trie = m_tokenizer->compact();
+    const std::vector<int32_t> integers{m_vocabulary, m_hidden, int32_t(m_layers.size()), m_heads, m_intermediate,
+                                        m_tokenizer->lowerCase() ? 1 : 0, m_firstTokenPooling ? 1 : 0, 0};
+    const std::vector<float> reals{m_layerNormEpsilon};
+    const size_t h = size_t(m_hidden);
     PackedModelFile::Writer writer;
     writer.add("constants.int", all(integers));
     writer.add("constants.float", all(reals));
-    writer.add("tokenizer", trie.constData(), std::size_t(trie.size()));
-    writer.add("embeddings", m_embeddings, std::size_t(m_vocabulary) * embeddingWidth * sizeof(float));
-    writer.add("timescales", all(m_timescales));
-    writer.add("timing", m_timing);
-    for (int index = 0; index < 2; ++index) {
+    writer.add("vocabulary", m_tokenizer->vocabulary().constData(), size_t(m_tokenizer->vocabulary().size()));
+    writer.add("embeddings", m_embeddings, size_t(m_vocabulary) * h * sizeof(float));
+    writer.add("positions", m_positions, size_t(maxTokens) * h * sizeof(float));
+    writer.add("tokenType", all(m_tokenType));
+    writer.add("embeddingNorm", all(m_embeddingNorm));
+    writer.add("embeddingNormBias", all(m_embeddingNormBias));
+    for (size_t index = 0; index < m_layers.size(); ++index) {
         const std::string at = "layer" + std::to_string(index) + '.';
-        const Layer& layer = m_layers[size_t(index)];
-        writer.add(at + "norm", all(layer.norm));
-        writer.add(at + "normBias", all(layer.normBias));
-        writer.add(at + "qkv", packedOf(layer.qkv));
+        const Layer& layer = m_layers[index];
+        writer.add(at + "qkv", layer.qkv.packed());
         writer.add(at + "qkvBias", all(layer.qkvBias));
-        writer.add(at + "output", packedOf(layer.output));
+        writer.add(at + "output", layer.output.packed());
         writer.add(at + "outputBias", all(layer.outputBias));
-        if (layer.widen.rows() > 0) {
-            writer.add(at + "widen", packedOf(layer.widen));
-            writer.add(at + "widenBias", all(layer.widenBias));
-        }
-        writer.add(at + "ffnNorm", all(layer.ffnNorm));
-        writer.add(at + "ffnNormBias", all(layer.ffnNormBias));
-        writer.add(at + "up", packedOf(layer.up));
+        writer.add(at + "attentionNorm", all(layer.attentionNorm));
+        writer.add(at + "attentionNormBias", all(layer.attentionNormBias));
+        writer.add(at + "up", layer.up.packed());
         writer.add(at + "upBias", all(layer.upBias));
-        writer.add(at + "down", packedOf(layer.down));
+        writer.add(at + "down", layer.down.packed());
         writer.add(at + "downBias", all(layer.downBias));
+        writer.add(at + "outputNorm", all(layer.outputNorm));
+        writer.add(at + "outputNormBias", all(layer.outputNormBias));
     }
-    writer.add("projection", packedOf(m_projection));
-    writer.add("projectionBias", all(m_projectionBias));
     writer.write(packFile, packTag(), m_checksum);
 }
-
-void SentenceEncoder::readFiles(const QString& folder, Matrices matrices, const std::optional<std::string>& identity) {
-    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
-    m_tokenizer = PieceTokenizer::fromJson(vocabularyBytes);
-    const QString graphPath = folder + QStringLiteral("/model.json");
-    const QByteArray graphBytes = readWhole(graphPath, "model");
-    const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
-    if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
-        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphPath));
-    const Weights weights(folder, WeightTable::fromManifest(graph["weightsManifest"]));
-
-    // The checksum of model.json, the shards and vocab.json, in that order:
-    // remembered from an earlier process for the very same files, or
-    // computed over what was just read.
-    if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
-        m_checksum = *known;
-    } else {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-        if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
-            throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
-        EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
-        EVP_DigestUpdate(digest.get(), weights.shards()->data(), weights.shards()->size());
-        EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
-        unsigned char sum[EVP_MAX_MD_SIZE];
-        unsigned int sumLength = 0;
-        EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
-        m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
-        if (identity) ModelChecksums::remember(*identity, m_checksum);
-    }
-
-    const QString embeddingName = QStringLiteral("module/Embeddings_en");
-    m_vocabulary = int(weights.rows(embeddingName));
-    if (m_vocabulary < m_tokenizer->vocabularySize())
-        throw TallowmereError(QStringLiteral("the model's embeddings have fewer rows than the vocabulary"));
-    const float* embeddings = weights.floats(embeddingName, {m_vocabulary, embeddingWidth});
-    // Read from the mapped shards in place: a query touches a few rows only.
-    m_shards = weights.shards();
-    m_embeddings = embeddings;
-    const float* timescales = weights.floats(stack + QStringLiteral("Encode/TransformerStack/Layer_0/AddTimingSignal/TimingSignal/ExpandDims_1"),
-                                             {1, embeddingWidth / 2});
-    m_timescales.assign(timescales, timescales + embeddingWidth / 2);
-    if (weights.integer(stack + QStringLiteral("ClipToMaxLength/Less/y")) != maxTokens)
-        throw TallowmereError(QStringLiteral("the model clips its input to another length than %1 tokens").arg(maxTokens));
-    m_layerNormEpsilon = weights.scalar(stack + QStringLiteral("Encode/TransformerStack/Layer_1/TransformerLayer/FFN/layer_prepostprocess/layer_norm/Cast/x"));
-    m_normEpsilon = weights.scalar(QStringLiteral("module_apply_default/Encoder_en/hidden_layers/l2_normalize/Maximum/y"));
-
-    for (int index = 0; index < 2; ++index) {
-        Layer layer;
-        layer.input = index == 0 ? embeddingWidth : 512;
-        layer.width = 512;
-        const QString plain = stack + QStringLiteral("Encode/Layer_%1/TransformerLayer/").arg(index);
-        const QString staged = stack + QStringLiteral("Encode/TransformerStack/Layer_%1/TransformerLayer/").arg(index);
-        const QString kernels = QStringLiteral("module/Encoder_en/KonaTransformer/Encode/Layer_%1/TransformerLayer/").arg(index);
-        layer.depth = weights.integer(staged + QStringLiteral("MultiheadAttention/split_heads/split_last_dimension/Reshape/shape/3"));
-        if (layer.depth * heads != layer.input)
-            throw TallowmereError(QStringLiteral("layer %1 of the model does not have %2 heads").arg(index).arg(heads));
-        const std::vector<int32_t> split = weights.integers(staged + QStringLiteral("MultiheadAttention/Const"), 3);
-        if (split != std::vector<int32_t>(3, layer.input))
-            throw TallowmereError(QStringLiteral("layer %1 of the model splits its attention unexpectedly").arg(index));
-        layer.scale = weights.scalar(staged + QStringLiteral("MultiheadAttention/mul/y"));
-        layer.norm = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.input);
-        layer.normBias = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.input);
-        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input}, matrices);
-        layer.qkvBias = weights.vector(plain + QStringLiteral("MultiheadAttention/qkv_transform_single/bias/ConcatPartitions/concat"), 3 * layer.input);
-        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width}, matrices);
-        layer.outputBias = weights.vector(plain + QStringLiteral("MultiheadAttention/output_transform_single/bias/ConcatPartitions/concat"), layer.width);
-        if (layer.input != layer.width) {
-            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width}, matrices);
-            layer.widenBias = weights.vector(plain + QStringLiteral("dense/bias/ConcatPartitions/concat"), layer.width);
-        }
-        layer.ffnNorm = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.width);
-        layer.ffnNormBias = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.width);
-        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth}, matrices);
-        layer.upBias = weights.vector(plain + QStringLiteral("FFN/conv1/bias/ConcatPartitions/concat"), hiddenWidth);
-        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width}, matrices);
-        layer.downBias = weights.vector(plain + QStringLiteral("FFN/conv2/bias/ConcatPartitions/concat"), layer.width);
-        m_layers.push_back(std::move(layer));
-    }
-    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize}, matrices);
-    m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
-}
-
-void SentenceEncoder::makeTiming() {
-    // The timing signal of every position, computed once.
-    constexpr int half = embeddingWidth / 2;
-    m_ownTiming.resize(size_t(maxTokens) * embeddingWidth);
-    for (int i = 0; i < maxTokens; ++i)
-        for (int c = 0; c < embeddingWidth; ++c) {
-            const float angle = float(i) * m_timescales[size_t(c % half)];
-            m_ownTiming[size_t(i) * embeddingWidth + size_t(c)] = c < half ? std::sin(angle) : std::cos(angle);
-        }
-    m_timing = m_ownTiming;
-}
-
-SentenceEncoder::~SentenceEncoder() = default;
 
 void SentenceEncoder::layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& s,
                                 const ParallelRun& parallel) const {
     using Activation = PackedMatrix::Activation;
-    const size_t in = size_t(layer.input);
-    const size_t width = size_t(layer.width);
-    const size_t depth = size_t(layer.depth);
-    layerNorm(s.x.data(), s.normed.data(), n, layer.input, layer.norm, layer.normBias, m_layerNormEpsilon, parallel);
-    layer.qkv.multiply(s.normed.data(), in, n, s.qkv.data(), 3 * in, layer.qkvBias.data(), Activation::none, parallel);
+    const size_t h = size_t(m_hidden);
+    const size_t depth = h / size_t(m_heads);
+    const float scale = 1.0f / std::sqrt(float(depth));
+    layer.qkv.multiply(s.x.data(), h, n, s.qkv.data(), 3 * h, layer.qkvBias.data(), Activation::none, parallel);
 
     // Attention within each window, head by head: one task per window and
     // head, taken in turn by the parts.
-    const size_t tasks = windows.size() * size_t(heads);
+    const size_t tasks = windows.size() * size_t(m_heads);
     const unsigned parts = unsigned(std::min<size_t>(tasks, parallel.threads()));
     std::atomic<size_t> next{0};
     parallel(parts, [&](unsigned part) {
         for (size_t task = next.fetch_add(1); task < tasks; task = next.fetch_add(1)) {
-            const Window& window = windows[task / heads];
-            const size_t head = task % heads;
-            const float* rows = s.qkv.data() + size_t(window.first) * 3 * in + head * depth;
-            attend(rows, rows + in, rows + 2 * in, 3 * in, size_t(window.count), depth, layer.scale,
-                   s.context.data() + size_t(window.first) * in + head * depth, in, s.keys[part].data(), s.values[part].data(),
-                   s.queries[part].data(), s.scores[part].data());
+            const Window& window = windows[task / size_t(m_heads)];
+            const size_t head = task % size_t(m_heads);
+            const float* rows = s.qkv.data() + size_t(window.first) * 3 * h + head * depth;
+            Layers::attend(rows, rows + h, rows + 2 * h, 3 * h, size_t(window.count), depth, scale,
+                           s.context.data() + size_t(window.first) * h + head * depth, h, s.keys[part].data(), s.values[part].data(),
+                           s.queries[part].data(), s.scores[part].data());
         }
     });
-    // The attention's output plus the residual, widened when the layer is
-    // wider than its input; each added as its product's blocks are stored.
-    if (layer.widen.rows() > 0) {
-        layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data(), Activation::none, parallel);
-        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data(), Activation::none, parallel,
-                             s.attention.data());
-    } else {
-        layer.output.multiply(s.context.data(), in, n, s.y.data(), width, layer.outputBias.data(), Activation::none, parallel,
-                              s.x.data());
-    }
-
-    layerNorm(s.y.data(), s.normed.data(), n, layer.width, layer.ffnNorm, layer.ffnNormBias, m_layerNormEpsilon, parallel);
-    layer.up.multiply(s.normed.data(), width, n, s.hidden.data(), hiddenWidth, layer.upBias.data(), Activation::relu, parallel);
-    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.x.data(), width, layer.downBias.data(), Activation::none, parallel,
-                        s.y.data());
+    // The attention's output plus the residual, normalised; then the
+    // feed-forward block's, the same way.
+    layer.output.multiply(s.context.data(), h, n, s.y.data(), h, layer.outputBias.data(), Activation::none, parallel, s.x.data());
+    Layers::layerNorm(s.y.data(), s.y.data(), n, m_hidden, layer.attentionNorm.data(), layer.attentionNormBias.data(),
+                      m_layerNormEpsilon, parallel);
+    const size_t wide = size_t(m_intermediate);
+    layer.up.multiply(s.y.data(), h, n, s.hidden.data(), wide, layer.upBias.data(), Activation::none, parallel);
+    Layers::gelu(s.hidden.data(), n, m_intermediate, wide, parallel);
+    layer.down.multiply(s.hidden.data(), wide, n, s.x.data(), h, layer.downBias.data(), Activation::none, parallel, s.y.data());
+    Layers::layerNorm(s.x.data(), s.x.data(), n, m_hidden, layer.outputNorm.data(), layer.outputNormBias.data(), m_layerNormEpsilon,
+                      parallel);
 }
 
-std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_t> ids) const {
-    const std::span<const int32_t> one[] = {ids};
+std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_t> pieces) const {
+    const std::span<const int32_t> one[] = {pieces};
     return std::move(encodeMany(one).front());
 }
 
 std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::span<const std::span<const int32_t>> inputs,
                                                                            const ParallelRun& parallel) const {
     std::vector<std::optional<std::vector<float>>> results(inputs.size());
+    // A window's tokens: its pieces with [CLS] and [SEP] around them.
+    const auto rowsOf = [&](size_t i) { return inputs[i].empty() ? 0 : int(std::min<size_t>(inputs[i].size(), windowPieces)) + 2; };
     // Windows enough for every thread (a request of many texts): each
     // thread takes passes of its own, a few windows each, as it comes free,
     // instead of every thread meeting the others after each of a pass's
-    // twenty steps. One held up by other processes then holds up only its
-    // own windows. A window's vector is the same either way.
+    // steps. One held up by other processes then holds up only its own
+    // windows. A window's vector is the same either way.
     if (const unsigned threads = parallel.threads(); threads > 1) {
-        const auto rowsOf = [&](size_t i) { return int(std::min<size_t>(inputs[i].size(), maxTokens)); };
         size_t left = 0;
         int fewest = 0, rows = 0; // passes of threadPassRows
         for (size_t i = 0; i < inputs.size(); ++i) {
@@ -989,8 +460,7 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
         // Passes as long as the rows left fill two for each thread, up to
         // threadPassMostRows, and to twice passRows over all the threads
         // together (each thread keeps the scratch of its longest pass): a
-        // thread runs fewer, longer passes closer to the machine's rate
-        // (about 5% less processor time for 4 threads than passes of 128).
+        // thread runs fewer, longer passes closer to the machine's rate.
         // They shrink as the rows run out, down to threadPassRows, so the
         // threads end together.
         const size_t most = std::max<size_t>(threadPassRows, std::min<size_t>(threadPassMostRows, 2 * passRows / threads));
@@ -1021,16 +491,16 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
     }
     thread_local Scratch scratch;
     Scratch& s = scratch; // this thread's, also where the parts run on others
+    const size_t h = size_t(m_hidden);
     std::vector<Window> windows;
     std::vector<size_t> owners; // the input of each window
-    std::vector<float> pooled, projected;
     for (size_t from = 0; from < inputs.size();) {
         // The inputs of one pass: whole windows, up to passRows tokens in all.
         windows.clear();
         owners.clear();
         int n = 0;
         for (; from < inputs.size(); ++from) {
-            const int count = int(std::min<size_t>(inputs[from].size(), maxTokens));
+            const int count = rowsOf(from);
             if (count == 0) continue;
             if (n > 0 && n + count > passRows) break;
             windows.push_back({n, count});
@@ -1038,44 +508,47 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
             n += count;
         }
         if (windows.empty()) break;
-        s.reserve(n, std::max(1u, parallel.threads()));
+        s.reserve(n, std::max(1u, parallel.threads()), m_hidden, m_intermediate, m_hidden / m_heads);
 
-        // The token embedding plus (the token embedding plus the timing signal).
-        forRowRanges(parallel, int(windows.size()), [&](int begin, int end) {
+        // Each token's embedding plus its position's and the first segment's,
+        // normalised.
+        Layers::forRowRanges(parallel, int(windows.size()), [&](int begin, int end) {
             for (int w = begin; w < end; ++w) {
-                const std::span<const int32_t> ids = inputs[owners[size_t(w)]];
-                for (int i = 0; i < windows[size_t(w)].count; ++i) {
-                    const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
-                    const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
-                    float* x = s.x.data() + size_t(windows[size_t(w)].first + i) * embeddingWidth;
-                    const float* timing = m_timing.data() + size_t(i) * embeddingWidth;
-                    for (int c = 0; c < embeddingWidth; ++c) x[c] = embedding[c] + (embedding[c] + timing[c]);
+                const std::span<const int32_t> pieces = inputs[owners[size_t(w)]];
+                const Window& window = windows[size_t(w)];
+                for (int i = 0; i < window.count; ++i) {
+                    int32_t id = i == 0 ? m_tokenizer->classId()
+                        : i == window.count - 1 ? m_tokenizer->separatorId()
+                                                : pieces[size_t(i - 1)];
+                    if (id < 0 || id >= m_vocabulary) id = m_tokenizer->unknownId();
+                    const float* embedding = m_embeddings + size_t(id) * h;
+                    const float* position = m_positions + size_t(i) * h;
+                    float* x = s.x.data() + size_t(window.first + i) * h;
+                    for (size_t c = 0; c < h; ++c) x[c] = (embedding[c] + m_tokenType[c]) + position[c];
                 }
+                Layers::layerNorm(s.x.data() + size_t(window.first) * h, s.x.data() + size_t(window.first) * h, window.count, m_hidden,
+                                  m_embeddingNorm.data(), m_embeddingNormBias.data(), m_layerNormEpsilon);
             }
         });
         for (const Layer& layer : m_layers) layerPass(layer, windows, n, s, parallel);
 
-        // Mean pooling per window, then one projection for all of them.
-        pooled.assign(windows.size() * 512, 0.0f);
+        // Pooling per window (the mean of its tokens, or its first), then a
+        // unit vector.
         for (size_t w = 0; w < windows.size(); ++w) {
-            float* mean = pooled.data() + w * 512;
-            for (int i = 0; i < windows[w].count; ++i) {
-                const float* x = s.x.data() + size_t(windows[w].first + i) * 512;
-                for (size_t c = 0; c < 512; ++c) mean[c] += x[c];
+            std::vector<float> out(h, 0.0f);
+            const int first = windows[w].first;
+            if (m_firstTokenPooling) {
+                std::memcpy(out.data(), s.x.data() + size_t(first) * h, h * sizeof(float));
+            } else {
+                for (int i = 0; i < windows[w].count; ++i) {
+                    const float* x = s.x.data() + size_t(first + i) * h;
+                    for (size_t c = 0; c < h; ++c) out[c] += x[c];
+                }
+                for (float& value : out) value /= float(windows[w].count);
             }
-            for (size_t c = 0; c < 512; ++c) mean[c] /= float(windows[w].count);
-        }
-        projected.resize(windows.size() * outputSize);
-        m_projection.multiply(pooled.data(), 512, int(windows.size()), projected.data(), outputSize, m_projectionBias.data(),
-                              PackedMatrix::Activation::none, parallel);
-        for (size_t w = 0; w < windows.size(); ++w) {
-            std::vector<float> out(projected.begin() + ptrdiff_t(w * outputSize), projected.begin() + ptrdiff_t((w + 1) * outputSize));
             float squares = 0.0f;
-            for (float& value : out) {
-                value = std::tanh(value);
-                squares += value * value;
-            }
-            const float inverse = 1.0f / std::sqrt(std::max(squares, m_normEpsilon));
+            for (const float value : out) squares += value * value;
+            const float inverse = 1.0f / std::max(std::sqrt(squares), 1e-12f);
             for (float& value : out) value *= inverse;
             results[owners[w]] = std::move(out);
         }
@@ -1085,18 +558,14 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
 
 double SentenceEncoder::flops(int tokens) const {
     const double n = std::min(tokens, maxTokens);
-    double total = 0.0;
-    for (const Layer& layer : m_layers) {
-        double macs = double(layer.input) * 3 * layer.input + double(layer.input) * layer.width
-            + 2.0 * layer.width * hiddenWidth;
-        if (layer.widen.rows() > 0) macs += double(layer.input) * layer.width;
-        total += 2.0 * n * macs + 2.0 * 2.0 * n * n * layer.input; // dense layers, then scores and weighted values
-    }
-    return total + 2.0 * 512 * outputSize;
+    const double h = m_hidden, wide = m_intermediate;
+    // Per layer: the dense products, then the scores and the weighted values.
+    const double perLayer = 2.0 * n * (3 * h * h + h * h + 2 * h * wide) + 2.0 * 2.0 * n * n * h;
+    return double(m_layers.size()) * perLayer;
 }
 
 QByteArray SentenceEncoder::signature() {
-    return QByteArrayLiteral("use-lite 1; embedding twice + sin/cos timing; 2 layers 256->512 and 512, 4 heads, ffn 1536 relu; "
-                             "pre-norm; mean pool; tanh 512; l2; clip ")
+    return QByteArrayLiteral("bert 1; word + type 0 + position embeddings, norm; post-norm layers, fused qkv, gelu erf rational 13/8; "
+                             "wordpiece [CLS] ... [SEP]; mean or first-token pool; l2; window ")
         + QByteArray::number(maxTokens) + "; fma panels " + QByteArray::number(PackedMatrix::panelWidth);
 }

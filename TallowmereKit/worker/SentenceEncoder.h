@@ -1,27 +1,26 @@
-// The neural half of the worker's text vectors: a Universal Sentence Encoder
-// lite model (two transformer layers, the first 256 wide with 4 heads of 64,
-// the second 512 wide with 4 heads of 128, mean pooling, a tanh projection to
-// 512 values) read from its TensorFlow.js files: model.json, the weight shards
-// it names and vocab.json. The first process to read them keeps what it made
-// of them (the vocabulary's trie, the token embeddings, the matrices packed
-// for PackedMatrix, the small vectors, the timing signal) in one packed file
-// ($XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin, PackedModelFile), made
-// for the model files' SHA-256; every later start maps that file and checks
-// its header, so it is ready in milliseconds. The SHA-256 itself is
-// remembered per file identity (ModelChecksums): the model's files are read
-// and hashed again only when they change (or are copied elsewhere), and a
-// packed file made from the same bytes is then still used. The forward pass
-// follows the model's graph, including its token embedding added twice (once
-// plain, once with the timing signal).
-// Inputs are clipped to their first 128 tokens, as the graph does.
-// Many windows go through the layers together (encodeMany), which is how
-// the worker embeds a request's texts on every core.
+// The neural half of the worker's text vectors: a BERT-class sentence encoder
+// from the model hub (all-MiniLM-L6-v2 as shipped: 6 layers 384 wide, 12
+// heads of 32, feed-forward 1536 with GELU, each sublayer's sum normalised
+// after it, mean pooling over the window, a unit vector of 384 values), read
+// from its folder: config.json (the shape), vocab.txt and tokenizer_config.json
+// (WordPieceTokenizer), 1_Pooling/config.json (mean or first-token pooling)
+// and model.safetensors (the weights, named as the reference library names
+// them). The first process to read them keeps what it made of them (the
+// vocabulary, the matrices packed for PackedMatrix, the small vectors) in one
+// packed file ($XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin,
+// PackedModelFile) made for the files' SHA-256; every later start maps that
+// file and checks its header, so it is ready in milliseconds. The SHA-256
+// itself is remembered per file identity (ModelChecksums): the model's files
+// are read and hashed again only when they change (or are copied elsewhere).
+// A window is [CLS], at most windowPieces pieces, [SEP]; longer inputs are
+// clipped to their first window. Many windows go through the layers together
+// (encodeMany), which is how the worker embeds a request's texts on every core.
 // Immutable after construction: `encode` may run on many threads at once.
 #pragma once
 
 #include "PackedMatrix.h"
 #include "ParallelRun.h"
-#include "PieceTokenizer.h"
+#include "WordPieceTokenizer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,34 +30,27 @@
 #include <string>
 #include <vector>
 
-class MappedShards;
 class PackedModelFile;
+class SafetensorsFile;
 
 class SentenceEncoder {
 public:
-    static constexpr int outputSize = 512;
+    // Tokens of one window, [CLS] and [SEP] included.
     static constexpr int maxTokens = 128;
-
-    // How the weight matrices are held when they are read from the model's
-    // files (no packed file yet, or none can be written): packed (copied
-    // once, the fastest for many tokens: indexing) or read in place from the
-    // mapped shards (nothing copied: a query of a few tokens). From the packed
-    // file they are always packed, and mapped. All give the same bits.
-    enum class Matrices { packed, inPlace };
+    static constexpr int windowPieces = maxTokens - 2;
 
     // Reads the model in `folder`: from `packFile` when it was made from
     // these very files by this build, else from the files (and then writes
     // `packFile` for the next process; failing to write it only costs that).
     // Throws TallowmereError when a file is missing, unreadable, short, or
-    // the graph's weights are not the expected ones (a name, shape or type
-    // differs).
-    explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed,
-                             const QString& packFile = defaultPackFile());
+    // not the model this code runs (another architecture, a weight's name,
+    // shape or type differs).
+    explicit SentenceEncoder(const QString& folder, const QString& packFile = defaultPackFile());
     ~SentenceEncoder();
     SentenceEncoder(const SentenceEncoder&) = delete;
     SentenceEncoder& operator=(const SentenceEncoder&) = delete;
 
-    const PieceTokenizer& tokenizer() const { return *m_tokenizer; }
+    const WordPieceTokenizer& tokenizer() const { return *m_tokenizer; }
     // $XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin.
     static QString defaultPackFile();
     // True when the weights came from the packed file.
@@ -67,9 +59,12 @@ public:
     // before, unchanged since: mapped, neither its tag nor its digest hashed.
     bool packOpenedBefore() const { return m_packOpenedBefore; }
 
-    // The unit 512-value vector of the first maxTokens ids (ids outside the
-    // vocabulary count as the unknown piece); none for no ids.
-    std::optional<std::vector<float>> encode(std::span<const int32_t> ids) const;
+    // Values per vector (the model's width).
+    int outputSize() const { return m_hidden; }
+
+    // The unit vector of the window of the first windowPieces pieces (ids
+    // outside the vocabulary count as the unknown piece); none for no ids.
+    std::optional<std::vector<float>> encode(std::span<const int32_t> pieces) const;
     // The vectors of many inputs (each clipped to its first window) at once:
     // the tokens of up to passRows of them stacked into one matrix, each
     // multiply one product over all their rows split over the threads of
@@ -80,7 +75,7 @@ public:
     // vectors are bit-identical to encoding each input alone.
     std::vector<std::optional<std::vector<float>>> encodeMany(std::span<const std::span<const int32_t>> inputs,
                                                               const ParallelRun& parallel = {}) const;
-    // Tokens of one pass through the layers (about 22 KiB of activations each).
+    // Tokens of one pass through the layers.
     static constexpr int passRows = 1024;
     // Tokens of one thread's own pass, when the inputs fill twice as many
     // passes of threadPassRows as `parallel` has threads: whole passes go to
@@ -91,9 +86,12 @@ public:
     static constexpr int threadPassRows = 128;
     static constexpr int threadPassMostRows = 512;
 
-    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
+    // SHA-256 (hex) of the model's files, in the order of modelFiles()
     // (remembered between processes: ModelChecksums).
     const QByteArray& checksum() const { return m_checksum; }
+    // The files the encoder is made from, relative to its folder; the
+    // pooling file may be absent (mean pooling).
+    static const QStringList& modelFiles();
     // Floating-point operations of one pass over `tokens` tokens (a multiply
     // and an add count two), for the benchmarks.
     double flops(int tokens) const;
@@ -110,26 +108,25 @@ private:
         int count = 0;
     };
     void layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& scratch, const ParallelRun& parallel) const;
-    void readFiles(const QString& folder, Matrices matrices, const std::optional<std::string>& identity);
+    void readFiles(const QString& folder, const std::optional<std::string>& identity);
     void readPack(std::shared_ptr<const PackedModelFile> pack);
     void writePack(const QString& packFile) const;
-    void makeTiming();
+    void checkShape() const;
 
-    std::optional<PieceTokenizer> m_tokenizer;
-    std::shared_ptr<const MappedShards> m_shards;
+    std::optional<WordPieceTokenizer> m_tokenizer;
+    std::shared_ptr<const SafetensorsFile> m_weights;
     std::shared_ptr<const PackedModelFile> m_pack;
-    const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
+    const float* m_embeddings = nullptr; // vocabulary × hidden, row-major, in m_weights or m_pack
+    const float* m_positions = nullptr;  // maxTokens × hidden
+    std::vector<float> m_tokenType;      // the first segment's row
+    std::vector<float> m_embeddingNorm, m_embeddingNormBias;
     int m_vocabulary = 0;
-    std::vector<float> m_timescales; // 128 inverse timescales
-    // maxTokens × 256: the timing signal of each position, computed once
-    // (m_ownTiming) when the model's files are read, kept in the packed file.
-    std::span<const float> m_timing;
-    std::vector<float> m_ownTiming;
+    int m_hidden = 0;
+    int m_heads = 0;
+    int m_intermediate = 0;
+    bool m_firstTokenPooling = false;
     std::vector<Layer> m_layers;
-    PackedMatrix m_projection;
-    std::vector<float> m_projectionBias;
-    float m_layerNormEpsilon = 1e-6f;
-    float m_normEpsilon = 1e-12f;
+    float m_layerNormEpsilon = 1e-12f;
     QByteArray m_checksum;
     bool m_fromPack = false;
     bool m_packOpenedBefore = false;

@@ -8,7 +8,7 @@ QString buildTreeFolder() { return ModelFolders::buildTreeFolder(folderName); }
 
 // Comparisons and benchmarks can turn the encoder off.
 std::optional<QString> locate() {
-    return ModelFolders::locate(folderName, "FURROW_TEXT_MODEL", QStringLiteral("model.json"));
+    return ModelFolders::locate(folderName, "FURROW_TEXT_MODEL", QStringLiteral("model.safetensors"));
 }
 
 } // namespace TextModelFiles

@@ -25,7 +25,7 @@ const NeuralTextEmbedder* embedder() {
 }
 
 #define REQUIRE_MODEL()                                                                                  \
-    if (!embedder()) GTEST_SKIP() << "no sentence encoder in the build tree: run scripts/fetch-text-model.sh"
+    if (!embedder()) GTEST_SKIP() << "no sentence encoder in the build tree: run scripts/fetch-models.sh"
 
 double dot(const std::vector<float>& a, const std::vector<float>& b) {
     double sum = 0;
@@ -148,7 +148,7 @@ TEST(NeuralTextEmbedder, MixesUnitBlocksIntoAUnitVector) {
         if (c.neural && c.lexical) {
             // Each block carries its share of the squared length.
             double neuralPart = 0;
-            for (size_t i = 0; i < 512; ++i) neuralPart += double(vector[i]) * vector[i];
+            for (size_t i = 0; i < size_t(embedder()->encoder().outputSize()); ++i) neuralPart += double(vector[i]) * vector[i];
             EXPECT_NEAR(neuralPart, 1.0 - NeuralTextEmbedder::lexicalShare, 1e-5);
         }
     }

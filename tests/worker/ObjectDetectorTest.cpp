@@ -25,11 +25,12 @@ const ObjectDetector* detector() {
 }
 
 #define REQUIRE_DETECTOR()                                                                              \
-    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-detector-model.sh"
+    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: none is shipped; set TALLOWMERE_DETECTOR_MODEL_DIR"
 
 const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
 
-// The golden tool's inputs (tools/detector-golden/golden.js), value for
+// The inputs of the golden outputs in detector-golden.json (written with the
+// model's reference graph runner before the detector stopped being shipped), value for
 // value: generated ones, and a photo of python3-skimage's of 512×512 pixels
 // taken as it is (none when it is missing).
 std::optional<GraphModel::Tensor> goldenInput(const std::string& kind) {

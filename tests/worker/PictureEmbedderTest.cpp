@@ -109,7 +109,7 @@ std::pair<QString, double> nearest(const std::vector<float>& q) {
 }
 
 #define REQUIRE_PHOTOS()                                                                                            \
-    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-detector-model.sh";   \
+    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: none is shipped; set TALLOWMERE_DETECTOR_MODEL_DIR";   \
     if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage"
 
 } // namespace

@@ -1,14 +1,16 @@
 #include "Platform/Error.h"
 #include "index/ScanPool.h"
 #include "worker/PackedMatrix.h"
-#include "worker/PieceTokenizer.h"
 #include "worker/SentenceEncoder.h"
 #include "worker/TextModelFiles.h"
+#include "worker/WordPieceTokenizer.h"
+#include "worker/layers/Gelu.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -22,38 +24,38 @@
 namespace {
 
 // The encoder of the build tree, loaded once for the whole program; null
-// (and the tests skipped) when the build found no model package.
+// (and the tests skipped) when the build found no model files.
 const SentenceEncoder* encoder() {
     static const std::unique_ptr<SentenceEncoder> instance = []() -> std::unique_ptr<SentenceEncoder> {
         const QString folder = TextModelFiles::buildTreeFolder();
-        if (!QFile::exists(folder + QStringLiteral("/model.json"))) return nullptr;
+        if (!QFile::exists(folder + QStringLiteral("/model.safetensors"))) return nullptr;
         return std::make_unique<SentenceEncoder>(folder);
     }();
     return instance.get();
 }
 
 #define REQUIRE_MODEL()                                                                                  \
-    if (!encoder()) GTEST_SKIP() << "no sentence encoder in the build tree: run scripts/fetch-text-model.sh"
+    if (!encoder()) GTEST_SKIP() << "no sentence encoder in the build tree: run scripts/fetch-models.sh"
 
 struct GoldenCase {
     QString text;
-    std::vector<int32_t> tokens;
-    std::optional<std::vector<float>> vector;
+    std::vector<int32_t> tokens; // [CLS] ... [SEP]
+    std::vector<float> vector;
 };
 
-// Written by tools/golden with the reference implementation.
+// Written by tools/golden with the model's reference library.
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases = [] {
-        QFile file(QStringLiteral(TALLOWMERE_TEST_DATA "/worker/data/use-lite-golden.json"));
+        QFile file(QStringLiteral(TALLOWMERE_TEST_DATA "/worker/data/minilm-l6-golden.json"));
         if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("golden file missing");
         const QByteArray bytes = file.readAll();
         const auto json = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
         std::vector<GoldenCase> result;
-        for (const auto& item : json["cases"]) {
+        for (const auto& item : json["texts"]) {
             GoldenCase c;
             c.text = QString::fromStdString(item["text"].get<std::string>());
-            c.tokens = item["tokens"].get<std::vector<int32_t>>();
-            if (item["vector"].is_array()) c.vector = item["vector"].get<std::vector<float>>();
+            c.tokens = item["ids"].get<std::vector<int32_t>>();
+            c.vector = item["vector"].get<std::vector<float>>();
             result.push_back(std::move(c));
         }
         return result;
@@ -61,37 +63,55 @@ const std::vector<GoldenCase>& goldenCases() {
     return cases;
 }
 
+// The window the encoder makes of a text's pieces, as the reference does.
+std::vector<int32_t> window(const std::vector<int32_t>& pieces) {
+    std::vector<int32_t> ids{encoder()->tokenizer().classId()};
+    ids.insert(ids.end(), pieces.begin(), pieces.begin() + ptrdiff_t(std::min<size_t>(pieces.size(), SentenceEncoder::windowPieces)));
+    ids.push_back(encoder()->tokenizer().separatorId());
+    return ids;
+}
+
+std::vector<int32_t> randomPieces(std::mt19937& random, int length) {
+    std::uniform_int_distribution<int32_t> id(1000, 29000);
+    std::vector<int32_t> ids(static_cast<size_t>(length));
+    for (int32_t& value : ids) value = id(random);
+    return ids;
+}
+
+// The model's files copied into a folder of their own.
+void copyModel(const QString& into) {
+    const QString from = TextModelFiles::buildTreeFolder();
+    for (const QString& name : SentenceEncoder::modelFiles()) {
+        QDir().mkpath(QFileInfo(into + QLatin1Char('/') + name).absolutePath());
+        ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, into + QLatin1Char('/') + name)) << name.toStdString();
+    }
+}
+
 } // namespace
 
 TEST(SentenceEncoder, TokensEqualTheReference) {
     REQUIRE_MODEL();
     ASSERT_GE(goldenCases().size(), 12u);
-    for (const GoldenCase& c : goldenCases()) EXPECT_EQ(encoder()->tokenizer().encode(c.text), c.tokens) << c.text.toStdString();
+    for (const GoldenCase& c : goldenCases()) EXPECT_EQ(window(encoder()->tokenizer().encode(c.text)), c.tokens) << c.text.toStdString();
 }
 
 TEST(SentenceEncoder, VectorsEqualTheReference) {
     REQUIRE_MODEL();
     for (const GoldenCase& c : goldenCases()) {
-        const auto vector = encoder()->encode(encoder()->tokenizer().encode(c.text));
-        // The reference can't embed a text without tokens; neither do we.
-        ASSERT_EQ(vector.has_value(), c.vector.has_value()) << c.text.toStdString();
+        const auto pieces = encoder()->tokenizer().encode(c.text);
+        const auto vector = encoder()->encode(pieces);
+        // A text without pieces has no meaning to give; the reference embeds
+        // its bare [CLS] [SEP].
+        ASSERT_EQ(vector.has_value(), !pieces.empty()) << c.text.toStdString();
         if (!vector) continue;
-        ASSERT_EQ(vector->size(), c.vector->size());
-        double worst = 0.0;
-        for (size_t i = 0; i < vector->size(); ++i) worst = std::max(worst, std::fabs(double((*vector)[i]) - double((*c.vector)[i])));
-        EXPECT_LT(worst, 1e-5) << c.text.left(60).toStdString();
+        ASSERT_EQ(vector->size(), c.vector.size());
+        double dot = 0.0, squares = 0.0;
+        for (size_t i = 0; i < vector->size(); ++i) {
+            dot += double((*vector)[i]) * double(c.vector[i]);
+            squares += double(c.vector[i]) * double(c.vector[i]);
+        }
+        EXPECT_GE(dot / std::sqrt(squares), 0.9999) << c.text.left(60).toStdString();
     }
-}
-
-TEST(SentenceEncoder, MatricesReadInPlaceGiveTheSameBits) {
-    REQUIRE_MODEL();
-    const SentenceEncoder inPlace(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace);
-    EXPECT_EQ(inPlace.checksum(), encoder()->checksum());
-    std::vector<int32_t> longest(200);
-    for (size_t i = 0; i < longest.size(); ++i) longest[i] = int32_t(6 + (i * 37) % 7000);
-    std::vector<std::vector<int32_t>> inputs{longest};
-    for (const GoldenCase& c : goldenCases()) inputs.push_back(encoder()->tokenizer().encode(c.text));
-    for (const auto& ids : inputs) EXPECT_EQ(inPlace.encode(ids), encoder()->encode(ids)) << ids.size() << " tokens";
 }
 
 // Every kernel the machine has (plain, AVX2, AVX-512), packed or read in
@@ -182,23 +202,14 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     std::vector<std::vector<int32_t>> inputs;
     for (const GoldenCase& c : goldenCases()) inputs.push_back(encoder()->tokenizer().encode(c.text));
     std::mt19937 random(3);
-    std::uniform_int_distribution<int32_t> id(5, 8000);
-    for (const int length : {128, 200, 1, 64, 127, 128, 90, 3}) {
-        std::vector<int32_t> ids(static_cast<size_t>(length));
-        for (int32_t& value : ids) value = id(random);
-        inputs.push_back(ids);
-    }
+    for (const int length : {126, 200, 1, 64, 125, 126, 90, 3}) inputs.push_back(randomPieces(random, length));
     // Enough full windows to need more than one pass.
     const auto tokens = [&] {
         size_t total = 0;
-        for (const auto& ids : inputs) total += std::min<size_t>(ids.size(), SentenceEncoder::maxTokens);
+        for (const auto& ids : inputs) total += ids.empty() ? 0 : std::min<size_t>(ids.size(), SentenceEncoder::windowPieces) + 2;
         return total;
     };
-    while (tokens() < size_t(SentenceEncoder::passRows + 2 * SentenceEncoder::maxTokens)) {
-        std::vector<int32_t> ids(128);
-        for (int32_t& value : ids) value = id(random);
-        inputs.push_back(ids);
-    }
+    while (tokens() < size_t(SentenceEncoder::passRows + 2 * SentenceEncoder::maxTokens)) inputs.push_back(randomPieces(random, 126));
     std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
     const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
     // Two threads have passes enough to take them whole (threadPassRows),
@@ -216,28 +227,23 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     for (size_t i = 0; i < inputs.size(); ++i) {
         const auto alone = encoder()->encode(inputs[i]);
         ASSERT_EQ(together[i].has_value(), alone.has_value()) << i;
-        EXPECT_EQ(together[i], alone) << "input " << i << ", " << inputs[i].size() << " tokens";
+        EXPECT_EQ(together[i], alone) << "input " << i << ", " << inputs[i].size() << " pieces";
         EXPECT_EQ(passesApart[i], alone) << "input " << i;
         EXPECT_EQ(serial[i], alone) << "input " << i;
     }
     EXPECT_TRUE(encoder()->encodeMany({}, pool).empty());
 }
 
-// The whole forward pass (the products and the attention) with each build
-// the machine has, weakest first: the same bits as the plain code, for
-// windows of one block of 16 keys or part of one, of 64 and 16, of 128, and
-// query rows in one to three blocks of 48, the last one whole or short.
+// The whole forward pass (the products, the attention, the norms and GELU)
+// with each build the machine has, weakest first: the same bits as the
+// plain code, for windows of one block of 16 keys or part of one, of 64
+// and 16, of 128, and query rows in one to three blocks of 48.
 TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
     REQUIRE_MODEL();
     using Kernels = PackedMatrix::Kernels;
     std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(goldenCases().front().text)};
     std::mt19937 random(5);
-    std::uniform_int_distribution<int32_t> id(5, 8000);
-    for (const int length : {1, 3, 17, 66, 80, 96, 128}) {
-        std::vector<int32_t> ids(static_cast<size_t>(length));
-        for (int32_t& value : ids) value = id(random);
-        inputs.push_back(ids);
-    }
+    for (const int length : {1, 3, 15, 64, 80, 96, 126}) inputs.push_back(randomPieces(random, length));
     const std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
     const Kernels best = PackedMatrix::kernels();
     PackedMatrix::setKernelLimitForTesting(Kernels::plain);
@@ -246,41 +252,58 @@ TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
         PackedMatrix::setKernelLimitForTesting(Kernels(level));
         const auto wide = encoder()->encodeMany(spans);
         for (size_t i = 0; i < inputs.size(); ++i)
-            EXPECT_EQ(wide[i], plain[i]) << PackedMatrix::name(Kernels(level)) << ", input " << i << ", " << inputs[i].size() << " tokens";
+            EXPECT_EQ(wide[i], plain[i]) << PackedMatrix::name(Kernels(level)) << ", input " << i << ", " << inputs[i].size() << " pieces";
     }
     PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
 }
 
-TEST(SentenceEncoder, ClipsToTheFirst128Tokens) {
+TEST(SentenceEncoder, ClipsToItsFirstWindow) {
     REQUIRE_MODEL();
-    std::vector<int32_t> ids(200);
-    for (size_t i = 0; i < ids.size(); ++i) ids[i] = int32_t(6 + (i * 37) % 7000);
+    std::mt19937 random(9);
+    const std::vector<int32_t> ids = randomPieces(random, 200);
     const auto full = encoder()->encode(ids);
-    const auto first = encoder()->encode(std::span(ids).first(128));
+    const auto first = encoder()->encode(std::span(ids).first(SentenceEncoder::windowPieces));
     ASSERT_TRUE(full && first);
     EXPECT_EQ(*full, *first);
     // Ids outside the vocabulary are read as the unknown piece, not out of bounds.
-    EXPECT_EQ(encoder()->encode(std::vector<int32_t>{-5, 999999}), encoder()->encode(std::vector<int32_t>{0, 0}));
+    const int unknown = encoder()->tokenizer().unknownId();
+    EXPECT_EQ(encoder()->encode(std::vector<int32_t>{-5, 999999}), encoder()->encode(std::vector<int32_t>{unknown, unknown}));
+    EXPECT_FALSE(encoder()->encode(std::vector<int32_t>{}).has_value());
 }
 
 TEST(SentenceEncoder, RefusesDamagedModelFiles) {
     REQUIRE_MODEL();
-    const TempFolder folder;
-    const QString source = TextModelFiles::buildTreeFolder();
-    for (const char* name : {"model.json", "vocab.json", "group1-shard1of7", "group1-shard2of7", "group1-shard3of7",
-                             "group1-shard4of7", "group1-shard5of7", "group1-shard6of7", "group1-shard7of7"})
-        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + QLatin1String(name), folder.file(QLatin1String(name))));
-    // A shard cut short.
-    QFile shard(folder.file(QStringLiteral("group1-shard7of7")));
-    ASSERT_TRUE(shard.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(shard.resize(shard.size() - 4));
-    shard.close();
-    EXPECT_THROW(SentenceEncoder{folder.path()}, TallowmereError);
-    // A graph that isn't one.
-    folder.write(QStringLiteral("model.json"), "{\"modelTopology\": 1}");
-    EXPECT_THROW(SentenceEncoder{folder.path()}, TallowmereError);
+    struct Case {
+        const char* what;
+        QString file;
+        std::function<void(QFile&)> damage;
+    };
+    const Case cases[] = {
+        {"weights cut short", QStringLiteral("model.safetensors"), [](QFile& f) { ASSERT_TRUE(f.resize(f.size() - 4)); }},
+        {"weights' header damaged", QStringLiteral("model.safetensors"), [](QFile& f) { f.seek(20); f.write("\x01\x02{{"); }},
+        {"header length past the file", QStringLiteral("model.safetensors"), [](QFile& f) { f.seek(0); f.write("\xff\xff\xff\xff\xff\x00\x00\x00", 8); }},
+        {"another architecture", QStringLiteral("config.json"), [](QFile& f) { f.resize(0); f.write(R"({"model_type": "gpt2"})"); }},
+        {"a shape the weights don't have", QStringLiteral("config.json"), [](QFile& f) {
+             f.seek(0);
+             QByteArray text = f.readAll().replace("\"intermediate_size\": 1536", "\"intermediate_size\": 1024");
+             f.resize(0);
+             f.seek(0);
+             f.write(text);
+         }},
+        {"a vocabulary without its special pieces", QStringLiteral("vocab.txt"), [](QFile& f) { f.resize(0); f.write("a\nb\n"); }},
+    };
+    const TempFolder scratch;
+    for (const Case& c : cases) {
+        const TempFolder folder;
+        copyModel(folder.path());
+        QFile file(folder.file(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << c.what;
+        c.damage(file);
+        file.close();
+        EXPECT_THROW(SentenceEncoder(folder.path(), scratch.file(QStringLiteral("pack.bin"))), TallowmereError) << c.what;
+    }
     // No files at all.
-    EXPECT_THROW(SentenceEncoder{folder.file(QStringLiteral("nothing"))}, TallowmereError);
+    EXPECT_THROW(SentenceEncoder(scratch.file(QStringLiteral("nothing")), scratch.file(QStringLiteral("pack.bin"))), TallowmereError);
 }
 
 // The packed file: written by the first process, mapped by the next ones
@@ -318,19 +341,17 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     {
-        const SentenceEncoder fromFiles(folder, SentenceEncoder::Matrices::inPlace, pack);
+        const SentenceEncoder fromFiles(folder, pack);
         EXPECT_FALSE(fromFiles.fromPack());
         agrees(fromFiles);
     }
     const QByteArray kept = readPack();
-    ASSERT_GT(kept.size(), 20'000'000);
+    ASSERT_GT(kept.size(), 80'000'000);
     // Checked whole the first time; known by its identity the next.
-    bool openedBefore = false;
-    for (const auto matrices : {SentenceEncoder::Matrices::inPlace, SentenceEncoder::Matrices::packed}) {
-        const SentenceEncoder mapped(folder, matrices, pack);
+    for (const bool openedBefore : {false, true}) {
+        const SentenceEncoder mapped(folder, pack);
         EXPECT_TRUE(mapped.fromPack());
         EXPECT_EQ(mapped.packOpenedBefore(), openedBefore);
-        openedBefore = true;
         agrees(mapped);
     }
 
@@ -356,14 +377,16 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         }
         return -1;
     };
-    // The timing signal is kept in the file, not computed at the start.
-    const qsizetype timing = sectionAt("timing");
-    ASSERT_GT(timing, 0);
+    const qsizetype positions = sectionAt("positions");
+    const qsizetype vocabulary = sectionAt("vocabulary");
+    ASSERT_GT(positions, 0);
+    ASSERT_GT(vocabulary, 0);
     const Case cases[] = {
         {"source checksum", flipped(100)},
         {"section table", flipped(170)},
         {"small section", flipped(kept.size() - 1)},
-        {"timing signal", flipped(timing + 4 * 256 * 3 + 17)},
+        {"position embeddings", flipped(positions + 4 * 384 * 3 + 17)},
+        {"vocabulary", flipped(vocabulary + 5)},
         {"cut short", kept.left(kept.size() / 3)},
         {"one byte short", kept.left(kept.size() - 1)},
         {"extended", kept + 'x'},
@@ -372,14 +395,14 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     };
     for (const Case& c : cases) {
         scratch.write(QStringLiteral("encoder.bin"), c.bytes);
-        const SentenceEncoder rebuilt(folder, SentenceEncoder::Matrices::packed, pack);
+        const SentenceEncoder rebuilt(folder, pack);
         EXPECT_FALSE(rebuilt.fromPack()) << c.what;
         agrees(rebuilt);
         EXPECT_EQ(readPack(), kept) << c.what;
     }
     // The file made again is a new one: checked whole once more.
     for (const bool before : {false, true}) {
-        const SentenceEncoder mapped(folder, SentenceEncoder::Matrices::packed, pack);
+        const SentenceEncoder mapped(folder, pack);
         EXPECT_TRUE(mapped.fromPack());
         EXPECT_EQ(mapped.packOpenedBefore(), before);
         agrees(mapped);
@@ -388,10 +411,9 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     // The same files elsewhere: hashed once for their new identity, then
     // read from the very same packed file.
     const TempFolder copy;
-    for (const QString& name : QDir(folder).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(folder + QLatin1Char('/') + name, copy.file(name)));
+    copyModel(copy.path());
     const QDateTime written = QFileInfo(pack).lastModified();
-    const SentenceEncoder moved(copy.path(), SentenceEncoder::Matrices::packed, pack);
+    const SentenceEncoder moved(copy.path(), pack);
     EXPECT_TRUE(moved.fromPack());
     agrees(moved);
     EXPECT_EQ(QFileInfo(pack).lastModified(), written);
@@ -414,76 +436,82 @@ TEST(PackedMatrix, LayoutIsTheSha256OfAProbesPacking) {
     EXPECT_EQ(PackedMatrix::layout().size(), 64);
 }
 
-TEST(PieceTokenizer, CompactTrieReadsBackOnlyWhenWhole) {
-    const auto tokenizer = PieceTokenizer::fromJson(
-        R"([["<unk>",0],["<s>",0],["</s>",0],["a",0],["b",0],["c",0],["▁hello",-1.5],["▁he",-2],["llo",-3],["o",-4],["▁",-5]])");
-    const QByteArray compact = tokenizer.compact();
-    const auto back = PieceTokenizer::fromCompact(compact);
-    ASSERT_TRUE(back.has_value());
-    for (const QString& text : {QStringLiteral("hello"), QStringLiteral("he llo"), QStringLiteral("xyz hello"), QString()})
-        EXPECT_EQ(back->encode(text), tokenizer.encode(text)) << text.toStdString();
-    EXPECT_FALSE(PieceTokenizer::fromCompact(compact.left(compact.size() - 1)).has_value());
-    EXPECT_FALSE(PieceTokenizer::fromCompact(compact + 'x').has_value());
-    EXPECT_FALSE(PieceTokenizer::fromCompact(QByteArray("not a trie")).has_value());
-    // A child or an id pointing past the nodes or the pieces.
-    quint64 nodes = 0, edges = 0;
-    std::memcpy(&nodes, compact.constData() + 8, 8);
-    std::memcpy(&edges, compact.constData() + 16, 8);
-    QByteArray wild = compact;
-    const quint32 past = quint32(nodes);
-    std::memcpy(wild.data() + 32 + nodes * 12 + edges * 8, &past, 4);
-    EXPECT_FALSE(PieceTokenizer::fromCompact(wild).has_value());
-    wild = compact;
-    const qint32 noPiece = 1 << 20;
-    std::memcpy(wild.data() + 32 + nodes * 8 + edges * 8, &noPiece, 4);
-    EXPECT_FALSE(PieceTokenizer::fromCompact(wild).has_value());
-}
-
-// The trie kept in the packed file is used where it lies: the tokenizer
-// keeps the owner of those bytes (the mapped file) for as long as it lives,
-// copies, and gives the ids of the vocabulary it was made from; bytes not
-// aligned for the trie's values are copied first.
-TEST(PieceTokenizer, CompactTrieReadInPlaceKeepsItsOwner) {
-    const auto tokenizer = PieceTokenizer::fromJson(
-        R"([["<unk>",0],["<s>",0],["</s>",0],["a",0],["b",0],["c",0],["▁hello",-1.5],["▁he",-2],["llo",-3],["o",-4],["▁",-5]])");
-    const QByteArray compact = tokenizer.compact();
-    const QStringList texts{QStringLiteral("hello"), QStringLiteral("he llo"), QStringLiteral("xyz hello"), QString()};
-    for (const qsizetype shift : {qsizetype(0), qsizetype(4)}) {
-        std::optional<PieceTokenizer> inPlace;
-        std::weak_ptr<std::vector<uint64_t>> watch;
-        {
-            auto owner = std::make_shared<std::vector<uint64_t>>(size_t(compact.size() + shift + 7) / 8);
-            char* at = reinterpret_cast<char*>(owner->data()) + shift;
-            std::memcpy(at, compact.constData(), size_t(compact.size()));
-            watch = owner;
-            inPlace = PieceTokenizer::fromCompact(QByteArrayView(at, compact.size()), owner);
-            ASSERT_TRUE(inPlace.has_value()) << shift;
-        }
-        // Aligned bytes are kept by the tokenizer; others were copied.
-        EXPECT_EQ(watch.expired(), shift != 0) << shift;
-        const PieceTokenizer copy = *inPlace;
-        inPlace.reset();
-        EXPECT_EQ(watch.expired(), shift != 0) << shift;
-        for (const QString& text : texts) EXPECT_EQ(copy.encode(text), tokenizer.encode(text)) << text.toStdString();
-        EXPECT_EQ(copy.compact(), compact);
+// A small vocabulary that shows each rule: pieces cut longest first, "##"
+// after the first, a word that can't be cut or is too long as one unknown
+// piece, punctuation set apart, accents stripped, ideographs apart, control
+// characters dropped and every kind of space a break.
+TEST(WordPieceTokenizer, CutsWordsAsTheReferenceDoes) {
+    const QByteArray vocabulary = "[PAD]\n[UNK]\n[CLS]\n[SEP]\nun\n##aff\n##able\naff\nable\n##a\n,\n!\n$\ncafe\nnaive\n"
+                                  "東\n京\nの\na\nb\n##b\necole\n";
+    const WordPieceTokenizer tokenizer(vocabulary, true);
+    EXPECT_EQ(tokenizer.unknownId(), 1);
+    EXPECT_EQ(tokenizer.classId(), 2);
+    EXPECT_EQ(tokenizer.separatorId(), 3);
+    const struct {
+        QString text;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {QStringLiteral("unaffable"), {4, 5, 6}},
+        {QStringLiteral("UnAffable!"), {4, 5, 6, 11}},
+        {QStringLiteral("affa"), {7, 9}},
+        {QStringLiteral("unknownword able"), {1, 8}},
+        {QStringLiteral("able,able$"), {8, 10, 8, 12}},
+        {QStringLiteral("Café naïve"), {13, 14}},
+        {QStringLiteral("e\u0301cole"), {21}},
+        {QStringLiteral("東京の"), {15, 16, 17}},
+        {QStringLiteral("a\tb\nab") + QChar(u'\0') + QStringLiteral("b\u200bb\u00a0a"), {18, 19, 18, 20, 20, 20, 18}},
+        {QString(101, u'a'), {1}},
+        {QString(100, u'b'), std::vector<int32_t>(1, 19)},
+        {QString(), {}},
+        {QStringLiteral("  \r\n "), {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> expected = c.ids;
+        // 100 b's: the first piece, then 99 "##b".
+        if (c.text.size() == 100) expected.insert(expected.end(), 99, 20);
+        EXPECT_EQ(tokenizer.encode(c.text), expected) << c.text.left(30).toStdString();
     }
+    // A cased vocabulary keeps case and accents.
+    const WordPieceTokenizer cased("[UNK]\n[CLS]\n[SEP]\nCafé\n", false);
+    EXPECT_EQ(cased.encode(QStringLiteral("Café café")), (std::vector<int32_t>{3, 0}));
 }
 
-// The real vocabulary read in place from the packed file gives every id of
-// the vocabulary read from vocab.json, on a table of words and texts.
-TEST(PieceTokenizer, PackedVocabularyGivesTheIdsOfTheJson) {
-    REQUIRE_MODEL();
-    QFile vocabulary(TextModelFiles::buildTreeFolder() + QStringLiteral("/vocab.json"));
-    ASSERT_TRUE(vocabulary.open(QIODevice::ReadOnly));
-    const auto fromJson = PieceTokenizer::fromJson(vocabulary.readAll());
-    const TempFolder scratch;
-    const QString pack = scratch.file(QStringLiteral("encoder.bin"));
-    { const SentenceEncoder writes(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace, pack); }
-    const SentenceEncoder mapped(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace, pack);
-    ASSERT_TRUE(mapped.fromPack());
-    QStringList texts{QStringLiteral("software license"), QStringLiteral("Übergrößenträger"), QStringLiteral("naïve café ﬁle"),
-                      QStringLiteral("日本語のテキスト"), QStringLiteral("tab\there  two  spaces"), QStringLiteral("😀 emoji")};
-    for (const GoldenCase& c : goldenCases()) texts.append(c.text);
-    for (const QString& text : texts) EXPECT_EQ(mapped.tokenizer().encode(text), fromJson.encode(text)) << text.toStdString();
-    EXPECT_EQ(mapped.tokenizer().compact(), fromJson.compact());
+TEST(WordPieceTokenizer, RefusesAVocabularyWithoutItsSpecialPieces) {
+    EXPECT_THROW(WordPieceTokenizer("a\nb\nc\n", true), TallowmereError);
+    EXPECT_THROW(WordPieceTokenizer("[UNK]\n[CLS]\n[SEP]\nx\nx\n", true), TallowmereError);
+    EXPECT_THROW(WordPieceTokenizer(QByteArray(), true), TallowmereError);
+}
+
+// GELU against the exact x·Φ(x) over the range the layers see, and past the
+// clamp where erf is ±1; the same bits in every build.
+TEST(Gelu, FollowsTheExactFunctionAndGivesTheSameBitsInEveryBuild) {
+    double worst = 0.0;
+    for (double x = -12.0; x <= 12.0; x += 0.0009765625) {
+        const double exact = 0.5 * x * (1.0 + std::erf(x / std::sqrt(2.0)));
+        worst = std::max(worst, std::fabs(double(Layers::gelu(float(x))) - exact) / std::max(1.0, std::fabs(exact)));
+    }
+    EXPECT_LT(worst, 2e-6);
+    using Kernels = PackedMatrix::Kernels;
+    std::mt19937 random(11);
+    std::normal_distribution<float> value(0.0f, 3.0f);
+    // Rows of 1536 and of a width that is no multiple of 16, in a wider buffer.
+    for (const int width : {1536, 37}) {
+        const size_t stride = size_t(width) + 5;
+        std::vector<float> input(stride * 7);
+        for (float& x : input) x = value(random);
+        const Kernels best = PackedMatrix::kernels();
+        PackedMatrix::setKernelLimitForTesting(Kernels::plain);
+        std::vector<float> plain = input;
+        Layers::gelu(plain.data(), 7, width, stride);
+        for (size_t r = 0; r < 7; ++r)
+            for (size_t c = 0; c < stride; ++c)
+                ASSERT_EQ(plain[r * stride + c], c < size_t(width) ? Layers::gelu(input[r * stride + c]) : input[r * stride + c]);
+        for (int level = int(Kernels::plain) + 1; level <= int(best); ++level) {
+            PackedMatrix::setKernelLimitForTesting(Kernels(level));
+            std::vector<float> wide = input;
+            Layers::gelu(wide.data(), 7, width, stride);
+            EXPECT_EQ(std::memcmp(wide.data(), plain.data(), wide.size() * sizeof(float)), 0) << PackedMatrix::name(Kernels(level));
+        }
+        PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
+    }
 }

@@ -1,0 +1,30 @@
+// Scaled dot-product attention of one head over one window of tokens, both
+// products through PackedMatrix's kernels, the softmax in lanes of plain IEEE
+// operations: the same bits whichever kernels the machine has.
+#pragma once
+
+#include <cstddef>
+
+namespace Layers {
+
+// Query rows of one step of the attention: their scores (48 rows of up to
+// 128 keys, 24 KiB) stay in the first-level cache from the product that
+// makes them through the softmax to the product that reads them. A multiple
+// of every kernel's block of rows (12 on AVX-512, 6 otherwise).
+constexpr size_t attentionRows = 48;
+
+// Scaled dot-product attention of one head of one window of n tokens: q, k
+// and v are the head's columns of the window's first row, `stride` floats
+// from one row to the next; the context goes to `context` (stride
+// `contextStride`). `depth`, the head's width, is a multiple of 16. Scratch:
+// `keys` (depth × n rounded up to 16), `values` (n × depth), `queries`
+// (attentionRows × depth) and `scores` (attentionRows × n rounded up to 16).
+// The scores are the queries times `scale` times the keys transposed, the
+// context their softmax times the values. Each score is the fused sum over
+// the dimensions in order and each context value the fused sum over the
+// tokens in order, so every kernel gives the same bits, and a window's
+// vector never depends on the thread, the batch or the machine.
+void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
+            size_t contextStride, float* keys, float* values, float* queries, float* scores);
+
+} // namespace Layers
