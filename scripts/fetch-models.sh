@@ -10,7 +10,7 @@
 # The hub's address is $HF_ENDPOINT (default https://huggingface.co).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-manifest="$here/models/hub-models.txt"
+manifest="${TALLOWMERE_MODEL_MANIFEST:-$here/models/hub-models.txt}"
 endpoint="${HF_ENDPOINT:-https://huggingface.co}"
 cache="${HF_HUB_CACHE:-${HF_HOME:-$HOME/.cache/huggingface}/hub}"
 timeout="${HF_HUB_DOWNLOAD_TIMEOUT:-60}"
@@ -34,7 +34,7 @@ while read -r folder repo revision path bytes sha256; do
     if [ -f "$partial" ] && [ "$(stat -c %s "$partial")" -ge "$bytes" ]; then rm -f "$partial"; fi
     url="$endpoint/$repo/resolve/$revision/$path"
     echo "fetch-models: downloading $repo $path ($bytes bytes) at revision ${revision:0:12}" >&2
-    if ! curl --fail --silent --show-error --location --retry 5 --retry-delay 2 --retry-all-errors \
+    if ! curl --fail --silent --show-error --location --retry 5 --retry-delay 2 \
          --connect-timeout 30 --max-time "$((timeout * 20))" --continue-at - -o "$partial" "$url"; then
       fail "can't download $url (the partial file $partial is kept and resumed next time)"
     fi

@@ -24,6 +24,8 @@ struct Row {
 // text vectors are the same in every revision below); see the table.
 constexpr double nearGuess = 0.30;
 constexpr double guessMargin = 0.12;
+// The same for all-MiniLM-L6-v2, whose cosines run about 0.05 to 0.2 lower.
+constexpr double minilmNearGuess = 0.25;
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
 // embedder or a new revision of one gets its own row.
@@ -125,6 +127,27 @@ const Row table[] = {
     {"tallowmere-use-lite-768", "21aaa73", 4.25,
      "sentence encoder and feature hash (measured on 21aaa73), title words, pictures with detected objects", 0.50, 0.24,
      0.35, nearGuess, guessMargin},
+    // The sentence encoder all-MiniLM-L6-v2 (384 values) and the feature
+    // hash, pictures without a detector. Measured with `furrow meaning-gate
+    // --described tests/search/data/described-documents.json` on 32237ba
+    // over the set's 30 documents, 150 READMEs and NEWS files of installed
+    // packages and python3-skimage's sample photos (144 vector rows, 64
+    // unrelated queries, 6,319 pairs): its cosines run lower than the older
+    // encoder's, unrelated text pairs at median 0.04, p99 0.20, p99.9 0.24,
+    // max 0.32 (z p99.9 3.88), picture rows p99.9 0.10. Share of unrelated
+    // queries meeting a file, and of descriptions and misspellings reaching
+    // their document, by least cosine:
+    //   0.20  42%  97%  77%
+    //   0.25   6%  87%  63%
+    //   0.30   3%  77%  53%
+    //   0.35   0%  50%  37%
+    // A result's least cosine of text rows is 0.30 (one unrelated query in
+    // thirty meets a stranger), a weaker match's 0.23 (the verb's
+    // suggestion); the z gate is the p99.9 of all pairs rounded up to a
+    // quarter, as before. Pictures keep the gate of flat-colour pictures.
+    {"tallowmere-minilm-l6-768", "32237ba", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 and feature hash (measured on 32237ba), pictures without a detector", 0.30, 0.13,
+     0.23, minilmNearGuess, guessMargin},
 };
 
 } // namespace

@@ -70,10 +70,16 @@ for round in $(seq "$rounds"); do
   alive
 
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-  # The rows read picture, sound, video: from the sound file each key moves
-  # the selection (a key at the end of the list would not, and its wait would
-  # run out).
-  for key in Down Up Up Down; do
+  # Keys that each move the selection from the sound file, wherever the
+  # search ranked it among the three rows (a key at the end of the list
+  # would not move it, and its wait would run out).
+  rows="$(log | grep 'debug: studio rows: ' | tail -1)"
+  case "${rows#*studio rows: }" in
+    harbour-interview.m4a,*) keys="Down Down Up Up" ;;
+    *,\ harbour-interview.m4a) keys="Up Up Down Down" ;;
+    *) keys="Down Up Up Down" ;;
+  esac
+  for key in $keys; do
     seen="$(selections)"
     xdotool key "$key"
     session_wait 30 selected_since "$seen" || fail "round $round: the selection did not follow $key"

@@ -36,8 +36,8 @@ struct ModelsFolder {
 
 TEST(InstalledModels, SizeOnDiskIsReadFromTheInstalledFiles) {
     ModelsFolder models;
-    writeBytes(models.dir.filePath("use-lite-en/model.json"), 1'200'000);
-    writeBytes(models.dir.filePath("use-lite-en/group1-shard1of7"), 2'000'000);
+    writeBytes(models.dir.filePath("all-MiniLM-L6-v2/config.json"), 1'200'000);
+    writeBytes(models.dir.filePath("all-MiniLM-L6-v2/model.safetensors"), 2'000'000);
     writeBytes(models.dir.filePath("centernet/centernet.json"), 300'000);
     writeBytes(models.dir.filePath("centernet/centernet.bin"), 1'500'000);
 
