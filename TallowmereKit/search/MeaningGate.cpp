@@ -141,12 +141,17 @@ const Row table[] = {
     //   0.25   6%  87%  63%
     //   0.30   3%  77%  53%
     //   0.35   0%  50%  37%
-    // A result's least cosine of text rows is 0.30 (one unrelated query in
-    // thirty meets a stranger), a weaker match's 0.23 (the verb's
-    // suggestion); the z gate is the p99.9 of all pairs rounded up to a
-    // quarter, as before. Pictures keep the gate of flat-colour pictures.
+    // A weaker match's least cosine is the verb's suggestion, 0.23. A
+    // result's was chosen on the tuning half of the everyday library
+    // (MRR@10 of descriptions, misspellings): 0.25 gave .547 and .833, 0.30
+    // .579 and .832, 0.35 .612 and .859, 0.40 .636 and .859, and 0.45 and
+    // 0.55 the same as 0.40; the least of the best, 0.40, keeps the most
+    // descriptions among the results (held-out half .640 and .872; the
+    // descriptions below it come back as weaker matches ordered by meaning).
+    // The z gate is the p99.9 of all pairs rounded up to a quarter, as
+    // before. Pictures keep the gate of flat-colour pictures.
     {"tallowmere-minilm-l6-768", "32237ba", 4.0,
-     "sentence encoder all-MiniLM-L6-v2 and feature hash (measured on 32237ba), pictures without a detector", 0.30, 0.13,
+     "sentence encoder all-MiniLM-L6-v2 and feature hash (measured on 32237ba), pictures without a detector", 0.40, 0.13,
      0.23, minilmNearGuess, guessMargin},
 };
 
