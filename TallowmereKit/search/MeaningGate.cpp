@@ -24,8 +24,8 @@ struct Row {
 // text vectors are the same in every revision below); see the table.
 constexpr double nearGuess = 0.30;
 constexpr double guessMargin = 0.12;
-// The same for all-MiniLM-L6-v2, whose cosines run about 0.05 to 0.2 lower.
-constexpr double minilmNearGuess = 0.25;
+// The same for all-MiniLM-L6-v2, whose cosines run lower.
+constexpr double minilmNearGuess = 0.31;
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
 // embedder or a new revision of one gets its own row.
@@ -127,32 +127,34 @@ const Row table[] = {
     {"tallowmere-use-lite-768", "21aaa73", 4.25,
      "sentence encoder and feature hash (measured on 21aaa73), title words, pictures with detected objects", 0.50, 0.24,
      0.35, nearGuess, guessMargin},
-    // The sentence encoder all-MiniLM-L6-v2 (384 values) and the feature
-    // hash, pictures without a detector. Measured with `furrow meaning-gate
-    // --described tests/search/data/described-documents.json` on 32237ba
-    // over the set's 30 documents, 150 READMEs and NEWS files of installed
-    // packages and python3-skimage's sample photos (144 vector rows, 64
-    // unrelated queries, 6,319 pairs): its cosines run lower than the older
-    // encoder's, unrelated text pairs at median 0.04, p99 0.20, p99.9 0.24,
-    // max 0.32 (z p99.9 3.88), picture rows p99.9 0.10. Share of unrelated
-    // queries meeting a file, and of descriptions and misspellings reaching
-    // their document, by least cosine:
-    //   0.20  42%  97%  77%
-    //   0.25   6%  87%  63%
-    //   0.30   3%  77%  53%
-    //   0.35   0%  50%  37%
-    // A weaker match's least cosine is the verb's suggestion, 0.23. A
-    // result's was chosen on the tuning half of the everyday library
-    // (MRR@10 of descriptions, misspellings): 0.25 gave .547 and .833, 0.30
-    // .579 and .832, 0.35 .612 and .859, 0.40 .636 and .859, and 0.45 and
-    // 0.55 the same as 0.40; the least of the best, 0.40, keeps the most
-    // descriptions among the results (held-out half .640 and .872; the
-    // descriptions below it come back as weaker matches ordered by meaning).
-    // The z gate is the p99.9 of all pairs rounded up to a quarter, as
-    // before. Pictures keep the gate of flat-colour pictures.
-    {"tallowmere-minilm-l6-768", "32237ba", 4.0,
-     "sentence encoder all-MiniLM-L6-v2 and feature hash (measured on 32237ba), pictures without a detector", 0.40, 0.13,
-     0.23, minilmNearGuess, guessMargin},
+    // The sentence encoder all-MiniLM-L6-v2 (384 values) alone: the feature
+    // hash's block weighs nothing (NeuralTextEmbedder::lexicalShare; on the
+    // tuning half of the everyday library, MRR@10 of descriptions and
+    // misspellings .687 and .819 without it, .664 and .828 at a share of
+    // 0.1, .636 and .859 at 0.2, each at its own gate), pictures without a
+    // detector. Measured with `furrow meaning-gate --described
+    // tests/search/data/described-documents.json` on 8ad21f7 over the set's
+    // 30 documents, 150 READMEs and NEWS files of installed packages and
+    // python3-skimage's sample photos (144 vector rows, 64 unrelated
+    // queries, 6,319 pairs): unrelated text pairs at cosine median 0.04,
+    // p99 0.24, p99.9 0.29, max 0.40 (z p99.9 3.90), picture rows p99.9
+    // 0.10. Share of unrelated queries meeting a file, and of descriptions
+    // and misspellings reaching their document, by least cosine:
+    //   0.25  34%  100%  77%
+    //   0.30   6%   87%  53%
+    //   0.40   0%   67%  33%
+    //   0.50   0%   23%  10%
+    // A weaker match's least cosine is the verb's suggestion, 0.28. A
+    // result's was chosen on the tuning half: 0.40 gave descriptions .663,
+    // 0.50 .687, 0.60 the same as 0.50 (misspellings .819 at each); the
+    // least of the best, 0.50, keeps the most descriptions among the results
+    // (held-out half .698, misspellings .845; the descriptions below it come
+    // back as weaker matches ordered by meaning). The z gate is the p99.9 of
+    // all pairs rounded up to a quarter, as before. Pictures keep the gate
+    // of flat-colour pictures.
+    {"tallowmere-minilm-l6-768", "8ad21f7", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (measured on 8ad21f7), pictures without a detector", 0.50, 0.13, 0.28,
+     minilmNearGuess, guessMargin},
 };
 
 } // namespace

@@ -3,12 +3,14 @@
 // land close), then the built-in feature hash folded to 256 (shared words,
 // names, numbers), each block a unit vector scaled by its weight, the whole
 // then normalised; the values past both blocks are zeros, so cosines are
-// those of the blocks alone. The
-// weights were chosen on the development set in
-// tests/worker/data/text-dev-set.json (bench_TextQuality prints the figures).
-// A document's title and text go to the encoder (not its context line); a
-// text longer than one window is embedded as the mean of its first windows. Immutable after construction: `embed` may run on many
-// threads at once.
+// those of the blocks alone. With all-MiniLM-L6-v2 the hash's block weighs
+// nothing: shared words are the word search's to find, and the block only
+// pulled descriptions down on the tuning half of the everyday library (the
+// figures are beside its meaning gate in search/MeaningGate.cpp;
+// bench_TextQuality prints the development set's). A document's title and
+// text go to the encoder (not its context line); a text longer than one
+// window is embedded as the mean of its first windows. Immutable after
+// construction: `embed` may run on many threads at once.
 #pragma once
 
 #include "BuiltinTextEmbedder.h"
@@ -24,8 +26,9 @@
 class NeuralTextEmbedder {
 public:
     // Share of the lexical block in the squared length of a vector whose
-    // blocks both hold something: cosines mix as (1-s)·neural + s·lexical.
-    static constexpr double lexicalShare = 0.2;
+    // blocks both hold something: cosines mix as (1-s)·neural + s·lexical
+    // (the benchmarks measure other shares through combine()).
+    static constexpr double lexicalShare = 0.0;
     // Windows of 128 tokens averaged for a long text.
     static constexpr int maxWindows = 2;
 
