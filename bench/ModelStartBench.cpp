@@ -44,7 +44,7 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-bool haveModel() { return QFile::exists(TextModelFiles::buildTreeFolder() + QStringLiteral("/model.json")); }
+bool haveModel() { return QFile::exists(TextModelFiles::buildTreeFolder() + QStringLiteral("/model.safetensors")); }
 
 void BM_EncoderFromPack(benchmark::State& state) {
     if (!haveModel()) {
@@ -80,10 +80,8 @@ void BM_EncoderUnremembered(benchmark::State& state) {
     QTemporaryDir scratch;
     const QString pack = scratch.filePath(QStringLiteral("encoder.bin"));
     { SentenceEncoder warm(folder, pack); }
-    // The bytes the checksum covers, in its order: the graph, its shards, the vocabulary.
-    QStringList files{QStringLiteral("model.json")};
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("group*-shard*")}, QDir::Files, QDir::Name)) files << name;
-    files << QStringLiteral("vocab.json");
+    // The bytes the checksum covers, in its order.
+    const QStringList files = SentenceEncoder::modelFiles();
     std::vector<double> starts, floors;
     for (auto _ : state) {
         QFile::remove(ModelChecksums::defaultFile());
