@@ -28,31 +28,39 @@ inline __attribute__((always_inline)) V geluOf(V x) {
 
 using Lanes = float __attribute__((vector_size(64)));
 using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
+using HalfLanes = float __attribute__((vector_size(32)));
+using HalfLanesInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
 using One = float __attribute__((vector_size(4)));
 
-// Sixteen lanes at a time, then the row's last values one by one through
-// the very same operations.
+// A lane at a time within vectors of V (sixteen lanes, or eight in the AVX2
+// build, whose registers hold eight: GCC splits sixteen there through the
+// stack), then the row's last values one by one through the very same
+// operations; every lane's steps are the same, so the same bits.
+template <typename V, typename VInMemory>
 inline __attribute__((always_inline)) void geluRows(float* values, int begin, int end, int width, size_t stride) {
-    const int whole = width / 16 * 16;
+    constexpr int lanes = int(sizeof(V) / sizeof(float));
+    const int whole = width / lanes * lanes;
     for (int r = begin; r < end; ++r) {
         float* row = values + size_t(r) * stride;
-        for (int c = 0; c < whole; c += 16) {
-            LanesInMemory& lanes = *reinterpret_cast<LanesInMemory*>(row + c);
-            lanes = geluOf<Lanes>(lanes);
+        for (int c = 0; c < whole; c += lanes) {
+            VInMemory& at = *reinterpret_cast<VInMemory*>(row + c);
+            at = geluOf<V>(at);
         }
         for (int c = whole; c < width; ++c) row[c] = geluOf<One>(One{row[c]})[0];
     }
 }
 
-void geluRowsPlain(float* values, int begin, int end, int width, size_t stride) { geluRows(values, begin, end, width, stride); }
+void geluRowsPlain(float* values, int begin, int end, int width, size_t stride) {
+    geluRows<Lanes, LanesInMemory>(values, begin, end, width, stride);
+}
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void geluRowsAvx2(float* values, int begin, int end, int width, size_t stride) {
-    geluRows(values, begin, end, width, stride);
+    geluRows<HalfLanes, HalfLanesInMemory>(values, begin, end, width, stride);
 }
 
 __attribute__((target("avx512f"))) void geluRowsAvx512(float* values, int begin, int end, int width, size_t stride) {
-    geluRows(values, begin, end, width, stride);
+    geluRows<Lanes, LanesInMemory>(values, begin, end, width, stride);
 }
 #endif
 
