@@ -21,6 +21,7 @@
 #include "appcore/AppModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -54,13 +55,14 @@ void BM_DataResetRemoval(benchmark::State& state)
         bytes = 0;
         const std::vector<std::pair<QString, qint64>> files{
             {models + QLatin1Char('/') + ModelFiles::text().name, GB * 7 / 10},
-            {models + QLatin1Char('/') + ModelFiles::media().name, GB * 3 / 10},
+            {models + QLatin1Char('/') + ModelFiles::all().front().name, GB * 3 / 10},
             {index + QStringLiteral("/index.sqlite"), 2 * GB},
             {index + QStringLiteral("/index.sqlite-wal"), 64'000'000},
             {index + QStringLiteral("/code.sqlite"), 40'000'000},
             {index + QStringLiteral("/app.log"), 2'000'000},
         };
         for (const auto& [path, size] : files) {
+            QDir().mkpath(QFileInfo(path).path());
             if (!allocate(path, size)) {
                 state.SkipWithError("could not allocate the fixture files");
                 return;

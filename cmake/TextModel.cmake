@@ -18,6 +18,10 @@ set(TALLOWMERE_MODELS_BUILD_DIR "${CMAKE_BINARY_DIR}/models")
 set(TALLOWMERE_TEXT_MODEL_FOUND ON)
 set(text_model_missing "")
 set(text_model_folder "")
+# The same files as a table for the application's own model download
+# (index/ModelFiles.cpp includes it): one manifest for the install script,
+# the build and the application.
+set(hub_model_table "// Made by cmake/TextModel.cmake from models/hub-models.txt.\n")
 file(STRINGS "${CMAKE_SOURCE_DIR}/models/hub-models.txt" manifest_lines REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/models/hub-models.txt")
 foreach(line IN LISTS manifest_lines)
@@ -33,6 +37,7 @@ foreach(line IN LISTS manifest_lines)
   list(GET fields 4 bytes)
   list(GET fields 5 sha256)
   set(text_model_folder "${folder}")
+  string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
   string(REPLACE "/" "--" repo_dir "${repo}")
   set(source "${TALLOWMERE_HUB_CACHE}/models--${repo_dir}/snapshots/${revision}/${path}")
   set(target "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}/${path}")
@@ -71,6 +76,10 @@ foreach(line IN LISTS manifest_lines)
     list(APPEND text_model_missing "${repo} ${path}")
   endif()
 endforeach()
+
+set(TALLOWMERE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+file(WRITE "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${hub_model_table}")
+configure_file("${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc" COPYONLY)
 
 if(TALLOWMERE_TEXT_MODEL_FOUND)
   install(DIRECTORY "${TALLOWMERE_MODELS_BUILD_DIR}/${text_model_folder}" DESTINATION share/tallowmere/models

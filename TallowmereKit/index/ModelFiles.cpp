@@ -1,14 +1,16 @@
-// ModelFiles: see ModelFiles.h. The host and the two digests come from the
-// build (CMake cache variables TALLOWMERE_MODEL_HOST, TALLOWMERE_TEXT_MODEL_SHA256
-// and TALLOWMERE_MEDIA_MODEL_SHA256).
+// ModelFiles: see ModelFiles.h. The host comes from the build (the CMake
+// cache variable TALLOWMERE_MODEL_HOST), the files from models/hub-models.txt
+// through the table the build makes of it (HubModelFiles.inc).
 #include "index/ModelFiles.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/SystemError.h"
 #include "index/FolderSelection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -19,15 +21,22 @@
 #ifndef TALLOWMERE_MODEL_HOST
 #define TALLOWMERE_MODEL_HOST "huggingface.co"
 #endif
-#ifndef TALLOWMERE_TEXT_MODEL_SHA256
-#define TALLOWMERE_TEXT_MODEL_SHA256 ""
-#endif
-#ifndef TALLOWMERE_MEDIA_MODEL_SHA256
-#define TALLOWMERE_MEDIA_MODEL_SHA256 ""
-#endif
 
 namespace ModelFiles {
 namespace {
+
+struct ManifestLine {
+    const char* folder;
+    const char* repository;
+    const char* revision;
+    const char* path;
+    qint64 bytes;
+    const char* sha256;
+};
+
+const ManifestLine manifest[] = {
+#include "HubModelFiles.inc"
+};
 
 qint64 sizeOf(const QString& path) {
     struct stat status {};
@@ -46,25 +55,35 @@ bool isDigest(const QString& text) {
 } // namespace
 
 QString File::url() const {
-    return QStringLiteral("https://") + QStringLiteral(TALLOWMERE_MODEL_HOST) + QLatin1Char('/') + repository
-        + QStringLiteral("/resolve/") + revision + QLatin1Char('/') + name;
+    return QStringLiteral("https://") + QStringLiteral(TALLOWMERE_MODEL_HOST) + QLatin1Char('/') + repository()
+        + QStringLiteral("/resolve/") + revision() + QLatin1Char('/') + remotePath();
 }
 
-const File& text() {
-    static const File file{QStringLiteral("embeddinggemma-2-Q8_0.gguf"), 309'855'456,
-                           QStringLiteral(TALLOWMERE_TEXT_MODEL_SHA256)};
-    return file;
+const QString& repository() {
+    static const QString name = QString::fromUtf8(manifest[0].repository);
+    return name;
 }
 
-const File& media() {
-    static const File file{QStringLiteral("mmproj-embeddinggemma-2-Q8_0.gguf"), 554'821'024,
-                           QStringLiteral(TALLOWMERE_MEDIA_MODEL_SHA256)};
-    return file;
+const QString& revision() {
+    static const QString commit = QString::fromUtf8(manifest[0].revision);
+    return commit;
 }
 
 const std::vector<File>& all() {
-    static const std::vector<File> files{text(), media()};
+    static const std::vector<File> files = [] {
+        std::vector<File> list;
+        for (const ManifestLine& line : manifest)
+            list.push_back({QString::fromUtf8(line.folder) + QLatin1Char('/') + QString::fromUtf8(line.path), line.bytes,
+                            QString::fromUtf8(line.sha256), QString::fromUtf8(line.path)});
+        return list;
+    }();
     return files;
+}
+
+const File& text() {
+    static const File weights = *std::max_element(all().begin(), all().end(),
+                                                   [](const File& a, const File& b) { return a.bytes < b.bytes; });
+    return weights;
 }
 
 qint64 totalBytes() {
@@ -93,9 +112,9 @@ QString huggingFaceSnapshot() {
     if (qEnvironmentVariableIsSet("HF_HUB_CACHE")) root = qEnvironmentVariable("HF_HUB_CACHE");
     else if (qEnvironmentVariableIsSet("HF_HOME")) root = qEnvironmentVariable("HF_HOME") + QStringLiteral("/hub");
     else root = AppPaths::cacheHome() + QStringLiteral("/huggingface/hub");
-    QString flat = repository;
+    QString flat = repository();
     flat.replace(QLatin1Char('/'), QStringLiteral("--"));
-    return root + QStringLiteral("/models--") + flat + QStringLiteral("/snapshots/") + revision;
+    return root + QStringLiteral("/models--") + flat + QStringLiteral("/snapshots/") + revision();
 }
 
 std::vector<File> missing(const QString& folder) {
@@ -113,7 +132,10 @@ bool isHealthy(const File& file, const QString& folder) {
 }
 
 std::optional<QString> usableCopy(const File& file, const QString& folder) {
-    const QString entry = folder + QLatin1Char('/') + file.name;
+    return usableCopyAt(file, folder + QLatin1Char('/') + file.name);
+}
+
+std::optional<QString> usableCopyAt(const File& file, const QString& entry) {
     struct stat status {};
     if (lstat(QFile::encodeName(entry).constData(), &status) != 0) return std::nullopt;
     const QString resolved = FolderSelection::realPath(entry);
@@ -122,7 +144,9 @@ std::optional<QString> usableCopy(const File& file, const QString& folder) {
 }
 
 std::optional<QString> legacyCopy(const File& file) { return usableCopy(file, legacyInstalled()); }
-std::optional<QString> cachedCopy(const File& file) { return usableCopy(file, huggingFaceSnapshot()); }
+std::optional<QString> cachedCopy(const File& file) {
+    return usableCopyAt(file, huggingFaceSnapshot() + QLatin1Char('/') + file.remotePath());
+}
 
 QString sha256(const QString& path) {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -170,6 +194,8 @@ std::optional<QString> problemWith(const File& file, const QString& candidate) {
 std::optional<QString> installVerified(const File& file, const QString& candidate, const QString& folder) {
     if (auto problem = problemWith(file, candidate)) return problem;
     const QString target = folder + QLatin1Char('/') + file.name;
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QStringLiteral("can't make the folder ") + QFileInfo(target).absolutePath();
     if (rename(QFile::encodeName(candidate).constData(), QFile::encodeName(target).constData()) != 0)
         return SystemError(errno, QStringLiteral("move into place ") + target).message();
     return std::nullopt;

@@ -1,8 +1,11 @@
-// The two embedding model files (the text model and its media projector):
-// names, the repository and pinned revision they come from, exact sizes,
-// expected digests, where they are installed, where older copies may already
-// be, which files a folder lacks, the SHA-256 of a file on disk, and the one
-// check that lets a fetched or copied file take its final name.
+// The embedding model's files (the sentence encoder's weights, vocabulary and
+// configuration, as models/hub-models.txt names them): names, the repository
+// and pinned revision they come from, exact sizes, expected digests, where
+// they are installed, where older copies may already be, which files a folder
+// lacks, the SHA-256 of a file on disk, and the one check that lets a fetched
+// or copied file take its final name. A file's name is its place in the
+// models folder, inside the model's own folder there ("all-MiniLM-L6-v2/
+// model.safetensors"), where the worker looks for it.
 // The model download of the engine calls these on its own thread; the
 // settings take `installed()` as the default models folder.
 #pragma once
@@ -16,19 +19,23 @@ namespace ModelFiles {
 struct File {
     QString name;
     qint64 bytes = 0;
-    QString sha256;  // 64 lower-case hex digits; empty when the build was given none
+    QString sha256;  // 64 lower-case hex digits; empty when none is known
+    QString remote;  // its path in the repository; the name when empty
 
-    // https://<host>/<repository>/resolve/<revision>/<name>
+    // https://<host>/<repository>/resolve/<revision>/<remote>
     QString url() const;
+    // Its path in the repository.
+    QString remotePath() const { return remote.isEmpty() ? name : remote; }
     bool operator==(const File&) const = default;
 };
 
-inline const QString repository = QStringLiteral("ggml-org/embeddinggemma-2-GGUF");
-inline const QString revision = QStringLiteral("bfcd298762cc34d0357ece5ebdd31791a3a374d8");
+// The repository and revision of every file of all().
+const QString& repository();
+const QString& revision();
 
+// The weights: the largest file, the one whose presence says the model is there.
 const File& text();
-const File& media();
-// [text, media]; every list of files keeps this order.
+// Every file, in the manifest's order; every list of files keeps it.
 const std::vector<File>& all();
 qint64 totalBytes();
 
@@ -36,8 +43,9 @@ qint64 totalBytes();
 QString installed();
 // $XDG_DATA_HOME/Furrow/Models: where an older version kept the same files.
 QString legacyInstalled();
-// The local cache of the hosting service's client tools for this revision;
-// reads the environment on every call.
+// The local cache of the hosting service's client tools for this revision
+// (files are found there by their remote paths); reads the environment on
+// every call.
 QString huggingFaceSnapshot();
 
 // The files of all() with no item of their name in `folder` (existence only).
@@ -50,6 +58,8 @@ std::optional<QString> legacyCopy(const File& file);
 std::optional<QString> cachedCopy(const File& file);
 // The copy named file.name in `folder`, resolved, when its size is right.
 std::optional<QString> usableCopy(const File& file, const QString& folder);
+// The same for the item at `entry`.
+std::optional<QString> usableCopyAt(const File& file, const QString& entry);
 
 // SHA-256 of the file's contents in lower-case hex, read in 8 MiB pieces.
 // Throws SystemError when the file cannot be opened or read.
@@ -60,8 +70,8 @@ QString sha256(const QString& path);
 // when it is genuine.
 std::optional<QString> problemWith(const File& file, const QString& candidate);
 // Checks `candidate` with problemWith() and only when it is genuine renames
-// it to `folder`/file.name. Returns the problem otherwise; the candidate then
-// stays where it is.
+// it to `folder`/file.name (making the model's folder there when needed).
+// Returns the problem otherwise; the candidate then stays where it is.
 std::optional<QString> installVerified(const File& file, const QString& candidate, const QString& folder);
 
 } // namespace ModelFiles

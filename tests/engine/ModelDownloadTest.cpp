@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <list>
@@ -287,4 +288,38 @@ TEST_F(DownloadTest, ChoosingTheCompletePartialFileUsesItInPlace) {
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("models"))).entryList({QStringLiteral("*.import-*")}).isEmpty());
     ASSERT_TRUE(waitUntil([&] { return download.phase().kind == ModelDownload::Phase::Case::ready; }));
     EXPECT_EQ(server.requests(), 1);  // the text file only
+}
+
+// The real model on a new profile: every file of the manifest is taken from
+// the hub's cache (filled by scripts/fetch-models.sh), checked and installed
+// into an empty models folder, inside the model's own folder there, where the
+// worker finds it; nothing is downloaded.
+TEST_F(DownloadTest, TheRealModelComesFromTheHubCacheIntoAnEmptyModelsFolder) {
+    const QByteArray savedCache = qgetenv("HF_HUB_CACHE");
+    const bool cacheWasSet = qEnvironmentVariableIsSet("HF_HUB_CACHE");
+    qputenv("HF_HUB_CACHE", TALLOWMERE_HUB_CACHE);
+    const auto restore = qScopeGuard([&] {
+        if (cacheWasSet) qputenv("HF_HUB_CACHE", savedCache);
+        else qunsetenv("HF_HUB_CACHE");
+    });
+    if (!ModelFiles::cachedCopy(ModelFiles::text()))
+        GTEST_SKIP() << "the model hub's cache has no " << ModelFiles::text().remotePath().toStdString()
+                     << ": run scripts/fetch-models.sh";
+    TinyServer server([](const QByteArray&, const QByteArray&, int) { return TinyServer::ok(QByteArray()); });
+    ModelDownload::Config c = config(server);
+    c.files = ModelFiles::all();
+    c.cachedCopy = ModelFiles::cachedCopy;
+    ModelDownload download(c);
+    EXPECT_EQ(download.total(), ModelFiles::totalBytes());
+    download.onReady = [&] { ++ready; };
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; }, 120)) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(server.requests(), 0);
+    for (const ModelFiles::File& file : ModelFiles::all()) {
+        const QString installed = c.folder + QLatin1Char('/') + file.name;
+        EXPECT_EQ(ModelFiles::problemWith(file, installed), std::nullopt) << file.name.toStdString();
+        EXPECT_FALSE(QFileInfo(installed).isSymLink()) << file.name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(c.folder + QStringLiteral("/all-MiniLM-L6-v2/model.safetensors")));
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::ready);
 }

@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,18 +30,38 @@ private:
 };
 
 const QString snapshotTail =
-    QStringLiteral("/models--ggml-org--embeddinggemma-2-GGUF/snapshots/bfcd298762cc34d0357ece5ebdd31791a3a374d8");
+    QStringLiteral("/models--sentence-transformers--all-MiniLM-L6-v2/snapshots/1110a243fdf4706b3f48f1d95db1a4f5529b4d41");
 
 } // namespace
 
-TEST(ModelFiles, ConstantsAndAddresses) {
-    EXPECT_EQ(ModelFiles::totalBytes(), 864'676'480);
-    ASSERT_EQ(ModelFiles::all().size(), 2u);
-    EXPECT_EQ(ModelFiles::all()[0], ModelFiles::text());
+// The files are the manifest's (models/hub-models.txt), each in the model's
+// own folder of the models folder, fetched from its path in the repository.
+TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
+    QFile manifest(QStringLiteral(TALLOWMERE_TEST_DATA "/../models/hub-models.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    std::vector<ModelFiles::File> expected;
+    qint64 total = 0;
+    for (const QByteArray& line : manifest.readAll().split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        ASSERT_EQ(fields.size(), 6) << line.toStdString();
+        expected.push_back({QString::fromUtf8(fields[0] + '/' + fields[3]), fields[4].toLongLong(), QString::fromUtf8(fields[5]),
+                            QString::fromUtf8(fields[3])});
+        total += fields[4].toLongLong();
+    }
+    EXPECT_EQ(ModelFiles::all(), expected);
+    EXPECT_EQ(ModelFiles::totalBytes(), total);
+    EXPECT_EQ(ModelFiles::text().name, QStringLiteral("all-MiniLM-L6-v2/model.safetensors"));
+    EXPECT_EQ(ModelFiles::text().bytes, 90'868'376);
     EXPECT_TRUE(ModelFiles::text().url().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(ModelFiles::text().url().endsWith(
-        QStringLiteral("/ggml-org/embeddinggemma-2-GGUF/resolve/bfcd298762cc34d0357ece5ebdd31791a3a374d8/"
-                       "embeddinggemma-2-Q8_0.gguf")));
+        QStringLiteral("/sentence-transformers/all-MiniLM-L6-v2/resolve/1110a243fdf4706b3f48f1d95db1a4f5529b4d41/"
+                       "model.safetensors")));
+    const auto pooling = std::find_if(ModelFiles::all().begin(), ModelFiles::all().end(),
+                                      [](const ModelFiles::File& f) { return f.remote == QLatin1String("1_Pooling/config.json"); });
+    ASSERT_NE(pooling, ModelFiles::all().end());
+    EXPECT_TRUE(pooling->url().endsWith(QStringLiteral("/resolve/1110a243fdf4706b3f48f1d95db1a4f5529b4d41/1_Pooling/config.json")));
+    EXPECT_EQ(pooling->name, QStringLiteral("all-MiniLM-L6-v2/1_Pooling/config.json"));
     EXPECT_TRUE(ModelFiles::installed().endsWith(QStringLiteral("/Tallowmere/Models")));
 }
 
@@ -48,11 +70,30 @@ TEST(ModelFiles, MissingOnlyTestsExistenceAndHealthTestsSize) {
     EXPECT_EQ(ModelFiles::missing(temp.path()), ModelFiles::all());
     EXPECT_EQ(ModelFiles::missing(temp.file(QStringLiteral("nope"))), ModelFiles::all());
     temp.write(ModelFiles::text().name, QByteArray());
-    EXPECT_EQ(ModelFiles::missing(temp.path()), std::vector<ModelFiles::File>{ModelFiles::media()});
+    std::vector<ModelFiles::File> rest;
+    for (const ModelFiles::File& file : ModelFiles::all())
+        if (!(file == ModelFiles::text())) rest.push_back(file);
+    EXPECT_EQ(ModelFiles::missing(temp.path()), rest);
     EXPECT_FALSE(ModelFiles::isHealthy(ModelFiles::text(), temp.path()));
-    const ModelFiles::File small{QStringLiteral("small.gguf"), 3, QString()};
-    temp.write(QStringLiteral("small.gguf"), "abc");
+    const ModelFiles::File small{QStringLiteral("small.bin"), 3, QString()};
+    temp.write(QStringLiteral("small.bin"), "abc");
     EXPECT_TRUE(ModelFiles::isHealthy(small, temp.path()));
+}
+
+// A genuine file takes its final name in the model's folder, made for it;
+// one that isn't stays where it is.
+TEST(ModelFiles, AVerifiedFileMovesIntoTheModelsFolderMadeForIt) {
+    TempFolder temp;
+    const QByteArray bytes = "the weights";
+    const ModelFiles::File file{QStringLiteral("model-folder/inner/weights.bin"), bytes.size(),
+                                QStringLiteral("c0b7ee8fb7e1c1bb7bbd96a6bc0a6e6ba8b25f0d0d4fbeb3b4a6e90a33e0b7c2"), QStringLiteral("weights.bin")};
+    const ModelFiles::File genuine{file.name, bytes.size(), ModelFiles::sha256(temp.write(QStringLiteral("probe"), bytes)), file.remote};
+    const QString candidate = temp.write(QStringLiteral("staged"), bytes);
+    EXPECT_TRUE(ModelFiles::installVerified(file, candidate, temp.file(QStringLiteral("models"))).has_value());
+    EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("models/model-folder"))));
+    EXPECT_EQ(ModelFiles::installVerified(genuine, candidate, temp.file(QStringLiteral("models"))), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(temp.file(QStringLiteral("models/model-folder/inner/weights.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(candidate));
 }
 
 TEST(ModelFiles, SnapshotFolderFollowsTheToolsVariables) {
@@ -80,6 +121,11 @@ TEST(ModelFiles, CachedCopyResolvesLinksAndChecksTheSize) {
     EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("good.gguf"), 5, QString()}), blob);
     EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("short.gguf"), 5, QString()}), std::nullopt);
     EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("absent.gguf"), 5, QString()}), std::nullopt);
+    // Found by its path in the repository, not by its name in the models folder.
+    temp.write(snapshot.mid(temp.path().size() + 1) + QStringLiteral("/1_Pooling/.keep"), "");
+    ASSERT_EQ(symlink(QFile::encodeName(blob).constData(), QFile::encodeName(snapshot + QStringLiteral("/1_Pooling/config.json")).constData()), 0);
+    EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("model/1_Pooling/config.json"), 5, QString(), QStringLiteral("1_Pooling/config.json")}),
+              blob);
 }
 
 TEST(ModelFiles, Sha256StreamsTheFileAndFailsOnMissingFiles) {

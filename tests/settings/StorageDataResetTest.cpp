@@ -50,7 +50,10 @@ TEST(StorageDataResetTest, RemovesOnlyTheApplicationsOwnEntries)
     const QString staged = modelName() + QStringLiteral(".cache-3-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
     const std::vector<Entry> table{
         {models, modelName(), "weights", true},
-        {models, ModelFiles::media().name, "projector", true},
+        {models, ModelFiles::all().front().name, "configuration", true},
+        // Inside the model's folder, and a folder inside that.
+        {models, QFileInfo(modelName()).path() + QStringLiteral("/1_Pooling/config.json"), "pooling", true},
+        {models, QFileInfo(modelName()).path() + QStringLiteral("/my-notes.txt"), "the user's", false},
         {models, modelName() + QStringLiteral(".partial"), "half", true},
         {models, staged, "being checked", true},
         {models, QStringLiteral("CACHEDIR.TAG"), ourTag, true},

@@ -175,6 +175,13 @@ void ModelDownload::next() {
         return;
     }
     tag.close();
+    // A file's name may put it in the model's own folder there.
+    for (const ModelFiles::File& m : absent)
+        if (!QDir().mkpath(QFileInfo(path(m.name)).absolutePath())) {
+            setPhase(Phase{Phase::Case::failed, QStringLiteral("Can't create ") + tilde(QFileInfo(path(m.name)).absolutePath())});
+            log(QStringLiteral("model: can't create %1").arg(QFileInfo(path(m.name)).absolutePath()));
+            return;
+        }
     qint64 need = freeSpaceMargin - FileFetcher::size(path(file.name + QStringLiteral(".partial")));
     for (const ModelFiles::File& m : absent) need += m.bytes;
     if (const std::optional<qint64> free = m_config.freeSpace(m_config.folder); free && *free < need) {
@@ -400,7 +407,7 @@ void ModelDownload::use(const QStringList& paths) {
         if (match == m_config.files.end()) {
             const QString name = QFileInfo(chosen).fileName();
             for (const ModelFiles::File& file : m_config.files)
-                if (file.name == name)
+                if (QFileInfo(file.name).fileName() == name)
                     reason = QStringLiteral("The chosen %1 is %2, not %3").arg(name, bytesText(size), bytesText(file.bytes));
             continue;
         }
@@ -425,6 +432,7 @@ void ModelDownload::use(const QStringList& paths) {
     offMain<std::vector<Pick>>([picks, folder, token]() mutable {
         QDir().mkpath(folder);
         for (Pick& pick : picks) {
+            QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + pick.file.name).absolutePath());
             const QString partial = folder + QLatin1Char('/') + pick.file.name + QStringLiteral(".partial");
             if (isSameFile(pick.source, partial)) {
                 pick.arrived = true;

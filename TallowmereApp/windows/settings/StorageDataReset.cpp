@@ -50,18 +50,42 @@ std::optional<QString> removeEntry(const QString& path, const QString& home)
     return QStringLiteral("%1: %2").arg(tilde(path, home), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-std::optional<QString> removeModels(const QString& folder, const QString& home)
+// A folder inside the models folder that holds model files ("all-MiniLM-L6-v2",
+// "all-MiniLM-L6-v2/1_Pooling"), by its path there.
+bool isModelFolder(const QString& relative)
 {
-    std::optional<QString> first;
+    for (const ModelFiles::File& file : ModelFiles::all())
+        if (file.name.startsWith(relative + QLatin1Char('/'))) return true;
+    return false;
+}
+
+// The model's entries in `folder` (its path in the models folder is
+// `relative`, empty at the top), into the model's own folders; each such
+// folder goes only when nothing of anyone else's is left in it.
+void removeModelEntries(const QString& folder, const QString& relative, const QString& home, std::optional<QString>& first)
+{
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        const bool ours = StorageDataReset::isModelEntry(name)
-            || (name == QStringLiteral("CACHEDIR.TAG") && isOurCacheTag(path));
+        const QString inModels = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink() && isModelFolder(inModels)) {
+            removeModelEntries(path, inModels, home, first);
+            QDir().rmdir(path);
+            continue;
+        }
+        const bool ours = StorageDataReset::isModelEntry(inModels)
+            || (relative.isEmpty() && name == QStringLiteral("CACHEDIR.TAG") && isOurCacheTag(path));
         if (!ours) continue;
         if (auto problem = removeEntry(path, home); problem && !first) first = problem;
     }
+}
+
+std::optional<QString> removeModels(const QString& folder, const QString& home)
+{
+    std::optional<QString> first;
+    removeModelEntries(folder, QString(), home, first);
     // The folder goes only when nothing of anyone else's is left in it.
     QDir().rmdir(folder);
     return first;
