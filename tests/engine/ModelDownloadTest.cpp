@@ -11,6 +11,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <list>
+#include <map>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -322,4 +324,65 @@ TEST_F(DownloadTest, TheRealModelComesFromTheHubCacheIntoAnEmptyModelsFolder) {
     }
     EXPECT_TRUE(QFileInfo::exists(c.folder + QStringLiteral("/all-MiniLM-L6-v2/model.safetensors")));
     EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::ready);
+}
+
+// The real model downloaded from a hub of the test's own on loopback, serving
+// the genuine bytes from the hub's cache: the weights' first transfer is cut
+// in the middle, the retry resumes where it stopped with a range request, and
+// every file ends genuine in the model's own folder.
+TEST_F(DownloadTest, TheRealModelDownloadsAndACutTransferResumes) {
+    const QByteArray savedCache = qgetenv("HF_HUB_CACHE");
+    const bool cacheWasSet = qEnvironmentVariableIsSet("HF_HUB_CACHE");
+    qputenv("HF_HUB_CACHE", TALLOWMERE_HUB_CACHE);
+    const auto restore = qScopeGuard([&] {
+        if (cacheWasSet) qputenv("HF_HUB_CACHE", savedCache);
+        else qunsetenv("HF_HUB_CACHE");
+    });
+    std::map<QByteArray, QByteArray> served;
+    for (const ModelFiles::File& file : ModelFiles::all()) {
+        const auto copy = ModelFiles::cachedCopy(file);
+        if (!copy) GTEST_SKIP() << "the model hub's cache has no " << file.remotePath().toStdString() << ": run scripts/fetch-models.sh";
+        QFile source(*copy);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        served[file.remotePath().toUtf8()] = source.readAll();
+    }
+    const QByteArray weights = ModelFiles::text().remotePath().toUtf8();
+    std::atomic<bool> cut{false};
+    QByteArrayList ranges;
+    std::mutex rangesLock;
+    TinyServer server([&](const QByteArray& path, const QByteArray& range, int) -> QByteArray {
+        const auto found = served.find(path);
+        if (found == served.end()) return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        const QByteArray& bytes = found->second;
+        if (path == weights) {
+            std::lock_guard guard(rangesLock);
+            ranges << range;
+        }
+        if (path == weights && !cut.exchange(true))  // the whole file promised, half of it sent
+            return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bytes.size()) + "\r\nConnection: close\r\n\r\n"
+                + bytes.left(bytes.size() / 2);
+        if (range.startsWith("bytes=")) {
+            const qint64 from = range.mid(6).split('-').value(0).toLongLong();
+            return "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(from) + '-'
+                + QByteArray::number(bytes.size() - 1) + '/' + QByteArray::number(bytes.size()) + "\r\nContent-Length: "
+                + QByteArray::number(bytes.size() - from) + "\r\nConnection: close\r\n\r\n" + bytes.mid(from);
+        }
+        return TinyServer::ok(bytes);
+    });
+    ModelDownload::Config c = config(server);
+    c.files = ModelFiles::all();
+    c.urlFor = [&server](const ModelFiles::File& f) { return server.url(f.remotePath()); };
+    ModelDownload download(c);
+    download.onReady = [&] { ++ready; };
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; }, 300)) << log.join(QLatin1Char('\n')).toStdString();
+    {
+        std::lock_guard guard(rangesLock);
+        ASSERT_EQ(ranges.size(), 2) << ranges.join(", ").toStdString();
+        EXPECT_TRUE(ranges[0].isEmpty());
+        EXPECT_EQ(ranges[1], "bytes=" + QByteArray::number(served[weights].size() / 2) + '-');
+    }
+    for (const ModelFiles::File& file : ModelFiles::all())
+        EXPECT_EQ(ModelFiles::problemWith(file, c.folder + QLatin1Char('/') + file.name), std::nullopt) << file.name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(c.folder + QLatin1Char('/') + ModelFiles::text().name + QStringLiteral(".partial")));
 }
