@@ -7,7 +7,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QScopeGuard>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <list>
@@ -83,6 +82,25 @@ private:
     std::atomic<int> m_count{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+};
+
+// Points the hub's cache variable at the cache scripts/fetch-models.sh filled
+// (the one the build copied the model from) for one scope.
+class RealHubCache {
+public:
+    RealHubCache() : m_saved(qgetenv("HF_HUB_CACHE")), m_wasSet(qEnvironmentVariableIsSet("HF_HUB_CACHE")) {
+        qputenv("HF_HUB_CACHE", TALLOWMERE_HUB_CACHE);
+    }
+    ~RealHubCache() {
+        if (m_wasSet) qputenv("HF_HUB_CACHE", m_saved);
+        else qunsetenv("HF_HUB_CACHE");
+    }
+    RealHubCache(const RealHubCache&) = delete;
+    RealHubCache& operator=(const RealHubCache&) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
 };
 
 QByteArray body(int size, int seed) {
@@ -297,13 +315,7 @@ TEST_F(DownloadTest, ChoosingTheCompletePartialFileUsesItInPlace) {
 // into an empty models folder, inside the model's own folder there, where the
 // worker finds it; nothing is downloaded.
 TEST_F(DownloadTest, TheRealModelComesFromTheHubCacheIntoAnEmptyModelsFolder) {
-    const QByteArray savedCache = qgetenv("HF_HUB_CACHE");
-    const bool cacheWasSet = qEnvironmentVariableIsSet("HF_HUB_CACHE");
-    qputenv("HF_HUB_CACHE", TALLOWMERE_HUB_CACHE);
-    const auto restore = qScopeGuard([&] {
-        if (cacheWasSet) qputenv("HF_HUB_CACHE", savedCache);
-        else qunsetenv("HF_HUB_CACHE");
-    });
+    const RealHubCache cache;
     if (!ModelFiles::cachedCopy(ModelFiles::text()))
         GTEST_SKIP() << "the model hub's cache has no " << ModelFiles::text().remotePath().toStdString()
                      << ": run scripts/fetch-models.sh";
@@ -331,13 +343,7 @@ TEST_F(DownloadTest, TheRealModelComesFromTheHubCacheIntoAnEmptyModelsFolder) {
 // in the middle, the retry resumes where it stopped with a range request, and
 // every file ends genuine in the model's own folder.
 TEST_F(DownloadTest, TheRealModelDownloadsAndACutTransferResumes) {
-    const QByteArray savedCache = qgetenv("HF_HUB_CACHE");
-    const bool cacheWasSet = qEnvironmentVariableIsSet("HF_HUB_CACHE");
-    qputenv("HF_HUB_CACHE", TALLOWMERE_HUB_CACHE);
-    const auto restore = qScopeGuard([&] {
-        if (cacheWasSet) qputenv("HF_HUB_CACHE", savedCache);
-        else qunsetenv("HF_HUB_CACHE");
-    });
+    const RealHubCache cache;
     std::map<QByteArray, QByteArray> served;
     for (const ModelFiles::File& file : ModelFiles::all()) {
         const auto copy = ModelFiles::cachedCopy(file);

@@ -2,8 +2,9 @@
 // applied in place. erf is a rational function of x (odd numerator of degree
 // 13 over an even denominator of degree 8, x clamped to ±4, past which erf is
 // ±1 in single precision), within a few units in the last place; every step
-// one plain IEEE operation on each of sixteen lanes, never fused, so the
-// same bits on every machine, kernel and split of the rows.
+// one plain IEEE operation on each lane (sixteen at a time, eight in the AVX2
+// build), never fused, so the same bits on every machine, kernel and split of
+// the rows.
 #pragma once
 
 #include "worker/ParallelRun.h"
