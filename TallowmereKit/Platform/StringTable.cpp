@@ -39,9 +39,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Tallow reads these folders on this Mac to build its index."),
          QStringLiteral("Tallow reads these folders on this computer to build its index.")},
         {QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this Mac."),
-         QStringLiteral("Tallow’s built-in models (%@ on disk) let it understand images and meaning. They came with "
-                        "Tallow and work offline: nothing is downloaded.")},
-        {QStringLiteral("Get the Search Model"), QStringLiteral("The Search Models")},
+         QStringLiteral("A one-time %@ download from Hugging Face lets Tallow find text by what it means, not only by "
+                        "its words. The model then runs on this computer, offline.")},
         {QStringLiteral("Installed on this Mac"), QStringLiteral("Installed on this computer")},
         // The PDF page tool's locked banner.
         {QStringLiteral("Open in Preview"), QStringLiteral("Open in Default App")},
@@ -414,9 +413,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Show Menu Bar Icon"), QStringLiteral("Show System Tray Icon")},
         // The AI Engine and Storage panes of the settings page.
         {QStringLiteral("EmbeddingGemma and Apple Vision, on this Mac."),
-         QStringLiteral("The built-in models and local text recognition, on this computer.")},
+         QStringLiteral("The sentence encoder and local text recognition, on this computer.")},
         {QStringLiteral("Search, text recognition and image matching all run on this Mac. Nothing is sent anywhere."),
-         QStringLiteral("Search, text recognition and image matching all run on this computer. Nothing is sent anywhere.")},
+         QStringLiteral("Search, text recognition and image matching all run on this computer. Your files and searches "
+                        "are never sent anywhere.")},
         {QStringLiteral("When off, indexing waits for power. It always pauses in Low Power Mode or when your Mac is warm."),
          QStringLiteral("When off, indexing waits for power. It always pauses in power saver mode or when your computer is warm.")},
         {QStringLiteral("Restore all files to Finder?"), QStringLiteral("Restore all files to their folders?")},

@@ -1,24 +1,53 @@
-// The installed models and their size on disk.
+// The models the worker runs and their size on disk.
 #include "worker/InstalledModels.h"
 
+#include "index/ModelFiles.h"
 #include "worker/DetectorModelFiles.h"
 #include "worker/TextModelFiles.h"
 #include "Platform/StringTable.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace InstalledModels {
 
-std::vector<Model> found() {
+namespace {
+
+// The download's copy: its weights under their final name, which they take
+// only once checked. The worker turns the encoder off the same way for both
+// copies.
+std::optional<QString> downloadedEncoder(const QString& modelsFolder) {
+    if (modelsFolder.isEmpty() || qEnvironmentVariable("FURROW_TEXT_MODEL") == QLatin1String("none")) return std::nullopt;
+    const QFileInfo weights(modelsFolder + QLatin1Char('/') + ModelFiles::text().name);
+    if (!weights.isFile()) return std::nullopt;
+    return weights.absolutePath();
+}
+
+} // namespace
+
+std::vector<Model> found(const QString& modelsFolder) {
     std::vector<Model> models;
-    const auto add = [&models](const char* name, const std::optional<QString>& folder) {
-        if (folder) models.push_back({StringTable::localized(QString::fromUtf8(name)), *folder, bytesOnDisk(*folder)});
+    using Kind = Model::Kind;
+    using Source = Model::Source;
+    const auto add = [&models](Kind kind, const char* name, const std::optional<QString>& folder, Source source) {
+        if (folder)
+            models.push_back({kind, StringTable::localized(QString::fromUtf8(name)), *folder, bytesOnDisk(*folder), source});
     };
-    add("Sentence encoder", TextModelFiles::locate());
-    add("Object detector", DetectorModelFiles::locate());
+    if (const auto downloaded = downloadedEncoder(modelsFolder))
+        add(Kind::sentenceEncoder, "Sentence encoder", downloaded, Source::download);
+    else
+        add(Kind::sentenceEncoder, "Sentence encoder", TextModelFiles::locate(), Source::installation);
+    add(Kind::objectDetector, "Object detector", DetectorModelFiles::locate(), Source::installation);
     return models;
+}
+
+std::optional<Model> sentenceEncoder(const std::vector<Model>& models) {
+    const auto found = std::find_if(models.begin(), models.end(),
+                                    [](const Model& m) { return m.kind == Model::Kind::sentenceEncoder; });
+    if (found == models.end()) return std::nullopt;
+    return *found;
 }
 
 qint64 bytesOnDisk(const QString& folder) {
@@ -50,8 +79,20 @@ QString statusLine(const std::vector<Model>& models) {
     if (models.empty())
         return StringTable::localized(
             QStringLiteral("Not installed · search matches words and picture features only"));
-    return StringTable::formatted(QStringLiteral("Installed with Tallow · %@ on disk · works offline"),
-                                  {sizeText(totalBytes(models))});
+    const auto from = [&models](Model::Source source) {
+        return std::any_of(models.begin(), models.end(), [source](const Model& m) { return m.source == source; });
+    };
+    const bool downloaded = from(Model::Source::download);
+    const bool installed = from(Model::Source::installation);
+    const QString line = downloaded && installed ? QStringLiteral("Installed with Tallow and downloaded from Hugging Face · %@ on disk · works offline")
+                         : downloaded            ? QStringLiteral("Downloaded from Hugging Face · %@ on disk · works offline")
+                                                 : QStringLiteral("Installed with Tallow · %@ on disk · works offline");
+    return StringTable::formatted(line, {sizeText(totalBytes(models))});
+}
+
+QString downloadLine() {
+    return StringTable::formatted(QStringLiteral("%@ download from Hugging Face · then runs on this computer"),
+                                  {sizeText(ModelFiles::totalBytes())});
 }
 
 } // namespace InstalledModels

@@ -1,5 +1,6 @@
 #include "index/ModelFiles.h"
 #include "Platform/SystemError.h"
+#include "support/ScopedVariable.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -9,25 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for one scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : m_name(name), m_saved(qgetenv(name)),
-                                                                 m_wasSet(qEnvironmentVariableIsSet(name)) {
-        if (value.isNull()) qunsetenv(name);
-        else qputenv(name, value);
-    }
-    ~ScopedVariable() {
-        if (m_wasSet) qputenv(m_name, m_saved);
-        else qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_saved;
-    bool m_wasSet;
-};
 
 const QString snapshotTail =
     QStringLiteral("/models--sentence-transformers--all-MiniLM-L6-v2/snapshots/1110a243fdf4706b3f48f1d95db1a4f5529b4d41");

@@ -17,10 +17,13 @@
 #include "onboarding/OnboardingProgressMarks.h"
 #include "support/LayoutSettling.h"
 #include "onboarding/ReadyStepView.h"
+#include "components/StepTitle.h"
+#include "support/ScopedVariable.h"
 #include "worker/InstalledModels.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,6 +47,14 @@ void applyPendingLayouts() {
 
 // A key press as the window system delivers it: to `widget`, passed up to
 // its parents while nobody takes it.
+// A file of `bytes` bytes at `path`, its folders made.
+void writeBytes(const QString& path, qint64 bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+}
+
 void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent down(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(widget, &down);
@@ -281,7 +292,7 @@ TEST(OnboardingModelStep, StatusLineAndBarFill) {
     };
     const Row rows[] = {
         {{Case::failed, "Needs 1 GB free on this disk"}, 0, {"Needs 1 GB free on this disk", true}},
-        {{Case::ready, {}}, 0, {InstalledModels::statusLine(InstalledModels::found()).toStdString().c_str(), false}},
+        {{Case::ready, {}}, 0, {InstalledModels::statusLine(InstalledModels::found(QString())).toStdString().c_str(), false}},
         {{Case::downloading, {}}, 1'500'000, {"50% · 1.5 MB of 3 MB", false}},
         {{Case::downloading, {}}, 0, {"50%", false}},
         {{Case::needed, {}}, 0, {"50%", false}},
@@ -289,11 +300,68 @@ TEST(OnboardingModelStep, StatusLineAndBarFill) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.status.text.toStdString());
-        EXPECT_EQ(ModelStepView::status(row.phase, row.received, 3'000'000, QStringLiteral("50%")), row.status);
+        EXPECT_EQ(ModelStepView::status(row.phase, row.received, 3'000'000, QStringLiteral("50%"), QString()), row.status);
     }
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(4'000, 3'000), 1.0);
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(ModelStepView::fraction(750, 3'000), 0.25);
+}
+
+// What the step says of the model, over the real assembly: a new profile
+// with no model anywhere is offered the real model's download by the size of
+// its files; a model that came with the installation is described by its
+// size on disk; once the download has put it in the profile's models folder,
+// it is said to come from there.
+TEST(OnboardingModelStep, TheHeadingAndStatusSayWhereTheModelComesFrom) {
+    using M = OnboardingViewRig::Model;
+    struct Row {
+        const char* name;
+        M model;
+        bool installed, downloaded;
+        const char* title;
+        const char* heading;  // a part of the heading
+        const char* card;
+        const char* status;  // none: the download's own progress text
+    };
+    const Row rows[] = {
+        {"no model anywhere", M::needed, false, false, "Get the Search Model",
+         "A one-time 91 MB download from Hugging Face lets Tallow find text by what it means", "Sentence encoder",
+         nullptr},
+        {"came with the installation", M::ready, true, false, "The Search Model",
+         "Tallow’s search model (3 MB on disk) finds text by what it means, not only by its words. It came with "
+         "Tallow and works offline: nothing is downloaded.",
+         "Sentence encoder", "Installed with Tallow · 3 MB on disk · works offline"},
+        {"downloaded into the profile", M::ready, false, true, "Get the Search Model",
+         "A one-time 91 MB download from Hugging Face", "Sentence encoder",
+         "Downloaded from Hugging Face · 2 MB on disk · works offline"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir installation;
+        const ScopedVariable models("FURROW_MODELS", QFile::encodeName(installation.path()));
+        // With neither copy the build tree's is out of reach too.
+        const ScopedVariable encoder("FURROW_TEXT_MODEL", row.installed || row.downloaded ? QByteArray() : "none");
+        if (row.installed) writeBytes(installation.filePath("all-MiniLM-L6-v2/model.safetensors"), 3'000'000);
+        OnboardingViewRig rig(row.model);
+        if (row.downloaded) writeBytes(rig.app->download().folder() + "/all-MiniLM-L6-v2/model.safetensors", 2'000'000);
+        rig.state->go(Step::model);
+        OnboardingView view(*rig.state);
+        view.show();
+        applyPendingLayouts();
+        auto* step = qobject_cast<ModelStepView*>(view.stepView());
+        ASSERT_NE(step, nullptr);
+        const auto* heading = step->findChild<StepTitle*>();
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->titleLabel()->text(), QString::fromUtf8(row.title));
+        EXPECT_TRUE(heading->subtitleLabel()->text().contains(QString::fromUtf8(row.heading)))
+            << heading->subtitleLabel()->text().toStdString();
+        EXPECT_EQ(row.installed, heading->subtitleLabel()->text().contains(QStringLiteral("nothing is downloaded")));
+        QStringList texts;
+        for (const QLabel* label : step->findChildren<QLabel*>()) texts << label->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(row.card))) << texts.join(" | ").toStdString();
+        EXPECT_EQ(step->statusLabel()->text(),
+                  row.status ? QString::fromUtf8(row.status) : rig.app->download().progressText());
+    }
 }
 
 // A failed download's reason takes a second line in a narrow card: the card

@@ -1,19 +1,25 @@
-// The AI Engine pane: the model row in each of the download's six phases,
-// its buttons, and the battery switch writing through the controller.
+// The AI Engine pane: the model row in each of the download's six phases, the
+// line saying where the model came from, its buttons, and the battery switch
+// writing through the controller.
 #include "settings/EnginePane.h"
 
 #include "RecordingSettingsBackend.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/SmoothActionButton.h"
+#include "settings/SettingsRow.h"
+#include "settings/SettingsRowLabel.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsStatusLabel.h"
 #include "components/SettingsSwitch.h"
 #include "settings/SettingsToggleRow.h"
 #include "appcore/AppModel.h"
+#include "support/ScopedVariable.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -27,8 +33,9 @@ struct Fixture {
     std::unique_ptr<SettingsContext> context;
     std::unique_ptr<EnginePane> pane;
 
-    Fixture()
+    explicit Fixture(const QString& modelsDirectory = QString())
     {
+        settings.modelsDirectory = modelsDirectory;
         model = std::make_unique<AppModel>(settings);
         state = std::make_unique<SettingsState>(backend);
         context = std::make_unique<SettingsContext>(SettingsContext{*state, backend, *model});
@@ -79,6 +86,44 @@ TEST(EnginePaneTest, ModelRowFollowsEachPhase)
             f.pane->modelButton()->click();
             EXPECT_EQ(f.backend.calls, QStringList{QStringLiteral("startModelDownload")}) << c.name;
         }
+    }
+}
+
+// The line under the model row says where the model came from, read from
+// the files: the installation's copy, the download still to make (the real
+// model's size), and the download's copy once it has landed in the models
+// folder while the pane is open.
+TEST(EnginePaneTest, ModelDetailSaysWhereTheModelComesFrom)
+{
+    using Phase = DownloadState::Phase;
+    QTemporaryDir installation, profile;
+    const ScopedVariable models("FURROW_MODELS", QFile::encodeName(installation.path()));
+    const ScopedVariable detector("FURROW_DETECTOR_MODEL", "none");
+    const auto detail = [](const Fixture& f) { return f.pane->modelRow()->label()->subtitleText(); };
+    {
+        const ScopedVariable encoder("FURROW_TEXT_MODEL", "none");
+        Fixture f(profile.path());
+        f.model->setDownload({Phase::needed, 0, 10, std::nullopt, QStringLiteral("Not downloaded yet")});
+        EXPECT_EQ(detail(f), "Sentence encoder · 91 MB download from Hugging Face · then runs on this computer");
+    }
+    {
+        QFile weights(installation.filePath(QStringLiteral("all-MiniLM-L6-v2/model.safetensors")));
+        ASSERT_TRUE(QDir().mkpath(installation.filePath(QStringLiteral("all-MiniLM-L6-v2"))));
+        ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
+        weights.write(QByteArray(3'000'000, 'x'));
+        weights.close();
+        Fixture f(profile.path());
+        f.model->setDownload({Phase::ready, 10, 10, std::nullopt, QStringLiteral("Ready")});
+        EXPECT_EQ(detail(f), "Sentence encoder · Installed with Tallow · 3 MB on disk · works offline");
+
+        f.model->setDownload({Phase::downloading, 5, 10, std::nullopt, QStringLiteral("50%")});
+        QFile downloaded(profile.filePath(QStringLiteral("all-MiniLM-L6-v2/model.safetensors")));
+        ASSERT_TRUE(QDir().mkpath(profile.filePath(QStringLiteral("all-MiniLM-L6-v2"))));
+        ASSERT_TRUE(downloaded.open(QIODevice::WriteOnly));
+        downloaded.write(QByteArray(2'000'000, 'x'));
+        downloaded.close();
+        f.model->setDownload({Phase::ready, 10, 10, std::nullopt, QStringLiteral("Ready")});
+        EXPECT_EQ(detail(f), "Sentence encoder · Downloaded from Hugging Face · 2 MB on disk · works offline");
     }
 }
 

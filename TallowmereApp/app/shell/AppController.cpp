@@ -81,8 +81,8 @@ AppController::AppController(const AppSettings& settings, ShellServices services
 ModelDownload::Config AppController::downloadConfig(const AppSettings& settings) {
     ModelDownload::Config config;
     config.folder = settings.modelsDirectory;
-    // The same answer the engine is built with: a helper with built-in models
-    // needs no download, and meaning search runs on them.
+    // The same answer the engine is built with: a sentence encoder that came
+    // with the installation needs no download, and meaning search runs on it.
     config.builtInEmbedder = EngineAdapter::engineSettings(settings, QString()).builtInEmbedder;
     config.log = [](const QString& line) { AppLog::shared().write(line); };
     return config;
@@ -801,7 +801,7 @@ void AppController::findRelated(const QString& path) {
 
 // The first run ends with the first-run window, whichever way it closed; it
 // counts as done once folders are chosen. The model download (when the
-// helper has no built-in models) waits for that moment.
+// sentence encoder did not come with the installation) waits for that moment.
 void AppController::onboardingClosed() {
     hotkeyTester = nullptr;
     if (!m_model->settings().roots.isEmpty() && !m_model->settings().onboarded) {

@@ -24,8 +24,8 @@ struct EngineSettings {
     double codeQuietSeconds = 60;
     // The indexing helper `furrow`, found beside the application.
     QString helperExecutable;
-    // The helper embeds with its built-in models: the downloadable model
-    // files then count as present (the helper treats them the same way).
+    // The helper embeds with the models that came with the installation (or
+    // needs none): the downloadable model files then count as present.
     bool builtInEmbedder = true;
     // Extra helper arguments of a development run (the "debugHelperArgs"
     // words, given only when a development defaults suite is active).

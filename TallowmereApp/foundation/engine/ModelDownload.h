@@ -5,8 +5,8 @@
 // every 30 s) and waited for while the network is away. Every file is checked
 // by size and SHA-256 off the main thread before it takes its final name.
 // The models folder carries a CACHEDIR.TAG so backups leave it out. When the
-// helper embeds with its built-in models, nothing needs downloading and the
-// model counts as present. The user may also hand over files fetched by other
+// sentence encoder came with the installation (builtInEmbedder), nothing
+// needs downloading and the model counts as present. The user may also hand over files fetched by other
 // means; they are recognised by size and get the same check as a download.
 // One instance; main thread only.
 #pragma once
@@ -66,6 +66,8 @@ public:
     // the same device and inode; false when either cannot be examined.
     static bool isSameFile(const QString& a, const QString& b);
 
+    // The models folder the files go into.
+    const QString& folder() const { return m_config.folder; }
     Phase phase() const { return m_phase; }
     qint64 received() const { return m_received; }
     qint64 total() const { return m_total; }

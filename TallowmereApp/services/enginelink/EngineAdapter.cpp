@@ -6,6 +6,7 @@
 #include "appcore/LogText.h"
 #include "Platform/UserDefaults.h"
 #include "opening/Opener.h"
+#include "worker/TextModelFiles.h"
 
 namespace {
 
@@ -100,6 +101,11 @@ EngineSettings EngineAdapter::engineSettings(const AppSettings& settings, const 
     values.codeExcluded = settings.codeExcluded;
     values.codeQuietSeconds = settings.codeQuietSeconds;
     values.helperExecutable = helper;
+    // Nothing to download when the sentence encoder came with the
+    // installation or the build tree, or is turned off for comparisons;
+    // otherwise the model download fetches it into the models folder.
+    values.builtInEmbedder = qEnvironmentVariable("FURROW_TEXT_MODEL") == QLatin1String("none")
+                             || TextModelFiles::locate().has_value();
     values.developmentWords = developmentWords(UserDefaults::standard());
     return values;
 }

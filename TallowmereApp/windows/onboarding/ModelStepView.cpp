@@ -43,11 +43,25 @@ ModelStepView::ModelStepView(OnboardingState& state, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(OnboardingView::header(
-        QStringLiteral("Get the Search Model"),
-        StringTable::formatted(QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs "
-                                              "entirely on this Mac."),
-                               {modelSize(InstalledModels::totalBytes(InstalledModels::found()))})));
+    // The models the worker will run. A sentence encoder that came with the
+    // installation needs nothing; otherwise the heading names the download
+    // (to come, under way or done), by the size of the files it fetches.
+    const std::vector<InstalledModels::Model> installed = InstalledModels::found(m_download.folder());
+    const std::optional<InstalledModels::Model> encoder = InstalledModels::sentenceEncoder(installed);
+    if (encoder && encoder->source == InstalledModels::Model::Source::installation && m_download.phase().kind == Case::ready) {
+        column->addWidget(OnboardingView::header(
+            QStringLiteral("The Search Model"),
+            StringTable::formatted(QStringLiteral("Tallow’s search model (%@ on disk) finds text by what it means, not only "
+                                                  "by its words. It came with Tallow and works offline: nothing is "
+                                                  "downloaded."),
+                                   {modelSize(encoder->bytes)})));
+    } else {
+        column->addWidget(OnboardingView::header(
+            QStringLiteral("Get the Search Model"),
+            StringTable::formatted(QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It "
+                                                  "runs entirely on this Mac."),
+                                   {modelSize(ModelFiles::totalBytes())})));
+    }
 
     auto* card = new OnboardingCard;
     auto* inside = new QVBoxLayout;
@@ -58,9 +72,8 @@ ModelStepView::ModelStepView(OnboardingState& state, QWidget* parent)
     top->addWidget(m_symbol);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    // The models installed with the program, by what they do.
-    const std::vector<InstalledModels::Model> installed = InstalledModels::found();
-    const QString names = installed.empty() ? StringTable::localized(QStringLiteral("Built-in models"))
+    // The models by what they do; the sentence encoder when it is still to download.
+    const QString names = installed.empty() ? StringTable::localized(QStringLiteral("Sentence encoder"))
                                             : InstalledModels::names(installed);
     texts->addWidget(OnboardingText::label(names, OnboardingText::headline(),
                                            SystemColors::primary()));
@@ -106,10 +119,10 @@ double ModelStepView::fraction(qint64 received, qint64 total) {
 }
 
 ModelStepView::Status ModelStepView::status(const ModelDownload::Phase& phase, qint64 received, qint64 total,
-                                            const QString& progressText) {
+                                            const QString& progressText, const QString& modelsFolder) {
     switch (phase.kind) {
     case Case::failed: return {phase.reason.isEmpty() ? progressText : phase.reason, true};
-    case Case::ready: return {InstalledModels::statusLine(InstalledModels::found()), false};
+    case Case::ready: return {InstalledModels::statusLine(InstalledModels::found(modelsFolder)), false};
     case Case::downloading:
         if (received >= 1)
             return {StringTable::formatted(QStringLiteral("%@ · %@ of %@"),
@@ -125,7 +138,8 @@ void ModelStepView::refresh() {
     const bool ready = phase.kind == Case::ready;
     OnboardingText::setSymbol(m_symbol, ready ? QStringLiteral("checkmark.circle") : QStringLiteral("cpu"), 17,
                               ready ? SystemColors::green() : SystemColors::secondary());
-    const Status line = status(phase, m_download.received(), m_download.total(), m_download.progressText());
+    const Status line = status(phase, m_download.received(), m_download.total(), m_download.progressText(),
+                               m_download.folder());
     OnboardingText::setColor(m_status, line.isError ? SystemColors::red() : SystemColors::secondary());
     // An error wraps onto at most two lines; every other status keeps to one.
     const double width = std::max(120, m_status->width());

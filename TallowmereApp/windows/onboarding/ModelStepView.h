@@ -1,4 +1,5 @@
-// The model step of the first-run window: the heading with the model's size,
+// The model step of the first-run window: the heading with the model's size
+// (on disk when it came with the installation, else the download's),
 // one card for the download's phase (symbol, name, status line, "Try Again"
 // after a failure, a progress bar while fetching, retrying or verifying,
 // indeterminate while verifying), the note while the download runs and the
@@ -25,13 +26,15 @@ public:
     // "2 MB": the byte count in decimal megabytes, halves rounded away from zero.
     static QString modelSize(qint64 bytes);
     static bool isActive(ModelDownload::Phase::Case phase);
-    // The status line under the model's name and whether it is an error.
+    // The status line under the model's name and whether it is an error; once
+    // ready, where the models in `modelsFolder` or the installation came from.
     struct Status {
         QString text;
         bool isError = false;
         bool operator==(const Status&) const = default;
     };
-    static Status status(const ModelDownload::Phase& phase, qint64 received, qint64 total, const QString& progressText);
+    static Status status(const ModelDownload::Phase& phase, qint64 received, qint64 total, const QString& progressText,
+                         const QString& modelsFolder);
     // The bar's fill for what arrived, 0 … 1.
     static double fraction(qint64 received, qint64 total);
 

@@ -30,6 +30,16 @@ EnginePane::ModelStatus EnginePane::modelStatus(const DownloadState& download)
     return {download.progressText, Tone::secondary, std::nullopt};
 }
 
+QString EnginePane::modelDetail(const std::vector<InstalledModels::Model>& found, DownloadState::Phase phase)
+{
+    if (!found.empty())
+        return StringTable::formatted(QStringLiteral("%@ · %@"),
+                                      {InstalledModels::names(found), InstalledModels::statusLine(found)});
+    if (phase == DownloadState::Phase::ready) return InstalledModels::statusLine(found);
+    return StringTable::formatted(QStringLiteral("%@ · %@"), {StringTable::localized(QStringLiteral("Sentence encoder")),
+                                                             InstalledModels::downloadLine()});
+}
+
 EnginePane::EnginePane(SettingsContext& context, QWidget* parent) : SettingsPane(SettingsTab::engine, context, parent)
 {
     auto* model = new SettingsSection(
@@ -47,13 +57,8 @@ EnginePane::EnginePane(SettingsContext& context, QWidget* parent) : SettingsPane
     layout->addWidget(m_ready, 0, Qt::AlignVCenter);
     layout->addWidget(m_progress, 0, Qt::AlignVCenter);
     layout->addWidget(m_button, 0, Qt::AlignVCenter);
-    // What is installed and its size on disk, read from the installed files.
-    const std::vector<InstalledModels::Model> installed = InstalledModels::found();
-    const QString detail = installed.empty()
-                               ? InstalledModels::statusLine(installed)
-                               : StringTable::formatted(QStringLiteral("%@ · %@"), {InstalledModels::names(installed),
-                                                                                   InstalledModels::statusLine(installed)});
-    model->addRow(new SettingsRow(SettingsCatalog::entry(QStringLiteral("modelStatus")), control, detail));
+    m_modelRow = new SettingsRow(SettingsCatalog::entry(QStringLiteral("modelStatus")), control, QString());
+    model->addRow(m_modelRow);
     addSection(model);
 
     auto* power = new SettingsSection(QStringLiteral("Power"), QString(), this);
@@ -76,12 +81,20 @@ EnginePane::EnginePane(SettingsContext& context, QWidget* parent) : SettingsPane
 void EnginePane::reload()
 {
     SettingsPane::reload();
+    m_detailPhase.reset();
     showDownload();
 }
 
 void EnginePane::showDownload()
 {
-    const ModelStatus status = modelStatus(context().model.download());
+    // Where the model came from, read from the files when the phase moves
+    // (a finished download changes it), not on every progress step.
+    const AppModel& app = context().model;
+    if (m_detailPhase != app.download().phase) {
+        m_detailPhase = app.download().phase;
+        m_modelRow->setSubtitle(modelDetail(InstalledModels::found(app.settings().modelsDirectory), *m_detailPhase));
+    }
+    const ModelStatus status = modelStatus(app.download());
     const bool ready = status.tone == Tone::good;
     m_ready->setVisible(ready);
     m_progress->setVisible(!ready);
