@@ -72,7 +72,8 @@ qint64 totalBytes(const std::vector<Model>& models) {
 }
 
 QString sizeText(qint64 bytes) {
-    return QString::number(std::llround(double(bytes) / 1'000'000.0)) + QStringLiteral(" MB");
+    // A no-break space: a wrapped line never leaves the unit apart from its number.
+    return QString::number(std::llround(double(bytes) / 1'000'000.0)) + QStringLiteral("\u00A0MB");
 }
 
 QString statusLine(const std::vector<Model>& models) {

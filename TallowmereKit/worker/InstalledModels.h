@@ -35,7 +35,7 @@ qint64 bytesOnDisk(const QString& folder);
 // The models' names joined for a line of text ("Sentence encoder and object detector").
 QString names(const std::vector<Model>& models);
 qint64 totalBytes(const std::vector<Model>& models);
-// Bytes as the model texts show them: "32 MB".
+// Bytes as the model texts show them: "32 MB", its space a no-break one.
 QString sizeText(qint64 bytes);
 // One status line: where the models came from (the installation or the
 // model hub), their size on disk and that they work offline; or, with none

@@ -279,7 +279,7 @@ TEST(OnboardingFoldersStep, RowsFollowTheChoice) {
 
 TEST(OnboardingModelStep, ModelSizeInDecimalMegabytes) {
     const std::pair<qint64, const char*> rows[] = {
-        {1'500'000, "2 MB"}, {1'499'999, "1 MB"}, {0, "0 MB"}, {623'580'000, "624 MB"}};
+        {1'500'000, "2\u00A0MB"}, {1'499'999, "1\u00A0MB"}, {0, "0\u00A0MB"}, {623'580'000, "624\u00A0MB"}};
     for (const auto& [bytes, text] : rows) EXPECT_EQ(ModelStepView::modelSize(bytes), QString::fromUtf8(text));
 }
 
@@ -325,15 +325,15 @@ TEST(OnboardingModelStep, TheHeadingAndStatusSayWhereTheModelComesFrom) {
     };
     const Row rows[] = {
         {"no model anywhere", M::needed, false, false, "Get the Search Model",
-         "A one-time 91 MB download from Hugging Face lets Tallow find text by what it means", "Sentence encoder",
+         "A one-time 91\u00A0MB download from Hugging Face lets Tallow find text by what it means", "Sentence encoder",
          nullptr},
         {"came with the installation", M::ready, true, false, "The Search Model",
-         "Tallow’s search model (3 MB on disk) finds text by what it means, not only by its words. It came with "
+         "Tallow’s search model (3\u00A0MB on disk) finds text by what it means, not only by its words. It came with "
          "Tallow and works offline: nothing is downloaded.",
-         "Sentence encoder", "Installed with Tallow · 3 MB on disk · works offline"},
+         "Sentence encoder", "Installed with Tallow · 3\u00A0MB on disk · works offline"},
         {"downloaded into the profile", M::ready, false, true, "Get the Search Model",
-         "A one-time 91 MB download from Hugging Face", "Sentence encoder",
-         "Downloaded from Hugging Face · 2 MB on disk · works offline"},
+         "A one-time 91\u00A0MB download from Hugging Face", "Sentence encoder",
+         "Downloaded from Hugging Face · 2\u00A0MB on disk · works offline"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

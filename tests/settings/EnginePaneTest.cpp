@@ -104,7 +104,7 @@ TEST(EnginePaneTest, ModelDetailSaysWhereTheModelComesFrom)
         const ScopedVariable encoder("FURROW_TEXT_MODEL", "none");
         Fixture f(profile.path());
         f.model->setDownload({Phase::needed, 0, 10, std::nullopt, QStringLiteral("Not downloaded yet")});
-        EXPECT_EQ(detail(f), "Sentence encoder · 91 MB download from Hugging Face · then runs on this computer");
+        EXPECT_EQ(detail(f), "Sentence encoder · 91\u00A0MB download from Hugging Face · then runs on this computer");
     }
     {
         QFile weights(installation.filePath(QStringLiteral("all-MiniLM-L6-v2/model.safetensors")));
@@ -114,7 +114,7 @@ TEST(EnginePaneTest, ModelDetailSaysWhereTheModelComesFrom)
         weights.close();
         Fixture f(profile.path());
         f.model->setDownload({Phase::ready, 10, 10, std::nullopt, QStringLiteral("Ready")});
-        EXPECT_EQ(detail(f), "Sentence encoder · Installed with Tallow · 3 MB on disk · works offline");
+        EXPECT_EQ(detail(f), "Sentence encoder · Installed with Tallow · 3\u00A0MB on disk · works offline");
 
         f.model->setDownload({Phase::downloading, 5, 10, std::nullopt, QStringLiteral("50%")});
         QFile downloaded(profile.filePath(QStringLiteral("all-MiniLM-L6-v2/model.safetensors")));
@@ -123,7 +123,7 @@ TEST(EnginePaneTest, ModelDetailSaysWhereTheModelComesFrom)
         downloaded.write(QByteArray(2'000'000, 'x'));
         downloaded.close();
         f.model->setDownload({Phase::ready, 10, 10, std::nullopt, QStringLiteral("Ready")});
-        EXPECT_EQ(detail(f), "Sentence encoder · Downloaded from Hugging Face · 2 MB on disk · works offline");
+        EXPECT_EQ(detail(f), "Sentence encoder · Downloaded from Hugging Face · 2\u00A0MB on disk · works offline");
     }
 }
 

@@ -36,14 +36,14 @@ TEST(InstalledModels, TheDownloadedCopyComesFirstAndEachLineSaysWhereFrom) {
     };
     const Case cases[] = {
         {"came with the installation", true, true, false, false, false, {Source::installation, Source::installation},
-         "Sentence encoder and object detector", "Installed with Tallow · 5 MB on disk · works offline"},
+         "Sentence encoder and object detector", "Installed with Tallow · 5\u00A0MB on disk · works offline"},
         {"downloaded, the installation's copy left aside", true, false, true, false, false, {Source::download},
-         "Sentence encoder", "Downloaded from Hugging Face · 4 MB on disk · works offline"},
+         "Sentence encoder", "Downloaded from Hugging Face · 4\u00A0MB on disk · works offline"},
         {"downloaded beside the installation's detector", false, true, true, false, false,
          {Source::download, Source::installation}, "Sentence encoder and object detector",
-         "Installed with Tallow and downloaded from Hugging Face · 6 MB on disk · works offline"},
+         "Installed with Tallow and downloaded from Hugging Face · 6\u00A0MB on disk · works offline"},
         {"a download under way is not the model", true, false, false, true, false, {Source::installation},
-         "Sentence encoder", "Installed with Tallow · 3 MB on disk · works offline"},
+         "Sentence encoder", "Installed with Tallow · 3\u00A0MB on disk · works offline"},
         {"the encoder turned off", false, false, true, false, true, {}, "",
          "Not installed · search matches words and picture features only"},
     };
@@ -77,5 +77,5 @@ TEST(InstalledModels, TheDownloadedCopyComesFirstAndEachLineSaysWhereFrom) {
 // A sentence encoder still to download is described by the files the
 // download fetches: the real model's 91 MB.
 TEST(InstalledModels, TheDownloadLineNamesTheDownloadsSizeAndSource) {
-    EXPECT_EQ(InstalledModels::downloadLine(), "91 MB download from Hugging Face · then runs on this computer");
+    EXPECT_EQ(InstalledModels::downloadLine(), "91\u00A0MB download from Hugging Face · then runs on this computer");
 }
