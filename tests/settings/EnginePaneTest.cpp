@@ -160,6 +160,9 @@ TEST(EnginePaneTest, BatterySwitchWritesThroughTheControllerAndFollowsTheRecord)
 TEST(EnginePaneTest, Photographs)
 {
     const QString outDir = QString::fromLocal8Bit(qgetenv("TALLOWMERE_SHOTS"));
+    // A model being downloaded is one the installation lacks: the row's line
+    // names the download, as it would, not the build tree's copy.
+    const ScopedVariable encoder("FURROW_TEXT_MODEL", "none");
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
         SCOPED_TRACE(look);
         PlatformFlags::shared().setAppearance(appearance);
