@@ -305,7 +305,11 @@ void FileFetcher::run(qint64 startWritten) {
     else if (m_cancelled) return;  // cancel(): no outcome
     else if (result != CURLE_OK) outcome = Outcome::failed(failure, true);
     else if (transfer.written == m_file.bytes) outcome = Outcome::downloaded(m_partial);
-    else outcome = Outcome::failed(stoppedEarly, true);
+    else if (transfer.written > m_file.bytes) {
+        // Not the file asked for: asking again would only bring it again.
+        unlink(QFile::encodeName(m_partial).constData());
+        outcome = Outcome::failed(QStringLiteral("The server sent more than the %1 bytes of %2").arg(m_file.bytes).arg(m_file.name), false);
+    } else outcome = Outcome::failed(stoppedEarly, true);
     // The caller may release the fetcher inside done(): call a copy and touch
     // nothing of ours afterwards.
     const Done done = m_done;

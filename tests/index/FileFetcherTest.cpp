@@ -335,7 +335,8 @@ TEST(FileFetcher, RedirectKeepsTheRangeAndInsecureTargetsAreRefused) {
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
         ASSERT_TRUE(run.outcome);
-        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_FALSE(run.outcome->retry);
         EXPECT_TRUE(run.outcome->message.contains(QStringLiteral("http://example.invalid/file")));
     }
@@ -347,7 +348,8 @@ TEST(FileFetcher, RedirectKeepsTheRangeAndInsecureTargetsAreRefused) {
         FileFetcher fetcher = run.make(temp, options);
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
     }
     EXPECT_EQ(server.requests().size(), 3u);  // neither refusal reached a server
 }
@@ -367,7 +369,8 @@ TEST(FileFetcher, DroppedConnectionKeepsTheHalfAndTheNextAttemptResumes) {
         FileFetcher fetcher = run.make(temp, server.url("/file"));
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_TRUE(run.outcome->retry);
         EXPECT_FALSE(run.outcome->message.isEmpty());
         EXPECT_EQ(readAll(fetcher.partial()), fullContent.left(2500));
@@ -393,6 +396,25 @@ TEST(FileFetcher, ShortCompleteAnswerStoppedEarly) {
     EXPECT_EQ(run.outcome, FileFetcher::Outcome::failed(QStringLiteral("The download stopped early"), true));
 }
 
+// A server that sends more than the file holds sends another file: asking
+// again would bring it again, so it fails for good and keeps nothing.
+TEST(FileFetcher, AnAnswerLongerThanTheFileFailsWithoutRetrying) {
+    TempFolder temp;
+    LoopbackServer server([](const LoopbackServer::Request&, int fd, LoopbackServer&) {
+        const QByteArray longer = fullContent + "and more";
+        LoopbackServer::send(fd, LoopbackServer::head(200, "OK", longer.size()) + longer);
+    });
+    FetchRun run;
+    FileFetcher fetcher = run.make(temp, server.url("/file"));
+    fetcher.start();
+    ASSERT_TRUE(run.waitDone());
+    ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+    EXPECT_FALSE(run.outcome->retry);
+    EXPECT_TRUE(run.outcome->message.startsWith(QStringLiteral("The server sent more than"))) << run.outcome->message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fetcher.partial()));
+}
+
 TEST(FileFetcher, StalledConnectionTimesOutAndCancelGivesNoOutcome) {
     LoopbackServer server([](const LoopbackServer::Request&, int fd, LoopbackServer& self) {
         LoopbackServer::send(fd, LoopbackServer::head(200, "OK", fullContent.size()) + fullContent.left(700));
@@ -406,7 +428,8 @@ TEST(FileFetcher, StalledConnectionTimesOutAndCancelGivesNoOutcome) {
         FileFetcher fetcher = run.make(temp, server.url("/file"), options);
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_TRUE(run.outcome->retry);
         EXPECT_EQ(readAll(fetcher.partial()), fullContent.left(700));
     }

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,11 @@ SearchQuality SearchQuality::measure(const QString& furrow, const QString& set)
     if (!scratchFolder.isValid()) {
         quality.problem = QStringLiteral("no scratch folder: ") + scratchFolder.errorString();
         return quality;
+    }
+    // Kept for a look at the index and its answers when asked to.
+    if (qEnvironmentVariableIsSet("TALLOWMERE_QUALITY_KEEP")) {
+        scratchFolder.setAutoRemove(false);
+        std::fprintf(stderr, "quality scratch folder kept: %s\n", qPrintable(scratchFolder.path()));
     }
     const QString scratch = scratchFolder.path();
     QFile file(set);
