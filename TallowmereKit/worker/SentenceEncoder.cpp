@@ -478,37 +478,17 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
                 rows += rowsOf(i);
                 left -= size_t(rowsOf(i));
             }
-            // The passes that fill whole rounds of the threads go to them;
-            // a last round that would keep half of them or fewer busy goes
-            // through after them, each product split over every thread,
-            // rather than the rest waiting idle for those few (a request's
-            // 64 windows on 15 threads: four rounds, and four windows
-            // together instead of a fifth round of four threads).
-            size_t taken = groups.size();
-            if (const size_t lastRound = groups.size() % threads; lastRound <= threads / 2) taken -= lastRound;
             std::atomic<size_t> next{0};
             parallel(threads, [&](unsigned) {
-                for (size_t g = next.fetch_add(1); g < taken; g = next.fetch_add(1)) {
+                for (size_t g = next.fetch_add(1); g < groups.size(); g = next.fetch_add(1)) {
                     const auto [begin, end] = groups[g];
-                    auto vectors = encodePasses(inputs.subspan(begin, end - begin), {});
+                    auto vectors = encodeMany(inputs.subspan(begin, end - begin));
                     for (size_t i = begin; i < end; ++i) results[i] = std::move(vectors[i - begin]);
                 }
             });
-            if (taken < groups.size()) {
-                const size_t begin = groups[taken].first;
-                auto vectors = encodePasses(inputs.subspan(begin), parallel);
-                for (size_t i = begin; i < inputs.size(); ++i) results[i] = std::move(vectors[i - begin]);
-            }
             return results;
         }
     }
-    return encodePasses(inputs, parallel);
-}
-
-std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodePasses(std::span<const std::span<const int32_t>> inputs,
-                                                                             const ParallelRun& parallel) const {
-    std::vector<std::optional<std::vector<float>>> results(inputs.size());
-    const auto rowsOf = [&](size_t i) { return inputs[i].empty() ? 0 : int(std::min<size_t>(inputs[i].size(), windowPieces)) + 2; };
     thread_local Scratch scratch;
     Scratch& s = scratch; // this thread's, also where the parts run on others
     const size_t h = size_t(m_hidden);

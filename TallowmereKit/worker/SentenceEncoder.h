@@ -70,9 +70,7 @@ public:
     // multiply one product over all their rows split over the threads of
     // `parallel`, the attention per window and head; or, with inputs for
     // twice as many passes of threadPassRows tokens as `parallel` has
-    // threads, such passes taken whole by each thread as it comes free
-    // (those of a last round that would keep half the threads or fewer
-    // busy then go through together, each product split).
+    // threads, such passes taken whole by each thread as it comes free.
     // Every value is the same sum in the same order as in encode(), so the
     // vectors are bit-identical to encoding each input alone.
     std::vector<std::optional<std::vector<float>>> encodeMany(std::span<const std::span<const int32_t>> inputs,
@@ -109,9 +107,6 @@ private:
         int first = 0;
         int count = 0;
     };
-    // Passes of up to passRows tokens, each product split over `parallel`.
-    std::vector<std::optional<std::vector<float>>> encodePasses(std::span<const std::span<const int32_t>> inputs,
-                                                                const ParallelRun& parallel) const;
     void layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& scratch, const ParallelRun& parallel) const;
     void readFiles(const QString& folder, const std::optional<std::string>& identity);
     void readPack(std::shared_ptr<const PackedModelFile> pack);
