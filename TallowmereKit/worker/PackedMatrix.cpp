@@ -63,44 +63,6 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
 // vanish from the compiled kernel.
 #define TALLOWMERE_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
 
-// max(0, v) keeps v when it is -0 or NaN, as std::max(v, 0.0f) does.
-// `Half`: only the panel's first 8 columns are kept (a last panel of 8 or
-// fewer), so the other 8 are neither computed nor stored. A panel cut short
-// is stored through a block on the stack and copied: this core's masked
-// stores cost more than the block's multiply-adds.
-template <int R, bool Half>
-__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* b, const float*, size_t ldb, int k,
-                                                    float* out, size_t ldo, const float* bias, bool relu, int columns,
-                                                    const float* residual) {
-    static_assert(R >= 1 && R <= 6);
-    const __m256 zero = _mm256_setzero_ps();
-#define DECLARE(i)                                                                                                              \
-    __m256 c##i##0 = zero, c##i##1 = zero;                                                                                      \
-    const float* a##i = a + (R > i ? size_t(i) * lda : 0);
-    TALLOWMERE_ROWS(DECLARE)
-#undef DECLARE
-    for (int p = 0; p < k; ++p) {
-        const __m256 b0 = _mm256_loadu_ps(b + size_t(p) * ldb);
-        const __m256 b1 = Half ? zero : _mm256_loadu_ps(b + size_t(p) * ldb + 8);
-#define STEP(i)                                                                                                                 \
-    if constexpr (R > i) {                                                                                                      \
-        const __m256 x = _mm256_broadcast_ss(a##i + p);                                                                         \
-        c##i##0 = _mm256_fmadd_ps(x, b0, c##i##0);                                                                              \
-        if constexpr (!Half) c##i##1 = _mm256_fmadd_ps(x, b1, c##i##1);                                                         \
-    }
-        TALLOWMERE_ROWS(STEP)
-#undef STEP
-    }
-    const PanelEndAvx2::End end = PanelEndAvx2::prepare<Half>(bias, relu, columns);
-#define STORE(i)                                                                                                                \
-    if constexpr (R > i) PanelEndAvx2::store<Half>(end, c##i##0, c##i##1, out + size_t(i) * ldo);
-    TALLOWMERE_ROWS(STORE)
-#undef STORE
-    if (residual)
-        for (int r = 0; r < R; ++r)
-            for (int c = 0; c < end.kept; ++c) out[size_t(r) * ldo + size_t(c)] = out[size_t(r) * ldo + size_t(c)] + residual[size_t(r) * ldo + size_t(c)];
-}
-
 // Up to 12 rows by two panels (32 columns): 24 accumulators, two panel rows
 // and a broadcast in the 32 registers of AVX-512. Each pair of panel rows
 // loaded serves 12 input rows: with 8, the loads of the panels from the
@@ -178,14 +140,6 @@ struct Plain {
 };
 #if defined(__x86_64__)
 template <int R>
-struct Avx2 {
-    static constexpr Kernel kernel = kernelAvx2<R, false>;
-};
-template <int R>
-struct Avx2Half {
-    static constexpr Kernel kernel = kernelAvx2<R, true>;
-};
-template <int R>
 struct Avx512One {
     static constexpr Kernel kernel = kernelAvx512<R, false>;
 };
@@ -200,23 +154,20 @@ int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::K
 
 // The rows of the next block when `left` rows are left: a whole block,
 // except that a block and one to three more go as two halves: a block of 1
-// to 3 rows has too few sums (2 to 6 with AVX-512's two panels, 2 to 6 with
-// AVX2's one) to keep the multiply-add units busy while each waits on its
-// previous step. The same sums either way.
+// to 3 rows has too few sums (2 to 6 with AVX-512's two panels) to keep the
+// multiply-add units busy while each waits on its previous step. The same
+// sums either way. (AVX2's blocks: PackedMatrixSlabs.cpp.)
 int nextBlockRows(int left, int block) { return left > block && left < block + 4 ? left / 2 : std::min(block, left); }
 
-// `columns`: how many of the block's columns are kept.
-Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels, int columns) {
+// The AVX-512 or the plain kernel.
+Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels) {
 #if defined(__x86_64__)
     if (kernels == PackedMatrix::Kernels::avx512)
         return twoPanels ? byRows<Avx512Two>(rows, std::make_integer_sequence<int, 12>())
                          : byRows<Avx512One>(rows, std::make_integer_sequence<int, 12>());
-    if (kernels == PackedMatrix::Kernels::avx2)
-        return columns <= 8 ? byRows<Avx2Half>(rows, std::make_integer_sequence<int, 6>())
-                            : byRows<Avx2>(rows, std::make_integer_sequence<int, 6>());
 #endif
+    (void)kernels;
     (void)twoPanels;
-    (void)columns;
     return byRows<Plain>(rows, std::make_integer_sequence<int, 6>());
 }
 
@@ -375,6 +326,10 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
         if (residual) addResidual(out, residual, outStride, rowBegin, rowEnd, panelBegin * W, std::min(m_cols, panelEnd * W));
         return;
     }
+    if (kernels == Kernels::avx2) {
+        multiplySlabsAvx2(in, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, relu, residual);
+        return;
+    }
     const int chunk = smallMatrix ? block : std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
     for (int start = rowBegin; start < rowEnd; start += chunk) {
         const int end = std::min(rowEnd, start + chunk);
@@ -386,7 +341,7 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
             for (int row = start; row < end;) {
                 const int rows = nextBlockRows(end - row, block);
                 const int columns = std::min(m_cols - first * W, (two ? 2 : 1) * W);
-                kernelFor(kernels, rows, two, columns)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
+                kernelFor(kernels, rows, two)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
                                                        out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias,
                                                        relu, columns,
                                                        residual ? residual + size_t(row) * outStride + size_t(first) * W : nullptr);

@@ -4,8 +4,9 @@
 // zeros when N is no multiple of 16 (only N columns are ever written); or
 // read in place from the row-major matrix (N then a multiple of 16), each
 // panel's rows a row's length apart. `multiply` picks its kernel when the process starts: blocks
-// of 12 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
-// plain code otherwise. Every kernel adds the products of one output value in
+// of 12 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA
+// (a deep matrix taken in slabs of its rows, PackedMatrixSlabs.cpp), plain
+// code otherwise. Every kernel adds the products of one output value in
 // the same order (increasing K) with one rounding each (fused), then the bias,
 // then the activation, then a residual when given, so the results are
 // bit-identical whichever kernel, block size or thread computes them.
@@ -87,6 +88,10 @@ private:
     // Rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd) of the product.
     void multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
                        size_t outStride, const float* bias, Activation activation, Kernels kernels, const float* residual) const;
+    // multiply()'s rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd)
+    // with the AVX2 kernel (PackedMatrixSlabs.cpp).
+    void multiplySlabsAvx2(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
+                           size_t outStride, const float* bias, bool relu, const float* residual) const;
     // multiplyRuns' rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd)
     // with the AVX2 kernel: each block of rows meets every panel in one call.
     void multiplyRunsAvx2(const float* const* starts, int runs, size_t step, int rowBegin, int rowEnd, int panelBegin, int panelEnd,

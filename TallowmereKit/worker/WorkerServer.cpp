@@ -228,8 +228,9 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     const unsigned threads = unsigned(std::min<size_t>(size_t(std::max(QThread::idealThreadCount(), 1)), inputs.size()));
     if (op == "text" && m_backend.batchedText()) {
         const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+        const size_t sliceLength = sliceTexts(pool.threads());
         const auto embedSlice = [&](size_t from) {
-            const std::span<const QString> slice = std::span(inputs).subspan(from, std::min(textsPerSlice, inputs.size() - from));
+            const std::span<const QString> slice = std::span(inputs).subspan(from, std::min(sliceLength, inputs.size() - from));
             std::vector<WorkerBackend::Result> results;
             try {
                 results = m_backend.embedTexts(slice, pool);
@@ -247,7 +248,7 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
         // the next slice is embedded here: the cores don't wait for a client
         // that is slow to read them. One delivery at a time, in order.
         std::future<bool> written;
-        for (size_t from = 0; from < inputs.size(); from += textsPerSlice) {
+        for (size_t from = 0; from < inputs.size(); from += sliceLength) {
             std::vector<WorkerBackend::Result> results = embedSlice(from);
             if (written.valid() && !written.get()) return Outcome::outputFailed;
             written = std::async(std::launch::async, [&deliver, results = std::move(results)]() mutable {
@@ -278,6 +279,8 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     logLine(summary);
     return Outcome::carryOn;
 }
+
+size_t WorkerServer::sliceTexts(unsigned threads) { return textsPerSlice * std::clamp(threads / 4, 1u, 3u); }
 
 WorkerServer::Outcome WorkerServer::fail(const nlohmann::json& id, const QString& error) {
     nlohmann::json reply = {{"ok", false}, {"error", error.toStdString()}};

@@ -25,6 +25,13 @@ public:
     // several slices) keeps the cores busy between slices; only its last
     // passes leave cores idle at the end of each slice.
     static constexpr size_t textsPerSlice = 64;
+    // Texts of one slice on a pool of `threads`: textsPerSlice for every
+    // four threads, up to three times as many (an indexer's whole flight,
+    // Indexer::textsPerFlight), each four threads more taking 64 texts more
+    // in the same time. On 15 threads 64 texts of a window each end with a
+    // fifth round of 4 busy threads, 11 idle: a flight in one slice ends
+    // only one round in 14 short.
+    static size_t sliceTexts(unsigned threads);
 
     // Neither descriptor is closed by the server.
     WorkerServer(WorkerBackend& backend, int input, int output, FILE* log, qsizetype maxLineBytes = defaultMaxLineBytes);

@@ -133,11 +133,15 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
     // to three rows more, which go as two halves), odd panel counts (a
     // last single panel on AVX-512), widths that are no multiple of 16 (a
     // last panel cut short: a detector's 24 or 40 channels, 4 box sizes, a
-    // last panel of 12), and products large enough to be split.
+    // last panel of 12), products large enough to be split, and depths of
+    // more than one of the AVX2 kernel's slabs (the sums stored between
+    // them and taken up again; a last panel cut short, and one of 8 or
+    // fewer columns, kept apart; chunks of rows enough to fetch panels ahead).
     for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}, std::tuple{9, 64, 80},
                                   std::tuple{130, 256, 96}, std::tuple{300, 64, 48}, std::tuple{10, 27, 24}, std::tuple{17, 64, 40},
                                   std::tuple{5, 9, 7}, std::tuple{300, 72, 40}, std::tuple{11, 20, 28}, std::tuple{200, 128, 4},
-                                  std::tuple{15, 48, 32}, std::tuple{26, 40, 64}}) {
+                                  std::tuple{15, 48, 32}, std::tuple{26, 40, 64}, std::tuple{200, 800, 40}, std::tuple{50, 1000, 20},
+                                  std::tuple{9, 385, 32}}) {
         std::vector<float> a(static_cast<size_t>(m * k)), b(static_cast<size_t>(k * n)), bias(static_cast<size_t>(n));
         for (float& x : a) x = value(random);
         for (float& x : b) x = value(random);

@@ -1,4 +1,5 @@
 #include "worker/WorkerServer.h"
+#include "index/ScanPool.h"
 #include "indexing/Indexer.h"
 #include "support/TestSupport.h"
 
@@ -270,7 +271,8 @@ TEST(WorkerServer, BatchedTextsGoInSlicesAndAFailedBatchFallsBackToEachText) {
     backend.batched = true;
     ServerRun run(backend);
     run.readReply();
-    const size_t count = WorkerServer::textsPerSlice * 2 + 5;
+    const size_t slice = WorkerServer::sliceTexts(ScanPool::shared().size());
+    const size_t count = slice * 2 + 5;
     nlohmann::json request = {{"id", 9}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
     for (size_t i = 1; i <= count; ++i)
         request["inputs"].push_back(i == 3 ? std::string("throw") : i == 4 ? std::string("fail:bad text") : std::string(i, 'y'));
@@ -283,7 +285,7 @@ TEST(WorkerServer, BatchedTextsGoInSlicesAndAFailedBatchFallsBackToEachText) {
         EXPECT_EQ(floats[(i - 1) * fakeDim + 1], i == 4 ? 0.0f : i == 3 ? 5.0f : float(i)) << i;
     EXPECT_EQ(reply.at("errors").at(3), "bad text");
     EXPECT_TRUE(reply.at("errors").at(2).is_null());
-    const std::vector<size_t> slices = {WorkerServer::textsPerSlice, WorkerServer::textsPerSlice, 5};
+    const std::vector<size_t> slices = {slice, slice, 5};
     EXPECT_EQ(backend.batchSizes, slices);
 }
 
@@ -307,15 +309,19 @@ TEST(WorkerServer, AnIndexersRequestIsOneBatchWithEveryVectorInOrder) {
 }
 
 // A slice's vectors are written while the next slice is embedded: a client
-// slow to read them (its pipe full after two slices) doesn't hold the cores.
+// slow to read them (its pipe full after a slice or two) doesn't hold the
+// cores. The pipe (a page) holds the vectors of `inPipe` whole slices: the
+// slice two after them is asked for only while the one before is written.
 TEST(WorkerServer, TheNextSliceIsEmbeddedWhileTheClientIsSlowToRead) {
+    const size_t slice = WorkerServer::sliceTexts(ScanPool::shared().size());
+    const size_t inPipe = 4096 / (slice * fakeDim * sizeof(float) * 4 / 3);
     FakeBackend backend;
     backend.batched = true;
-    backend.awaitedBatches = 4;
+    backend.awaitedBatches = inPipe + 2;
     ServerRun run(backend);
     run.shrinkReplies();
     run.readReply();
-    const size_t count = WorkerServer::textsPerSlice * 4;
+    const size_t count = slice * (inPipe + 2);
     nlohmann::json request = {{"id", 4}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
     for (size_t i = 1; i <= count; ++i) request["inputs"].push_back(std::string(i % 50 + 1, 'w'));
     run.send(QByteArray::fromStdString(request.dump()) + '\n');
