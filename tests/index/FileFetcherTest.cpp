@@ -335,8 +335,7 @@ TEST(FileFetcher, RedirectKeepsTheRangeAndInsecureTargetsAreRefused) {
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
         ASSERT_TRUE(run.outcome);
-        ASSERT_TRUE(run.outcome.has_value());
-    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_FALSE(run.outcome->retry);
         EXPECT_TRUE(run.outcome->message.contains(QStringLiteral("http://example.invalid/file")));
     }
@@ -348,8 +347,7 @@ TEST(FileFetcher, RedirectKeepsTheRangeAndInsecureTargetsAreRefused) {
         FileFetcher fetcher = run.make(temp, options);
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        ASSERT_TRUE(run.outcome.has_value());
-    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
     }
     EXPECT_EQ(server.requests().size(), 3u);  // neither refusal reached a server
 }
@@ -369,8 +367,7 @@ TEST(FileFetcher, DroppedConnectionKeepsTheHalfAndTheNextAttemptResumes) {
         FileFetcher fetcher = run.make(temp, server.url("/file"));
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        ASSERT_TRUE(run.outcome.has_value());
-    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_TRUE(run.outcome->retry);
         EXPECT_FALSE(run.outcome->message.isEmpty());
         EXPECT_EQ(readAll(fetcher.partial()), fullContent.left(2500));
@@ -428,8 +425,7 @@ TEST(FileFetcher, StalledConnectionTimesOutAndCancelGivesNoOutcome) {
         FileFetcher fetcher = run.make(temp, server.url("/file"), options);
         fetcher.start();
         ASSERT_TRUE(run.waitDone());
-        ASSERT_TRUE(run.outcome.has_value());
-    EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
+        EXPECT_EQ(run.outcome->kind, FileFetcher::Outcome::Case::failed);
         EXPECT_TRUE(run.outcome->retry);
         EXPECT_EQ(readAll(fetcher.partial()), fullContent.left(700));
     }
