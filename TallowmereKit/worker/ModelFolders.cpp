@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <mutex>
 
 #ifndef TALLOWMERE_MODELS_BUILD_DIR
 #define TALLOWMERE_MODELS_BUILD_DIR ""
@@ -21,7 +22,15 @@ std::optional<QString> locate(const QString& folderName, const char* offVariable
     const QString models = qEnvironmentVariable("FURROW_MODELS");
     if (!models.isEmpty()) candidates << models + QLatin1Char('/') + folderName;
     if (QCoreApplication::instance()) {
-        const QString here = QCoreApplication::applicationDirPath();
+        // The program's path is read once and kept by Qt in a cache of its
+        // own that two threads filling at once tear apart (the worker's
+        // models are located on the threads that first need them).
+        static std::mutex programPath;
+        QString here;
+        {
+            const std::lock_guard<std::mutex> hold(programPath);
+            here = QCoreApplication::applicationDirPath();
+        }
         candidates << here + QStringLiteral("/../../share/tallowmere/models/") + folderName
                    << here + QStringLiteral("/../share/tallowmere/models/") + folderName;
     }
