@@ -289,8 +289,8 @@ int run(const QStringList& args) {
         // The write-ahead log is copied into the index (a checkpoint, which
         // waits for the disk twice) on a thread of its own as it passes 8 MB,
         // while the run goes on writing; what a crash keeps is the same. It
-        // ends before the store closes, which leaves the rest in the log.
-        LogCopier copier(store->db().shared_from_this(), store->file(), 2000);
+        // ends before the log is folded at the end of the run.
+        std::optional<LogCopier> copier(std::in_place, store->db().shared_from_this(), store->file(), 2000);
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
@@ -317,7 +317,7 @@ int run(const QStringList& args) {
         const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
             if (!nearTheEnd && e.total >= 256 && e.done * 20 >= e.total * 19) {
                 nearTheEnd = true;
-                copier.copySoon();
+                copier->copySoon();
             }
             printEvent(e.done, e.total, e.state, e.path, e.note, e.seconds);
         });
@@ -331,6 +331,10 @@ int run(const QStringList& args) {
         out.flush();
         out.atEnd(QString::asprintf("done in %.1f s", now() - started));
         indexer.finish();
+        // A copy the copier still has under way would make the fold below
+        // busy and leave the whole log beside the index for every later
+        // search to read through: the copier ends first.
+        copier.reset();
         // Every file the run printed is kept from here on.
         leaveLogForTheNextWriter(*store);
         return 0;

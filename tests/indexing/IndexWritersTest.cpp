@@ -1,16 +1,18 @@
 // One writer per index: a second indexer on the same index file is refused
 // with the first one's process id, two `furrow index` runs at once never
-// store a segment twice, and a commit that finds its file read meanwhile
-// writes nothing.
+// store a segment twice, a commit that finds its file read meanwhile
+// writes nothing, and a finished run leaves no log beside the index.
 #include "indexing/Indexer.h"
 
 #include "extract/Fixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/UnitVectorEmbedder.h"
+#include "support/ScopedVariable.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -194,4 +196,21 @@ TEST(IndexWriters, TwoFurrowIndexRunsAtOnceStoreEverySegmentOnce) {
     const QString perFile = QStringLiteral("SELECT count(*) FROM segments");
     EXPECT_EQ(count(twice, perFile), count(once, perFile));
     EXPECT_EQ(count(twice, QStringLiteral("SELECT count(*) FROM fts")), count(once, QStringLiteral("SELECT count(*) FROM fts")));
+}
+
+// A run of many small notes wakes the log copier near its end; the fold at
+// the end must not find that copy still under way and leave the log (6 MB
+// for 1,000 notes, read through by every later search).
+TEST(IndexWriters, AFinishedRunFoldsItsLogIntoTheIndex) {
+    const ScopedVariable noModel("FURROW_TEXT_MODEL", "none");
+    TempFolder tree, index;
+    for (int i = 0; i < 1000; ++i)
+        tree.write(QStringLiteral("notes/%1.txt").arg(i), paragraphs(12, QString::number(i)).toUtf8());
+    const FurrowRun run = runFurrow({QStringLiteral("index"), tree.file(QStringLiteral("notes")), QStringLiteral("--index"),
+                                     index.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QFileInfo log(index.file(IndexStore::mainFile + QStringLiteral("-wal")));
+    EXPECT_TRUE(!log.exists() || log.size() == 0) << log.size() << " bytes left in the log";
+    IndexStore store(index.path(), IndexStore::mainFile);
+    EXPECT_EQ(count(store, QStringLiteral("SELECT count(*) FROM files")), 1000);
 }
