@@ -1,10 +1,11 @@
-# The sentence encoder of the built-in worker: the files models/hub-models.txt
-# names, which scripts/fetch-models.sh puts in the model hub's cache, copied
-# into <build>/models/<folder> and installed into
+# The models of the built-in worker: the files models/hub-models.txt names,
+# which scripts/fetch-models.sh puts in the model hub's cache, copied into
+# <build>/models/<folder> and installed into
 # <prefix>/share/tallowmere/models/<folder>. Each file is copied only when its
-# size and SHA-256 are the ones the manifest gives. Without them the build
-# still succeeds; the worker then says so and embeds texts by feature hashing
-# only, and the tests that need the model are skipped with that reason.
+# size and SHA-256 are the ones the manifest gives, and a folder is installed
+# only when all of its files are. Without them the build still succeeds; the
+# worker then says so and runs without that model (texts embedded by feature
+# hashing only), and the tests that need a model are skipped with that reason.
 if(DEFINED ENV{HF_HUB_CACHE})
   set(hub_cache_default "$ENV{HF_HUB_CACHE}")
 elseif(DEFINED ENV{HF_HOME})
@@ -15,9 +16,7 @@ endif()
 set(TALLOWMERE_HUB_CACHE "${hub_cache_default}" CACHE PATH "The model hub's cache folder (scripts/fetch-models.sh fills it)")
 
 set(TALLOWMERE_MODELS_BUILD_DIR "${CMAKE_BINARY_DIR}/models")
-set(TALLOWMERE_TEXT_MODEL_FOUND ON)
-set(text_model_missing "")
-set(text_model_folder "")
+set(model_folders "")
 # The same files as a table for the application's own model download
 # (index/ModelFiles.cpp includes it): one manifest for the install script,
 # the build and the application.
@@ -36,7 +35,10 @@ foreach(line IN LISTS manifest_lines)
   list(GET fields 3 path)
   list(GET fields 4 bytes)
   list(GET fields 5 sha256)
-  set(text_model_folder "${folder}")
+  if(NOT folder IN_LIST model_folders)
+    list(APPEND model_folders "${folder}")
+    set(missing_${folder} "")
+  endif()
   string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
   string(REPLACE "/" "--" repo_dir "${repo}")
   set(source "${TALLOWMERE_HUB_CACHE}/models--${repo_dir}/snapshots/${revision}/${path}")
@@ -72,8 +74,7 @@ foreach(line IN LISTS manifest_lines)
     endif()
   endif()
   if(NOT good)
-    set(TALLOWMERE_TEXT_MODEL_FOUND OFF)
-    list(APPEND text_model_missing "${repo} ${path}")
+    list(APPEND missing_${folder} "${repo} ${path}")
   endif()
 endforeach()
 
@@ -81,10 +82,12 @@ set(TALLOWMERE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 file(WRITE "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${hub_model_table}")
 configure_file("${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc" COPYONLY)
 
-if(TALLOWMERE_TEXT_MODEL_FOUND)
-  install(DIRECTORY "${TALLOWMERE_MODELS_BUILD_DIR}/${text_model_folder}" DESTINATION share/tallowmere/models
-          PATTERN "*.sha256" EXCLUDE)
-else()
-  message(WARNING "The sentence encoder's files are missing or not genuine (${text_model_missing}): "
-                  "run scripts/fetch-models.sh. The worker will embed texts by feature hashing only.")
-endif()
+foreach(folder IN LISTS model_folders)
+  if(missing_${folder} STREQUAL "")
+    install(DIRECTORY "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}" DESTINATION share/tallowmere/models
+            PATTERN "*.sha256" EXCLUDE)
+  else()
+    message(WARNING "The files of ${folder} are missing or not genuine (${missing_${folder}}): "
+                    "run scripts/fetch-models.sh. The worker runs without that model.")
+  endif()
+endforeach()

@@ -55,18 +55,8 @@ bool isDigest(const QString& text) {
 } // namespace
 
 QString File::url() const {
-    return QStringLiteral("https://") + QStringLiteral(TALLOWMERE_MODEL_HOST) + QLatin1Char('/') + repository()
-        + QStringLiteral("/resolve/") + revision() + QLatin1Char('/') + remotePath();
-}
-
-const QString& repository() {
-    static const QString name = QString::fromUtf8(manifest[0].repository);
-    return name;
-}
-
-const QString& revision() {
-    static const QString commit = QString::fromUtf8(manifest[0].revision);
-    return commit;
+    return QStringLiteral("https://") + QStringLiteral(TALLOWMERE_MODEL_HOST) + QLatin1Char('/') + repository
+        + QStringLiteral("/resolve/") + revision + QLatin1Char('/') + remotePath();
 }
 
 const std::vector<File>& all() {
@@ -74,15 +64,23 @@ const std::vector<File>& all() {
         std::vector<File> list;
         for (const ManifestLine& line : manifest)
             list.push_back({QString::fromUtf8(line.folder) + QLatin1Char('/') + QString::fromUtf8(line.path), line.bytes,
-                            QString::fromUtf8(line.sha256), QString::fromUtf8(line.path)});
+                            QString::fromUtf8(line.sha256), QString::fromUtf8(line.path), QString::fromUtf8(line.repository),
+                            QString::fromUtf8(line.revision)});
         return list;
     }();
     return files;
 }
 
 const File& text() {
-    static const File weights = *std::max_element(all().begin(), all().end(),
-                                                   [](const File& a, const File& b) { return a.bytes < b.bytes; });
+    // The manifest names the sentence encoder first; its weights are its
+    // largest file.
+    static const File weights = [] {
+        const QString folder = QString::fromUtf8(manifest[0].folder) + QLatin1Char('/');
+        const File* largest = &all().front();
+        for (const File& file : all())
+            if (file.name.startsWith(folder) && file.bytes > largest->bytes) largest = &file;
+        return *largest;
+    }();
     return weights;
 }
 
@@ -105,16 +103,16 @@ QString legacyInstalled() {
     return folder;
 }
 
-QString huggingFaceSnapshot() {
+QString huggingFaceSnapshot(const File& file) {
     // The client tools' own variables: HF_HUB_CACHE is the cache root itself,
     // HF_HOME holds it in "hub", and the default is ~/.cache/huggingface/hub.
     QString root;
     if (qEnvironmentVariableIsSet("HF_HUB_CACHE")) root = qEnvironmentVariable("HF_HUB_CACHE");
     else if (qEnvironmentVariableIsSet("HF_HOME")) root = qEnvironmentVariable("HF_HOME") + QStringLiteral("/hub");
     else root = AppPaths::cacheHome() + QStringLiteral("/huggingface/hub");
-    QString flat = repository();
+    QString flat = file.repository;
     flat.replace(QLatin1Char('/'), QStringLiteral("--"));
-    return root + QStringLiteral("/models--") + flat + QStringLiteral("/snapshots/") + revision();
+    return root + QStringLiteral("/models--") + flat + QStringLiteral("/snapshots/") + file.revision;
 }
 
 std::vector<File> missing(const QString& folder) {
@@ -145,7 +143,7 @@ std::optional<QString> usableCopyAt(const File& file, const QString& entry) {
 
 std::optional<QString> legacyCopy(const File& file) { return usableCopy(file, legacyInstalled()); }
 std::optional<QString> cachedCopy(const File& file) {
-    return usableCopyAt(file, huggingFaceSnapshot() + QLatin1Char('/') + file.remotePath());
+    return usableCopyAt(file, huggingFaceSnapshot(file) + QLatin1Char('/') + file.remotePath());
 }
 
 QString sha256(const QString& path) {

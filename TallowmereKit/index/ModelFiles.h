@@ -1,6 +1,6 @@
-// The embedding model's files (the sentence encoder's weights, vocabulary and
+// The worker's model files (each model's weights, vocabulary and
 // configuration, as models/hub-models.txt names them): names, the repository
-// and pinned revision they come from, exact sizes, expected digests, where
+// and pinned revision each comes from, exact sizes, expected digests, where
 // they are installed, where older copies may already be, which files a folder
 // lacks, the SHA-256 of a file on disk, and the one check that lets a fetched
 // or copied file take its final name. A file's name is its place in the
@@ -21,6 +21,8 @@ struct File {
     qint64 bytes = 0;
     QString sha256;  // 64 lower-case hex digits; empty when none is known
     QString remote;  // its path in the repository; the name when empty
+    QString repository; // "owner/name" on the hub
+    QString revision;   // the pinned commit
 
     // https://<host>/<repository>/resolve/<revision>/<remote>
     QString url() const;
@@ -29,11 +31,7 @@ struct File {
     bool operator==(const File&) const = default;
 };
 
-// The repository and revision of every file of all().
-const QString& repository();
-const QString& revision();
-
-// The weights: the largest file, the one whose presence says the model is there.
+// The sentence encoder's weights, the file whose presence says the model is there.
 const File& text();
 // Every file, in the manifest's order; every list of files keeps it.
 const std::vector<File>& all();
@@ -43,10 +41,10 @@ qint64 totalBytes();
 QString installed();
 // $XDG_DATA_HOME/Furrow/Models: where an older version kept the same files.
 QString legacyInstalled();
-// The local cache of the hosting service's client tools for this revision
-// (files are found there by their remote paths); reads the environment on
-// every call.
-QString huggingFaceSnapshot();
+// The local cache of the hosting service's client tools: the snapshot of
+// `file`'s repository at its revision (files are found there by their remote
+// paths); reads the environment on every call.
+QString huggingFaceSnapshot(const File& file);
 
 // The files of all() with no item of their name in `folder` (existence only).
 std::vector<File> missing(const QString& folder);

@@ -350,9 +350,9 @@ TEST_F(DownloadTest, TheRealModelDownloadsAndACutTransferResumes) {
         if (!copy) GTEST_SKIP() << "the model hub's cache has no " << file.remotePath().toStdString() << ": run scripts/fetch-models.sh";
         QFile source(*copy);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        served[file.remotePath().toUtf8()] = source.readAll();
+        served[(file.repository + QLatin1Char('/') + file.remotePath()).toUtf8()] = source.readAll();
     }
-    const QByteArray weights = ModelFiles::text().remotePath().toUtf8();
+    const QByteArray weights = (ModelFiles::text().repository + QLatin1Char('/') + ModelFiles::text().remotePath()).toUtf8();
     std::atomic<bool> cut{false};
     QByteArrayList ranges;
     std::mutex rangesLock;
@@ -377,7 +377,8 @@ TEST_F(DownloadTest, TheRealModelDownloadsAndACutTransferResumes) {
     });
     ModelDownload::Config c = config(server);
     c.files = ModelFiles::all();
-    c.urlFor = [&server](const ModelFiles::File& f) { return server.url(f.remotePath()); };
+    // Each model's files under its own repository, as the hub serves them.
+    c.urlFor = [&server](const ModelFiles::File& f) { return server.url(f.repository + QLatin1Char('/') + f.remotePath()); };
     ModelDownload download(c);
     download.onReady = [&] { ++ready; };
     download.start();

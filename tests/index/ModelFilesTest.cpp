@@ -28,7 +28,7 @@ TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         ASSERT_EQ(fields.size(), 6) << line.toStdString();
         expected.push_back({QString::fromUtf8(fields[0] + '/' + fields[3]), fields[4].toLongLong(), QString::fromUtf8(fields[5]),
-                            QString::fromUtf8(fields[3])});
+                            QString::fromUtf8(fields[3]), QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2])});
         total += fields[4].toLongLong();
     }
     EXPECT_EQ(ModelFiles::all(), expected);
@@ -44,6 +44,10 @@ TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
     ASSERT_NE(pooling, ModelFiles::all().end());
     EXPECT_TRUE(pooling->url().endsWith(QStringLiteral("/resolve/1110a243fdf4706b3f48f1d95db1a4f5529b4d41/1_Pooling/config.json")));
     EXPECT_EQ(pooling->name, QStringLiteral("all-MiniLM-L6-v2/1_Pooling/config.json"));
+    // Each file from its own repository, at its own revision.
+    const ModelFiles::File other{QStringLiteral("m/w"), 1, QString(), QStringLiteral("sub/w"), QStringLiteral("owner/name"),
+                                 QStringLiteral("abc123")};
+    EXPECT_TRUE(other.url().endsWith(QStringLiteral("/owner/name/resolve/abc123/sub/w")));
     EXPECT_TRUE(ModelFiles::installed().endsWith(QStringLiteral("/Tallowmere/Models")));
 }
 
@@ -82,12 +86,15 @@ TEST(ModelFiles, SnapshotFolderFollowsTheToolsVariables) {
     {
         ScopedVariable cache("HF_HUB_CACHE", "/c/hub");
         ScopedVariable home("HF_HOME", "/h");
-        EXPECT_EQ(ModelFiles::huggingFaceSnapshot(), QStringLiteral("/c/hub") + snapshotTail);
+        EXPECT_EQ(ModelFiles::huggingFaceSnapshot(ModelFiles::text()), QStringLiteral("/c/hub") + snapshotTail);
     }
     {
         ScopedVariable cache("HF_HUB_CACHE", QByteArray());
         ScopedVariable home("HF_HOME", "/h");
-        EXPECT_EQ(ModelFiles::huggingFaceSnapshot(), QStringLiteral("/h/hub") + snapshotTail);
+        EXPECT_EQ(ModelFiles::huggingFaceSnapshot(ModelFiles::text()), QStringLiteral("/h/hub") + snapshotTail);
+        const ModelFiles::File other{QStringLiteral("m/w"), 1, QString(), QStringLiteral("w"), QStringLiteral("owner/name"),
+                                     QStringLiteral("abc123")};
+        EXPECT_EQ(ModelFiles::huggingFaceSnapshot(other), QStringLiteral("/h/hub/models--owner--name/snapshots/abc123"));
     }
 }
 
@@ -96,18 +103,22 @@ TEST(ModelFiles, CachedCopyResolvesLinksAndChecksTheSize) {
     ScopedVariable cache("HF_HUB_CACHE", QFile::encodeName(temp.path()));
     const QString blob = temp.write(QStringLiteral("blobs/abc"), "12345");
     const QString shortBlob = temp.write(QStringLiteral("blobs/short"), "1234");
-    const QString snapshot = ModelFiles::huggingFaceSnapshot();
+    const QString snapshot = ModelFiles::huggingFaceSnapshot(ModelFiles::text());
+    // A file of the sentence encoder's repository and revision.
+    const auto file = [](const char* name, const QString& remote = QString()) {
+        return ModelFiles::File{QString::fromUtf8(name), 5, QString(), remote, ModelFiles::text().repository,
+                                ModelFiles::text().revision};
+    };
     temp.write(snapshot.mid(temp.path().size() + 1) + QStringLiteral("/.keep"), "");
     ASSERT_EQ(symlink(QFile::encodeName(blob).constData(), QFile::encodeName(snapshot + QStringLiteral("/good.gguf")).constData()), 0);
     ASSERT_EQ(symlink(QFile::encodeName(shortBlob).constData(), QFile::encodeName(snapshot + QStringLiteral("/short.gguf")).constData()), 0);
-    EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("good.gguf"), 5, QString()}), blob);
-    EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("short.gguf"), 5, QString()}), std::nullopt);
-    EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("absent.gguf"), 5, QString()}), std::nullopt);
+    EXPECT_EQ(ModelFiles::cachedCopy(file("good.gguf")), blob);
+    EXPECT_EQ(ModelFiles::cachedCopy(file("short.gguf")), std::nullopt);
+    EXPECT_EQ(ModelFiles::cachedCopy(file("absent.gguf")), std::nullopt);
     // Found by its path in the repository, not by its name in the models folder.
     temp.write(snapshot.mid(temp.path().size() + 1) + QStringLiteral("/1_Pooling/.keep"), "");
     ASSERT_EQ(symlink(QFile::encodeName(blob).constData(), QFile::encodeName(snapshot + QStringLiteral("/1_Pooling/config.json")).constData()), 0);
-    EXPECT_EQ(ModelFiles::cachedCopy({QStringLiteral("model/1_Pooling/config.json"), 5, QString(), QStringLiteral("1_Pooling/config.json")}),
-              blob);
+    EXPECT_EQ(ModelFiles::cachedCopy(file("model/1_Pooling/config.json", QStringLiteral("1_Pooling/config.json"))), blob);
 }
 
 TEST(ModelFiles, Sha256StreamsTheFileAndFailsOnMissingFiles) {

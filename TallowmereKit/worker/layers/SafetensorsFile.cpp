@@ -33,7 +33,14 @@ SafetensorsFile::SafetensorsFile(const QString& path) : m_path(path) {
     std::memcpy(&headerBytes, m_file->data(), 8);
     if (headerBytes > size - 8 || headerBytes > (uint64_t(100) << 20)) throw damaged(QStringLiteral("its header runs past the file"));
     const size_t dataStart = 8 + size_t(headerBytes);
-    if (dataStart % 4 != 0) throw damaged(QStringLiteral("its tensors are not aligned for their values"));
+    // The format leaves the header's length free: where the tensors don't
+    // start on a float's boundary they are read through an aligned copy.
+    if (dataStart % alignof(float) != 0) {
+        const size_t dataBytes = size - dataStart;
+        m_aligned = std::make_unique<float[]>((dataBytes + sizeof(float) - 1) / sizeof(float));
+        std::memcpy(m_aligned.get(), m_file->data() + dataStart, dataBytes);
+        m_alignedShift = dataStart;
+    }
     const char* header = m_file->data() + 8;
     const nlohmann::json table = nlohmann::json::parse(header, header + headerBytes, nullptr, false);
     if (table.is_discarded() || !table.is_object()) throw damaged(QStringLiteral("its header is not a JSON object"));
@@ -82,7 +89,10 @@ std::span<const float> SafetensorsFile::floats(const std::string& name, const st
         throw TallowmereError(QStringLiteral("the weights %1 have no tensor %2").arg(m_path, QString::fromStdString(name)));
     if (found->second.dtype != "F32" || found->second.shape != shape)
         throw TallowmereError(QStringLiteral("the tensor %1 of %2 has an unexpected type or shape").arg(QString::fromStdString(name), m_path));
-    return {reinterpret_cast<const float*>(m_file->data() + found->second.begin), (found->second.end - found->second.begin) / 4};
+    const size_t count = (found->second.end - found->second.begin) / 4;
+    if (m_aligned)
+        return {reinterpret_cast<const float*>(reinterpret_cast<const char*>(m_aligned.get()) + (found->second.begin - m_alignedShift)), count};
+    return {reinterpret_cast<const float*>(m_file->data() + found->second.begin), count};
 }
 
 std::vector<int64_t> SafetensorsFile::shape(const std::string& name) const {

@@ -30,7 +30,8 @@ public:
     bool contains(const std::string& name) const { return m_tensors.count(name) > 0; }
     // The values of a float tensor of exactly this shape; throws
     // TallowmereError when there is none, or it has another type or shape.
-    // Aligned for floats (a file whose data isn't is refused when opened).
+    // Aligned for floats: where the file's tensors aren't, the values come
+    // from a copy of them made when the file is opened.
     std::span<const float> floats(const std::string& name, const std::vector<int64_t>& shape) const;
     // The shape of a tensor; empty when there is none.
     std::vector<int64_t> shape(const std::string& name) const;
@@ -49,4 +50,8 @@ private:
     QString m_path;
     std::unique_ptr<MappedFile> m_file;
     std::map<std::string, Tensor> m_tensors;
+    // The tensors' bytes, copied when the file's aren't aligned for floats,
+    // and where they start in the file.
+    std::unique_ptr<float[]> m_aligned;
+    size_t m_alignedShift = 0;
 };
