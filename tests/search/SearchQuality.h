@@ -1,8 +1,9 @@
 // Search quality over a described set (tests/search/data/described-documents
-// .json, or the larger everyday-library.json), measured as a person meets it:
-// the files are written into a scratch folder (plain text, or Markdown, HTML,
-// rich text, PDF, or a PNG picture of one colour, by their name's ending),
-// indexed by `furrow index`, and
+// .json, the larger everyday-library.json, or the photos of photo-library
+// .json), measured as a person meets it: the files are written into a scratch
+// folder (plain text, or Markdown, HTML, rich text, PDF, or a PNG picture of
+// one colour, by their name's ending; a photo copied from the file a Debian
+// package installs, under its neutral name), indexed by `furrow index`, and
 // every query runs through `furrow search --json`. For each kind of query the
 // mean reciprocal rank of the file it means, counting the weaker matches too
 // (a file found nowhere counts 0), over the whole set and, at most ten places
