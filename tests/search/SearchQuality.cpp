@@ -93,11 +93,9 @@ QByteArray fileBytes(const QString& name, const QString& text)
     return text.toUtf8() + '\n';
 }
 
-// The bytes of a picture the set takes from an installed package: the file
-// `source` itself, or the file `resource` inside the Qt resource archive
-// `source` (an .rcc the package installs). Empty, with `problem` set, when
-// the package is missing.
-QByteArray installedBytes(const QJsonObject& document, QString& problem)
+} // namespace
+
+QByteArray SearchQuality::installedBytes(const QJsonObject& document, QString& problem)
 {
     const QString source = document["source"].toString();
     const QString resource = document["resource"].toString();
@@ -127,8 +125,6 @@ QByteArray installedBytes(const QJsonObject& document, QString& problem)
     QResource::unregisterResource(source, root);
     return bytes;
 }
-
-} // namespace
 
 QString SearchQuality::halfOf(const QString& name)
 {

@@ -18,6 +18,7 @@
 // seen the held-out files.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -53,6 +54,12 @@ struct SearchQuality {
     // "tuning" or "held-out": the half of a query about the file `name`, or
     // of an unrelated query of that text.
     static QString halfOf(const QString& name);
+
+    // The bytes of a document the set copies from an installed package: the
+    // file "source" itself, or the file "resource" inside the Qt resource
+    // archive "source" (an .rcc the package installs). Empty, with `problem`
+    // set, when the package is missing.
+    static QByteArray installedBytes(const QJsonObject& document, QString& problem);
 
     // `furrow` is the program to measure. The documents and the index go to
     // a scratch folder of a neutral name (a program's name such as
