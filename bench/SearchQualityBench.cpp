@@ -1,10 +1,12 @@
-// Search quality as a person meets it, on two described sets: the small set
-// of everyday documents (tests/search/data/described-documents.json) and the
-// personal library (everyday-library.json, written by everyday-library.py).
+// Search quality as a person meets it, on three described sets: the small set
+// of everyday documents (tests/search/data/described-documents.json), the
+// personal library (everyday-library.json, written by everyday-library.py)
+// and the photo library (photo-library.json, written by photo-library.py:
+// photos from installed Debian packages, found by what they show).
 // Counters: the mean reciprocal rank of the meant file by kind of query
 // (words, misspellings, descriptions, pictures by their colour; weaker
 // matches counted), how many of the unrelated queries meet results or
-// guesses, and for the library each
+// guesses, and for the two libraries each
 // half's MRR@10 by kind and its count of empty answers, side by side ("tune_"
 // the tuning half, "held_" the held-out half; the rule of the halves is in
 // tests/search/SearchQuality.h). Weights and thresholds are chosen on the
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -47,18 +50,19 @@ void BM_SearchQuality(benchmark::State& state)
 }
 BENCHMARK(BM_SearchQuality)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_EverydayLibrary(benchmark::State& state)
+// Each half's MRR@10 for the kinds, as a table and as "tune_"/"held_"
+// counters, then the empty pages of each half.
+void reportHalves(benchmark::State& state, const SearchQuality& quality, std::initializer_list<const char*> kinds)
 {
-    SearchQuality quality;
-    for (auto _ : state)
-        quality = SearchQuality::measure(furrow(), QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/everyday-library.json"));
-    if (!quality.problem.isEmpty())
-        return state.SkipWithError(quality.problem.toStdString().c_str());
-    report(state, quality);
     std::printf("%-13s %8s %8s   (MRR@10; queries)\n", "", "tuning", "held-out");
-    const SearchQuality::Half& tuning = quality.halves["tuning"];
-    const SearchQuality::Half& heldOut = quality.halves["held-out"];
-    for (const char* kind : {"words", "misspelling", "description", "picture"}) {
+    const auto halfNamed = [&](const char* name) -> const SearchQuality::Half& {
+        static const SearchQuality::Half none;
+        const auto found = quality.halves.find(QString::fromLatin1(name));
+        return found == quality.halves.end() ? none : found->second;
+    };
+    const SearchQuality::Half& tuning = halfNamed("tuning");
+    const SearchQuality::Half& heldOut = halfNamed("held-out");
+    for (const char* kind : kinds) {
         const QString key = QString::fromLatin1(kind);
         const auto figure = [&](const SearchQuality::Half& half) {
             const auto found = half.reciprocalRankAt10.find(key);
@@ -78,7 +82,34 @@ void BM_EverydayLibrary(benchmark::State& state)
     state.counters["tune_empty"] = tuning.emptyAnswers;
     state.counters["held_empty"] = heldOut.emptyAnswers;
 }
+
+void BM_EverydayLibrary(benchmark::State& state)
+{
+    SearchQuality quality;
+    for (auto _ : state)
+        quality = SearchQuality::measure(furrow(), QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/everyday-library.json"));
+    if (!quality.problem.isEmpty())
+        return state.SkipWithError(quality.problem.toStdString().c_str());
+    report(state, quality);
+    reportHalves(state, quality, {"words", "misspelling", "description", "picture"});
+}
 BENCHMARK(BM_EverydayLibrary)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The photos of animals, objects, landmarks and scenes, found by what they
+// show (no words of their own: their names are a camera's). What the index
+// knows of a photo comes from the picture models, so these figures are
+// theirs.
+void BM_PhotoLibrary(benchmark::State& state)
+{
+    SearchQuality quality;
+    for (auto _ : state)
+        quality = SearchQuality::measure(furrow(), QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/photo-library.json"));
+    if (!quality.problem.isEmpty())
+        return state.SkipWithError(quality.problem.toStdString().c_str());
+    report(state, quality);
+    reportHalves(state, quality, {"picture"});
+}
+BENCHMARK(BM_PhotoLibrary)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -64,6 +64,10 @@ packages=(
   mousepad thunar mpv xdg-utils
   # sample photos (a cat, a cup of coffee, a motorcycle) the object detector is tested on
   python3-skimage
+  # the photo library of the search quality benchmark (tests/search/data/photo-library.py):
+  # sample photos, puzzle pictures, wallpapers and an educational game's photos of animals,
+  # objects and landmarks (about 67 MB to download)
+  python3-matplotlib python3-sklearn palapeli-data lomiri-wallpapers-16.04 gcompris-qt-data
   # memory checks of the release build, which see writes inside the media and picture libraries
   valgrind
 )

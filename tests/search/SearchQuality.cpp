@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QResource>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -94,6 +95,37 @@ QByteArray fileBytes(const QString& name, const QString& text)
 
 } // namespace
 
+QByteArray SearchQuality::installedBytes(const QJsonObject& document, QString& problem)
+{
+    const QString source = document["source"].toString();
+    const QString resource = document["resource"].toString();
+    const QString missing = QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)");
+    if (resource.isEmpty()) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            problem = missing.arg(source);
+            return {};
+        }
+        return in.readAll();
+    }
+    // Mapped under a root of its own, so that two archives holding the same
+    // path can't answer for each other.
+    const QString root = QStringLiteral("/quality-") + QString::number(qHash(source), 16);
+    if (!QResource::registerResource(source, root)) {
+        problem = missing.arg(source);
+        return {};
+    }
+    QFile in(u':' + root + resource);
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    else
+        problem = QStringLiteral("%1 holds no %2").arg(source, resource);
+    in.close();
+    QResource::unregisterResource(source, root);
+    return bytes;
+}
+
 QString SearchQuality::halfOf(const QString& name)
 {
     std::uint32_t hash = 2166136261u;
@@ -130,8 +162,16 @@ SearchQuality SearchQuality::measure(const QString& furrow, const QString& set)
     for (const auto& value : json["documents"].toArray()) {
         const QJsonObject document = value.toObject();
         const QString name = document["name"].toString();
+        QByteArray bytes;
+        if (document.contains(QLatin1String("source"))) {
+            bytes = installedBytes(document, quality.problem);
+            if (!quality.problem.isEmpty())
+                return quality;
+        } else {
+            bytes = fileBytes(name, document["text"].toString());
+        }
         QFile out(folder + u'/' + name);
-        if (!out.open(QIODevice::WriteOnly) || out.write(fileBytes(name, document["text"].toString())) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0) {
             quality.problem = QStringLiteral("cannot write ") + out.fileName();
             return quality;
         }

@@ -1,8 +1,9 @@
 // Search quality over a described set (tests/search/data/described-documents
-// .json, or the larger everyday-library.json), measured as a person meets it:
-// the files are written into a scratch folder (plain text, or Markdown, HTML,
-// rich text, PDF, or a PNG picture of one colour, by their name's ending),
-// indexed by `furrow index`, and
+// .json, the larger everyday-library.json, or the photos of photo-library
+// .json), measured as a person meets it: the files are written into a scratch
+// folder (plain text, or Markdown, HTML, rich text, PDF, or a PNG picture of
+// one colour, by their name's ending; a photo copied from the file a Debian
+// package installs, under its neutral name), indexed by `furrow index`, and
 // every query runs through `furrow search --json`. For each kind of query the
 // mean reciprocal rank of the file it means, counting the weaker matches too
 // (a file found nowhere counts 0), over the whole set and, at most ten places
@@ -17,6 +18,7 @@
 // seen the held-out files.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -52,6 +54,12 @@ struct SearchQuality {
     // "tuning" or "held-out": the half of a query about the file `name`, or
     // of an unrelated query of that text.
     static QString halfOf(const QString& name);
+
+    // The bytes of a document the set copies from an installed package: the
+    // file "source" itself, or the file "resource" inside the Qt resource
+    // archive "source" (an .rcc the package installs). Empty, with `problem`
+    // set, when the package is missing.
+    static QByteArray installedBytes(const QJsonObject& document, QString& problem);
 
     // `furrow` is the program to measure. The documents and the index go to
     // a scratch folder of a neutral name (a program's name such as

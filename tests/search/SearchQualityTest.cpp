@@ -4,10 +4,15 @@
 // half), unrelated queries must not meet more results than recorded, and no
 // query of the everyday library meets an empty page. After a change that
 // improves the figures, record the new ones (bench_SearchQuality prints them).
+// The photo library's pictures are the files of installed packages: each must
+// be there and read as a picture, or its benchmark figures would fall with
+// nothing said.
 #include "SearchQuality.h"
 #include "SearcherTestIndex.h"
 
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -61,5 +66,21 @@ TEST(SearchQuality, TheEverydayLibraryHasNoEmptyPageAndBothHalvesHoldTheirFigure
         const SearchQuality::Half& measured = quality.halves.at(half);
         EXPECT_EQ(measured.emptyAnswers, 0) << half.toStdString() << ": " << measured.emptyQueries.join("; ").toStdString();
         expectAtLeast(measured.reciprocalRankAt10, figures[half].toObject(), half.toStdString());
+    }
+}
+
+TEST(SearchQuality, EveryPhotoOfThePhotoLibraryIsInstalledAndReadsAsAPicture)
+{
+    QFile file(QStringLiteral(TALLOWMERE_TEST_DATA "/search/data/photo-library.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray documents = QJsonDocument::fromJson(file.readAll()).object()["documents"].toArray();
+    ASSERT_FALSE(documents.isEmpty());
+    for (const auto& value : documents) {
+        const QJsonObject document = value.toObject();
+        const std::string where = (document["source"].toString() + u' ' + document["resource"].toString()).toStdString();
+        QString problem;
+        const QByteArray bytes = SearchQuality::installedBytes(document, problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_FALSE(QImage::fromData(bytes).isNull()) << where;
     }
 }
