@@ -17,9 +17,10 @@ set(TALLOWMERE_HUB_CACHE "${hub_cache_default}" CACHE PATH "The model hub's cach
 
 set(TALLOWMERE_MODELS_BUILD_DIR "${CMAKE_BINARY_DIR}/models")
 set(model_folders "")
-# The same files as a table for the application's own model download
-# (index/ModelFiles.cpp includes it): one manifest for the install script,
-# the build and the application.
+# The sentence encoder's files (the manifest's first folder) as a table for
+# the application's own model download (index/ModelFiles.cpp includes it): one
+# manifest for the install script, the build and the application. The picture
+# and speech models come with the installation only.
 set(hub_model_table "// Made by cmake/TextModel.cmake from models/hub-models.txt.\n")
 file(STRINGS "${CMAKE_SOURCE_DIR}/models/hub-models.txt" manifest_lines REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/models/hub-models.txt")
@@ -39,7 +40,10 @@ foreach(line IN LISTS manifest_lines)
     list(APPEND model_folders "${folder}")
     set(missing_${folder} "")
   endif()
-  string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
+  list(GET model_folders 0 text_model_folder)
+  if(folder STREQUAL text_model_folder)
+    string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
+  endif()
   string(REPLACE "/" "--" repo_dir "${repo}")
   set(source "${TALLOWMERE_HUB_CACHE}/models--${repo_dir}/snapshots/${revision}/${path}")
   set(target "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}/${path}")
