@@ -4,7 +4,10 @@
 # <prefix>/share/tallowmere/models/<folder>. Each file is copied only when its
 # size and SHA-256 are the ones the manifest gives. Without them the build
 # still succeeds; the worker then says so and embeds texts by feature hashing
-# only, and the tests that need the model are skipped with that reason.
+# only, and the tests that need the model are skipped with that reason. The
+# manifest's first folder is the sentence encoder; every other folder (the
+# scene classifier's) is copied and installed the same way when all its files
+# are genuine, and its absence only leaves that model out.
 if(DEFINED ENV{HF_HUB_CACHE})
   set(hub_cache_default "$ENV{HF_HUB_CACHE}")
 elseif(DEFINED ENV{HF_HOME})
@@ -36,8 +39,14 @@ foreach(line IN LISTS manifest_lines)
   list(GET fields 3 path)
   list(GET fields 4 bytes)
   list(GET fields 5 sha256)
-  set(text_model_folder "${folder}")
-  string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
+  if(text_model_folder STREQUAL "")
+    set(text_model_folder "${folder}")
+  endif()
+  list(APPEND hub_model_folders "${folder}")
+  # Only the sentence encoder is the application's own download.
+  if(folder STREQUAL text_model_folder)
+    string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
+  endif()
   string(REPLACE "/" "--" repo_dir "${repo}")
   set(source "${TALLOWMERE_HUB_CACHE}/models--${repo_dir}/snapshots/${revision}/${path}")
   set(target "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}/${path}")
@@ -71,9 +80,11 @@ foreach(line IN LISTS manifest_lines)
       message(WARNING "${source} has ${size} bytes, expected ${bytes}: not used")
     endif()
   endif()
-  if(NOT good)
+  if(NOT good AND folder STREQUAL text_model_folder)
     set(TALLOWMERE_TEXT_MODEL_FOUND OFF)
     list(APPEND text_model_missing "${repo} ${path}")
+  elseif(NOT good)
+    list(APPEND hub_model_missing_${folder} "${repo} ${path}")
   endif()
 endforeach()
 
@@ -88,3 +99,15 @@ else()
   message(WARNING "The sentence encoder's files are missing or not genuine (${text_model_missing}): "
                   "run scripts/fetch-models.sh. The worker will embed texts by feature hashing only.")
 endif()
+
+list(REMOVE_DUPLICATES hub_model_folders)
+foreach(folder IN LISTS hub_model_folders)
+  if(folder STREQUAL text_model_folder)
+    continue()
+  elseif(DEFINED hub_model_missing_${folder})
+    message(WARNING "The files of ${folder} are missing or not genuine (${hub_model_missing_${folder}}): "
+                    "run scripts/fetch-models.sh. The worker will run without that model.")
+  else()
+    install(DIRECTORY "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}" DESTINATION share/tallowmere/models PATTERN "*.sha256" EXCLUDE)
+  endif()
+endforeach()
