@@ -35,10 +35,11 @@ const char* familyOf(int classId) {
     return nullptr;
 }
 
-// A genus and species ("Tinca tinca", "Felis concolor") after the common
-// names: no one searches by it, and it only blurs the words' vector. The
-// species ends as Latin does; a capitalised English pair ("American robin",
-// "Nile crocodile") stays.
+// A genus and species ("Tinca tinca", "Carcharodon carcharias") after the
+// common names: no one searches by it, and it only blurs the words' vector.
+// Known by a species that ends as Latin mostly does (113 of the classes'
+// scientific names; the few others, "Felis concolor", stay); a capitalised
+// English pair ("American robin", "Nile crocodile") stays too.
 bool isScientificName(const QString& synonym) {
     static const QRegularExpression latin(QStringLiteral("^[A-Z][a-z]+ [a-z]+(a|as|us|is|um|i|es|ae)$"));
     return latin.match(synonym).hasMatch();

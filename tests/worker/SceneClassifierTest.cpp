@@ -147,6 +147,24 @@ TEST(SceneClassifier, APhotoNamesItsClassAndAPlainFieldNothing) {
     EXPECT_TRUE(classifier()->classify(wide).empty());
 }
 
+// The input is scaled by Qt's smooth scaling, the reference by its
+// preprocessor's bilinear filter: the golden pictures are the latter, so a
+// photo scaled here must still name the same class about as strongly.
+TEST(SceneClassifier, ScalingHereNamesWhatTheReferencesScalingNames) {
+    REQUIRE_MODEL();
+    const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
+    if (!QFile::exists(samples + QStringLiteral("chelsea.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage";
+    for (const char* name : {"chelsea", "coffee", "horse"}) {
+        SCOPED_TRACE(name);
+        const auto reference = classifier()->classify(QImage(data + QStringLiteral("vit-input-%1.png").arg(QString::fromUtf8(name))));
+        const auto here = classifier()->classify(QImage(samples + QString::fromUtf8(name) + QStringLiteral(".png")));
+        ASSERT_FALSE(reference.empty());
+        ASSERT_FALSE(here.empty());
+        EXPECT_EQ(here.front().classId, reference.front().classId);
+        EXPECT_NEAR(here.front().probability, reference.front().probability, 0.05);
+    }
+}
+
 TEST(SceneClassifier, ClassNamesBecomeTheWordsAPersonSearches) {
     const struct {
         int id;
@@ -246,4 +264,14 @@ TEST(SceneClassifier, ADamagedModelFileIsRefusedWithItsReason) {
         }
         EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("pack.bin"))));
     }
+}
+
+// Picture vectors made with another scene model, or without one, are made
+// again: the revision's signature names the model's checksum.
+TEST(SceneClassifier, ThePictureSignatureNamesTheSceneModel) {
+    const QByteArray none = PictureEmbedder::signature(std::nullopt, std::nullopt);
+    const QByteArray one = PictureEmbedder::signature(std::nullopt, QByteArrayLiteral("aa"));
+    EXPECT_NE(none, one);
+    EXPECT_NE(one, PictureEmbedder::signature(std::nullopt, QByteArrayLiteral("bb")));
+    EXPECT_TRUE(one.contains(SceneClassifier::signature()));
 }
