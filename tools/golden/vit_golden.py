@@ -47,7 +47,7 @@ def main():
     args = parser.parse_args()
     torch.set_num_threads(1)
     processor = ViTImageProcessor.from_pretrained(MODEL, revision=args.revision)
-    model = ViTForImageClassification.from_pretrained(MODEL, revision=args.revision, torch_dtype=torch.float32).eval()
+    model = ViTForImageClassification.from_pretrained(MODEL, revision=args.revision, dtype=torch.float32).eval()
     out = REPO_ROOT / args.out
     entries = []
     for name, picture in pictures():
