@@ -5,6 +5,7 @@
 #include "extract/TextUnits.h"
 #include "extract/libraries/PersonDetector.h"
 #include "worker/ObjectDetector.h"
+#include "worker/SceneClassifier.h"
 
 #include "Platform/Error.h"
 
@@ -56,6 +57,15 @@ QStringList tags(const QImage& picture) {
                 labels.append({ObjectDetector::className(detection.classId), detection.score});
         } catch (const TallowmereError& error) {
             qWarning().noquote() << "object detection failed:" << error.message();
+        }
+    }
+    // Then the scene classifier's classes, each by all its search words.
+    if (const SceneClassifier* scenes = SceneClassifier::shared()) {
+        try {
+            for (const SceneClassifier::Scene& scene : scenes->classify(picture))
+                for (const QString& word : scenes->searchWords(scene.classId)) labels.append({word, scene.probability});
+        } catch (const TallowmereError& error) {
+            qWarning().noquote() << "scene classification failed:" << error.message();
         }
     }
     QStringList tags = tagsFrom(std::max(found.faces, found.humans), labels);

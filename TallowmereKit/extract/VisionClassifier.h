@@ -1,6 +1,7 @@
 // Short English tags for what a picture shows, stored as a picture's
 // visual-tag segment by the indexing pipeline. The labels are the classes the
-// object detector finds (none when its model files are missing); the person
+// object detector finds, then the scene classifier's search words of its
+// classes (none when their model files are missing); the person
 // tags come from face and body detection, the colour words from the
 // picture's palette. Stateless; any thread.
 #pragma once

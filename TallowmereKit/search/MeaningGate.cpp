@@ -155,6 +155,29 @@ const Row table[] = {
     {"tallowmere-minilm-l6-768", "8ad21f7", 4.0,
      "sentence encoder all-MiniLM-L6-v2 (measured on 8ad21f7), pictures without a detector", 0.50, 0.13, 0.28,
      minilmNearGuess, guessMargin},
+    // The scene classifier's classes join a picture's words when it is
+    // installed (vit-base-patch16-224); its revision names it either way.
+    // Text vectors are those of 8ad21f7, so its text gates carry over; the
+    // revision without the classifier has 8ad21f7's pictures as well. With
+    // it, measured with `furrow meaning-gate --described tests/search/data/
+    // described-documents.json` on 578be73 over the set's 30 documents, 150
+    // READMEs and NEWS files of installed packages and python3-skimage's 34
+    // sample pictures (406 vector rows, 64 unrelated queries, 12,076 pairs):
+    // picture rows at cosine median 0.00, p99 0.15, p99.9 0.17, max 0.18
+    // (text rows as on 8ad21f7: p99.9 0.27, max 0.40; descriptions and
+    // misspellings reaching their document unchanged). The picture gate is
+    // their max, 0.18, as with detected objects.
+    {"tallowmere-minilm-l6-768", "794cef1", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (gate of 8ad21f7), pictures without a detector or scene classifier", 0.50, 0.13,
+     0.28, minilmNearGuess, guessMargin},
+    {"tallowmere-minilm-l6-768", "578be73", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (text gate of 8ad21f7), pictures with scene words (measured on 578be73)", 0.50,
+     0.18, 0.28, minilmNearGuess, guessMargin},
+    // Feature hashing alone, its revisions naming the scene classifier too:
+    // text vectors as before, so the gate of 16f0db9.
+    {"tallowmere-hash-768", "dc5389b", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
+    {"tallowmere-hash-768", "b213d5d", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
+    {"tallowmere-hash-768", "405acb4", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with scene words"},
 };
 
 } // namespace

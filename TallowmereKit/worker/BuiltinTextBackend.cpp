@@ -3,6 +3,7 @@
 #include "DetectorModelFiles.h"
 #include "EmbeddingMath.h"
 #include "PictureEmbedder.h"
+#include "SceneModelFiles.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -28,7 +29,7 @@ QString BuiltinTextBackend::neuralModelName() { return QStringLiteral("tallowmer
 QString BuiltinTextBackend::hashRevision() { return hashRevision(DetectorModelFiles::locatedChecksum()); }
 
 QString BuiltinTextBackend::hashRevision(const std::optional<QByteArray>& detectorChecksum) {
-    const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + PictureEmbedder::signature(detectorChecksum)
+    const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + PictureEmbedder::signature(detectorChecksum, SceneModelFiles::locatedChecksum())
         + "\ndim " + QByteArray::number(EmbeddingMath::dimension);
     return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
 }
@@ -37,7 +38,7 @@ QString BuiltinTextBackend::modelName() const { return m_neural ? neuralModelNam
 
 QString BuiltinTextBackend::revision() const {
     if (!m_neural) return hashRevision();
-    const QByteArray all = m_neural->signature() + '\n' + PictureEmbedder::signature(DetectorModelFiles::locatedChecksum())
+    const QByteArray all = m_neural->signature() + '\n' + PictureEmbedder::signature(DetectorModelFiles::locatedChecksum(), SceneModelFiles::locatedChecksum())
         + "\ndim " + QByteArray::number(EmbeddingMath::dimension);
     return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
 }

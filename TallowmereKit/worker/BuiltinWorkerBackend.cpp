@@ -1,6 +1,7 @@
 #include "BuiltinWorkerBackend.h"
 
 #include "ObjectDetector.h"
+#include "SceneClassifier.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -17,7 +18,7 @@ PictureEmbedder& BuiltinWorkerBackend::pictures() {
         QElapsedTimer clock;
         clock.start();
         m_pictures = std::make_unique<PictureEmbedder>([this](const QString& wrapped) { return textVector(wrapped); },
-                                                       ObjectDetector::shared());
+                                                       ObjectDetector::shared(), SceneClassifier::shared());
         m_pictures->prepare();
         (void)QImageReader::supportedImageFormats(); // loads the image plug-ins
         std::fprintf(stderr, "worker: pictures ready in %lld ms\n", static_cast<long long>(clock.elapsed()));

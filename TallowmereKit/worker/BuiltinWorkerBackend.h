@@ -1,7 +1,8 @@
 // The model behind `furrow worker` on this platform: the texts of
 // BuiltinTextBackend, and pictures through PictureEmbedder: the text vector
-// of what the object detector finds in them (when its model is installed)
-// with their looks from the built-in picture embedder. No runtime library.
+// of what the object detector and the scene classifier find in them (when
+// their models are installed) with their looks from the built-in picture
+// embedder. No runtime library.
 // The texts' embedders are built when the worker starts (timed as its load
 // time), the pictures' when the first picture comes (logged as "pictures
 // ready in N ms"). Texts and pictures may be embedded on several threads at

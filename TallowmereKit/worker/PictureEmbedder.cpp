@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-PictureEmbedder::PictureEmbedder(TextEmbedding text, const ObjectDetector* detector)
-    : m_text(std::move(text)), m_detector(detector) {}
+PictureEmbedder::PictureEmbedder(TextEmbedding text, const ObjectDetector* detector, const SceneClassifier* scenes)
+    : m_text(std::move(text)), m_detector(detector), m_scenes(scenes) {}
 
 QStringList PictureEmbedder::labels(const QImage& picture) const {
     QStringList found;
@@ -87,7 +87,30 @@ std::vector<std::pair<int, float>> PictureEmbedder::classScores(const QImage& pi
     return found;
 }
 
-std::vector<float> PictureEmbedder::words(const std::vector<std::pair<int, float>>& classes, const QString& recognised) const {
+std::vector<SceneClassifier::Scene> PictureEmbedder::sceneScores(const QImage& picture) const {
+    if (!m_scenes || picture.isNull()) return {};
+    try {
+        return m_scenes->classify(picture);
+    } catch (const TallowmereError& error) {
+        // The picture still gets its looks and the detector's words.
+        qWarning().noquote() << "scene classification failed:" << error.message();
+        return {};
+    }
+}
+
+std::vector<double> PictureEmbedder::sceneVector(int classId) const {
+    {
+        const std::lock_guard lock(m_sceneVectorsLock);
+        if (const auto found = m_sceneVectors.find(classId); found != m_sceneVectors.end()) return found->second;
+    }
+    // Embedded outside the lock: every thread makes the same bits.
+    std::vector<double> vector = centred(wordsDocument(m_scenes->searchWords(classId), {}));
+    const std::lock_guard lock(m_sceneVectorsLock);
+    return m_sceneVectors.emplace(classId, std::move(vector)).first->second;
+}
+
+std::vector<float> PictureEmbedder::words(const std::vector<std::pair<int, float>>& classes, const QString& recognised,
+                                          const std::vector<SceneClassifier::Scene>& scenes) const {
     std::vector<double> sum;
     const auto add = [&](const std::vector<double>& vector, double weight) {
         if (vector.empty()) return;
@@ -97,6 +120,10 @@ std::vector<float> PictureEmbedder::words(const std::vector<std::pair<int, float
     if (!classes.empty()) classMean();
     for (const auto& [classId, score] : classes)
         if (classId >= 0 && classId < int(m_classVectors.size())) add(m_classVectors[size_t(classId)], double(score - scoreFloor));
+    if (m_scenes)
+        for (const SceneClassifier::Scene& scene : scenes)
+            if (scene.classId >= 0 && scene.classId < m_scenes->classCount() && scene.probability > SceneClassifier::probabilityFloor)
+                add(sceneVector(scene.classId), double(scene.probability - SceneClassifier::probabilityFloor));
     if (!recognised.simplified().isEmpty()) add(centred(wordsDocument({}, recognised)), 1.0);
     double squares = 0.0;
     for (const double v : sum) squares += v * v;
@@ -129,7 +156,7 @@ std::vector<float> PictureEmbedder::mix(const std::vector<float>& words, const s
 
 std::vector<float> PictureEmbedder::embed(const QImage& picture, const QString& recognised) const {
     const std::vector<float> looks = m_looks.embed(picture);
-    return mix(words(classScores(picture), recognised), looks);
+    return mix(words(classScores(picture), recognised, sceneScores(picture)), looks);
 }
 
 std::variant<std::vector<float>, QString> PictureEmbedder::embed(const QString& path) const {

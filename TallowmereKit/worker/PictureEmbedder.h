@@ -13,19 +13,24 @@
 // every text vector, so a text query meets a picture through its words
 // (cosine ≈ √wordsShare · cos(query, words)), while two pictures meet by both:
 // wordsShare · cos(words) + (1−wordsShare) · cos(looks). A picture without
-// words is its looks alone. One decode serves both blocks.
+// words is its looks alone. The scene classifier's classes (when it is
+// installed) join the words the same way: each class's search words as a
+// document, centred alike, weighted by how far its probability lies above the
+// classifier's floor. One decode serves both blocks.
 // Immutable after construction; `embed` may run on any thread on which the
 // text function may.
 #pragma once
 
 #include "BuiltinImageEmbedder.h"
 #include "ObjectDetector.h"
+#include "SceneClassifier.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -46,9 +51,9 @@ public:
     // A unit vector of 768 floats (or zeros) for a wrapped document text.
     using TextEmbedding = std::function<std::vector<float>(const QString& wrapped)>;
 
-    // `detector`: none when the worker has no detector (pictures then have no
-    // words unless text is given).
-    PictureEmbedder(TextEmbedding text, const ObjectDetector* detector);
+    // `detector`, `scenes`: none when the worker has no detector or scene
+    // classifier (pictures then have no words unless text is given).
+    PictureEmbedder(TextEmbedding text, const ObjectDetector* detector, const SceneClassifier* scenes = nullptr);
 
     // A unit vector of 768 floats, or the reason the picture can't be read.
     std::variant<std::vector<float>, QString> embed(const QString& path) const;
@@ -58,7 +63,7 @@ public:
     // Embeds the class names once, ahead of the first picture with words, so
     // a worker pays for it while starting rather than in its first reply.
     void prepare() const {
-        if (m_detector) (void)classMean();
+        if (m_detector || m_scenes) (void)classMean();
     }
 
     // The detector's classes in the picture, strongest first, each once, with
@@ -68,41 +73,57 @@ public:
     static QString wordsDocument(const QStringList& labels, const QString& recognised);
     // Each class found above `scoreFloor` with its best score.
     std::vector<std::pair<int, float>> classScores(const QImage& picture) const;
+    // The scene classifier's classes above its floor, strongest first (none
+    // without a classifier, or when it fails on the picture).
+    std::vector<SceneClassifier::Scene> sceneScores(const QImage& picture) const;
     // The words block of a picture, a unit vector (empty without words).
-    std::vector<float> words(const std::vector<std::pair<int, float>>& classes, const QString& recognised) const;
+    std::vector<float> words(const std::vector<std::pair<int, float>>& classes, const QString& recognised,
+                             const std::vector<SceneClassifier::Scene>& scenes = {}) const;
     // √share·words + √(1−share)·looks, normalised; the looks alone when the
     // words are zeros.
     static std::vector<float> mix(const std::vector<float>& words, const std::vector<float>& looks);
 
-    // Every constant that shapes picture vectors, with the detector's
-    // checksum (or its absence); part of the worker's revision. Defined
-    // here, like the looks' signature, so that the text-only backend names
-    // both without linking any picture code.
-    static QByteArray signature(const std::optional<QByteArray>& detectorChecksum);
+    // Every constant that shapes picture vectors, with the detector's and the
+    // scene classifier's checksums (or their absence); part of the worker's
+    // revision. Defined here, like the looks' signature, so that the
+    // text-only backend names both without linking any picture code.
+    static QByteArray signature(const std::optional<QByteArray>& detectorChecksum, const std::optional<QByteArray>& sceneChecksum);
 
 private:
     // A text's vector less `centring` times the class names' mean, as a
     // unit vector; empty when the text has no words.
     std::vector<double> centred(const QString& wrapped) const;
     const std::vector<double>& classMean() const;
+    // The centred vector of a scene class's search words, made on first use.
+    std::vector<double> sceneVector(int classId) const;
 
     TextEmbedding m_text;
     const ObjectDetector* m_detector;
+    const SceneClassifier* m_scenes;
     BuiltinImageEmbedder m_looks;
     // Made on first use: a worker that never meets words never pays for it.
     mutable std::once_flag m_classesOnce;
     mutable std::vector<double> m_classMean;
     mutable std::vector<std::vector<double>> m_classVectors; // centred, unit
+    // At most one per scene class; a picture's scenes are a few of them.
+    mutable std::mutex m_sceneVectorsLock;
+    mutable std::map<int, std::vector<double>> m_sceneVectors; // centred, unit
 
 };
 
 // The leading number counts changes to the mixing itself.
-inline QByteArray PictureEmbedder::signature(const std::optional<QByteArray>& detectorChecksum) {
+inline QByteArray PictureEmbedder::signature(const std::optional<QByteArray>& detectorChecksum,
+                                            const std::optional<QByteArray>& sceneChecksum) {
     return QByteArrayLiteral("picture words and looks 2; words share ") + QByteArray::number(wordsShare, 'g', 17)
         + "; words: each class's document vector less " + QByteArray::number(centring, 'g', 17)
         + " × the class documents' mean, unit, weighted by its best score less " + QByteArray::number(double(scoreFloor), 'g', 9)
         + ", plus recognised text up to " + QByteArray::number(recognisedLimit) + " as a document, centred alike, weight 1; detector "
         + (detectorChecksum ? QByteArrayLiteral("sha256 ") + *detectorChecksum : QByteArrayLiteral("none")) + " min score "
         + QByteArray::number(double(ObjectDetector::defaultMinimumScore), 'g', 9) + " input "
-        + QByteArray::number(ObjectDetector::inputSide) + "; looks " + BuiltinImageEmbedder::signature();
+        + QByteArray::number(ObjectDetector::inputSide) + "; scenes "
+        + (sceneChecksum ? QByteArrayLiteral("sha256 ") + *sceneChecksum + ", each class's search words as a document, centred alike, "
+                                                                            "weighted by its probability less the floor; "
+                                 + SceneClassifier::signature()
+                         : QByteArrayLiteral("none"))
+        + "; looks " + BuiltinImageEmbedder::signature();
 }

@@ -321,9 +321,10 @@ TEST(IndexVerb, DecodersComplainInTheLogNotBetweenTheProgressLines) {
         QStringLiteral("^(sync: .*|\\[\\d+/\\d+\\] .*|files: .*|long files: .*|done in .*)$"));
     for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
         EXPECT_TRUE(progress.match(line).hasMatch()) << "printed: " << line.toStdString();
-    // furrow's own notices: its errors, and the one that says pictures get
-    // no visual tags (the tests run without the detector).
-    const QRegularExpression ownNotice(QStringLiteral("^(furrow|no object detector )"));
+    // furrow's own notices: its errors, and the ones that say pictures get
+    // no visual tags or scene words (the tests run without the detector and
+    // the scene classifier).
+    const QRegularExpression ownNotice(QStringLiteral("^(furrow|no object detector |no scene classifier )"));
     for (const QString& line : run.errors.split(u'\n', Qt::SkipEmptyParts))
         EXPECT_TRUE(ownNotice.match(line).hasMatch()) << "on standard error: " << line.toStdString();
     QFile log(folder.file("i/indexer.log"));

@@ -187,9 +187,10 @@ TEST(BuiltinTextEmbedder, LogWeightIsOnePlusNaturalLogarithm) {
 // The vectors are part of every index built with this worker: they must be the
 // same on every run and machine. When a deliberate change moves this checksum,
 // the revision must move with it (it hashes every constant), or old indexes
-// would mix with new vectors. The revision names the detector too: it is
-// pinned without one (as the test runner sets it) and with the pinned
-// detector package, and the process's own is the one of the detector it finds.
+// would mix with new vectors. The revision names the detector and the scene
+// classifier too: it is pinned without either (as the test runner sets them)
+// and with the pinned detector package, and the process's own is the one of
+// the detector it finds.
 TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     const QString text = Prompts::document(QStringLiteral("Title"), QStringLiteral("Über café naïve 東京 words words words"));
     const auto first = textEmbedder().embed(text);
@@ -198,10 +199,10 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "6f1b5a1746da8a77");
-    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(std::nullopt), QStringLiteral("63d7173423be5930"));
+    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(std::nullopt), QStringLiteral("dc5389b51788ee3c"));
     EXPECT_EQ(BuiltinWorkerBackend::hashRevision(
                   QByteArrayLiteral("d82f7efbe2194b1638ba372759077a9f6d926aadec6a693f4af0af65e99f50a1")),
-              QStringLiteral("d76c0a8025ad8795"));
+              QStringLiteral("b213d5d50a447119"));
     EXPECT_EQ(BuiltinWorkerBackend::hashRevision(),
               BuiltinWorkerBackend::hashRevision(DetectorModelFiles::locatedChecksum()));
 }

@@ -414,3 +414,25 @@ TEST(BuiltinWorkerBackend, TwelveHundredPicturesNeverStallTheClient) {
         if (i >= 6) ASSERT_EQ(*embeddings[size_t(i)].vector, *embeddings[size_t(i % 6)].vector) << i;
     }
 }
+
+// A scene classifier whose weights are cut short is left out with its reason
+// in the log; pictures are still embedded, by their looks and words.
+TEST(BuiltinWorkerBackend, ADamagedSceneModelLeavesPicturesWithoutScenes) {
+    TempFolder folder;
+    const QString red = picture(folder, "red.png", qRgb(200, 20, 20), 6);
+    const QString models = folder.file("models");
+    folder.write("models/vit-base-patch16-224/config.json", R"({"model_type": "vit"})");
+    folder.write("models/vit-base-patch16-224/preprocessor_config.json", "{}");
+    folder.write("models/vit-base-patch16-224/model.safetensors", QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00{\"a\":", 13));
+    const QString log = folder.file("log");
+    WorkerProcess worker({"worker"}, log, {"FURROW_MODELS=" + models, QStringLiteral("FURROW_SCENE_MODEL=")});
+    ASSERT_FALSE(worker.readLine().is_null());
+    worker.send(request(1, "image", {red}, 280));
+    const auto reply = worker.readLine(60);
+    ASSERT_FALSE(reply.is_null());
+    EXPECT_EQ(reply.at("ok"), true);
+    EXPECT_EQ(vectorsOf(reply).size(), 1u);
+    EXPECT_TRUE(readAll(log).contains("scene classifier in")) << readAll(log).toStdString();
+    worker.closeInput();
+    EXPECT_EQ(worker.waitExit(20), 0);
+}
