@@ -66,6 +66,8 @@ packages=(
   python3-skimage
   # memory checks of the release build, which see writes inside the media and picture libraries
   valgrind
+  # the spoken clips the speech recogniser is tested on
+  espeak-ng
 )
 
 missing=()
