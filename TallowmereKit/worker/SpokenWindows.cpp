@@ -11,12 +11,12 @@
 namespace SpokenWindows {
 
 std::vector<Window> transcribe(const SpeechRecognizer& recognizer, const QString& path, const ParallelRun& parallel,
-                               const std::atomic<bool>* cancelled) {
+                               const std::atomic<bool>* cancelled, int mostWindows) {
     AudioSampleReader reader(path);
     if (!reader.hasAudio()) throw TallowmereError(QStringLiteral("no sound track that decodes"));
     const std::optional<double> duration = reader.duration();
     std::vector<Window> windows;
-    for (int index = 0;; ++index) {
+    for (int index = 0; index < mostWindows; ++index) {
         const double start = index * hopSeconds;
         if (duration && index > 0 && start >= std::min(*duration, mostSeconds)) break;
         if (start >= mostSeconds) break;

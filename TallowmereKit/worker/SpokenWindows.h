@@ -34,7 +34,8 @@ struct Window {
 // sound runs out. Throws
 // TallowmereError when the file has no sound track that decodes, or a read
 // fails; an empty list when `cancelled` is set.
+// At most `mostWindows` windows are read.
 std::vector<Window> transcribe(const SpeechRecognizer& recognizer, const QString& path, const ParallelRun& parallel = {},
-                               const std::atomic<bool>* cancelled = nullptr);
+                               const std::atomic<bool>* cancelled = nullptr, int mostWindows = 1 << 20);
 
 } // namespace SpokenWindows
