@@ -28,7 +28,8 @@ std::vector<Window> transcribe(const SpeechRecognizer& recognizer, const QString
         const SpeechRecognizer::Transcript transcript = recognizer.transcribe(range.samples, parallel);
         windows.push_back({start, start + double(range.samples.size()) / AudioSampleReader::sampleRate, transcript.text});
         if (duration && start + windowSeconds >= std::min(*duration, mostSeconds)) break;
-        if (range.samples.size() < size_t(windowSeconds * AudioSampleReader::sampleRate)) break;
+        // Without a stated duration, a window cut short is the last.
+        if (!duration && range.samples.size() + AudioSampleReader::sampleRate / 10 < size_t(windowSeconds * AudioSampleReader::sampleRate)) break;
     }
     return windows;
 }

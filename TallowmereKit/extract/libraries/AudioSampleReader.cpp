@@ -119,13 +119,16 @@ AudioSampleReader::Range AudioSampleReader::read(double start, double length, co
     if (!packet || !frame) return range;
     const double firstTime = stream->start_time != AV_NOPTS_VALUE ? double(stream->start_time) * timeBase : 0.0;
     double expected = start;
-    // The time of the next sample out of the resampler.
-    double next = 0.0;
+    // The resampler's first output sample's time, and the samples out of it
+    // since: a sample's time is counted, never summed step by step.
+    double first = 0.0;
+    std::int64_t out = 0;
     std::vector<float> converted;
     const auto keep = [&](int produced) {
-        for (int i = 0; i < produced; ++i, next += 1.0 / sampleRate) {
-            if (next < start) continue;
-            if (next >= end) return false;
+        for (int i = 0; i < produced; ++i, ++out) {
+            const double time = first + double(out) / sampleRate;
+            if (time < start - 0.5 / sampleRate) continue;
+            if (time >= end - 0.5 / sampleRate) return false;
             range.samples.push_back(converted[size_t(i)]);
         }
         return true;
@@ -139,7 +142,10 @@ AudioSampleReader::Range AudioSampleReader::read(double start, double length, co
         if (time + frameSeconds <= start) return true;
         const bool fresh = !state.resampler;
         if (!state.prepareResampler(frame.get())) return true;
-        if (fresh) next = time;
+        if (fresh) {
+            first = time;
+            out = 0;
+        }
         const int capacity = swr_get_out_samples(state.resampler.get(), frame->nb_samples);
         if (capacity <= 0) return true;
         converted.resize(size_t(capacity));
