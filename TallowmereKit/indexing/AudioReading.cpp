@@ -10,6 +10,7 @@
 #include "indexing/AudioReading.h"
 #include "indexing/Indexer.h"
 
+#include "Platform/Error.h"
 #include "extract/libraries/AudioSampleReader.h"
 #include "index/IndexStore.h"
 #include "worker/SpeechModelFiles.h"
@@ -19,6 +20,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 QString AudioReading::durationText(double seconds) {
     return QString::asprintf("%.1f", std::isfinite(seconds) ? seconds : 0.0);
@@ -52,21 +54,20 @@ bool AudioReading::writeWave(const QString& path, const std::vector<float>& samp
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-std::vector<MediaPiece> AudioReading::cutWindows(const QString& path, double duration, const QString& folder) {
+std::vector<MediaPiece> AudioReading::cutWindows(const QString& path, const QString& folder) {
     std::vector<MediaPiece> windows;
     // Without a speech model the sound is not decoded at all.
-    if (!folder.isEmpty() && SpeechModelFiles::locate()) {
-        AudioSampleReader reader(path);
-        for (int index = 0; reader.hasAudio(); ++index) {
-            const double start = index * SpokenWindows::hopSeconds;
-            if ((index > 0 && start >= duration) || start >= SpokenWindows::mostSeconds) break;
-            AudioSampleReader::Range range = reader.read(start, SpokenWindows::windowSeconds);
-            if (range.status != AudioSampleReader::Status::ok || range.samples.empty()) break;
-            const QString window = folder + QStringLiteral("/sound-%1.wav").arg(index, 4, 10, QLatin1Char('0'));
-            if (!AudioReading::writeWave(window, range.samples, AudioSampleReader::sampleRate)) break;
-            windows.push_back({window, start, start + double(range.samples.size()) / AudioSampleReader::sampleRate});
-            if (start + SpokenWindows::windowSeconds >= std::min(duration, SpokenWindows::mostSeconds)) break;
-        }
+    if (folder.isEmpty() || !SpeechModelFiles::locate()) return windows;
+    try {
+        SpokenWindows::read(path, [&](double start, std::vector<float>&& samples) {
+            const QString window = folder + QStringLiteral("/sound-%1.wav").arg(windows.size(), 4, 10, QLatin1Char('0'));
+            if (!writeWave(window, samples, AudioSampleReader::sampleRate)) return false;
+            windows.push_back({window, start, start + double(samples.size()) / AudioSampleReader::sampleRate});
+            return true;
+        });
+    } catch (const TallowmereError&) {
+        // No sound that decodes, or a read that failed part way: the windows
+        // cut before it stand.
     }
     return windows;
 }
@@ -75,7 +76,7 @@ void Indexer::prepareAudio(const Job& job, const QString& folder, Prepared& prep
     const QString& path = job.files.front().path;
     AudioMetadata metadata = AudioMetadataReader::read(path);
     const double duration = metadata.duration.value_or(0);
-    prepared.payload.value = Payload::Audio{AudioReading::cutWindows(path, duration, folder), duration, std::move(metadata)};
+    prepared.payload.value = Payload::Audio{AudioReading::cutWindows(path, folder), duration, std::move(metadata)};
 }
 
 std::vector<Embedding> Indexer::hear(const std::vector<MediaPiece>& windows) {

@@ -19,7 +19,7 @@ bool writeWave(const QString& path, const std::vector<float>& samples, int rate)
 // The windows of the sound of `path` (audio or video) as WAV files in
 // `folder`, each with its place in the file; none without a speech model
 // installed, or a sound track that decodes.
-std::vector<MediaPiece> cutWindows(const QString& path, double duration, const QString& folder);
+std::vector<MediaPiece> cutWindows(const QString& path, const QString& folder);
 // Windows of sound sent to the worker in one request: each takes a second
 // or so to hear, well inside the worker's time-out.
 inline constexpr int windowsPerRequest = 4;

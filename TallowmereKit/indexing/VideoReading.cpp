@@ -17,7 +17,7 @@ void Indexer::prepareVideo(const Job& job, const IndexOptions& options, const QS
     const VideoExtractor::Result read = VideoExtractor::keyframes(
         job.files.front().path, options.frameInterval, VideoReading::framePixels, VideoReading::maximumFrames, folder);
     prepared.payload.value = Payload::Video{std::vector<MediaPiece>(read.frames.begin(), read.frames.end()),
-                                            AudioReading::cutWindows(job.files.front().path, read.duration, folder), read.duration};
+                                            AudioReading::cutWindows(job.files.front().path, folder), read.duration};
 }
 
 Indexer::Result Indexer::video(const FileRecord& file, const std::vector<MediaPiece>& frames,

@@ -58,8 +58,12 @@ struct SpeechRecognizer::EncoderScratch {
 // far, and of the encoder's states; the current token's activations.
 struct SpeechRecognizer::DecoderState {
     std::vector<std::vector<float>> selfKv;  // per layer: targetPositions rows of keys then values
-    std::vector<std::vector<float>> crossKv; // per layer: sourcePositions rows of keys then values
+    // Per layer and head, the encoder states' keys turned over (depth ×
+    // sourcePositions) and values (sourcePositions × depth), packed once per
+    // window: each step's attention to the sound is two products.
+    std::vector<std::vector<PackedMatrix>> soundKeys, soundValues;
     std::vector<float> x, x2, y, qkv, context, hidden, scores, logits;
+    std::vector<std::vector<float>> headScores; // per head
 };
 
 namespace {
@@ -101,8 +105,8 @@ std::vector<float> copied(std::span<const float> values) { return {values.begin(
 // keys at keys + j · stride, of the values at values + j · stride), head by
 // head of `depth` columns: each score the plain sum over the dimensions in
 // order, the softmax's exponentials and sum in token order, each context
-// value the plain sum over the tokens in order. A decoder step has one
-// query; this is its whole attention.
+// value the plain sum over the tokens in order. A decoder step's attention
+// to itself and the tokens before it (a few hundred at most).
 void attendOne(const float* query, const float* keys, const float* values, size_t stride, int n, int heads, int depth, float scale,
                float* context, std::vector<float>& scores) {
     scores.resize(size_t(n));
@@ -129,6 +133,37 @@ void attendOne(const float* query, const float* keys, const float* values, size_
             for (int d = 0; d < depth; ++d) out[d] += weight * v[d];
         }
     }
+}
+
+// The attention of one query row to the sound, head by head on the parts of
+// `parallel`: the scores through the packed keys, scaled, their softmax (the
+// exponentials and sum in token order), the context through the packed
+// values.
+void attendToSound(const float* query, const std::vector<PackedMatrix>& keys, const std::vector<PackedMatrix>& values, int depth,
+                   float scale, float* context, std::vector<std::vector<float>>& scores, const ParallelRun& parallel) {
+    const int heads = int(keys.size());
+    if (scores.size() < size_t(heads)) scores.resize(size_t(heads));
+    parallel(unsigned(std::min<int>(heads, int(parallel.threads()))), [&](unsigned part) {
+        const unsigned parts = std::min<unsigned>(unsigned(heads), parallel.threads());
+        for (int head = int(part); head < heads; head += int(parts)) {
+            std::vector<float>& p = scores[size_t(head)];
+            const int n = keys[size_t(head)].cols();
+            p.resize(size_t(n));
+            keys[size_t(head)].multiply(query + size_t(head) * size_t(depth), size_t(depth), 1, p.data(), size_t(n));
+            float top = -std::numeric_limits<float>::infinity();
+            for (float& score : p) {
+                score *= scale;
+                top = std::max(top, score);
+            }
+            float total = 0.0f;
+            for (float& score : p) {
+                score = std::exp(score - top);
+                total += score;
+            }
+            for (float& score : p) score /= total;
+            values[size_t(head)].multiply(p.data(), size_t(n), 1, context + size_t(head) * size_t(depth), size_t(depth));
+        }
+    });
 }
 
 // Repeats of one phrase in a row at the end of `tokens` past which a
@@ -355,7 +390,7 @@ std::vector<float> SpeechRecognizer::encode(std::span<const float> features, con
     return std::move(s.x);
 }
 
-void SpeechRecognizer::decoderStep(int token, int position, DecoderState& s) const {
+void SpeechRecognizer::decoderStep(int token, int position, DecoderState& s, const ParallelRun& parallel) const {
     using Activation = PackedMatrix::Activation;
     const size_t h = size_t(m_width);
     const int depth = m_width / m_decoderHeads;
@@ -374,8 +409,7 @@ void SpeechRecognizer::decoderStep(int token, int position, DecoderState& s) con
         // Attention to the sound.
         Layers::layerNorm(s.x2.data(), s.y.data(), 1, m_width, layer.crossNorm.data(), layer.crossNormBias.data(), m_layerNormEpsilon);
         layer.crossQuery.multiply(s.y.data(), h, 1, s.qkv.data(), h, layer.crossQueryBias.data());
-        const float* sound = s.crossKv[index].data();
-        attendOne(s.qkv.data(), sound, sound + h, 2 * h, m_sourcePositions, m_decoderHeads, depth, scale, s.context.data(), s.scores);
+        attendToSound(s.qkv.data(), s.soundKeys[index], s.soundValues[index], depth, scale, s.context.data(), s.headScores, parallel);
         layer.crossOutput.multiply(s.context.data(), h, 1, s.x.data(), h, layer.crossOutputBias.data(), Activation::none, {}, s.x2.data());
         // The feed-forward block.
         Layers::layerNorm(s.x.data(), s.y.data(), 1, m_width, layer.feedForwardNorm.data(), layer.feedForwardNormBias.data(),
@@ -387,7 +421,7 @@ void SpeechRecognizer::decoderStep(int token, int position, DecoderState& s) con
         std::swap(s.x, s.x2);
     }
     Layers::layerNorm(s.x.data(), s.y.data(), 1, m_width, m_decoderNorm.data(), m_decoderNormBias.data(), m_layerNormEpsilon);
-    m_scores.multiply(s.y.data(), h, 1, s.logits.data(), size_t(m_vocabularySize));
+    m_scores.multiply(s.y.data(), h, 1, s.logits.data(), size_t(m_vocabularySize), nullptr, PackedMatrix::Activation::none, parallel);
 }
 
 std::vector<int> SpeechRecognizer::decode(std::span<const float> states, const ParallelRun& parallel) const {
@@ -403,14 +437,28 @@ std::vector<int> SpeechRecognizer::decode(std::span<const float> states, const P
     s.hidden.resize(size_t(m_decoderFeedForward));
     s.logits.resize(size_t(m_vocabularySize));
     s.selfKv.assign(m_decoder.size(), std::vector<float>(size_t(m_targetPositions) * 2 * h));
-    s.crossKv.resize(m_decoder.size());
+    const size_t n = size_t(m_sourcePositions), depth = h / size_t(m_decoderHeads);
+    s.soundKeys.resize(m_decoder.size());
+    s.soundValues.resize(m_decoder.size());
+    std::vector<float> kv(n * 2 * h);
     for (size_t index = 0; index < m_decoder.size(); ++index) {
-        s.crossKv[index].resize(size_t(m_sourcePositions) * 2 * h);
-        m_decoder[index].crossKv.multiply(states.data(), h, m_sourcePositions, s.crossKv[index].data(), 2 * h,
-                                          m_decoder[index].crossKvBias.data(), PackedMatrix::Activation::none, parallel);
+        m_decoder[index].crossKv.multiply(states.data(), h, m_sourcePositions, kv.data(), 2 * h, m_decoder[index].crossKvBias.data(),
+                                          PackedMatrix::Activation::none, parallel);
+        s.soundKeys[index].resize(size_t(m_decoderHeads));
+        s.soundValues[index].resize(size_t(m_decoderHeads));
+        parallel(unsigned(m_decoderHeads), [&](unsigned head) {
+            std::vector<float> turned(depth * n), values(n * depth);
+            for (size_t j = 0; j < n; ++j)
+                for (size_t d = 0; d < depth; ++d) {
+                    turned[d * n + j] = kv[j * 2 * h + head * depth + d];
+                    values[j * depth + d] = kv[j * 2 * h + h + head * depth + d];
+                }
+            s.soundKeys[index][head] = PackedMatrix(turned.data(), int(depth), int(n));
+            s.soundValues[index][head] = PackedMatrix(values.data(), int(n), int(depth));
+        });
     }
     int position = 0;
-    for (const int token : m_prompt) decoderStep(token, position++, s);
+    for (const int token : m_prompt) decoderStep(token, position++, s, parallel);
     std::vector<int> chosen;
     while (true) {
         for (const int id : m_suppressed) s.logits[size_t(id)] = -std::numeric_limits<float>::infinity();
@@ -427,7 +475,7 @@ std::vector<int> SpeechRecognizer::decode(std::span<const float> states, const P
             break;
         }
         if (int(m_prompt.size() + chosen.size()) >= m_targetPositions) break;
-        decoderStep(best, position++, s);
+        decoderStep(best, position++, s, parallel);
     }
     return chosen;
 }

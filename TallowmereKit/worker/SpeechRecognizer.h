@@ -85,7 +85,7 @@ private:
     struct DecoderState;
     void readFiles(const QString& folder);
     void encoderLayer(const EncoderLayer& layer, EncoderScratch& scratch, const ParallelRun& parallel) const;
-    void decoderStep(int token, int position, DecoderState& state) const;
+    void decoderStep(int token, int position, DecoderState& state, const ParallelRun& parallel) const;
 
     std::unique_ptr<LogMelSpectrogram> m_spectrogram;
     std::optional<ByteLevelVocabulary> m_vocabulary;

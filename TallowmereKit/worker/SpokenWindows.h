@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,12 +29,18 @@ struct Window {
     QString text;   // empty when nothing was said
 };
 
-// The transcript of each window of `path`'s sound, in order: windows start
-// at 0, 25, 50, ... s, the last the first to reach the end of the sound (or
-// mostSeconds); a container that states no duration is read until the
-// sound runs out. Throws
-// TallowmereError when the file has no sound track that decodes, or a read
-// fails; an empty list when `cancelled` is set.
+// Decodes each window of `path`'s sound in turn (16 kHz mono, -1 to 1) and
+// hands it to `take` with its start, until `take` returns false or the
+// windows run out: windows start at 0, 25, 50, ... s, the last the first to
+// reach the end of the sound (or mostSeconds); a container that states no
+// duration is read until the sound runs out. False when `cancelled` was set
+// first. Throws TallowmereError when the file has no sound track that
+// decodes, or a read fails.
+bool read(const QString& path, const std::function<bool(double start, std::vector<float>&& samples)>& take,
+          const std::atomic<bool>* cancelled = nullptr);
+
+// The transcript of each window of `path`'s sound, as read() reads them,
+// in order; an empty list when `cancelled` is set. Throws as read() does.
 // At most `mostWindows` windows are read.
 std::vector<Window> transcribe(const SpeechRecognizer& recognizer, const QString& path, const ParallelRun& parallel = {},
                                const std::atomic<bool>* cancelled = nullptr, int mostWindows = 1 << 20);
