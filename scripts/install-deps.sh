@@ -70,6 +70,8 @@ packages=(
   python3-matplotlib python3-sklearn palapeli-data lomiri-wallpapers-16.04 gcompris-qt-data
   # memory checks of the release build, which see writes inside the media and picture libraries
   valgrind
+  # the spoken clips the speech recogniser is tested on
+  espeak-ng
 )
 
 missing=()

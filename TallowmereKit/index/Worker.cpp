@@ -127,6 +127,7 @@ struct EmbeddingWorker::Reply {
     std::optional<qint64> dim;
     std::optional<std::string> vectors;
     std::vector<std::optional<QString>> errors;
+    std::vector<std::optional<QString>> texts;
     std::optional<WorkerInfo> info;
 
     static Reply decode(const QByteArray& line) {
@@ -170,6 +171,13 @@ struct EmbeddingWorker::Reply {
                 if (item.is_null()) reply.errors.emplace_back();
                 else if (item.is_string()) reply.errors.emplace_back(text(item));
                 else throw DecodeError{"\"errors\" holds an entry that is neither a string nor null"};
+            }
+        }
+        if (auto v = typed(object, "texts", [](const json& e) { return e.is_array(); }, "an array")) {
+            for (const json& item : *v) {
+                if (item.is_null()) reply.texts.emplace_back();
+                else if (item.is_string()) reply.texts.emplace_back(text(item));
+                else throw DecodeError{"\"texts\" holds an entry that is neither a string nor null"};
             }
         }
         if (auto v = field(object, "info")) reply.info = decodeInfo(*v);
@@ -466,6 +474,7 @@ std::vector<Embedding> EmbeddingWorker::answer(qint64 id, qsizetype inputs) {
     const uchar* raw = reinterpret_cast<const uchar*>(bytes->constData());
     for (qsizetype i = 0; i < inputs; ++i) {
         Embedding& embedding = result[size_t(i)];
+        if (size_t(i) < reply.texts.size()) embedding.text = reply.texts[size_t(i)];
         if (size_t(i) < reply.errors.size() && reply.errors[size_t(i)]) {
             embedding.error = reply.errors[size_t(i)];
             continue;

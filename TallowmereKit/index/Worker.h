@@ -88,6 +88,8 @@ struct WorkerInfo {
 struct Embedding {
     std::optional<std::vector<float>> vector;
     std::optional<QString> error;
+    // An audio input's words, as the worker heard them (its "texts").
+    std::optional<QString> text;
     bool operator==(const Embedding&) const = default;
 };
 

@@ -198,9 +198,10 @@ Indexer::Job withPlace(const Indexer::Job& next, const Indexer::Prepared& previo
 } // namespace
 
 bool Indexer::usesBatchFolder(FileKind kind) {
-    // Only the readers that extract pictures, pages or frames use the batch
-    // folder; text, code and sound are read without one.
-    return kind == FileKind::screenshot || kind == FileKind::image || kind == FileKind::pdf || kind == FileKind::video;
+    // Only the readers that extract pictures, pages, frames or windows of
+    // sound use the batch folder; text and code are read without one.
+    return kind == FileKind::screenshot || kind == FileKind::image || kind == FileKind::pdf || kind == FileKind::video
+        || kind == FileKind::audio;
 }
 
 std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
@@ -251,7 +252,7 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
         case FileKind::image: prepareImages(job, options, folder, prepared); break;
         case FileKind::pdf: preparePdf(job, options, folder, prepared); break;
         case FileKind::doc: prepareDoc(job, options, prepared); break;
-        case FileKind::audio: prepareAudio(job, prepared); break;
+        case FileKind::audio: prepareAudio(job, folder, prepared); break;
         case FileKind::video: prepareVideo(job, options, folder, prepared); break;
         case FileKind::code: prepareCode(job, options, prepared); break;
         }

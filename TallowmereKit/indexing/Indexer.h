@@ -128,14 +128,14 @@ public:
             bool operator==(const Doc&) const = default;
         };
         struct Audio {
-            std::vector<MediaPiece> pieces;  // always empty: sound is not cut into windows
+            std::vector<MediaPiece> pieces;  // the windows of its sound, when a speech model is installed
             double duration = 0;
             std::optional<AudioMetadata> metadata;
             bool operator==(const Audio&) const = default;
         };
         struct Video {
             std::vector<MediaPiece> frames;
-            std::vector<MediaPiece> sound;  // always empty
+            std::vector<MediaPiece> sound;  // the windows of its sound, when a speech model is installed
             double duration = 0;
             bool operator==(const Video&) const = default;
         };
@@ -310,6 +310,11 @@ public:
                  const std::optional<AudioMetadata>& metadata);
     Result video(const FileRecord& file, const std::vector<MediaPiece>& frames, const std::vector<MediaPiece>& sound,
                  double duration);
+    // The worker's hearing of each window of sound, in order: an empty
+    // Embedding for a window in which no words were heard (AudioReading.cpp).
+    std::vector<Embedding> hear(const std::vector<MediaPiece>& windows);
+    // The heard windows' rows (inside the caller's transaction); how many.
+    int addHeardWindows(const FileRecord& file, const std::vector<MediaPiece>& windows, const std::vector<Embedding>& heard);
     Result code(const FileRecord& file, const CodeExtractor::File& read);
     Result code(const FileRecord& file, const CodeExtractor::File& read, const PiecePrompts& prompts);
 
@@ -477,7 +482,7 @@ private:
     static void prepareImages(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void preparePdf(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void prepareDoc(const Job& job, const IndexOptions& options, Prepared& prepared);
-    static void prepareAudio(const Job& job, Prepared& prepared);
+    static void prepareAudio(const Job& job, const QString& folder, Prepared& prepared);
     static void prepareVideo(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void prepareCode(const Job& job, const IndexOptions& options, Prepared& prepared);
     void writeImage(const std::vector<FileRecord>& files, bool screenshot, const ReadyImage& ready,

@@ -74,4 +74,4 @@ std::vector<WorkerBackend::Result> BuiltinTextBackend::embedTexts(std::span<cons
 
 WorkerBackend::Result BuiltinTextBackend::embedImage(const QString&, int) { return QStringLiteral("this worker embeds texts only"); }
 
-WorkerBackend::Result BuiltinTextBackend::embedAudio(const QString&) { return QStringLiteral("not supported"); }
+WorkerBackend::Heard BuiltinTextBackend::embedAudio(const QString&) { return {QStringLiteral("not supported"), {}}; }

@@ -33,7 +33,7 @@ public:
     Result embedText(const QString& text) override;
     std::vector<Result> embedTexts(std::span<const QString> texts, const ParallelRun& parallel) override;
     Result embedImage(const QString& path, int budget) override;
-    Result embedAudio(const QString& path) override;
+    Heard embedAudio(const QString& path) override;
 
     bool neural() const { return m_neural != nullptr; }
     QString modelName() const;

@@ -2,6 +2,12 @@
 
 #include "ObjectDetector.h"
 #include "SceneClassifier.h"
+#include "SpeechModelFiles.h"
+#include "SpokenWindows.h"
+
+#include "Platform/Error.h"
+#include "index/Model.h"
+#include "index/ScanPool.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -33,4 +39,42 @@ WorkerBackend::Result BuiltinWorkerBackend::embedImage(const QString& path, int 
     auto result = pictures().embed(path);
     if (auto* vector = std::get_if<std::vector<float>>(&result)) return std::move(*vector);
     return std::get<QString>(result);
+}
+
+const SpeechRecognizer* BuiltinWorkerBackend::speech() {
+    std::call_once(m_speechMade, [this] {
+        const std::optional<QString> folder = SpeechModelFiles::locate();
+        if (!folder) {
+            m_speechMissing = QStringLiteral("no speech model installed");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            m_speech = std::make_unique<SpeechRecognizer>(*folder);
+            std::fprintf(stderr, "worker: speech ready in %lld ms\n", static_cast<long long>(clock.elapsed()));
+        } catch (const TallowmereError& error) {
+            m_speechMissing = QStringLiteral("the speech model can't be read: ") + error.message();
+            std::fprintf(stderr, "worker: %s\n", m_speechMissing.toLocal8Bit().constData());
+        }
+    });
+    return m_speech.get();
+}
+
+// The input is one window of a track (the indexer cuts them): its first
+// window's words. A window in which nothing is said has no vector.
+WorkerBackend::Heard BuiltinWorkerBackend::embedAudio(const QString& path) {
+    if (textOnly()) return BuiltinTextBackend::embedAudio(path);
+    const SpeechRecognizer* recognizer = speech();
+    if (!recognizer) return {m_speechMissing, {}};
+    const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    std::vector<SpokenWindows::Window> windows;
+    try {
+        windows = SpokenWindows::transcribe(*recognizer, path, pool, nullptr, 1);
+    } catch (const TallowmereError& error) {
+        return {error.message(), {}};
+    }
+    const QString words = windows.empty() ? QString() : windows.front().text;
+    if (words.isEmpty()) return {QStringLiteral("no words heard"), {}};
+    return {textVector(Prompts::document(std::nullopt, words)), words};
 }

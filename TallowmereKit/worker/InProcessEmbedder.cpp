@@ -63,6 +63,10 @@ std::vector<Embedding> InProcessEmbedder::embedImages(const QStringList& paths, 
 
 std::vector<Embedding> InProcessEmbedder::embedAudio(const QStringList& paths) {
     std::vector<Embedding> embeddings;
-    for (const QString& path : paths) embeddings.push_back(toEmbedding(m_backend->embedAudio(path), m_backend->dim()));
+    for (const QString& path : paths) {
+        WorkerBackend::Heard heard = m_backend->embedAudio(path);
+        embeddings.push_back(toEmbedding(std::move(heard.vector), m_backend->dim()));
+        if (!heard.transcript.isEmpty()) embeddings.back().text = heard.transcript;
+    }
     return embeddings;
 }

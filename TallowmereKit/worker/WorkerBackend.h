@@ -46,5 +46,11 @@ public:
         return results;
     }
     virtual Result embedImage(const QString& path, int budget) = 0;
-    virtual Result embedAudio(const QString& path) = 0;
+    // A sound file's answer: the vector, and the words heard in it (empty
+    // when the model hears none or has no speech recogniser).
+    struct Heard {
+        Result vector;
+        QString transcript;
+    };
+    virtual Heard embedAudio(const QString& path) = 0;
 };

@@ -193,12 +193,20 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     const std::vector<float> zeros(size_t(dim), 0.0f);
     nlohmann::json errors = nlohmann::json::array();
     int failed = 0;
+    // The words heard in each sound (audio inputs go one at a time, in order).
+    nlohmann::json texts = nlohmann::json::array();
+    bool heardAny = false;
     const auto compute = [&](size_t i) -> WorkerBackend::Result {
         try {
-            return op == "text" ? m_backend.embedText(inputs[i])
-                : op == "image" ? m_backend.embedImage(inputs[i], budget)
-                                : m_backend.embedAudio(inputs[i]);
+            if (op == "audio") {
+                WorkerBackend::Heard heard = m_backend.embedAudio(inputs[i]);
+                texts.push_back(heard.transcript.isEmpty() ? nlohmann::json(nullptr) : nlohmann::json(heard.transcript.toStdString()));
+                heardAny = heardAny || !heard.transcript.isEmpty();
+                return std::move(heard.vector);
+            }
+            return op == "text" ? m_backend.embedText(inputs[i]) : m_backend.embedImage(inputs[i], budget);
         } catch (const std::exception& error) {
+            if (op == "audio") texts.push_back(nullptr);
             return QString::fromUtf8(error.what());
         }
     };
@@ -271,6 +279,7 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     }
     QByteArray tail = carry.toBase64() + '"';
     if (failed > 0) tail += ",\"errors\":" + QByteArray::fromStdString(errors.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (heardAny) tail += ",\"texts\":" + QByteArray::fromStdString(texts.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!writeAll(tail + "}\n")) return Outcome::outputFailed;
 
     QString summary = QStringLiteral("%1 request %2: %3 inputs").arg(QString::fromStdString(op), describe(id)).arg(inputs.size());

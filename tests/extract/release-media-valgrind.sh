@@ -7,8 +7,11 @@
 # cheap), then runs `furrow extract`, `furrow index`, `furrow filmstrip` and
 # `furrow export-clip` on short videos of the sizes whose rows are not a
 # multiple of the libraries' vector blocks: every odd width and height from 1
-# to 33, and the 9:16 and 1:1 shapes export makes. Any memcheck error fails
-# the check.
+# to 33, and the 9:16 and 1:1 shapes export makes; among the videos indexed, a
+# film with a spoken soundtrack (the speech tests' clip, as AAC at 44.1 kHz)
+# whose sound the index decodes, resamples to 16 kHz and cuts into windows
+# for the worker (which runs outside memcheck: the model's arithmetic is no
+# library's). Any memcheck error fails the check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../.." && pwd)"
@@ -41,6 +44,9 @@ video square-202x200 202 200
 video thin-4000x3 4000 3
 ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=s=640x360:r=30:d=1" \
   -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$work/source-640x360.mp4"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "color=c=gray:s=64x64:r=5:d=5" \
+  -i "$source_dir/tests/worker/data/spoken-clip.wav" -shortest -c:v libx264 -preset ultrafast -c:a aac -ar 44100 \
+  "$work/videos/spoken.mp4"
 
 failures=0
 check() {  # check LABEL furrow-arguments...
@@ -62,6 +68,12 @@ check vertical export-clip "$work/source-640x360.mp4" --to "$work/out/vertical.m
   --quality highQuality --framing vertical9x16
 check square export-clip "$work/source-640x360.mp4" --to "$work/out/square.mp4" --end 0.5 \
   --quality highQuality --framing square1x1 --caption "Odd rows"
+# The speech model is in the build tree when scripts/fetch-models.sh ran:
+# then the spoken film's window was cut, and heard.
+if [ -f "$source_dir/build/release/models/whisper-tiny/model.safetensors" ]; then
+  grep -qF "done $work/videos/spoken.mp4 (1 frames, 1 sound windows" "$work/index.out" ||
+    { echo "the index run did not hear $work/videos/spoken.mp4" >&2; failures=$((failures + 1)); }
+fi
 # The index read every video it was given.
 for video in "$work"/videos/*.mp4; do
   grep -qF "done $video (" "$work/index.out" || { echo "the index run did not read $video" >&2; failures=$((failures + 1)); }

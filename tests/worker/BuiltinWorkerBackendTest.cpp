@@ -2,6 +2,7 @@
 // driven line by line.
 #include "worker/BuiltinTextEmbedder.h"
 #include "worker/BuiltinWorkerBackend.h"
+#include "worker/SpeechModelFiles.h"
 #include "worker/TextModelFiles.h"
 #include "index/Model.h"
 #include "index/Worker.h"
@@ -174,6 +175,11 @@ QString readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What the whole worker answers for a file that holds no sound.
+QString unheardSound() {
+    return SpeechModelFiles::locate() ? QStringLiteral("no sound track that decodes") : QStringLiteral("no speech model installed");
+}
+
 } // namespace
 
 TEST(BuiltinWorkerBackend, ReadyLineDescribesTheBuiltInModel) {
@@ -238,7 +244,9 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     worker.send(request(3, "audio", {folder.file("song.mp3")}));
     const auto audioReply = worker.readLine();
     EXPECT_EQ(audioReply.at("id"), 3);
-    EXPECT_EQ(audioReply.at("errors"), nlohmann::json::parse(R"(["not supported"])"));
+    // Not sound at all: said so, by the recogniser or for the want of one.
+    EXPECT_EQ(audioReply.at("errors"), nlohmann::json::array({unheardSound().toStdString()}));
+    EXPECT_FALSE(audioReply.contains("texts"));
     EXPECT_EQ(vectorsOf(audioReply).size(), 1u);
 
     worker.send(R"({"id":0,"op":"quit"})" "\n");
@@ -360,7 +368,8 @@ TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
 
     const auto sounds = worker.embedAudio({folder.file("song.mp3")});
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0].error, QStringLiteral("not supported"));
+    EXPECT_EQ(sounds[0].error, unheardSound());
+    EXPECT_FALSE(sounds[0].text);
 
     EXPECT_EQ(worker.embedImage(red, 280), *pictures[0].vector);
     try {

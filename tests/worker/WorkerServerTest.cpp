@@ -76,7 +76,7 @@ public:
         lastBudget = budget;
         return make(path, 2.0f);
     }
-    Result embedAudio(const QString& path) override { return make(path, 3.0f); }
+    Heard embedAudio(const QString& path) override { return {make(path, 3.0f), QStringLiteral("heard in ") + path}; }
 
 private:
     Result make(const QString& input, float kind) {
