@@ -36,8 +36,8 @@ QString firstHit(const QByteArray& table) {
 
 TEST(VisualTagSearch, FindsAPhotoByTheNameOfAnObjectInIt) {
     const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
-    if (!QFile::exists(ObjectDetector::buildTreeFolder() + QStringLiteral("/centernet.json")))
-        GTEST_SKIP() << "no object detector in the build tree: none is shipped; set TALLOWMERE_DETECTOR_MODEL_DIR";
+    if (!QFile::exists(ObjectDetector::buildTreeFolder() + QStringLiteral("/model.safetensors")))
+        GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-models.sh";
     if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage";
     TempFolder tree, index;
     const struct {

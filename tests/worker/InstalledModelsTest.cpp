@@ -58,8 +58,8 @@ TEST(InstalledModels, TheDownloadedCopyComesFirstAndEachLineSaysWhereFrom) {
             writeBytes(installation.filePath("all-MiniLM-L6-v2/model.safetensors"), 2'000'000);
         }
         if (c.detector) {
-            writeBytes(installation.filePath("centernet/centernet.json"), 300'000);
-            writeBytes(installation.filePath("centernet/centernet.bin"), 1'500'000);
+            writeBytes(installation.filePath("detr-resnet-50/config.json"), 300'000);
+            writeBytes(installation.filePath("detr-resnet-50/model.safetensors"), 1'500'000);
         }
         if (c.downloaded) writeBytes(profile.filePath(ModelFiles::text().name), 4'200'000);
         if (c.partialOnly) writeBytes(profile.filePath(ModelFiles::text().name + QStringLiteral(".partial")), 4'200'000);

@@ -27,4 +27,12 @@ constexpr size_t attentionRows = 48;
 void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
             size_t contextStride, float* keys, float* values, float* queries, float* scores);
 
+// The same for queries and keys of different rows: `queryCount` query rows
+// `queryStride` apart attend to `keyCount` keys and values, each `keyStride`
+// after the one before (a decoder's queries reading the encoder's output).
+// Scratch as above, with n = keyCount.
+void attend(const float* q, size_t queryStride, size_t queryCount, const float* k, const float* v, size_t keyStride, size_t keyCount,
+            size_t depth, float scale, float* context, size_t contextStride, float* keys, float* values, float* queries,
+            float* scores);
+
 } // namespace Layers
