@@ -35,14 +35,18 @@ const ObjectDetector* detector() {
     return instance.get();
 }
 
-QImage photo() {
+// The photo as the detector takes it, or with another shorter side (the
+// model's own preprocessing takes 800).
+QImage photo(int shorterSide = ObjectDetector::inputSide) {
     QImage picture(QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/coffee.png"));
     if (picture.isNull()) {
         picture = QImage(600, 400, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     }
-    return ObjectDetector::scaledForInput(picture);
+    if (shorterSide == ObjectDetector::inputSide) return ObjectDetector::scaledForInput(picture);
+    return picture.convertToFormat(QImage::Format_RGB888)
+        .scaled(picture.width() * shorterSide / picture.height(), shorterSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::vector<float> randoms(size_t count, unsigned seed) {
@@ -62,23 +66,29 @@ void nameKernels(benchmark::State& state) {
                    + openblas_get_corename() + " on one thread");
 }
 
+// The whole pass on one core, at the detector's input size and at larger ones.
 void BM_DetectOnePicture(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");
-    const QImage picture = photo();
+    const QImage picture = photo(int(state.range(0)));
     (void)detector()->run(picture);
-    for (auto _ : state) benchmark::DoNotOptimize(detector()->run(picture));
+    double spent = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(detector()->run(picture));
+        spent += seconds(start);
+    }
     const auto& model = detector()->model();
     const double backbone = model.backboneFlops(picture.height(), picture.width());
     const double transformer = model.transformerFlops(picture.height(), picture.width());
-    state.counters["ms_per_picture"] = benchmark::Counter(double(state.iterations()) / 1e3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_picture"] = spent * 1e3 / double(state.iterations());
     state.counters["backbone_GFLOP"] = backbone / 1e9;
     state.counters["transformer_GFLOP"] = transformer / 1e9;
-    state.counters["GFLOPs"] = benchmark::Counter((backbone + transformer) / 1e9 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["GFLOPs"] = (backbone + transformer) / 1e9 * double(state.iterations()) / spent;
     state.counters["input_width"] = picture.width();
     state.counters["input_height"] = picture.height();
     nameKernels(state);
 }
-BENCHMARK(BM_DetectOnePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_DetectOnePicture)->Arg(ObjectDetector::inputSide)->Arg(512)->Arg(800)->ArgNames({"side"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 // The backbone's convolutions at the input size (random filters of the
 // same shapes) or the transformer's products, then OpenBLAS at the same

@@ -3,8 +3,8 @@
 // object classes of COCO) run by DetectionTransformer. A picture is scaled,
 // its aspect kept, so that its shorter side is `inputSide` pixels and its
 // longer at most `longestSide` (fewer than the model's own preprocessing
-// takes, 800: a third of the cost, and the fixture photos keep their
-// objects), its colours normalised as the model's preprocessor_config.json
+// takes, 800 and 1333: a fifth of the cost, and the sample photos keep their
+// objects, with fewer wrong ones beside them), its colours normalised as the model's preprocessor_config.json
 // says. Each of the model's object queries gives a class (the softmax over
 // the classes and "no object", the strongest class) and a box; those at or
 // above a score are kept. Where the worker finds the files: the folder
@@ -29,12 +29,13 @@ public:
     static constexpr int longestSide = 640;
     static constexpr int classCount = 80;
     // Below this score a detection is taken for noise. Calibrated on the
-    // sample photos of python3-skimage at the input size above: the main
-    // object of each (the cat, the cup, the astronaut, the motorcycle)
-    // scored 0.99 or more, a second motorcycle 0.93, the plate beside the
-    // cup taken for a dining table 0.99; the strongest wrong class a bench
-    // under the motorcycle at 0.85 and the next 0.81, then nothing above
-    // 0.5.
+    // sample photos of python3-skimage at the input size above: their
+    // objects scored 0.96 to 1.0 (the cat, the cup, spoon and table, both
+    // motorcycles, the astronaut, the horse, the cameraman); the strongest
+    // wrong classes in the photos 0.84 (a bench beside a motorcycle), 0.79
+    // (a second cameraman) and 0.38 (a bed under the cat). Drawings and
+    // microscope pictures, no photos of everyday scenes, still get a few
+    // near-certain wrong classes (a vase for the retina at 0.98).
     static constexpr float defaultMinimumScore = 0.9f;
 
     struct Detection {
