@@ -1,13 +1,12 @@
-# The pretrained models of the built-in worker (the sentence encoder, the
-# object detector, ...): the files models/hub-models.txt names, which
-# scripts/fetch-models.sh puts in the model hub's cache, copied into
+# The models of the built-in worker: the files models/hub-models.txt names,
+# which scripts/fetch-models.sh puts in the model hub's cache, copied into
 # <build>/models/<folder> and installed into
-# <prefix>/share/tallowmere/models/<folder>, a folder per model. Each file is
-# copied only when its size and SHA-256 are the ones the manifest gives, and
-# a folder is installed only when all of its files are. Without them the
-# build still succeeds; the worker then says so and goes without that model
-# (texts embedded by feature hashing only, pictures without object tags),
-# and the tests that need it are skipped with that reason.
+# <prefix>/share/tallowmere/models/<folder>. Each file is copied only when its
+# size and SHA-256 are the ones the manifest gives, and a folder is installed
+# only when all of its files are. Without them the build still succeeds; the
+# worker then says so and runs without that model (texts embedded by feature
+# hashing only, pictures without object tags), and the tests that need a
+# model are skipped with that reason.
 if(DEFINED ENV{HF_HUB_CACHE})
   set(hub_cache_default "$ENV{HF_HUB_CACHE}")
 elseif(DEFINED ENV{HF_HOME})
@@ -18,10 +17,11 @@ endif()
 set(TALLOWMERE_HUB_CACHE "${hub_cache_default}" CACHE PATH "The model hub's cache folder (scripts/fetch-models.sh fills it)")
 
 set(TALLOWMERE_MODELS_BUILD_DIR "${CMAKE_BINARY_DIR}/models")
-set(hub_model_folders "")
-# The sentence encoder's files (the manifest's first folder) as a table for
-# the application's own model download (index/ModelFiles.cpp includes it):
-# one manifest for the install script, the build and the application.
+set(model_folders "")
+# The same files as a table for the application's own model download
+# (index/ModelFiles.cpp includes it): one manifest for the install script,
+# the build and the application. The download fetches the sentence encoder
+# alone, the manifest's first folder: only its files are in the table.
 set(hub_model_table "// Made by cmake/TextModel.cmake from models/hub-models.txt.\n")
 file(STRINGS "${CMAKE_SOURCE_DIR}/models/hub-models.txt" manifest_lines REGEX "^[^#]")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/models/hub-models.txt")
@@ -37,13 +37,11 @@ foreach(line IN LISTS manifest_lines)
   list(GET fields 3 path)
   list(GET fields 4 bytes)
   list(GET fields 5 sha256)
-  if(NOT hub_model_folders)
-    set(text_model_folder "${folder}")
+  if(NOT folder IN_LIST model_folders)
+    list(APPEND model_folders "${folder}")
+    set(missing_${folder} "")
   endif()
-  if(NOT folder IN_LIST hub_model_folders)
-    list(APPEND hub_model_folders "${folder}")
-    set(hub_model_missing_${folder} "")
-  endif()
+  list(GET model_folders 0 text_model_folder)
   if(folder STREQUAL text_model_folder)
     string(APPEND hub_model_table "{\"${folder}\", \"${repo}\", \"${revision}\", \"${path}\", ${bytes}, \"${sha256}\"},\n")
   endif()
@@ -81,7 +79,7 @@ foreach(line IN LISTS manifest_lines)
     endif()
   endif()
   if(NOT good)
-    list(APPEND hub_model_missing_${folder} "${repo} ${path}")
+    list(APPEND missing_${folder} "${repo} ${path}")
   endif()
 endforeach()
 
@@ -89,12 +87,12 @@ set(TALLOWMERE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 file(WRITE "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${hub_model_table}")
 configure_file("${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc.new" "${TALLOWMERE_GENERATED_DIR}/HubModelFiles.inc" COPYONLY)
 
-foreach(folder IN LISTS hub_model_folders)
-  if(hub_model_missing_${folder})
-    message(WARNING "The files of models/${folder} are missing or not genuine (${hub_model_missing_${folder}}): "
-                    "run scripts/fetch-models.sh. The worker will go without that model.")
-  else()
+foreach(folder IN LISTS model_folders)
+  if(missing_${folder} STREQUAL "")
     install(DIRECTORY "${TALLOWMERE_MODELS_BUILD_DIR}/${folder}" DESTINATION share/tallowmere/models
             PATTERN "*.sha256" EXCLUDE)
+  else()
+    message(WARNING "The files of ${folder} are missing or not genuine (${missing_${folder}}): "
+                    "run scripts/fetch-models.sh. The worker runs without that model.")
   endif()
 endforeach()

@@ -16,8 +16,10 @@ const QString snapshotTail =
 
 } // namespace
 
-// The files are the manifest's (models/hub-models.txt), each in the model's
-// own folder of the models folder, fetched from its path in the repository.
+// The files are the manifest's (models/hub-models.txt) of the sentence
+// encoder, its first folder (the application downloads no other model), each
+// in the model's own folder of the models folder, fetched from its path in
+// the repository.
 TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
     QFile manifest(QStringLiteral(TALLOWMERE_TEST_DATA "/../models/hub-models.txt"));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
@@ -27,6 +29,7 @@ TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
         if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
         const QList<QByteArray> fields = line.simplified().split(' ');
         ASSERT_EQ(fields.size(), 6) << line.toStdString();
+        if (!expected.empty() && !expected.front().name.startsWith(QString::fromUtf8(fields[0] + '/'))) continue;
         expected.push_back({QString::fromUtf8(fields[0] + '/' + fields[3]), fields[4].toLongLong(), QString::fromUtf8(fields[5]),
                             QString::fromUtf8(fields[3])});
         total += fields[4].toLongLong();
