@@ -66,33 +66,75 @@ void nameKernels(benchmark::State& state) {
                    + openblas_get_corename() + " on one thread");
 }
 
-// The whole pass on one core, at the detector's input size and at larger ones.
+// OpenBLAS's sgemm on one thread over a list of products, each with
+// operands of its own.
+class Floor {
+public:
+    explicit Floor(const std::vector<DetectionTransformer::Product>& products) : m_products(products) {
+        openblas_set_num_threads(1);
+        unsigned seed = 1000;
+        for (const auto& p : m_products) {
+            m_a.push_back(randoms(size_t(p.m) * size_t(p.k), seed++));
+            m_b.push_back(randoms(size_t(p.k) * size_t(p.n), seed++));
+            m_c.emplace_back(size_t(p.m) * size_t(p.n));
+        }
+    }
+    // Seconds of one pass over every product.
+    double pass() {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < m_products.size(); ++i) {
+            const auto& p = m_products[i];
+            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, p.m, p.n, p.k, 1.0f, m_a[i].data(), p.k, m_b[i].data(), p.n, 0.0f,
+                        m_c[i].data(), p.n);
+        }
+        benchmark::DoNotOptimize(m_c.back().data());
+        return seconds(start);
+    }
+
+private:
+    std::vector<DetectionTransformer::Product> m_products;
+    std::vector<std::vector<float>> m_a, m_b, m_c;
+};
+
+// The whole pass on one core, at the detector's input size and at larger
+// ones. Each round times one pass, then OpenBLAS over the pass's products
+// (backbone and transformer) at their shapes; the best of each is kept (a
+// shared machine only ever slows a round down). of_floor: the floor's
+// time over the pass's, the share of sgemm's speed the whole pass reaches,
+// everything that is no product (pooling, attention's softmax, norms,
+// the patches at the edges) counted against it.
 void BM_DetectOnePicture(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");
     const QImage picture = photo(int(state.range(0)));
+    const auto& model = detector()->model();
+    Floor floor(model.products(picture.height(), picture.width()));
     (void)detector()->run(picture);
-    double spent = 0;
+    (void)floor.pass();
+    double best = 1e30, floorBest = 1e30;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(detector()->run(picture));
-        spent += seconds(start);
+        best = std::min(best, seconds(start));
+        floorBest = std::min(floorBest, floor.pass());
     }
-    const auto& model = detector()->model();
     const double backbone = model.backboneFlops(picture.height(), picture.width());
     const double transformer = model.transformerFlops(picture.height(), picture.width());
-    state.counters["ms_per_picture"] = spent * 1e3 / double(state.iterations());
+    state.counters["ms_per_picture"] = best * 1e3;
+    state.counters["floor_ms"] = floorBest * 1e3;
+    state.counters["of_floor"] = floorBest / best;
     state.counters["backbone_GFLOP"] = backbone / 1e9;
     state.counters["transformer_GFLOP"] = transformer / 1e9;
-    state.counters["GFLOPs"] = (backbone + transformer) / 1e9 * double(state.iterations()) / spent;
+    state.counters["GFLOPs"] = (backbone + transformer) / 1e9 / best;
     state.counters["input_width"] = picture.width();
     state.counters["input_height"] = picture.height();
     nameKernels(state);
 }
-BENCHMARK(BM_DetectOnePicture)->Arg(ObjectDetector::inputSide)->Arg(512)->Arg(800)->ArgNames({"side"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_DetectOnePicture)->Arg(ObjectDetector::inputSide)->Arg(512)->Arg(800)->ArgNames({"side"})->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(5.0);
 
 // The backbone's convolutions at the input size (random filters of the
-// same shapes) or the transformer's products, then OpenBLAS at the same
-// shapes (M output rows, K, N).
+// same shapes) or the transformer's products, each round then OpenBLAS at
+// the same shapes (M output rows, K, N); the best round of each is kept.
 void BM_Products(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");
     const bool backbone = state.range(0) == 0;
@@ -130,38 +172,23 @@ void BM_Products(benchmark::State& state) {
             else one.matrix.multiply(one.in.data(), size_t(p.k), p.m, one.out.data(), size_t(p.n));
         }
     };
-    // The floor's operands, the same shapes.
-    std::vector<std::vector<float>> a, b, c;
-    for (const Ours& one : ours) {
-        const auto& p = one.product;
-        a.push_back(randoms(size_t(p.m) * size_t(p.k), seed++));
-        b.push_back(randoms(size_t(p.k) * size_t(p.n), seed++));
-        c.emplace_back(size_t(p.m) * size_t(p.n));
-    }
-    openblas_set_num_threads(1);
-    const auto passFloor = [&] {
-        for (size_t i = 0; i < ours.size(); ++i) {
-            const auto& p = ours[i].product;
-            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, p.m, p.n, p.k, 1.0f, a[i].data(), p.k, b[i].data(), p.n, 0.0f,
-                        c[i].data(), p.n);
-        }
-    };
-    passOurs();
-    passFloor();
-    double oursSeconds = 0;
-    for (auto _ : state) {
+    std::vector<DetectionTransformer::Product> shapes;
+    for (const Ours& one : ours) shapes.push_back(one.product);
+    Floor floor(shapes);
+    // Rounds of ours then the floor, the best of each kept.
+    const auto timeOurs = [&] {
         const auto start = std::chrono::steady_clock::now();
         passOurs();
-        oursSeconds += seconds(start);
+        return seconds(start);
+    };
+    (void)timeOurs();
+    (void)floor.pass();
+    double oursSeconds = 1e30, floorSeconds = 1e30;
+    for (auto _ : state) {
+        oursSeconds = std::min(oursSeconds, timeOurs());
+        floorSeconds = std::min(floorSeconds, floor.pass());
     }
-    // The floor: the best of as many passes, taken after ours.
-    double floorSeconds = 1e30;
-    for (int64_t i = 0; i < std::max<int64_t>(state.iterations(), 3); ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        passFloor();
-        floorSeconds = std::min(floorSeconds, seconds(start));
-    }
-    const double oursRate = flops * double(state.iterations()) / oursSeconds / 1e9, floorRate = flops / floorSeconds / 1e9;
+    const double oursRate = flops / oursSeconds / 1e9, floorRate = flops / floorSeconds / 1e9;
     state.counters["GFLOP_per_pass"] = flops / 1e9;
     state.counters["GFLOPs"] = oursRate;
     state.counters["floor_GFLOPs"] = floorRate;
