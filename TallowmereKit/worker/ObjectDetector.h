@@ -4,8 +4,8 @@
 // its aspect kept, so that its shorter side is `inputSide` pixels and its
 // longer at most `longestSide` (fewer than the model's own preprocessing
 // takes, 800 and 1333: a fifth of the cost, and the sample photos keep their
-// objects, with fewer wrong ones beside them), its colours normalised as the model's preprocessor_config.json
-// says. Each of the model's object queries gives a class (the softmax over
+// objects, with fewer wrong ones beside them), its colours normalised as the
+// model's preprocessor_config.json says. Each of the model's object queries gives a class (the softmax over
 // the classes and "no object", the strongest class) and a box; those at or
 // above a score are kept. Where the worker finds the files: the folder
 // "detr-resnet-50" in FURROW_MODELS, else the installation's
@@ -30,8 +30,9 @@ public:
     static constexpr int classCount = 80;
     // Below this score a detection is taken for noise. Calibrated on the
     // sample photos of python3-skimage at the input size above: their
-    // objects scored 0.96 to 1.0 (the cat, the cup, spoon and table, both
-    // motorcycles, the astronaut, the horse, the cameraman); the strongest
+    // objects scored 0.92 to 1.0 (the cat, the cup, spoon and table, both
+    // motorcycles, the astronaut, the horse, the cameraman and the tie at
+    // his collar); the strongest
     // wrong classes in the photos 0.84 (a bench beside a motorcycle), 0.79
     // (a second cameraman) and 0.38 (a bed under the cat). Drawings and
     // microscope pictures, no photos of everyday scenes, still get a few
