@@ -35,32 +35,20 @@ QJsonArray medianRows(const QString& coreType, const QString& filter) {
     return medians;
 }
 
-// The benchmarks of bench_SgemmFloor for `shapes`.
-QString filterFor(SgemmFloor::Shapes shapes) {
-    return shapes == SgemmFloor::Shapes::encoder ? QStringLiteral("EncoderShapes") : QStringLiteral("DetectorShapes");
-}
-
-SgemmFloor measure(SgemmFloor::Shapes shapes) {
+SgemmFloor measure() {
     SgemmFloor best;
-    const char* const kind = shapes == SgemmFloor::Shapes::encoder ? "sgemm floor" : "sgemm floor at the detector's shapes";
+    const char* const kind = "sgemm floor";
     // An empty name: OpenBLAS's own detection.
     for (const QString& coreType : {QString(), QStringLiteral("Haswell"), QStringLiteral("SkylakeX")}) {
         const QString label = coreType.isEmpty() ? QStringLiteral("detected") : coreType;
-        for (const QJsonValue& value : medianRows(coreType, filterFor(shapes))) {
+        for (const QJsonValue& value : medianRows(coreType, QStringLiteral("EncoderShapes"))) {
             const QJsonObject row = value.toObject();
             const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
             const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
             const double rows = row.value(QStringLiteral("rows")).toDouble();
-            if (row.value(QStringLiteral("run_name")).toString().startsWith(QLatin1String("DetectorShapes/2/"))) {
-                std::fprintf(stderr, "%s: %s, every core its own picture: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
-                             wall, busy);
-                best.eachCorePerBusyCore = std::max(best.eachCorePerBusyCore, busy);
-                continue;
-            }
             const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
-            std::fprintf(stderr, "%s: %s, %s, %s: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
-                         oneCore ? "one core" : "all cores",
-                         rows > 0 ? qPrintable(QStringLiteral("%1 rows").arg(rows)) : "one picture", wall, busy);
+            std::fprintf(stderr, "%s: %s, %s, %.0f rows: %.1f GFLOP/s wall, %.1f per busy core\n", kind, qPrintable(label),
+                         oneCore ? "one core" : "all cores", rows, wall, busy);
             if (oneCore && busy > best.oneCoreGflops) {
                 best.oneCoreGflops = busy;
                 best.oneCoreType = label;
@@ -84,20 +72,15 @@ SgemmFloor measure(SgemmFloor::Shapes shapes) {
 
 } // namespace
 
-double SgemmFloor::oneCoreNow(const QString& coreType, Shapes shapes) {
+double SgemmFloor::oneCoreNow(const QString& coreType) {
     double best = 0;
-    const QString oneCore = shapes == Shapes::encoder ? QStringLiteral("EncoderShapes/(128|1024)/0/") : QStringLiteral("DetectorShapes/0/");
+    const QString oneCore = QStringLiteral("EncoderShapes/(128|1024)/0/");
     for (const QJsonValue& value : medianRows(coreType == QLatin1String("detected") ? QString() : coreType, oneCore))
         best = std::max(best, value.toObject().value(QStringLiteral("GFLOPs_per_busy_core")).toDouble());
     return best;
 }
 
 const SgemmFloor& SgemmFloor::measured() {
-    static const SgemmFloor floor = measure(Shapes::encoder);
-    return floor;
-}
-
-const SgemmFloor& SgemmFloor::detectorShapes() {
-    static const SgemmFloor floor = measure(Shapes::detector);
+    static const SgemmFloor floor = measure();
     return floor;
 }

@@ -1,5 +1,4 @@
-// OpenBLAS's best sgemm rate at the sentence encoder's shapes (or, for
-// `detectorShapes`, at the object detector's own products), measured in
+// OpenBLAS's best sgemm rate at the sentence encoder's shapes, measured in
 // the calling benchmark's run: bench_SgemmFloor is started once per core type
 // (the one OpenBLAS detects, Haswell's AVX2 kernel and SkylakeX's AVX-512
 // kernel, each in that child's environment only) and the highest figure is
@@ -19,26 +18,16 @@ struct SgemmFloor {
     double allCoresGflops = 0;          // cores x oneCoreGflops
     double allCoresMeasuredGflops = 0;  // threaded OpenBLAS, wall, best over passes of 1,024 and 4,096 rows
     double allCoresPerBusyCore = 0;
-    // At the detector's shapes: every core its own picture's products at
-    // once (the library on one thread in each), per busy core; zero for the
-    // encoder's.
-    double eachCorePerBusyCore = 0;
     unsigned cores = 0;
     QString oneCoreType, allCoresType;
 
-    enum class Shapes { encoder, detector };
-
     // Measured once per process, on first use.
     static const SgemmFloor& measured();
-    // The same figures at the detector's shapes (allCoresMeasuredGflops and
-    // allCoresPerBusyCore from threaded OpenBLAS over one picture's
-    // products), measured once per process, on first use.
-    static const SgemmFloor& detectorShapes();
     // The one-core figure again, now, for OpenBLAS's core type `coreType`
-    // (oneCoreType of measured() or detectorShapes()): a few seconds, for
+    // (oneCoreType of measured()): a few seconds, for
     // figures that pair each of their rounds with a floor measured just
     // before it.
-    static double oneCoreNow(const QString& coreType, Shapes shapes = Shapes::encoder);
+    static double oneCoreNow(const QString& coreType);
 };
 
 // Wall and processor seconds (all threads of the process) since made.

@@ -178,6 +178,24 @@ const Row table[] = {
     {"tallowmere-hash-768", "dc5389b", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
     {"tallowmere-hash-768", "b213d5d", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
     {"tallowmere-hash-768", "405acb4", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with scene words"},
+    // The object detector detr-resnet-50 (its constants name every
+    // revision, with or without it). Without it the vectors are the rows'
+    // above, so are their gates. With it, text vectors are unchanged, so the
+    // text gates are carried over; picture rows measured with `furrow
+    // meaning-gate` on 5fb3957 over python3-skimage's sample photos (34)
+    // and READMEs of installed packages (1,197 picture pairs): cosine median
+    // 0.02, p90 0.08, p99 0.17, p99.9 0.22, max 0.22, z p99.9 3.44 (every
+    // pair 3.74, suggested z gate 4.00); the picture gate is the max, 0.22
+    // (above the 0.13 of flat-colour pictures, which get no objects). The
+    // feature hash's rows keep the z gate of 16f0db9, as before.
+    {"tallowmere-hash-768", "834ab94", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
+    {"tallowmere-hash-768", "115d91f", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detr-resnet-50's objects"},
+    {"tallowmere-minilm-l6-768", "c4e815f", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (gate of 8ad21f7), pictures without a detector", 0.50, 0.13, 0.28, minilmNearGuess,
+     guessMargin},
+    {"tallowmere-minilm-l6-768", "5fb3957", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (text gates of 8ad21f7), pictures with detr-resnet-50's objects (measured on 5fb3957)",
+     0.50, 0.22, 0.28, minilmNearGuess, guessMargin},
 };
 
 } // namespace

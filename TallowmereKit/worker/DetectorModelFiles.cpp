@@ -1,7 +1,6 @@
 #include "DetectorModelFiles.h"
 
-#include "GraphModel.h"
-#include "ModelChecksums.h"
+#include "DetectionTransformer.h"
 #include "ModelFolders.h"
 
 #include "Platform/Error.h"
@@ -11,7 +10,7 @@ namespace DetectorModelFiles {
 QString buildTreeFolder() { return ModelFolders::buildTreeFolder(folderName); }
 
 std::optional<QString> locate() {
-    return ModelFolders::locate(folderName, "FURROW_DETECTOR_MODEL", QStringLiteral("centernet.json"));
+    return ModelFolders::locate(folderName, "FURROW_DETECTOR_MODEL", QStringLiteral("model.safetensors"));
 }
 
 std::optional<QByteArray> locatedChecksum() {
@@ -19,8 +18,7 @@ std::optional<QByteArray> locatedChecksum() {
         const auto folder = locate();
         if (!folder) return std::nullopt;
         try {
-            return ModelChecksums::of(QStringLiteral("object detector sha256"), *folder,
-                                      [&] { return GraphModel::fileChecksum(*folder + QStringLiteral("/centernet.json")); });
+            return DetectionTransformer::checksumOf(*folder);
         } catch (const TallowmereError&) {
             return std::nullopt;
         }

@@ -1,7 +1,8 @@
 // Pictures found by what they show: `furrow index` gives each photo the
 // classes the object detector finds as visual tags, and `furrow search` ranks
 // the photo holding the named object first, above unrelated photos whose
-// names say nothing.
+// names say nothing. A damaged detector is refused with its reason, and the
+// photos index as without one.
 #include "support/TestSupport.h"
 #include "worker/ObjectDetector.h"
 
@@ -11,15 +12,20 @@
 
 namespace {
 
-QByteArray furrowOutput(const QStringList& arguments) {
+// Standard output of `furrow`, its standard error in `errors` when given;
+// `models`, when given, is FURROW_MODELS.
+QByteArray furrowOutput(const QStringList& arguments, QByteArray* errors = nullptr, const QString& models = {}) {
     QProcess process;
     // The suite runs with the detector off; these runs are about it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("FURROW_DETECTOR_MODEL"));
+    if (!models.isEmpty()) environment.insert(QStringLiteral("FURROW_MODELS"), models);
     process.setProcessEnvironment(environment);
     process.start(furrowPath(), arguments);
     process.waitForFinished(600000);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QByteArray standardError = process.readAllStandardError();
+    EXPECT_EQ(process.exitCode(), 0) << standardError.toStdString();
+    if (errors) *errors = standardError;
     return process.readAllStandardOutput();
 }
 
@@ -36,8 +42,8 @@ QString firstHit(const QByteArray& table) {
 
 TEST(VisualTagSearch, FindsAPhotoByTheNameOfAnObjectInIt) {
     const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
-    if (!QFile::exists(ObjectDetector::buildTreeFolder() + QStringLiteral("/centernet.json")))
-        GTEST_SKIP() << "no object detector in the build tree: none is shipped; set TALLOWMERE_DETECTOR_MODEL_DIR";
+    if (!QFile::exists(ObjectDetector::buildTreeFolder() + QStringLiteral("/model.safetensors")))
+        GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-models.sh";
     if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage";
     TempFolder tree, index;
     const struct {
@@ -52,4 +58,29 @@ TEST(VisualTagSearch, FindsAPhotoByTheNameOfAnObjectInIt) {
               QStringLiteral("photo-a.png"));
     EXPECT_EQ(firstHit(furrowOutput({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("motorcycle")})),
               QStringLiteral("photo-b.png"));
+}
+
+TEST(VisualTagSearch, ADamagedDetectorLeavesPhotosIndexedWithoutObjects) {
+    const QString samples = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/");
+    const QString source = ObjectDetector::buildTreeFolder();
+    if (!QFile::exists(source + QStringLiteral("/model.safetensors")))
+        GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-models.sh";
+    if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage";
+    // The detector's folder where FURROW_MODELS points, its weights cut off
+    // after the first megabyte (a download that stopped).
+    TempFolder models, tree, index;
+    for (const char* name : {"config.json", "preprocessor_config.json", "model.safetensors"}) {
+        QFile file(source + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        models.write(QStringLiteral("detr-resnet-50/") + QLatin1String(name), file.read(1 << 20));
+    }
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("coffee.png"), tree.file(QStringLiteral("photo-kitchen.png"))));
+
+    QByteArray errors;
+    furrowOutput({QStringLiteral("index"), tree.path(), QStringLiteral("--index"), index.path()}, &errors, models.path());
+    EXPECT_TRUE(errors.contains("object detector")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("model.safetensors")) << errors.toStdString();
+    EXPECT_EQ(firstHit(furrowOutput({QStringLiteral("search"), QStringLiteral("--index"), index.path(), QStringLiteral("kitchen")}, nullptr,
+                                    models.path())),
+              QStringLiteral("photo-kitchen.png"));
 }

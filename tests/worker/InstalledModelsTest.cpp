@@ -52,14 +52,15 @@ TEST(InstalledModels, TheDownloadedCopyComesFirstAndEachLineSaysWhereFrom) {
         QTemporaryDir installation, profile;
         const ScopedVariable models("FURROW_MODELS", QFile::encodeName(installation.path()));
         const ScopedVariable encoderOff("FURROW_TEXT_MODEL", c.encoderOff ? QByteArray("none") : QByteArray());
-        const ScopedVariable detectorOff("FURROW_DETECTOR_MODEL", QByteArray());
+        // Without an installed detector, not the build tree's copy either.
+        const ScopedVariable detectorOff("FURROW_DETECTOR_MODEL", c.detector ? QByteArray() : QByteArray("none"));
         if (c.installedEncoder) {
             writeBytes(installation.filePath("all-MiniLM-L6-v2/config.json"), 1'200'000);
             writeBytes(installation.filePath("all-MiniLM-L6-v2/model.safetensors"), 2'000'000);
         }
         if (c.detector) {
-            writeBytes(installation.filePath("centernet/centernet.json"), 300'000);
-            writeBytes(installation.filePath("centernet/centernet.bin"), 1'500'000);
+            writeBytes(installation.filePath("detr-resnet-50/config.json"), 300'000);
+            writeBytes(installation.filePath("detr-resnet-50/model.safetensors"), 1'500'000);
         }
         if (c.downloaded) writeBytes(profile.filePath(ModelFiles::text().name), 4'200'000);
         if (c.partialOnly) writeBytes(profile.filePath(ModelFiles::text().name + QStringLiteral(".partial")), 4'200'000);

@@ -54,7 +54,7 @@ std::vector<float> text(const QString& wrapped) { return neural() ? neural()->em
 const ObjectDetector* detector() {
     static const std::unique_ptr<ObjectDetector> instance = []() -> std::unique_ptr<ObjectDetector> {
         const QString folder = ObjectDetector::buildTreeFolder();
-        if (!QFile::exists(folder + QStringLiteral("/centernet.json"))) return nullptr;
+        if (!QFile::exists(folder + QStringLiteral("/model.safetensors"))) return nullptr;
         return std::make_unique<ObjectDetector>(folder);
     }();
     return instance.get();
@@ -109,7 +109,7 @@ std::pair<QString, double> nearest(const std::vector<float>& q) {
 }
 
 #define REQUIRE_PHOTOS()                                                                                            \
-    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: none is shipped; set TALLOWMERE_DETECTOR_MODEL_DIR";   \
+    if (!detector()) GTEST_SKIP() << "no object detector in the build tree: run scripts/fetch-models.sh";   \
     if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage"
 
 } // namespace

@@ -216,18 +216,19 @@ inline __attribute__((always_inline)) void softmaxInHalves(float* scores, size_t
 }
 
 template <bool InHalves>
-inline __attribute__((always_inline)) void attendBlocks(const float* q, const float* k, const float* v, size_t stride, size_t n,
-                                                        size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                        float* values, float* queries, float* scores) {
+inline __attribute__((always_inline)) void attendBlocks(const float* q, size_t queryStride, size_t queryCount, const float* k,
+                                                        const float* v, size_t keyStride, size_t n, size_t depth, float scale,
+                                                        float* context, size_t contextStride, float* keys, float* values,
+                                                        float* queries, float* scores) {
     const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    packKeys(k, stride, n, depth, padded, keys);
-    packValues(v, stride, n, depth, values);
+    packKeys(k, keyStride, n, depth, padded, keys);
+    packValues(v, keyStride, n, depth, values);
     const PackedMatrix keyColumns = PackedMatrix::fromPacked(keys, int(depth), int(padded));
     const PackedMatrix valueRows = PackedMatrix::fromPacked(values, int(n), int(depth));
-    for (size_t first = 0; first < n; first += attentionRows) {
-        const size_t rows = std::min(attentionRows, n - first);
+    for (size_t first = 0; first < queryCount; first += attentionRows) {
+        const size_t rows = std::min(attentionRows, queryCount - first);
         for (size_t i = 0; i < rows; ++i) {
-            const float* from = q + (first + i) * stride;
+            const float* from = q + (first + i) * queryStride;
             float* to = queries + i * depth;
             for (size_t d = 0; d < depth; ++d) to[d] = from[d] * scale;
         }
@@ -243,22 +244,18 @@ inline __attribute__((always_inline)) void attendBlocks(const float* q, const fl
 // The same code built for each set of kernels, so that the softmax's lanes
 // and the copies run at the machine's width (the products pick their own);
 // the AVX2 build takes each softmax step in two halves of eight lanes.
-void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-                 size_t contextStride, float* keys, float* values, float* queries, float* scores) {
-    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
+#define TALLOWMERE_ATTEND_PARAMETERS                                                                                            \
+    const float *q, size_t queryStride, size_t queryCount, const float *k, const float *v, size_t keyStride, size_t keyCount,    \
+        size_t depth, float scale, float *context, size_t contextStride, float *keys, float *values, float *queries, float *scores
+#define TALLOWMERE_ATTEND_ARGUMENTS                                                                                             \
+    q, queryStride, queryCount, k, v, keyStride, keyCount, depth, scale, context, contextStride, keys, values, queries, scores
+void attendPlain(TALLOWMERE_ATTEND_PARAMETERS) { attendBlocks<false>(TALLOWMERE_ATTEND_ARGUMENTS); }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
-                                                float scale, float* context, size_t contextStride, float* keys, float* values,
-                                                float* queries, float* scores) {
-    attendBlocks<true>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
-}
+__attribute__((target("avx2"))) void attendAvx2(TALLOWMERE_ATTEND_PARAMETERS) { attendBlocks<true>(TALLOWMERE_ATTEND_ARGUMENTS); }
 
-__attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
-                                                     size_t depth, float scale, float* context, size_t contextStride, float* keys,
-                                                     float* values, float* queries, float* scores) {
-    attendBlocks<false>(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+__attribute__((target("avx512f"))) void attendAvx512(TALLOWMERE_ATTEND_PARAMETERS) {
+    attendBlocks<false>(TALLOWMERE_ATTEND_ARGUMENTS);
 }
 #endif
 
@@ -267,19 +264,25 @@ __attribute__((target("avx512f"))) void attendAvx512(const float* q, const float
 namespace Layers {
 
 // The build for the kernels PackedMatrix uses (and the tests may limit).
-void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
-            size_t contextStride, float* keys, float* values, float* queries, float* scores) {
+void attend(TALLOWMERE_ATTEND_PARAMETERS) {
 #if defined(__x86_64__)
     switch (PackedMatrix::kernels()) {
     case PackedMatrix::Kernels::avx512:
-        return attendAvx512(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+        return attendAvx512(TALLOWMERE_ATTEND_ARGUMENTS);
     case PackedMatrix::Kernels::avx2:
-        return attendAvx2(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+        return attendAvx2(TALLOWMERE_ATTEND_ARGUMENTS);
     case PackedMatrix::Kernels::plain:
         break;
     }
 #endif
-    attendPlain(q, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
+    attendPlain(TALLOWMERE_ATTEND_ARGUMENTS);
+}
+#undef TALLOWMERE_ATTEND_PARAMETERS
+#undef TALLOWMERE_ATTEND_ARGUMENTS
+
+void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
+            size_t contextStride, float* keys, float* values, float* queries, float* scores) {
+    attend(q, stride, n, k, v, stride, n, depth, scale, context, contextStride, keys, values, queries, scores);
 }
 
 } // namespace Layers
