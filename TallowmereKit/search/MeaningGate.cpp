@@ -155,47 +155,37 @@ const Row table[] = {
     {"tallowmere-minilm-l6-768", "8ad21f7", 4.0,
      "sentence encoder all-MiniLM-L6-v2 (measured on 8ad21f7), pictures without a detector", 0.50, 0.13, 0.28,
      minilmNearGuess, guessMargin},
-    // The scene classifier's classes join a picture's words when it is
-    // installed (vit-base-patch16-224); its revision names it either way.
-    // Text vectors are those of 8ad21f7, so its text gates carry over; the
-    // revision without the classifier has 8ad21f7's pictures as well. With
-    // it, measured with `furrow meaning-gate --described tests/search/data/
-    // described-documents.json` on 578be73 over the set's 30 documents, 150
-    // READMEs and NEWS files of installed packages and python3-skimage's 34
-    // sample pictures (406 vector rows, 64 unrelated queries, 12,076 pairs):
-    // picture rows at cosine median 0.00, p99 0.15, p99.9 0.17, max 0.18
-    // (text rows as on 8ad21f7: p99.9 0.27, max 0.40; descriptions and
-    // misspellings reaching their document unchanged). The picture gate is
-    // their max, 0.18, as with detected objects.
-    {"tallowmere-minilm-l6-768", "794cef1", 4.0,
+    // The picture models (the object detector detr-resnet-50 and the scene
+    // classifier vit-base-patch16-224) are named by every revision, each
+    // with its checksum or its absence. Text vectors are those of 8ad21f7
+    // throughout, so its text gates carry over; without either model the
+    // pictures are 8ad21f7's too. Picture gates, each the largest cosine of
+    // an unrelated query on a picture row (`furrow meaning-gate --described
+    // tests/search/data/described-documents.json` over the set's documents,
+    // READMEs and NEWS files of installed packages and python3-skimage's
+    // sample photos): detected objects alone 0.22 (1,197 picture pairs),
+    // scene words alone 0.18 (12,076 pairs), both 0.23 (b2f7598: 1,595
+    // picture pairs, p99 0.16, p99.9 0.20; text rows as on 8ad21f7, p99.9
+    // 0.28, max 0.40).
+    {"tallowmere-minilm-l6-768", "dcd8e54", 4.0,
      "sentence encoder all-MiniLM-L6-v2 (gate of 8ad21f7), pictures without a detector or scene classifier", 0.50, 0.13,
      0.28, minilmNearGuess, guessMargin},
-    {"tallowmere-minilm-l6-768", "578be73", 4.0,
-     "sentence encoder all-MiniLM-L6-v2 (text gate of 8ad21f7), pictures with scene words (measured on 578be73)", 0.50,
-     0.18, 0.28, minilmNearGuess, guessMargin},
-    // Feature hashing alone, its revisions naming the scene classifier too:
+    {"tallowmere-minilm-l6-768", "d3baf23", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (text gates of 8ad21f7), pictures with detr-resnet-50's objects", 0.50, 0.22, 0.28,
+     minilmNearGuess, guessMargin},
+    {"tallowmere-minilm-l6-768", "0b5690e", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (text gates of 8ad21f7), pictures with scene words", 0.50, 0.18, 0.28,
+     minilmNearGuess, guessMargin},
+    {"tallowmere-minilm-l6-768", "b2f7598", 4.0,
+     "sentence encoder all-MiniLM-L6-v2 (text gates of 8ad21f7), pictures with objects and scene words (measured on b2f7598)",
+     0.50, 0.23, 0.28, minilmNearGuess, guessMargin},
+    // Feature hashing alone, its revisions naming the picture models too:
     // text vectors as before, so the gate of 16f0db9.
-    {"tallowmere-hash-768", "dc5389b", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
-    {"tallowmere-hash-768", "b213d5d", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
-    {"tallowmere-hash-768", "405acb4", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with scene words"},
-    // The object detector detr-resnet-50 (its constants name every
-    // revision, with or without it). Without it the vectors are the rows'
-    // above, so are their gates. With it, text vectors are unchanged, so the
-    // text gates are carried over; picture rows measured with `furrow
-    // meaning-gate` on 5fb3957 over python3-skimage's sample photos (34)
-    // and READMEs of installed packages (1,197 picture pairs): cosine median
-    // 0.02, p90 0.08, p99 0.17, p99.9 0.22, max 0.22, z p99.9 3.44 (every
-    // pair 3.74, suggested z gate 4.00); the picture gate is the max, 0.22
-    // (above the 0.13 of flat-colour pictures, which get no objects). The
-    // feature hash's rows keep the z gate of 16f0db9, as before.
-    {"tallowmere-hash-768", "834ab94", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
-    {"tallowmere-hash-768", "115d91f", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detr-resnet-50's objects"},
-    {"tallowmere-minilm-l6-768", "c4e815f", 4.0,
-     "sentence encoder all-MiniLM-L6-v2 (gate of 8ad21f7), pictures without a detector", 0.50, 0.13, 0.28, minilmNearGuess,
-     guessMargin},
-    {"tallowmere-minilm-l6-768", "5fb3957", 4.0,
-     "sentence encoder all-MiniLM-L6-v2 (text gates of 8ad21f7), pictures with detr-resnet-50's objects (measured on 5fb3957)",
-     0.50, 0.22, 0.28, minilmNearGuess, guessMargin},
+    {"tallowmere-hash-768", "e4977f9", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
+    {"tallowmere-hash-768", "fc92134", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
+    {"tallowmere-hash-768", "ea8c802", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with scene words"},
+    {"tallowmere-hash-768", "0658b8d", 4.75,
+     "built-in feature hashing (gate of 16f0db9), pictures with objects and scene words"},
 };
 
 } // namespace
