@@ -150,7 +150,7 @@ void DuplicateScanStore::startScan(ItemSource source, bool isScheduled, std::fun
                     // The threshold measured for the application's picture
                     // prints (see DuplicateScanner).
                     std::vector<DuplicateGroup> alike =
-                        matcher.lookAlike ? matcher.lookAlike(images, DuplicateScanner::lookAlikeDistanceThreshold, flag)
+                        matcher.lookAlike ? matcher.lookAlike(images, DuplicateScanner::featurePrintDistanceThreshold, flag)
                                           : std::vector<DuplicateGroup>{};
                     if (flag->load()) return std::vector<DuplicateGroup>{};
                     std::vector<DuplicateGroup> merged;
