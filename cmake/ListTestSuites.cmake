@@ -5,10 +5,11 @@
 # whole run short; a failing test's output still names the failing case.
 #
 # Inputs (-D): TEST_EXECUTABLE, CTEST_FILE, WORKING_DIRECTORY, TEST_TIMEOUT,
-# TEST_ENVIRONMENT (a ;-list, given with | for ;), TEST_ENVIRONMENT_MODIFICATION.
+# TEST_ENVIRONMENT and TEST_ENVIRONMENT_MODIFICATION (;-lists, given with | for ;).
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" environment "${TEST_ENVIRONMENT}")
+string(REPLACE "|" ";" modification "${TEST_ENVIRONMENT_MODIFICATION}")
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -52,7 +53,7 @@ foreach(suite IN LISTS suites)
     # the most cases first, so no long suite is left to run alone at the end.
     " COST ${cases_${suite}}"
     " ENVIRONMENT [==[${environment}]==]"
-    " ENVIRONMENT_MODIFICATION [==[${TEST_ENVIRONMENT_MODIFICATION}]==])\n")
+    " ENVIRONMENT_MODIFICATION [==[${modification}]==])\n")
 endforeach()
 if(NOT suites)
   string(APPEND content "add_test([==[${program_name}_has_no_tests]==] [==[${TEST_EXECUTABLE}]==])\n")

@@ -1,5 +1,6 @@
 #include "cleanup/DuplicateScanner.h"
 #include "extract/PictureFeaturePrinter.h"
+#include "worker/ModelFolders.h"
 #include "Platform/PowerState.h"
 #include "support/TestSupport.h"
 
@@ -271,12 +272,14 @@ QImage drawnPicture(int seed)
 TEST(LookAlikeScan, ReadsTheIndexsPrintsAndTextsWithoutDecoding)
 {
     auto power = calm();
-    const PictureFeaturePrinter& printer = PictureFeaturePrinter::shared();
+    const TempFolder packs;
+    const PictureFeaturePrinter printer(ModelFolders::buildTreeFolder(PictureFeaturePrinter::folderName), packs.file(QStringLiteral("pack.bin")));
     if (!printer.available())
-        GTEST_SKIP() << printer.error().toStdString();
+        GTEST_SKIP() << printer.error().toStdString() << ": run scripts/fetch-models.sh";
     const std::vector<DuplicateItem> items{lookAlikeItem(1), lookAlikeItem(2), lookAlikeItem(3), lookAlikeItem(4)};
     DuplicateScanner::LookAlikeScan scan;
     scan.power = &power;
+    scan.printer = &printer;
     int asked = 0;
     scan.stored = [&](const std::vector<DuplicateItem>& pictures) {
         ++asked;

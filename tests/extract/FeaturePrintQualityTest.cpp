@@ -12,6 +12,7 @@
 // drawn on it (recognition has tests of its own).
 #include "cleanup/DuplicateScanner.h"
 #include "extract/PictureFeaturePrinter.h"
+#include "worker/ModelFolders.h"
 #include "Fixtures.h"
 #include "LookAlikeFixtures.h"
 #include "Platform/PowerState.h"
@@ -28,6 +29,14 @@
 using namespace LookAlikeFixtures;
 
 namespace {
+
+// The build tree's picture model (the tests' environment turns the located one off).
+const PictureFeaturePrinter& printer() {
+    static const TempFolder packs;
+    static const PictureFeaturePrinter instance(ModelFolders::buildTreeFolder(PictureFeaturePrinter::folderName),
+                                                packs.file(QStringLiteral("dinov2.bin")));
+    return instance;
+}
 
 struct Picture {
     DuplicateItem item;
@@ -59,6 +68,7 @@ Score scoreOf(const std::vector<Picture>& pictures, float threshold, bool report
     PowerState calm([] { return PowerReadings{}; });
     DuplicateScanner::LookAlikeScan scan;
     scan.power = &calm;
+    scan.printer = &printer();
     scan.stored = [&](const std::vector<DuplicateItem>& asked) {
         std::map<std::int64_t, DuplicateScanner::StoredPicture> stored;
         for (const DuplicateItem& item : asked) stored[item.id] = {byId.at(item.id)->print, byId.at(item.id)->text};
@@ -160,7 +170,7 @@ std::vector<Picture> picturesOf(const std::vector<Original>& originals, const Te
     for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back([&] {
             for (size_t i = next++; i < pictures.size(); i = next++)
-                pictures[i].print = PictureFeaturePrinter::shared().printOfFile(pictures[i].item.path);
+                pictures[i].print = printer().printOfFile(pictures[i].item.path);
         });
     for (std::thread& thread : threads) thread.join();
     for (const Picture& picture : pictures) EXPECT_TRUE(picture.print) << picture.name.toStdString();
@@ -170,8 +180,7 @@ std::vector<Picture> picturesOf(const std::vector<Original>& originals, const Te
 } // namespace
 
 TEST(FeaturePrintQuality, ThresholdChosenOnOneHalfHoldsOnTheOther) {
-    if (!PictureFeaturePrinter::shared().available())
-        GTEST_SKIP() << "no picture model: " << PictureFeaturePrinter::shared().error().toStdString();
+    if (!printer().available()) GTEST_SKIP() << printer().error().toStdString() << ": run scripts/fetch-models.sh";
     TempFolder folder;
     const std::vector<Picture> first = picturesOf(firstHalf(), folder, 1);
     const std::vector<Picture> second = picturesOf(secondHalf(), folder, 10001);
