@@ -189,16 +189,21 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
         return {};
     auto& power = scan.power ? *scan.power : PowerState::shared();
     const PictureFeaturePrinter& printer = scan.printer ? *scan.printer : PictureFeaturePrinter::shared();
-    // Feature prints when the caller brings no prints of its own and the
-    // picture model can be read; else the hand-made prints throughout.
-    const bool featurePrints = !scan.featurePrint && printer.available();
-    const float threshold = featurePrints || scan.featurePrint ? distanceThreshold : scan.fallbackThreshold;
     const std::map<std::int64_t, StoredPicture> stored =
         scan.stored ? scan.stored(items) : std::map<std::int64_t, StoredPicture>{};
     const auto storedOf = [&](const DuplicateItem& item) -> const StoredPicture* {
         const auto found = stored.find(item.id);
         return found == stored.end() ? nullptr : &found->second;
     };
+    // Feature prints when the caller brings no prints of its own and the
+    // index keeps every picture's or the picture model can make the others'
+    // (only then is it read); else the hand-made prints throughout.
+    const bool allStored = std::all_of(items.begin(), items.end(), [&](const DuplicateItem& item) {
+        const StoredPicture* kept = storedOf(item);
+        return kept && kept->print;
+    });
+    const bool featurePrints = !scan.featurePrint && (allStored || printer.available());
+    const float threshold = featurePrints || scan.featurePrint ? distanceThreshold : scan.fallbackThreshold;
     // Asked only of pictures close to another, once per picture (read
     // standing at one width): the text the index keeps, else read now.
     std::map<std::tuple<std::int64_t, int, std::int64_t>, PictureContent> contents;

@@ -11,7 +11,11 @@
 #include <exception>
 
 PictureFeaturePrinter& PictureFeaturePrinter::shared() {
-    static PictureFeaturePrinter printer(ModelFolders::locate(folderName, "FURROW_PICTURE_PRINT_MODEL", QStringLiteral("model.safetensors")));
+    // Asked on every call, so that a test program that turns the model off
+    // for most of its tests can turn it on for one.
+    static PictureFeaturePrinter off(std::nullopt);
+    if (qEnvironmentVariable(switchVariable) == QLatin1String("none")) return off;
+    static PictureFeaturePrinter printer(ModelFolders::locate(folderName, switchVariable, QStringLiteral("model.safetensors")));
     return printer;
 }
 

@@ -21,9 +21,11 @@ class PictureFeaturePrinter {
 public:
     // The model folder's name among the installation's models.
     static inline const QString folderName = QStringLiteral("dinov2-small");
+    // "none" turns the shared printer off (read on every call to shared()).
+    static constexpr const char* switchVariable = "FURROW_PICTURE_PRINT_MODEL";
 
     // The printer of the located model (FURROW_MODELS, the installation, the
-    // build tree; none when FURROW_PICTURE_PRINT_MODEL is "none").
+    // build tree); one without a model while FURROW_PICTURE_PRINT_MODEL is "none".
     static PictureFeaturePrinter& shared();
     // The printer of the model in `folder`, its packed weights in `packFile`
     // (none: the encoder's default).

@@ -8,6 +8,7 @@
 #include "index/FolderSelection.h"
 
 #include <QDir>
+#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -72,9 +73,14 @@ const QString& revision() {
 const std::vector<File>& all() {
     static const std::vector<File> files = [] {
         std::vector<File> list;
-        for (const ManifestLine& line : manifest)
+        // The sentence encoder's folder only, the manifest's first: the other
+        // models (the look-alike scan's) come with the installation, and
+        // every address here is of the first line's repository and revision.
+        for (const ManifestLine& line : manifest) {
+            if (std::strcmp(line.folder, manifest[0].folder) != 0) continue;
             list.push_back({QString::fromUtf8(line.folder) + QLatin1Char('/') + QString::fromUtf8(line.path), line.bytes,
                             QString::fromUtf8(line.sha256), QString::fromUtf8(line.path)});
+        }
         return list;
     }();
     return files;

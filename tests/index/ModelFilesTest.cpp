@@ -16,17 +16,22 @@ const QString snapshotTail =
 
 } // namespace
 
-// The files are the manifest's (models/hub-models.txt), each in the model's
-// own folder of the models folder, fetched from its path in the repository.
+// The files are the manifest's (models/hub-models.txt) of its first folder,
+// the sentence encoder's (the other models come with the installation), each
+// in the model's own folder of the models folder, fetched from its path in
+// the repository.
 TEST(ModelFiles, TheFilesAreTheManifestsAndLiveInTheModelsOwnFolder) {
     QFile manifest(QStringLiteral(TALLOWMERE_TEST_DATA "/../models/hub-models.txt"));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
     std::vector<ModelFiles::File> expected;
     qint64 total = 0;
+    QByteArray firstFolder;
     for (const QByteArray& line : manifest.readAll().split('\n')) {
         if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
         const QList<QByteArray> fields = line.simplified().split(' ');
         ASSERT_EQ(fields.size(), 6) << line.toStdString();
+        if (firstFolder.isEmpty()) firstFolder = fields[0];
+        if (fields[0] != firstFolder) continue;
         expected.push_back({QString::fromUtf8(fields[0] + '/' + fields[3]), fields[4].toLongLong(), QString::fromUtf8(fields[5]),
                             QString::fromUtf8(fields[3])});
         total += fields[4].toLongLong();
