@@ -1,11 +1,13 @@
 // The look-alike scan and the joining of exact and look-alike groups:
-// look-alike prints gathered one picture at a time under heat pacing, then
-// grouped against seeds in the candidates' order, where a picture joins a
-// seed only when their prints are close and what they show agrees.
+// feature prints read from the index or made one picture at a time under
+// heat pacing (or hand-made prints, without the picture model), then grouped
+// against seeds in the candidates' order, where a picture joins a seed only
+// when their prints are close and what they show agrees.
 #include "cleanup/DuplicateScanner.h"
 
 #include "extract/ImageExtractor.h"
 #include "extract/OCR.h"
+#include "extract/PictureFeaturePrinter.h"
 #include "Platform/PowerState.h"
 
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace DuplicateScanner {
 namespace {
@@ -34,10 +37,27 @@ std::int64_t pixels(const DuplicateItem& item)
     return item.width.value_or(0) * item.height.value_or(0);
 }
 
+// One kind of print for a whole scan: feature prints, or hand-made ones.
+using AnyPrint = std::variant<PictureFeaturePrint, LookAlikePrint>;
+
 struct Printed {
     const DuplicateItem* item;
-    LookAlikePrint print;
+    AnyPrint print;
 };
+
+float distanceBetween(const AnyPrint& first, const AnyPrint& second)
+{
+    if (const auto* a = std::get_if<PictureFeaturePrint>(&first))
+        return PictureFeaturePrint::distance(*a, std::get<PictureFeaturePrint>(second));
+    return LookAlikePrint::distance(std::get<LookAlikePrint>(first), std::get<LookAlikePrint>(second));
+}
+
+int turnBetween(const AnyPrint& first, const AnyPrint& second)
+{
+    if (const auto* a = std::get_if<PictureFeaturePrint>(&first))
+        return PictureFeaturePrint::turnBetween(*a, std::get<PictureFeaturePrint>(second));
+    return LookAlikePrint::turnBetween(std::get<LookAlikePrint>(first), std::get<LookAlikePrint>(second));
+}
 
 // The words of a recognised text: runs of three or more letters or digits,
 // lower-cased (shorter ones are mostly misread specks).
@@ -59,6 +79,33 @@ bool sameWord(const QString& a, const QString& b)
     const QString& shorter = a.size() < b.size() ? a : b;
     const QString& longer = a.size() < b.size() ? b : a;
     return shorter.size() >= 4 && longer.contains(shorter);
+}
+
+// The numbers of a recognised text: runs of letters and digits that hold a
+// digit (an amount, a code, a date), lower-cased, each as often as it occurs.
+QStringList numbersOf(const QString& text)
+{
+    static const QRegularExpression token(QStringLiteral("[\\p{L}\\p{N}]*\\p{Nd}[\\p{L}\\p{N}]*"));
+    QStringList numbers;
+    for (auto match = token.globalMatch(text.toLower()); match.hasNext();)
+        numbers << match.next().captured();
+    return numbers;
+}
+
+// Whether every number of the text with fewer numbers is in the other, as
+// often: a copy may lose a number at a cut edge, but never read another.
+bool numbersAgree(const QString& first, const QString& second)
+{
+    QStringList a = numbersOf(first), b = numbersOf(second);
+    if (a.size() > b.size())
+        std::swap(a, b);
+    for (const QString& number : a) {
+        const qsizetype at = b.indexOf(number);
+        if (at < 0)
+            return false;
+        b.removeAt(at);
+    }
+    return true;
 }
 
 // The share of the shorter text's words that the other text holds too: 1
@@ -124,7 +171,8 @@ std::int64_t turnedWidth(const DuplicateItem& item, int turn)
 
 bool contentAgrees(const PictureContent& first, const PictureContent& second)
 {
-    return !first.text || !second.text || sharedWords(*first.text, *second.text) >= lookAlikeWordsFloor;
+    return !first.text || !second.text
+        || (numbersAgree(*first.text, *second.text) && sharedWords(*first.text, *second.text) >= lookAlikeWordsFloor);
 }
 
 bool isLookAlikeCandidate(const DuplicateItem& item)
@@ -140,20 +188,35 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
     if (items.size() < 2)
         return {};
     auto& power = scan.power ? *scan.power : PowerState::shared();
-    const auto print = scan.featurePrint ? scan.featurePrint
-                                         : std::function<std::optional<LookAlikePrint>(const QString&)>(
-                                               [](const QString& path) { return LookAlikePrint::ofFile(path); });
+    const PictureFeaturePrinter& printer = scan.printer ? *scan.printer : PictureFeaturePrinter::shared();
+    const std::map<std::int64_t, StoredPicture> stored =
+        scan.stored ? scan.stored(items) : std::map<std::int64_t, StoredPicture>{};
+    const auto storedOf = [&](const DuplicateItem& item) -> const StoredPicture* {
+        const auto found = stored.find(item.id);
+        return found == stored.end() ? nullptr : &found->second;
+    };
+    // Feature prints when the caller brings no prints of its own and the
+    // index keeps every picture's or the picture model can make the others'
+    // (only then is it read); else the hand-made prints throughout.
+    const bool allStored = std::all_of(items.begin(), items.end(), [&](const DuplicateItem& item) {
+        const StoredPicture* kept = storedOf(item);
+        return kept && kept->print;
+    });
+    const bool featurePrints = !scan.featurePrint && (allStored || printer.available());
+    const float threshold = featurePrints || scan.featurePrint ? distanceThreshold : scan.fallbackThreshold;
     // Asked only of pictures close to another, once per picture (read
-    // standing at one width).
+    // standing at one width): the text the index keeps, else read now.
     std::map<std::tuple<std::int64_t, int, std::int64_t>, PictureContent> contents;
     const auto contentOf = [&](const DuplicateItem& item, int turn, std::int64_t width) -> const PictureContent& {
-        if (scan.content)
+        const StoredPicture* kept = storedOf(item);
+        if (scan.content || (kept && kept->text))
             turn = 0, width = 0;
         const auto key = std::make_tuple(item.id, turn, width);
         auto found = contents.find(key);
         if (found == contents.end())
-            found = contents.emplace(key, scan.content ? scan.content(item)
-                                                       : PictureContent{recognisedText(item.path, turn, int(width))})
+            found = contents.emplace(key, kept && kept->text ? PictureContent{kept->text}
+                                          : scan.content   ? scan.content(item)
+                                                           : PictureContent{recognisedText(item.path, turn, int(width))})
                         .first;
         return found->second;
     };
@@ -166,10 +229,20 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
         const auto heat = power.thermalState();
         if (heat == ThermalState::serious || heat == ThermalState::critical)
             break;
-        std::this_thread::sleep_for(heat == ThermalState::fair ? std::chrono::milliseconds(50)
-                                                               : std::chrono::milliseconds(5));
-        if (const auto value = print(item.path))
-            printed.push_back({&item, *value});
+        const StoredPicture* kept = storedOf(item);
+        if (featurePrints && kept && kept->print) {
+            // Kept since indexing: nothing to decode, nothing to pace.
+            printed.push_back({&item, *kept->print});
+        } else {
+            std::this_thread::sleep_for(heat == ThermalState::fair ? std::chrono::milliseconds(50)
+                                                                   : std::chrono::milliseconds(5));
+            if (featurePrints) {
+                if (auto value = printer.printOfFile(item.path))
+                    printed.push_back({&item, std::move(*value)});
+            } else if (auto value = scan.featurePrint ? scan.featurePrint(item.path) : LookAlikePrint::ofFile(item.path)) {
+                printed.push_back({&item, std::move(*value)});
+            }
+        }
         if (scan.progress)
             scan.progress(++done, std::int64_t(items.size()));
     }
@@ -188,13 +261,13 @@ std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<Duplicate
             const auto& candidate = *printed[other].item;
             if (used.contains(candidate.id))
                 continue;
-            const float distance = LookAlikePrint::distance(printed[seed].print, printed[other].print);
+            const float distance = distanceBetween(printed[seed].print, printed[other].print);
             // A distance that is not a number fails this test, as it must.
-            if (!(distance <= distanceThreshold))
+            if (!(distance <= threshold))
                 continue;
             if (isCancelled(scan.cancelled))
                 return {};
-            const int turn = LookAlikePrint::turnBetween(printed[seed].print, printed[other].print);
+            const int turn = turnBetween(printed[seed].print, printed[other].print);
             const std::int64_t width = std::max(turnedWidth(seedItem, 0), turnedWidth(candidate, turn));
             if (!contentAgrees(contentOf(seedItem, 0, width), contentOf(candidate, turn, width)))
                 continue;

@@ -1,4 +1,4 @@
-// Schema creation and the upgrade steps 1→2 to 5→6. See IndexSchema.h.
+// Schema creation and the upgrade steps 1→2 to 6→7. See IndexSchema.h.
 #include "index/IndexSchema.h"
 
 #include "index/SchemaUpgrade.h"
@@ -146,6 +146,13 @@ void migrateBrowsable(Database& db, SchemaUpgrade& progress) {
     db.execute(QStringLiteral("PRAGMA user_version = 6;"));
 }
 
+// The pictures' feature prints for the look-alike scan, each with the size
+// and modification time of the file it was made from (a print of an older
+// content of the file is never read), gone with the file's row.
+const char* const picturePrintsTable =
+    "CREATE TABLE picture_prints(file INTEGER PRIMARY KEY REFERENCES files(id) ON DELETE CASCADE, size INTEGER NOT NULL, "
+    "mtime REAL NOT NULL, print BLOB NOT NULL)";
+
 void upgrade(Database& db, int from, SchemaUpgrade& progress) {
     if (from == 0) {
         db.execute(IndexSchema::createScript());
@@ -174,6 +181,12 @@ void upgrade(Database& db, int from, SchemaUpgrade& progress) {
         progress.beginStep(6);
         migrateBrowsable(db, progress);
     }
+    if (from <= 6) {
+        // Step 6→7: pictures keep their feature prints; those read before
+        // have none, and the look-alike scan makes theirs when it needs them.
+        progress.beginStep(7);
+        db.execute(QLatin1String(picturePrintsTable) + QStringLiteral(";\nPRAGMA user_version = 7;"));
+    }
 }
 
 } // namespace
@@ -188,7 +201,8 @@ QString createScript() {
                "CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);\n"
                "CREATE INDEX segments_file ON segments(file);\n"
                "CREATE VIRTUAL TABLE fts USING fts5")
-        + QLatin1String(ftsColumns) + QStringLiteral(";\nPRAGMA user_version = 6;");
+        + QLatin1String(ftsColumns) + QStringLiteral(";\n") + QLatin1String(picturePrintsTable)
+        + QStringLiteral(";\nPRAGMA user_version = 7;");
 }
 
 int storedVersion(Database& db) {

@@ -1,4 +1,4 @@
-// The index file's schema at version 6 and every upgrade step from older
+// The index file's schema at version 7 and every upgrade step from older
 // versions. Called by IndexStore on every open, on the opener's thread; the
 // helper and the application may open the same file at once, so an upgrade
 // runs inside one immediate transaction and re-reads the version once it
@@ -14,10 +14,10 @@
 
 namespace IndexSchema {
 
-inline constexpr int version = 6;
+inline constexpr int version = 7;
 
 // The script that creates every table and index of a new file, ending with
-// "PRAGMA user_version = 6;".
+// "PRAGMA user_version = 7;".
 QString createScript();
 
 // The stored schema version ("PRAGMA user_version").
@@ -26,7 +26,7 @@ int storedVersion(Database& db);
 // The message for a file made by a newer version.
 QString newerSchemaMessage(int storedVersion);
 
-// Brings the file to version 6; throws Database::Failure, and leaves the file
+// Brings the file to version 7; throws Database::Failure, and leaves the file
 // as it was when an upgrade step fails (the message says which version it
 // stays at). A file of an older version is converted with reports to
 // `onUpgrade` (SchemaUpgrade), at most one per `interval` while it runs.

@@ -89,6 +89,9 @@ public:
     std::int64_t addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
                             std::optional<double> locEnd, const QByteArray& excerptUtf8, const SegmentText& text,
                             const std::optional<std::vector<float>>& vector);
+    // Keeps a picture's feature print (PictureFeaturePrint's stored form)
+    // for the file's present size and modification time, replacing any.
+    void setPicturePrint(std::int64_t file, const QByteArray& print);
     // Gives a row its reading state; `info` is stored as compact JSON with
     // sorted keys, or NULL when empty.
     void finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,

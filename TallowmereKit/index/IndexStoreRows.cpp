@@ -265,8 +265,15 @@ void IndexStore::NewFiles::writeNames() {
     }
 }
 
+void IndexStore::setPicturePrint(std::int64_t file, const QByteArray& print) {
+    m_db->run(QStringLiteral("INSERT OR REPLACE INTO picture_prints(file, size, mtime, print) SELECT id, size, mtime, ? FROM files "
+                             "WHERE id = ?"),
+              {SQLValue::blob(print), file});
+}
+
 void IndexStore::requeue(std::int64_t id, const Candidate& changed) {
     IndexSchema::deleteSegments(*m_db, id, true);
+    m_db->run(QStringLiteral("DELETE FROM picture_prints WHERE file = ?"), {id});
     m_db->run(QStringLiteral("UPDATE files SET kind = ?, size = ?, mtime = ?, inode = ?, device = ?, state = "
                              "'pending', browsable = 1, detail = NULL,\ninfo = NULL, indexed_at = NULL WHERE id = ?"),
               {toText(changed.kind), changed.size, changed.mtime, std::int64_t(changed.inode),

@@ -1,14 +1,16 @@
 // Pictures and screenshots in the batch run: the preparation makes a scaled
 // copy of each picture of a job (on the preparation queue), reads the text of
-// screenshots and the labels of every picture; the writer stores each
-// picture's vector, text and labels after one embedding of the whole job
-// (on the helper's thread, inside the job's transaction).
+// screenshots, the labels of every picture and its feature print (from the
+// copy, for the look-alike scan); the writer stores each picture's vector,
+// text, labels and print after one embedding of the whole job (on the
+// helper's thread, inside the job's transaction).
 #include "indexing/ImageReading.h"
 #include "indexing/Indexer.h"
 
 #include "extract/Excerpt.h"
 #include "extract/ExtractError.h"
 #include "extract/OCR.h"
+#include "extract/PictureFeaturePrinter.h"
 #include "extract/VisionClassifier.h"
 #include "index/IndexStore.h"
 #include "index/Model.h"
@@ -41,7 +43,8 @@ void Indexer::prepareImages(const Job& job, const IndexOptions& options, const Q
         }
         const QString ocr = screenshot ? OCR::textOfImageAt(path) : QString();
         const QString tags = VisionClassifier::tagsOfImageAt(path).join(QLatin1Char(' '));
-        images.ready.push_back(ReadyImage{int(slot), copy, ocr, tags});
+        const auto print = PictureFeaturePrinter::shared().printOfFile(copy.path);
+        images.ready.push_back(ReadyImage{int(slot), copy, ocr, tags, print ? print->toBlob() : QByteArray()});
     }
     prepared.payload.value = std::move(images);
 }
@@ -97,6 +100,7 @@ void Indexer::writeImage(const std::vector<FileRecord>& files, bool screenshot, 
     if (!ready.tags.isEmpty())
         m_store->addSegment(file.id, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
                             ready.tags, std::nullopt);
+    if (!ready.featurePrint.isEmpty()) m_store->setPicturePrint(file.id, ready.featurePrint);
     QMap<QString, QString> info;
     info.insert(QStringLiteral("width"), QString::number(ready.image.width));
     info.insert(QStringLiteral("height"), QString::number(ready.image.height));

@@ -100,6 +100,7 @@ public:
         ImageExtractor::Prepared image;
         QString ocr;
         QString tags;
+        QByteArray featurePrint;  // stored form; empty without the picture model
         bool operator==(const ReadyImage&) const = default;
     };
 

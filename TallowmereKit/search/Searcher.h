@@ -42,11 +42,16 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace DuplicateScanner {
+struct StoredPicture;
+}
 
 class IndexStore;
 class VectorMatrixFile;
@@ -299,6 +304,11 @@ public:
 
     // --- maintenance (SearcherMaintenance.cpp)
     std::vector<DuplicateItem> duplicateItems();
+    // What the index keeps of these pictures for the look-alike scan: the
+    // feature print made from the file as it is now (none when it changed
+    // since, was indexed before prints were kept, or by another model) and
+    // the text recognised in it (none when it was not read for text).
+    std::map<std::int64_t, DuplicateScanner::StoredPicture> storedPictures(const std::vector<DuplicateItem>& items);
     std::vector<StaleScreenshotItem> staleScreenshotItems(double cutoffTimestamp);
 
 private:

@@ -6,6 +6,7 @@
 #include "index/Database.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "cleanup/DuplicateScanner.h"
 #include "cleanup/ScreenshotRetentionManager.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "tags/FinderTag.h"
@@ -49,6 +50,30 @@ std::vector<DuplicateItem> Searcher::duplicateItems()
                                              optionalInt(row, 4), optionalInt(row, 5)});
                         });
     return items;
+}
+
+std::map<std::int64_t, DuplicateScanner::StoredPicture> Searcher::storedPictures(const std::vector<DuplicateItem>& items)
+{
+    std::map<std::int64_t, DuplicateScanner::StoredPicture> stored;
+    // A picture read for text (a screenshot: its row says how many
+    // characters) has its text, maybe none; another picture has no text here.
+    auto& db = m_store->db();
+    for (const DuplicateItem& item : items) {
+        DuplicateScanner::StoredPicture picture;
+        db.query(QStringLiteral("SELECT p.print FROM picture_prints p JOIN files f ON f.id = p.file "
+                                "WHERE p.file = ? AND p.size = f.size AND p.mtime = f.mtime"),
+                 {item.id}, [&](Statement& row) {
+                     if (const auto blob = row.blob(0))
+                         picture.print = PictureFeaturePrint::fromBlob(*blob);
+                 });
+        db.query(QStringLiteral("SELECT (SELECT group_concat(coalesce(fts.original, fts.body), char(10)) FROM segments s "
+                                "JOIN fts ON fts.rowid = s.id WHERE s.file = f.id AND s.kind = 'ocr') FROM files f "
+                                "WHERE f.id = ? AND json_valid(f.info) AND json_extract(f.info, '$.ocr_chars') IS NOT NULL"),
+                 {item.id}, [&](Statement& row) { picture.text = row.text(0).value_or(QString()); });
+        if (picture.print || picture.text)
+            stored.emplace(item.id, std::move(picture));
+    }
+    return stored;
 }
 
 std::vector<StaleScreenshotItem> Searcher::staleScreenshotItems(double cutoffTimestamp)

@@ -1,8 +1,18 @@
 #include "cleanup/DuplicateScanner.h"
+#include "extract/PictureFeaturePrinter.h"
+#include "worker/ModelFolders.h"
 #include "Platform/PowerState.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <cmath>
 #include <map>
 
 namespace {
@@ -208,6 +218,14 @@ TEST(LookAlikeScan, RecognisedTextsMustAgree)
         {"words against none", QStringLiteral("Your tax refund"), QString(), false},
         {"neither reads anything", QString(), QString(), true},
         {"nobody looked", std::nullopt, QStringLiteral("Your tax refund"), true},
+        {"one balance differs", QStringLiteral("Northgate Bank\nCurrent account\n£1,204.50\n40-12-77 31804419\nPayments Statements"),
+         QStringLiteral("Northgate Bank\nCurrent account\n£1,284.50\n40-12-77 31804419\nPayments Statements"), false},
+        {"one account code differs", QStringLiteral("Current account 40-12-77 31804419 balance 310.07"),
+         QStringLiteral("Current account 40-12-77 31804479 balance 310.07"), false},
+        {"a short number differs", QStringLiteral("Inbox 12 unread from Anna lunch"), QStringLiteral("Inbox 3 unread from Anna lunch"), false},
+        {"a copy lost a number at its edge", QStringLiteral("Invoice 4471 due 2026-03-01 total 950.00"),
+         QStringLiteral("Invoice 4471 due 2026-03-01 total"), true},
+        {"a number read twice in one", QStringLiteral("Code 117 again 117 please"), QStringLiteral("Code 117 again 118 please"), false},
     };
     for (const auto& c : cases) {
         Prints prints;
@@ -220,4 +238,111 @@ TEST(LookAlikeScan, RecognisedTextsMustAgree)
         };
         EXPECT_EQ(DuplicateScanner::findPerceptualDuplicates(items, 0.14f, scan).size(), c.alike ? 1u : 0u) << c.name;
     }
+}
+
+namespace {
+
+// A feature print of the given learned values (every turn alike) and one
+// colour: near prints for near values.
+PictureFeaturePrint featurePrintOf(float lean, std::uint8_t grey = 128)
+{
+    std::vector<float> values(std::size_t(PictureFeaturePrint::turns) * PictureFeaturePrint::turnValues, 0.0f);
+    for (int turn = 0; turn < PictureFeaturePrint::turns; ++turn) {
+        values[std::size_t(turn * PictureFeaturePrint::turnValues)] = std::sqrt(1.0f - lean * lean);
+        values[std::size_t(turn * PictureFeaturePrint::turnValues + 1)] = lean;
+    }
+    return PictureFeaturePrint(std::move(values),
+                               PictureFeaturePrint::Colours(std::size_t(PictureFeaturePrint::colourSide * PictureFeaturePrint::colourSide * 3), grey));
+}
+
+QImage drawnPicture(int seed)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 47 % 360, 160, 200));
+    QPainter painter(&image);
+    painter.setBrush(QColor::fromHsv(seed * 91 % 360, 220, 90));
+    painter.drawEllipse(QRect(40 + seed * 13 % 120, 30, 120, 150));
+    return image;
+}
+
+} // namespace
+
+// Prints the index keeps are compared as they are: no file is read for
+// them (the paths lead nowhere), and their texts come from the index too.
+TEST(LookAlikeScan, ReadsTheIndexsPrintsAndTextsWithoutDecoding)
+{
+    auto power = calm();
+    const TempFolder packs;
+    const PictureFeaturePrinter printer(ModelFolders::buildTreeFolder(PictureFeaturePrinter::folderName), packs.file(QStringLiteral("pack.bin")));
+    if (!printer.available())
+        GTEST_SKIP() << printer.error().toStdString() << ": run scripts/fetch-models.sh";
+    const std::vector<DuplicateItem> items{lookAlikeItem(1), lookAlikeItem(2), lookAlikeItem(3), lookAlikeItem(4)};
+    DuplicateScanner::LookAlikeScan scan;
+    scan.power = &power;
+    scan.printer = &printer;
+    int asked = 0;
+    scan.stored = [&](const std::vector<DuplicateItem>& pictures) {
+        ++asked;
+        EXPECT_EQ(pictures.size(), 4u);
+        std::map<std::int64_t, DuplicateScanner::StoredPicture> kept;
+        kept[1] = {featurePrintOf(0.0f), QStringLiteral("Balance 310.07")};
+        kept[2] = {featurePrintOf(0.1f), QStringLiteral("Balance 310.07")};
+        kept[3] = {featurePrintOf(0.05f), QStringLiteral("Balance 310.97")};
+        kept[4] = {featurePrintOf(0.0f, 40), std::nullopt};  // another colour
+        return kept;
+    };
+    const auto groups = DuplicateScanner::findPerceptualDuplicates(items, DuplicateScanner::featurePrintDistanceThreshold, scan);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_FALSE(groups[0].chosenKeeperID);
+}
+
+// A picture model that can't be read (cut short, or not there) leaves the
+// printer unavailable with the reason, and the scan compares the hand-made
+// prints of the same files instead: copies still group, and prints the
+// index keeps from the model are not mixed in.
+TEST(LookAlikeScan, FallsBackToHandMadePrintsWithoutAUsableModel)
+{
+    const TempFolder folder;
+    const QString model = folder.file(QStringLiteral("model"));
+    ASSERT_TRUE(QDir().mkpath(model));
+    {
+        QFile config(model + QStringLiteral("/config.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"model_type": "dinov2", "hidden_size": 384, "num_attention_heads": 6, "num_hidden_layers": 12,
+                         "patch_size": 14, "image_size": 518, "mlp_ratio": 4})");
+        QFile weights(model + QStringLiteral("/model.safetensors"));
+        ASSERT_TRUE(weights.open(QIODevice::WriteOnly));
+        weights.write(QByteArray("\x40\x00\x00\x00\x00\x00\x00\x00{\"embeddings.cls_token\": {\"dtype\": \"F32\"", 48));
+    }
+    const PictureFeaturePrinter cut(model, folder.file(QStringLiteral("pack.bin")));
+    const PictureFeaturePrinter none(std::nullopt);
+    for (const PictureFeaturePrinter* printer : {&cut, &none}) {
+        EXPECT_FALSE(printer->available());
+        EXPECT_FALSE(printer->error().isEmpty());
+        EXPECT_FALSE(printer->printOf(drawnPicture(1)));
+    }
+    EXPECT_TRUE(cut.error().contains(model)) << cut.error().toStdString();
+
+    const QImage picture = drawnPicture(2), other = drawnPicture(5);
+    ASSERT_TRUE(picture.save(folder.file(QStringLiteral("a.png"))));
+    ASSERT_TRUE(picture.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(folder.file(QStringLiteral("b.jpg")), nullptr, 85));
+    ASSERT_TRUE(other.save(folder.file(QStringLiteral("c.png"))));
+    std::vector<DuplicateItem> items;
+    for (const char* name : {"a.png", "b.jpg", "c.png"})
+        items.push_back({std::int64_t(items.size()) + 1, folder.file(QLatin1String(name)), 100, 0, 320, 240});
+    auto power = calm();
+    DuplicateScanner::LookAlikeScan scan;
+    scan.power = &power;
+    scan.printer = &cut;
+    scan.stored = [](const std::vector<DuplicateItem>&) {
+        std::map<std::int64_t, DuplicateScanner::StoredPicture> kept;
+        kept[3] = {featurePrintOf(0.0f), std::nullopt};
+        return kept;
+    };
+    scan.content = [](const DuplicateItem&) { return DuplicateScanner::PictureContent{}; };
+    const auto groups = DuplicateScanner::findPerceptualDuplicates(items, DuplicateScanner::featurePrintDistanceThreshold, scan);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::int64_t>{1, 2}));
 }

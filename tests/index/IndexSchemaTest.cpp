@@ -34,6 +34,7 @@ table|fts_data|fts_data|CREATE TABLE 'fts_data'(id INTEGER PRIMARY KEY, block BL
 table|fts_docsize|fts_docsize|CREATE TABLE 'fts_docsize'(id INTEGER PRIMARY KEY, sz BLOB)
 table|fts_idx|fts_idx|CREATE TABLE 'fts_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID
 table|meta|meta|CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+table|picture_prints|picture_prints|CREATE TABLE picture_prints(file INTEGER PRIMARY KEY REFERENCES files(id) ON DELETE CASCADE, size INTEGER NOT NULL, mtime REAL NOT NULL, print BLOB NOT NULL)
 table|segments|segments|CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB)
 trigger|files_stamp_delete|files|CREATE TRIGGER files_stamp_delete AFTER DELETE ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|files_stamp_insert|files|CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
@@ -93,13 +94,13 @@ void addSegment(Database& db, int id, int file, const QString& kind, const SQLVa
 
 } // namespace
 
-TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion6Schema) {
+TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheCurrentSchema) {
     TempFolder folder;
     const QString directory = folder.file("deep/er/index.noindex");
     IndexStore store(directory, IndexStore::mainFile);
     EXPECT_EQ(store.file(), directory + "/index.sqlite");
     EXPECT_TRUE(QFileInfo(store.file()).isFile());
-    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), IndexSchema::version);
     EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
     EXPECT_EQ(firstValue(store.db(), "PRAGMA busy_timeout"), "5000");
 }
@@ -129,7 +130,7 @@ TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
     }
     IndexStore store(folder.path(), "index.sqlite");
     Database& db = store.db();
-    EXPECT_EQ(IndexSchema::storedVersion(db), 6);
+    EXPECT_EQ(IndexSchema::storedVersion(db), IndexSchema::version);
     EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
     EXPECT_EQ(store.meta("fingerprint"), "model llama.cpp-vectors1 f16 | photo140");
     EXPECT_EQ(store.meta("vector_source"), "model llama.cpp-vectors1 f16");
@@ -171,7 +172,7 @@ TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
     }
     IndexStore store(folder.path(), "index.sqlite");
     Database& db = store.db();
-    EXPECT_EQ(IndexSchema::storedVersion(db), 6);
+    EXPECT_EQ(IndexSchema::storedVersion(db), IndexSchema::version);
     const QString row = "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
                         "WHERE id = %1";
     EXPECT_EQ(firstValue(db, row.arg(1)), "partial|read to chunk 40|{\"chunks\":\"40\",\"chars\":\"100000\",\"read_to\":\"40\","
@@ -197,7 +198,7 @@ TEST(IndexSchema, Versions2And3RunOnlyTheirRemainingSteps) {
             addSegment(*db, 30, 1, "ocr", aVector(), "", "words", true);
         }
         IndexStore store(folder.path(), "index.sqlite");
-        EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
+        EXPECT_EQ(IndexSchema::storedVersion(store.db()), IndexSchema::version);
         EXPECT_EQ(store.meta("vector_source"), "m llama.cpp-vectors1 f16");
         // Step 2→3 runs only from version 2.
         EXPECT_EQ(firstValue(store.db(), "SELECT coalesce(length(vec), 'NULL') FROM segments WHERE id = 30"),
@@ -211,7 +212,7 @@ TEST(IndexSchema, NewerSchemaIsRefusedAndTheFileLeftUntouched) {
     const QString path = folder.file("index.sqlite");
     {
         auto db = Database::open(path);
-        db->execute(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE future(x); PRAGMA user_version = 7;"));
+        db->execute(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE future(x); PRAGMA user_version = 8;"));
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -221,7 +222,7 @@ TEST(IndexSchema, NewerSchemaIsRefusedAndTheFileLeftUntouched) {
         IndexStore store(folder.path(), "index.sqlite");
         FAIL() << "expected a failure";
     } catch (const Database::Failure& failure) {
-        EXPECT_EQ(failure.message(), "this index was made by a newer Tallow (schema 7)");
+        EXPECT_EQ(failure.message(), "this index was made by a newer Tallow (schema 8)");
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -362,7 +363,7 @@ TEST(IndexSchema, Version5FilesGainBrowsableWithEveryRowKept) {
         }
         IndexStore store(folder.path(), "index.sqlite");
         Database& db = store.db();
-        EXPECT_EQ(IndexSchema::storedVersion(db), 6);
+        EXPECT_EQ(IndexSchema::storedVersion(db), IndexSchema::version);
         EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
         EXPECT_EQ(rows(db, "SELECT id || state || browsable FROM files ORDER BY id"),
                   (QStringList{"1done1", "2partial1", "3pending1", "4failed0", "5skipped0"}));
@@ -402,13 +403,13 @@ TEST(IndexSchema, AConversionReportsItsStartProgressAndEnd) {
         {"version 3, through three steps", 3, false, true},
         {"version 5, the step fails", 5, true, true},
         {"a new file", 0, false, false},
-        {"a current file", 6, false, false},
+        {"a current file", IndexSchema::version, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const QString path = folder.file("index.sqlite");
-        if (c.version == 6) IndexStore(folder.path(), "index.sqlite");
+        if (c.version == IndexSchema::version) IndexStore(folder.path(), "index.sqlite");
         if (c.version > 0 && c.version < 6) {
             OldIndex::make(path, c.version);
             // Several runs of the 5->6 step's copy.
@@ -425,7 +426,7 @@ TEST(IndexSchema, AConversionReportsItsStartProgressAndEnd) {
             } catch (const Database::Failure& failure) {
                 thrown = failure.message();
             }
-            EXPECT_EQ(IndexSchema::storedVersion(*db), c.blocked ? 5 : 6);
+            EXPECT_EQ(IndexSchema::storedVersion(*db), c.blocked ? 5 : IndexSchema::version);
         }
         if (!c.converts) {
             EXPECT_TRUE(reports.empty());
@@ -436,7 +437,7 @@ TEST(IndexSchema, AConversionReportsItsStartProgressAndEnd) {
         EXPECT_EQ(reports.front().fraction, 0.0);
         for (const SchemaUpgrade::Report& r : reports) {
             EXPECT_EQ(r.from, c.version);
-            EXPECT_EQ(r.to, 6);
+            EXPECT_EQ(r.to, IndexSchema::version);
         }
         int between = 0;
         for (size_t i = 1; i + 1 < reports.size(); ++i) {
@@ -485,7 +486,7 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
             int status = 1;
             try {
                 IndexStore store(folder.path(), "index.sqlite");
-                status = IndexSchema::storedVersion(store.db()) == 6 ? 0 : 2;
+                status = IndexSchema::storedVersion(store.db()) == IndexSchema::version ? 0 : 2;
             } catch (...) {
                 status = 1;
             }
@@ -501,7 +502,7 @@ TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child exit status " << status;
     }
     IndexStore store(folder.path(), "index.sqlite");
-    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 6);
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), IndexSchema::version);
     // Upgraded exactly once: every name row is there once.
     EXPECT_EQ(firstValue(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
     EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));
@@ -606,4 +607,21 @@ TEST(IndexSchema, MetaValuesAndSizeOnDisk) {
     folder.write("sized.sqlite-wal", QByteArray(1000, 'x'));
     folder.write("sized.sqlite-shm", QByteArray(32768, 'x'));
     EXPECT_EQ(IndexStore::size(folder.file("sized.sqlite")), 5096);
+}
+
+// Step 6→7: a file of version 6 gains the pictures' print table and keeps
+// its rows; its pictures have no prints until they are read again or the
+// look-alike scan makes theirs.
+TEST(IndexSchema, Version6GainsThePicturePrintTable) {
+    TempFolder folder;
+    {
+        IndexStore store(folder.path(), "index.sqlite");
+        addFile(store.db(), 1, "/d/photo.jpg", "image", "done");
+        store.db().execute(QStringLiteral("DROP TABLE picture_prints; PRAGMA user_version = 6;"));
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 7);
+    EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(firstValue(store.db(), "SELECT path FROM files"), "/d/photo.jpg");
+    EXPECT_EQ(firstValue(store.db(), "SELECT count(*) FROM picture_prints"), "0");
 }

@@ -45,7 +45,7 @@ TEST(IndexStatusVerb, CreatesOnRequestAndReportsCountsAndMeta) {
     const auto parsed = nlohmann::json::parse(json.out.toStdString());
     ASSERT_EQ(parsed["indexes"].size(), 2u);
     const auto& main = parsed["indexes"][0];
-    EXPECT_EQ(main["schema"], 6);
+    EXPECT_EQ(main["schema"], IndexSchema::version);
     EXPECT_EQ(main["files"], 2);
     EXPECT_EQ(main["pending"], 1);
     EXPECT_EQ(main["unfinished"], 1);
@@ -56,7 +56,7 @@ TEST(IndexStatusVerb, CreatesOnRequestAndReportsCountsAndMeta) {
 
     const FurrowRun readable = furrow({"index-status", dir});
     EXPECT_EQ(readable.status, 0);
-    EXPECT_TRUE(readable.out.contains("schema version  6"));
+    EXPECT_TRUE(readable.out.contains(QStringLiteral("schema version  %1").arg(IndexSchema::version).toUtf8()));
     EXPECT_TRUE(readable.out.contains("vector_source = builtin r1"));
 }
 

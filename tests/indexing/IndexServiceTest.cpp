@@ -8,6 +8,7 @@
 // one that keeps dying is retried with pauses and then named, and every core
 // kept busy by other programs slows indexing without failing it. Its end
 // leaves the write-ahead logs for the next writer, which loses nothing.
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "support/IndexedFiles.h"
@@ -220,7 +221,7 @@ TEST(IndexService, AnOlderIndexIsUpgradedBeforeTheFirstSync) {
     EXPECT_EQ(events.front()["event"], "upgrade");
     EXPECT_EQ(events.front()["stage"], "started");
     EXPECT_EQ(events.front()["from"], 5);
-    EXPECT_EQ(events.front()["to"], 6);
+    EXPECT_EQ(events.front()["to"], IndexSchema::version);
     size_t finished = 0;
     while (finished < events.size() && events[finished]["event"] == "upgrade" && events[finished]["stage"] != "finished")
         ++finished;

@@ -75,7 +75,7 @@ TEST(IndexVerb, AnOlderIndexIsUpgradedWithLinesBeforeTheSync) {
                                          {{QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none")}});
         const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty()) << run.errors.toStdString();
-        EXPECT_EQ(lines.first(), QStringLiteral("upgrade: converting the index from version 5 to 6"));
+        EXPECT_EQ(lines.first(), QStringLiteral("upgrade: converting the index from version 5 to %1").arg(IndexSchema::version));
         const qsizetype done = lines.indexOf(QRegularExpression(QStringLiteral("upgrade: done in \\d+\\.\\d s")));
         const qsizetype sync = lines.indexOf(QRegularExpression(QStringLiteral("sync: .*")));
         for (qsizetype i = 1; i < (c.blocked ? lines.size() : done); ++i)
@@ -84,7 +84,7 @@ TEST(IndexVerb, AnOlderIndexIsUpgradedWithLinesBeforeTheSync) {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(done, -1);
             EXPECT_EQ(sync, -1);
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("can't upgrade the index from version 5 to 6, it stays at version 5")))
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("can't upgrade the index from version 5 to %1, it stays at version 5").arg(IndexSchema::version)))
                 << run.errors.toStdString();
             EXPECT_EQ(IndexSchema::storedVersion(*Database::open(index, Database::Access::readOnly)), 5);
         } else {

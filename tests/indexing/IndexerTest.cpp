@@ -9,6 +9,10 @@
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "cleanup/DuplicateScanner.h"
+#include "extract/PictureFeaturePrinter.h"
+#include "search/Searcher.h"
+#include "support/ScopedVariable.h"
 #include "Platform/CPUPriority.h"
 #include "support/TestSupport.h"
 
@@ -864,4 +868,29 @@ TEST(Indexer, RecognisedTextGetsATextVectorLikeAnyOtherText) {
     store->db().query(QStringLiteral("SELECT count(*) FROM fts WHERE fts MATCH 'shed'"), {},
                       [&](Statement& s) { pageTexts = int(s.int64(0)); });
     EXPECT_EQ(pageTexts, 2);
+}
+
+// Each picture keeps its feature print in the index as it is read, and the
+// duplicate scan reads it back. (The tests' environment turns the picture
+// model off; this test turns it on.)
+TEST(Indexer, PicturesKeepTheirFeaturePrints) {
+    const ScopedVariable printsOn(PictureFeaturePrinter::switchVariable, QByteArray());
+    if (!PictureFeaturePrinter::shared().available())
+        GTEST_SKIP() << PictureFeaturePrinter::shared().error().toStdString() << ": run scripts/fetch-models.sh";
+    Tree tree;
+    tree.picture(QStringLiteral("beach.jpg"), 640, 480, QColor(30, 120, 200));
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    ASSERT_EQ(indexer->sync({tree.root}).added, 1);
+    indexer->run(std::nullopt, std::nullopt, {}, [](const Indexer::Event&) {});
+    Searcher searcher(store, false);
+    const auto items = searcher.duplicateItems();
+    ASSERT_EQ(items.size(), 1u);
+    const auto stored = searcher.storedPictures(items);
+    ASSERT_TRUE(stored.count(items[0].id));
+    ASSERT_TRUE(stored.at(items[0].id).print);
+    const auto now = PictureFeaturePrinter::shared().printOfFile(items[0].path);
+    ASSERT_TRUE(now);
+    // Made from the picture's copy: as close as a re-encoded copy.
+    EXPECT_LT(PictureFeaturePrint::distance(*stored.at(items[0].id).print, *now), 0.02f);
 }

@@ -1,4 +1,7 @@
 #include "SearcherTestIndex.h"
+#include "cleanup/DuplicateScanner.h"
+#include "extract/PictureFeaturePrint.h"
+#include "indexing/Candidate.h"
 
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
@@ -61,4 +64,46 @@ TEST(SearcherMaintenance, TaggedOrMarkedScreenshotsAreProtected)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0].isProtected);
     EXPECT_TRUE(items[1].isProtected);
+}
+
+// The look-alike scan's pictures as the index keeps them: a print made from
+// the file as it is now, never one of an older content (the file's size or
+// time changed since), a damaged or foreign one, or one of a file read again;
+// the recognised text of a picture read for text, none for one that wasn't.
+TEST(SearcherMaintenance, StoredPicturesKeepOnlyCurrentPrintsAndTheirTexts)
+{
+    SearcherTestIndex index;
+    std::vector<float> values(std::size_t(PictureFeaturePrint::turns) * PictureFeaturePrint::turnValues, 0.0f);
+    values[0] = values[PictureFeaturePrint::turnValues] = values[2 * PictureFeaturePrint::turnValues] = 1.0f;
+    const PictureFeaturePrint print(values, PictureFeaturePrint::Colours(PictureFeaturePrint::colourSide * PictureFeaturePrint::colourSide * 3, 9));
+    const auto kept = index.addFile("kept.jpg", FileKind::image, 10, 500, "done");
+    const auto changed = index.addFile("changed.jpg", FileKind::image, 10, 500, "done");
+    const auto damaged = index.addFile("damaged.jpg", FileKind::image, 10, 500, "done");
+    const auto requeued = index.addFile("requeued.jpg", FileKind::image, 10, 500, "done");
+    const auto shot = index.addFile("shot.png", FileKind::screenshot, 10, 500, "done", {{"ocr_chars", "17"}});
+    const auto blankShot = index.addFile("blank.png", FileKind::screenshot, 10, 500, "done", {{"ocr_chars", "0"}});
+    index.addText(shot, SegmentKind::ocr, "Balance £1,204.50");
+    for (const auto id : {kept, changed, requeued, shot})
+        index.store->setPicturePrint(id, print.toBlob());
+    index.store->setPicturePrint(damaged, print.toBlob().chopped(3));
+    index.store->db().run(QStringLiteral("UPDATE files SET mtime = 11 WHERE id = ?"), {changed});
+    index.store->requeue(requeued, Candidate{index.path("requeued.jpg"), FileKind::image, 600, 12, 1, 1});
+    Searcher searcher(index.store, false);
+    std::vector<DuplicateItem> items;
+    for (const auto id : {kept, changed, damaged, requeued, shot, blankShot})
+        items.push_back({id, {}, 0, 0, {}, {}});
+    const auto stored = searcher.storedPictures(items);
+    ASSERT_TRUE(stored.count(kept));
+    ASSERT_TRUE(stored.at(kept).print);
+    EXPECT_EQ(stored.at(kept).print->values(), print.values());
+    EXPECT_EQ(PictureFeaturePrint::distance(*stored.at(kept).print, print), 0.0f);
+    EXPECT_FALSE(stored.at(kept).text);
+    EXPECT_FALSE(stored.count(changed));
+    EXPECT_FALSE(stored.count(damaged));
+    EXPECT_FALSE(stored.count(requeued));
+    ASSERT_TRUE(stored.count(shot));
+    EXPECT_TRUE(stored.at(shot).print);
+    EXPECT_EQ(stored.at(shot).text, QStringLiteral("Balance £1,204.50"));
+    ASSERT_TRUE(stored.count(blankShot));
+    EXPECT_EQ(stored.at(blankShot).text, QString());
 }

@@ -90,6 +90,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     // engine's candidates; the scheduler is armed once per launch.
     m_studioLink->setDuplicateItems(DuplicateScanStore::engineSource(m_engine->engine()));
     DuplicateScanScheduler::shared().setEngine(DuplicateScanStore::engineSource(m_engine->engine()), [] { return true; });
+    DuplicateScanStore::shared().setStoredPictures(DuplicateScanStore::engineStoredPictures(m_engine->engine()));
     DuplicateScanScheduler::shared().configureScheduler();
     // The stale cleaner's screenshot tab asks the engine's maintenance queue.
     m_studioLink->setStaleScreenshots([engine = &m_engine->engine()](double cutoff, auto reply) {

@@ -33,6 +33,7 @@
 #include "engine/ResultTicket.h"
 #include "index/IndexStore.h"
 #include "cleanup/DuplicateItem.h"
+#include "cleanup/DuplicateScanner.h"
 #include "cleanup/StaleScreenshotItem.h"
 #include "search/QueryFilters.h"
 #include "search/SearchHit.h"
@@ -41,6 +42,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -139,6 +141,12 @@ public:
 
     // --- maintenance (EngineMaintenance.cpp)
     void allIndexedDuplicateItems(std::function<void(std::variant<std::vector<DuplicateItem>, SearchFailure>)> reply);
+    // What the index keeps of these pictures for the look-alike scan
+    // (Searcher::storedPictures); nothing without an index or when it can't
+    // be read. `reply` runs on the maintenance queue, not the main thread:
+    // the scan that asks waits on its own background thread.
+    void storedPictures(std::vector<DuplicateItem> items,
+                        std::function<void(std::map<std::int64_t, DuplicateScanner::StoredPicture>)> reply);
     void staleScreenshots(double cutoffDate,
                           std::function<void(std::variant<std::vector<StaleScreenshotItem>, SearchFailure>)> reply);
     // Stops and closes everything; `done` runs on the main thread once the

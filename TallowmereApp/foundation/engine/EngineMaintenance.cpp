@@ -39,6 +39,22 @@ void Engine::allIndexedDuplicateItems(
     });
 }
 
+void Engine::storedPictures(std::vector<DuplicateItem> items,
+                            std::function<void(std::map<std::int64_t, DuplicateScanner::StoredPicture>)> reply) {
+    dispatch(Queue::maintenance, [this, items = std::move(items), reply = std::move(reply)] {
+        std::map<std::int64_t, DuplicateScanner::StoredPicture> stored;
+        if (Searcher* searcher = ensureMaintenanceSearcherIfPresent()) {
+            try {
+                stored = searcher->storedPictures(items);
+            } catch (const std::exception& error) {
+                // The scan then makes the prints itself.
+                log(QStringLiteral("look-alike scan could not read the index's prints: ") + QString::fromUtf8(error.what()));
+            }
+        }
+        reply(std::move(stored));
+    });
+}
+
 // The index's old screenshots and those lying in the screenshot folders;
 // without an index (or with one that cannot be read) the folders still answer.
 void Engine::staleScreenshots(double cutoffDate,

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "cleanup/DuplicateGroup.h"
+#include "cleanup/DuplicateScanner.h"
 #include "workflows/duplicates/DuplicateUndoAction.h"
 
 #include <QObject>
@@ -51,6 +52,11 @@ public:
     using SourceResult = std::variant<std::vector<DuplicateItem>, SourceFailure>;
     using ItemSource = std::function<void(std::function<void(SourceResult)> reply)>;
 
+    // What the index keeps of the look-alike scan's pictures, asked once from
+    // the scan's worker thread (which it blocks); none: nothing is kept.
+    using StoredPictures = std::function<std::map<std::int64_t, DuplicateScanner::StoredPicture>(
+        const std::vector<DuplicateItem>& items, const std::atomic<bool>* cancelled)>;
+
     // The matching job's two scans (the core's scanner unless a test sets
     // its own); both run on a worker thread and may read files.
     struct Matcher {
@@ -81,6 +87,12 @@ public:
     // The engine's allIndexedDuplicateItems as a source; the engine must
     // outlive the scans started with it.
     static ItemSource engineSource(Engine& engine);
+    // The engine's storedPictures, waited for; the engine must outlive the
+    // scans that use it.
+    static StoredPictures engineStoredPictures(Engine& engine);
+    // Where the default look-alike scan reads the index's prints and texts;
+    // taken by each scan as it starts (store's thread).
+    void setStoredPictures(StoredPictures stored) { m_storedPictures = std::move(stored); }
     DuplicateScanStore();
     explicit DuplicateScanStore(Options options, QObject* parent = nullptr);
     ~DuplicateScanStore() override;
@@ -235,6 +247,7 @@ private:
     KeeperMap m_customKeepers;
     MultiKeeperMap m_multiKeepers;
     KeySet m_ignoredGroupKeys;
+    StoredPictures m_storedPictures;
     bool m_isScanning = false;
     QString m_scanProgressText;
     bool m_scanFailed = false;

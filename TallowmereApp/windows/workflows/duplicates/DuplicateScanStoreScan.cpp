@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QThread>
 
+#include <chrono>
+#include <future>
+
 struct DuplicateScanStore::ScanRun {
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
     bool isScheduled = false;
@@ -49,14 +52,16 @@ void runDetached(QObject* context, bool background, std::function<Result()> work
         std::move(deliver));
 }
 
-DuplicateScanStore::Matcher defaultMatcher() {
+DuplicateScanStore::Matcher defaultMatcher(DuplicateScanStore::StoredPictures stored) {
     DuplicateScanStore::Matcher matcher;
     matcher.exact = [](const std::vector<DuplicateItem>& items, const std::atomic<bool>* cancelled) {
         return DuplicateScanner::findExactDuplicates(items, cancelled);
     };
-    matcher.lookAlike = [](const std::vector<DuplicateItem>& items, float threshold, const std::atomic<bool>* cancelled) {
+    matcher.lookAlike = [stored](const std::vector<DuplicateItem>& items, float threshold, const std::atomic<bool>* cancelled) {
         DuplicateScanner::LookAlikeScan scan;
         scan.cancelled = cancelled;
+        if (stored)
+            scan.stored = [&stored, cancelled](const std::vector<DuplicateItem>& pictures) { return stored(pictures, cancelled); };
         return DuplicateScanner::findPerceptualDuplicates(items, threshold, scan);
     };
     return matcher;
@@ -73,6 +78,24 @@ DuplicateScanStore::ItemSource DuplicateScanStore::engineSource(Engine& engine) 
                           ? SourceFailure::indexUnavailable
                           : SourceFailure::queryFailed);
             });
+    };
+}
+
+DuplicateScanStore::StoredPictures DuplicateScanStore::engineStoredPictures(Engine& engine) {
+    return [engine = &engine](const std::vector<DuplicateItem>& items, const std::atomic<bool>* cancelled) {
+        using Stored = std::map<std::int64_t, DuplicateScanner::StoredPicture>;
+        auto answer = std::make_shared<std::promise<Stored>>();
+        std::future<Stored> future = answer->get_future();
+        engine->storedPictures(items, [answer](Stored stored) { answer->set_value(std::move(stored)); });
+        // The maintenance queue answers after the work queued before; a scan
+        // cancelled meanwhile (a quit) stops waiting and makes no use of it.
+        while (future.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            if (cancelled && cancelled->load()) return Stored{};
+        try {
+            return future.get();
+        } catch (const std::future_error&) {
+            return Stored{};
+        }
     };
 }
 
@@ -133,7 +156,7 @@ void DuplicateScanStore::startScan(ItemSource source, bool isScheduled, std::fun
             store.setProgressText(StringTable::formatted(QStringLiteral("Comparing %@ files..."),
                                                          {Formatters::groupedInteger(qint64(items.size()))}));
             const KeySet ignored = store.m_ignoredGroupKeys;
-            const Matcher matcher = store.m_options.matcher.exact ? store.m_options.matcher : defaultMatcher();
+            const Matcher matcher = store.m_options.matcher.exact ? store.m_options.matcher : defaultMatcher(store.m_storedPictures);
             const std::shared_ptr<std::atomic<bool>> cancelled = run->cancelled;
             runDetached<std::vector<DuplicateGroup>>(
                 &store, run->isScheduled,
@@ -150,7 +173,7 @@ void DuplicateScanStore::startScan(ItemSource source, bool isScheduled, std::fun
                     // The threshold measured for the application's picture
                     // prints (see DuplicateScanner).
                     std::vector<DuplicateGroup> alike =
-                        matcher.lookAlike ? matcher.lookAlike(images, DuplicateScanner::lookAlikeDistanceThreshold, flag)
+                        matcher.lookAlike ? matcher.lookAlike(images, DuplicateScanner::featurePrintDistanceThreshold, flag)
                                           : std::vector<DuplicateGroup>{};
                     if (flag->load()) return std::vector<DuplicateGroup>{};
                     std::vector<DuplicateGroup> merged;
