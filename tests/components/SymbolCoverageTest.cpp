@@ -67,7 +67,8 @@ bool isOtherDottedText(const QString& literal) {
     static const QSet<QString> fileTypes{"json", "txt", "py", "toml", "xml", "log", "sqlite", "mod", "gradle", "kts",
                                          "png", "jpg", "tar", "gz", "ini", "env", "eps", "svg", "svgz", "md", "plist",
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",
-                                         "h", "desktop", "service", "mp4", "mov", "m4a", "gif", "lock", "noindex", "save", "sh"};
+                                         "h", "desktop", "service", "mp4", "mov", "m4a", "gif", "lock", "noindex", "save", "sh",
+                                         "safetensors"};
     // The identifiers of CommandKeys: the menu bar's items ("file.trash",
     // "view.grid") and the keys the window and the panel take ("results.stage").
     static const QSet<QString> menuIdentifiers{"file",    "edit",    "view",   "item",  "tools", "window",

@@ -70,6 +70,11 @@ struct Rig {
         download.builtInEmbedder = !modelNeeded;
         download.freeSpace = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
         download.urlFor = [](const ModelFiles::File&) { return QStringLiteral("http://127.0.0.1:9/model"); };
+        // No copy from the machine's own hub cache or an older models folder:
+        // a run whose HF_HUB_CACHE holds the model would find nothing to
+        // download.
+        download.cachedCopy = [](const ModelFiles::File&) { return std::optional<QString>(); };
+        download.legacyCopy = [](const ModelFiles::File&) { return std::optional<QString>(); };
         download.log = [this](const QString& line) { downloadLog << line; };
         parts.download = download;
         parts.hotkeyRegistrar = [](const KeyCombo&, std::function<void()>) -> std::unique_ptr<HotkeyRegistration> {

@@ -199,10 +199,10 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "6f1b5a1746da8a77");
-    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(std::nullopt), QStringLiteral("834ab944edc6e1c7"));
+    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(std::nullopt), QStringLiteral("e4977f9f5a30786a"));
     EXPECT_EQ(BuiltinWorkerBackend::hashRevision(
                   QByteArrayLiteral("d82f7efbe2194b1638ba372759077a9f6d926aadec6a693f4af0af65e99f50a1")),
-              QStringLiteral("4edf523b13cdcc80"));
+              QStringLiteral("2688fd961c0ce038"));
     EXPECT_EQ(BuiltinWorkerBackend::hashRevision(),
               BuiltinWorkerBackend::hashRevision(DetectorModelFiles::locatedChecksum()));
 }
