@@ -111,9 +111,12 @@ struct ViewsPage {
 
 void moveTo(MenuBarRig& rig, QWidget& page, const QString& name, const QString& folder)
 {
-    auto* sheet = new MoveToFolderSheet(rig.row(name), {}, &page);
+    // "Choose Other Folder…" answered with `folder`, as the folder dialog would.
+    MoveToFolderSheet::Services services;
+    services.chooseFolder = [folder](QWidget*) { return std::optional<QString>(folder); };
+    auto* sheet = new MoveToFolderSheet(rig.row(name), services, &page);
     const QString moved = folder + u'/' + name;
-    sheet->executeMove(folder);
+    sheet->chooseOtherButton()->click();
     ASSERT_TRUE(holdsSoon([&] { return QFileInfo::exists(moved); })) << "moved " << name.toStdString();
     ASSERT_TRUE(idle());
     sheet->deleteLater();
@@ -141,9 +144,6 @@ void trashElsewhere(FileMenuActions& elsewhere, const QString& path)
     ASSERT_TRUE(idle());
 }
 
-} // namespace pageundo
-
-using namespace pageundo;
 
 // A move (Alt+M), then a rename (F2) of another file: Edit ▸ Undo names the
 // rename and reverses it, the moved file stays moved; the next Undo is the
@@ -342,3 +342,5 @@ TEST(PageUndo, AnEntryThatCanNoLongerBeUndoneSaysSoAndGoes)
     ASSERT_TRUE(holdsSoon([&] { return QFileInfo::exists(rig.dir.file(QStringLiteral("files/kept.txt"))); }));
     ASSERT_TRUE(idle());
 }
+
+} // namespace pageundo

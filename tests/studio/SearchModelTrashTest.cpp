@@ -72,8 +72,10 @@ TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_TRUE(QFileInfo::exists(c));
 
+    // Said at once: the views' history is empty.
     model->undoLastAction();
-    EXPECT_EQ(nextToast(), QStringLiteral("Nothing to undo"));
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.back(), QStringLiteral("Nothing to undo"));
     EXPECT_EQ(icons.back(), QStringLiteral("arrow.uturn.backward"));
 }
 

@@ -20,7 +20,7 @@ UndoKeyRoute::~UndoKeyRoute()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-bool UndoKeyRoute::eventFilter(QObject*, QEvent* event)
+bool UndoKeyRoute::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -28,7 +28,9 @@ bool UndoKeyRoute::eventFilter(QObject*, QEvent* event)
     PageUndoHistory* history = m_pageOnScreen ? m_pageOnScreen() : nullptr;
     // A page with nothing to undo leaves the key to whoever wants it.
     if (!history || !history->canUndo()) return false;
-    if (TextFieldEdits::keepsUndo(QApplication::focusWidget(), history)) return false;
+    // The override goes to the focus widget first (then up its parents).
+    const QWidget* target = watched->isWidgetType() ? static_cast<QWidget*>(watched) : QApplication::focusWidget();
+    if (TextFieldEdits::keepsUndo(target, history)) return false;
     // Turned down: the key goes to the shortcut, Edit ▸ Undo.
     event->ignore();
     return true;

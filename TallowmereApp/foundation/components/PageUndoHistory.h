@@ -48,6 +48,7 @@ public:
     // Adds an entry on top and gives its id (never 0).
     quint64 push(Entry entry);
     bool canUndo() const { return !m_entries.empty(); }
+    int size() const { return int(m_entries.size()); }
     // "Undo Rename" for the newest entry; "Undo" with none.
     QString undoTitle() const;
     // The order stamp of the newest entry; 0 with none. Stamps come from

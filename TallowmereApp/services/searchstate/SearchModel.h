@@ -686,6 +686,8 @@ private:
     std::optional<QSet<QString>> m_focusOnlyIDs;
     // The drawn toast of a trash, with Undo for its entry in the history.
     void trashToast(const QString& message, const TrashOutcome& outcome);
+    // The views' entry for trash batch `outcome`; gives its id.
+    quint64 recordTrash(const TrashOutcome& outcome);
     PageUndoHistory* m_undoHistory = new PageUndoHistory(this);
     QString actionCurrentFolder() const;
     void resetFeedsAfterFileChange();

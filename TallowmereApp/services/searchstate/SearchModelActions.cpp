@@ -521,6 +521,8 @@ void SearchModel::trashSelected()
             if (self->hasActiveQuery() && self->awaitsFinalRows()) self->runShownSearch();
         }
         if (outcome.cancelled || outcome.failure) {
+            // What did move is undone as any trash is (the toast says so).
+            if (!trashed.isEmpty()) self->recordTrash(outcome);
             if (!trashed.isEmpty()) self->loadRecent(false, false);
             if (outcome.cancelled) toast(say("Trash cancelled"), cancelIcon);
             else toast(outcome.failure->description(), warningIcon);
@@ -561,13 +563,18 @@ void SearchModel::trashToast(const QString& message, const TrashOutcome& outcome
     // A toast with its own Undo is drawn, not only spoken: the button is
     // the quickest way back from a stray Delete. It is the views' entry for
     // this batch, the one Ctrl+Z and Edit ▸ Undo take while it is the newest.
+    const quint64 id = recordTrash(outcome);
+    ToastManager::shared().show(message, QStringLiteral("trash.fill"), std::nullopt, say("Undo"),
+                                m_undoHistory->undoAction(id));
+}
+
+quint64 SearchModel::recordTrash(const TrashOutcome& outcome)
+{
     QPointer<SearchModel> self(this);
-    const quint64 id = m_undoHistory->push(UndoableTrash::trashEntry(
+    return m_undoHistory->push(UndoableTrash::trashEntry(
         FileOperationManager::shared(), outcome, [self](const RestoreOutcome& result) {
             if (self) self->reportUndo(UndoOutcome{QStringLiteral("trash"), result});
         }));
-    ToastManager::shared().show(message, QStringLiteral("trash.fill"), std::nullopt, say("Undo"),
-                                m_undoHistory->undoAction(id));
 }
 
 void SearchModel::undoLastAction()

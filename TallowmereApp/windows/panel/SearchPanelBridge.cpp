@@ -61,6 +61,8 @@ SearchPanelBridge& SearchPanelBridge::of(SearchPanelController& controller)
 
 SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller) : m_panel(controller), m_slash(*this)
 {
+    // Ctrl+Z weighs the field's typing against the panel's file actions.
+    TextFieldEdits::install();
     // Rows and cards offer their actions to assistive technology.
     PanelResultAccessible::installFactory();
     m_panel.setSlashMatcher([](const QString& query) {
