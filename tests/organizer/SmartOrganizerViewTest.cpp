@@ -801,6 +801,46 @@ TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWhicheverControlHasTheKeyboa
     }
 }
 
+// With the keyboard outside the page (where a closed menu leaves it, here a
+// button of the window beside the page), Ctrl+Z still reaches the window's
+// Undo and undoes the page's newest run: no control of the page binds the
+// key a second time, which would leave it to neither.
+TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWithTheKeyboardOutsideThePage)
+{
+    QWidget window;
+    ViewRig r;
+    auto* layout = new QVBoxLayout(&window);
+    auto* outside = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    outside->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(outside);
+    r.view->setParent(&window);
+    layout->addWidget(r.view.get());
+    int windowUndos = 0;
+    auto* windowUndo = new QAction(QStringLiteral("Undo"), &window);
+    windowUndo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+    window.addAction(windowUndo);
+    QObject::connect(windowUndo, &QAction::triggered, &window, [&] {
+        ++windowUndos;
+        if (PageUndoHistory* history = PageUndoHistory::ownedBy(&window)) history->undoNewest();
+    });
+    window.resize(980, 760);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    r.settle();
+    r.addRun();
+    r.model().goToChooser();
+    r.settle();
+    ASSERT_TRUE(r.model().undoTarget());
+    ASSERT_TRUE(r.view->undoButton()->isShown());
+    outside->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), outside);
+    QTest::keyClick(outside, Qt::Key_Z, Qt::ControlModifier);
+    r.settle();
+    EXPECT_EQ(windowUndos, 1);
+    EXPECT_FALSE(r.model().undoTarget()) << "Ctrl+Z did not undo the run";
+}
+
 TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)
 {
     QStringList committed;
