@@ -88,8 +88,9 @@ PageUndoHistory* MainMenuBuilder::undoHistoryOnScreen() const
         SearchWindowController* window = searchWindow();
         return PageUndoHistory::ownedBy(window ? window->fullPageOnScreen() : nullptr);
     }
-    if (QWidget* active = QApplication::activeWindow())
-        if (PageUndoHistory* history = PageUndoHistory::of(active)) return history;
+    // Another window of the application (the settings, a sheet's window)
+    // undoes nothing of the browsing window's behind it.
+    if (QWidget* active = QApplication::activeWindow()) return PageUndoHistory::of(active);
     SearchModel* model = activeSearchModel();
     return model ? &model->undoHistory() : nullptr;
 }

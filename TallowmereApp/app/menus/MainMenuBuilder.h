@@ -100,7 +100,8 @@ public:
     // The undo history of the page the user sees: the panel's while it is
     // the active surface, the full page's while one is on screen in the
     // browsing window (null for a page that keeps no history), the active
-    // window's, else the browsing window's views'. Edit ▸ Undo and Ctrl+Z
+    // window's (null for a window without pages), and with no window
+    // active the browsing window's views'. Edit ▸ Undo and Ctrl+Z
     // undo its newest entry and nothing else.
     PageUndoHistory* undoHistoryOnScreen() const;
     StudioAppLink* studioLink() const;
