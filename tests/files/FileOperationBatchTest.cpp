@@ -378,12 +378,8 @@ TEST_F(FileOperationBatchTest, theSynchronousFormsKeepTheSameBooksWithoutProgres
     EXPECT_EQ(log.take(), (QStringList{"suppress out/b.txt", "suppress in/b.txt", "posted b.txt > b.txt", "collections 1",
                                        "pinned 1", "recents 1", "staging b.txt"}));
 
-    const UndoOutcome first = files->undoLastAction();
-    EXPECT_EQ(first.type, QStringLiteral("move"));
-    EXPECT_EQ(first.result.restored, QStringList{b});
-    const UndoOutcome second = files->undoLastAction();
-    EXPECT_EQ(second.type, QStringLiteral("trash"));
-    EXPECT_EQ(second.result.restored, QStringList{a});
+    EXPECT_EQ(files->undoLastMove().restored, QStringList{b});
+    EXPECT_EQ(files->undoLastTrash().restored, QStringList{a});
     EXPECT_FALSE(files->canUndo());
     EXPECT_EQ(files->newFolderWithSelection({}, QStringLiteral("New Folder with Items")).move.error->code, 20);
     EXPECT_TRUE(states.isEmpty());
@@ -391,20 +387,17 @@ TEST_F(FileOperationBatchTest, theSynchronousFormsKeepTheSameBooksWithoutProgres
 
 } // namespace
 
-// A trash and a move made within one tick of the clock: Undo still takes the
-// move, the later of the two, and then the trash.
-TEST_F(FileOperationBatchTest, undoTakesTheLaterOfATrashAndAMoveMadeInOneTick) {
+// A trash and a move made within one tick of the clock: the service undoes
+// them in whichever order its caller (the page that did them) asks, the
+// older one first included; it never picks one by their times.
+TEST_F(FileOperationBatchTest, aTrashAndAMoveMadeInOneTickAreUndoneInTheCallersOrder) {
     for (int round = 0; round < 40; ++round) {
         const QString a = temp.write(QStringLiteral("in/a%1.txt").arg(round), "a");
         const QString b = temp.write(QStringLiteral("in/b%1.txt").arg(round), "b");
         ASSERT_EQ(files->trashItems({a}).records.size(), 1u);
         ASSERT_EQ(files->moveItems({b}, temp.file(QStringLiteral("out"))).records.size(), 1u);
-        const UndoOutcome first = files->undoLastAction();
-        EXPECT_EQ(first.type, QStringLiteral("move")) << "round " << round;
-        EXPECT_EQ(first.result.restored, QStringList{b});
-        const UndoOutcome second = files->undoLastAction();
-        EXPECT_EQ(second.type, QStringLiteral("trash")) << "round " << round;
-        EXPECT_EQ(second.result.restored, QStringList{a});
+        EXPECT_EQ(files->undoLastTrash().restored, QStringList{a}) << "round " << round;
+        EXPECT_EQ(files->undoLastMove().restored, QStringList{b}) << "round " << round;
         if (HasFailure()) break;
     }
     EXPECT_FALSE(files->canUndo());

@@ -105,13 +105,12 @@ TEST_F(FileOperationManagerTest, aRestoreThatPartlyFailsPutsTheRestBackOnTheStac
     ASSERT_FALSE(outcome.failure);
     QFile::remove(outcome.records[1].trashedURL);  // emptied from the Trash meanwhile
 
-    Waiter<UndoOutcome> undone;
-    files->undoLastActionAsync(undone.callback());
-    const UndoOutcome result = undone.wait();
-    EXPECT_EQ(result.type, QStringLiteral("trash"));
-    EXPECT_EQ(result.result.restored, QStringList{a});
-    EXPECT_EQ(result.result.failure, (BatchFailure{1, 1, true}));
-    EXPECT_EQ(result.result.failure->description(),
+    Waiter<RestoreOutcome> undone;
+    files->undoTrashBatchAsync(outcome.batch, undone.callback());
+    const RestoreOutcome result = undone.wait();
+    EXPECT_EQ(result.restored, QStringList{a});
+    EXPECT_EQ(result.failure, (BatchFailure{1, 1, true}));
+    EXPECT_EQ(result.failure->description(),
               QStringLiteral("Restored 1 items; couldn't restore 1. Undo is available to retry."));
     ASSERT_EQ(files->undoStack().size(), 1u);
     EXPECT_EQ(files->undoStack().back(), std::vector<TrashRecord>{outcome.records[1]});
@@ -128,7 +127,8 @@ TEST_F(FileOperationManagerTest, theUndoStackKeepsTwentyBatches) {
     EXPECT_EQ(QFileInfo(files->undoStack().front().front().originalURL).fileName(), QStringLiteral("f1.txt"));
 }
 
-TEST_F(FileOperationManagerTest, newFolderWithItemsAndTheCombinedUndo) {
+// The new folder's move is a move batch, undone by its id; the folder stays.
+TEST_F(FileOperationManagerTest, newFolderWithItemsAndItsUndo) {
     const QString report = temp.write(QStringLiteral("docs/report.pdf"), "r");
     QDir().mkpath(temp.file(QStringLiteral("docs/New Folder with Items")));
     Waiter<NewFolderOutcome> made;
@@ -137,13 +137,12 @@ TEST_F(FileOperationManagerTest, newFolderWithItemsAndTheCombinedUndo) {
     EXPECT_EQ(outcome.folder, temp.file(QStringLiteral("docs/New Folder with Items 2")));
     ASSERT_EQ(outcome.move.records.size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(outcome.folder + QStringLiteral("/report.pdf")));
-    EXPECT_EQ(files->lastUndoableActionType(), QStringLiteral("move"));
+    EXPECT_TRUE(files->canUndoMove());
 
-    Waiter<UndoOutcome> undone;
-    files->undoLastActionAsync(undone.callback());
-    const UndoOutcome result = undone.wait();
-    EXPECT_EQ(result.type, QStringLiteral("move"));
-    EXPECT_EQ(result.result.restored, QStringList{report});
+    Waiter<RestoreOutcome> undone;
+    files->undoMoveBatchAsync(outcome.move.batch, undone.callback());
+    const RestoreOutcome result = undone.wait();
+    EXPECT_EQ(result.restored, QStringList{report});
     EXPECT_TRUE(QFileInfo::exists(report));
     EXPECT_TRUE(QFileInfo(outcome.folder).isDir());  // the folder stays
 
@@ -151,11 +150,10 @@ TEST_F(FileOperationManagerTest, newFolderWithItemsAndTheCombinedUndo) {
     files->newFolderWithSelectionAsync({}, QStringLiteral("New Folder with Items"), refused.callback());
     EXPECT_EQ(refused.wait().move.error->code, 20);
 
-    Waiter<UndoOutcome> nothing;
-    files->undoLastActionAsync(nothing.callback());
-    const UndoOutcome empty = nothing.wait();
-    EXPECT_EQ(empty.type, QStringLiteral("trash"));
-    EXPECT_TRUE(empty.result.restored.isEmpty());
+    // The same batch again: it was undone, nothing comes back.
+    Waiter<RestoreOutcome> nothing;
+    files->undoMoveBatchAsync(outcome.move.batch, nothing.callback());
+    EXPECT_TRUE(nothing.wait().restored.isEmpty());
 }
 
 TEST_F(FileOperationManagerTest, movesTellEveryItemFirstAndThenTheStoresOnce) {

@@ -86,7 +86,8 @@ void undoAllBatches()
     holdsSoon([&] { return !files.activeOperation().has_value(); });
     for (int i = 0; i < 2 * FileOperationManager::maxUndoHistory && files.canUndo(); ++i) {
         bool done = false;
-        files.undoLastActionAsync([&](UndoOutcome) { done = true; });
+        if (files.canUndoTrash()) files.undoLastTrashAsync([&](RestoreOutcome) { done = true; });
+        else files.undoLastMoveAsync([&](RestoreOutcome) { done = true; });
         holdsSoon([&] { return done; });
     }
     holdsSoon([&] { return !files.activeOperation().has_value(); });

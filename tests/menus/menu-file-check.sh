@@ -5,8 +5,10 @@
 # File menu moves it to the Trash (gone from the folder, in the Trash of the
 # temporary data folder), the Edit menu's Undo brings it back with the same
 # bytes, File > Duplicate makes its " copy" and File > Rename… renames a
-# file through the rename sheet; then Ctrl+Backspace typed in the search
-# field deletes a word and trashes nothing. Positions come
+# file through the rename sheet; the Edit menu then names that rename, and
+# Ctrl+Z typed after the menu was opened and closed renames it back and
+# touches nothing else; then Ctrl+Backspace typed in the search field
+# deletes a word and trashes nothing. Positions come
 # from the window's log (-debugStudioLog): "debug: studio list: name@x,y",
 # "debug: menu bar: File@x,y", "debug: menu File: Duplicate@x,y".
 # Usage: menu-file-check.sh TALLOWMERE FURROW [SHOTS_DIR]
@@ -49,8 +51,8 @@ session_wait 40 test ! -e "$docs/ledger-budget.txt" || fail "the file is still i
 cmp -s "$work/kept/ledger-budget.txt" "$trash/ledger-budget.txt" || fail "the Trash holds no copy of the file ($(ls "$trash" 2> /dev/null | tr '\n' ' '))"
 echo "ok: File > Move to Trash moved the file into the Trash"
 
-# 2. Edit > Undo.
-choose Edit Undo 2-edit-menu
+# 2. Edit > Undo, which names what it undoes.
+choose Edit 'Undo Move to Trash' 2-edit-menu
 session_wait 40 test -e "$docs/ledger-budget.txt" || fail "Undo did not bring the file back"
 cmp -s "$work/kept/ledger-budget.txt" "$docs/ledger-budget.txt" || fail "the restored file lost its bytes"
 [ ! -e "$trash/ledger-budget.txt" ] || fail "the file is still in the Trash after Undo"
@@ -76,7 +78,26 @@ session_wait 40 test -e "$docs/crumble-stall.txt" || fail "the file was not rena
 cmp -s "$work/kept/crumble.txt" "$docs/crumble-stall.txt" || fail "the renamed file lost its bytes"
 echo "ok: File > Rename… renamed the file, bytes and all"
 
-# 5. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
+# 5. The Edit menu names the rename; closed again with Escape, Ctrl+Z (the
+# focus wherever the closed menu left it) renames the file back, and
+# nothing else moves.
+read -r x y <<< "$(place 'menu bar' Edit)"
+before="$(session_log_mark)"
+xdotool mousemove "$x" "$y" click 1
+session_wait_log_after 60 "$before" "debug: menu Edit: Undo Rename@" \
+  || fail "Edit > Undo does not name the rename ($(log | grep 'debug: menu Edit' | tail -1))"
+xdotool key Escape
+x_settle || fail "the application does not answer"
+xdotool key ctrl+z
+session_wait 40 test -e "$docs/crumble.txt" || fail "Ctrl+Z did not rename the file back ($(ls "$docs" | tr '\n' ' '))"
+[ ! -e "$docs/crumble-stall.txt" ] || fail "the new name is still there after Ctrl+Z"
+cmp -s "$work/kept/crumble.txt" "$docs/crumble.txt" || fail "the file renamed back lost its bytes"
+[ -e "$docs/ledger-budget.txt" ] || fail "Ctrl+Z after the rename trashed or moved another file"
+[ ! -e "$trash/ledger-budget.txt" ] || fail "Ctrl+Z after the rename reached the older trash"
+shot 5-undo-rename
+echo "ok: Ctrl+Z after a closed menu undid the rename, and only the rename"
+
+# 6. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
 studio_select ledger-budget.txt
 xdotool key ctrl+f
 x_settle || fail "the application does not answer"
@@ -87,6 +108,6 @@ xdotool key ctrl+BackSpace
 x_settle || fail "the application does not answer"
 [ -e "$docs/ledger-budget.txt" ] || fail "Ctrl+Backspace in the search field trashed the selected file"
 [ "$(ls "$docs" | wc -l)" -eq 4 ] || fail "the folder changed: $(ls "$docs" | tr '\n' ' ')"
-shot 5-field
+shot 6-field
 echo "ok: Ctrl+Backspace in the search field edits the text and trashes nothing"
 echo "PASS"

@@ -18,6 +18,8 @@
 #include "Platform/TempFolder.h"
 #include "support/EventLoopWaits.h"
 
+#include "components/PageUndoHistory.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -709,7 +711,8 @@ TEST(SmartOrganizerViewTest, KeysReachTheModel)
     QApplication::sendEvent(r.view.get(), &all);
     EXPECT_TRUE(r.model().staying().isEmpty());
 
-    // Ctrl+Z is claimed from the window's Undo only while a run can be undone.
+    // Ctrl+Z is never the page's own: it is Edit ▸ Undo's, which undoes
+    // the page's newest entry, the newest run.
     QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
     claim.ignore();
     QApplication::sendEvent(r.view.get(), &claim);
@@ -720,17 +723,20 @@ TEST(SmartOrganizerViewTest, KeysReachTheModel)
     QKeyEvent again(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
     again.ignore();
     QApplication::sendEvent(r.view.get(), &again);
-    EXPECT_TRUE(again.isAccepted());
-    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-    QApplication::sendEvent(r.view.get(), &undo);
+    EXPECT_FALSE(again.isAccepted());
+    PageUndoHistory* history = PageUndoHistory::ownedBy(r.view.get());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->undoTitle(), QStringLiteral("Undo Organize"));
+    ASSERT_TRUE(history->undoNewest());
     r.settle();
     ASSERT_TRUE(r.model().notice());
     EXPECT_EQ(r.model().notice()->text, QStringLiteral("Undone. 2 files are back in Downloads."));
 }
 
-// The Ctrl+Z the undo button prints, pressed in a window whose own Undo holds
-// the same key, with the page or any of its controls holding the keyboard:
-// the newest run is undone and the window's Undo is left alone.
+// The Ctrl+Z the undo button prints, pressed in a window whose Undo holds the
+// key (as Edit ▸ Undo does: the newest entry of the page on screen), with the
+// page or any of its controls holding the keyboard: the key reaches the
+// window's Undo and the newest run is undone.
 TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWhicheverControlHasTheKeyboard)
 {
     struct Stage {
@@ -757,7 +763,10 @@ TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWhicheverControlHasTheKeyboa
             auto* windowUndo = new QAction(QStringLiteral("Undo"), &window);
             windowUndo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
             window.addAction(windowUndo);
-            QObject::connect(windowUndo, &QAction::triggered, &window, [&] { ++windowUndos; });
+            QObject::connect(windowUndo, &QAction::triggered, &window, [&] {
+                ++windowUndos;
+                if (PageUndoHistory* history = PageUndoHistory::ownedBy(&window)) history->undoNewest();
+            });
             window.resize(980, 720);
             window.show();
             window.activateWindow();
@@ -781,14 +790,55 @@ TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWhicheverControlHasTheKeyboa
                 const std::string name = std::string(focus->metaObject()->className()) + " " + focus->objectName().toStdString();
                 ++pressedFrom;
                 const qsizetype undone = r.model().history().size();
+                const int undosBefore = windowUndos;
                 QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
                 r.settle();
                 EXPECT_FALSE(r.model().undoTarget()) << "Ctrl+Z does nothing with " << name << " focused";
                 EXPECT_LT(r.model().history().size(), undone) << name;
-                EXPECT_EQ(windowUndos, 0) << "the window's Undo took Ctrl+Z from " << name;
+                EXPECT_EQ(windowUndos, undosBefore + 1) << "Ctrl+Z did not reach the window's Undo from " << name;
             }
         }
     }
+}
+
+// With the keyboard outside the page (where a closed menu leaves it, here a
+// button of the window beside the page), Ctrl+Z still reaches the window's
+// Undo and undoes the page's newest run: no control of the page binds the
+// key a second time, which would leave it to neither.
+TEST(SmartOrganizerViewTest, CtrlZUndoesTheNewestRunWithTheKeyboardOutsideThePage)
+{
+    QWidget window;
+    ViewRig r;
+    auto* layout = new QVBoxLayout(&window);
+    auto* outside = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    outside->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(outside);
+    r.view->setParent(&window);
+    layout->addWidget(r.view.get());
+    int windowUndos = 0;
+    auto* windowUndo = new QAction(QStringLiteral("Undo"), &window);
+    windowUndo->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+    window.addAction(windowUndo);
+    QObject::connect(windowUndo, &QAction::triggered, &window, [&] {
+        ++windowUndos;
+        if (PageUndoHistory* history = PageUndoHistory::ownedBy(&window)) history->undoNewest();
+    });
+    window.resize(980, 760);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    r.settle();
+    r.addRun();
+    r.model().goToChooser();
+    r.settle();
+    ASSERT_TRUE(r.model().undoTarget());
+    ASSERT_TRUE(r.view->undoButton()->isShown());
+    outside->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), outside);
+    QTest::keyClick(outside, Qt::Key_Z, Qt::ControlModifier);
+    r.settle();
+    EXPECT_EQ(windowUndos, 1);
+    EXPECT_FALSE(r.model().undoTarget()) << "Ctrl+Z did not undo the run";
 }
 
 TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)

@@ -142,8 +142,9 @@ TEST_F(FileMenuActionsRows, newFolderArchiveAndUndoSpeakTheLinuxWording) {
 
     actions->trashSelected({report});
     ASSERT_TRUE(waitFor([&] { return trashReports == 1; }));
+    // Ctrl+Z undoes the panel's newest entry, the one the trash's toast offers.
     actions->undoLastFileAction();
-    ASSERT_TRUE(waitFor([&] { return announced.last() == QStringLiteral("Restored file from Trash"); }));
+    ASSERT_TRUE(waitFor([&] { return announced.last() == QStringLiteral("Restored “report.pdf”"); }));
     EXPECT_TRUE(QFileInfo::exists(report.url));
 }
 

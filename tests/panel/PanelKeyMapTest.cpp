@@ -265,10 +265,15 @@ TEST(PanelKeyMap, LetterShortcuts) {
     });
 }
 
+// The field keeps Ctrl+Z for typing done since the panel's newest file
+// action (fieldCanUndo); right after a trash the trash is undone first, even
+// with the keyboard in the field.
 TEST(PanelKeyMap, UndoLeavesTypingToTheField) {
     const PanelKeyState undoable = with(typing(), [](auto& s) { s.canUndoFileAction = true; });
     run({
-        {"typing: the field undoes", undoable, K::Z, ctrl, C::none, false},
+        {"typed since the file action: the field undoes", with(undoable, [](auto& s) { s.fieldCanUndo = true; }), K::Z,
+         ctrl, C::none, false},
+        {"right after the file action: the action is undone", undoable, K::Z, ctrl, C::undoLastFileAction, true},
         {"moved to rows, field has nothing to undo", with(undoable, [](auto& s) { s.navigated = true; }), K::Z, ctrl,
          C::undoLastFileAction, true},
         {"moved to rows, field can undo", with(undoable, [](auto& s) { s.navigated = true; s.fieldCanUndo = true; }),

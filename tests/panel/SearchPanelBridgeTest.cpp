@@ -131,3 +131,48 @@ TEST(SearchPanelBridge, EscapeClosesThePanelAndLeavesTheOtherWindows)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(rig.log.contains(QStringLiteral("panel: hidden"))) << "the panel closes";
 }
+
+// Right after a trash from the panel, Ctrl+Z in the search field restores
+// the file and leaves the query as typed; typing done since the trash is the
+// field's own to undo first.
+TEST(SearchPanelBridge, CtrlZAfterATrashRestoresTheFileBeforeTheQuery)
+{
+    QTemporaryDir folder;
+    const QString top = folder.filePath(QStringLiteral("tide-table.txt"));
+    QFile file(top);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("tide table");
+    file.close();
+
+    PanelRig rig;
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
+    SearchPanelWindow* window = nullptr;
+    rig.panel->setWindowFactory([&](SearchPanelController& controller) -> std::unique_ptr<PanelWindowPort> {
+        auto made = SearchPanel::makeWindow(controller, nullptr);
+        window = made.get();
+        return made;
+    });
+    rig.panel->show(false);
+    ASSERT_NE(window, nullptr);
+    processEventTurns(5);
+    PanelSearchField* field = window->findChild<PanelHeaderView*>()->field();
+    ASSERT_NE(field, nullptr);
+    typeInto(field, QStringLiteral("tide"));
+    ASSERT_EQ(rig.panel->query(), QStringLiteral("tide"));
+
+    bridge.fileActions().trashSelected({ResultRow::fromFile(top, FileKind::doc)});
+    QDeadlineTimer deadline(20000);
+    while ((QFile::exists(top) || !bridge.keyState().canUndoFileAction) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(QFile::exists(top));
+    EXPECT_FALSE(bridge.keyState().fieldCanUndo) << "the typing came before the trash";
+
+    pressAndSettle(field, Qt::Key_Z, Qt::ControlModifier);
+    QDeadlineTimer restoring(20000);
+    while (!QFile::exists(top) && !restoring.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QFile::exists(top)) << "Ctrl+Z did not restore the trashed file";
+    EXPECT_EQ(rig.panel->query(), QStringLiteral("tide")) << "Ctrl+Z undid the typing instead";
+
+    typeInto(field, QStringLiteral("s"));
+    EXPECT_TRUE(bridge.keyState().fieldCanUndo) << "typing since the trash is the field's";
+}

@@ -4,7 +4,9 @@
 # "tallowmere://library?q=…" link searches it in the "Tallow Studio" window,
 # a click on a card shows its preview in the right drawer, and the preview's
 # "More Actions" menu duplicates the file (the copy checked on disk), then
-# moves it to the Trash, and Ctrl+Z puts it back with its contents.
+# moves it to the Trash, and Ctrl+Z puts it back with its contents: the
+# trash is the window's newest entry, the one the toast's Undo offers too,
+# and it says what it restored as that Undo does.
 # The button and entry positions come from the window's own log
 # (-debugStudioLog).
 # Usage: studio-preview-check.sh TALLOWMERE FURROW [SHOTS_DIR]
@@ -66,7 +68,7 @@ echo "ok: More Actions moves the file to the Trash"
 x_focus "$win" || fail "the window did not take the focus"
 at="$(session_log_mark)"
 xdotool key ctrl+z
-wait_toast "$at" 'Restored file from Trash' || fail "Ctrl+Z did not put ledger-budget.txt back"
+wait_toast "$at" 'Restored “ledger-budget\.txt”' || fail "Ctrl+Z did not put ledger-budget.txt back"
 [ -e "$work/docs/ledger-budget.txt" ] || fail "Ctrl+Z said it restored ledger-budget.txt, which is not there"
 grep -q 'water butt' "$work/docs/ledger-budget.txt" || fail "the restored file lost its contents"
 shot 6-restored

@@ -16,7 +16,9 @@
 #include "tags/TagWriteError.h"
 #include "support/SignalCount.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -130,25 +132,57 @@ TEST_F(InspectorTagsSectionTest, TogglesWriteReadBackAndShowWhatTheFileHolds)
     }
 }
 
-TEST_F(InspectorTagsSectionTest, PressingAChipRemovesItsTagAndTheChipGoes)
+// A click where the chip is pressed: on its name or on its cross.
+void clickAt(QWidget* target, const QPointF& local)
+{
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// Only the cross takes a tag off, and that removal is the page's newest
+// undo entry; a click on the name stands for the tag (its files are shown)
+// and leaves the file's tags alone.
+TEST_F(InspectorTagsSectionTest, OnlyTheCrossRemovesATagAndTheRemovalIsUndone)
 {
     const QString path = file(QStringLiteral("chips.txt"), "Red,Work");
     auto tags = section();
     show(*tags, path);
     tags->resize(300, 120);
-    QList<InspectorTagChip*> chips = tags->findChildren<InspectorTagChip*>();
-    ASSERT_EQ(chips.size(), 2);
-    InspectorTagChip* work = chips[0]->tag().name == QStringLiteral("Work") ? chips[0] : chips[1];
+    const auto chipNamed = [&](const QString& name) -> InspectorTagChip* {
+        for (InspectorTagChip* chip : tags->findChildren<InspectorTagChip*>())
+            if (chip->tag().name == name) return chip;
+        return nullptr;
+    };
+    InspectorTagChip* work = chipNamed(QStringLiteral("Work"));
+    ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->toolTip(), StringTable::formatted(QStringLiteral("Remove “%@” Finder tag"), {QStringLiteral("Work")}));
     SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
-    SidebarInput::mouseClick(work);
+
+    // The name: the tag's files, the file untouched, nothing to undo.
+    clickAt(work, QPointF(work->height() * 1.5, work->height() / 2.0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(onDisk(path), (QStringList{QStringLiteral("Red"), QStringLiteral("Work")}));
+    EXPECT_EQ(rig.model->navSection(), StudioNavSection::tag(QStringLiteral("Work")));
+    EXPECT_FALSE(rig.model->undoHistory().canUndo());
+
+    // The cross: the tag goes, with "Undo Remove Tag".
+    clickAt(work, work->crossRect().center());
     ASSERT_TRUE(waitForWrite(*tags, finished));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(onDisk(path), QStringList{QStringLiteral("Red")});
-    chips = tags->findChildren<InspectorTagChip*>();
-    ASSERT_EQ(chips.size(), 1);
-    EXPECT_EQ(chips[0]->tag(), (FileTag{QStringLiteral("Red"), 6}));
+    ASSERT_EQ(tags->findChildren<InspectorTagChip*>().size(), 1);
+    EXPECT_EQ(tags->findChildren<InspectorTagChip*>().front()->tag(), (FileTag{QStringLiteral("Red"), 6}));
     EXPECT_EQ(tags->addMenuTitle(), InspectorAddTagButton::title(true));
+    EXPECT_EQ(rig.model->undoHistory().undoTitle(), QStringLiteral("Undo Remove Tag"));
+
+    ASSERT_TRUE(rig.model->undoHistory().undoNewest());
+    ASSERT_TRUE(waitForWrite(*tags, finished, 2));
+    EXPECT_EQ(onDisk(path), (QStringList{QStringLiteral("Red"), QStringLiteral("Work")}));
+    EXPECT_FALSE(rig.model->undoHistory().canUndo());
 }
 
 // The field adds and never removes: a name the file already carries, in any

@@ -66,14 +66,16 @@ TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
 
     // A new a.pdf took the old place meanwhile: the old one comes back beside it.
     file(QStringLiteral("a.pdf"), "new");
-    model->undoLastTrash();
+    model->undoLastAction();
     EXPECT_EQ(nextToast(), QStringLiteral("Restored 3 files from Trash"));
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("a (Restored).pdf"))));
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_TRUE(QFileInfo::exists(c));
 
-    model->undoLastTrash();
-    EXPECT_EQ(nextToast(), QStringLiteral("Nothing to undo"));
+    // Said at once: the views' history is empty.
+    model->undoLastAction();
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.back(), QStringLiteral("Nothing to undo"));
     EXPECT_EQ(icons.back(), QStringLiteral("arrow.uturn.backward"));
 }
 
@@ -87,7 +89,7 @@ TEST_F(SearchModelTrash, PartialTrashStillTakesTheMovedFilesOffTheList)
     ASSERT_EQ(model->results().ranked.size(), 1u);
     EXPECT_EQ(model->results().ranked[0].url, gone);
 
-    model->undoLastTrash();
+    model->undoLastAction();
     EXPECT_EQ(nextToast(), QStringLiteral("Restored 2 files from Trash"));
     EXPECT_TRUE(QFileInfo::exists(a) && QFileInfo::exists(b));
 
@@ -245,7 +247,7 @@ TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
     EXPECT_EQ(copy.readAll(), QByteArray("pdf bytes"));
 
     // Undo skips the copies and brings back the trashed file.
-    model->undoLastTrash();
+    model->undoLastAction();
     EXPECT_EQ(nextToast(), QStringLiteral("Restored file from Trash"));
     EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_TRUE(QFileInfo::exists(second));

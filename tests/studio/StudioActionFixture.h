@@ -46,7 +46,8 @@ protected:
         FileOperationManager& files = FileOperationManager::shared();
         for (int i = 0; i < 2 * FileOperationManager::maxUndoHistory && files.canUndo(); ++i) {
             bool done = false;
-            files.undoLastActionAsync([&](UndoOutcome) { done = true; });
+            if (files.canUndoTrash()) files.undoLastTrashAsync([&](RestoreOutcome) { done = true; });
+            else files.undoLastMoveAsync([&](RestoreOutcome) { done = true; });
             waitFor([&] { return done; });
         }
         PrivacyShieldStore::shared().setIsActive(false);

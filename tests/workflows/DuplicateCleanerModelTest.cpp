@@ -98,6 +98,7 @@ struct Rig {
     std::unique_ptr<DuplicateCleanerModel> model;
     std::vector<DuplicateCleanerModel::Toast> toasts;
     std::set<QString> cloaked;
+    DuplicateCleanerModel::Environment environment;
 
     explicit Rig(std::vector<DuplicateGroup> groups, std::shared_ptr<DuplicateFileOps> ops = nullptr) {
         DuplicateCacheFile::Payload payload;
@@ -112,7 +113,6 @@ struct Rig {
         // The store looks for files where the cleaner keeps them.
         if (!ops) options.exists = [files = files](const QString& path) { return files->exists(path); };
         store = std::make_unique<DuplicateScanStore>(options);
-        DuplicateCleanerModel::Environment environment;
         environment.files = ops ? ops : std::static_pointer_cast<DuplicateFileOps>(files);
         environment.toast = [this](const DuplicateCleanerModel::Toast& toast) { toasts.push_back(toast); };
         environment.isCloaked = [this](const QString& path) {
@@ -325,6 +325,32 @@ TEST(DuplicateCleanerModel, TrashChecksEveryCopyAndUndoPutsThemBack) {
     // The toast's Undo of an entry that is gone does nothing more.
     undo();
     EXPECT_FALSE(model.isOperating());
+}
+
+// The toast's Undo, the page's Ctrl+Z and the bottom bar's Undo are one
+// entry of the page's history, which lives with the store: a toast still
+// undoes its trash after the page was made anew, and the entry is gone for
+// the keys after it.
+TEST(DuplicateCleanerModel, TheToastsUndoIsThePagesEntryAndOutlivesThePage) {
+    Rig rig({group("g", {item(1, "/g/keep.txt", 20000, 1), item(2, "/g/copy.txt", 20000, 2)})});
+    rig.files->add("/g/keep.txt", 20000, 7);
+    rig.files->add("/g/copy.txt", 20000, 7);
+    const DuplicateGroup chosen = *rig.model->selectedGroup();
+    rig.model->trashSingleFile(chosen.files[1], chosen);
+    rig.waitForOperation();
+    ASSERT_FALSE(rig.files->exists("/g/copy.txt"));
+    EXPECT_EQ(rig.store->undoHistory().undoTitle(), "Undo Move to Trash");
+    const auto undo = rig.toasts.back().action;
+    ASSERT_TRUE(undo);
+
+    // Leaving the page and coming back makes it anew over the same store.
+    rig.model = std::make_unique<DuplicateCleanerModel>(*rig.store, rig.environment);
+    undo();
+    rig.waitForOperation();
+    EXPECT_TRUE(rig.files->exists("/g/copy.txt")) << "the toast's Undo left the copy in the Trash";
+    EXPECT_EQ(rig.lastToast(), "Restored 1 file from Trash");
+    EXPECT_TRUE(rig.store->undoStack().empty());
+    EXPECT_FALSE(rig.store->undoHistory().canUndo());
 }
 
 TEST(DuplicateCleanerModel, TrashFailuresAndTheirToasts) {

@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QAction>
 #include <QVBoxLayout>
+#include "components/PageUndoHistory.h"
 #include "components/ToastManager.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -141,9 +142,10 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
 
 // The page as a person drives it inside a window whose menus also bind
 // Ctrl+Z and Ctrl+Backspace: a click on a queue row leaves the arrows with
-// the page, Ctrl+Backspace trashes the extra copy, Ctrl+Z brings it back
-// with its toast drawn, Ctrl+R scans again, and the window's commands never
-// fire.
+// the page, Ctrl+Backspace trashes the extra copy (the window's Move to
+// Trash never fires), Ctrl+Z reaches the window's Undo, which undoes the
+// page's newest entry and brings the copy back with its toast drawn, and
+// Ctrl+R scans again.
 TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     TempFolder folder;
     std::vector<DuplicateGroup> groups = sampleGroups();
@@ -162,12 +164,19 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     env.files = DuplicateFileOps::system(folder.file("Trash"));
     QWidget window;
     int windowCommands = 0;
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Backspace)}) {
-        auto* command = new QAction(&window);
-        command->setShortcut(keys);
-        QObject::connect(command, &QAction::triggered, [&] { ++windowCommands; });
-        window.addAction(command);
-    }
+    auto* trashCommand = new QAction(&window);
+    trashCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    QObject::connect(trashCommand, &QAction::triggered, [&] { ++windowCommands; });
+    window.addAction(trashCommand);
+    // Edit ▸ Undo as the shell binds it: the newest entry of the page on screen.
+    int windowUndos = 0;
+    auto* undoCommand = new QAction(&window);
+    undoCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QObject::connect(undoCommand, &QAction::triggered, [&] {
+        ++windowUndos;
+        if (PageUndoHistory* history = PageUndoHistory::ownedBy(&window)) history->undoNewest();
+    });
+    window.addAction(undoCommand);
     auto* layout = new QVBoxLayout(&window);
     auto* view = new DuplicateCleanerView(*store, env, {}, true, false);
     layout->addWidget(view);
@@ -215,6 +224,7 @@ TEST(DuplicateCleanerView, ClickArrowsTrashAndUndoByKeyInsideTheWindow) {
     EXPECT_TRUE(waitForView([&] { return store->isScanning(); })) << "Ctrl+R does nothing with "
         << QApplication::focusWidget()->metaObject()->className() << " focused";
     EXPECT_EQ(windowCommands, 0);
+    EXPECT_EQ(windowUndos, 1);
     // No tooltip of the page names a key of another platform.
     for (QWidget* child : view->findChildren<QWidget*>())
         EXPECT_FALSE(child->toolTip().contains(QChar(0x2318))) << child->toolTip().toStdString();

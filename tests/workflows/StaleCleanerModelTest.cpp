@@ -502,3 +502,36 @@ TEST(StaleCleanerModelTest, RealTrashAndUndoRoundTrip) {
 }
 
 } // namespace
+
+// The forgotten downloads and the old screenshots are two pages: a trash on
+// one is undone there, never by an undo on the other.
+TEST(StaleCleanerModelTest, EachTabUndoesOnlyItsOwnTrash) {
+    StaleModelRig rig;
+    rig.scanDownloadsNow({download("a"), download("b")});
+    rig.model->selectAllVisible();
+    rig.model->trashSelectedOrFocused();
+    rig.model->confirmTrashReview({}, rig.model->pendingTrashReview()->items);
+    ASSERT_TRUE(rig.waitIdle());
+    int restores = 0;
+    rig.restore = [&restores](const std::vector<CleanupRecord>& records) {
+        ++restores;
+        return CleanupFileOperations::RestoreResult{int(records.size()), {}};
+    };
+    EXPECT_EQ(rig.model->undoHistory(StaleCleanerTab::downloads).undoTitle(), QStringLiteral("Undo Move to Trash"));
+    EXPECT_FALSE(rig.model->undoHistory(StaleCleanerTab::screenshots).canUndo());
+
+    rig.model->setLocalTab(StaleCleanerTab::screenshots);
+    ASSERT_TRUE(rig.waitIdle());
+    rig.model->undoLastAction();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(restores, 0) << "the screenshots page undid the downloads' trash";
+    EXPECT_EQ(rig.model->undoStack().size(), 1u);
+
+    rig.model->setLocalTab(StaleCleanerTab::downloads);
+    ASSERT_TRUE(rig.waitIdle());
+    rig.model->undoLastAction();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(restores, 1);
+    EXPECT_TRUE(rig.model->undoStack().empty());
+    EXPECT_FALSE(rig.model->undoHistory(StaleCleanerTab::downloads).canUndo());
+}

@@ -178,7 +178,10 @@ TEST(WorkflowKit, SelectionSummaryCountsAndAddsTheSize) {
         EXPECT_EQ(WorkflowSelectionSummary::text(c.count, c.bytes, c.singular, c.plural), c.expected) << c.expected.toStdString();
 }
 
-TEST(WorkflowKit, UndoButtonShowsItsCountAndAnswersCtrlZOnlyWhileEnabled) {
+// The undo button prints Ctrl+Z but does not bind it: the key is Edit ▸
+// Undo's alone (a second binding would make it ambiguous, and then neither
+// would run). A click undoes while the button is shown and enabled.
+TEST(WorkflowKit, UndoButtonShowsItsCountPrintsCtrlZAndUndoesOnlyWhileEnabled) {
     struct Case {
         qint64 count;
         bool shown;
@@ -200,20 +203,18 @@ TEST(WorkflowKit, UndoButtonShowsItsCountAndAnswersCtrlZOnlyWhileEnabled) {
         }
     }
     EXPECT_EQ(undo->toolTip(), "Undo last action (Ctrl+Z)");
-    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(undo->shortcut().isEmpty());
 
-    undo->setCount(0);
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    QTest::qWait(250);
-    EXPECT_EQ(undone, 0) << "hidden";
     undo->setCount(2);
     undo->setDisabled(true);
     EXPECT_EQ(undo->look().label, (WorkflowControlLook::Ink{SystemColors::secondary(), 0.6}));
-    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    QTest::qWait(250);
+    undo->click();
     EXPECT_EQ(undone, 0) << "disabled";
     undo->setDisabled(false);
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(undone, 0) << "the key went to the button";
+    undo->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return undone == 1; }, 30000));
 }
 

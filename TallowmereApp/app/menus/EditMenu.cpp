@@ -7,6 +7,8 @@
 
 #include "components/StringTable.h"
 #include "components/CommandKeys.h"
+#include "components/PageUndoHistory.h"
+#include "components/TextFieldEdits.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
 #include "files/PathFormatter.h"
@@ -19,7 +21,9 @@
 #include "searchstate/SearchModel.h"
 #include "studio/window/SearchWindowController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QUrl>
@@ -30,18 +34,36 @@ using MenuItems::key;
 
 void EditMenu::undo(MainMenuBuilder& builder)
 {
-    // A full page keeps its own undo (the cleaners' and the organizer's);
-    // on one without, a text field in focus takes it.
-    if (builder.showsFullPage()) {
+    PageUndoHistory* history = builder.undoHistoryOnScreen();
+    // A full page that keeps no history of its own undoes its own way; on
+    // one without, a text field in focus takes it.
+    if (!history) {
         if (!builder.performOnFullPage(QStringLiteral("edit.undo"))) MainMenuBuilder::sendToFocus("undo");
         return;
     }
-    const FileOperationManager& files = FileOperationManager::shared();
-    if (!files.canUndoTrash() && !files.canUndoMove()) {
+    QWidget* focus = QApplication::focusWidget();
+    if (TextFieldEdits::keepsUndo(focus, history)) {
         MainMenuBuilder::sendToFocus("undo");
         return;
     }
-    if (SearchModel* model = builder.activeSearchModel()) model->undoLastTrash();
+    if (!history->undoNewest())
+        ToastManager::shared().show(say("Nothing to undo"), QStringLiteral("arrow.uturn.backward"));
+}
+
+void EditMenu::update(MainMenuBuilder& builder)
+{
+    QAction* item = builder.editMenu ? builder.editMenu->findChild<QAction*>(QStringLiteral("edit.undo")) : nullptr;
+    if (!item) return;
+    PageUndoHistory* history = builder.undoHistoryOnScreen();
+    const bool fieldUndo = TextFieldEdits::keepsUndo(QApplication::focusWidget(), history);
+    if (history && !fieldUndo) {
+        item->setText(history->undoTitle());
+        item->setEnabled(history->canUndo());
+        return;
+    }
+    // A field's typing, or a page that undoes its own way.
+    item->setText(say("Undo"));
+    item->setEnabled(true);
 }
 
 void EditMenu::copy(MainMenuBuilder& builder)

@@ -1,6 +1,8 @@
 #include "menus/MainMenuBuilder.h"
 
 #include "components/PageMenuCommands.h"
+#include "components/PageUndoHistory.h"
+#include "panel/SearchPanelBridge.h"
 
 #include "menus/AppMenu.h"
 #include "menus/EditMenu.h"
@@ -8,6 +10,7 @@
 #include "menus/HelpMenu.h"
 #include "menus/ItemMenu.h"
 #include "menus/ToolsMenu.h"
+#include "menus/UndoKeyRoute.h"
 #include "menus/ViewMenu.h"
 #include "menus/WindowMenu.h"
 
@@ -65,9 +68,31 @@ QMenuBar* MainMenuBuilder::constructMainMenu(QWidget* parent)
         if (!menu) continue;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
     }
+    // Edit ▸ Undo names the entry it undoes while the menu is open; shut,
+    // its key always reaches it and it decides there.
+    connect(editMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* action : editMenu->actions())
+            if (action->objectName() == QLatin1String("edit.undo")) action->setEnabled(true);
+    });
+    if (!m_undoKeys) m_undoKeys = new UndoKeyRoute([this] { return undoHistoryOnScreen(); }, this);
     dropDoubledKeys(bar);
     if (DebugLogSwitches::studioRows()) logPlaces(bar);
     return bar;
+}
+
+PageUndoHistory* MainMenuBuilder::undoHistoryOnScreen() const
+{
+    if (SearchPanelController* panel = activePanelController())
+        return &SearchPanelBridge::of(*panel).fileActions().undoHistory();
+    if (showsFullPage()) {
+        SearchWindowController* window = searchWindow();
+        return PageUndoHistory::ownedBy(window ? window->fullPageOnScreen() : nullptr);
+    }
+    // Another window of the application (the settings, a sheet's window)
+    // undoes nothing of the browsing window's behind it.
+    if (QWidget* active = QApplication::activeWindow()) return PageUndoHistory::of(active);
+    SearchModel* model = activeSearchModel();
+    return model ? &model->undoHistory() : nullptr;
 }
 
 void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
@@ -80,6 +105,8 @@ void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
         if (openRecentSubmenu) FileMenu::populateOpenRecent(*this, openRecentSubmenu);
     } else if (menu == openRecentSubmenu) {
         FileMenu::populateOpenRecent(*this, menu);
+    } else if (menu == editMenu) {
+        EditMenu::update(*this);
     } else if (menu == viewMenu) {
         ViewMenu::update(*this, facts);
     } else if (menu == itemMenu) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 class AppController;
+class PageUndoHistory;
 class PrivacyShieldStore;
 class QAction;
 class QKeyEvent;
@@ -96,6 +97,13 @@ public:
     SearchPanelController* activePanelController() const;
     // The panel's selected row while the panel is the active surface.
     std::optional<ResultRow> activePanelRow() const;
+    // The undo history of the page the user sees: the panel's while it is
+    // the active surface, the full page's while one is on screen in the
+    // browsing window (null for a page that keeps no history), the active
+    // window's (null for a window without pages), and with no window
+    // active the browsing window's views'. Edit ▸ Undo and Ctrl+Z
+    // undo its newest entry and nothing else.
+    PageUndoHistory* undoHistoryOnScreen() const;
     StudioAppLink* studioLink() const;
     RecentlyOpenedStore& recents() const;
     PrivacyShieldStore& shield() const;
@@ -193,6 +201,7 @@ private:
 
     Surfaces m_surfaces;
     QPointer<QMenuBar> m_bar;
+    QPointer<QObject> m_undoKeys;
 };
 
 // What the menu makers write their items with.

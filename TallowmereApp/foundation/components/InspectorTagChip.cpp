@@ -7,6 +7,8 @@
 #include "components/FinderTagColor.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,12 @@ InspectorTagChip::InspectorTagChip(const FileTag& tag, QWidget* parent)
     setToolTip(StringTable::formatted(QStringLiteral("Remove “%@” Finder tag"), {tag.name}));
     setAccessibleName(tag.name);
     setAccessibleDescription(toolTip());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        const bool cross = m_releasedOnCross;
+        m_releasedOnCross = false;
+        if (cross) Q_EMIT removeRequested(m_tag);
+        else Q_EMIT tagActivated(m_tag);
+    });
     setPainter([tag](QPainter& painter, const QRectF& rect, bool) {
         using namespace ComponentPainter;
         fillAndStroke(painter, capsule(rect), color(Tokens::tokenCapsule()), color(SystemColors::primary(), 0.10), 0.5);
@@ -61,4 +69,28 @@ InspectorTagChip::InspectorTagChip(const FileTag& tag, QWidget* parent)
         ComponentPainter::symbol(painter, QStringLiteral("xmark"), QRectF(rect.right() - horizontalMargin - cross, rect.top(), cross, rect.height()),
                cross, color(SystemColors::secondary()));
     });
+}
+
+QRectF InspectorTagChip::crossRect() const
+{
+    // The cross and the gap before it, the margin after it: an easy target.
+    const double cross = crossSide();
+    const QRectF area(rect());
+    return QRectF(area.right() - horizontalMargin - cross - gap / 2, area.top(), cross + gap / 2 + horizontalMargin,
+                  area.height());
+}
+
+void InspectorTagChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_releasedOnCross = crossRect().contains(event->position());
+    TactileButton::mouseReleaseEvent(event);
+}
+
+void InspectorTagChip::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        Q_EMIT removeRequested(m_tag);
+        return;
+    }
+    TactileButton::keyPressEvent(event);
 }

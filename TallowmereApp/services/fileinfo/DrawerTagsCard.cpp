@@ -149,7 +149,10 @@ void DrawerTagsCard::rebuildChips()
     }
     for (const FileTag& tag : m_fileTags) {
         auto* chip = new InspectorTagChip(tag, m_chipArea);
-        connect(chip, &QAbstractButton::clicked, this, [this, tag] { toggleTag(tag.name, tag.colorIndex); });
+        // Only the cross takes the tag off; the name stands for the tag.
+        connect(chip, &InspectorTagChip::removeRequested, this, [this](const FileTag& removed) {
+            toggleTag(removed.name, removed.colorIndex);
+        });
         m_flow->addWidget(chip);
     }
     m_emptyText->setVisible(m_fileTags.empty());

@@ -46,7 +46,9 @@ QString nameOf(const QString& path) {
 FileMenuActions::FileMenuActions(QObject* parent) : FileMenuActions(Services{}, parent) {}
 
 FileMenuActions::FileMenuActions(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)) {}
+    : QObject(parent), m_services(std::move(services)), m_ownHistory(new PageUndoHistory(this, m_services.toasts)) {}
+
+PageUndoHistory& FileMenuActions::undoHistory() const { return m_history ? *m_history : *m_ownHistory; }
 
 FileOperationManager& FileMenuActions::files() const {
     return m_services.files ? *m_services.files : FileOperationManager::shared();
@@ -240,6 +242,7 @@ void FileMenuActions::trash(const QStringList& targets, const QString& clicked) 
     hooks.restored = [self](const RestoreOutcome&) {
         if (self) Q_EMIT self->finished();
     };
+    hooks.history = &undoHistory();
     UndoableTrash::trash(files(), toasts(), targets, std::move(hooks));
 }
 
@@ -312,6 +315,7 @@ void FileMenuActions::trashSelected(const std::vector<ResultRow>& rows) {
         else Q_EMIT self->note(say("Moved to Trash"));
         Q_EMIT self->rowsTrashed(moved);
     };
+    hooks.history = &undoHistory();
     UndoableTrash::trash(files(), toasts(), urls, std::move(hooks));
 }
 
@@ -332,40 +336,25 @@ void FileMenuActions::newFolderWithSelected(const std::optional<ResultRow>& row)
                                 QStringLiteral("exclamationmark.triangle.fill"));
             return;
         }
-        // Undo puts back this move, whatever moved after it.
+        // Undo puts back this move: the page's entry for it.
+        QPointer<ToastManager> shown(&self->toasts());
+        const quint64 id = self->undoHistory().push(UndoableTrash::moveEntry(
+            self->files(), outcome.move, say("New Folder with Items"), [shown, name](const RestoreOutcome& result) {
+                if (!shown) return;
+                if (result.restored.isEmpty()) shown->show(says("Could not restore “%@”", {name}), warningIcon);
+                else shown->show(says("Restored “%@”", {name}), QStringLiteral("arrow.uturn.backward"));
+            }));
         self->toasts().show(says("Created “%@” with “%@”", {QFileInfo(outcome.folder).fileName(), name}),
                             QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
-                            [self, name, batch = outcome.move.batch] {
-                                if (self) UndoableTrash::undoMove(self->files(), self->toasts(), batch, name);
-                            });
+                            self->undoHistory().undoAction(id));
     });
 }
 
-bool FileMenuActions::canUndoFileAction() const { return files().canUndo(); }
+bool FileMenuActions::canUndoFileAction() const { return undoHistory().canUndo(); }
 
 void FileMenuActions::undoLastFileAction() {
-    QPointer<FileMenuActions> self(this);
-    files().undoLastActionAsync([self](UndoOutcome outcome) {
-        if (!self) return;
-        const RestoreOutcome& result = outcome.result;
-        if (result.cancelled) {
-            Q_EMIT self->note(say("Undo Cancelled"));
-            return;
-        }
-        if (result.failure) {
-            self->toasts().show(result.failure->description(), warningIcon);
-            return;
-        }
-        const QString icon = QStringLiteral("arrow.uturn.backward");
-        const qint64 n = result.restored.size();
-        if (n == 0) self->toasts().show(say("Nothing to undo"), icon);
-        else if (outcome.type == QLatin1String("move"))
-            self->toasts().show(n == 1 ? say("Restored file to previous location")
-                                       : says("Restored %lld files to previous locations", {n}),
-                                icon);
-        else
-            self->toasts().show(n == 1 ? say("Restored file from Trash") : says("Restored %lld files from Trash", {n}), icon);
-    });
+    if (!undoHistory().undoNewest())
+        toasts().show(say("Nothing to undo"), QStringLiteral("arrow.uturn.backward"));
 }
 
 void FileMenuActions::zipMarkedRows(const std::vector<ResultRow>& rows) {

@@ -16,9 +16,11 @@
 #pragma once
 
 #include "Platform/MimeApplications.h"
+#include "components/PageUndoHistory.h"
 #include "components/ResultRow.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QSet>
@@ -104,12 +106,17 @@ public:
     void revealSelected(const std::optional<ResultRow>& row, const QString& query);
     void trashSelected(const std::vector<ResultRow>& rows);
     void newFolderWithSelected(const std::optional<ResultRow>& row);
+    // Undoes the newest entry of `undoHistory()`; "Nothing to undo" without.
     void undoLastFileAction();
     void zipMarkedRows(const std::vector<ResultRow>& rows);
     void copyCitationSelected(const std::optional<ResultRow>& row);
     void copyTextSelected(const std::optional<ResultRow>& row);
-    // A trash or move of this session can be undone.
+    // The page these actions are done on has an entry to undo.
     bool canUndoFileAction() const;
+    // The history the trashes and new folders go to: the page's, once set;
+    // until then one of these actions' own.
+    PageUndoHistory& undoHistory() const;
+    void setUndoHistory(PageUndoHistory* history) { m_history = history; }
 
 Q_SIGNALS:
     void openRequested();
@@ -132,4 +139,6 @@ private:
     QString preparedPassage(const QString& passage, const ResultRow& row, bool* masked) const;
 
     Services m_services;
+    QPointer<PageUndoHistory> m_history;
+    PageUndoHistory* m_ownHistory;
 };

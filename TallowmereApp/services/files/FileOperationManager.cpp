@@ -111,17 +111,6 @@ void FileOperationManager::cancelActiveOperation() {
     if (m_activeCancel) m_activeCancel->store(true);
 }
 
-std::optional<QString> FileOperationManager::lastUndoableActionType() const {
-    const bool trash = !m_undoStack.empty() && !m_undoStack.back().empty();
-    const bool move = !m_moveUndoStack.empty() && !m_moveUndoStack.back().empty();
-    if (trash && move)
-        return m_undoStack.back().front().date >= m_moveUndoStack.back().front().date ? QStringLiteral("trash")
-                                                                                       : QStringLiteral("move");
-    if (!m_undoStack.empty()) return QStringLiteral("trash");
-    if (!m_moveUndoStack.empty()) return QStringLiteral("move");
-    return std::nullopt;
-}
-
 void FileOperationManager::announceChangedFolders(const QStringList& items) {
     QStringList folders;
     for (const QString& item : items) {

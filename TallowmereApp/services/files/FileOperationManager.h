@@ -1,7 +1,9 @@
 // The one service through which the application changes the user's files:
 // moves to the Trash and back, moves into folders and back, new folders,
-// duplicates and archives. It keeps the undo history of trash and move
-// batches for the run (at most 20 of each), publishes the progress of the
+// duplicates and archives. It keeps the records of the trash and move
+// batches of the run (at most 20 of each) so that each can be undone by its
+// id; which batch is undone when is the business of the page that did it
+// (components/PageUndoHistory), never this service's. It publishes the progress of the
 // running batch, suppresses the paths it writes for the watchers and the
 // index crawl, and posts `didMoveOrRenameFile` for every item it moved.
 // Whatever it adds to, takes from or renames in a folder, it announces
@@ -116,6 +118,7 @@ struct RestoreOutcome {
     bool cancelled = false;
 };
 
+// What an undo of a trash ("trash") or of a move ("move") brought back.
 struct UndoOutcome {
     QString type;  // "trash" or "move"
     RestoreOutcome result;
@@ -169,8 +172,6 @@ public:
     // and gives an empty outcome.
     void undoTrashBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done);
     void undoMoveBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done);
-    // Undoes the newer of the last trash and the last move batch.
-    void undoLastActionAsync(std::function<void(UndoOutcome)> done);
     // Makes "<preferredName>" (or "<preferredName> k") beside the first item
     // and moves every item into it as one move batch.
     void newFolderWithSelectionAsync(const QStringList& paths, const QString& preferredName,
@@ -183,7 +184,6 @@ public:
     RestoreOutcome undoLastTrash();
     MoveOutcome moveItems(const QStringList& paths, const QString& destination);
     RestoreOutcome undoLastMove();
-    UndoOutcome undoLastAction();
     NewFolderOutcome newFolderWithSelection(const QStringList& paths, const QString& preferredName);
 
     // Writes "<name>.zip" (one item) or "Archive.zip" beside the first item,
@@ -241,7 +241,6 @@ public:
     bool canUndo() const { return canUndoTrash() || canUndoMove(); }
     bool canUndoTrash() const { return !m_undoStack.empty(); }
     bool canUndoMove() const { return !m_moveUndoStack.empty(); }
-    std::optional<QString> lastUndoableActionType() const;
     const std::optional<OperationProgress>& activeOperation() const { return m_activeOperation; }
     const std::vector<std::vector<TrashRecord>>& undoStack() const { return m_undoStack; }
     const std::vector<std::vector<MoveRecord>>& moveUndoStack() const { return m_moveUndoStack; }

@@ -50,10 +50,9 @@ inline const QStringList& protectedPackageExtensions() {
 
 using FileSystem::exists;
 
-// The time a record is made, in seconds since 1970. Undo takes the newest
-// batch of the trash and move stacks by these times, so no two records of the
+// The time a record is made, in seconds since 1970. No two records of the
 // process share one: two operations within one clock tick (a quick machine,
-// or a slow one whose clock is coarse) still come back in the order they ran.
+// or a slow one whose clock is coarse) still have their order in their times.
 inline double now() {
     static std::atomic<qint64> last{0};
     const qint64 clock = std::chrono::duration_cast<std::chrono::microseconds>(

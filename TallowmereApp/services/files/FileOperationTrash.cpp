@@ -169,14 +169,6 @@ void FileOperationManager::restoreBatch(bool moves, const QUuid& id, std::functi
     });
 }
 
-void FileOperationManager::undoLastActionAsync(std::function<void(UndoOutcome)> done) {
-    if (lastUndoableActionType() == QLatin1String("move")) {
-        undoLastMoveAsync([done](RestoreOutcome result) { done({QStringLiteral("move"), std::move(result)}); });
-        return;
-    }
-    undoLastTrashAsync([done](RestoreOutcome result) { done({QStringLiteral("trash"), std::move(result)}); });
-}
-
 // MARK: moves and new folders
 
 
@@ -244,9 +236,4 @@ RestoreOutcome FileOperationManager::undoLastTrash() {
 
 RestoreOutcome FileOperationManager::undoLastMove() {
     return restoreNow(true);
-}
-
-UndoOutcome FileOperationManager::undoLastAction() {
-    if (lastUndoableActionType() == QLatin1String("move")) return {QStringLiteral("move"), undoLastMove()};
-    return {QStringLiteral("trash"), undoLastTrash()};
 }

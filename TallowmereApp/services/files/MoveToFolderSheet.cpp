@@ -1,6 +1,7 @@
 // The move-to-folder sheet: its target rows, the folder dialog and the move
 // with its toasts.
 #include "files/MoveToFolderSheet.h"
+#include "files/UndoableTrash.h"
 
 #include "collections/FilePicker.h"
 
@@ -20,6 +21,7 @@
 #include "Platform/PathText.h"
 #include "shelf/PinnedFoldersStore.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QDir>
 
@@ -267,8 +269,10 @@ void MoveToFolderSheet::executeMove(const QString& folder) {
     ToastManager* toasts = m_services.toasts ? m_services.toasts : &ToastManager::shared();
     const QString name = m_row.name;
     const QString path = m_row.url;
+    // The page the sheet was opened on gets the move's entry.
+    const QPointer<PageUndoHistory> history = PageUndoHistory::of(parentWidget());
     accept();
-    files->moveItemsAsync({path}, folder, [files, toasts, name, folder](MoveOutcome outcome) {
+    files->moveItemsAsync({path}, folder, [files, toasts, name, folder, history](MoveOutcome outcome) {
         if (outcome.cancelled) {
             toasts->show(StringTable::localized(QStringLiteral("Move cancelled")), QStringLiteral("xmark.circle"));
             return;
@@ -279,25 +283,31 @@ void MoveToFolderSheet::executeMove(const QString& folder) {
             return;
         }
         if (outcome.records.empty()) return;  // already there: nothing moved
-        // Undo puts back this move, named by its batch, even when other
-        // moves happened since; the toast names this row.
-        const QUuid batch = outcome.batch;
-        const auto undo = [files, toasts, name, batch] {
-            files->undoMoveBatchAsync(batch, [toasts, name](RestoreOutcome result) {
-                if (result.cancelled || result.failure) {
-                    const QString reason = result.failure ? result.failure->description()
-                                                          : StringTable::localized(QStringLiteral("The undo was cancelled."));
-                    toasts->show(StringTable::localized(QStringLiteral("Could not undo move: ")) + reason,
-                                 QStringLiteral("exclamationmark.triangle.fill"));
-                } else if (result.restored.isEmpty()) {
-                    toasts->show(StringTable::localized(QStringLiteral("Nothing to undo")),
-                                 QStringLiteral("arrow.uturn.backward"));
-                } else {
-                    toasts->show(StringTable::formatted(QStringLiteral("Restored “%@”"), {name}),
-                                 QStringLiteral("arrow.uturn.backward"));
-                }
-            });
+        const auto report = [toasts, name](const RestoreOutcome& result) {
+            if (result.cancelled || result.failure) {
+                const QString reason = result.failure ? result.failure->description()
+                                                      : StringTable::localized(QStringLiteral("The undo was cancelled."));
+                toasts->show(StringTable::localized(QStringLiteral("Could not undo move: ")) + reason,
+                             QStringLiteral("exclamationmark.triangle.fill"));
+            } else if (result.restored.isEmpty()) {
+                toasts->show(StringTable::localized(QStringLiteral("Nothing to undo")),
+                             QStringLiteral("arrow.uturn.backward"));
+            } else {
+                toasts->show(StringTable::formatted(QStringLiteral("Restored “%@”"), {name}),
+                             QStringLiteral("arrow.uturn.backward"));
+            }
         };
+        // Undo puts back this move: on a page, the page's entry for it (the
+        // one Ctrl+Z takes too); elsewhere this batch, named by its id.
+        std::function<void()> undo;
+        if (history) {
+            undo = history->undoAction(
+                history->push(UndoableTrash::moveEntry(*files, outcome, StringTable::localized(QStringLiteral("Move")), report)));
+        } else {
+            undo = [files, batch = outcome.batch, report] {
+                files->undoMoveBatchAsync(batch, [report](RestoreOutcome result) { report(result); });
+            };
+        }
         toasts->show(StringTable::formatted(QStringLiteral("Moved “%@” to %@"), {name, lastComponent(folder)}),
                      QStringLiteral("folder"), std::nullopt, StringTable::localized(QStringLiteral("Undo (⌘Z)")), undo);
     });

@@ -9,6 +9,8 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "files/UndoableTrash.h"
+
+#include <QWidget>
 #include "files/FileOperationManager.h"
 #include "files/FileMenuActions.h"
 #include "prefs/PrivacyMasker.h"
@@ -238,6 +240,8 @@ void PreviewFileActions::trashFile(const ResultRow& row, const std::function<voi
     hooks.name = row.name;
     hooks.trashed = [self](const TrashOutcome&) { finish(self); };
     hooks.restored = [self](const RestoreOutcome&) { finish(self); };
+    // The page the preview is shown on gets the trash's entry.
+    hooks.history = PageUndoHistory::of(qobject_cast<QWidget*>(parent()));
     UndoableTrash::trash(files(), toasts(), {row.url}, std::move(hooks));
 }
 

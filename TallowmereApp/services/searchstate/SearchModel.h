@@ -22,6 +22,7 @@
 //                              duplicate, compare
 #pragma once
 
+#include "components/PageUndoHistory.h"
 #include "components/ResultRow.h"
 #include "components/ResultSet.h"
 #include "components/StudioViewMode.h"
@@ -65,6 +66,7 @@ class PanelEngine;
 class UserDefaults;
 class QLineEdit;
 struct UndoOutcome;
+struct TrashOutcome;
 
 class SearchModel final : public QObject {
     Q_OBJECT
@@ -428,7 +430,12 @@ public:
     void copyCitation(const ResultRow& row);
     void stageSelected();
     void trashSelected();
-    void undoLastTrash();
+    // Edit ▸ Undo and Ctrl+Z on the browsing window's views: the newest
+    // entry of `undoHistory()`, or "Nothing to undo".
+    void undoLastAction();
+    // The views' undo history: every trash, move, new folder and rename
+    // done from them, newest last.
+    PageUndoHistory& undoHistory() { return *m_undoHistory; }
     void duplicateSelected();
     void newFolderWithSelected();
     void triggerCompare(const ResultRow& rowA, const ResultRow& rowB);
@@ -677,8 +684,11 @@ private:
     // The selection the window made by itself while it is unchanged; none
     // once the user picked rows.
     std::optional<QSet<QString>> m_focusOnlyIDs;
-    // The drawn toast of a trash, with Undo for batch `batch`.
-    void trashToast(const QString& message, const QUuid& batch);
+    // The drawn toast of a trash, with Undo for its entry in the history.
+    void trashToast(const QString& message, const TrashOutcome& outcome);
+    // The views' entry for trash batch `outcome`; gives its id.
+    quint64 recordTrash(const TrashOutcome& outcome);
+    PageUndoHistory* m_undoHistory = new PageUndoHistory(this);
     QString actionCurrentFolder() const;
     void resetFeedsAfterFileChange();
     // Files in `folders` (or below them) changed on disk: every cached feed

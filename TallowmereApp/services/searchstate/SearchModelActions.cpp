@@ -18,6 +18,7 @@
 #include "components/ToastManager.h"
 #include "files/CodeEditor.h"
 #include "files/FileOperationManager.h"
+#include "files/UndoableTrash.h"
 #include "files/TerminalLauncher.h"
 #include "components/FileManagerReveal.h"
 #include "components/ProgramLaunch.h"
@@ -383,9 +384,24 @@ void SearchModel::stageSelected()
 {
     const std::vector<ResultRow> rows = actionSelectedRows();
     StagingShelfStore& shelf = StagingShelfStore::shared();
+    QStringList staged;
     for (const ResultRow& row : rows)
-        if (!shelf.isStaged(row)) shelf.stage(row);
+        if (!shelf.isStaged(row)) {
+            shelf.stage(row);
+            staged << row.url;
+        }
     toast(says("Staged %lld files (⌥D)", {qint64(rows.size())}), QStringLiteral("tray.and.arrow.down.fill"));
+    if (staged.isEmpty()) return;
+    // Undo takes off the shelf what this staging put there, nothing else.
+    PageUndoHistory::Entry entry;
+    entry.action = say("Stage");
+    QPointer<StagingShelfStore> store(&shelf);
+    entry.undo = [store, staged] {
+        if (!store) return;
+        for (const QString& url : staged) store->unstage(url);
+        toast(says("Unstaged %lld files", {qint64(staged.size())}), undoIcon);
+    };
+    m_undoHistory->push(std::move(entry));
 }
 
 void SearchModel::triggerCompare(const ResultRow& rowA, const ResultRow& rowB)
@@ -505,6 +521,8 @@ void SearchModel::trashSelected()
             if (self->hasActiveQuery() && self->awaitsFinalRows()) self->runShownSearch();
         }
         if (outcome.cancelled || outcome.failure) {
+            // What did move is undone as any trash is (the toast says so).
+            if (!trashed.isEmpty()) self->recordTrash(outcome);
             if (!trashed.isEmpty()) self->loadRecent(false, false);
             if (outcome.cancelled) toast(say("Trash cancelled"), cancelIcon);
             else toast(outcome.failure->description(), warningIcon);
@@ -512,7 +530,7 @@ void SearchModel::trashSelected()
         }
         const qint64 n = qint64(outcome.records.size());
         self->trashToast(n == 1 ? say("Moved to Trash · Undo (⌘Z)") : says("Moved %lld items to Trash · Undo (⌘Z)", {n}),
-                         outcome.batch);
+                         outcome);
     });
 }
 
@@ -536,29 +554,32 @@ void SearchModel::trashItem(const QString& url)
         // The search results keep the row until the next search.
         self->dropTrashedRows(trashed, false);
         self->focusAfterRemoved(before, trashed);
-        self->trashToast(say("Moved to Trash · Undo (⌘Z)"), outcome.batch);
+        self->trashToast(say("Moved to Trash · Undo (⌘Z)"), outcome);
     });
 }
 
-void SearchModel::trashToast(const QString& message, const QUuid& batch)
+void SearchModel::trashToast(const QString& message, const TrashOutcome& outcome)
 {
     // A toast with its own Undo is drawn, not only spoken: the button is
-    // the quickest way back from a stray Delete. It puts back this batch,
-    // whatever was trashed after it.
-    QPointer<SearchModel> self(this);
-    ToastManager::shared().show(message, QStringLiteral("trash.fill"), std::nullopt, say("Undo"), [self, batch] {
-        FileOperationManager::shared().undoTrashBatchAsync(batch, [self](RestoreOutcome result) {
-            if (self) self->reportUndo(UndoOutcome{QStringLiteral("trash"), std::move(result)});
-        });
-    });
+    // the quickest way back from a stray Delete. It is the views' entry for
+    // this batch, the one Ctrl+Z and Edit ▸ Undo take while it is the newest.
+    const quint64 id = recordTrash(outcome);
+    ToastManager::shared().show(message, QStringLiteral("trash.fill"), std::nullopt, say("Undo"),
+                                m_undoHistory->undoAction(id));
 }
 
-void SearchModel::undoLastTrash()
+quint64 SearchModel::recordTrash(const TrashOutcome& outcome)
 {
     QPointer<SearchModel> self(this);
-    FileOperationManager::shared().undoLastActionAsync([self](UndoOutcome outcome) {
-        if (self) self->reportUndo(outcome);
-    });
+    return m_undoHistory->push(UndoableTrash::trashEntry(
+        FileOperationManager::shared(), outcome, [self](const RestoreOutcome& result) {
+            if (self) self->reportUndo(UndoOutcome{QStringLiteral("trash"), result});
+        }));
+}
+
+void SearchModel::undoLastAction()
+{
+    if (!m_undoHistory->undoNewest()) toast(say("Nothing to undo"), undoIcon);
 }
 
 void SearchModel::reportUndo(const UndoOutcome& outcome)
@@ -611,14 +632,14 @@ void SearchModel::newFolderWithSelected()
             self->focusPath(outcome.folder);
             const QString message = say("Created “") + QFileInfo(outcome.folder).fileName() + say("” with “") + name +
                                     QStringLiteral("”");
-            // Undo puts back this move, whatever moved after it.
+            // Undo puts back this move: the views' entry for it.
+            const quint64 id = self->m_undoHistory->push(UndoableTrash::moveEntry(
+                FileOperationManager::shared(), outcome.move, say("New Folder with Items"),
+                [self](const RestoreOutcome& result) {
+                    if (self) self->reportUndo(UndoOutcome{QStringLiteral("move"), result});
+                }));
             ToastManager::shared().show(message, QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
-                                        [self, batch = outcome.move.batch] {
-                                            FileOperationManager::shared().undoMoveBatchAsync(
-                                                batch, [self](RestoreOutcome result) {
-                                                    if (self) self->reportUndo(UndoOutcome{QStringLiteral("move"), std::move(result)});
-                                                });
-                                        });
+                                        self->m_undoHistory->undoAction(id));
         });
 }
 

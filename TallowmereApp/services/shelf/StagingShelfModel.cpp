@@ -89,7 +89,7 @@ void StagingShelfModel::shareAll()
     m_services.sendByMail(urls);
 }
 
-void StagingShelfModel::clear() { m_services.shelfStore().clearOfferingUndo(); }
+void StagingShelfModel::clear(PageUndoHistory* history) { m_services.shelfStore().clearOfferingUndo(history); }
 
 void StagingShelfModel::unstage(const ResultRow& row) { m_services.shelfStore().unstage(row); }
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 
+class PageUndoHistory;
 class StagedFileChipModel;
 
 class StagingShelfModel : public QObject {
@@ -41,7 +42,8 @@ public:
 
     void copyAll();
     void shareAll();
-    void clear();
+    // Empties the shelf; `history`: the page the shelf is shown on.
+    void clear(PageUndoHistory* history = nullptr);
     void unstage(const ResultRow& row);
 
     const StagingShelfServices& services() const { return m_services; }

@@ -1,6 +1,8 @@
 // The staging shelf's list and its rules.
 #include "shelf/StagingShelfStore.h"
 
+#include "components/PageUndoHistory.h"
+
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "Platform/PathText.h"
@@ -133,17 +135,24 @@ void StagingShelfStore::clear() {
     Q_EMIT dropPanelHideRequested();
 }
 
-void StagingShelfStore::clearOfferingUndo() {
+void StagingShelfStore::clearOfferingUndo(PageUndoHistory* history) {
     if (m_rows.isEmpty()) return;
     const QList<ResultRow> cleared = m_rows;
     clear();
     ToastManager& toasts = m_services.toasts ? *m_services.toasts : ToastManager::shared();
     const QPointer<StagingShelfStore> self(this);
+    std::function<void()> undo = [self, cleared] {
+        if (!self) return;
+        for (const ResultRow& row : cleared) self->stage(row);
+    };
+    if (history) {
+        PageUndoHistory::Entry entry;
+        entry.action = StringTable::localized(QStringLiteral("Clear Staging Shelf"));
+        entry.undo = std::move(undo);
+        undo = history->undoAction(history->push(std::move(entry)));
+    }
     toasts.show(StringTable::localized(QStringLiteral("Staging shelf cleared")), QStringLiteral("tray"), std::nullopt,
-                StringTable::localized(QStringLiteral("Undo")), [self, cleared] {
-                    if (!self) return;
-                    for (const ResultRow& row : cleared) self->stage(row);
-                });
+                StringTable::localized(QStringLiteral("Undo")), undo);
 }
 
 void StagingShelfStore::validateExistingFiles() {

@@ -21,6 +21,7 @@
 
 class Pasteboard;
 class PrivacyShieldStore;
+class PageUndoHistory;
 class ToastManager;
 
 class StagingShelfStore : public QObject {
@@ -51,8 +52,10 @@ public:
     void clear();
     // Empties the shelf for the user and says so, "Staging shelf cleared"
     // with Undo, which puts the rows back (those whose files still exist).
-    // Nothing happens on an empty shelf.
-    void clearOfferingUndo();
+    // With the page the shelf is cleared on, the Undo is that page's entry
+    // ("Clear Staging Shelf"), the one Ctrl+Z takes too. Nothing happens on
+    // an empty shelf.
+    void clearOfferingUndo(PageUndoHistory* history = nullptr);
     void validateExistingFiles();
     // Rows of files at or under `from` follow them to `to`.
     void updatePath(const QString& from, const QString& to);

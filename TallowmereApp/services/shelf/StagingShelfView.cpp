@@ -1,5 +1,6 @@
 // StagingShelfView: see StagingShelfView.h.
 #include "shelf/StagingShelfView.h"
+#include "components/PageUndoHistory.h"
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -153,7 +154,8 @@ StagingShelfView::StagingShelfView(const StagingShelfServices& services, bool is
 
     connect(m_copyAll, &QAbstractButton::clicked, m_model, &StagingShelfModel::copyAll);
     connect(m_shareAll, &QAbstractButton::clicked, m_model, &StagingShelfModel::shareAll);
-    connect(m_clear, &QAbstractButton::clicked, m_model, &StagingShelfModel::clear);
+    // The clear is undone on the page the shelf is shown on.
+    connect(m_clear, &QAbstractButton::clicked, m_model, [this] { m_model->clear(PageUndoHistory::of(this)); });
     connect(m_model, &StagingShelfModel::shareAvailabilityChanged, m_shareAll, &QWidget::setEnabled);
     connect(m_model, &StagingShelfModel::rowsChanged, this, &StagingShelfView::rebuild);
     rebuild();

@@ -153,8 +153,9 @@ PanelKeyOutcome undo(const PanelKeyState& state) {
     case PanelKeyState::Responder::otherTextView:
         return passedOn();
     case PanelKeyState::Responder::searchField:
-        // Typing in the field: the field undoes its own typing.
-        if (!state.navigated || state.fieldCanUndo) return passedOn();
+        // Typing done since the panel's newest file action: the field
+        // undoes it. Right after a trash the trash comes first.
+        if (state.fieldCanUndo) return passedOn();
         break;
     case PanelKeyState::Responder::none:
         break;

@@ -53,7 +53,10 @@ struct PanelKeyState {
     bool fieldExists = true;
     bool fieldHasSelectedText = false;
     Responder firstResponder = Responder::searchField;
+    // The field has typing to undo that came after the panel's newest file
+    // action (TextFieldEdits::keepsUndo).
     bool fieldCanUndo = false;
+    // The panel's undo history has an entry.
     bool canUndoFileAction = false;
     bool windowHasSheet = false;
     bool privacyShieldActive = false;

@@ -1,6 +1,8 @@
 // The search panel's glue between its controller, views, keys and actions.
 #include "panel/SearchPanelBridge.h"
+#include "components/PageUndoHistory.h"
 #include "components/PrintedKeysSource.h"
+#include "components/TextFieldEdits.h"
 
 #include "files/ClipboardHistoryStore.h"
 #include "files/FileContextMenu.h"
@@ -59,6 +61,8 @@ SearchPanelBridge& SearchPanelBridge::of(SearchPanelController& controller)
 
 SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller) : m_panel(controller), m_slash(*this)
 {
+    // Ctrl+Z weighs the field's typing against the panel's file actions.
+    TextFieldEdits::install();
     // Rows and cards offer their actions to assistive technology.
     PanelResultAccessible::installFactory();
     m_panel.setSlashMatcher([](const QString& query) {
@@ -108,7 +112,13 @@ void SearchPanelBridge::bindRunners(PanelChromeActions& actions)
     };
 }
 
-void SearchPanelBridge::setView(SearchPanelView* view) { m_view = view; }
+void SearchPanelBridge::setView(SearchPanelView* view)
+{
+    m_view = view;
+    // The panel is one page: its trashes, new folders, moves and renames
+    // are undone from it, and from nowhere else.
+    PageUndoHistory::attach(view, &m_fileActions.undoHistory());
+}
 
 QMenu* SearchPanelBridge::openContextMenu() const { return m_menu.data(); }
 
@@ -185,7 +195,9 @@ PanelKeyState SearchPanelBridge::keyState() const
     else if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
         k.firstResponder = PanelKeyState::Responder::otherTextView;
     else k.firstResponder = PanelKeyState::Responder::none;
-    k.fieldCanUndo = field && field->isUndoAvailable();
+    // The field's typing is undone first only when it came after the
+    // panel's newest file action.
+    k.fieldCanUndo = field && TextFieldEdits::keepsUndo(field, &m_fileActions.undoHistory());
     k.canUndoFileAction = m_fileActions.canUndoFileAction();
     k.windowHasSheet = m_panel.window() && m_panel.window()->hasSheet();
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();

@@ -9,6 +9,7 @@
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
 #include "files/FileMenuActions.h"
+#include "files/UndoableTrash.h"
 #include "playback/FloatingReferenceController.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyMasker.h"
@@ -189,12 +190,24 @@ void newFolderWithSelection(const Captured& c)
             }
             const qint64 moved = qint64(outcome.move.records.size());
             const QString message = says("Created “%@” with %lld items", {QFileInfo(outcome.folder).fileName(), moved});
+            // The views' entry for this move, the one Ctrl+Z takes too.
+            std::function<void()> undo;
+            if (search) {
+                const quint64 id = search->undoHistory().push(UndoableTrash::moveEntry(
+                    FileOperationManager::shared(), outcome.move, say("New Folder with Items"),
+                    [](const RestoreOutcome& result) {
+                        if (result.restored.isEmpty()) return;
+                        toast(result.restored.size() == 1
+                                  ? say("Restored file to previous location")
+                                  : says("Restored %lld files to previous locations", {qint64(result.restored.size())}),
+                              QStringLiteral("arrow.uturn.backward"));
+                    }));
+                undo = search->undoHistory().undoAction(id);
+            }
             ToastManager::shared().show(moved < count && outcome.move.error
                                             ? message + QStringLiteral(" · ") + outcome.move.error->description
                                             : message,
-                                        QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"), [search] {
-                                            if (search) search->undoLastTrash();
-                                        });
+                                        QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"), undo);
         });
 }
 

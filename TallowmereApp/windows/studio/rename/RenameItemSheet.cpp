@@ -16,6 +16,8 @@
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
+#include "files/UndoableTrash.h"
+#include "components/PageUndoHistory.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewPane.h"
@@ -69,6 +71,17 @@ void confirmRename(ToastManager& toasts, const QString& newName)
     if (style == byName && shows == showsByName) toasts.show(message, icon);
     else if (shows) toasts.show(message, icon, style);
     else toasts.announcer().announce(message);
+}
+
+// What the rest of the application hears of a rename by the sheet or of
+// its undo.
+void announceRename(const QString& oldPath, const QString& newPath)
+{
+    using namespace StudioNotifications;
+    const QVariantMap urls{{oldURLKey, oldPath}, {newURLKey, newPath}};
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(fileWasRenamed, {{CoreNotifications::objectKey, urls}, {oldURLKey, oldPath}, {newURLKey, newPath}});
+    center.post(recentTimelineWindowChanged);
 }
 
 } // namespace
@@ -303,8 +316,11 @@ bool RenameItemSheet::submitRename()
     const QString oldPath = m_row.url;
     const RenamedHandler onRenamed = m_onRenamed;
     ToastManager* toasts = &toastsOf(m_services);
+    FileOperationManager* files = &filesOf(m_services);
+    // The page the sheet was opened on gets the rename's entry.
+    const QPointer<PageUndoHistory> history = PageUndoHistory::of(parentWidget());
     QPointer<RenameItemSheet> self(this);
-    filesOf(m_services).renameItemAsync(oldPath, currentFinalName(), [self, oldPath, onRenamed, toasts](RenameOutcome outcome) {
+    filesOf(m_services).renameItemAsync(oldPath, currentFinalName(), [self, oldPath, onRenamed, toasts, files, history](RenameOutcome outcome) {
         if (outcome.error) {
             if (!self) return;
             self->m_renaming = false;
@@ -316,12 +332,28 @@ bool RenameItemSheet::submitRename()
         // The item has its new name even when the sheet went away meanwhile:
         // the rest of the application hears of it all the same.
         const QString newPath = outcome.renamed;
-        confirmRename(*toasts, PathText::lastComponent(newPath));
-        using namespace StudioNotifications;
-        const QVariantMap urls{{oldURLKey, oldPath}, {newURLKey, newPath}};
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(fileWasRenamed, {{CoreNotifications::objectKey, urls}, {oldURLKey, oldPath}, {newURLKey, newPath}});
-        center.post(recentTimelineWindowChanged);
+        if (history && newPath != oldPath) {
+            // A rename comes with its undo, as a move does: the toast's
+            // Undo is the page's entry, the one Ctrl+Z takes too.
+            QPointer<ToastManager> shown(toasts);
+            PageUndoHistory::Entry entry = UndoableTrash::renameEntry(
+                *files, oldPath, newPath, [shown, newPath](const RenameOutcome& back) {
+                    if (back.error) {
+                        if (shown) shown->show(StringTable::formatted(QStringLiteral("Could not rename back: %@"),
+                                                                      {back.error->description}),
+                                               QStringLiteral("exclamationmark.triangle"));
+                        return;
+                    }
+                    announceRename(newPath, back.renamed);
+                    if (shown) shown->show(StringTable::formatted(QStringLiteral("Renamed back to “%@”"),
+                                                                  {PathText::lastComponent(back.renamed)}),
+                                           QStringLiteral("arrow.uturn.backward"));
+                });
+            UndoableTrash::renameToast(*toasts, *history, history->push(std::move(entry)), PathText::lastComponent(newPath));
+        } else {
+            confirmRename(*toasts, PathText::lastComponent(newPath));
+        }
+        announceRename(oldPath, newPath);
         if (onRenamed) onRenamed(newPath);
         if (!self) return;
         self->m_renaming = false;

@@ -458,6 +458,16 @@ void SidebarCollectionsSection::showRowMenu(SidebarItemRow* row, const QPoint& g
     if (!menu.isEmpty()) menu.exec(globalPos);
 }
 
+std::function<void()> SidebarCollectionsSection::offerUndo(const QString& action, std::function<void()> undo)
+{
+    // The browsing window's views are the page these edits are undone on.
+    PageUndoHistory::Entry entry;
+    entry.action = action;
+    entry.undo = std::move(undo);
+    PageUndoHistory& history = m_context.search.undoHistory();
+    return history.undoAction(history.push(std::move(entry)));
+}
+
 void SidebarCollectionsSection::deleteCollection(const QUuid& id)
 {
     CollectionsStore& collections = store();
@@ -473,13 +483,13 @@ void SidebarCollectionsSection::deleteCollection(const QUuid& id)
     QPointer<SidebarCollectionsSection> self(this);
     ToastManager::shared().show(StringTable::formatted(QStringLiteral("Deleted \u201C%@\u201D"), {shownName(record.name)}),
                                 QStringLiteral("trash.fill"), std::nullopt, localized("Undo"),
-                                [self, record, index, wasShown] {
+                                offerUndo(localized("Delete Collection"), [self, record, index, wasShown] {
                                     CollectionsStore::shared().restoreCollection(record, index);
                                     // Back to the collection when the delete had left it for Home.
                                     if (self && wasShown
                                         && self->m_context.search.navSection() == StudioNavSection::library())
                                         self->m_context.search.browse(StudioNavSection::bin(record.id), true);
-                                });
+                                }));
 }
 
 void SidebarCollectionsSection::deleteSavedSearch(const QUuid& id)
@@ -497,12 +507,12 @@ void SidebarCollectionsSection::deleteSavedSearch(const QUuid& id)
     QPointer<SidebarCollectionsSection> self(this);
     ToastManager::shared().show(StringTable::formatted(QStringLiteral("Deleted \u201C%@\u201D"), {shownName(record.name)}),
                                 QStringLiteral("trash.fill"), std::nullopt, localized("Undo"),
-                                [self, record, index, wasShown] {
+                                offerUndo(localized("Delete Saved Search"), [self, record, index, wasShown] {
                                     CollectionsStore::shared().restoreSmartBin(record, index);
                                     if (self && wasShown
                                         && self->m_context.search.navSection() == StudioNavSection::library())
                                         self->m_context.search.openSmartBin(record, true);
-                                });
+                                }));
 }
 
 void SidebarCollectionsSection::dropFiles(const QUuid& collectionID, const QList<QUrl>& urls)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Pushes `undo` as the views' entry named `action`; gives the toast's Undo.
+    std::function<void()> offerUndo(const QString& action, std::function<void()> undo);
     enum class Kind { collection, savedSearch };
     struct Entry {
         Kind kind;

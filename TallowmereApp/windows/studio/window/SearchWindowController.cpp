@@ -1,6 +1,7 @@
 // SearchWindowController: opening, the frame, the event filter, the preview
 // and closing.
 #include "studio/window/SearchWindowController.h"
+#include "components/PageUndoHistory.h"
 
 #include "Platform/UserDefaults.h"
 #include "playback/PreviewPlayback.h"
@@ -98,6 +99,9 @@ SearchWindow* SearchWindowController::makeWindow()
 {
     auto* window = new SearchWindow(m_search, m_model, m_app, m_defaults);
     m_window = window;
+    // The views' actions are undone in this window; each full page keeps a
+    // history of its own on its widget.
+    PageUndoHistory::attach(window, &m_search.undoHistory());
     connect(window, &SearchWindow::closing, this, &SearchWindowController::windowWillClose);
     connect(window, &SearchWindow::fullScreenChanged, this, [this](bool fullScreen) {
         m_search.setIsFullScreen(fullScreen);

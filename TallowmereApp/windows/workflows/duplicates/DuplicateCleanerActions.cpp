@@ -80,10 +80,10 @@ struct DuplicateCleanerModel::RestoreOutcome {
 };
 
 std::function<void()> DuplicateCleanerModel::undoFor(const QUuid& id) {
-    QPointer<DuplicateCleanerModel> self = this;
-    return [self, id] {
-        if (self) self->undoAction(id);
-    };
+    // The toast's Undo is the page's entry for the action, the one Ctrl+Z
+    // and Edit ▸ Undo take while it is the newest; it lives with the store,
+    // so it still works once this page was made anew.
+    return m_store.undoHistory().undoAction(m_store.undoEntryOf(id));
 }
 
 void DuplicateCleanerModel::trashFiles(const std::vector<DuplicateItem>& items, const DuplicateItem& referenceKeeper,
@@ -317,6 +317,7 @@ QString DuplicateCleanerModel::restoreDestination(const QString& original,
 
 void DuplicateCleanerModel::undoLastAction() {
     if (m_isOperating || m_store.undoStack().empty()) return;
+    if (m_store.undoHistory().undoNewest()) return;
     undoAction(m_store.undoStack().back().id);
 }
 

@@ -149,10 +149,11 @@ bool DuplicateCleanerView::event(QEvent* event) {
             event->accept();
             return true;
         }
-        // Undo and Move to Trash are the page's own while it is up, not
-        // the window's Edit and File commands.
+        // Move to Trash is the page's own while it is up, not the window's
+        // File command. Ctrl+Z is Edit ▸ Undo's, which undoes the page's
+        // newest entry wherever the focus is.
         if (key->modifiers() == Qt::ControlModifier &&
-            (key->key() == Qt::Key_Z || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+            (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
             event->accept();
             return true;
         }
@@ -205,10 +206,6 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
     }
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();
-        return;
-    }
-    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Z) {
-        m_model->undoLastAction();
         return;
     }
     if (modifiers == Qt::ControlModifier && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {

@@ -22,6 +22,9 @@ DuplicateCleanerModel::DuplicateCleanerModel(DuplicateScanStore& store, Environm
     : QObject(parent), m_store(store), m_environment(std::move(environment)),
       m_files(m_environment.files ? m_environment.files : DuplicateFileOps::system()) {
     connect(&m_store, &DuplicateScanStore::changed, this, &DuplicateCleanerModel::changed);
+    // The page made last undoes the store's entries (an older page may
+    // still be going away).
+    m_store.setUndoPerformer(this, [this](const QUuid& id) { undoAction(id); });
 }
 
 void DuplicateCleanerModel::touch() {

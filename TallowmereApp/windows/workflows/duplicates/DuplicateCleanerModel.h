@@ -144,6 +144,7 @@ public:
     // Every extra copy of the exact groups in the queue (those of
     // `Derived::visibleExactFilesToCleanCount`); hidden groups stay.
     void cleanAllExactDuplicates();
+    // The newest entry of the page's history (the store's).
     void undoLastAction();
     // Undoes the entry `id` only while it is the newest one.
     void undoAction(const QUuid& id);

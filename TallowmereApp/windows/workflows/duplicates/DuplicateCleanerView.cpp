@@ -69,6 +69,9 @@ DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateC
     : QWidget(parent), m_model(std::make_unique<DuplicateCleanerModel>(store, std::move(environment))),
       m_callbacks(std::move(callbacks)), m_showsSidebar(showsSidebar), m_isFullScreen(isFullScreen) {
     setFocusPolicy(Qt::StrongFocus);
+    // The page's undo history is the store's: Edit ▸ Undo and Ctrl+Z take
+    // its newest entry whichever widget of the page has the focus.
+    PageUndoHistory::attach(this, &store.undoHistory());
     setAttribute(Qt::WA_StyledBackground, false);
     auto* canvas = new WorkflowCanvas(this);
     auto* outer = new QVBoxLayout(this);

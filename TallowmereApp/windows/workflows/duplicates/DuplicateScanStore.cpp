@@ -83,8 +83,33 @@ void DuplicateScanStore::pushUndoAction(DuplicateUndoAction action) {
         if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end())
             action.multiKeepers.emplace(group.id, multi->second);
     }
+    const QUuid id = action.id;
+    PageUndoHistory::Entry entry;
+    entry.action = StringTable::localized(action.actionKind == DuplicateUndoAction::ActionKind::dismissedGroup
+                                              ? QStringLiteral("Keep All Copies")
+                                              : QStringLiteral("Move to Trash"));
+    const QPointer<DuplicateScanStore> self(this);
+    entry.obstacle = [self, id] {
+        const bool held = self && std::any_of(self->m_undoStack.begin(), self->m_undoStack.end(),
+                                              [&](const DuplicateUndoAction& each) { return each.id == id; });
+        return held ? QString() : StringTable::localized(QStringLiteral("the cleaner no longer holds it"));
+    };
+    entry.undo = [self, id] {
+        if (self && self->m_undoPerformerOwner && self->m_undoPerformer) self->m_undoPerformer(id);
+    };
+    m_undoEntries[id] = m_undoHistory->push(std::move(entry));
     m_undoStack.push_back(std::move(action));
     notify(&DuplicateScanStore::undoStackChanged);
+}
+
+quint64 DuplicateScanStore::undoEntryOf(const QUuid& id) const {
+    const auto found = m_undoEntries.find(id);
+    return found == m_undoEntries.end() ? 0 : found->second;
+}
+
+void DuplicateScanStore::setUndoPerformer(QObject* owner, std::function<void(const QUuid&)> perform) {
+    m_undoPerformerOwner = owner;
+    m_undoPerformer = std::move(perform);
 }
 
 bool DuplicateScanStore::removeUndoAction(const QUuid& id) {
@@ -92,6 +117,7 @@ bool DuplicateScanStore::removeUndoAction(const QUuid& id) {
                                     [&](const DuplicateUndoAction& action) { return action.id == id; });
     if (found == m_undoStack.end()) return false;
     m_undoStack.erase(found);
+    m_undoEntries.erase(id);
     notify(&DuplicateScanStore::undoStackChanged);
     return true;
 }

@@ -21,8 +21,10 @@
 #include "cleanup/DuplicateGroup.h"
 #include "cleanup/DuplicateScanner.h"
 #include "workflows/duplicates/DuplicateUndoAction.h"
+#include "components/PageUndoHistory.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -128,6 +130,15 @@ public:
     void pushUndoAction(DuplicateUndoAction action);
     // Removes the entry with `id`; false when it is not there.
     bool removeUndoAction(const QUuid& id);
+    // The duplicate cleaner's page history: one entry for every action
+    // pushed here, in the same order. It lives with the store, not with a
+    // page, so a toast's Undo still works after the page was made anew; the
+    // entry's undo is done by the page's model that `setUndoPerformer` named.
+    PageUndoHistory& undoHistory() { return *m_undoHistory; }
+    // The page entry of action `id`; 0 when it has none.
+    quint64 undoEntryOf(const QUuid& id) const;
+    // The model that undoes an action when its entry is undone, while it lives.
+    void setUndoPerformer(QObject* owner, std::function<void(const QUuid&)> perform);
     // The cleaner's own edits of the keeper maps (always emit; no save).
     void eraseKeeperEntries(const QString& groupID);
 
@@ -252,6 +263,10 @@ private:
     QString m_scanProgressText;
     bool m_scanFailed = false;
     std::vector<DuplicateUndoAction> m_undoStack;
+    PageUndoHistory* m_undoHistory = new PageUndoHistory(this);
+    std::map<QUuid, quint64> m_undoEntries;  // action id -> page entry
+    QPointer<QObject> m_undoPerformerOwner;
+    std::function<void(const QUuid&)> m_undoPerformer;
     QString m_cachePath;
     std::unique_ptr<SerialQueue> m_saveQueue;
     std::shared_ptr<ScanRun> m_scan;

@@ -4,9 +4,11 @@
 #include "components/StringTable.h"
 
 WorkflowUndoButton::WorkflowUndoButton(qint64 count, bool isDisabled, std::function<void()> action, QWidget* parent)
+    // The key is printed, not bound: Ctrl+Z is Edit ▸ Undo's alone, which
+    // undoes the page's newest entry (the one this button undoes); a second
+    // binding would make the key ambiguous and then neither would run.
     : WorkflowToolbarButton(Content{title(1), QStringLiteral("arrow.uturn.backward"), false,
-                                    QStringLiteral("Undo last action (⌘Z)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                                    std::move(action)},
+                                    QStringLiteral("Undo last action (⌘Z)"), std::nullopt, std::move(action)},
                             parent) {
     setDisabled(isDisabled);
     setCount(count);

@@ -1,6 +1,7 @@
 // The undo button of the cleanup screens: a toolbar button titled "Undo" or
-// "Undo (n)" with Ctrl+Z, shown only while there is a step to undo (below 1
-// it is hidden and takes no room); disabled it is dimmed and ignores Ctrl+Z.
+// "Undo (n)" that prints Ctrl+Z (the key itself is Edit ▸ Undo's, which
+// undoes the same entry of the page), shown only while there is a step to
+// undo (below 1 it is hidden and takes no room); disabled it is dimmed.
 // It fades in with the first step and out after the last. GUI thread.
 #pragma once
 

@@ -862,6 +862,16 @@ void SmartOrganizerModel::reloadHistory()
         },
         [this](QList<OrganizerRunReport> reports) {
             m_history = std::move(reports);
+            // The runs are the page's entries, oldest first.
+            m_undoHistory->clear();
+            for (auto run = m_history.crbegin(); run != m_history.crend(); ++run) {
+                PageUndoHistory::Entry entry;
+                entry.action = localized(QStringLiteral("Organize"));
+                entry.undo = [this, report = *run] {
+                    if (!m_isWorking && !m_isScanning) undo(report);
+                };
+                m_undoHistory->push(std::move(entry));
+            }
             emitChanged();
         });
 }

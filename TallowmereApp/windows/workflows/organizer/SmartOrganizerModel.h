@@ -16,6 +16,7 @@
 // mid-run loses nothing. The widgets (SmartOrganizerView) only draw this.
 #pragma once
 
+#include "components/PageUndoHistory.h"
 #include "organize/OrganizerJournalEntry.h"
 #include "organize/OrganizerPlan.h"
 #include "organize/OrganizerUndoResult.h"
@@ -114,6 +115,9 @@ public:
     const QList<FolderClutterInfo>& commonFolders() const { return m_commonFolders; }
     bool isCountingFolders() const { return m_isCountingFolders; }
     const QList<OrganizerRunReport>& history() const { return m_history; }
+    // The page's undo history: one entry "Organize" per run of `history()`,
+    // the newest run last; undoing one undoes that run.
+    PageUndoHistory& undoHistory() { return *m_undoHistory; }
     const std::optional<Notice>& notice() const { return m_notice; }
     const std::optional<QUuid>& focusedActionID() const { return m_focusedActionID; }
     const QSet<QString>& collapsedFolders() const { return m_collapsedFolders; }
@@ -240,6 +244,7 @@ private:
     QList<FolderClutterInfo> m_commonFolders;
     bool m_isCountingFolders = true;
     QList<OrganizerRunReport> m_history;
+    PageUndoHistory* m_undoHistory = new PageUndoHistory(this);
     std::optional<Notice> m_notice;
     std::optional<QUuid> m_focusedActionID;
     QSet<QString> m_collapsedFolders;

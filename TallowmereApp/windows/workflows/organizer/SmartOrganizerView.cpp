@@ -77,6 +77,7 @@ SmartOrganizerView::SmartOrganizerView(Model::Environment environment, StudioPag
             coordinator.showPanel(std::nullopt);
         };
     m_model = std::make_unique<Model>(std::move(environment));
+    PageUndoHistory::attach(this, &m_model->undoHistory());
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     m_column = new QVBoxLayout(this);
@@ -153,7 +154,7 @@ bool SmartOrganizerView::performMenuCommand(const QString& identifier)
 void SmartOrganizerView::undo()
 {
     if (m_model->isWorking() || m_model->isScanning()) return;
-    if (const auto report = m_model->undoTarget()) m_model->undo(*report);
+    m_model->undoHistory().undoNewest();
 }
 
 void SmartOrganizerView::refresh()
@@ -455,25 +456,13 @@ void SmartOrganizerView::presentModals()
 
 bool SmartOrganizerView::event(QEvent* event)
 {
-    // Ctrl+Z undoes the newest run here, before the window's Undo sees it.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && key->key() == Qt::Key_Z &&
-            m_undo->isShown()) {
-            event->accept();
-            return true;
-        }
-    }
+    // Ctrl+Z is Edit ▸ Undo's: it undoes the page's newest entry (the
+    // newest run) wherever the focus is.
     return QWidget::event(event);
 }
 
 void SmartOrganizerView::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && event->key() == Qt::Key_Z) {
-        undo();
-        event->accept();
-        return;
-    }
     using K = Model::Key;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     K key = K::other;

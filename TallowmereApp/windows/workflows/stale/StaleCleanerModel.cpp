@@ -4,6 +4,7 @@
 #include "workflows/stale/StaleCleanerModel.h"
 
 #include "appcore/GuiThread.h"
+#include "components/StringTable.h"
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/Error.h"
@@ -330,15 +331,17 @@ void StaleCleanerModel::trashCandidates(const std::vector<CleanupCandidate>& can
     m_isOperating = true;
     Q_EMIT changed();
     auto trash = m_env.trash;
+    // The trash is undone on the tab it was done on.
+    const StaleCleanerTab tab = activeTab();
     offGuiThread<CleanupFileOperations::TrashResult>(
         [trash, candidates] { return trash(candidates); },
-        [this](CleanupFileOperations::TrashResult result) {
+        [this, tab](CleanupFileOperations::TrashResult result) {
             if (!result.records.empty()) {
                 StaleAssetsUndoAction action;
                 action.timestamp = now();
                 action.description = QStringLiteral("Cleanup");
                 action.records = result.records;
-                m_undoStack.push_back(std::move(action));
+                recordUndo(std::move(action), tab);
                 removeTrashedItems(result.records);
             }
             const int moved = int(result.records.size());
@@ -451,22 +454,42 @@ void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
     Q_EMIT changed();
 }
 
+void StaleCleanerModel::recordUndo(StaleAssetsUndoAction action, StaleCleanerTab tab) {
+    const QUuid id = action.id;
+    m_undoStack.push_back(std::move(action));
+    QPointer<StaleCleanerModel> self(this);
+    PageUndoHistory::Entry entry;
+    entry.action = StringTable::localized(QStringLiteral("Move to Trash"));
+    entry.undo = [self, id] {
+        if (self) self->undoAction(id);
+    };
+    undoHistory(tab).push(std::move(entry));
+}
+
 void StaleCleanerModel::undoLastAction() {
-    if (m_isOperating || m_undoStack.empty()) return;
-    const StaleAssetsUndoAction action = m_undoStack.back();
+    if (m_isOperating) return;
+    undoHistory(activeTab()).undoNewest();
+}
+
+void StaleCleanerModel::undoAction(const QUuid& id) {
+    const auto found = std::find_if(m_undoStack.begin(), m_undoStack.end(),
+                                    [&](const StaleAssetsUndoAction& each) { return each.id == id; });
+    if (m_isOperating || found == m_undoStack.end()) return;
+    const StaleAssetsUndoAction action = *found;
+    const StaleCleanerTab tab = activeTab();
     m_isOperating = true;
     Q_EMIT changed();
     auto restore = m_env.restore;
     offGuiThread<CleanupFileOperations::RestoreResult>(
         [restore, records = action.records] { return restore(records); },
-        [this, timestamp = action.timestamp](CleanupFileOperations::RestoreResult result) {
-            m_undoStack.pop_back();
+        [this, id, tab, timestamp = action.timestamp](CleanupFileOperations::RestoreResult result) {
+            std::erase_if(m_undoStack, [&](const StaleAssetsUndoAction& each) { return each.id == id; });
             if (!result.failed.empty()) {
                 StaleAssetsUndoAction retry;
                 retry.timestamp = timestamp;
                 retry.description = QStringLiteral("Retry restore");
                 retry.records = result.failed;
-                m_undoStack.push_back(std::move(retry));
+                recordUndo(std::move(retry), tab);
             }
             QString message = result.restored == 1 ? QStringLiteral("Restored 1 file")
                                                    : QStringLiteral("Restored %1 files").arg(result.restored);

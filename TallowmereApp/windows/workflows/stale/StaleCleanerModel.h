@@ -10,6 +10,7 @@
 #pragma once
 
 #include "components/StudioViewMode.h"
+#include "components/PageUndoHistory.h"
 #include "components/ToastManager.h"
 #include "workflows/stale/ForgottenDownloadsEngine.h"
 #include "workflows/stale/StaleCleanerVocabulary.h"
@@ -198,8 +199,17 @@ public:
     void setTrashQuestion(TrashQuestion question) { m_trashQuestion = std::move(question); }
     void keepDownloads(const std::vector<StaleDownloadItem>& items);
     void whitelistScreenshot(const StaleScreenshotItem& item);
+    // The newest entry of the active tab's undo history.
     void undoLastAction();
+    // Puts back the files of undo action `id`, wherever it is on the stack.
+    void undoAction(const QUuid& id);
     const std::vector<StaleAssetsUndoAction>& undoStack() const { return m_undoStack; }
+    // Each tab is a page of its own (the forgotten downloads, the old
+    // screenshots): its history holds the trashes done on it, newest last.
+    PageUndoHistory& undoHistory(StaleCleanerTab tab)
+    {
+        return tab == StaleCleanerTab::screenshots ? *m_screenshotsUndo : *m_downloadsUndo;
+    }
     // Where kept downloads are remembered (the kept-files sheet reads it).
     IgnoredDownloadsStore& ignoredStore() const;
     static CleanupCandidate candidateFor(const StaleDownloadItem& item);
@@ -277,6 +287,10 @@ private:
     std::shared_ptr<std::atomic<bool>> m_scanCancel;
     int m_generation = 0;
     std::vector<StaleAssetsUndoAction> m_undoStack;
+    PageUndoHistory* m_downloadsUndo = new PageUndoHistory(this);
+    PageUndoHistory* m_screenshotsUndo = new PageUndoHistory(this);
+    // Pushes `action` and its entry on the history of `tab`.
+    void recordUndo(StaleAssetsUndoAction action, StaleCleanerTab tab);
     bool m_showingIgnoredSheet = false;
     std::optional<DownloadTrashReviewRequest> m_pendingReview;
     std::optional<std::int64_t> m_focusedScreenshot;

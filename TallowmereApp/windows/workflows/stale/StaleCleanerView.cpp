@@ -319,6 +319,8 @@ QString StaleCleanerView::subtitle() const {
 }
 
 void StaleCleanerView::refresh() {
+    // The tab on screen is the page Edit ▸ Undo and Ctrl+Z undo on.
+    PageUndoHistory::attach(this, &m_model.undoHistory(m_model.activeTab()));
     rebuildTopBar();
     rebuildContent();
     rebuildActionBar();
@@ -687,7 +689,7 @@ void StaleCleanerView::rebuildActionBar() {
                             .arg(visible >= 1)
                             .arg(int(m_model.viewMode()))
                             .arg(gridCardSize())
-                            .arg(qint64(m_model.undoStack().size()))
+                            .arg(qint64(m_model.undoHistory(m_model.activeTab()).size()))
                             .arg(m_model.isBusy());
     if (m_actionBar && key == m_actionBarKey) return;
     m_actionBarKey = key;
@@ -730,7 +732,7 @@ void StaleCleanerView::rebuildActionBar() {
         connect(slider, &QSlider::valueChanged, this, [this](int value) { setGridCardSize(value); });
         bar->addTrailing(slider);
     }
-    auto* undo = new WorkflowUndoButton(qint64(m_model.undoStack().size()), m_model.isBusy(),
+    auto* undo = new WorkflowUndoButton(qint64(m_model.undoHistory(m_model.activeTab()).size()), m_model.isBusy(),
                                         [this] { m_model.undoLastAction(); });
     bar->addTrailing(undo);
     undo->setVisible(undo->isShown());
@@ -825,7 +827,9 @@ bool StaleCleanerView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* press = static_cast<QKeyEvent*>(event);
         const auto modifiers = press->modifiers() & ~Qt::KeypadModifier;
-        static const QList<int> keys{Qt::Key_Z, Qt::Key_R, Qt::Key_A, Qt::Key_D, Qt::Key_I,
+        // Ctrl+Z is Edit ▸ Undo's, which undoes the tab's newest entry
+        // wherever the focus is.
+        static const QList<int> keys{Qt::Key_R, Qt::Key_A, Qt::Key_D, Qt::Key_I,
                                      Qt::Key_Y, Qt::Key_BracketLeft, Qt::Key_P, Qt::Key_Backspace, Qt::Key_Delete,
                                      Qt::Key_Return, Qt::Key_Enter};
         if ((modifiers & Qt::ControlModifier) && keys.contains(press->key())) {
@@ -839,10 +843,6 @@ bool StaleCleanerView::event(QEvent* event) {
 void StaleCleanerView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
         m_model.rescanCurrentTab(true);
-        return;
-    }
-    if (event->key() == Qt::Key_Z && event->modifiers() == Qt::ControlModifier) {
-        if (!m_model.isBusy()) m_model.undoLastAction();
         return;
     }
     const bool handled =

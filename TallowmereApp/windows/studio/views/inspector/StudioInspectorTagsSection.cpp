@@ -14,12 +14,14 @@
 #include "studio/views/inspector/InspectorAddTagButton.h"
 #include "components/InspectorNewTagField.h"
 #include "components/InspectorTagChip.h"
+#include "components/PageUndoHistory.h"
 #include "searchstate/SearchModel.h"
 #include "files/TagWriteQueue.h"
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +121,8 @@ void StudioInspectorTagsSection::rebuildChips()
     }
     for (const FileTag& tag : m_tags) {
         auto* chip = new InspectorTagChip(tag, m_chipArea);
-        connect(chip, &QAbstractButton::clicked, this, [this, tag] { toggleFinderTag(tag.name, tag.colorIndex); });
+        connect(chip, &InspectorTagChip::removeRequested, this, &StudioInspectorTagsSection::removeTag);
+        connect(chip, &InspectorTagChip::tagActivated, this, &StudioInspectorTagsSection::showTag);
         m_flow->addWidget(chip);
     }
     m_addButton->setFileHasTags(!m_tags.empty());
@@ -139,7 +142,7 @@ QMenu* StudioInspectorTagsSection::makeAddMenu(QWidget* parent)
     QMenu* menu = TagAddMenu::make(TagAddMenu::items(m_tags, known), this, [self](const MenuItem& item) {
         if (!self) return;
         if (item.kind == MenuItem::Kind::newTag) self->openNewTagField();
-        else self->toggleFinderTag(item.name, item.colorIndex);
+        else self->toggleWithUndo(item.name, item.colorIndex);
     });
     menu->setParent(parent, menu->windowFlags());
     menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
@@ -207,6 +210,41 @@ void StudioInspectorTagsSection::toggleFinderTag(const QString& name, int colorI
 {
     if (m_row.url.isEmpty()) return;
     write(Change::toggle, name, colorIndex, m_row.url);
+}
+
+void StudioInspectorTagsSection::removeTag(const FileTag& tag)
+{
+    if (!carries(m_tags, tag.name)) return;
+    toggleWithUndo(tag.name, tag.colorIndex);
+}
+
+void StudioInspectorTagsSection::showTag(const FileTag& tag)
+{
+    m_search.browse(StudioNavSection::tag(tag.name));
+}
+
+void StudioInspectorTagsSection::toggleWithUndo(const QString& name, int colorIndex)
+{
+    const QString path = m_row.url;
+    if (path.isEmpty()) return;
+    const bool removing = carries(m_tags, name);
+    write(Change::toggle, name, colorIndex, path);
+    PageUndoHistory* history = PageUndoHistory::of(this);
+    if (!history) history = &m_search.undoHistory();
+    // The undo writes the tag back (or takes it off again) on this file,
+    // whichever file is inspected by then.
+    QPointer<StudioInspectorTagsSection> self(this);
+    PageUndoHistory::Entry entry;
+    entry.action = removing ? say("Remove Tag") : say("Add Tag");
+    entry.obstacle = [path] {
+        return QFileInfo::exists(path) ? QString() : says("“%@” is no longer there", {QFileInfo(path).fileName()});
+    };
+    entry.undo = [self, removing, name, colorIndex, path] {
+        if (!self) return;
+        if (removing) self->write(Change::addOnly, name, colorIndex, path);
+        else self->write(Change::toggle, name, colorIndex, path);
+    };
+    history->push(std::move(entry));
 }
 
 // MARK: writing

@@ -1,5 +1,5 @@
-// The inspector's tags section: one chip per tag on the file (a press
-// removes it), the add menu of the standard colour tags and the user's
+// The inspector's tags section: one chip per tag on the file (its cross
+// removes the tag, its name shows the tag's files), the add menu of the standard colour tags and the user's
 // other known tags, and the inline field for a new tag name. Every change is
 // written to the file at once, read back, and the window's results refreshed.
 // The inspector owns it, loads the row's tags and hands them in. GUI thread.
@@ -69,6 +69,12 @@ public:
     // carries stays as it is); the field closes either way.
     void submitNewTag();
 
+    // The chip's cross: takes the tag off the inspected file, with an entry
+    // "Remove Tag" in the page's undo history that puts it back.
+    void removeTag(const FileTag& tag);
+    // The chip's name: the browsing window shows the tag's files.
+    void showTag(const FileTag& tag);
+
     // One entry of the add menu.
     using MenuItem = TagAddMenu::Item;
     // A fresh add menu for the current tags.
@@ -84,6 +90,8 @@ Q_SIGNALS:
 private:
     enum class Change { toggle, addOnly };
     void write(Change change, const QString& name, int colorIndex, const QString& path);
+    // Toggles as the add menu does, with an undo entry for the change.
+    void toggleWithUndo(const QString& name, int colorIndex);
     void rebuildChips();
     void showAddMenu();
     ToastManager& toasts() const;
