@@ -22,6 +22,19 @@ ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "mandelbrot=size=640
 studio_session_start heron grid
 studio_session_window heron-dawn.mp4
 wait_place 'studio grid play' heron-dawn.mp4 || fail "the grid did not say where heron-dawn.mp4's picture is"
+# The cards move while the final rows replace the first ones (the two videos
+# may trade places) and while the panes open: their place is read once the
+# final rows are drawn and the window is idle, or a click may land on the
+# card beside.
+session_wait 60 grep -q 'final rows drawn' "$work/index/app.log" || fail "the window did not draw its final rows"
+# The first row's selection opens the preview pane, which narrows the grid
+# while it slides in: the places that count are those logged once it rests.
+panes_rested() {
+  log | awk '/debug: studio preview pane: shown/ { shown = 1; rest = 0 } shown && /debug: studio panes at rest/ { rest = 1 }
+    END { exit !(shown && rest) }'
+}
+session_wait 20 panes_rested || true
+x_settle || fail "the application does not answer"
 read -r px py <<< "$(place 'studio grid play' heron-dawn.mp4)"
 
 # A digest of the 48 × 32 pixels around the picture's middle, as the screen shows them.
